@@ -1,0 +1,70 @@
+/* zoraru.h - C interface of the embedded ZORARU host (libMexLinkWJX.so).
+ *
+ * Usable from C, C++ and Python's ctypes. Arrays are passed as untyped pointers; they are
+ * the same handles as mexlink.h's mxArray*.
+ *
+ * A call runs one entry point (gateway shape: void NameMex(int nlhs, mxArray* plhs[],
+ * int nrhs, const mxArray* prhs[]), C linkage) found by name in the loaded libraries.
+ *  - Inputs stay owned by the caller and are never changed by the host; the entry point
+ *    cannot destroy them or store them into a container (a copy is stored instead).
+ *  - On success plhs[0 .. nlhs-1] hold new arrays the caller owns. An output that is an
+ *    input, another output or an element of a container is handed out as a deep copy.
+ *  - A call fails when an error was raised at any time during it (_mx2qv_ErrMsgTxt, even
+ *    if the entry point caught it and returned), when the entry point let any other C++
+ *    exception out ("Unexpected C++ exception"), or when it left a requested output
+ *    unset. On failure every output it made is destroyed and plhs is all null.
+ *  - The reported error is the FIRST text raised during the call.
+ *
+ * The error and warning texts stay valid until the next call ends. Errors and warnings
+ * raised outside any call go straight to that state. The host is meant to be driven from
+ * one thread; concurrent use does not crash but mixes the last-call state.
+ */
+#ifndef ZORARU_H
+#define ZORARU_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* A host-side function: fills plhs[0 .. nlhs-1] with new arrays; returns 0 on success.
+ * It may raise errors with _mx2qv_ErrMsgTxt. */
+typedef int (*zoraru_fn)(void* context, int nlhs, void** plhs, int nrhs, void* const* prhs);
+
+/* Loads a library of entry points (dlopen). 0 on success; otherwise non-zero and the
+ * loader's message becomes the last error. Loading the same library twice is harmless. */
+int zoraru_load(const char* path);
+
+/* Runs the entry point `name` of the loaded libraries (first library loaded first).
+ * Returns 0 when it returned normally, 1 when the call failed with a host error (see
+ * above; also for unusable arguments), 2 when no such entry point exists. */
+int zoraru_call(const char* name, int nlhs, void** plhs, int nrhs, void* const* prhs);
+
+/* Runs fn(context, ...) as one host call, with exactly the rules of zoraru_call (0 or 1;
+ * a non-zero result of fn without an error text fails with "Host function failed").
+ * Lets host-side code (tests, users) observe the errors and warnings it raises. */
+int zoraru_invoke(zoraru_fn fn, void* context, int nlhs, void** plhs, int nrhs,
+                  void* const* prhs);
+
+/* The first error text raised during the last call, or "". */
+const char* zoraru_last_error(void);
+
+/* The warnings of the last call, in order; zoraru_warning gives "" out of range. */
+int zoraru_warning_count(void);
+const char* zoraru_warning(int i);
+
+/* A new function-handle array (owned by the caller) that calls fn with context when
+ * "feval" runs it. Null when fn is null. The host never frees context. */
+void* zoraru_function_handle(const char* name, zoraru_fn fn, void* context);
+
+/* Makes fn reachable by name through _mx2qv_CallFunction (and "feval" with a char name).
+ * A name registered again is replaced. 0 on success, non-zero for a null name or fn. */
+int zoraru_register(const char* name, zoraru_fn fn, void* context);
+
+/* How many host arrays exist now (elements of containers included). */
+long zoraru_live_arrays(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* ZORARU_H */
