@@ -1,0 +1,315 @@
+// Host.cpp - the host's calls: loading entry-point libraries, running an entry point or
+// a host-side function, and keeping the errors and warnings of the last call.
+#include "Host.hpp"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+namespace host {
+namespace {
+
+// Errors and warnings. While calls run (depth > 0) texts are collected for the outermost
+// call; each call reports the slice raised since it began. errorSeq counts every error
+// ever raised, so that a run knows whether one was raised while it ran.
+struct CallState {
+  std::mutex m;
+  int depth = 0;
+  std::uint64_t errorSeq = 0;
+  std::vector<std::string> errors, warnings;
+  std::string lastError;
+  std::vector<std::string> lastWarnings;
+};
+
+CallState& State() {
+  static CallState s;
+  return s;
+}
+
+std::uint64_t ErrorSeq() {
+  CallState& s = State();
+  std::lock_guard<std::mutex> lock(s.m);
+  return s.errorSeq;
+}
+
+// Marks the inputs of a run as borrowed for its duration.
+class PinInputs {
+ public:
+  PinInputs(int nrhs, void* const* prhs) {
+    for (int i = 0; i < nrhs; ++i) {
+      auto* a = static_cast<ZoraruArray*>(prhs[i]);
+      if (a != nullptr) { ++a->pins; pinned_.push_back(a); }
+    }
+  }
+  ~PinInputs() {
+    for (ZoraruArray* a : pinned_) --a->pins;
+  }
+  PinInputs(const PinInputs&) = delete;
+  PinInputs& operator=(const PinInputs&) = delete;
+
+ private:
+  std::vector<ZoraruArray*> pinned_;
+};
+
+// Frees the outputs a run made itself (not inputs, not container elements), each once.
+void FreeOwnOutputs(std::vector<void*>& out) {
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    auto* a = static_cast<ZoraruArray*>(out[i]);
+    if (a == nullptr) continue;
+    bool seen = std::find(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(i), out[i]) !=
+                out.begin() + static_cast<std::ptrdiff_t>(i);
+    if (!seen && !store::IsBorrowed(a)) store::FreeArray(a);
+  }
+  std::fill(out.begin(), out.end(), nullptr);
+}
+
+struct Libraries {
+  std::mutex m;
+  std::vector<void*> handles;
+};
+
+Libraries& Libs() {
+  static Libraries l;
+  return l;
+}
+
+using Gateway = void (*)(int, mxArray**, int, const mxArray**);
+
+Gateway FindEntryPoint(const char* name) {
+  Libraries& libs = Libs();
+  std::lock_guard<std::mutex> lock(libs.m);
+  for (void* h : libs.handles) {
+    if (void* sym = dlsym(h, name)) return reinterpret_cast<Gateway>(sym);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void RecordError(const std::string& text) {
+  CallState& s = State();
+  std::lock_guard<std::mutex> lock(s.m);
+  ++s.errorSeq;
+  if (s.depth > 0) s.errors.push_back(text);
+  else s.lastError = text;
+}
+
+void Raise(const std::string& text) {
+  RecordError(text);
+  throw HostError{};
+}
+
+void RecordWarning(const std::string& text) {
+  CallState& s = State();
+  std::lock_guard<std::mutex> lock(s.m);
+  if (s.depth > 0) s.warnings.push_back(text);
+  else s.lastWarnings.push_back(text);
+}
+
+bool RunFunction(const std::string& name, const std::function<int(void** out)>& body,
+                 int nlhs, void** plhs, int nrhs, void* const* prhs,
+                 const std::string& failText) {
+  for (int i = 0; i < nlhs; ++i) plhs[i] = nullptr;
+  const std::uint64_t seq0 = ErrorSeq();
+  PinInputs pins(nrhs, prhs);
+  std::vector<void*> out;
+  try {
+    // Room for one output even when none is asked for: the first output may always be set.
+    out.assign(static_cast<std::size_t>(std::max(nlhs, 1)), nullptr);
+  } catch (...) {
+    RecordError("Out of memory.");
+    return false;
+  }
+  int rc = 0;
+  try {
+    rc = body(out.data());
+  } catch (const HostError&) {
+  } catch (const std::exception& e) {
+    RecordError(std::string("Unexpected C++ exception: ") + e.what());
+  } catch (...) {
+    RecordError("Unexpected C++ exception");
+  }
+  bool failed = ErrorSeq() != seq0;
+  if (!failed && rc != 0) {
+    RecordError(failText);
+    failed = true;
+  }
+  for (int i = 0; i < nlhs && !failed; ++i) {
+    if (out[static_cast<std::size_t>(i)] == nullptr) {
+      RecordError("One or more output arguments not assigned during call to \"" + name + "\".");
+      failed = true;
+    }
+  }
+  if (failed) {
+    FreeOwnOutputs(out);
+    return false;
+  }
+  // Each output handed out must be an array of the caller's alone.
+  std::vector<void*> result(out.size(), nullptr);
+  for (int i = 0; i < nlhs; ++i) {
+    auto* a = static_cast<ZoraruArray*>(out[static_cast<std::size_t>(i)]);
+    bool repeated = std::find(out.begin(), out.begin() + i, a) != out.begin() + i;
+    if (repeated || store::IsBorrowed(a)) {
+      ZoraruArray* copy = store::Duplicate(a);
+      if (copy == nullptr) {
+        for (int j = 0; j < i; ++j)
+          if (result[static_cast<std::size_t>(j)] != out[static_cast<std::size_t>(j)])
+            store::FreeArray(static_cast<ZoraruArray*>(result[static_cast<std::size_t>(j)]));
+        FreeOwnOutputs(out);
+        RecordError("Out of memory.");
+        return false;
+      }
+      result[static_cast<std::size_t>(i)] = copy;
+    } else {
+      result[static_cast<std::size_t>(i)] = a;
+    }
+  }
+  // A first output nobody asked for is dropped.
+  if (nlhs == 0) FreeOwnOutputs(out);
+  for (int i = 0; i < nlhs; ++i) plhs[i] = result[static_cast<std::size_t>(i)];
+  return true;
+}
+
+int RunCall(const std::string& name, const std::function<int(void** out)>& body, int nlhs,
+            void** plhs, int nrhs, void* const* prhs, const std::string& failText) {
+  CallState& s = State();
+  std::size_t errorMark, warningMark;
+  {
+    std::lock_guard<std::mutex> lock(s.m);
+    if (s.depth == 0) {
+      s.errors.clear();
+      s.warnings.clear();
+    }
+    ++s.depth;
+    errorMark = s.errors.size();
+    warningMark = s.warnings.size();
+  }
+  bool ok;
+  if (nlhs < 0 || nrhs < 0 || (nlhs > 0 && plhs == nullptr) || (nrhs > 0 && prhs == nullptr)) {
+    RecordError("Invalid arguments to a host call.");
+    ok = false;
+  } else {
+    ok = RunFunction(name, body, nlhs, plhs, nrhs, prhs, failText);
+  }
+  std::lock_guard<std::mutex> lock(s.m);
+  s.lastError = s.errors.size() > errorMark ? s.errors[errorMark] : std::string();
+  s.lastWarnings.assign(s.warnings.begin() + static_cast<std::ptrdiff_t>(warningMark),
+                        s.warnings.end());
+  --s.depth;
+  return ok ? 0 : 1;
+}
+
+void CallNested(const std::string& name, HostFunction f, int nlhs, void** plhs, int nrhs,
+                void* const* prhs) {
+  auto body = [&](void** out) { return f.fn(f.context, nlhs, out, nrhs, prhs); };
+  if (!RunFunction(name, body, nlhs, plhs, nrhs, prhs,
+                   "Host function \"" + name + "\" failed."))
+    throw HostError{};
+}
+
+}  // namespace host
+
+using namespace host;
+
+extern "C" {
+
+int zoraru_load(const char* path) {
+  if (path == nullptr) return 1;
+  void* h = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+  if (h == nullptr) {
+    const char* msg = dlerror();
+    CallState& s = State();
+    std::lock_guard<std::mutex> lock(s.m);
+    s.lastError = msg != nullptr ? msg : "Cannot load library.";
+    s.lastWarnings.clear();
+    return 1;
+  }
+  Libraries& libs = Libs();
+  std::lock_guard<std::mutex> lock(libs.m);
+  if (std::find(libs.handles.begin(), libs.handles.end(), h) != libs.handles.end())
+    dlclose(h);  // already loaded: drop the extra reference
+  else
+    libs.handles.push_back(h);
+  return 0;
+}
+
+int zoraru_call(const char* name, int nlhs, void** plhs, int nrhs, void* const* prhs) {
+  Gateway gw = name != nullptr ? FindEntryPoint(name) : nullptr;
+  if (gw == nullptr) {
+    CallState& s = State();
+    std::lock_guard<std::mutex> lock(s.m);
+    s.lastError.clear();
+    s.lastWarnings.clear();
+    return 2;
+  }
+  auto body = [&](void** out) {
+    gw(nlhs, reinterpret_cast<mxArray**>(out), nrhs,
+       const_cast<const mxArray**>(reinterpret_cast<mxArray* const*>(prhs)));
+    return 0;
+  };
+  return RunCall(name, body, nlhs, plhs, nrhs, prhs, "");
+}
+
+int zoraru_invoke(zoraru_fn fn, void* context, int nlhs, void** plhs, int nrhs,
+                  void* const* prhs) {
+  auto body = [&](void** out) {
+    if (fn == nullptr) Raise("Invalid arguments to a host call.");
+    return fn(context, nlhs, out, nrhs, prhs);
+  };
+  return RunCall("host function", body, nlhs, plhs, nrhs, prhs, "Host function failed");
+}
+
+const char* zoraru_last_error(void) {
+  CallState& s = State();
+  std::lock_guard<std::mutex> lock(s.m);
+  return s.lastError.c_str();
+}
+
+int zoraru_warning_count(void) {
+  CallState& s = State();
+  std::lock_guard<std::mutex> lock(s.m);
+  return static_cast<int>(s.lastWarnings.size());
+}
+
+const char* zoraru_warning(int i) {
+  CallState& s = State();
+  std::lock_guard<std::mutex> lock(s.m);
+  if (i < 0 || static_cast<std::size_t>(i) >= s.lastWarnings.size()) return "";
+  return s.lastWarnings[static_cast<std::size_t>(i)].c_str();
+}
+
+void* zoraru_function_handle(const char* name, zoraru_fn fn, void* context) {
+  if (fn == nullptr) return nullptr;
+  ZoraruArray* a = nullptr;
+  try {
+    a = store::NewArray();
+    a->kind = Kind::Function;
+    a->classId = kFunction;
+    a->dims = {1u, 1u};
+    a->fnName = name != nullptr ? name : "";
+    a->fn = fn;
+    a->fnContext = context;
+    return a;
+  } catch (...) {
+    store::FreeArray(a);
+    return nullptr;
+  }
+}
+
+int zoraru_register(const char* name, zoraru_fn fn, void* context) {
+  if (name == nullptr || fn == nullptr) return 1;
+  try {
+    RegisterFunction(name, HostFunction{fn, context});
+  } catch (...) {
+    return 1;
+  }
+  return 0;
+}
+
+long zoraru_live_arrays(void) { return store::LiveArrays(); }
+
+}  // extern "C"
