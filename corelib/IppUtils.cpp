@@ -1,0 +1,136 @@
+// Element-type and channel-layout traits. Each is a single table or switch; a value
+// outside it fails with the trait's fixed message. New traits go below their kind.
+#include "IppUtils.h"
+
+#include "CoreVerify.h"
+
+// ---- Element types -----------------------------------------------------------------
+
+IppDataType GetIppDataType(const unsigned char*) { return ipp8u; }
+IppDataType GetIppDataType(const signed char*) { return ipp8s; }
+IppDataType GetIppDataType(const unsigned short*) { return ipp16u; }
+IppDataType GetIppDataType(const short*) { return ipp16s; }
+IppDataType GetIppDataType(const unsigned int*) { return ipp32u; }
+IppDataType GetIppDataType(const int*) { return ipp32s; }
+IppDataType GetIppDataType(const float*) { return ipp32f; }
+IppDataType GetIppDataType(const Ipp32fc*) { return ipp32fc; }
+IppDataType GetIppDataType(const std::uint64_t*) { return ipp64u; }
+IppDataType GetIppDataType(const std::int64_t*) { return ipp64s; }
+IppDataType GetIppDataType(const double*) { return ipp64f; }
+IppDataType GetIppDataType(const Ipp64fc*) { return ipp64fc; }
+
+int GetPixelSizeType(IppDataType type) {
+    switch (type) {
+        case ipp1u: case ipp8u: case ipp8s: return 1;
+        case ipp16u: case ipp16s: return 2;
+        case ipp16sc: case ipp32u: case ipp32s: case ipp32f: return 4;
+        case ipp32sc: case ipp32fc: case ipp64u: case ipp64s: case ipp64f: return 8;
+        case ipp64fc: return 16;
+        default: break;
+    }
+    CORE_VERIFY(false, "unknown type");
+    return 0;
+}
+
+// ---- Channel layouts ---------------------------------------------------------------
+
+namespace {
+struct LayoutCounts {
+    int samples;  // interleaved samples per pixel
+    int planes;
+    int channels;
+};
+
+// Indexed by eChannelsType 0..13.
+constexpr LayoutCounts kLayouts[14] = {
+    {1, 1, 1}, {2, 1, 2}, {2, 1, 2}, {3, 1, 3}, {4, 1, 4}, {4, 1, 4}, {1, 1, 1},
+    {1, 2, 2}, {1, 3, 3}, {1, 4, 4}, {1, 2, 2}, {1, 3, 3}, {1, 4, 4}, {1, 5, 5},
+};
+
+const LayoutCounts& Layout(eChannelsType type) {
+    const int v = static_cast<int>(type);
+    CORE_VERIFY(v >= 0 && v <= 13, "Illegal input value");
+    return kLayouts[v];
+}
+}  // namespace
+
+int GetPixelChannelsNum(eChannelsType type) { return Layout(type).samples; }
+int GetChannelPlanesNum(eChannelsType type) { return Layout(type).planes; }
+int GetChannelsNum(eChannelsType type) { return Layout(type).channels; }
+
+eChannelsType Channels2Type(int n, bool planar) {
+    switch (n) {
+        case 1: return C1;
+        case 2: return planar ? P2 : C2;
+        case 3: return planar ? P3 : C3;
+        case 4: return planar ? P4 : C4;
+        default: break;
+    }
+    CORE_VERIFY(false, "Illegal input value");
+    return C1;
+}
+
+eChannelsPairType GetChannelsPairType(eChannelsType first, eChannelsType second) {
+    switch (first) {
+        case C1:
+        case P1:
+            switch (second) {
+                case C1: case P1: return C1R;
+                case C3: return C1C3R;
+                case C4: return C1C4R;
+                case P3: return C1P3R;
+                case P4: return C1P4R;
+                default: break;
+            }
+            break;
+        case C2:
+            if (second == C2) return C2R;
+            break;
+        case C3:
+            switch (second) {
+                case C3: return C3R;
+                case C1: return C3C1R;
+                case AC4: return C3AC4R;
+                case P3: return C3P3R;
+                default: break;
+            }
+            break;
+        case C4:
+            switch (second) {
+                case C4: return C4R;
+                case C1: return C4C1R;
+                case P4: return C4P4R;
+                default: break;
+            }
+            break;
+        case AC4:
+            switch (second) {
+                case AC4: return AC4R;
+                case C1: return AC4C1R;
+                case C3: return AC4C3R;
+                case P4: return AC4P4R;
+                default: break;
+            }
+            break;
+        case P3:
+            switch (second) {
+                case P3: return P3R;
+                case C1: return P3C1R;
+                case C3: return P3C3R;
+                default: break;
+            }
+            break;
+        case P4:
+            switch (second) {
+                case P4: return P4R;
+                case C1: return P4C1R;
+                case C4: return P4C4R;
+                default: break;
+            }
+            break;
+        default:
+            break;
+    }
+    CORE_VERIFY(false, "Illegal input value");
+    return C1R;
+}
