@@ -2,11 +2,10 @@
 // the alignment rule, and the type tables through which one template per
 // operation is instantiated into the named C functions.
 //
-// Adding a family: write the template once, then a short macro that expands one
-// C function from (suffix, element type[, channels]) and apply it to a table:
-//     #define KRT_DEF_SET(S, T) \
-//         extern "C" IppStatus ippsSet_##S(T v, T* d, int n) { return krt::ipp::Set<T>(v, d, n); }
-//     KRT_IPP_SET_TYPES(KRT_DEF_SET)
+// Adding a family: write the template once, then a one-line macro that expands one
+// C function from (suffix, element type[, channels]) and apply it to a table, e.g.
+//     #define KRT_DEF_SET(S, T) extern "C" IppStatus ippsSet_##S(T v, T* d, int n) { ... }
+//     KRT_IPP_SET_COPY_TYPES(KRT_DEF_SET)
 #ifndef KRT_IPP_INTERNAL_H
 #define KRT_IPP_INTERNAL_H
 
