@@ -13,28 +13,31 @@
 namespace host {
 namespace {
 
-// Errors and warnings. While calls run (depth > 0) texts are collected for the outermost
-// call; each call reports the slice raised since it began. errorSeq counts every error
-// ever raised, so that a run knows whether one was raised while it ran.
-struct CallState {
-  std::mutex m;
+// Errors and warnings. A thread that runs a call collects the texts raised on it in its
+// own in-flight state (nested calls included); each call reports the slice raised since
+// it began and publishes it as the last call's. errorSeq counts every error raised on the
+// thread, so that a run knows whether one was raised while it ran. Texts raised on a
+// thread that runs no call go straight to the published state.
+struct InFlight {
   int depth = 0;
   std::uint64_t errorSeq = 0;
   std::vector<std::string> errors, warnings;
+};
+
+thread_local InFlight t_call;
+
+struct Published {
+  std::mutex m;
   std::string lastError;
   std::vector<std::string> lastWarnings;
 };
 
-CallState& State() {
-  static CallState s;
+Published& State() {
+  static Published s;
   return s;
 }
 
-std::uint64_t ErrorSeq() {
-  CallState& s = State();
-  std::lock_guard<std::mutex> lock(s.m);
-  return s.errorSeq;
-}
+std::uint64_t ErrorSeq() { return t_call.errorSeq; }
 
 // Marks the inputs of a run as borrowed for its duration.
 class PinInputs {
@@ -91,11 +94,14 @@ Gateway FindEntryPoint(const char* name) {
 }  // namespace
 
 void RecordError(const std::string& text) {
-  CallState& s = State();
+  ++t_call.errorSeq;
+  if (t_call.depth > 0) {
+    t_call.errors.push_back(text);
+    return;
+  }
+  Published& s = State();
   std::lock_guard<std::mutex> lock(s.m);
-  ++s.errorSeq;
-  if (s.depth > 0) s.errors.push_back(text);
-  else s.lastError = text;
+  s.lastError = text;
 }
 
 void Raise(const std::string& text) {
@@ -104,10 +110,13 @@ void Raise(const std::string& text) {
 }
 
 void RecordWarning(const std::string& text) {
-  CallState& s = State();
+  if (t_call.depth > 0) {
+    t_call.warnings.push_back(text);
+    return;
+  }
+  Published& s = State();
   std::lock_guard<std::mutex> lock(s.m);
-  if (s.depth > 0) s.warnings.push_back(text);
-  else s.lastWarnings.push_back(text);
+  s.lastWarnings.push_back(text);
 }
 
 bool RunFunction(const std::string& name, const std::function<int(void** out)>& body,
@@ -176,18 +185,14 @@ bool RunFunction(const std::string& name, const std::function<int(void** out)>& 
 
 int RunCall(const std::string& name, const std::function<int(void** out)>& body, int nlhs,
             void** plhs, int nrhs, void* const* prhs, const std::string& failText) {
-  CallState& s = State();
-  std::size_t errorMark, warningMark;
-  {
-    std::lock_guard<std::mutex> lock(s.m);
-    if (s.depth == 0) {
-      s.errors.clear();
-      s.warnings.clear();
-    }
-    ++s.depth;
-    errorMark = s.errors.size();
-    warningMark = s.warnings.size();
+  InFlight& c = t_call;
+  if (c.depth == 0) {
+    c.errors.clear();
+    c.warnings.clear();
   }
+  ++c.depth;
+  const std::size_t errorMark = c.errors.size();
+  const std::size_t warningMark = c.warnings.size();
   bool ok;
   if (nlhs < 0 || nrhs < 0 || (nlhs > 0 && plhs == nullptr) || (nrhs > 0 && prhs == nullptr)) {
     RecordError("Invalid arguments to a host call.");
@@ -195,11 +200,12 @@ int RunCall(const std::string& name, const std::function<int(void** out)>& body,
   } else {
     ok = RunFunction(name, body, nlhs, plhs, nrhs, prhs, failText);
   }
+  --c.depth;
+  Published& s = State();
   std::lock_guard<std::mutex> lock(s.m);
-  s.lastError = s.errors.size() > errorMark ? s.errors[errorMark] : std::string();
-  s.lastWarnings.assign(s.warnings.begin() + static_cast<std::ptrdiff_t>(warningMark),
-                        s.warnings.end());
-  --s.depth;
+  s.lastError = c.errors.size() > errorMark ? c.errors[errorMark] : std::string();
+  s.lastWarnings.assign(c.warnings.begin() + static_cast<std::ptrdiff_t>(warningMark),
+                        c.warnings.end());
   return ok ? 0 : 1;
 }
 
@@ -222,7 +228,7 @@ int zoraru_load(const char* path) {
   void* h = dlopen(path, RTLD_NOW | RTLD_LOCAL);
   if (h == nullptr) {
     const char* msg = dlerror();
-    CallState& s = State();
+    Published& s = State();
     std::lock_guard<std::mutex> lock(s.m);
     s.lastError = msg != nullptr ? msg : "Cannot load library.";
     s.lastWarnings.clear();
@@ -240,7 +246,7 @@ int zoraru_load(const char* path) {
 int zoraru_call(const char* name, int nlhs, void** plhs, int nrhs, void* const* prhs) {
   Gateway gw = name != nullptr ? FindEntryPoint(name) : nullptr;
   if (gw == nullptr) {
-    CallState& s = State();
+    Published& s = State();
     std::lock_guard<std::mutex> lock(s.m);
     s.lastError.clear();
     s.lastWarnings.clear();
@@ -264,19 +270,19 @@ int zoraru_invoke(zoraru_fn fn, void* context, int nlhs, void** plhs, int nrhs,
 }
 
 const char* zoraru_last_error(void) {
-  CallState& s = State();
+  Published& s = State();
   std::lock_guard<std::mutex> lock(s.m);
   return s.lastError.c_str();
 }
 
 int zoraru_warning_count(void) {
-  CallState& s = State();
+  Published& s = State();
   std::lock_guard<std::mutex> lock(s.m);
   return static_cast<int>(s.lastWarnings.size());
 }
 
 const char* zoraru_warning(int i) {
-  CallState& s = State();
+  Published& s = State();
   std::lock_guard<std::mutex> lock(s.m);
   if (i < 0 || static_cast<std::size_t>(i) >= s.lastWarnings.size()) return "";
   return s.lastWarnings[static_cast<std::size_t>(i)].c_str();

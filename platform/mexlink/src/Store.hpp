@@ -9,6 +9,7 @@
 #include "mexlink.h"
 #include "zoraru.h"
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -34,7 +35,7 @@ struct ZoraruArray {
   zoraru_fn fn = nullptr;
   void* fnContext = nullptr;
   ZoraruArray* parent = nullptr;        // the container that owns this array, if any
-  int pins = 0;                         // > 0 while the array is an input of a running call
+  std::atomic<int> pins{0};             // > 0 while the array is an input of a running call
   bool hasImag = false;
 };
 
@@ -66,7 +67,9 @@ bool IsSelfOrAncestor(const ZoraruArray* a, const ZoraruArray* b);
 
 // True when the array belongs to someone else than the one handing it on: an element
 // of a container or a borrowed input of a running call.
-inline bool IsBorrowed(const ZoraruArray* a) { return a->parent != nullptr || a->pins > 0; }
+inline bool IsBorrowed(const ZoraruArray* a) {
+  return a->parent != nullptr || a->pins.load(std::memory_order_relaxed) > 0;
+}
 
 // Stores value into container->elements[slot], freeing what the slot held. A value
 // that belongs elsewhere, or that is the container or an ancestor of it, is stored as a
