@@ -16,8 +16,10 @@
  *  - The reported error is the FIRST text raised during the call.
  *
  * The error and warning texts stay valid until the next call ends. Errors and warnings
- * raised outside any call go straight to that state. The host is meant to be driven from
- * one thread; concurrent use does not crash but mixes the last-call state.
+ * count for the call running on the thread that raises them; those raised on a thread
+ * that runs no call go straight to the last-call state. The host is meant to be driven
+ * from one thread; calls from two threads at once are safe, but the last-call state is
+ * shared and belongs to whichever call ended last.
  */
 #ifndef ZORARU_H
 #define ZORARU_H
@@ -26,7 +28,8 @@
 extern "C" {
 #endif
 
-/* A host-side function: fills plhs[0 .. nlhs-1] with new arrays; returns 0 on success.
+/* A host-side function: fills plhs[0 .. nlhs-1] with new arrays (plhs always has room for
+ * at least one, as an entry point's does); returns 0 on success.
  * It may raise errors with _mx2qv_ErrMsgTxt. */
 typedef int (*zoraru_fn)(void* context, int nlhs, void** plhs, int nrhs, void* const* prhs);
 

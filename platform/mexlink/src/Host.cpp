@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <mutex>
-#include <unordered_map>
 #include <vector>
 
 namespace host {
@@ -39,23 +38,24 @@ Published& State() {
 
 std::uint64_t ErrorSeq() { return t_call.errorSeq; }
 
-// Marks the inputs of a run as borrowed for its duration.
+// Marks the inputs of a run as borrowed for its duration. The input list belongs to the
+// caller and outlives the run, so nothing needs to be allocated here.
 class PinInputs {
  public:
-  PinInputs(int nrhs, void* const* prhs) {
-    for (int i = 0; i < nrhs; ++i) {
-      auto* a = static_cast<ZoraruArray*>(prhs[i]);
-      if (a != nullptr) { ++a->pins; pinned_.push_back(a); }
-    }
+  PinInputs(int nrhs, void* const* prhs) : nrhs_(nrhs), prhs_(prhs) {
+    for (int i = 0; i < nrhs_; ++i)
+      if (auto* a = static_cast<ZoraruArray*>(prhs_[i])) ++a->pins;
   }
   ~PinInputs() {
-    for (ZoraruArray* a : pinned_) --a->pins;
+    for (int i = 0; i < nrhs_; ++i)
+      if (auto* a = static_cast<ZoraruArray*>(prhs_[i])) --a->pins;
   }
   PinInputs(const PinInputs&) = delete;
   PinInputs& operator=(const PinInputs&) = delete;
 
  private:
-  std::vector<ZoraruArray*> pinned_;
+  int nrhs_;
+  void* const* prhs_;
 };
 
 // Frees the outputs a run made itself (not inputs, not container elements), each once.
