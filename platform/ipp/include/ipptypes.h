@@ -120,6 +120,13 @@ typedef enum {
     ippStsUnknownCacheSize    = 37
 } IppStatus;
 
+/* Algorithm hint of the functions that may trade accuracy for speed. */
+typedef enum {
+    ippAlgHintNone     = 0,
+    ippAlgHintFast     = 1,
+    ippAlgHintAccurate = 2
+} IppHintAlgorithm;
+
 /* Processor feature bits reported by ippGetCpuFeatures. */
 #define ippCPUID_MMX       0x00000001ULL
 #define ippCPUID_SSE       0x00000002ULL
