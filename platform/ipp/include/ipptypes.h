@@ -127,6 +127,35 @@ typedef enum {
     ippAlgHintAccurate = 2
 } IppHintAlgorithm;
 
+/* Rounding of floating-point results converted to integers: toward zero, to
+ * nearest with halves to even, to nearest with halves away from zero. */
+typedef enum {
+    ippRndZero      = 0,
+    ippRndNear      = 1,
+    ippRndFinancial = 2
+} IppRoundMode;
+
+/* Mirror axis: about the horizontal axis (rows reversed), the vertical axis
+ * (columns reversed), or both. */
+typedef enum {
+    ippAxsHorizontal = 0,
+    ippAxsVertical   = 1,
+    ippAxsBoth       = 2
+} IppiAxis;
+
+/* Fixed kernel sizes: the tens digit is the width, the units digit the height. */
+typedef enum {
+    ippMskSize1x3 = 13,
+    ippMskSize1x5 = 15,
+    ippMskSize3x1 = 31,
+    ippMskSize3x3 = 33,
+    ippMskSize5x1 = 51,
+    ippMskSize5x5 = 55
+} IppiMaskSize;
+
+/* A point with sub-pixel coordinates. */
+typedef struct { Ipp32f x; Ipp32f y; } IppiPoint_32f;
+
 /* Processor feature bits reported by ippGetCpuFeatures. */
 #define ippCPUID_MMX       0x00000001ULL
 #define ippCPUID_SSE       0x00000002ULL
