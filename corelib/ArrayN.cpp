@@ -120,10 +120,20 @@ void ArrayN::CloneFrom(const ArrayN& other) {
 
 // ---- Allocation and wrapping -------------------------------------------------------------
 
+void ArrayN::AllocateOrReset(int count, IppDataType type) {
+    try {
+        VectorN::Init(count, type);
+    } catch (...) {
+        // The old buffer is gone: leave no shape that would describe it.
+        ResetShape();
+        throw;
+    }
+}
+
 void ArrayN::Init(IppDataType type, const Size2d<int>& size, eChannelsType layout) {
     const int planes = GetChannelPlanesNum(layout);
     const int samples = GetPixelChannelsNum(layout);
-    VectorN::Init(CheckedCount(static_cast<long long>(size.width) * size.height * planes * samples), type);
+    AllocateOrReset(CheckedCount(static_cast<long long>(size.width) * size.height * planes * samples), type);
     roiX = roiY = 0;
     roiWidth = memWidth = size.width;
     roiHeight = size.height;
@@ -136,7 +146,7 @@ void ArrayN::Init(IppDataType type, const CVector2<int>& dimensions, eChannelsTy
     const int planes = GetChannelPlanesNum(layout);
     const int samples = GetPixelChannelsNum(layout);
     const std::vector<int> d = Values(dimensions);
-    VectorN::Init(CheckedCount(Product(d) * planes * samples), type);
+    AllocateOrReset(CheckedCount(Product(d) * planes * samples), type);
     dimsNum = static_cast<int>(d.size());
     channelType = layout;
     Assign(dims, d);

@@ -131,8 +131,11 @@ protected:
     void CloneFrom(const ArrayN& other);
 
 private:
-    // Empty shape fields (used before the first Init of a constructor).
+    // Empty shape fields: before the first Init of a constructor, and after an
+    // allocation failure (the array then has no dimensions and no buffer).
     void ResetShape();
+    // VectorN::Init; on failure the shape is reset before the error passes on.
+    void AllocateOrReset(int count, IppDataType type);
     void ComputeFullSteps();
     void NDim2d();
     void Set2dData();

@@ -258,3 +258,16 @@ TEST(ArrayN, StriderWalksTheRegion) {
     ArrayProbe e(ipp8u, V({0, 3}));
     EXPECT_TRUE(e.GetStrider().isEnd());
 }
+
+TEST(ArrayN, FailedAllocationLeavesNoShape) {
+    ArrayProbe a(ipp8u, 4, 4);
+    EXPECT_EQ(ErrorOf([&] { a.Init(ipp8u, Size2d<int>(-1, 4), C1); }), "Error Message: Memory allocation failed");
+    EXPECT_EQ(a.GetDimsNum(), 0);
+    EXPECT_EQ(a.GetNumRoiEl(), 0);
+    EXPECT_EQ(a.GetLength(), 0);
+    EXPECT_EQ(a.memData, nullptr);
+    EXPECT_EQ(ErrorOf([&] { a.Init(static_cast<IppDataType>(2), V({3}), C1); }), "Error Message: Illegal value");
+    EXPECT_EQ(a.GetDimsNum(), 0);
+    a.Init(ipp8u, V({2, 2}), C1);  // usable again
+    EXPECT_EQ(a.GetNumRoiEl(), 4);
+}
