@@ -1,0 +1,14 @@
+// Margins2d: the widths of the border around a two-dimensional region, in pixels.
+#ifndef KRT_MARGINS2D_H
+#define KRT_MARGINS2D_H
+
+struct Margins2d {
+    int left;
+    int right;
+    int top;
+    int bottom;
+    Margins2d() : left(0), right(0), top(0), bottom(0) {}
+    Margins2d(int l, int r, int t, int b) : left(l), right(r), top(t), bottom(b) {}
+};
+
+#endif  // KRT_MARGINS2D_H
