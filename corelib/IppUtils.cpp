@@ -4,6 +4,9 @@
 
 #include "CoreVerify.h"
 
+#include <cstdint>
+#include <limits>
+
 // ---- Element types -----------------------------------------------------------------
 
 IppDataType GetIppDataType(const unsigned char*) { return ipp8u; }
@@ -134,3 +137,105 @@ eChannelsPairType GetChannelsPairType(eChannelsType first, eChannelsType second)
     CORE_VERIFY(false, "Illegal input value");
     return C1R;
 }
+
+// ---- Value limits and nominal ranges -------------------------------------------------
+
+namespace {
+template <class T>
+T IntegerMax() { return std::numeric_limits<T>::max(); }
+template <class T>
+T FloatMax(bool infinite) {
+    return infinite ? std::numeric_limits<T>::infinity() : std::numeric_limits<T>::max();
+}
+template <class T>
+T FloatMin(bool infinite) {
+    return infinite ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::lowest();
+}
+}  // namespace
+
+unsigned char GetMaxValue(unsigned char, bool) { return IntegerMax<unsigned char>(); }
+signed char GetMaxValue(signed char, bool) { return IntegerMax<signed char>(); }
+unsigned short GetMaxValue(unsigned short, bool) { return IntegerMax<unsigned short>(); }
+short GetMaxValue(short, bool) { return IntegerMax<short>(); }
+unsigned int GetMaxValue(unsigned int, bool) { return IntegerMax<unsigned int>(); }
+int GetMaxValue(int, bool) { return IntegerMax<int>(); }
+// The unsigned 64-bit limit is the signed one, so it converts to either type.
+std::uint64_t GetMaxValue(std::uint64_t, bool) { return static_cast<std::uint64_t>(IntegerMax<std::int64_t>()); }
+std::int64_t GetMaxValue(std::int64_t, bool) { return IntegerMax<std::int64_t>(); }
+float GetMaxValue(float, bool infinite) { return FloatMax<float>(infinite); }
+double GetMaxValue(double, bool infinite) { return FloatMax<double>(infinite); }
+
+unsigned char GetMinValue(unsigned char, bool) { return 0; }
+signed char GetMinValue(signed char, bool) { return std::numeric_limits<signed char>::min(); }
+unsigned short GetMinValue(unsigned short, bool) { return 0; }
+short GetMinValue(short, bool) { return std::numeric_limits<short>::min(); }
+unsigned int GetMinValue(unsigned int, bool) { return 0; }
+int GetMinValue(int, bool) { return std::numeric_limits<int>::min(); }
+std::uint64_t GetMinValue(std::uint64_t, bool) { return 0; }
+std::int64_t GetMinValue(std::int64_t, bool) { return std::numeric_limits<std::int64_t>::min(); }
+float GetMinValue(float, bool infinite) { return FloatMin<float>(infinite); }
+double GetMinValue(double, bool infinite) { return FloatMin<double>(infinite); }
+
+float GetRangeMax(float) { return 1.0f; }
+double GetRangeMax(double) { return 1.0; }
+float GetRangeMin(float) { return 0.0f; }
+double GetRangeMin(double) { return 0.0; }
+
+double GetRangeMaxType(IppDataType type) {
+    switch (type) {
+        case ipp1u: case ipp32f: case ipp64f: return 1.0;
+        case ipp8u: return 255.0;
+        case ipp8s: return 127.0;
+        case ipp16u: return 65535.0;
+        case ipp16s: return 32767.0;
+        case ipp32u: return 4294967295.0;
+        case ipp32s: return 2147483647.0;
+        default: break;
+    }
+    CORE_VERIFY(false, "unsupported type");
+    return 0.0;
+}
+
+double GetRangeMinType(IppDataType type) {
+    switch (type) {
+        case ipp1u: case ipp8u: case ipp16u: case ipp32u: case ipp32f: case ipp64f: return 0.0;
+        case ipp8s: return -128.0;
+        case ipp16s: return -32768.0;
+        case ipp32s: return -2147483648.0;
+        default: break;
+    }
+    CORE_VERIFY(false, "unsupported type");
+    return 0.0;
+}
+
+bool IsFloatType(IppDataType type) { return type == ipp32f || type == ipp64f; }
+
+IppDataType GetStorageType(IppDataType type) { return type == ipp1u ? ipp8u : type; }
+
+// ---- Neighbourhoods ----------------------------------------------------------------
+
+int GetConn2d(int connectivity) {
+    switch (connectivity) {
+        case 4: case 6: return 4;
+        case 8: case 18: case 26: case -1: return 8;
+        default: break;
+    }
+    CORE_VERIFY(false, "unsupported connectivity type");
+    return 0;
+}
+
+Size2d<int> GetMaskSize(IppiMaskSize mask) {
+    switch (mask) {
+        case ippMskSize1x3: return Size2d<int>(1, 3);
+        case ippMskSize1x5: return Size2d<int>(1, 5);
+        case ippMskSize3x1: return Size2d<int>(3, 1);
+        case ippMskSize3x3: return Size2d<int>(3, 3);
+        case ippMskSize5x1: return Size2d<int>(5, 1);
+        case ippMskSize5x5: return Size2d<int>(5, 5);
+        default: break;
+    }
+    CORE_VERIFY(false, "unsupported type");
+    return Size2d<int>();
+}
+
+Point2d<int> GetAnchor(const Size2d<int>& kernel) { return Point2d<int>(kernel.width / 2, kernel.height / 2); }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "Point2d.h"
+#include "Size2d.h"
 #include "ipptypes.h"
 
 // Channel layout of an array: samples per pixel (interleaved), planes and channels
@@ -78,5 +80,60 @@ int GetChannelsNum(eChannelsType type);
 eChannelsType Channels2Type(int n, bool planar);
 // IPP variant of a layout pair; "Illegal input value" for a pair without one.
 eChannelsPairType GetChannelsPairType(eChannelsType first, eChannelsType second);
+
+// ---- Value limits and nominal ranges -------------------------------------------------
+
+// Largest value of the element type; the argument's value is not read. The float
+// and double forms give +infinity when `infinite` is true, else the largest finite
+// value; the integer forms ignore the flag. Both 64-bit integer forms give 2^63 - 1.
+unsigned char GetMaxValue(unsigned char, bool infinite = false);
+signed char GetMaxValue(signed char, bool infinite = false);
+unsigned short GetMaxValue(unsigned short, bool infinite = false);
+short GetMaxValue(short, bool infinite = false);
+unsigned int GetMaxValue(unsigned int, bool infinite = false);
+int GetMaxValue(int, bool infinite = false);
+std::uint64_t GetMaxValue(std::uint64_t, bool infinite = false);
+std::int64_t GetMaxValue(std::int64_t, bool infinite = false);
+float GetMaxValue(float, bool infinite = false);
+double GetMaxValue(double, bool infinite = false);
+
+// Smallest value of the element type (-infinity for float and double when
+// `infinite` is true, else the most negative finite value).
+unsigned char GetMinValue(unsigned char, bool infinite = false);
+signed char GetMinValue(signed char, bool infinite = false);
+unsigned short GetMinValue(unsigned short, bool infinite = false);
+short GetMinValue(short, bool infinite = false);
+unsigned int GetMinValue(unsigned int, bool infinite = false);
+int GetMinValue(int, bool infinite = false);
+std::uint64_t GetMinValue(std::uint64_t, bool infinite = false);
+std::int64_t GetMinValue(std::int64_t, bool infinite = false);
+float GetMinValue(float, bool infinite = false);
+double GetMinValue(double, bool infinite = false);
+
+// Nominal range of floating-point images: [0, 1].
+float GetRangeMax(float);
+double GetRangeMax(double);
+float GetRangeMin(float);
+double GetRangeMin(double);
+
+// Nominal range of a type code (logical, 8/16/32-bit integers, 32f, 64f);
+// "unsupported type" for any other code.
+double GetRangeMaxType(IppDataType type);
+double GetRangeMinType(IppDataType type);
+
+// True for ipp32f and ipp64f only (complex codes give false).
+bool IsFloatType(IppDataType type);
+// Storage code of a type: logical data (ipp1u) are stored as ipp8u; others unchanged.
+IppDataType GetStorageType(IppDataType type);
+
+// ---- Neighbourhoods ----------------------------------------------------------------
+
+// Two-dimensional connectivity of a connectivity number: 4 and 6 give 4; 8, 18, 26
+// and -1 give 8; "unsupported connectivity type" otherwise.
+int GetConn2d(int connectivity);
+// Width and height of a fixed mask size; "unsupported type" for other values.
+Size2d<int> GetMaskSize(IppiMaskSize mask);
+// Default anchor of a kernel: (width / 2, height / 2).
+Point2d<int> GetAnchor(const Size2d<int>& kernel);
 
 #endif  // KRT_IPPUTILS_H
