@@ -190,11 +190,13 @@ public:
     virtual const T* GetData() const { return reinterpret_cast<const T*>(this->roiData); }
 
     // A rectangle given relative to this array's region. "Region Size Error" when
-    // it leaves the memory (the destination then shares the whole array).
+    // it leaves the memory or has a negative size (the destination then shares the
+    // whole array).
     void GetRoiView(const Roi2d<int>& region, ArrayNT<T>& destination) const {
         this->CheckDestination(destination);
         destination.ArrayN::operator=(*this);
-        krt_detail::ArrayVerify(this->isLegalRoi(region), "Region Size Error");
+        krt_detail::ArrayVerify(region.width >= 0 && region.height >= 0 && this->isLegalRoi(region),
+                                "Region Size Error");
         destination.roiX = this->roiX + region.x;
         destination.roiY = this->roiY + region.y;
         destination.roiWidth = region.width;
@@ -224,14 +226,13 @@ public:
         krt_detail::SetEntry(destination.roiStarts, 1, 0);
         krt_detail::SetEntry(destination.roiSizes, 0, w);
         krt_detail::SetEntry(destination.roiSizes, 1, h);
-        if (GetChannelPlanesNum(destination.channelType) > 1) {
-            destination.channelType = C1;
+        const bool planar = GetChannelPlanesNum(destination.channelType) > 1;
+        if (planar) destination.channelType = C1;
+        if (planar || destination.dimsNum > 2) {
             destination.dimsNum = 2;
             destination.planesNum = 1;
-        }
-        if (destination.dimsNum > 2) {
-            destination.dimsNum = 2;
-            destination.planesNum = 1;
+            krt_detail::SetEntry(destination.dims, 0, w);
+            krt_detail::SetEntry(destination.dims, 1, h);
         }
     }
 

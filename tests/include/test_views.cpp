@@ -42,6 +42,7 @@ TEST(RoiView, RegionLeavingTheMemoryIsRefused) {
     Array2dT<unsigned char> view;
     EXPECT_FAILS_WITH(image.GetRoiView(Roi2d<int>(45, 0, 50, 10), view), "Region Size Error");
     EXPECT_FAILS_WITH(image.GetRoiView(Roi2d<int>(0, -11, 5, 5), view), "Region Size Error");
+    EXPECT_FAILS_WITH(image.GetRoiView(Roi2d<int>(5, 5, -2, 3), view), "Region Size Error");
 }
 
 TEST(RoiView, WritesAreSharedAndTheViewOutlivesTheSource) {
@@ -78,8 +79,25 @@ TEST(MemView, PlanarImageBecomesOneTallChannel) {
     EXPECT_EQ(view.GetDimsNum(), 2);
     EXPECT_EQ(view.GetPlanesNum(), 1);
     EXPECT_EQ(view.GetNumRoiEl(), 96);
+    EXPECT_EQ(view.GetMemSize(), Size2d<int>(8, 12));
     view.Set(3);  // the whole buffer, all three planes
     for (int i = 0; i < 96; ++i) EXPECT_EQ(planar.ArrayNT<int>::GetData()[i], 3) << i;
+}
+
+// The same for a planar image in the N-dimensional form (a 4 x 3 x 3 array whose
+// last dimension became three colour planes): dims describe one plane there.
+TEST(MemView, ReshapedPlanarImageBecomesOneTallChannel) {
+    ArrayNT<int> colour(Vec({4, 3, 3}));
+    colour.Reshape(Vec({4, 3}), P3);
+    Array2dT<int> image;
+    image = colour;
+    Array2dT<int> view;
+    image.GetMemView(view);
+    EXPECT_EQ(view.GetRoi(), Roi2d<int>(0, 0, 4, 9));
+    EXPECT_EQ(view.GetMemSize(), Size2d<int>(4, 9));
+    EXPECT_EQ(view.GetNumRoiEl(), 36);
+    view.Set(6);
+    for (int i = 0; i < 36; ++i) EXPECT_EQ(colour.GetData()[i], 6) << i;
 }
 
 // A region that reaches past the memory would make every walker overrun the
@@ -92,6 +110,7 @@ TEST(MemView, VolumeSeenAsRowsStaysInsideTheBuffer) {
     Array2dT<int> view;
     volume.GetMemView(view);
     EXPECT_EQ(view.GetRoi(), Roi2d<int>(0, 0, 5, 12));
+    EXPECT_EQ(view.GetMemSize(), Size2d<int>(5, 12));
     EXPECT_EQ(view.GetNumRoiEl(), 60);
     view.Set(4);
     for (int i = 0; i < 60; ++i) EXPECT_EQ(buffer[i], 4) << i;
