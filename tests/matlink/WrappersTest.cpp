@@ -26,9 +26,9 @@ std::vector<int> Dimensions(const myA& a, int capacity) {
 // ---------------------------------------------------------------------------------
 // Dense arrays
 
-using DenseArrays = HostTest;
+using MatLinkDenseArrays = HostTest;
 
-TEST_F(DenseArrays, ShapeAndClassOfARowOfDoubles) {
+TEST_F(MatLinkDenseArrays, ShapeAndClassOfARowOfDoubles) {
     Array a = zoraru::MakeNumeric<double>({1, 2, 3, 4, 5}, {1, 5});
     AutoPtr<myArray> w = GetMyArray(H(a));
     EXPECT_EQ(w->GetM(), 1);
@@ -47,7 +47,7 @@ TEST_F(DenseArrays, ShapeAndClassOfARowOfDoubles) {
     EXPECT_EQ(w->GetArray(), a.get());
 }
 
-TEST_F(DenseArrays, NDimensionalShape) {
+TEST_F(MatLinkDenseArrays, NDimensionalShape) {
     Array a = zoraru::MakeNumeric<float>(std::vector<float>(24), {2, 3, 4});
     AutoPtr<myArray> w = GetMyArray(H(a));
     EXPECT_EQ(w->GetM(), 2);
@@ -57,7 +57,7 @@ TEST_F(DenseArrays, NDimensionalShape) {
     EXPECT_EQ(ErrorOf([&] { Dimensions(*w, 2); }), Msg("Array exceeding the maximal dimension."));
 }
 
-TEST_F(DenseArrays, ClassSetOfLogicalAndChar) {
+TEST_F(MatLinkDenseArrays, ClassSetOfLogicalAndChar) {
     Array logical = zoraru::MakeLogical({true, false}, {1, 2});
     Array text = zoraru::MakeChar("ab");
     EXPECT_EQ(GetMyArray(H(logical))->GetClassSet(), 0x20000);
@@ -67,7 +67,7 @@ TEST_F(DenseArrays, ClassSetOfLogicalAndChar) {
     EXPECT_EQ(GetMyArray(H(text))->GetIppDataType(), ipp8u);
 }
 
-TEST_F(DenseArrays, EmptyArray) {
+TEST_F(MatLinkDenseArrays, EmptyArray) {
     Array a = zoraru::MakeNumeric<double>({}, {0, 3});
     AutoPtr<myArray> w = GetMyArray(H(a));
     EXPECT_TRUE(w->IsEmpty());
@@ -76,7 +76,7 @@ TEST_F(DenseArrays, EmptyArray) {
 }
 
 // Strings: a one-row char array, read with room for its zero.
-TEST_F(DenseArrays, GetString) {
+TEST_F(MatLinkDenseArrays, GetString) {
     const struct {
         const char* what;
         std::function<Array()> make;
@@ -115,7 +115,7 @@ TEST_F(DenseArrays, GetString) {
     }
 }
 
-TEST_F(DenseArrays, ImaginaryPartView) {
+TEST_F(MatLinkDenseArrays, ImaginaryPartView) {
     Array complex = zoraru::MakeComplex<double>({1, 2}, {10, 20}, {1, 2});
     AutoPtr<myArray> c = GetMyCArray(H(complex));
     EXPECT_EQ(static_cast<double*>(c->GetPr())[1], 20.0);
@@ -132,9 +132,9 @@ TEST_F(DenseArrays, ImaginaryPartView) {
 // ---------------------------------------------------------------------------------
 // Sparse matrices
 
-using SparseArrays = HostTest;
+using MatLinkSparseArrays = HostTest;
 
-TEST_F(SparseArrays, ShapeAndStoredValues) {
+TEST_F(MatLinkSparseArrays, ShapeAndStoredValues) {
     // 4 x 6 with (0,1) = 5, (3,1) = 6, (2,4) = 7.
     Array s = zoraru::MakeSparse(4, 6, {0, 3, 2}, {0, 0, 2, 2, 2, 3, 3}, {5, 6, 7});
     AutoPtr<mySparseArray> w = GetMySparseArray(H(s));
@@ -158,7 +158,7 @@ TEST_F(SparseArrays, ShapeAndStoredValues) {
 
 // A logical sparse matrix stores one byte per value; it reports the logical class so
 // that nobody reads eight bytes per stored value.
-TEST_F(SparseArrays, LogicalSparseReportsItsOwnElementType) {
+TEST_F(MatLinkSparseArrays, LogicalSparseReportsItsOwnElementType) {
     Array s = zoraru::MakeSparseLogical(3, 2, {0, 2}, {0, 1, 2}, {true, true});
     AutoPtr<mySparseArray> w = GetMySparseArray(H(s));
     EXPECT_EQ(w->GetMyType(), 0);
@@ -166,7 +166,7 @@ TEST_F(SparseArrays, LogicalSparseReportsItsOwnElementType) {
     EXPECT_EQ(w->GetNumberOfNonZeros(), 2);
 }
 
-TEST_F(SparseArrays, ComplexSparse) {
+TEST_F(MatLinkSparseArrays, ComplexSparse) {
     Array s = zoraru::MakeSparse(2, 2, {1}, {0, 1, 1}, {3}, {4});
     AutoPtr<mySparseArray> w = GetMySparseArray(H(s));
     EXPECT_TRUE(w->IsComplex());
@@ -176,13 +176,13 @@ TEST_F(SparseArrays, ComplexSparse) {
 // ---------------------------------------------------------------------------------
 // Struct arrays: a 1 x 2 struct with three fields.
 
-class StructAccess : public HostTest {
+class MatLinkStructAccess : public HostTest {
 protected:
     Array s = zoraru::MakeStruct({1, 2}, {"alpha", "beta", "gamma"});
     AutoPtr<myStructArray> w = GetMyStructArray(H(s));
 };
 
-TEST_F(StructAccess, ShapeAndNames) {
+TEST_F(MatLinkStructAccess, ShapeAndNames) {
     EXPECT_EQ(w->GetNumberOfFields(), 3);
     EXPECT_EQ(w->GetNumberOfElements(), 2);
     EXPECT_STREQ(w->GetFieldName(2), "gamma");
@@ -190,7 +190,7 @@ TEST_F(StructAccess, ShapeAndNames) {
     EXPECT_EQ(Dimensions(*w, 2), (std::vector<int>{1, 2, -7}));
 }
 
-TEST_F(StructAccess, ReadsFieldsAndRefusesIndicesOutside) {
+TEST_F(MatLinkStructAccess, ReadsFieldsAndRefusesIndicesOutside) {
     zoraru::SetField(s, 1, "gamma", zoraru::MakeScalar(7));
     AutoPtr<myA> e = w->GetField(1, 2);
     ASSERT_NE(e.Get(), nullptr);
@@ -220,7 +220,7 @@ TEST_F(StructAccess, ReadsFieldsAndRefusesIndicesOutside) {
     }
 }
 
-TEST_F(StructAccess, ElementWrappersDoNotOwn) {
+TEST_F(MatLinkStructAccess, ElementWrappersDoNotOwn) {
     zoraru::SetField(s, 0, "alpha", zoraru::MakeChar("kept"));
     const long live = zoraru::LiveArrays();
     { AutoPtr<myA> e = w->GetField(0, 0); }
@@ -230,7 +230,7 @@ TEST_F(StructAccess, ElementWrappersDoNotOwn) {
     EXPECT_STREQ(text, "kept");
 }
 
-TEST_F(StructAccess, StoredValueBelongsToTheStruct) {
+TEST_F(MatLinkStructAccess, StoredValueBelongsToTheStruct) {
     AutoPtr<myA> value = GetMyA(nullptr);
     {
         unsigned dims[2] = {1, 1};
@@ -245,11 +245,11 @@ TEST_F(StructAccess, StoredValueBelongsToTheStruct) {
     EXPECT_EQ(zoraru::Real<double>(_mx2qv_GetFieldByNumber(s.get(), 1, 1))[0], 4.5);
 }
 
-TEST_F(StructAccess, StoringNeedsAValue) {
+TEST_F(MatLinkStructAccess, StoringNeedsAValue) {
     EXPECT_EQ(ErrorOf([&] { w->SetField(0, 0, AutoPtr<myA>()); }), Msg("pointer was not initialized."));
 }
 
-TEST_F(StructAccess, NestedElementsAreWrappedByKind) {
+TEST_F(MatLinkStructAccess, NestedElementsAreWrappedByKind) {
     zoraru::SetField(s, 0, "alpha", zoraru::MakeCell({1, 1}));
     zoraru::SetField(s, 0, "beta", zoraru::MakeStruct({1, 1}, {"x"}));
     zoraru::SetField(s, 1, "alpha", zoraru::MakeSparse(2, 2, {}, {0, 0, 0}, {}));
@@ -264,13 +264,13 @@ TEST_F(StructAccess, NestedElementsAreWrappedByKind) {
 // ---------------------------------------------------------------------------------
 // Cell arrays: 2 x 2.
 
-class CellAccess : public HostTest {
+class MatLinkCellAccess : public HostTest {
 protected:
     Array c = zoraru::MakeCell({2, 2});
     AutoPtr<myCellArray> w = GetMyCellArray(H(c));
 };
 
-TEST_F(CellAccess, ReadsAndRefusesIndicesOutside) {
+TEST_F(MatLinkCellAccess, ReadsAndRefusesIndicesOutside) {
     zoraru::SetCell(c, 3, zoraru::MakeChar("x"));
     EXPECT_EQ(w->GetClassSet(), 0x4000);
     EXPECT_EQ(w->GetCell(3)->GetClassSet(), 0x2000);
@@ -287,7 +287,7 @@ TEST_F(CellAccess, ReadsAndRefusesIndicesOutside) {
     EXPECT_EQ(ErrorOf([&] { w->SetCell(0, AutoPtr<myA>()); }), Msg("pointer was not initialized."));
 }
 
-TEST_F(CellAccess, StoredValueBelongsToTheCell) {
+TEST_F(MatLinkCellAccess, StoredValueBelongsToTheCell) {
     AutoPtr<myA> value = CreateMyString("inside");
     w->SetCell(2, value);
     const long live = zoraru::LiveArrays();
@@ -300,7 +300,7 @@ TEST_F(CellAccess, StoredValueBelongsToTheCell) {
 
 // Storing an input (an array the caller does not own) puts a copy in the cell: the
 // input itself stays the caller's.
-TEST_F(CellAccess, StoringAnArrayOwnedElsewhere) {
+TEST_F(MatLinkCellAccess, StoringAnArrayOwnedElsewhere) {
     Array input = zoraru::MakeScalar(9);
     w->SetCell(0, GetMyA(H(input)));
     input.reset();
@@ -310,9 +310,9 @@ TEST_F(CellAccess, StoringAnArrayOwnedElsewhere) {
 // ---------------------------------------------------------------------------------
 // Empty wrappers and replacing arrays
 
-using ReplacingArrays = HostTest;
+using MatLinkReplacingArrays = HostTest;
 
-TEST_F(ReplacingArrays, WrapperWithoutArrayRefusesQueries) {
+TEST_F(MatLinkReplacingArrays, WrapperWithoutArrayRefusesQueries) {
     Array model = zoraru::MakeScalar(1);
     Array cellModel = zoraru::MakeCell({1, 1});
     Array structModel = zoraru::MakeStruct({1, 1}, {"f"});
@@ -335,7 +335,7 @@ TEST_F(ReplacingArrays, WrapperWithoutArrayRefusesQueries) {
     EXPECT_EQ(ErrorOf([&] { ce->GetCell(0); }), Msg("Cannot access null pointer"));
 }
 
-TEST_F(ReplacingArrays, EmptyWrapperTakesAnyClassAndOwnsIt) {
+TEST_F(MatLinkReplacingArrays, EmptyWrapperTakesAnyClassAndOwnsIt) {
     Array model = zoraru::MakeScalar(1);
     const long live = zoraru::LiveArrays();
     {
@@ -346,7 +346,7 @@ TEST_F(ReplacingArrays, EmptyWrapperTakesAnyClassAndOwnsIt) {
     EXPECT_EQ(zoraru::LiveArrays(), live);  // the owning empty wrapper destroyed it
 }
 
-TEST_F(ReplacingArrays, OwningWrapperReplacesItsArrayByOneOfItsKind) {
+TEST_F(MatLinkReplacingArrays, OwningWrapperReplacesItsArrayByOneOfItsKind) {
     unsigned dims[2] = {1, 1};
     AutoPtr<myArray> w = CreateMyArray(2, dims, 15, false);
     mxArray* first = w->GetArray();
@@ -367,10 +367,11 @@ TEST_F(ReplacingArrays, OwningWrapperReplacesItsArrayByOneOfItsKind) {
 
     w->SetArray(second);  // its own array again: kept, not destroyed
     EXPECT_EQ(w->GetArray(), second);
+    EXPECT_EQ(zoraru::LiveArrays(), live + 4);
     EXPECT_EQ(w->GetM(), 1);
 }
 
-TEST_F(ReplacingArrays, NonOwningWrapperRefuses) {
+TEST_F(MatLinkReplacingArrays, NonOwningWrapperRefuses) {
     Array a = zoraru::MakeScalar(1);
     Array b = zoraru::MakeScalar(2);
     AutoPtr<myA> w = GetMyA(H(a));
@@ -378,7 +379,7 @@ TEST_F(ReplacingArrays, NonOwningWrapperRefuses) {
     EXPECT_EQ(w->GetArray(), a.get());
 }
 
-TEST_F(ReplacingArrays, KindTestsOfStructCellAndSparse) {
+TEST_F(MatLinkReplacingArrays, KindTestsOfStructCellAndSparse) {
     unsigned dims[2] = {1, 1};
     const char* names[] = {"f"};
     AutoPtr<myStructArray> st = CreateMyStructArray(2, dims, 1, names);
@@ -397,11 +398,11 @@ TEST_F(ReplacingArrays, KindTestsOfStructCellAndSparse) {
 }
 
 // ---------------------------------------------------------------------------------
-// Ownership
+// MatLinkOwnership
 
-using Ownership = HostTest;
+using MatLinkOwnership = HostTest;
 
-TEST_F(Ownership, WrappersOfExistingArraysLeaveThemAlive) {
+TEST_F(MatLinkOwnership, WrappersOfExistingArraysLeaveThemAlive) {
     Array arrays[] = {zoraru::MakeScalar(1), zoraru::MakeCell({1, 1}), zoraru::MakeStruct({1, 1}, {"f"}),
                       zoraru::MakeSparse(1, 1, {}, {0, 0}, {}), zoraru::MakeFunctionHandle("twice", Twice)};
     const long live = zoraru::LiveArrays();
@@ -417,7 +418,7 @@ TEST_F(Ownership, WrappersOfExistingArraysLeaveThemAlive) {
     EXPECT_EQ(zoraru::LiveArrays(), live);
 }
 
-TEST_F(Ownership, HandingAnArrayOverKeepsItAlive) {
+TEST_F(MatLinkOwnership, HandingAnArrayOverKeepsItAlive) {
     unsigned dims[2] = {3, 4};
     mxArray* handedOver = nullptr;
     {
@@ -432,7 +433,7 @@ TEST_F(Ownership, HandingAnArrayOverKeepsItAlive) {
 
 // A cell wrapper made by CreateEmpty owns what it takes, like every other empty
 // wrapper: a duplicated cell therefore does not outlive its wrapper.
-TEST_F(Ownership, EmptyCellWrapperOwnsWhatItTakes) {
+TEST_F(MatLinkOwnership, EmptyCellWrapperOwnsWhatItTakes) {
     Array c = zoraru::MakeCell({1, 2});
     zoraru::SetCell(c, 1, zoraru::MakeScalar(3));
     const long live = zoraru::LiveArrays();
@@ -445,11 +446,11 @@ TEST_F(Ownership, EmptyCellWrapperOwnsWhatItTakes) {
 }
 
 // ---------------------------------------------------------------------------------
-// Functions
+// MatLinkFunctions
 
-using Functions = HostTest;
+using MatLinkFunctions = HostTest;
 
-TEST_F(Functions, QueriesOfAHandle) {
+TEST_F(MatLinkFunctions, QueriesOfAHandle) {
     Array handle = zoraru::MakeFunctionHandle("twice", Twice);
     AutoPtr<myFunction> f = GetMyFunction(H(handle));
     EXPECT_EQ(f->GetM(), 0);
@@ -463,7 +464,7 @@ TEST_F(Functions, QueriesOfAHandle) {
     EXPECT_EQ(f->GetArray(), handle.get());
 }
 
-TEST_F(Functions, CallOfAHandleGivesOwningOutputs) {
+TEST_F(MatLinkFunctions, CallOfAHandleGivesOwningOutputs) {
     Array handle = zoraru::MakeFunctionHandle("twice", Twice);
     AutoPtr<myFunction> f = GetMyFunction(H(handle));
     Array x = zoraru::MakeScalar(21);
@@ -477,7 +478,7 @@ TEST_F(Functions, CallOfAHandleGivesOwningOutputs) {
     EXPECT_EQ(zoraru::LiveArrays(), live);  // the output owned its array
 }
 
-TEST_F(Functions, CallPassesTheInputsInOrder) {
+TEST_F(MatLinkFunctions, CallPassesTheInputsInOrder) {
     std::vector<double> seen;
     int inputsSeen = -1;
     Array handle = zoraru::MakeFunctionHandle("seen", [&](int, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
@@ -493,7 +494,7 @@ TEST_F(Functions, CallPassesTheInputsInOrder) {
     EXPECT_EQ(seen, (std::vector<double>{1, 2}));
 }
 
-TEST_F(Functions, CallIntoWrappersThatAreThere) {
+TEST_F(MatLinkFunctions, CallIntoWrappersThatAreThere) {
     zoraru::Register("pair", [](int, mxArray* plhs[], int, const mxArray*[]) {
         plhs[0] = zoraru::MakeScalar(1).release();
         plhs[1] = zoraru::MakeChar("two").release();
@@ -509,7 +510,7 @@ TEST_F(Functions, CallIntoWrappersThatAreThere) {
 
 // A position whose wrapper refuses the new array fails the call; the arrays that no
 // wrapper took are destroyed, the ones already taken stay with their wrappers.
-TEST_F(Functions, RefusedOutputLeavesNoArrayBehind) {
+TEST_F(MatLinkFunctions, RefusedOutputLeavesNoArrayBehind) {
     zoraru::Register("pair", [](int, mxArray* plhs[], int, const mxArray*[]) {
         plhs[0] = zoraru::MakeScalar(1).release();
         plhs[1] = zoraru::MakeChar("two").release();
@@ -537,7 +538,7 @@ TEST_F(Functions, RefusedOutputLeavesNoArrayBehind) {
     }
 }
 
-TEST_F(Functions, HandleReturnedByACallDiesWithItsWrapper) {
+TEST_F(MatLinkFunctions, HandleReturnedByACallDiesWithItsWrapper) {
     zoraru::Register("makeHandle", [](int, mxArray* plhs[], int, const mxArray*[]) {
         plhs[0] = zoraru::MakeFunctionHandle("twice", Twice).release();
     });
@@ -552,7 +553,7 @@ TEST_F(Functions, HandleReturnedByACallDiesWithItsWrapper) {
     EXPECT_EQ(*static_cast<double*>(AutoPtr<myArray>(results[0])->GetPr()), 8.0);
 }
 
-TEST_F(Functions, CallChecks) {
+TEST_F(MatLinkFunctions, CallChecks) {
     Array x = zoraru::MakeScalar(4);
     const AutoPtr<myA> missing[1] = {AutoPtr<myA>()};
     AutoPtr<myA> outputs[1];
@@ -565,7 +566,7 @@ TEST_F(Functions, CallChecks) {
 }
 
 // A failure inside the called function is a host error of the running call.
-TEST_F(Functions, FailureOfTheCalledFunctionEndsTheCall) {
+TEST_F(MatLinkFunctions, FailureOfTheCalledFunctionEndsTheCall) {
     zoraru::Register("fails", [](int, mxArray*[], int, const mxArray*[]) { _mx2qv_ErrMsgTxt("it failed"); });
     EXPECT_EQ(HostErrorOf([] {
                   AutoPtr<myA> outputs[1];
@@ -574,7 +575,7 @@ TEST_F(Functions, FailureOfTheCalledFunctionEndsTheCall) {
               "it failed");
 }
 
-TEST_F(Functions, FevalPassesTheListsUnchanged) {
+TEST_F(MatLinkFunctions, FevalPassesTheListsUnchanged) {
     Array handle = zoraru::MakeFunctionHandle("twice", Twice);
     Array x = zoraru::MakeScalar(5);
     mxArray* inputs[2] = {handle.get(), x.get()};
@@ -585,7 +586,7 @@ TEST_F(Functions, FevalPassesTheListsUnchanged) {
     EXPECT_EQ(zoraru::Real<double>(result.get())[0], 10.0);
 }
 
-TEST_F(Functions, NameOfAFunctionGivenByName) {
+TEST_F(MatLinkFunctions, NameOfAFunctionGivenByName) {
     AutoPtr<myFunction> f = GetMyStrFunction("abc");
     char name[8] = "#######";
     f->GetName(name, 6);  // three letters need three more places
@@ -595,7 +596,7 @@ TEST_F(Functions, NameOfAFunctionGivenByName) {
     EXPECT_EQ(f->GetArray(), nullptr);
 }
 
-TEST_F(Functions, NameOfAHandleComesFromFunc2str) {
+TEST_F(MatLinkFunctions, NameOfAHandleComesFromFunc2str) {
     zoraru::Register("func2str", [](int, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
         ASSERT_EQ(nrhs, 1);
         ASSERT_TRUE(_mx2qv_IsFunctionHandle(prhs[0]));
@@ -609,7 +610,7 @@ TEST_F(Functions, NameOfAHandleComesFromFunc2str) {
     EXPECT_EQ(ErrorOf([&] { f->GetName(name, 4); }), Msg("Function name exceeding maximum allowd length"));
 }
 
-TEST_F(Functions, Func2strGivingNoTextLeavesNothingBehind) {
+TEST_F(MatLinkFunctions, Func2strGivingNoTextLeavesNothingBehind) {
     zoraru::Register("func2str", [](int, mxArray* plhs[], int, const mxArray*[]) {
         plhs[0] = zoraru::MakeStruct({1, 1}, {"oops"}).release();
     });
@@ -619,7 +620,7 @@ TEST_F(Functions, Func2strGivingNoTextLeavesNothingBehind) {
               Msg("Trying to convert non-numeric into numeric"));
 }
 
-TEST_F(Functions, HandleWrapperNeverTakesASecondArray) {
+TEST_F(MatLinkFunctions, HandleWrapperNeverTakesASecondArray) {
     Array handle = zoraru::MakeFunctionHandle("twice", Twice);
     Array other = zoraru::MakeFunctionHandle("twice", Twice);
     AutoPtr<myA> owning = GetMyA(H(handle))->CreateEmpty();

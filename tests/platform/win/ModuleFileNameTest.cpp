@@ -35,20 +35,20 @@ int local_marker = 0;
 
 }  // namespace
 
-TEST(ModuleFileName, ProgramIsItsOwnFile) {
+TEST(KrtWinModuleFileName, ProgramIsItsOwnFile) {
   const std::string self = RealPath("/proc/self/exe");
   ASSERT_FALSE(self.empty());
   EXPECT_EQ(krtwin::ModuleFileName(reinterpret_cast<const void*>(&RealPath)), self);
   EXPECT_EQ(krtwin::ModuleFileName(&local_marker), self);  // data counts as well as code
 }
 
-TEST(ModuleFileName, LibraryLoadedByAbsolutePath) {
+TEST(KrtWinModuleFileName, LibraryLoadedByAbsolutePath) {
   Loaded lib(KRTWIN_PROBE);
   ASSERT_NE(lib.Symbol(), nullptr) << dlerror();
   EXPECT_EQ(krtwin::ModuleFileName(lib.Symbol()), RealPath(KRTWIN_PROBE));
 }
 
-TEST(ModuleFileName, LibraryLoadedByRelativePathIsAbsolute) {
+TEST(KrtWinModuleFileName, LibraryLoadedByRelativePathIsAbsolute) {
   const fs::path probe = fs::path(KRTWIN_PROBE);
   const fs::path before = fs::current_path();
   fs::current_path(probe.parent_path());
@@ -60,7 +60,7 @@ TEST(ModuleFileName, LibraryLoadedByRelativePathIsAbsolute) {
   fs::current_path(before);
 }
 
-TEST(ModuleFileName, PathLongerThanTheOldFixedBufferIsKeptWhole) {
+TEST(KrtWinModuleFileName, PathLongerThanTheOldFixedBufferIsKeptWhole) {
   // More than 260 characters: a fixed Windows-sized buffer would cut it.
   const fs::path root = fs::temp_directory_path() / ("krtwin_" + std::to_string(getpid()));
   fs::path deep = root;
@@ -80,13 +80,13 @@ TEST(ModuleFileName, PathLongerThanTheOldFixedBufferIsKeptWhole) {
   fs::remove_all(root);
 }
 
-TEST(ModuleFileName, AddressOutsideEveryModuleGivesNothing) {
+TEST(KrtWinModuleFileName, AddressOutsideEveryModuleGivesNothing) {
   auto heap = std::make_unique<int>(1);
   EXPECT_EQ(krtwin::ModuleFileName(heap.get()), "");
   EXPECT_EQ(krtwin::ModuleFileName(nullptr), "");
 }
 
-TEST(FolderOf, KeepsTextUpToTheLastSlash) {
+TEST(KrtWinFolderOf, KeepsTextUpToTheLastSlash) {
   const struct {
     const char* path;
     const char* folder;
