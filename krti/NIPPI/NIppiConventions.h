@@ -22,7 +22,8 @@
 //     a.data, a.step, a.size, a.Row(y), a.Plane(i)
 // Plane(i) of an image that is not planar is its ROI data pointer for every i, so a
 // one-channel operand is reused for every plane of a planar partner (P3C1R, C1P3R).
-// PlanePointers<3>(a) gives the pointer array of the _P3C3R / _C3P3R style variants.
+// PlanePointers<3>(a) gives the pointer array of the _P3C3R / _C3P3R style variants;
+// Bits<const Ipp8u>(In(src)) views a signed char source as the 8u elements of IPP.
 //
 // Dispatch. A Variants<Fn> names the IPP functions of one signature per pair:
 //     Variants<decltype(&ippiAdd_32f_C1R)> v{ippiAdd_32f_C1R, ippiAdd_32f_C3R,
@@ -152,6 +153,16 @@ template <class T>
 ImageArg<T> Out(Array2dT<T>& a) {
     return ImageArg<T>{a.GetData(), a.GetRowStep(), a.GetPlaneStep(),
                        IsPlanarLayout(a.GetChannelType()), IppiSize{a.roiWidth, a.roiHeight}};
+}
+
+// The same argument viewed as elements of another type of the same size, for the IPP
+// functions that only move bits (8u for signed char, 32f for int, ...):
+//     ImageArg<const Ipp8u> s = Bits<const Ipp8u>(In(src));
+template <class S, class T>
+ImageArg<S> Bits(const ImageArg<T>& a) {
+    static_assert(sizeof(S) == sizeof(T), "element sizes differ");
+    static_assert(std::is_const_v<S> == std::is_const_v<T>, "constness differs");
+    return ImageArg<S>{reinterpret_cast<S*>(a.data), a.step, a.planeStep, a.planar, a.size};
 }
 
 // The plane pointers of a planar IPP argument (P3C3R, C3P3R, C4P4R, P4C4R ...).
