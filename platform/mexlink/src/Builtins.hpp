@@ -11,4 +11,7 @@ namespace host {
 // given as first input, with the remaining inputs.
 int Feval(void* context, int nlhs, void** plhs, int nrhs, void* const* prhs);
 
+// "func2str": the name of the function handle given as input, as a char array.
+int Func2Str(void* context, int nlhs, void** plhs, int nrhs, void* const* prhs);
+
 }  // namespace host

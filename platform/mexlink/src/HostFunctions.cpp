@@ -16,6 +16,7 @@ struct Builtin {
 // The host functions that come with the host.
 constexpr Builtin kBuiltins[] = {
     {"feval", &Feval},
+    {"func2str", &Func2Str},
 };
 
 struct Registry {

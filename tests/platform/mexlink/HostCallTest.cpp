@@ -181,6 +181,19 @@ TEST_F(MexLinkHost, NamedHostFunctionsDirectlyAndThroughFeval) {
   EXPECT_EQ(Scalar(byFeval.outputs[0]), 42);
 }
 
+TEST_F(MexLinkHost, Func2StrNamesAHandleAndRefusesOtherInputs) {
+  std::atomic<int> calls{0};
+  Array add = AddHandle(&calls);
+  Array name = MakeChar("func2str"), x = MakeScalar(1);
+  Result r = Call("CallByNameMex", 1, {name.get(), add.get()});
+  ASSERT_EQ(r.status, 0) << r.error;
+  EXPECT_EQ(Text(r.outputs[0].get()), "add");
+  Result bad = Call("CallByNameMex", 1, {name.get(), x.get()});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.error, "func2str: the input must be a function handle.");
+  EXPECT_EQ(calls.load(), 0);
+}
+
 int FailingFn(void*, int, void**, int, void* const*) { return 3; }
 
 // What a failing host function does to the call, and what CallFunction answers.
