@@ -6,5 +6,12 @@
 #include "ippcore.h"
 #include "ipps.h"
 #include "ippi.h"
+#include "ipps_stats.h"
+#include "ippi_stats.h"
+#include "ippi_extrema.h"
+#include "ippi_moments.h"
+#include "ippi_histogram.h"
+#include "ipps_complex.h"
+#include "ippi_pack.h"
 
 #endif /* KRT_IPP_H */

@@ -1,0 +1,48 @@
+// ippiHistogramRange: counts of region elements between ascending levels. A value v
+// falls in bin k when levels[k] <= v < levels[k + 1]; values outside the levels and
+// NaN are not counted.
+#include <algorithm>
+#include <cmath>
+
+#include "ipp_internal.h"
+#include "stats_common.h"
+
+namespace krt::ipp {
+namespace {
+
+template <class T, class L>
+IppStatus HistogramRange(const T* src, int step, IppiSize roi, Ipp32s* hist, const L* levels,
+                         int nLevels) {
+    if (src == nullptr || hist == nullptr || levels == nullptr) return ippStsNullPtrErr;
+    if (roi.width <= 0 || roi.height <= 0 || nLevels < 2) return ippStsSizeErr;
+    if (step <= 0) return ippStsStepErr;
+    for (int k = 0; k < nLevels; ++k)
+        if (stats::IsNaN(levels[k]) || (k > 0 && levels[k] < levels[k - 1])) return ippStsRangeErr;
+    const L* end = levels + nLevels;
+    for (int k = 0; k + 1 < nLevels; ++k) hist[k] = 0;
+    for (int y = 0; y < roi.height; ++y) {
+        const T* r = Row(src, step, y);
+        for (int x = 0; x < roi.width; ++x) {
+            const T v = r[x];
+            if (stats::IsNaN(v) || v < levels[0] || !(v < levels[nLevels - 1])) continue;
+            // First level above v; the bin is the one below it.
+            const L* above = std::upper_bound(levels, end, v);
+            ++hist[(above - levels) - 1];
+        }
+    }
+    return ippStsNoErr;
+}
+
+}  // namespace
+}  // namespace krt::ipp
+
+#define KRT_DEF_HISTOGRAM_RANGE(S, T, L)                                                        \
+    extern "C" IppStatus ippiHistogramRange_##S##_C1R(const T* pSrc, int srcStep,               \
+                                                      IppiSize roiSize, Ipp32s* pHist,          \
+                                                      const L* pLevels, int nLevels) {          \
+        return krt::ipp::HistogramRange(pSrc, srcStep, roiSize, pHist, pLevels, nLevels);       \
+    }
+KRT_DEF_HISTOGRAM_RANGE(8u, Ipp8u, Ipp32s)
+KRT_DEF_HISTOGRAM_RANGE(16s, Ipp16s, Ipp32s)
+KRT_DEF_HISTOGRAM_RANGE(16u, Ipp16u, Ipp32s)
+KRT_DEF_HISTOGRAM_RANGE(32f, Ipp32f, Ipp32f)
