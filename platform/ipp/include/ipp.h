@@ -6,6 +6,8 @@
 #include "ippcore.h"
 #include "ipps.h"
 #include "ippi.h"
+#include "ipp_convert.h"
+#include "ippm_copy.h"
 #include "ipps_stats.h"
 #include "ippi_stats.h"
 #include "ippi_extrema.h"
