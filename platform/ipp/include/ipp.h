@@ -15,5 +15,12 @@
 #include "ippi_histogram.h"
 #include "ipps_complex.h"
 #include "ippi_pack.h"
+#include "ippi_arith.h"
+#include "ipps_arith.h"
+#include "ippm.h"
+#include "ippi_logic.h"
+#include "ippi_compare.h"
+#include "ippi_math.h"
+#include "ipps_math.h"
 
 #endif /* KRT_IPP_H */
