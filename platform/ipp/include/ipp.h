@@ -23,4 +23,11 @@
 #include "ippi_math.h"
 #include "ipps_math.h"
 
+#include "ippi_copy.h"
+#include "ippi_set.h"
+#include "ippi_border.h"
+#include "ippi_mirror.h"
+#include "ipps_sort.h"
+#include "ipps_thunks.h"
+
 #endif /* KRT_IPP_H */
