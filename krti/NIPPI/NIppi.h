@@ -3,5 +3,10 @@
 #define KRT_NIPPI_NIPPI_H
 
 #include "NIPPI/NIppiConventions.h"
+#include "NIPPI/NIppiCopy.h"
+#include "NIPPI/NIppiSet.h"
+#include "NIPPI/NIppiBorder.h"
+#include "NIPPI/NIppiMirror.h"
+#include "NIPPI/NIppsThunks.h"
 
 #endif  // KRT_NIPPI_NIPPI_H
