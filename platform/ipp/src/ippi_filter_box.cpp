@@ -1,0 +1,73 @@
+// ippiFilterBox: the mean of the mask-sized window placed by the anchor, by running
+// sums. A row of column sums (one per sample of the widened row) holds the sum of
+// the window's rows; moving down one row adds the entering source row and
+// subtracts the leaving one. Along the row a running sum over the column sums
+// moves the same way, so every pixel costs a constant number of additions whatever
+// the mask size.
+//
+// Sums are exact for the integer types (32 bits for 8u, 64 for 16u and 16s) and kept
+// in double for 32f. Integer means are rounded to nearest (halves to even).
+#include "filter_kernels.h"
+#include "ippi_filter.h"
+
+namespace krt::ipp {
+namespace {
+
+template <class T>
+using BoxSum = std::conditional_t<std::is_floating_point_v<T>, double,
+                                  std::conditional_t<sizeof(T) == 1, std::int32_t, std::int64_t>>;
+
+template <class T, int C, int Wr>
+IppStatus FilterBox(const T* src, int srcStep, T* dst, int dstStep, IppiSize roi, IppiSize mask,
+                    IppiPoint anchor) {
+    IppStatus st = flt::CheckFilter(src, srcStep, dst, dstStep, roi);
+    if (st != ippStsNoErr) return st;
+    if ((st = flt::CheckWindow(mask, anchor, ippStsMaskSizeErr)) != ippStsNoErr) return st;
+    using S = BoxSum<T>;
+    const int mw = mask.width, mh = mask.height;
+    const std::size_t n = (static_cast<std::size_t>(roi.width) + mw - 1) * C;
+    flt::Scratch<S> colSum(n);
+    if (!colSum.ok()) return ippStsNoMemErr;
+    S* col = colSum.get();
+    const double area = static_cast<double>(mw) * mh;
+    // Row r of the widened source: ROI row r - anchor.y, from column -anchor.x.
+    auto srcRow = [&](int r) { return Row(src, srcStep, r - anchor.y) - static_cast<std::ptrdiff_t>(anchor.x) * C; };
+
+    for (std::size_t k = 0; k < n; ++k) col[k] = S(0);
+    for (int r = 0; r < mh; ++r) {
+        const T* s = srcRow(r);
+        for (std::size_t k = 0; k < n; ++k) col[k] += static_cast<S>(s[k]);
+    }
+    for (int y = 0; y < roi.height; ++y) {
+        if (y > 0) {
+            const T* in = srcRow(y + mh - 1);
+            const T* out = srcRow(y - 1);
+            for (std::size_t k = 0; k < n; ++k) col[k] += static_cast<S>(in[k]) - static_cast<S>(out[k]);
+        }
+        T* d = Row(dst, dstStep, y);
+        for (int c = 0; c < Wr; ++c) {
+            S sum = S(0);
+            for (int p = 0; p < mw; ++p) sum += col[p * C + c];
+            d[c] = flt::RoundSat<T>(static_cast<double>(sum) / area);
+            for (int x = 1; x < roi.width; ++x) {
+                sum += col[(x + mw - 1) * C + c] - col[(x - 1) * C + c];
+                d[x * C + c] = flt::RoundSat<T>(static_cast<double>(sum) / area);
+            }
+        }
+    }
+    return ippStsNoErr;
+}
+
+}  // namespace
+}  // namespace krt::ipp
+
+#define KRT_DEF_FILTER_BOX(S, T, V, C, W)                                                      \
+    extern "C" IppStatus ippiFilterBox_##S##_##V(const T* pSrc, int srcStep, T* pDst,           \
+                                                 int dstStep, IppiSize roi, IppiSize maskSize,  \
+                                                 IppiPoint anchor) {                           \
+        return krt::ipp::FilterBox<T, C, W>(pSrc, srcStep, pDst, dstStep, roi, maskSize, anchor); \
+    }
+KRT_IPP_FILTER_LAYOUTS4(KRT_DEF_FILTER_BOX, 8u, Ipp8u)
+KRT_IPP_FILTER_LAYOUTS4(KRT_DEF_FILTER_BOX, 16u, Ipp16u)
+KRT_IPP_FILTER_LAYOUTS4(KRT_DEF_FILTER_BOX, 16s, Ipp16s)
+KRT_IPP_FILTER_LAYOUTS4(KRT_DEF_FILTER_BOX, 32f, Ipp32f)

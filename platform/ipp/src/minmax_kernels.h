@@ -1,0 +1,157 @@
+// Minimum and maximum over windows: the rectangular case by the van Herk /
+// Gil-Werman method, and any flat mask by one pass per mask cell. Shared by the
+// rank filters (ippiFilterMin/Max) and grey morphology (ippiErode/Dilate and the
+// 3 x 3 forms).
+//
+// van Herk / Gil-Werman: cut the sequence into blocks of the window length k; for
+// each position keep the running extreme from its block's start (prefix) and to its
+// block's end (suffix). A window starting at p then covers the suffix of p's block
+// and the prefix of the next one: result(p) = op(suffix(p), prefix(p + k - 1)).
+// Three operations per element whatever k. The rectangle is done separably: down
+// the columns on whole rows (vectorised), then along each resulting row.
+#ifndef KRT_IPP_MINMAX_KERNELS_H
+#define KRT_IPP_MINMAX_KERNELS_H
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "filter_kernels.h"
+
+namespace krt::ipp::flt {
+
+struct MinOp {
+    template <class T>
+    T operator()(T a, T b) const { return b < a ? b : a; }
+    // The value that every sample replaces: the largest of the type (+inf for floats).
+    template <class T>
+    static T Identity() {
+        return std::numeric_limits<T>::has_infinity ? std::numeric_limits<T>::infinity()
+                                                    : std::numeric_limits<T>::max();
+    }
+};
+struct MaxOp {
+    template <class T>
+    T operator()(T a, T b) const { return a < b ? b : a; }
+    template <class T>
+    static T Identity() {
+        return std::numeric_limits<T>::has_infinity ? -std::numeric_limits<T>::infinity()
+                                                    : std::numeric_limits<T>::lowest();
+    }
+};
+
+// op over the mask x anchor rectangle around every ROI pixel; C samples per pixel,
+// Wr written. The caller has checked pointers, sizes, steps and the window.
+template <class T, int C, int Wr, class Op>
+IppStatus RectRank(const T* src, int srcStep, T* dst, int dstStep, IppiSize roi, IppiSize mask,
+                   IppiPoint anchor) {
+    const Op op;
+    const int k = mask.height, kw = mask.width;
+    const int wext = roi.width + kw - 1;
+    const std::size_t n = static_cast<std::size_t>(wext) * C;
+    const int rows = roi.height + k - 1;  // rows of the widened source
+    // Column pass: the suffix block (k rows) and the running prefix of the next
+    // block (kept from row to row); vrow: the column result when it is combined.
+    // Row pass: suffix and prefix within blocks of kw pixels.
+    Scratch<T> buf(n * (static_cast<std::size_t>(k) + 4));
+    if (!buf.ok()) return ippStsNoMemErr;
+    T* suffix = buf.get();
+    T* prefix = suffix + n * k;
+    T* vrow = prefix + n;
+    T* hs = vrow + n;
+    T* hp = hs + n;
+    auto srcRow = [&](int r) { return Row(src, srcStep, r - anchor.y) - static_cast<std::ptrdiff_t>(anchor.x) * C; };
+
+    for (int y = 0; y < roi.height; ++y) {
+        // ---- down the columns: v = op over widened rows y .. y + k - 1 ----
+        const int t = y % k;
+        const int blockStart = y - t;
+        const T* v;
+        if (t == 0) {
+            const int last = std::min(blockStart + k, rows) - 1;
+            T* s = suffix + static_cast<std::size_t>(last - blockStart) * n;
+            std::copy(srcRow(last), srcRow(last) + n, s);
+            for (int r = last - 1; r >= blockStart; --r) {
+                T* sr = suffix + static_cast<std::size_t>(r - blockStart) * n;
+                const T* in = srcRow(r);
+                for (std::size_t i = 0; i < n; ++i) sr[i] = op(in[i], sr[i + n]);
+            }
+            v = suffix;
+        } else {
+            const T* in = srcRow(blockStart + k + t - 1);
+            if (t == 1) {
+                std::copy(in, in + n, prefix);
+            } else {
+                for (std::size_t i = 0; i < n; ++i) prefix[i] = op(prefix[i], in[i]);
+            }
+            const T* sr = suffix + static_cast<std::size_t>(t) * n;
+            for (std::size_t i = 0; i < n; ++i) vrow[i] = op(sr[i], prefix[i]);
+            v = vrow;
+        }
+        // ---- along the row: d(x) = op over v(x .. x + kw - 1) ----
+        T* d = Row(dst, dstStep, y);
+        if (kw == 1) {
+            for (int x = 0; x < roi.width; ++x)
+                for (int c = 0; c < Wr; ++c) d[x * C + c] = v[x * C + c];
+            continue;
+        }
+        for (int b = 0; b < wext; b += kw) {
+            const std::size_t first = static_cast<std::size_t>(b) * C;
+            const std::size_t last = static_cast<std::size_t>(std::min(b + kw, wext)) * C - C;
+            for (int c = 0; c < C; ++c) {
+                hs[last + c] = v[last + c];
+                hp[first + c] = v[first + c];
+            }
+            for (std::size_t i = last; i-- > first;) hs[i] = op(v[i], hs[i + C]);
+            for (std::size_t i = first + C; i <= last + C - 1; ++i) hp[i] = op(hp[i - C], v[i]);
+        }
+        const std::size_t reach = static_cast<std::size_t>(kw - 1) * C;
+        for (int x = 0, phase = 0; x < roi.width; ++x, phase = (phase + 1 == kw) ? 0 : phase + 1) {
+            const std::size_t i = static_cast<std::size_t>(x) * C;
+            if (phase == 0) {
+                for (int c = 0; c < Wr; ++c) d[i + c] = hs[i + c];
+            } else {
+                for (int c = 0; c < Wr; ++c) d[i + c] = op(hs[i + c], hp[i + c + reach]);
+            }
+        }
+    }
+    return ippStsNoErr;
+}
+
+// op over the non-zero cells of a flat mask (not reflected): cell (i, j) brings
+// src(x - anchor.x + i, y - anchor.y + j). A mask whose cells are all set is a
+// rectangle and goes to RectRank; otherwise one vectorised pass per set cell and row.
+template <class T, int C, int Wr, class Op>
+IppStatus MaskRank(const T* src, int srcStep, T* dst, int dstStep, IppiSize roi,
+                   const Ipp8u* mask, IppiSize ms, IppiPoint anchor) {
+    std::vector<std::ptrdiff_t> dx;
+    std::vector<int> dy;
+    const std::size_t cells = static_cast<std::size_t>(ms.width) * ms.height;
+    for (int j = 0; j < ms.height; ++j)
+        for (int i = 0; i < ms.width; ++i)
+            if (mask[static_cast<std::size_t>(j) * ms.width + i] != 0) {
+                dx.push_back(static_cast<std::ptrdiff_t>(i - anchor.x) * C);
+                dy.push_back(j - anchor.y);
+            }
+    if (dx.size() == cells) return RectRank<T, C, Wr, Op>(src, srcStep, dst, dstStep, roi, ms, anchor);
+    const Op op;
+    const std::size_t n = static_cast<std::size_t>(roi.width) * C;
+    Scratch<T> accRow(n);
+    if (!accRow.ok()) return ippStsNoMemErr;
+    T* acc = accRow.get();
+    for (int y = 0; y < roi.height; ++y) {
+        std::fill(acc, acc + n, Op::template Identity<T>());
+        for (std::size_t t = 0; t < dx.size(); ++t) {
+            const T* s = Row(src, srcStep, y + dy[t]) + dx[t];
+            for (std::size_t i = 0; i < n; ++i) acc[i] = op(acc[i], s[i]);
+        }
+        T* d = Row(dst, dstStep, y);
+        for (int x = 0; x < roi.width; ++x)
+            for (int c = 0; c < Wr; ++c) d[x * C + c] = acc[x * C + c];
+    }
+    return ippStsNoErr;
+}
+
+}  // namespace krt::ipp::flt
+
+#endif  // KRT_IPP_MINMAX_KERNELS_H
