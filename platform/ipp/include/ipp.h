@@ -6,9 +6,6 @@
 #include "ippcore.h"
 #include "ipps.h"
 #include "ippi.h"
-#include "ippi_filter.h"
-#include "ippi_rank.h"
-#include "ippi_morph.h"
 #include "ipp_convert.h"
 #include "ippm_copy.h"
 #include "ipps_stats.h"
@@ -32,5 +29,7 @@
 #include "ippi_mirror.h"
 #include "ipps_sort.h"
 #include "ipps_thunks.h"
+#include "ippcv_accum.h"
+#include "ippcv_canny.h"
 
 #endif /* KRT_IPP_H */

@@ -1,0 +1,145 @@
+// Canny edges from given derivatives: magnitude, non-maximum suppression along
+// the gradient rounded to four axes, and hysteresis by an explicit stack.
+//
+// Work buffer layout (for a w x h region, padded to (w + 2) x (h + 2) so the
+// neighbours of border pixels need no test):
+//   magnitude  float  (w + 2) (h + 2)   outside ring 0
+//   state      byte   (w + 2) (h + 2)   0 none, 1 candidate (weak), 2 edge
+//   stack      int    w h               padded indices of edges to grow from
+#include <cmath>
+#include <cstdint>
+
+#include "ipp_internal.h"
+
+namespace krt::ipp {
+namespace {
+
+struct CannyLayout {
+    std::int64_t magBytes, stateBytes, stackBytes, total;
+};
+
+CannyLayout Layout(IppiSize roi) {
+    const std::int64_t padded = static_cast<std::int64_t>(roi.width + 2) * (roi.height + 2);
+    CannyLayout l;
+    l.magBytes = static_cast<std::int64_t>(AlignUp(static_cast<std::size_t>(padded) * sizeof(float)));
+    l.stateBytes = static_cast<std::int64_t>(AlignUp(static_cast<std::size_t>(padded)));
+    l.stackBytes = static_cast<std::int64_t>(
+        AlignUp(static_cast<std::size_t>(roi.width) * static_cast<std::size_t>(roi.height) * sizeof(int)));
+    // kAlignment extra bytes let a caller's unaligned buffer be aligned inside.
+    l.total = l.magBytes + l.stateBytes + l.stackBytes + static_cast<std::int64_t>(kAlignment);
+    return l;
+}
+
+unsigned char* AlignPtr(unsigned char* p) {
+    const auto v = reinterpret_cast<std::uintptr_t>(p);
+    return reinterpret_cast<unsigned char*>((v + kAlignment - 1) / kAlignment * kAlignment);
+}
+
+constexpr float kTan22 = 0.41421356237309503f;  // tan(22.5 deg)
+constexpr float kTan67 = 2.4142135623730949f;   // tan(67.5 deg)
+
+}  // namespace
+}  // namespace krt::ipp
+
+extern "C" IppStatus ippiCannyGetSize(IppiSize roiSize, int* bufferSize) {
+    if (bufferSize == nullptr) return ippStsNullPtrErr;
+    if (roiSize.width <= 0 || roiSize.height <= 0) return ippStsSizeErr;
+    const krt::ipp::CannyLayout l = krt::ipp::Layout(roiSize);
+    if (l.total > INT32_MAX) return ippStsSizeErr;
+    *bufferSize = static_cast<int>(l.total);
+    return ippStsNoErr;
+}
+
+extern "C" IppStatus ippiCanny_32f8u_C1R(Ipp32f* pSrcDx, int srcDxStep, Ipp32f* pSrcDy,
+                                         int srcDyStep, Ipp8u* pDstEdges, int dstEdgeStep,
+                                         IppiSize roiSize, Ipp32f lowThresh, Ipp32f highThresh,
+                                         Ipp8u* pBuffer) {
+    using namespace krt::ipp;
+    if (pSrcDx == nullptr || pSrcDy == nullptr || pDstEdges == nullptr || pBuffer == nullptr)
+        return ippStsNullPtrErr;
+    const int w = roiSize.width;
+    const int h = roiSize.height;
+    if (w <= 0 || h <= 0) return ippStsSizeErr;
+    if (srcDxStep <= 0 || srcDyStep <= 0 || dstEdgeStep <= 0) return ippStsStepErr;
+    if (!(lowThresh <= highThresh)) return ippStsBadArgErr;  // also NaN
+    const CannyLayout l = Layout(roiSize);
+    if (l.total > INT32_MAX) return ippStsSizeErr;
+
+    unsigned char* base = AlignPtr(pBuffer);
+    float* mag = reinterpret_cast<float*>(base);
+    unsigned char* state = base + l.magBytes;
+    int* stack = reinterpret_cast<int*>(base + l.magBytes + l.stateBytes);
+    const int pw = w + 2;
+    const std::ptrdiff_t padded = static_cast<std::ptrdiff_t>(pw) * (h + 2);
+
+    // Magnitude with a zero ring.
+    for (std::ptrdiff_t i = 0; i < padded; ++i) mag[i] = 0.0f;
+    for (int y = 0; y < h; ++y) {
+        const float* dx = Row(static_cast<const float*>(pSrcDx), srcDxStep, y);
+        const float* dy = Row(static_cast<const float*>(pSrcDy), srcDyStep, y);
+        float* m = mag + static_cast<std::ptrdiff_t>(y + 1) * pw + 1;
+        for (int x = 0; x < w; ++x) {
+            const float gx2 = dx[x] * dx[x];
+            const float gy2 = dy[x] * dy[x];
+            m[x] = std::sqrt(gx2 + gy2);
+        }
+    }
+
+    // Non-maximum suppression and thresholds.
+    int top = 0;
+    for (std::ptrdiff_t i = 0; i < padded; ++i) state[i] = 0;
+    for (int y = 0; y < h; ++y) {
+        const float* dx = Row(static_cast<const float*>(pSrcDx), srcDxStep, y);
+        const float* dy = Row(static_cast<const float*>(pSrcDy), srcDyStep, y);
+        const std::ptrdiff_t rowBase = static_cast<std::ptrdiff_t>(y + 1) * pw + 1;
+        for (int x = 0; x < w; ++x) {
+            const std::ptrdiff_t p = rowBase + x;
+            const float m = mag[p];
+            if (!(m > lowThresh)) continue;
+            const float ax = std::fabs(dx[x]);
+            const float ay = std::fabs(dy[x]);
+            std::ptrdiff_t before, after;
+            if (ay <= ax * kTan22) {
+                before = -1;
+                after = 1;
+            } else if (ay > ax * kTan67) {
+                before = -pw;
+                after = pw;
+            } else if ((dx[x] > 0) == (dy[x] > 0)) {
+                before = -pw - 1;
+                after = pw + 1;
+            } else {
+                before = -pw + 1;
+                after = pw - 1;
+            }
+            if (!(m > mag[p + before] && m >= mag[p + after])) continue;
+            if (m > highThresh) {
+                state[p] = 2;
+                stack[top++] = static_cast<int>(p);
+            } else {
+                state[p] = 1;
+            }
+        }
+    }
+
+    // Hysteresis: grow edges into 8-connected candidates. Every pixel enters the
+    // stack at most once (when it becomes an edge), so w x h entries suffice.
+    const std::ptrdiff_t nb[8] = {-pw - 1, -pw, -pw + 1, -1, 1, pw - 1, pw, pw + 1};
+    while (top > 0) {
+        const std::ptrdiff_t p = stack[--top];
+        for (std::ptrdiff_t d : nb) {
+            const std::ptrdiff_t q = p + d;
+            if (state[q] == 1) {
+                state[q] = 2;
+                stack[top++] = static_cast<int>(q);
+            }
+        }
+    }
+
+    for (int y = 0; y < h; ++y) {
+        unsigned char* e = Row(pDstEdges, dstEdgeStep, y);
+        const unsigned char* s = state + static_cast<std::ptrdiff_t>(y + 1) * pw + 1;
+        for (int x = 0; x < w; ++x) e[x] = s[x] == 2 ? 255 : 0;
+    }
+    return ippStsNoErr;
+}
