@@ -31,5 +31,9 @@
 #include "ipps_thunks.h"
 #include "ippcv_accum.h"
 #include "ippcv_canny.h"
+#include "ippcv_distance.h"
+#include "ippcv_floodfill.h"
+#include "ippcv_segment.h"
+#include "ippcv_haar.h"
 
 #endif /* KRT_IPP_H */
