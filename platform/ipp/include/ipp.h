@@ -35,5 +35,6 @@
 #include "ippcv_floodfill.h"
 #include "ippcv_segment.h"
 #include "ippcv_haar.h"
+#include "ippcv_pyramid.h"
 
 #endif /* KRT_IPP_H */

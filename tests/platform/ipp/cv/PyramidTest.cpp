@@ -1,0 +1,207 @@
+// Gaussian pyramid steps, pyramid layers and level sizes.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "CvTestImage.h"
+#include "ipp.h"
+
+namespace {
+
+template <class T>
+std::vector<Ipp8u> GaussBuffer(int width, IppDataType type, int channels) {
+    int size = 0;
+    EXPECT_EQ(ippiPyrDownGetBufSize_Gauss5x5(width, type, channels, &size), ippStsNoErr);
+    return std::vector<Ipp8u>(static_cast<size_t>(size) + 1);
+}
+
+}  // namespace
+
+TEST(IppCvPyramid, PyrDownOfADeltaIsTheMirroredKernel) {
+    // 5 x 5 with 256 in the middle: the 3 x 3 result holds the 2-d kernel
+    // [1 4 6 4 1]^2 / 256 at even positions, mirrored at the borders (the taps
+    // at -2 and +2 both land on the middle for the edge outputs).
+    TestImage<Ipp8u> src(5, 5);
+    src.at(2, 2) = 255;
+    TestImage<Ipp32f> srcf(5, 5);
+    srcf.at(2, 2) = 256.0f;
+    std::vector<Ipp8u> buf = GaussBuffer<Ipp32f>(5, ipp32f, 1);
+    TestImage<Ipp32f> dstf(3, 3);
+    ASSERT_EQ(ippiPyrDown_Gauss5x5_32f_C1R(srcf.ptr(), srcf.step(), dstf.ptr(), dstf.step(), srcf.size(),
+                                           buf.data() + 1),
+              ippStsNoErr);
+    const float want[3][3] = {{4, 12, 4}, {12, 36, 12}, {4, 12, 4}};
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x) EXPECT_EQ(dstf.at(x, y), want[y][x]) << x << "," << y;
+    EXPECT_TRUE(dstf.MarginIntact());
+    // 8u: 255 * 36 / 256 = 35.86 -> 36; 255 * 12 / 256 = 11.95 -> 12; 255 * 4 / 256 = 3.98 -> 4.
+    TestImage<Ipp8u> dst(3, 3);
+    ASSERT_EQ(ippiPyrDown_Gauss5x5_8u_C1R(src.ptr(), src.step(), dst.ptr(), dst.step(), src.size(),
+                                          buf.data()),
+              ippStsNoErr);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x) EXPECT_EQ(dst.at(x, y), want[y][x]);
+}
+
+TEST(IppCvPyramid, SizesAndConstantsArePreserved) {
+    // Odd and even sizes, one and three channels: the destination is
+    // ((w + 1) / 2) x ((h + 1) / 2) down and 2w x 2h up (margins untouched), and
+    // a constant image stays the same constant.
+    for (int w : {1, 2, 5, 6}) {
+        for (int h : {1, 3, 4}) {
+            const IppiSize s{w, h};
+            std::vector<Ipp8u> buf = GaussBuffer<Ipp32f>(2 * w, ipp32f, 3);
+            TestImage<Ipp8u> a(w, h, 201, 3);
+            TestImage<Ipp8u> down(( w + 1) / 2, (h + 1) / 2, 0, 3), up(2 * w, 2 * h, 0, 3);
+            ASSERT_EQ(ippiPyrDown_Gauss5x5_8u_C3R(a.ptr(), a.step(), down.ptr(), down.step(), s, buf.data()),
+                      ippStsNoErr);
+            ASSERT_EQ(ippiPyrUp_Gauss5x5_8u_C3R(a.ptr(), a.step(), up.ptr(), up.step(), s, buf.data()),
+                      ippStsNoErr);
+            for (const TestImage<Ipp8u>* r : {&down, &up}) {
+                EXPECT_TRUE(r->MarginIntact()) << w << "x" << h;
+                for (int y = 0; y < r->h; ++y)
+                    for (int x = 0; x < r->w * 3; ++x) EXPECT_EQ(r->at(x, y), 201);
+            }
+            TestImage<Ipp8s> b(w, h, -77);
+            TestImage<Ipp8s> bd((w + 1) / 2, (h + 1) / 2), bu(2 * w, 2 * h);
+            ASSERT_EQ(ippiPyrDown_Gauss5x5_8s_C1R(b.ptr(), b.step(), bd.ptr(), bd.step(), s, buf.data()),
+                      ippStsNoErr);
+            ASSERT_EQ(ippiPyrUp_Gauss5x5_8s_C1R(b.ptr(), b.step(), bu.ptr(), bu.step(), s, buf.data()),
+                      ippStsNoErr);
+            EXPECT_EQ(bd.at(bd.w - 1, bd.h - 1), -77);
+            EXPECT_EQ(bu.at(bu.w - 1, bu.h - 1), -77);
+            EXPECT_EQ(bu.at(0, 0), -77);
+            TestImage<Ipp32f> c(w, h, 0.3f);
+            TestImage<Ipp32f> cd((w + 1) / 2, (h + 1) / 2), cu(2 * w, 2 * h);
+            ASSERT_EQ(ippiPyrDown_Gauss5x5_32f_C1R(c.ptr(), c.step(), cd.ptr(), cd.step(), s, buf.data()),
+                      ippStsNoErr);
+            ASSERT_EQ(ippiPyrUp_Gauss5x5_32f_C1R(c.ptr(), c.step(), cu.ptr(), cu.step(), s, buf.data()),
+                      ippStsNoErr);
+            for (int y = 0; y < cu.h; ++y)
+                for (int x = 0; x < cu.w; ++x) EXPECT_EQ(cu.at(x, y), 0.3f);
+            for (int y = 0; y < cd.h; ++y)
+                for (int x = 0; x < cd.w; ++x) EXPECT_EQ(cd.at(x, y), 0.3f);
+            EXPECT_TRUE(cu.MarginIntact() && cd.MarginIntact());
+        }
+    }
+}
+
+TEST(IppCvPyramid, LinearRampsSurviveAwayFromTheBorders) {
+    // f = x + 2y: the symmetric kernel keeps it exactly inside; down gives f at
+    // (2x, 2y), up interpolates halfway between the samples.
+    TestImage<Ipp32f> src(12, 10);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 12; ++x) src.at(x, y) = static_cast<float>(x + 2 * y);
+    std::vector<Ipp8u> buf = GaussBuffer<Ipp32f>(24, ipp32f, 1);
+    TestImage<Ipp32f> down(6, 5), up(24, 20);
+    ASSERT_EQ(ippiPyrDown_Gauss5x5_32f_C1R(src.ptr(), src.step(), down.ptr(), down.step(), src.size(),
+                                           buf.data()),
+              ippStsNoErr);
+    for (int y = 1; y < 4; ++y)
+        for (int x = 1; x < 5; ++x) EXPECT_EQ(down.at(x, y), static_cast<float>(2 * x + 4 * y));
+    ASSERT_EQ(ippiPyrUp_Gauss5x5_32f_C1R(src.ptr(), src.step(), up.ptr(), up.step(), src.size(), buf.data()),
+              ippStsNoErr);
+    for (int y = 2; y < 18; ++y)
+        for (int x = 2; x < 22; ++x) EXPECT_EQ(up.at(x, y), 0.5f * x + y) << x << "," << y;
+}
+
+TEST(IppCvPyramid, IntegerResultsRoundHalvesUpwards) {
+    // One row [0, 1] up: outputs 1/4, 1/2, 3/4, 1 of the step -> 0, 1, 1, 1; and
+    // for [0, -1]: -1/4, -1/2, -3/4, -1 -> 0, 0, -1, -1.
+    std::vector<Ipp8u> buf = GaussBuffer<Ipp8u>(4, ipp8u, 1);
+    TestImage<Ipp8u> a({{0, 1}}), au(4, 2);
+    ASSERT_EQ(ippiPyrUp_Gauss5x5_8u_C1R(a.ptr(), a.step(), au.ptr(), au.step(), a.size(), buf.data()),
+              ippStsNoErr);
+    TestImage<Ipp8s> b({{0, -1}}), bu(4, 2);
+    ASSERT_EQ(ippiPyrUp_Gauss5x5_8s_C1R(b.ptr(), b.step(), bu.ptr(), bu.step(), b.size(), buf.data()),
+              ippStsNoErr);
+    const int wantA[4] = {0, 1, 1, 1}, wantB[4] = {0, 0, -1, -1};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) {
+            EXPECT_EQ(au.at(x, y), wantA[x]) << x;
+            EXPECT_EQ(bu.at(x, y), wantB[x]) << x;
+        }
+}
+
+TEST(IppCvPyramid, LayerDownWithTheGaussianKernelMatchesPyrDown) {
+    TestImage<Ipp8u> src(9, 7);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 9; ++x) src.at(x, y) = static_cast<Ipp8u>((x * 37 + y * 91) % 256);
+    const Ipp16s kernel[5] = {1, 4, 6, 4, 1};
+    IppiPyramidDownState_8u_C1R* state = nullptr;
+    ASSERT_EQ(ippiPyramidLayerDownInitAlloc_8u_C1R(&state, src.size(), 2.0f, kernel, 5, 2), ippStsNoErr);
+    IppiSize dsize{0, 0};
+    ASSERT_EQ(ippiGetPyramidDownROI(src.size(), &dsize, 2.0f), ippStsNoErr);
+    ASSERT_EQ(dsize.width, 5);
+    ASSERT_EQ(dsize.height, 4);
+    TestImage<Ipp8u> layer(5, 4), gauss(5, 4);
+    ASSERT_EQ(ippiPyramidLayerDown_8u_C1R(src.ptr(), src.step(), src.size(), layer.ptr(), layer.step(),
+                                          dsize, state),
+              ippStsNoErr);
+    std::vector<Ipp8u> buf = GaussBuffer<Ipp8u>(9, ipp8u, 1);
+    ASSERT_EQ(ippiPyrDown_Gauss5x5_8u_C1R(src.ptr(), src.step(), gauss.ptr(), gauss.step(), src.size(),
+                                          buf.data()),
+              ippStsNoErr);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x) EXPECT_EQ(layer.at(x, y), gauss.at(x, y)) << x << "," << y;
+    // A state of another variant, or a larger source, is refused.
+    IppiPyramidDownState_8u_C3R* wrong = state;
+    EXPECT_EQ(ippiPyramidLayerDown_8u_C3R(src.ptr(), src.step(), IppiSize{3, 3}, layer.ptr(), layer.step(),
+                                          IppiSize{2, 2}, wrong),
+              ippStsContextMatchErr);
+    EXPECT_EQ(ippiPyramidLayerDown_8u_C1R(src.ptr(), src.step(), IppiSize{10, 7}, layer.ptr(), layer.step(),
+                                          dsize, state),
+              ippStsSizeErr);
+    EXPECT_EQ(ippiPyramidLayerDownFree_8u_C1R(state), ippStsNoErr);
+}
+
+TEST(IppCvPyramid, LayerUpKeepsConstantsAndFillsTheLargestSize) {
+    const float rate = 1.5f;
+    TestImage<Ipp32f> src(5, 4, 2.5f, 3);
+    IppiSize lo{0, 0}, hi{0, 0};
+    ASSERT_EQ(ippiGetPyramidUpROI(src.size(), &lo, &hi, rate), ippStsNoErr);
+    EXPECT_EQ(lo.width, 7);   // floor(4 * 1.5) + 1
+    EXPECT_EQ(hi.width, 7);   // floor(5 * 1.5)
+    EXPECT_EQ(lo.height, 5);  // floor(3 * 1.5) + 1
+    EXPECT_EQ(hi.height, 6);  // floor(4 * 1.5)
+    const Ipp32f kernel[3] = {0.25f, 0.5f, 0.25f};
+    IppiPyramidUpState_32f_C3R* state = nullptr;
+    ASSERT_EQ(ippiPyramidLayerUpInitAlloc_32f_C3R(&state, hi, rate, kernel, 3, 2), ippStsNoErr);
+    TestImage<Ipp32f> dst(hi.width, hi.height, 0.0f, 3);
+    ASSERT_EQ(ippiPyramidLayerUp_32f_C3R(src.ptr(), src.step(), src.size(), dst.ptr(), dst.step(), hi, state),
+              ippStsNoErr);
+    for (int y = 0; y < dst.h; ++y)
+        for (int x = 0; x < dst.w * 3; ++x) EXPECT_FLOAT_EQ(dst.at(x, y), 2.5f);
+    EXPECT_TRUE(dst.MarginIntact());
+    // Down again gives back the source size.
+    IppiSize back{0, 0};
+    ASSERT_EQ(ippiGetPyramidDownROI(hi, &back, rate), ippStsNoErr);
+    EXPECT_EQ(back.width, 5);
+    EXPECT_EQ(back.height, 4);
+    ASSERT_EQ(ippiGetPyramidDownROI(lo, &back, rate), ippStsNoErr);
+    EXPECT_EQ(back.width, 5);
+    EXPECT_EQ(back.height, 4);
+    EXPECT_EQ(ippiPyramidLayerUpFree_32f_C3R(state), ippStsNoErr);
+}
+
+TEST(IppCvPyramid, RefusesBadArguments) {
+    int size = 0;
+    EXPECT_EQ(ippiPyrDownGetBufSize_Gauss5x5(8, ipp16u, 1, &size), ippStsDataTypeErr);
+    EXPECT_EQ(ippiPyrDownGetBufSize_Gauss5x5(8, ipp8u, 2, &size), ippStsNumChannelsErr);
+    EXPECT_EQ(ippiPyrDownGetBufSize_Gauss5x5(0, ipp8u, 1, &size), ippStsSizeErr);
+    IppiSize out;
+    EXPECT_EQ(ippiGetPyramidDownROI(IppiSize{4, 4}, &out, 10.5f), ippStsBadArgErr);
+    EXPECT_EQ(ippiGetPyramidDownROI(IppiSize{4, 4}, &out, 0.5f), ippStsBadArgErr);
+    EXPECT_EQ(ippiGetPyramidUpROI(IppiSize{0, 4}, &out, &out, 2.0f), ippStsSizeErr);
+    const Ipp16s even[4] = {1, 3, 3, 1}, zero[3] = {1, -2, 1};
+    IppiPyramidDownState_8u_C1R* state = nullptr;
+    EXPECT_EQ(ippiPyramidLayerDownInitAlloc_8u_C1R(&state, IppiSize{4, 4}, 2.0f, even, 4, 2), ippStsSizeErr);
+    EXPECT_EQ(ippiPyramidLayerDownInitAlloc_8u_C1R(&state, IppiSize{4, 4}, 2.0f, zero, 3, 2), ippStsBadArgErr);
+    EXPECT_EQ(ippiPyramidLayerDownInitAlloc_8u_C1R(&state, IppiSize{4, 4}, 2.0f, even, 3, 1), ippStsBadArgErr);
+    EXPECT_EQ(state, nullptr);
+    TestImage<Ipp8u> a(4, 4), d(2, 2);
+    EXPECT_EQ(ippiPyrDown_Gauss5x5_8u_C1R(a.ptr(), a.step(), d.ptr(), d.step(), a.size(), nullptr),
+              ippStsNullPtrErr);
+    EXPECT_EQ(ippiPyrUp_Gauss5x5_8u_C1R(a.ptr(), a.step(), d.ptr(), d.step(), IppiSize{4, 0}, nullptr),
+              ippStsNullPtrErr);
+}
