@@ -39,5 +39,6 @@
 #include "ippcv_segment.h"
 #include "ippcv_haar.h"
 #include "ippcv_pyramid.h"
+#include "ippi_geometry.h"
 
 #endif /* KRT_IPP_H */

@@ -66,6 +66,7 @@ typedef enum {
     /* errors */
     ippStsNotSupportedModeErr = -9999,
     ippStsCpuNotSupportedErr  = -9998,
+    ippStsCoeffErr            = -56,
     ippStsNumChannelsErr      = -53,
     ippStsCOIErr              = -52,
     ippStsChannelErr          = -47,

@@ -20,6 +20,7 @@ struct StatusText {
 constexpr StatusText kStatusTexts[] = {
     {ippStsNotSupportedModeErr, "ippStsNotSupportedModeErr: The requested mode is not supported"},
     {ippStsCpuNotSupportedErr, "ippStsCpuNotSupportedErr: The processor is not supported"},
+    {ippStsCoeffErr, "ippStsCoeffErr: Incorrect values for transformation coefficients"},
     {ippStsNumChannelsErr, "ippStsNumChannelsErr: Wrong number of channels"},
     {ippStsCOIErr, "ippStsCOIErr: Wrong channel of interest"},
     {ippStsChannelErr, "ippStsChannelErr: Wrong channel number"},

@@ -1,0 +1,614 @@
+// Resizing: ippiResize_*, ippiResizeShift_*, ippiResizeSqrPixel_*, ippiResizeGetBufSize.
+//
+// One separable engine serves the three forms. Each axis maps a destination
+// coordinate d to the source coordinate scale * (d + 0.5) + offset (pixel i covers
+// [i, i + 1)); the destination indices whose centre lands inside the clipped
+// source ROI are written, the others keep their values. Per axis a table holds,
+// for every written index, the first of K contiguous source taps and their K
+// weights (taps that fall outside the ROI are folded onto its edge pixels). Each
+// needed source row is resampled horizontally once into a ring of K rows; every
+// destination row is then one weighted sum of K ring rows.
+//
+// 8-bit images run in fixed point: horizontal weights Q14 into 16-bit rows in Q6,
+// vertical weights Q14, result rounded from Q20 (the error stays far below half a
+// grey level). Other types run in float.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "geometry_common.h"
+
+namespace {
+
+using namespace krt::ipp;
+using namespace krt::ipp::geo;
+
+constexpr int kQ = 14;                 // weight fraction bits (8-bit path)
+constexpr int kOne = 1 << kQ;
+constexpr int kMidShift = 8;           // Q14 sum of 8-bit samples -> Q6 row values
+constexpr int kOutShift = 20;          // Q6 rows x Q14 weights -> sample
+
+// Element traits of the engine: weight and ring-row types.
+template <class T>
+struct Engine {
+    using W = float;    // weights
+    using Acc = float;  // ring rows and sums
+};
+template <>
+struct Engine<Ipp8u> {
+    using W = int32_t;
+    using Acc = int16_t;
+};
+
+// One axis: source coordinate of destination index d is scale * (d + 0.5) + offset.
+struct AxisMap {
+    double scale;
+    double offset;
+};
+
+// The written range of one axis and its taps.
+template <class W>
+struct Axis {
+    int d0 = 0, d1 = 0;  // written destination indices [d0, d1)
+    int taps = 1;        // K
+    int* start = nullptr;
+    W* w = nullptr;      // K weights per written index
+};
+
+// Support of a kernel in taps (super-sampling: footprint of `scale` pixels).
+int SupportOf(const KernelSpec& k, double scale) {
+    switch (k.kind) {
+        case Kernel::kNearest: return 1;
+        case Kernel::kLinear: return 2;
+        case Kernel::kCubic: return 4;
+        case Kernel::kLanczos: return 6;
+        case Kernel::kSuper: {
+            const double t = std::ceil(scale) + 1.0;
+            return t > 1e9 ? 1000000000 : static_cast<int>(t);
+        }
+    }
+    return 1;
+}
+
+int TapsOf(const KernelSpec& k, double scale, int srcLen) { return std::max(1, std::min(SupportOf(k, scale), srcLen)); }
+
+// The destination indices of [D0, D0 + n) whose centre maps into [s0, s1).
+void WrittenRange(const AxisMap& m, int D0, int n, int s0, int s1, int* d0, int* d1) {
+    auto inside = [&](long long d) {
+        const double x = m.scale * (static_cast<double>(d) + 0.5) + m.offset;
+        return x >= s0 && x < s1;
+    };
+    const long long lo = D0, hi = static_cast<long long>(D0) + n;
+    // First guess from the inverse mapping, then settled by the same test used below.
+    auto guess = [&](double s) {
+        const double g = std::floor((s - m.offset) / m.scale - 0.5);
+        if (!(g > static_cast<double>(lo))) return lo;
+        if (g >= static_cast<double>(hi)) return hi;
+        return static_cast<long long>(g);
+    };
+    long long a = guess(s0);
+    while (a < hi && !inside(a)) ++a;
+    while (a > lo && inside(a - 1)) --a;
+    long long b = std::max(a, guess(s1));
+    while (b < hi && inside(b)) ++b;
+    while (b > a && !inside(b - 1)) --b;
+    if (a >= hi || !inside(a)) a = b = lo;
+    *d0 = static_cast<int>(a);
+    *d1 = static_cast<int>(b);
+}
+
+// Fills the taps of one axis. scratch holds at least `taps` doubles.
+template <class W>
+void BuildAxis(const KernelSpec& k, const AxisMap& m, int s0, int s1, Axis<W>& a, double* scratch) {
+    const int K = a.taps;
+    for (int d = a.d0; d < a.d1; ++d) {
+        const int i = d - a.d0;
+        const double xs = m.scale * (d + 0.5) + m.offset;
+        double* acc = scratch;
+        std::fill(acc, acc + K, 0.0);
+        int first = 0;  // first raw tap
+        int start = 0;
+        auto place = [&](int p, double wt) {
+            int slot = std::clamp(p, s0, s1 - 1) - start;
+            slot = std::clamp(slot, 0, K - 1);
+            acc[slot] += wt;
+        };
+        if (k.kind == Kernel::kSuper) {
+            const double lo = std::max<double>(s0, m.scale * d + m.offset);
+            const double hi = std::min<double>(s1, m.scale * (d + 1.0) + m.offset);
+            first = static_cast<int>(std::floor(lo));
+            const int last = std::max(first, static_cast<int>(std::ceil(hi)) - 1);
+            start = std::clamp(first, s0, s1 - K);
+            const double len = hi - lo;
+            for (int p = first; p <= last; ++p) {
+                const double ov = std::min<double>(p + 1.0, hi) - std::max<double>(p, lo);
+                if (ov > 0.0) place(p, len > 0.0 ? ov / len : 1.0);
+            }
+        } else {
+            const double u = xs - 0.5;  // index coordinate: pixel centres at integers
+            const int base = static_cast<int>(std::floor(u));
+            switch (k.kind) {
+                case Kernel::kNearest:
+                    first = static_cast<int>(std::floor(xs));
+                    start = std::clamp(first, s0, s1 - K);
+                    place(first, 1.0);
+                    break;
+                case Kernel::kLinear: {
+                    first = base;
+                    start = std::clamp(first, s0, s1 - K);
+                    const double t = u - base;
+                    place(base, 1.0 - t);
+                    place(base + 1, t);
+                    break;
+                }
+                case Kernel::kCubic:
+                    first = base - 1;
+                    start = std::clamp(first, s0, s1 - K);
+                    for (int j = 0; j < 4; ++j) place(first + j, CubicBC(u - (first + j), k.b, k.c));
+                    break;
+                case Kernel::kLanczos:
+                    first = base - 2;
+                    start = std::clamp(first, s0, s1 - K);
+                    for (int j = 0; j < 6; ++j) place(first + j, Lanczos3(u - (first + j)));
+                    break;
+                case Kernel::kSuper: break;
+            }
+        }
+        double sum = 0.0;
+        for (int j = 0; j < K; ++j) sum += acc[j];
+        if (sum != 0.0)
+            for (int j = 0; j < K; ++j) acc[j] /= sum;
+        a.start[i] = start;
+        W* w = a.w + static_cast<std::ptrdiff_t>(i) * K;
+        if constexpr (std::is_same_v<W, float>) {
+            for (int j = 0; j < K; ++j) w[j] = static_cast<float>(acc[j]);
+        } else {
+            // Q14 weights summing exactly to one, so flat regions stay flat.
+            int total = 0, big = 0;
+            for (int j = 0; j < K; ++j) {
+                w[j] = static_cast<W>(std::lround(acc[j] * kOne));
+                total += w[j];
+                if (std::fabs(acc[j]) > std::fabs(acc[big])) big = j;
+            }
+            w[big] += kOne - total;
+        }
+    }
+}
+
+// ---- Work memory -------------------------------------------------------------------
+
+struct Layout {
+    std::size_t xStart, xW, yStart, yW, scratch, ring, tags, rows, total;
+};
+
+Layout LayoutOf(long long nx, long long ny, long long kx, long long ky, long long cs) {
+    Layout l{};
+    std::size_t at = 0;
+    auto take = [&](long long bytes) {
+        const std::size_t here = at;
+        at += AlignUp(static_cast<std::size_t>(std::max(0LL, bytes)));
+        return here;
+    };
+    l.xStart = take(nx * 4);
+    l.xW = take(nx * kx * 4);
+    l.yStart = take(ny * 4);
+    l.yW = take(ny * ky * 4);
+    l.scratch = take(std::max(kx, ky) * 8);
+    l.ring = take(ky * nx * cs * 4);
+    l.tags = take(ky * 4);
+    l.rows = take(ky * static_cast<long long>(sizeof(void*)));
+    l.total = at + kAlignment;  // room to align the start
+    return l;
+}
+
+// The work memory of one call: the caller's buffer when it is large enough, else
+// an own block released on return.
+class Work {
+public:
+    Work(Ipp8u* given, std::size_t givenBytes, std::size_t need) {
+        if (given != nullptr && need <= givenBytes) {
+            base_ = given;
+        } else {
+            own_ = static_cast<Ipp8u*>(AlignedAlloc(need));
+            base_ = own_;
+        }
+        if (base_ != nullptr) {
+            const auto p = reinterpret_cast<std::uintptr_t>(base_);
+            base_ += (kAlignment - p % kAlignment) % kAlignment;
+        }
+    }
+    ~Work() { AlignedFree(own_); }
+    Work(const Work&) = delete;
+    Work& operator=(const Work&) = delete;
+    bool Ok() const { return base_ != nullptr; }
+    template <class U>
+    U* At(std::size_t offset) const {
+        return reinterpret_cast<U*>(base_ + offset);
+    }
+
+private:
+    Ipp8u* base_ = nullptr;
+    Ipp8u* own_ = nullptr;
+};
+
+// ---- Passes ------------------------------------------------------------------------
+
+// Horizontal pass of one source row into a ring row of (d1 - d0) * CS values.
+// KX: taps known at compile time (0: runtime).
+template <class T, int CS, int CP, int KX>
+void Horizontal(const T* s, const Axis<typename Engine<T>::W>& ax, typename Engine<T>::Acc* out) {
+    using W = typename Engine<T>::W;
+    using Acc = typename Engine<T>::Acc;
+    const int n = ax.d1 - ax.d0;
+    const int K = KX > 0 ? KX : ax.taps;
+    for (int i = 0; i < n; ++i) {
+        const T* p = s + static_cast<std::ptrdiff_t>(ax.start[i]) * CP;
+        const W* w = ax.w + static_cast<std::ptrdiff_t>(i) * K;
+        for (int c = 0; c < CS; ++c) {
+            if constexpr (std::is_same_v<T, Ipp8u>) {
+                int32_t sum = 0;
+                for (int k = 0; k < K; ++k) sum += static_cast<int32_t>(p[k * CP + c]) * w[k];
+                out[i * CS + c] = static_cast<Acc>((sum + (1 << (kMidShift - 1))) >> kMidShift);
+            } else {
+                // p0 + sum of w_k (p_k - p0): flat regions stay exactly flat.
+                const float p0 = static_cast<float>(p[c]);
+                float sum = 0.0f;
+                for (int k = 1; k < K; ++k) sum += (static_cast<float>(p[k * CP + c]) - p0) * w[k];
+                out[i * CS + c] = p0 + sum;
+            }
+        }
+    }
+}
+
+template <class T>
+inline T Finish(int32_t sum) {
+    const int32_t v = (sum + (1 << (kOutShift - 1))) >> kOutShift;
+    return static_cast<T>(std::clamp<int32_t>(v, 0, 255));
+}
+
+// Vertical pass: dst[i] = sum over k of rows[k][i] * w[k], i over n samples, stored
+// with CS of every CP samples.
+template <class T, int CS, int CP>
+void Vertical(typename Engine<T>::Acc* const* rows, const typename Engine<T>::W* w, int K, int pixels, T* dst) {
+    const int n = pixels * CS;
+    auto put = [&](int i, auto v) {
+        if constexpr (CS == CP) {
+            if constexpr (std::is_same_v<T, Ipp8u>)
+                dst[i] = Finish<T>(v);
+            else
+                dst[i] = Store<T>(v);
+        } else {
+            const int j = i / CS * CP + i % CS;
+            if constexpr (std::is_same_v<T, Ipp8u>)
+                dst[j] = Finish<T>(v);
+            else
+                dst[j] = Store<T>(v);
+        }
+    };
+    if constexpr (std::is_same_v<T, Ipp8u>) {
+        const int16_t* r0 = rows[0];
+        const int16_t w0 = static_cast<int16_t>(w[0]);
+        if (K == 1) {
+            for (int i = 0; i < n; ++i) put(i, static_cast<int32_t>(r0[i]) * w0);
+        } else if (K == 2) {
+            const int16_t* r1 = rows[1];
+            const int16_t w1 = static_cast<int16_t>(w[1]);
+            for (int i = 0; i < n; ++i) put(i, static_cast<int32_t>(r0[i]) * w0 + static_cast<int32_t>(r1[i]) * w1);
+        } else if (K == 4) {
+            const int16_t *r1 = rows[1], *r2 = rows[2], *r3 = rows[3];
+            const int16_t w1 = static_cast<int16_t>(w[1]), w2 = static_cast<int16_t>(w[2]),
+                          w3 = static_cast<int16_t>(w[3]);
+            for (int i = 0; i < n; ++i)
+                put(i, static_cast<int32_t>(r0[i]) * w0 + static_cast<int32_t>(r1[i]) * w1 +
+                           static_cast<int32_t>(r2[i]) * w2 + static_cast<int32_t>(r3[i]) * w3);
+        } else {
+            for (int i = 0; i < n; ++i) {
+                int32_t sum = 0;
+                for (int k = 0; k < K; ++k) sum += static_cast<int32_t>(rows[k][i]) * w[k];
+                put(i, sum);
+            }
+        }
+    } else {
+        // r0 + sum of w_k (r_k - r0), as in the horizontal pass.
+        const float* r0 = rows[0];
+        if (K == 1) {
+            for (int i = 0; i < n; ++i) put(i, r0[i]);
+        } else if (K == 2) {
+            const float* r1 = rows[1];
+            const float w1 = w[1];
+            for (int i = 0; i < n; ++i) put(i, r0[i] + (r1[i] - r0[i]) * w1);
+        } else if (K == 4) {
+            const float *r1 = rows[1], *r2 = rows[2], *r3 = rows[3];
+            const float w1 = w[1], w2 = w[2], w3 = w[3];
+            for (int i = 0; i < n; ++i)
+                put(i, r0[i] + ((r1[i] - r0[i]) * w1 + (r2[i] - r0[i]) * w2 + (r3[i] - r0[i]) * w3));
+        } else {
+            for (int i = 0; i < n; ++i) {
+                float sum = 0.0f;
+                for (int k = 1; k < K; ++k) sum += (rows[k][i] - r0[i]) * w[k];
+                put(i, r0[i] + sum);
+            }
+        }
+    }
+}
+
+// Everything one call needs after the checks.
+template <class T>
+struct Plan {
+    using W = typename Engine<T>::W;
+    using Acc = typename Engine<T>::Acc;
+    KernelSpec kernel;
+    Axis<W> x, y;
+    Clip clip;
+    Acc* ring = nullptr;
+    int* tags = nullptr;
+    Acc** rows = nullptr;  // the K ring rows of the current destination row
+};
+
+template <class T, int CS, int CP>
+using HorizontalFn = void (*)(const T*, const Axis<typename Engine<T>::W>&, typename Engine<T>::Acc*);
+
+template <class T, int CS, int CP>
+HorizontalFn<T, CS, CP> PickHorizontal(int K) {
+    switch (K) {
+        case 1: return Horizontal<T, CS, CP, 1>;
+        case 2: return Horizontal<T, CS, CP, 2>;
+        case 4: return Horizontal<T, CS, CP, 4>;
+        case 6: return Horizontal<T, CS, CP, 6>;
+        default: return Horizontal<T, CS, CP, 0>;
+    }
+}
+
+// One plane (or one interleaved image): dstOrigin is destination pixel (0, 0) of the
+// destination coordinates.
+template <class T, int CS, int CP>
+void RunPlane(const T* src, int srcStep, T* dstOrigin, int dstStep, Plan<T>& p) {
+    const int nx = p.x.d1 - p.x.d0;
+    if (p.kernel.kind == Kernel::kNearest) {
+        for (int j = 0; j < p.y.d1 - p.y.d0; ++j) {
+            const T* s = Row(src, srcStep, p.y.start[j]);
+            T* d = Row(dstOrigin, dstStep, p.y.d0 + j) + static_cast<std::ptrdiff_t>(p.x.d0) * CP;
+            for (int i = 0; i < nx; ++i) {
+                const T* q = s + static_cast<std::ptrdiff_t>(p.x.start[i]) * CP;
+                for (int c = 0; c < CS; ++c) d[i * CP + c] = q[c];
+            }
+        }
+        return;
+    }
+    using Acc = typename Engine<T>::Acc;
+    const int K = p.y.taps;
+    const std::ptrdiff_t rowLen = static_cast<std::ptrdiff_t>(nx) * CS;
+    std::fill(p.tags, p.tags + K, INT_MIN);
+    const HorizontalFn<T, CS, CP> horizontal = PickHorizontal<T, CS, CP>(p.x.taps);
+    for (int j = 0; j < p.y.d1 - p.y.d0; ++j) {
+        const int first = p.y.start[j];
+        for (int k = 0; k < K; ++k) {
+            const int r = first + k;
+            const int slot = r % K;  // K consecutive rows never share a slot
+            Acc* row = p.ring + slot * rowLen;
+            if (p.tags[slot] != r) {
+                horizontal(Row(src, srcStep, r), p.x, row);
+                p.tags[slot] = r;
+            }
+            p.rows[k] = row;
+        }
+        T* d = Row(dstOrigin, dstStep, p.y.d0 + j) + static_cast<std::ptrdiff_t>(p.x.d0) * CP;
+        Vertical<T, CS, CP>(p.rows, p.y.w + static_cast<std::ptrdiff_t>(j) * K, K, nx, d);
+    }
+}
+
+// The form-independent part of a call: sizes of the work memory, then the run.
+struct Request {
+    IppiSize srcSize;
+    int srcStep;
+    IppiRect srcRoi;
+    int dstStep;
+    IppiRect dstRect;  // destination indices [x, x + width) x [y, y + height)
+    AxisMap mx, my;
+    int interpolation;
+    unsigned kernels;  // accepted codes
+    Ipp8u* buffer;     // caller's work memory or null
+    std::size_t bufferBytes;
+};
+
+// Buffer size for the given ROIs (shared by ippiResizeGetBufSize and the check of
+// a caller's buffer).
+long long BufferBytesFor(IppiRect srcRoi, IppiRect dstRoi, int channels, const KernelSpec& k) {
+    const double sx = static_cast<double>(srcRoi.width) / dstRoi.width;
+    const double sy = static_cast<double>(srcRoi.height) / dstRoi.height;
+    const int kx = TapsOf(k, sx + 1.0, srcRoi.width);
+    const int ky = TapsOf(k, sy + 1.0, srcRoi.height);
+    return static_cast<long long>(LayoutOf(dstRoi.width, dstRoi.height, kx, ky, channels).total);
+}
+
+template <class T, int CS, int CP>
+IppStatus Resize(const T* const* src, T* const* dst, int planes, const Request& q) {
+    if (CheckPlanes(reinterpret_cast<const void* const*>(src), planes) != ippStsNoErr ||
+        CheckPlanes(reinterpret_cast<const void* const*>(dst), planes) != ippStsNoErr)
+        return ippStsNullPtrErr;
+    if (q.srcSize.width <= 0 || q.srcSize.height <= 0 || q.srcRoi.width <= 0 || q.srcRoi.height <= 0 ||
+        q.dstRect.width <= 0 || q.dstRect.height <= 0 || q.dstRect.x < 0 || q.dstRect.y < 0)
+        return ippStsSizeErr;
+    if (q.srcStep <= 0 || q.dstStep <= 0) return ippStsStepErr;
+    Plan<T> p;
+    if (!KernelOf(q.interpolation, q.kernels, &p.kernel)) return ippStsInterpolationErr;
+    if (!(q.mx.scale > 0.0) || !(q.my.scale > 0.0) || !std::isfinite(q.mx.scale) || !std::isfinite(q.my.scale))
+        return ippStsResizeFactorErr;
+    if (!std::isfinite(q.mx.offset) || !std::isfinite(q.my.offset)) return ippStsBadArgErr;
+    p.clip = ClipRoi(q.srcSize, q.srcRoi);
+    if (p.clip.Empty()) return ippStsWrongIntersectROI;
+    WrittenRange(q.mx, q.dstRect.x, q.dstRect.width, p.clip.x0, p.clip.x1, &p.x.d0, &p.x.d1);
+    WrittenRange(q.my, q.dstRect.y, q.dstRect.height, p.clip.y0, p.clip.y1, &p.y.d0, &p.y.d1);
+    if (p.x.d1 <= p.x.d0 || p.y.d1 <= p.y.d0) return ippStsWrongIntersectROI;
+    p.x.taps = TapsOf(p.kernel, q.mx.scale, p.clip.x1 - p.clip.x0);
+    p.y.taps = TapsOf(p.kernel, q.my.scale, p.clip.y1 - p.clip.y0);
+
+    const Layout l = LayoutOf(q.dstRect.width, q.dstRect.height, p.x.taps, p.y.taps, CS);
+    Work work(q.buffer, q.bufferBytes, l.total);
+    if (!work.Ok()) return ippStsNoMemErr;
+    using W = typename Engine<T>::W;
+    p.x.start = work.At<int>(l.xStart);
+    p.x.w = work.At<W>(l.xW);
+    p.y.start = work.At<int>(l.yStart);
+    p.y.w = work.At<W>(l.yW);
+    p.ring = work.At<typename Engine<T>::Acc>(l.ring);
+    p.tags = work.At<int>(l.tags);
+    p.rows = work.At<typename Engine<T>::Acc*>(l.rows);
+    double* scratch = work.At<double>(l.scratch);
+    BuildAxis(p.kernel, q.mx, p.clip.x0, p.clip.x1, p.x, scratch);
+    BuildAxis(p.kernel, q.my, p.clip.y0, p.clip.y1, p.y, scratch);
+    for (int i = 0; i < planes; ++i) RunPlane<T, CS, CP>(src[i], q.srcStep, dst[i], q.dstStep, p);
+    return ippStsNoErr;
+}
+
+// ---- The three forms ----------------------------------------------------------------
+
+// ippiResize: source ROI-relative coordinates, destination from pDst with its ROI size.
+Request PlainRequest(IppiSize srcSize, int srcStep, IppiRect srcRoi, int dstStep, IppiSize dstRoiSize,
+                     double xFactor, double yFactor, int interpolation) {
+    Request q{};
+    q.srcSize = srcSize;
+    q.srcStep = srcStep;
+    q.srcRoi = srcRoi;
+    q.dstStep = dstStep;
+    q.dstRect = IppiRect{0, 0, dstRoiSize.width, dstRoiSize.height};
+    q.mx = AxisMap{1.0 / xFactor, static_cast<double>(srcRoi.x)};
+    q.my = AxisMap{1.0 / yFactor, static_cast<double>(srcRoi.y)};
+    if (!(xFactor > 0.0)) q.mx.scale = -1.0;
+    if (!(yFactor > 0.0)) q.my.scale = -1.0;
+    q.interpolation = interpolation;
+    q.kernels = kAllowSuperLanczos;
+    return q;
+}
+
+// ippiResizeShift: destination = fraction * source + shift, both from their ROIs.
+Request ShiftRequest(IppiSize srcSize, int srcStep, IppiRect srcRoi, int dstStep, IppiSize dstRoiSize,
+                     double xFr, double yFr, double xShift, double yShift, int interpolation) {
+    Request q = PlainRequest(srcSize, srcStep, srcRoi, dstStep, dstRoiSize, xFr, yFr, interpolation);
+    if (q.mx.scale > 0.0) q.mx.offset = srcRoi.x - xShift / xFr;
+    if (q.my.scale > 0.0) q.my.offset = srcRoi.y - yShift / yFr;
+    if (!std::isfinite(xShift) || !std::isfinite(yShift)) q.mx.offset = NAN;
+    return q;
+}
+
+// ippiResizeSqrPixel: destination = factor * source + shift in image coordinates.
+Request SqrPixelRequest(IppiSize srcSize, int srcStep, IppiRect srcRoi, int dstStep, IppiRect dstRoi,
+                        double xFactor, double yFactor, double xShift, double yShift, int interpolation,
+                        Ipp8u* buffer, int channels) {
+    Request q{};
+    q.srcSize = srcSize;
+    q.srcStep = srcStep;
+    q.srcRoi = srcRoi;
+    q.dstStep = dstStep;
+    q.dstRect = dstRoi;
+    q.mx = AxisMap{xFactor > 0.0 ? 1.0 / xFactor : -1.0, xFactor > 0.0 ? -xShift / xFactor : 0.0};
+    q.my = AxisMap{yFactor > 0.0 ? 1.0 / yFactor : -1.0, yFactor > 0.0 ? -yShift / yFactor : 0.0};
+    if (!std::isfinite(xShift) || !std::isfinite(yShift)) q.mx.offset = NAN;
+    q.interpolation = interpolation;
+    q.kernels = kAllowSuperLanczos | kAllowCubicBC;
+    q.buffer = buffer;
+    q.bufferBytes = 0;
+    KernelSpec k;
+    if (buffer != nullptr && srcRoi.width > 0 && srcRoi.height > 0 && dstRoi.width > 0 && dstRoi.height > 0 &&
+        KernelOf(interpolation, q.kernels, &k))
+        q.bufferBytes = static_cast<std::size_t>(BufferBytesFor(srcRoi, dstRoi, channels, k));
+    return q;
+}
+
+}  // namespace
+
+extern "C" IppStatus ippiResizeGetBufSize(IppiRect srcRoi, IppiRect dstRoi, int nChannel, int interpolation,
+                                          int* pBufferSize) {
+    if (pBufferSize == nullptr) return ippStsNullPtrErr;
+    if (srcRoi.width <= 0 || srcRoi.height <= 0 || dstRoi.width <= 0 || dstRoi.height <= 0) return ippStsSizeErr;
+    if (nChannel != 1 && nChannel != 3 && nChannel != 4) return ippStsNumChannelsErr;
+    KernelSpec k;
+    if (!KernelOf(interpolation, kAllowSuperLanczos | kAllowCubicBC, &k)) return ippStsInterpolationErr;
+    const long long bytes = BufferBytesFor(srcRoi, dstRoi, nChannel, k);
+    if (bytes > INT_MAX) return ippStsNoMemErr;
+    *pBufferSize = static_cast<int>(bytes);
+    return ippStsNoErr;
+}
+
+// ---- Named functions: X(suffix, element type, variant, samples computed, samples per pixel, planes)
+
+#define KRT_RESIZE_INTERLEAVED(X, S, T) \
+    X(S, T, C1R, 1, 1, 1) X(S, T, C3R, 3, 3, 1) X(S, T, C4R, 4, 4, 1) X(S, T, AC4R, 3, 4, 1)
+
+// Channel count the caller gives ippiResizeGetBufSize for a variant.
+#define KRT_RESIZE_CHANNELS(CS, CP, PL) ((PL) > 1 ? (PL) : (CP))
+
+#define KRT_DEF_RESIZE(S, T, V, CS, CP, PL)                                                                 \
+    extern "C" IppStatus ippiResize_##S##_##V(const T* pSrc, IppiSize srcSize, int srcStep, IppiRect srcRoi,  \
+                                              T* pDst, int dstStep, IppiSize dstRoiSize, double xFactor,     \
+                                              double yFactor, int interpolation) {                           \
+        return Resize<T, CS, CP>(&pSrc, &pDst, 1,                                                           \
+                                 PlainRequest(srcSize, srcStep, srcRoi, dstStep, dstRoiSize, xFactor,       \
+                                              yFactor, interpolation));                                     \
+    }                                                                                                       \
+    extern "C" IppStatus ippiResizeShift_##S##_##V(const T* pSrc, IppiSize srcSize, int srcStep,            \
+                                                   IppiRect srcRoi, T* pDst, int dstStep,                   \
+                                                   IppiSize dstRoiSize, double xFr, double yFr,             \
+                                                   double xShift, double yShift, int interpolation) {       \
+        return Resize<T, CS, CP>(&pSrc, &pDst, 1,                                                           \
+                                 ShiftRequest(srcSize, srcStep, srcRoi, dstStep, dstRoiSize, xFr, yFr,      \
+                                              xShift, yShift, interpolation));                              \
+    }
+#define KRT_DEF_RESIZE_PLANAR(S, T, PL)                                                                     \
+    extern "C" IppStatus ippiResize_##S##_P##PL##R(const T* const pSrc[PL], IppiSize srcSize, int srcStep,  \
+                                                   IppiRect srcRoi, T* const pDst[PL], int dstStep,         \
+                                                   IppiSize dstRoiSize, double xFactor, double yFactor,     \
+                                                   int interpolation) {                                     \
+        if (pSrc == nullptr || pDst == nullptr) return ippStsNullPtrErr;                                    \
+        return Resize<T, 1, 1>(pSrc, pDst, PL,                                                              \
+                               PlainRequest(srcSize, srcStep, srcRoi, dstStep, dstRoiSize, xFactor,         \
+                                            yFactor, interpolation));                                       \
+    }                                                                                                       \
+    extern "C" IppStatus ippiResizeShift_##S##_P##PL##R(                                                    \
+        const T* const pSrc[PL], IppiSize srcSize, int srcStep, IppiRect srcRoi, T* const pDst[PL],         \
+        int dstStep, IppiSize dstRoiSize, double xFr, double yFr, double xShift, double yShift,             \
+        int interpolation) {                                                                                \
+        if (pSrc == nullptr || pDst == nullptr) return ippStsNullPtrErr;                                    \
+        return Resize<T, 1, 1>(pSrc, pDst, PL,                                                              \
+                               ShiftRequest(srcSize, srcStep, srcRoi, dstStep, dstRoiSize, xFr, yFr,        \
+                                            xShift, yShift, interpolation));                                \
+    }
+#define KRT_DEF_SQRPIXEL(S, T, V, CS, CP, PL)                                                               \
+    extern "C" IppStatus ippiResizeSqrPixel_##S##_##V(                                                      \
+        const T* pSrc, IppiSize srcSize, int srcStep, IppiRect srcRoi, T* pDst, int dstStep,                \
+        IppiRect dstRoi, double xFactor, double yFactor, double xShift, double yShift, int interpolation,   \
+        Ipp8u* pBuffer) {                                                                                   \
+        return Resize<T, CS, CP>(&pSrc, &pDst, 1,                                                           \
+                                 SqrPixelRequest(srcSize, srcStep, srcRoi, dstStep, dstRoi, xFactor,        \
+                                                 yFactor, xShift, yShift, interpolation, pBuffer,           \
+                                                 KRT_RESIZE_CHANNELS(CS, CP, PL)));                         \
+    }
+#define KRT_DEF_SQRPIXEL_PLANAR(S, T, PL)                                                                   \
+    extern "C" IppStatus ippiResizeSqrPixel_##S##_P##PL##R(                                                 \
+        const T* const pSrc[PL], IppiSize srcSize, int srcStep, IppiRect srcRoi, T* const pDst[PL],         \
+        int dstStep, IppiRect dstRoi, double xFactor, double yFactor, double xShift, double yShift,         \
+        int interpolation, Ipp8u* pBuffer) {                                                                \
+        if (pSrc == nullptr || pDst == nullptr) return ippStsNullPtrErr;                                    \
+        return Resize<T, 1, 1>(pSrc, pDst, PL,                                                              \
+                               SqrPixelRequest(srcSize, srcStep, srcRoi, dstStep, dstRoi, xFactor,          \
+                                               yFactor, xShift, yShift, interpolation, pBuffer, PL));       \
+    }
+
+#define KRT_RESIZE_TYPE(S, T)                       \
+    KRT_RESIZE_INTERLEAVED(KRT_DEF_RESIZE, S, T)    \
+    KRT_DEF_RESIZE_PLANAR(S, T, 3)                  \
+    KRT_DEF_RESIZE_PLANAR(S, T, 4)
+#define KRT_SQRPIXEL_TYPE(S, T)                     \
+    KRT_RESIZE_INTERLEAVED(KRT_DEF_SQRPIXEL, S, T)  \
+    KRT_DEF_SQRPIXEL_PLANAR(S, T, 3)                \
+    KRT_DEF_SQRPIXEL_PLANAR(S, T, 4)
+
+KRT_RESIZE_TYPE(8u, Ipp8u)
+KRT_RESIZE_TYPE(16u, Ipp16u)
+KRT_RESIZE_TYPE(32f, Ipp32f)
+KRT_SQRPIXEL_TYPE(8u, Ipp8u)
+KRT_SQRPIXEL_TYPE(16u, Ipp16u)
+KRT_SQRPIXEL_TYPE(16s, Ipp16s)
+KRT_SQRPIXEL_TYPE(32f, Ipp32f)

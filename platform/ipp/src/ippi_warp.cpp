@@ -1,0 +1,564 @@
+// Rotation, warps and remapping: ippiRotate_*, ippiWarpAffine_*, ippiWarpBilinear_*,
+// ippiWarpPerspective_*, ippiRemap_*, and the geometry queries ippiGetRotateShift,
+// ippiGetRotateBound, ippiGetAffineQuad, ippiGetPerspectiveQuad.
+//
+// Every transform walks the destination ROI row by row. The inverse mapping gives,
+// per row, a start point and a step along x (affine, rotation), or numerators and
+// a denominator that advance linearly (perspective); bilinear warps solve a
+// quadratic per pixel, remapping reads the two maps. A destination pixel is written
+// only when its source point lies in the clipped source ROI, taken as the union of
+// its pixel squares [x0 - 0.5, x1 - 0.5) x [y0 - 0.5, y1 - 0.5); kernel taps beyond
+// the ROI repeat its edge pixels.
+#include <algorithm>
+#include <cmath>
+
+#include "geometry_common.h"
+
+namespace {
+
+using namespace krt::ipp;
+using namespace krt::ipp::geo;
+
+// Integer part toward minus infinity of a value known to fit an int.
+inline int FloorInt(double v) {
+    const int i = static_cast<int>(v);
+    return v < i ? i - 1 : i;
+}
+
+template <class T>
+struct Source {
+    const T* base;
+    int step;
+    Clip c;
+};
+
+// The cubic weights of the four taps around u (first tap floor(u) - 1).
+inline void CubicWeights(double u, int base, float w[4]) {
+    for (int j = 0; j < 4; ++j) w[j] = static_cast<float>(CubicBC(u - (base - 1 + j), 0.0, 0.5));
+}
+
+// Writes the CS samples of one destination pixel from source point (u, v).
+template <class T, int CS, int CP, Kernel K>
+inline void Sample(const Source<T>& s, double u, double v, T* out) {
+    const Clip& c = s.c;
+    if constexpr (K == Kernel::kNearest) {
+        const int ix = std::clamp(FloorInt(u + 0.5), c.x0, c.x1 - 1);
+        const int iy = std::clamp(FloorInt(v + 0.5), c.y0, c.y1 - 1);
+        const T* p = Row(s.base, s.step, iy) + static_cast<std::ptrdiff_t>(ix) * CP;
+        for (int ch = 0; ch < CS; ++ch) out[ch] = p[ch];
+    } else if constexpr (K == Kernel::kLinear) {
+        const int fx = FloorInt(u), fy = FloorInt(v);
+        const float tx = static_cast<float>(u - fx), ty = static_cast<float>(v - fy);
+        const std::ptrdiff_t x0 = std::clamp(fx, c.x0, c.x1 - 1) * static_cast<std::ptrdiff_t>(CP);
+        const std::ptrdiff_t x1 = std::clamp(fx + 1, c.x0, c.x1 - 1) * static_cast<std::ptrdiff_t>(CP);
+        const T* r0 = Row(s.base, s.step, std::clamp(fy, c.y0, c.y1 - 1));
+        const T* r1 = Row(s.base, s.step, std::clamp(fy + 1, c.y0, c.y1 - 1));
+        for (int ch = 0; ch < CS; ++ch) {
+            // a + t (b - a): flat regions stay exactly flat.
+            const float a0 = static_cast<float>(r0[x0 + ch]), b0 = static_cast<float>(r1[x0 + ch]);
+            const float a = a0 + (static_cast<float>(r0[x1 + ch]) - a0) * tx;
+            const float b = b0 + (static_cast<float>(r1[x1 + ch]) - b0) * tx;
+            out[ch] = Store<T>(a + (b - a) * ty);
+        }
+    } else {
+        const int fx = FloorInt(u), fy = FloorInt(v);
+        float wx[4], wy[4];
+        CubicWeights(u, fx, wx);
+        CubicWeights(v, fy, wy);
+        std::ptrdiff_t xs[4];
+        for (int j = 0; j < 4; ++j) xs[j] = std::clamp(fx - 1 + j, c.x0, c.x1 - 1) * static_cast<std::ptrdiff_t>(CP);
+        // Sums of weighted differences from the first tap (weights sum to one).
+        float rows[4][CS];
+        for (int i = 0; i < 4; ++i) {
+            const T* r = Row(s.base, s.step, std::clamp(fy - 1 + i, c.y0, c.y1 - 1));
+            for (int ch = 0; ch < CS; ++ch) {
+                const float p0 = static_cast<float>(r[xs[0] + ch]);
+                float h = 0.0f;
+                for (int j = 1; j < 4; ++j) h += (static_cast<float>(r[xs[j] + ch]) - p0) * wx[j];
+                rows[i][ch] = p0 + h;
+            }
+        }
+        for (int ch = 0; ch < CS; ++ch) {
+            float v = 0.0f;
+            for (int i = 1; i < 4; ++i) v += (rows[i][ch] - rows[0][ch]) * wy[i];
+            out[ch] = Store<T>(rows[0][ch] + v);
+        }
+    }
+}
+
+// Walks the destination rectangle; map.Row(y) gives a row object whose At(x, &u, &v)
+// returns false for a point without a source position.
+template <class T, int CS, int CP, Kernel K, class Map>
+void Walk(const Source<T>& s, T* dstOrigin, int dstStep, IppiRect dr, const Map& map) {
+    const double ulo = s.c.x0 - 0.5, uhi = s.c.x1 - 0.5;
+    const double vlo = s.c.y0 - 0.5, vhi = s.c.y1 - 0.5;
+    for (int y = dr.y; y < dr.y + dr.height; ++y) {
+        T* d = Row(dstOrigin, dstStep, y);
+        const auto row = map.Row(y);
+        for (int x = dr.x; x < dr.x + dr.width; ++x) {
+            double u = 0.0, v = 0.0;
+            if (!row.At(x, &u, &v)) continue;
+            if (!(u >= ulo && u < uhi && v >= vlo && v < vhi)) continue;
+            Sample<T, CS, CP, K>(s, u, v, d + static_cast<std::ptrdiff_t>(x) * CP);
+        }
+    }
+}
+
+template <class T, int CS, int CP, class Map>
+void WalkKernel(Kernel k, const Source<T>& s, T* dstOrigin, int dstStep, IppiRect dr, const Map& map) {
+    switch (k) {
+        case Kernel::kNearest: Walk<T, CS, CP, Kernel::kNearest>(s, dstOrigin, dstStep, dr, map); break;
+        case Kernel::kLinear: Walk<T, CS, CP, Kernel::kLinear>(s, dstOrigin, dstStep, dr, map); break;
+        default: Walk<T, CS, CP, Kernel::kCubic>(s, dstOrigin, dstStep, dr, map); break;
+    }
+}
+
+// ---- Inverse mappings ---------------------------------------------------------------
+
+// Source point = a destination point through a 2 x 3 matrix; per row a start point
+// and the step along x.
+struct AffineMap {
+    double m[2][3];
+    struct RowPos {
+        double u0, v0, du, dv;
+        bool At(int x, double* u, double* v) const {
+            *u = u0 + du * x;
+            *v = v0 + dv * x;
+            return true;
+        }
+    };
+    RowPos Row(int y) const { return RowPos{m[0][1] * y + m[0][2], m[1][1] * y + m[1][2], m[0][0], m[1][0]}; }
+};
+
+// Source point of a destination point through a 3 x 3 projective matrix.
+struct ProjectiveMap {
+    double m[3][3];
+    struct RowPos {
+        double nu, nv, nw, du, dv, dw;
+        bool At(int x, double* u, double* v) const {
+            const double w = nw + dw * x;
+            if (w == 0.0) return false;
+            *u = (nu + du * x) / w;
+            *v = (nv + dv * x) / w;
+            return true;
+        }
+    };
+    RowPos Row(int y) const {
+        return RowPos{m[0][1] * y + m[0][2], m[1][1] * y + m[1][2], m[2][1] * y + m[2][2],
+                      m[0][0],             m[1][0],             m[2][0]};
+    }
+};
+
+// Inverse of the forward bilinear mapping X = a0 xy + a1 x + a2 y + a3,
+// Y = b0 xy + b1 x + b2 y + b3: y solves a quadratic, x follows. Of two roots the
+// one inside the source area is taken.
+struct BilinearInverse {
+    double a[4], b[4];
+    Clip c;
+    struct RowPos {
+        const BilinearInverse* self;
+        int y;
+        bool At(int x, double* u, double* v) const { return self->Solve(x, y, u, v); }
+    };
+    RowPos Row(int y) const { return RowPos{this, y}; }
+
+    bool XFromY(double X, double Y, double yy, double* xx) const {
+        const double d1 = a[0] * yy + a[1];
+        const double d2 = b[0] * yy + b[1];
+        if (std::fabs(d1) >= std::fabs(d2)) {
+            if (d1 == 0.0) return false;
+            *xx = (X - a[2] * yy - a[3]) / d1;
+        } else {
+            *xx = (Y - b[2] * yy - b[3]) / d2;
+        }
+        return true;
+    }
+    bool Inside(double u, double v) const {
+        return u >= c.x0 - 0.5 && u < c.x1 - 0.5 && v >= c.y0 - 0.5 && v < c.y1 - 0.5;
+    }
+    bool Solve(double X, double Y, double* u, double* v) const {
+        const double qa = a[0] * b[2] - a[2] * b[0];
+        const double qb = b[0] * X - a[0] * Y + (a[1] * b[2] - a[2] * b[1]) + (a[0] * b[3] - a[3] * b[0]);
+        const double qc = b[1] * X - a[1] * Y + (a[1] * b[3] - a[3] * b[1]);
+        double roots[2];
+        int n = 0;
+        if (std::fabs(qa) <= 1e-12 * (std::fabs(qb) + std::fabs(qc))) {
+            if (qb == 0.0) return false;
+            roots[n++] = -qc / qb;
+        } else {
+            const double disc = qb * qb - 4.0 * qa * qc;
+            if (disc < 0.0) return false;
+            const double sq = std::sqrt(disc);
+            // The stable pair of roots.
+            const double q = -0.5 * (qb + (qb >= 0.0 ? sq : -sq));
+            roots[n++] = q / qa;
+            if (q != 0.0) roots[n++] = qc / q;
+        }
+        bool found = false;
+        for (int i = 0; i < n; ++i) {
+            double xx;
+            if (!XFromY(X, Y, roots[i], &xx)) continue;
+            if (!found || Inside(xx, roots[i])) {
+                *u = xx;
+                *v = roots[i];
+                found = true;
+                if (Inside(xx, roots[i])) break;
+            }
+        }
+        return found;
+    }
+};
+
+// Points read from the two coordinate maps.
+struct MapsLookup {
+    const Ipp32f* xm;
+    int xs;
+    const Ipp32f* ym;
+    int ys;
+    struct RowPos {
+        const Ipp32f* xr;
+        const Ipp32f* yr;
+        bool At(int x, double* u, double* v) const {
+            *u = xr[x];
+            *v = yr[x];
+            return true;
+        }
+    };
+    RowPos Row(int y) const { return RowPos{Row0(xm, xs, y), Row0(ym, ys, y)}; }
+    static const Ipp32f* Row0(const Ipp32f* p, int step, int y) { return krt::ipp::Row(p, step, y); }
+};
+
+bool Finite(const double* v, int n) {
+    for (int i = 0; i < n; ++i)
+        if (!std::isfinite(v[i])) return false;
+    return true;
+}
+
+// Inverse of a forward affine matrix; false when singular.
+bool InvertAffine(const double c[2][3], double inv[2][3]) {
+    const double det = c[0][0] * c[1][1] - c[0][1] * c[1][0];
+    if (det == 0.0 || !std::isfinite(det)) return false;
+    inv[0][0] = c[1][1] / det;
+    inv[0][1] = -c[0][1] / det;
+    inv[0][2] = (c[0][1] * c[1][2] - c[1][1] * c[0][2]) / det;
+    inv[1][0] = -c[1][0] / det;
+    inv[1][1] = c[0][0] / det;
+    inv[1][2] = (c[1][0] * c[0][2] - c[0][0] * c[1][2]) / det;
+    return Finite(&inv[0][0], 6);
+}
+
+// Inverse (up to scale) of a projective matrix; false when singular.
+bool InvertProjective(const double m[3][3], double inv[3][3]) {
+    inv[0][0] = m[1][1] * m[2][2] - m[1][2] * m[2][1];
+    inv[0][1] = m[0][2] * m[2][1] - m[0][1] * m[2][2];
+    inv[0][2] = m[0][1] * m[1][2] - m[0][2] * m[1][1];
+    inv[1][0] = m[1][2] * m[2][0] - m[1][0] * m[2][2];
+    inv[1][1] = m[0][0] * m[2][2] - m[0][2] * m[2][0];
+    inv[1][2] = m[0][2] * m[1][0] - m[0][0] * m[1][2];
+    inv[2][0] = m[1][0] * m[2][1] - m[1][1] * m[2][0];
+    inv[2][1] = m[0][1] * m[2][0] - m[0][0] * m[2][1];
+    inv[2][2] = m[0][0] * m[1][1] - m[0][1] * m[1][0];
+    const double det = m[0][0] * inv[0][0] + m[0][1] * inv[1][0] + m[0][2] * inv[2][0];
+    if (det == 0.0 || !std::isfinite(det)) return false;
+    return Finite(&inv[0][0], 9);
+}
+
+// The source area's corners (pixel-square edges).
+void AreaCorners(const Clip& c, double p[4][2]) {
+    const double x0 = c.x0 - 0.5, x1 = c.x1 - 0.5, y0 = c.y0 - 0.5, y1 = c.y1 - 0.5;
+    const double q[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    std::copy(&q[0][0], &q[0][0] + 8, &p[0][0]);
+}
+
+// True when the bounding box of the mapped points holds no destination pixel centre.
+bool MissesDestination(const double p[4][2], IppiRect dr) {
+    double minx = p[0][0], maxx = p[0][0], miny = p[0][1], maxy = p[0][1];
+    for (int i = 1; i < 4; ++i) {
+        minx = std::min(minx, p[i][0]);
+        maxx = std::max(maxx, p[i][0]);
+        miny = std::min(miny, p[i][1]);
+        maxy = std::max(maxy, p[i][1]);
+    }
+    const double eps = 1e-9;
+    return maxx < dr.x - eps || minx > dr.x + dr.width - 1 + eps || maxy < dr.y - eps ||
+           miny > dr.y + dr.height - 1 + eps;
+}
+
+void ForwardAffine(const double c[2][3], double x, double y, double* X, double* Y) {
+    *X = c[0][0] * x + c[0][1] * y + c[0][2];
+    *Y = c[1][0] * x + c[1][1] * y + c[1][2];
+}
+void ForwardBilinear(const double c[2][4], double x, double y, double* X, double* Y) {
+    *X = c[0][0] * x * y + c[0][1] * x + c[0][2] * y + c[0][3];
+    *Y = c[1][0] * x * y + c[1][1] * x + c[1][2] * y + c[1][3];
+}
+bool ForwardPerspective(const double c[3][3], double x, double y, double* X, double* Y) {
+    const double w = c[2][0] * x + c[2][1] * y + c[2][2];
+    if (w == 0.0) return false;
+    *X = (c[0][0] * x + c[0][1] * y + c[0][2]) / w;
+    *Y = (c[1][0] * x + c[1][1] * y + c[1][2]) / w;
+    return true;
+}
+
+// ---- Calls --------------------------------------------------------------------------
+
+// Arguments of a call after the form-specific part.
+template <class T>
+struct Call {
+    const T* const* src;
+    T* const* dst;
+    int planes;
+    IppiSize srcSize;
+    int srcStep;
+    IppiRect srcRoi;
+    int dstStep;
+    IppiRect dstRect;
+    int interpolation;
+};
+
+// The checks every transform shares; fills the clip and the kernel.
+template <class T>
+IppStatus Prepare(const Call<T>& q, Clip* clip, KernelSpec* k) {
+    if (q.src == nullptr || q.dst == nullptr) return ippStsNullPtrErr;
+    if (CheckPlanes(reinterpret_cast<const void* const*>(q.src), q.planes) != ippStsNoErr ||
+        CheckPlanes(reinterpret_cast<const void* const*>(q.dst), q.planes) != ippStsNoErr)
+        return ippStsNullPtrErr;
+    if (q.srcSize.width <= 0 || q.srcSize.height <= 0 || q.srcRoi.width <= 0 || q.srcRoi.height <= 0 ||
+        q.dstRect.width <= 0 || q.dstRect.height <= 0 || q.dstRect.x < 0 || q.dstRect.y < 0)
+        return ippStsSizeErr;
+    if (q.srcStep <= 0 || q.dstStep <= 0) return ippStsStepErr;
+    if (!KernelOf(q.interpolation, kAllowBasic, k)) return ippStsInterpolationErr;
+    *clip = ClipRoi(q.srcSize, q.srcRoi);
+    return ippStsNoErr;
+}
+
+template <class T, int CS, int CP, class Map>
+void RunPlanes(const Call<T>& q, const Clip& clip, const KernelSpec& k, const Map& map) {
+    for (int i = 0; i < q.planes; ++i)
+        WalkKernel<T, CS, CP>(k.kind, Source<T>{q.src[i], q.srcStep, clip}, q.dst[i], q.dstStep, q.dstRect, map);
+}
+
+template <class T, int CS, int CP>
+IppStatus WarpAffine(const Call<T>& q, const double c[2][3]) {
+    Clip clip;
+    KernelSpec k;
+    if (const IppStatus st = Prepare(q, &clip, &k); st != ippStsNoErr) return st;
+    if (c == nullptr) return ippStsNullPtrErr;
+    AffineMap map;
+    if (!Finite(&c[0][0], 6) || !InvertAffine(c, map.m)) return ippStsCoeffErr;
+    if (clip.Empty()) return ippStsWrongIntersectROI;
+    double p[4][2];
+    AreaCorners(clip, p);
+    for (auto& pt : p) ForwardAffine(c, pt[0], pt[1], &pt[0], &pt[1]);
+    if (MissesDestination(p, q.dstRect)) return ippStsWrongIntersectQuad;
+    RunPlanes<T, CS, CP>(q, clip, k, map);
+    return ippStsNoErr;
+}
+
+// The forward matrix of a rotation by angle degrees followed by a shift.
+void RotationMatrix(double angle, double xShift, double yShift, double c[2][3]) {
+    double s, co;
+    SinCosDegrees(angle, &s, &co);
+    c[0][0] = co;
+    c[0][1] = s;
+    c[0][2] = xShift;
+    c[1][0] = -s;
+    c[1][1] = co;
+    c[1][2] = yShift;
+}
+
+template <class T, int CS, int CP>
+IppStatus Rotate(const Call<T>& q, double angle, double xShift, double yShift) {
+    double c[2][3];
+    RotationMatrix(angle, xShift, yShift, c);
+    return WarpAffine<T, CS, CP>(q, c);
+}
+
+template <class T, int CS, int CP>
+IppStatus WarpBilinear(const Call<T>& q, const double c[2][4]) {
+    Clip clip;
+    KernelSpec k;
+    if (const IppStatus st = Prepare(q, &clip, &k); st != ippStsNoErr) return st;
+    if (c == nullptr) return ippStsNullPtrErr;
+    if (!Finite(&c[0][0], 8)) return ippStsCoeffErr;
+    BilinearInverse map;
+    std::copy(c[0], c[0] + 4, map.a);
+    std::copy(c[1], c[1] + 4, map.b);
+    // A mapping without an inverse anywhere (both Jacobian terms identically zero).
+    if (map.a[0] * map.b[2] - map.a[2] * map.b[0] == 0.0 && map.a[1] * map.b[2] - map.a[2] * map.b[1] == 0.0 &&
+        map.a[0] * map.b[1] - map.a[1] * map.b[0] == 0.0)
+        return ippStsCoeffErr;
+    if (clip.Empty()) return ippStsWrongIntersectROI;
+    map.c = clip;
+    double p[4][2];
+    AreaCorners(clip, p);
+    for (auto& pt : p) ForwardBilinear(c, pt[0], pt[1], &pt[0], &pt[1]);
+    if (MissesDestination(p, q.dstRect)) return ippStsWrongIntersectQuad;
+    RunPlanes<T, CS, CP>(q, clip, k, map);
+    return ippStsNoErr;
+}
+
+template <class T, int CS, int CP>
+IppStatus WarpPerspective(const Call<T>& q, const double c[3][3]) {
+    Clip clip;
+    KernelSpec k;
+    if (const IppStatus st = Prepare(q, &clip, &k); st != ippStsNoErr) return st;
+    if (c == nullptr) return ippStsNullPtrErr;
+    ProjectiveMap map;
+    if (!Finite(&c[0][0], 9) || !InvertProjective(c, map.m)) return ippStsCoeffErr;
+    if (clip.Empty()) return ippStsWrongIntersectROI;
+    // The quadrangle test only when the whole source area lies on one side of the
+    // horizon (the mapped corners then bound the mapped area).
+    double p[4][2];
+    AreaCorners(clip, p);
+    int positive = 0, negative = 0;
+    for (const auto& pt : p) {
+        const double w = c[2][0] * pt[0] + c[2][1] * pt[1] + c[2][2];
+        positive += w > 0.0;
+        negative += w < 0.0;
+    }
+    if (positive == 4 || negative == 4) {
+        for (auto& pt : p) ForwardPerspective(c, pt[0], pt[1], &pt[0], &pt[1]);
+        if (MissesDestination(p, q.dstRect)) return ippStsWrongIntersectQuad;
+    }
+    RunPlanes<T, CS, CP>(q, clip, k, map);
+    return ippStsNoErr;
+}
+
+template <class T, int CS, int CP>
+IppStatus Remap(const Call<T>& q, const Ipp32f* xMap, int xStep, const Ipp32f* yMap, int yStep) {
+    Clip clip;
+    KernelSpec k;
+    if (const IppStatus st = Prepare(q, &clip, &k); st != ippStsNoErr) return st;
+    if (xMap == nullptr || yMap == nullptr) return ippStsNullPtrErr;
+    if (xStep <= 0 || yStep <= 0) return ippStsStepErr;
+    if (clip.Empty()) return ippStsWrongIntersectROI;
+    RunPlanes<T, CS, CP>(q, clip, k, MapsLookup{xMap, xStep, yMap, yStep});
+    return ippStsNoErr;
+}
+
+}  // namespace
+
+// ---- Geometry queries ----------------------------------------------------------------
+
+extern "C" IppStatus ippiGetRotateShift(double xCenter, double yCenter, double angle, double* xShift,
+                                        double* yShift) {
+    if (xShift == nullptr || yShift == nullptr) return ippStsNullPtrErr;
+    double s, c;
+    SinCosDegrees(angle, &s, &c);
+    *xShift = xCenter - (xCenter * c + yCenter * s);
+    *yShift = yCenter - (-xCenter * s + yCenter * c);
+    return ippStsNoErr;
+}
+
+namespace {
+// The corner pixel centres of a rectangle: top-left, top-right, bottom-right, bottom-left.
+void RectCorners(IppiRect r, double p[4][2]) {
+    const double x0 = r.x, y0 = r.y, x1 = r.x + r.width - 1.0, y1 = r.y + r.height - 1.0;
+    const double q[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    std::copy(&q[0][0], &q[0][0] + 8, &p[0][0]);
+}
+}  // namespace
+
+extern "C" IppStatus ippiGetRotateBound(IppiRect srcRoi, double bound[2][2], double angle, double xShift,
+                                        double yShift) {
+    if (bound == nullptr) return ippStsNullPtrErr;
+    if (srcRoi.width <= 0 || srcRoi.height <= 0) return ippStsSizeErr;
+    double c[2][3];
+    RotationMatrix(angle, xShift, yShift, c);
+    double p[4][2];
+    RectCorners(srcRoi, p);
+    for (auto& pt : p) ForwardAffine(c, pt[0], pt[1], &pt[0], &pt[1]);
+    bound[0][0] = bound[1][0] = p[0][0];
+    bound[0][1] = bound[1][1] = p[0][1];
+    for (int i = 1; i < 4; ++i) {
+        bound[0][0] = std::min(bound[0][0], p[i][0]);
+        bound[0][1] = std::min(bound[0][1], p[i][1]);
+        bound[1][0] = std::max(bound[1][0], p[i][0]);
+        bound[1][1] = std::max(bound[1][1], p[i][1]);
+    }
+    return ippStsNoErr;
+}
+
+extern "C" IppStatus ippiGetAffineQuad(IppiRect srcRoi, double quad[4][2], const double coeffs[2][3]) {
+    if (quad == nullptr || coeffs == nullptr) return ippStsNullPtrErr;
+    if (srcRoi.width <= 0 || srcRoi.height <= 0) return ippStsSizeErr;
+    double p[4][2];
+    RectCorners(srcRoi, p);
+    for (int i = 0; i < 4; ++i) ForwardAffine(coeffs, p[i][0], p[i][1], &quad[i][0], &quad[i][1]);
+    return ippStsNoErr;
+}
+
+extern "C" IppStatus ippiGetPerspectiveQuad(IppiRect srcRoi, double quad[4][2], const double coeffs[3][3]) {
+    if (quad == nullptr || coeffs == nullptr) return ippStsNullPtrErr;
+    if (srcRoi.width <= 0 || srcRoi.height <= 0) return ippStsSizeErr;
+    double p[4][2];
+    RectCorners(srcRoi, p);
+    double out[4][2];
+    for (int i = 0; i < 4; ++i)
+        if (!ForwardPerspective(coeffs, p[i][0], p[i][1], &out[i][0], &out[i][1])) return ippStsCoeffErr;
+    std::copy(&out[0][0], &out[0][0] + 8, &quad[0][0]);
+    return ippStsNoErr;
+}
+
+// ---- Named functions: X(suffix, element type, variant, samples computed, samples per pixel)
+
+#define KRT_DEF_WARPS(S, T, V, CS, CP, PL, SP, DP, SRC, DST)                                               \
+    extern "C" IppStatus ippiRotate_##S##_##V(SP pSrc, IppiSize srcSize, int srcStep, IppiRect srcRoi,      \
+                                              DP pDst, int dstStep, IppiRect dstRoi, double angle,          \
+                                              double xShift, double yShift, int interpolation) {            \
+        if (!std::isfinite(angle) || !std::isfinite(xShift) || !std::isfinite(yShift)) {                    \
+            const Call<T> q{SRC, DST, PL, srcSize, srcStep, srcRoi, dstStep, dstRoi, interpolation};        \
+            Clip clip;                                                                                      \
+            KernelSpec k;                                                                                   \
+            const IppStatus st = Prepare(q, &clip, &k);                                                     \
+            return st != ippStsNoErr ? st : ippStsCoeffErr;                                                 \
+        }                                                                                                   \
+        return Rotate<T, CS, CP>(Call<T>{SRC, DST, PL, srcSize, srcStep, srcRoi, dstStep, dstRoi,           \
+                                         interpolation},                                                    \
+                                 angle, xShift, yShift);                                                    \
+    }                                                                                                       \
+    extern "C" IppStatus ippiWarpAffine_##S##_##V(SP pSrc, IppiSize srcSize, int srcStep, IppiRect srcRoi,  \
+                                                  DP pDst, int dstStep, IppiRect dstRoi,                    \
+                                                  const double coeffs[2][3], int interpolation) {           \
+        return WarpAffine<T, CS, CP>(Call<T>{SRC, DST, PL, srcSize, srcStep, srcRoi, dstStep, dstRoi,       \
+                                             interpolation},                                                \
+                                     coeffs);                                                               \
+    }                                                                                                       \
+    extern "C" IppStatus ippiWarpBilinear_##S##_##V(SP pSrc, IppiSize srcSize, int srcStep,                 \
+                                                    IppiRect srcRoi, DP pDst, int dstStep, IppiRect dstRoi, \
+                                                    const double coeffs[2][4], int interpolation) {         \
+        return WarpBilinear<T, CS, CP>(Call<T>{SRC, DST, PL, srcSize, srcStep, srcRoi, dstStep, dstRoi,     \
+                                               interpolation},                                              \
+                                       coeffs);                                                             \
+    }                                                                                                       \
+    extern "C" IppStatus ippiWarpPerspective_##S##_##V(SP pSrc, IppiSize srcSize, int srcStep,              \
+                                                       IppiRect srcRoi, DP pDst, int dstStep,               \
+                                                       IppiRect dstRoi, const double coeffs[3][3],          \
+                                                       int interpolation) {                                 \
+        return WarpPerspective<T, CS, CP>(Call<T>{SRC, DST, PL, srcSize, srcStep, srcRoi, dstStep, dstRoi,  \
+                                                  interpolation},                                           \
+                                          coeffs);                                                          \
+    }                                                                                                       \
+    extern "C" IppStatus ippiRemap_##S##_##V(SP pSrc, IppiSize srcSize, int srcStep, IppiRect srcRoi,       \
+                                             const Ipp32f* pxMap, int xMapStep, const Ipp32f* pyMap,        \
+                                             int yMapStep, DP pDst, int dstStep, IppiSize dstRoiSize,       \
+                                             int interpolation) {                                           \
+        return Remap<T, CS, CP>(Call<T>{SRC, DST, PL, srcSize, srcStep, srcRoi, dstStep,                    \
+                                        IppiRect{0, 0, dstRoiSize.width, dstRoiSize.height},                \
+                                        interpolation},                                                     \
+                                pxMap, xMapStep, pyMap, yMapStep);                                          \
+    }
+
+// Interleaved variants pass the address of their single pointer; planar ones their array.
+#define KRT_WARP_TYPE(S, T)                                                                   \
+    KRT_DEF_WARPS(S, T, C1R, 1, 1, 1, const T*, T*, &pSrc, &pDst)                             \
+    KRT_DEF_WARPS(S, T, C3R, 3, 3, 1, const T*, T*, &pSrc, &pDst)                             \
+    KRT_DEF_WARPS(S, T, C4R, 4, 4, 1, const T*, T*, &pSrc, &pDst)                             \
+    KRT_DEF_WARPS(S, T, AC4R, 3, 4, 1, const T*, T*, &pSrc, &pDst)                            \
+    KRT_DEF_WARPS(S, T, P3R, 1, 1, 3, const T* const*, T* const*, pSrc, pDst)                 \
+    KRT_DEF_WARPS(S, T, P4R, 1, 1, 4, const T* const*, T* const*, pSrc, pDst)
+
+KRT_WARP_TYPE(8u, Ipp8u)
+KRT_WARP_TYPE(16u, Ipp16u)
+KRT_WARP_TYPE(32f, Ipp32f)
