@@ -8,5 +8,6 @@
 #include "NIPPI/NIppiBorder.h"
 #include "NIPPI/NIppiMirror.h"
 #include "NIPPI/NIppsThunks.h"
+#include "NIPPI/NIppiConvert.h"
 
 #endif  // KRT_NIPPI_NIPPI_H

@@ -18,21 +18,10 @@
 #define KRT_IPP_CONVERT_H
 
 #include "ipptypes.h"
+#include "ippi_compare.h" /* IppCmpOp */
 
 #ifdef __cplusplus
 extern "C" {
-#endif
-
-#ifndef KRT_IPP_CMPOP_DEFINED
-#define KRT_IPP_CMPOP_DEFINED
-/* Relation of a comparison: first operand op second operand. */
-typedef enum {
-    ippCmpLess = 0,
-    ippCmpLessEq = 1,
-    ippCmpEq = 2,
-    ippCmpGreaterEq = 3,
-    ippCmpGreater = 4
-} IppCmpOp;
 #endif
 
 /* ---- Runs ---------------------------------------------------------------------- */
