@@ -1,15 +1,16 @@
 // Run-level kernels shared by the statistics families (signal and image sums,
 // norms, extrema): written once here and called per row by the image functions.
 //
-// Floating-point runs are reduced in eight independent lanes that are combined at
-// the end, so g++ vectorises them without reassociating anything it was not told
-// to: the result is deterministic for a given run. Minimum and maximum searches
+// Floating-point runs are reduced in independent lanes that are combined at the end,
+// so g++ vectorises them without reassociating anything it was not told to: the
+// result is deterministic for a given run. Minimum and maximum searches
 // skip NaN elements; a run of NaN only gives NaN.
 #ifndef KRT_IPP_STATS_COMMON_H
 #define KRT_IPP_STATS_COMMON_H
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 
@@ -73,27 +74,30 @@ inline SumAcc<T> SumRun(const T* p, int n) {
 template <class T>
 inline void MinMaxRun(const T* p, int n, T& mn, T& mx) {
     if constexpr (std::is_floating_point_v<T>) {
-        T lo[kLanes], hi[kLanes];
-        for (int j = 0; j < kLanes; ++j) {
+        // 16-byte vectors of lanes; the selects keep the running value for NaN.
+        using V [[gnu::vector_size(16)]] = T;
+        constexpr int kV = static_cast<int>(sizeof(V) / sizeof(T));
+        V lo, hi;
+        for (int j = 0; j < kV; ++j) {
             lo[j] = std::numeric_limits<T>::infinity();
             hi[j] = -std::numeric_limits<T>::infinity();
         }
         int i = 0;
-        for (; i + kLanes <= n; i += kLanes)
-            for (int j = 0; j < kLanes; ++j) {
-                const T v = p[i + j];
-                lo[j] = v < lo[j] ? v : lo[j];
-                hi[j] = v > hi[j] ? v : hi[j];
-            }
-        for (; i < n; ++i) {
-            const T v = p[i];
-            lo[0] = v < lo[0] ? v : lo[0];
-            hi[0] = v > hi[0] ? v : hi[0];
+        for (; i + kV <= n; i += kV) {
+            V v;
+            std::memcpy(&v, p + i, sizeof v);
+            lo = v < lo ? v : lo;
+            hi = v > hi ? v : hi;
         }
         T a = lo[0], b = hi[0];
-        for (int j = 1; j < kLanes; ++j) {
+        for (int j = 1; j < kV; ++j) {
             a = lo[j] < a ? lo[j] : a;
             b = hi[j] > b ? hi[j] : b;
+        }
+        for (; i < n; ++i) {
+            const T v = p[i];
+            a = v < a ? v : a;
+            b = v > b ? v : b;
         }
         if (a > b) a = b = std::numeric_limits<T>::quiet_NaN();  // nothing but NaN
         mn = a;
