@@ -9,5 +9,8 @@
 #include "NIPPI/NIppiMirror.h"
 #include "NIPPI/NIppsThunks.h"
 #include "NIPPI/NIppiConvert.h"
+#include "NIPPI/NIppiStats.h"
+#include "NIPPI/NIppiMoments.h"
+#include "NIPPI/NIppiComplex.h"
 
 #endif  // KRT_NIPPI_NIPPI_H
