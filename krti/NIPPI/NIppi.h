@@ -12,5 +12,8 @@
 #include "NIPPI/NIppiStats.h"
 #include "NIPPI/NIppiMoments.h"
 #include "NIPPI/NIppiComplex.h"
+#include "NIPPI/NIppiFilter.h"
+#include "NIPPI/NIppiRankFilter.h"
+#include "NIPPI/NIppiMorphology.h"
 
 #endif  // KRT_NIPPI_NIPPI_H
