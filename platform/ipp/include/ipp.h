@@ -40,5 +40,6 @@
 #include "ippcv_haar.h"
 #include "ippcv_pyramid.h"
 #include "ippi_geometry.h"
+#include "ippi_match.h"
 
 #endif /* KRT_IPP_H */

@@ -1,0 +1,15 @@
+// One switch for the whole process: FFTW's planner takes its own lock from then on.
+#include "fftw_planner.h"
+
+#include <mutex>
+
+#include <fftw3.h>
+
+namespace krt::ipp {
+
+void FftwPlannerReady() {
+    static std::once_flag once;
+    std::call_once(once, [] { fftw_make_planner_thread_safe(); });
+}
+
+}  // namespace krt::ipp
