@@ -15,5 +15,11 @@
 #include "NIPPI/NIppiFilter.h"
 #include "NIPPI/NIppiRankFilter.h"
 #include "NIPPI/NIppiMorphology.h"
+#include "NIPPI/NIppiArith.h"
+#include "NIPPI/NIppiArithC.h"
+#include "NIPPI/NIppiCombine.h"
+#include "NIPPI/NIppiCompare.h"
+#include "NIPPI/NIppiLogic.h"
+#include "NIPPI/NIppiMath.h"
 
 #endif  // KRT_NIPPI_NIPPI_H

@@ -65,6 +65,12 @@ void CheckSameLayout(const ArrayN& a, const ArrayN& b) {
     Require(a.GetChannelType() == b.GetChannelType(), "Mismatch Channel type");
 }
 
+void CheckPixelFits(eChannelsPairType pair, const ArrayN& other, const ArrayN& ref) {
+    if (pair != C1R && pair != C3R && pair != C4R && pair != AC4R) return;
+    Require(GetPixelChannelsNum(other.GetChannelType()) == GetPixelChannelsNum(ref.GetChannelType()),
+            "Mismatch Channel type");
+}
+
 int RowSamples(eChannelsPairType pair, const ArrayN& a, bool allowC3) {
     if (pair == C1R) return a.roiWidth;
     if (allowC3 && pair == C3R) return 3 * a.roiWidth;

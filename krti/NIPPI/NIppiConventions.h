@@ -112,6 +112,12 @@ int PlanarLoopCount(eChannelsPairType pair);
 void CheckPlanarDst(eChannelsPairType pair, const ArrayN& dst, const ArrayN& ref);
 // "Mismatch Channel type" unless a and b have the same layout.
 void CheckSameLayout(const ArrayN& a, const ArrayN& b);
+// For a packed pair (C1R, C3R, C4R, AC4R): "Mismatch Channel type" unless `other` has
+// as many samples per pixel as `ref`. For the arrays that an IPP image call reads or
+// writes without taking part in the layout pair (a second source, or a destination
+// when the pair is formed from the sources), so that IPP never walks past their rows.
+// Other pairs pass unchecked.
+void CheckPixelFits(eChannelsPairType pair, const ArrayN& other, const ArrayN& ref);
 
 // ---- Image arguments --------------------------------------------------------------
 
