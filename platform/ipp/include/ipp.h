@@ -41,5 +41,6 @@
 #include "ippcv_pyramid.h"
 #include "ippi_geometry.h"
 #include "ippi_match.h"
+#include "ippcc.h"
 
 #endif /* KRT_IPP_H */
