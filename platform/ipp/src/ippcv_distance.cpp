@@ -7,6 +7,7 @@
 //
 // Fast marching: Sethian's method with a binary min-heap indexed by pixel, the
 // first-order upwind update of the eikonal equation with unit speed.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -156,66 +157,64 @@ IppStatus TrueDistance(const Ipp8u* src, int srcStep, Ipp32f* dst, int dstStep, 
 
 // ---- fast marching -----------------------------------------------------------------
 
-// Buffer: tentative distance (double per pixel), heap (int per pixel), heap
-// position (int per pixel), state (byte per pixel).
+// Buffer: tentative distance (double per pixel), heap entries (key and pixel,
+// 16 bytes per pixel), heap position (int per pixel), state (byte per pixel).
+struct HeapEntry {
+    double key;
+    int index;
+};
+
 std::int64_t FmmBytes(IppiSize roi) {
     const std::int64_t n = static_cast<std::int64_t>(roi.width) * roi.height;
-    return Total({n * 8, n * 4, n * 4, n});
+    return Total({n * 8, n * static_cast<std::int64_t>(sizeof(HeapEntry)), n * 4, n});
 }
 
-// Min-heap of pixel indices keyed by their tentative distances.
+// Min-heap of pixels keyed by their tentative distances; the keys sit in the
+// entries so sifting touches only the heap array.
 class Heap {
 public:
-    Heap(int* items, int* pos, const double* key) : items_(items), pos_(pos), key_(key) {}
+    Heap(HeapEntry* items, int* pos) : items_(items), pos_(pos) {}
     bool Empty() const { return n_ == 0; }
-    void Push(int i) {
-        items_[n_] = i;
+    void Push(int i, double key) {
         pos_[i] = n_;
-        Up(n_++);
+        Up(n_++, HeapEntry{key, i});
     }
-    // Re-sorts i after its key went down.
-    void Decreased(int i) { Up(pos_[i]); }
+    // i's key went down to key.
+    void Decreased(int i, double key) { Up(pos_[i], HeapEntry{key, i}); }
     int Pop() {
-        const int top = items_[0];
+        const int top = items_[0].index;
         --n_;
-        if (n_ > 0) {
-            items_[0] = items_[n_];
-            pos_[items_[0]] = 0;
-            Down(0);
-        }
+        if (n_ > 0) Down(0, items_[n_]);
         return top;
     }
 
 private:
-    void Up(int k) {
-        const int it = items_[k];
+    void Place(int k, const HeapEntry& e) {
+        items_[k] = e;
+        pos_[e.index] = k;
+    }
+    void Up(int k, HeapEntry e) {
         while (k > 0) {
             const int parent = (k - 1) / 2;
-            if (!(key_[it] < key_[items_[parent]])) break;
-            items_[k] = items_[parent];
-            pos_[items_[k]] = k;
+            if (!(e.key < items_[parent].key)) break;
+            Place(k, items_[parent]);
             k = parent;
         }
-        items_[k] = it;
-        pos_[it] = k;
+        Place(k, e);
     }
-    void Down(int k) {
-        const int it = items_[k];
+    void Down(int k, HeapEntry e) {
         for (;;) {
             int c = 2 * k + 1;
             if (c >= n_) break;
-            if (c + 1 < n_ && key_[items_[c + 1]] < key_[items_[c]]) ++c;
-            if (!(key_[items_[c]] < key_[it])) break;
-            items_[k] = items_[c];
-            pos_[items_[k]] = k;
+            if (c + 1 < n_ && items_[c + 1].key < items_[c].key) ++c;
+            if (!(items_[c].key < e.key)) break;
+            Place(k, items_[c]);
             k = c;
         }
-        items_[k] = it;
-        pos_[it] = k;
+        Place(k, e);
     }
-    int* items_;
+    HeapEntry* items_;
     int* pos_;
-    const double* key_;
     int n_ = 0;
 };
 
@@ -250,48 +249,42 @@ extern "C" IppStatus ippiFastMarching_8u32f_C1R(const Ipp8u* pSrc, int srcStep, 
     if (!(radius >= 0.0f)) return ippStsBadArgErr;
     const int w = roiSize.width;
     const int h = roiSize.height;
-    const std::int64_t n64 = static_cast<std::int64_t>(w) * h;
     if (FmmBytes(roiSize) > INT32_MAX) return ippStsSizeErr;
-    const int n = static_cast<int>(n64);
 
     unsigned char* base = AlignPtr(pBuffer);
-    const std::size_t intBytes = AlignUp(static_cast<std::size_t>(n) * 4);
+    const std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
     double* dist = reinterpret_cast<double*>(base);
-    const std::size_t distBytes = AlignUp(static_cast<std::size_t>(n) * 8);
-    int* items = reinterpret_cast<int*>(base + distBytes);
-    int* pos = reinterpret_cast<int*>(base + distBytes + intBytes);
-    unsigned char* state = base + distBytes + 2 * intBytes;  // 0 far, 1 trial, 2 known
+    base += AlignUp(n * 8);
+    HeapEntry* items = reinterpret_cast<HeapEntry*>(base);
+    base += AlignUp(n * sizeof(HeapEntry));
+    int* pos = reinterpret_cast<int*>(base);
+    base += AlignUp(n * 4);
+    unsigned char* state = base;  // 0 far, 1 trial, 2 known
 
     const double infinity = std::numeric_limits<double>::infinity();
-    Heap heap(items, pos, dist);
+    Heap heap(items, pos);
     for (int y = 0; y < h; ++y) {
         const Ipp8u* r = Row(pSrc, srcStep, y);
         for (int x = 0; x < w; ++x) {
-            const int i = y * w + x;
-            if (r[x] == 0) {
-                dist[i] = 0.0;
-                state[i] = 2;
-            } else {
-                dist[i] = infinity;
-                state[i] = 0;
-            }
+            const std::size_t i = static_cast<std::size_t>(y) * w + x;
+            const bool zero = r[x] == 0;
+            dist[i] = zero ? 0.0 : infinity;
+            state[i] = zero ? 2 : 0;
         }
     }
     // Smallest known neighbour along one axis (infinity when none).
-    auto axisMin = [&](int a, bool hasA, int b, bool hasB) {
-        double v = infinity;
-        if (hasA && state[a] == 2) v = dist[a];
-        if (hasB && state[b] == 2 && dist[b] < v) v = dist[b];
-        return v;
-    };
-    auto update = [&](int i) {
-        const int x = i % w;
-        const int y = i / w;
-        const double a = axisMin(i - 1, x > 0, i + 1, x + 1 < w);
-        const double b = axisMin(i - w, y > 0, i + w, y + 1 < h);
+    auto known = [&](int i) { return state[i] == 2 ? dist[i] : infinity; };
+    // The upwind update of (x, y) from its known neighbours.
+    auto update = [&](int x, int y) {
+        const int i = y * w + x;
+        if (state[i] == 2) return;
+        double a = x > 0 ? known(i - 1) : infinity;
+        if (x + 1 < w) a = std::min(a, known(i + 1));
+        double b = y > 0 ? known(i - w) : infinity;
+        if (y + 1 < h) b = std::min(b, known(i + w));
         double t;
         if (a == infinity || b == infinity || std::fabs(a - b) >= 1.0) {
-            t = (a < b ? a : b) + 1.0;
+            t = std::min(a, b) + 1.0;
         } else {
             const double d = a - b;
             t = 0.5 * (a + b + std::sqrt(2.0 - d * d));
@@ -300,26 +293,25 @@ extern "C" IppStatus ippiFastMarching_8u32f_C1R(const Ipp8u* pSrc, int srcStep, 
             dist[i] = t;
             if (state[i] == 0) {
                 state[i] = 1;
-                heap.Push(i);
+                heap.Push(i, t);
             } else {
-                heap.Decreased(i);
+                heap.Decreased(i, t);
             }
         }
     };
-    auto visitNeighbours = [&](int i) {
-        const int x = i % w;
-        const int y = i / w;
-        if (x > 0 && state[i - 1] != 2) update(i - 1);
-        if (x + 1 < w && state[i + 1] != 2) update(i + 1);
-        if (y > 0 && state[i - w] != 2) update(i - w);
-        if (y + 1 < h && state[i + w] != 2) update(i + w);
+    auto visitNeighbours = [&](int x, int y) {
+        if (x > 0) update(x - 1, y);
+        if (x + 1 < w) update(x + 1, y);
+        if (y > 0) update(x, y - 1);
+        if (y + 1 < h) update(x, y + 1);
     };
-    for (int i = 0; i < n; ++i)
-        if (state[i] == 2) visitNeighbours(i);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (state[static_cast<std::size_t>(y) * w + x] == 2) visitNeighbours(x, y);
     while (!heap.Empty()) {
         const int i = heap.Pop();
         state[i] = 2;
-        visitNeighbours(i);
+        visitNeighbours(i % w, i / w);
     }
     for (int y = 0; y < h; ++y) {
         float* d = Row(pDst, dstStep, y);
