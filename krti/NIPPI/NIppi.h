@@ -21,5 +21,6 @@
 #include "NIPPI/NIppiCompare.h"
 #include "NIPPI/NIppiLogic.h"
 #include "NIPPI/NIppiMath.h"
+#include "NIPPI/NIppiMatch.h"
 
 #endif  // KRT_NIPPI_NIPPI_H
