@@ -426,6 +426,9 @@ IppStatus ippiConv(const Array2dT<float>& src1, const Array2dT<float>& src2, Arr
             const IppStatus status = ConvCall(ippiConvFull_32f_C1R, In(src1), In(src2), Out(full));
             Array2dT<float> centre;
             full.GetRoiView(Roi2d<int>(w2 / 2, h2 / 2, dw, dh), centre);
+            // A failed convolution left the work image unwritten: its status goes back
+            // without copying that memory into the destination.
+            if (status < 0) return status;
             Exception::VerifyIPP(ippiCopy(centre, dst), __FILE__, __LINE__);
             return status;
         }

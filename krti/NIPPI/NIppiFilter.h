@@ -107,7 +107,8 @@ IppStatus ippiFilterRobertsDown(const Array2dT<float>& src, Array2dT<float>& dst
 // shape 1 valid: dst (w1 - w2 + 1) x (h1 - h2 + 1); shape 2 full: (w1 + w2 - 1) x
 // (h1 + h2 - 1); both C1R, C3R, AC4R. shape 0 same: dst w1 x h1, C1R only: the full
 // convolution into a work image, whose region from (w2 / 2, h2 / 2) is copied into dst
-// (the copy's status is verified here; the full convolution's status is returned).
+// (the copy's status is verified here; the full convolution's status is returned, and
+// a failed full convolution copies nothing).
 // "Sizes mismatch: Src1,Src2, Dst" when dst has the wrong size; any other shape:
 // "Illegal input value".
 IppStatus ippiConv(const Array2dT<float>& src1, const Array2dT<float>& src2, Array2dT<float>& dst, int shape);
