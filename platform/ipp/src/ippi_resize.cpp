@@ -11,12 +11,17 @@
 //
 // 8-bit images run in fixed point: horizontal weights Q14 into 16-bit rows in Q6,
 // vertical weights Q14, result rounded from Q20 (the error stays far below half a
-// grey level). Other types run in float.
+// grey level). Other types run in float. With two or four taps the 8-bit
+// horizontal pass takes four ring samples at a time: their taps are shuffled out of
+// one 16-byte window of the source row and summed by 16-bit multiply-adds (the same
+// integer arithmetic as the plain loop, so results do not depend on the CPU).
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+
+#include <immintrin.h>
 
 #include "geometry_common.h"
 
@@ -180,7 +185,7 @@ void BuildAxis(const KernelSpec& k, const AxisMap& m, int s0, int s1, Axis<W>& a
 // ---- Work memory -------------------------------------------------------------------
 
 struct Layout {
-    std::size_t xStart, xW, yStart, yW, scratch, ring, tags, rows, total;
+    std::size_t xStart, xW, yStart, yW, scratch, ring, tags, rows, groups, total;
 };
 
 Layout LayoutOf(long long nx, long long ny, long long kx, long long ky, long long cs) {
@@ -199,6 +204,7 @@ Layout LayoutOf(long long nx, long long ny, long long kx, long long ky, long lon
     l.ring = take(ky * nx * cs * 4);
     l.tags = take(ky * 4);
     l.rows = take(ky * static_cast<long long>(sizeof(void*)));
+    l.groups = take((nx * cs + 3) / 4 * 84);  // groups, then the list of plain ones
     l.total = at + kAlignment;  // room to align the start
     return l;
 }
@@ -268,6 +274,42 @@ inline T Finish(int32_t sum) {
     return static_cast<T>(std::clamp<int32_t>(v, 0, 255));
 }
 
+// The 8-bit vertical pass for two or four rows, sixteen samples at a time: rows
+// interleaved in pairs and multiplied-added with pairs of Q14 weights (the same
+// integer arithmetic as the plain loop); returns how many samples it wrote.
+inline int Vertical8uSse2(int16_t* const* rows, const int32_t* w, int K, int n, Ipp8u* dst) {
+    const __m128i w01 = _mm_set1_epi32(static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint16_t>(w[1])) << 16) |
+                                                            static_cast<uint16_t>(w[0])));
+    const __m128i w23 = K == 4 ? _mm_set1_epi32(static_cast<int32_t>(
+                                     (static_cast<uint32_t>(static_cast<uint16_t>(w[3])) << 16) |
+                                     static_cast<uint16_t>(w[2])))
+                               : _mm_setzero_si128();
+    const __m128i round = _mm_set1_epi32(1 << (kOutShift - 1));
+    const int16_t* r0 = rows[0];
+    const int16_t* r1 = rows[1];
+    const int16_t* r2 = K == 4 ? rows[2] : rows[0];
+    const int16_t* r3 = K == 4 ? rows[3] : rows[0];
+    auto eight = [&](int i) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + i));
+        __m128i lo = _mm_madd_epi16(_mm_unpacklo_epi16(a, b), w01);
+        __m128i hi = _mm_madd_epi16(_mm_unpackhi_epi16(a, b), w01);
+        if (K == 4) {
+            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r2 + i));
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r3 + i));
+            lo = _mm_add_epi32(lo, _mm_madd_epi16(_mm_unpacklo_epi16(c, d), w23));
+            hi = _mm_add_epi32(hi, _mm_madd_epi16(_mm_unpackhi_epi16(c, d), w23));
+        }
+        lo = _mm_srai_epi32(_mm_add_epi32(lo, round), kOutShift);
+        hi = _mm_srai_epi32(_mm_add_epi32(hi, round), kOutShift);
+        return _mm_packs_epi32(lo, hi);
+    };
+    int i = 0;
+    for (; i + 16 <= n; i += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(eight(i), eight(i + 8)));
+    return i;
+}
+
 // Vertical pass: dst[i] = sum over k of rows[k][i] * w[k], i over n samples, stored
 // with CS of every CP samples.
 template <class T, int CS, int CP>
@@ -288,23 +330,27 @@ void Vertical(typename Engine<T>::Acc* const* rows, const typename Engine<T>::W*
         }
     };
     if constexpr (std::is_same_v<T, Ipp8u>) {
+        int i0 = 0;
+        if constexpr (CS == CP) {
+            if (K == 2 || K == 4) i0 = Vertical8uSse2(rows, w, K, n, dst);
+        }
         const int16_t* r0 = rows[0];
         const int16_t w0 = static_cast<int16_t>(w[0]);
         if (K == 1) {
-            for (int i = 0; i < n; ++i) put(i, static_cast<int32_t>(r0[i]) * w0);
+            for (int i = i0; i < n; ++i) put(i, static_cast<int32_t>(r0[i]) * w0);
         } else if (K == 2) {
             const int16_t* r1 = rows[1];
             const int16_t w1 = static_cast<int16_t>(w[1]);
-            for (int i = 0; i < n; ++i) put(i, static_cast<int32_t>(r0[i]) * w0 + static_cast<int32_t>(r1[i]) * w1);
+            for (int i = i0; i < n; ++i) put(i, static_cast<int32_t>(r0[i]) * w0 + static_cast<int32_t>(r1[i]) * w1);
         } else if (K == 4) {
             const int16_t *r1 = rows[1], *r2 = rows[2], *r3 = rows[3];
             const int16_t w1 = static_cast<int16_t>(w[1]), w2 = static_cast<int16_t>(w[2]),
                           w3 = static_cast<int16_t>(w[3]);
-            for (int i = 0; i < n; ++i)
+            for (int i = i0; i < n; ++i)
                 put(i, static_cast<int32_t>(r0[i]) * w0 + static_cast<int32_t>(r1[i]) * w1 +
                            static_cast<int32_t>(r2[i]) * w2 + static_cast<int32_t>(r3[i]) * w3);
         } else {
-            for (int i = 0; i < n; ++i) {
+            for (int i = i0; i < n; ++i) {
                 int32_t sum = 0;
                 for (int k = 0; k < K; ++k) sum += static_cast<int32_t>(rows[k][i]) * w[k];
                 put(i, sum);
@@ -334,6 +380,110 @@ void Vertical(typename Engine<T>::Acc* const* rows, const typename Engine<T>::W*
     }
 }
 
+// ---- 8-bit horizontal pass in groups of four samples ----------------------------------
+
+// Four ring samples whose 2 or 4 taps lie in one 16-byte window of the source row: per
+// pair of taps a byte shuffle that puts each sample's two tap bytes into two 16-bit
+// lanes, and the matching Q14 weights. base < 0: these samples take the plain way.
+struct alignas(16) Group8u {
+    uint8_t mask[2][16];
+    int16_t w[2][8];
+    int32_t base;
+    int32_t pad[3];
+};
+static_assert(sizeof(Group8u) == 80, "the layout reserves 80 bytes per group");
+
+// The groups of a ring row, and after them the indices of the groups left to the
+// plain way; returns how many those are.
+template <int CS, int CP>
+int BuildGroups(const Axis<int32_t>& ax, int rowBytes, Group8u* g) {
+    const int K = ax.taps;
+    const int n = (ax.d1 - ax.d0) * CS;
+    const int groups = (n + 3) / 4;
+    int* plain = reinterpret_cast<int*>(g + groups);
+    int plainCount = 0;
+    for (int j0 = 0, gi = 0; j0 < n; j0 += 4, ++gi) {
+        Group8u& G = g[gi];
+        std::memset(&G, 0, sizeof(G));
+        G.base = -1;
+        plain[plainCount] = gi;
+        if (j0 + 4 > n) {
+            ++plainCount;
+            continue;
+        }
+        int lo = INT_MAX, hi = INT_MIN;
+        for (int l = 0; l < 4; ++l) {
+            const int i = (j0 + l) / CS, c = (j0 + l) % CS;
+            lo = std::min(lo, ax.start[i] * CP + c);
+            hi = std::max(hi, (ax.start[i] + K - 1) * CP + c);
+        }
+        if (hi - lo >= 16 || lo + 16 > rowBytes) {
+            ++plainCount;
+            continue;
+        }
+        G.base = lo;
+        for (int pr = 0; pr < K / 2; ++pr)
+            for (int l = 0; l < 4; ++l) {
+                const int i = (j0 + l) / CS, c = (j0 + l) % CS;
+                G.mask[pr][4 * l + 0] = static_cast<uint8_t>((ax.start[i] + 2 * pr) * CP + c - lo);
+                G.mask[pr][4 * l + 1] = 0x80;
+                G.mask[pr][4 * l + 2] = static_cast<uint8_t>((ax.start[i] + 2 * pr + 1) * CP + c - lo);
+                G.mask[pr][4 * l + 3] = 0x80;
+                G.w[pr][2 * l + 0] = static_cast<int16_t>(ax.w[i * K + 2 * pr]);
+                G.w[pr][2 * l + 1] = static_cast<int16_t>(ax.w[i * K + 2 * pr + 1]);
+            }
+    }
+    return plainCount;
+}
+
+__attribute__((target("ssse3"))) void GroupsSsse3(const Ipp8u* s, const Group8u* g, int groups, bool four,
+                                                   int16_t* out) {
+    const __m128i round = _mm_set1_epi32(1 << (kMidShift - 1));
+    for (int gi = 0; gi < groups; ++gi) {
+        const Group8u& G = g[gi];
+        if (G.base < 0) continue;
+        const __m128i win = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + G.base));
+        const __m128i m0 = _mm_load_si128(reinterpret_cast<const __m128i*>(G.mask[0]));
+        const __m128i w0 = _mm_load_si128(reinterpret_cast<const __m128i*>(G.w[0]));
+        __m128i acc = _mm_madd_epi16(_mm_shuffle_epi8(win, m0), w0);
+        if (four) {
+            const __m128i m1 = _mm_load_si128(reinterpret_cast<const __m128i*>(G.mask[1]));
+            const __m128i w1 = _mm_load_si128(reinterpret_cast<const __m128i*>(G.w[1]));
+            acc = _mm_add_epi32(acc, _mm_madd_epi16(_mm_shuffle_epi8(win, m1), w1));
+        }
+        acc = _mm_srai_epi32(_mm_add_epi32(acc, round), kMidShift);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 4 * gi), _mm_packs_epi32(acc, acc));
+    }
+}
+
+// One ring sample the plain way.
+template <int CS, int CP>
+inline int16_t Sample8u(const Ipp8u* s, const Axis<int32_t>& ax, int j) {
+    const int i = j / CS, c = j % CS, K = ax.taps;
+    const Ipp8u* p = s + ax.start[i] * CP + c;
+    const int32_t* w = ax.w + static_cast<std::ptrdiff_t>(i) * K;
+    int32_t sum = 0;
+    for (int k = 0; k < K; ++k) sum += static_cast<int32_t>(p[k * CP]) * w[k];
+    return static_cast<int16_t>((sum + (1 << (kMidShift - 1))) >> kMidShift);
+}
+
+template <int CS, int CP>
+void HorizontalGrouped(const Ipp8u* s, const Axis<int32_t>& ax, const Group8u* g, int plainCount, int16_t* out) {
+    const int n = (ax.d1 - ax.d0) * CS;
+    const int groups = (n + 3) / 4;
+    GroupsSsse3(s, g, groups, ax.taps == 4, out);
+    const int* plain = reinterpret_cast<const int*>(g + groups);
+    for (int q = 0; q < plainCount; ++q) {
+        const int gi = plain[q];
+        for (int j = 4 * gi; j < std::min(4 * gi + 4, n); ++j) out[j] = Sample8u<CS, CP>(s, ax, j);
+    }
+}
+
+bool HasSsse3() {
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+
 // Everything one call needs after the checks.
 template <class T>
 struct Plan {
@@ -345,6 +495,8 @@ struct Plan {
     Acc* ring = nullptr;
     int* tags = nullptr;
     Acc** rows = nullptr;  // the K ring rows of the current destination row
+    Group8u* groups = nullptr;  // 8-bit grouped horizontal pass, when used
+    int plainGroups = 0;
 };
 
 template <class T, int CS, int CP>
@@ -389,7 +541,14 @@ void RunPlane(const T* src, int srcStep, T* dstOrigin, int dstStep, Plan<T>& p) 
             const int slot = r % K;  // K consecutive rows never share a slot
             Acc* row = p.ring + slot * rowLen;
             if (p.tags[slot] != r) {
-                horizontal(Row(src, srcStep, r), p.x, row);
+                if constexpr (std::is_same_v<T, Ipp8u>) {
+                    if (p.groups != nullptr)
+                        HorizontalGrouped<CS, CP>(Row(src, srcStep, r), p.x, p.groups, p.plainGroups, row);
+                    else
+                        horizontal(Row(src, srcStep, r), p.x, row);
+                } else {
+                    horizontal(Row(src, srcStep, r), p.x, row);
+                }
                 p.tags[slot] = r;
             }
             p.rows[k] = row;
@@ -459,6 +618,12 @@ IppStatus Resize(const T* const* src, T* const* dst, int planes, const Request& 
     double* scratch = work.At<double>(l.scratch);
     BuildAxis(p.kernel, q.mx, p.clip.x0, p.clip.x1, p.x, scratch);
     BuildAxis(p.kernel, q.my, p.clip.y0, p.clip.y1, p.y, scratch);
+    if constexpr (std::is_same_v<T, Ipp8u>) {
+        if ((p.x.taps == 2 || p.x.taps == 4) && p.kernel.kind != Kernel::kNearest && HasSsse3()) {
+            p.groups = work.At<Group8u>(l.groups);
+            p.plainGroups = BuildGroups<CS, CP>(p.x, p.clip.x1 * CP, p.groups);
+        }
+    }
     for (int i = 0; i < planes; ++i) RunPlane<T, CS, CP>(src[i], q.srcStep, dst[i], q.dstStep, p);
     return ippStsNoErr;
 }
