@@ -18,6 +18,10 @@
 #include <limits>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "ipp_internal.h"
 
 namespace krt::ipp {
@@ -110,6 +114,62 @@ template <class S, class D, class F>
 inline void Map(const S* s, D* d, int n, F f) {
     for (int i = 0; i < n; ++i) d[i] = f(s[i]);
 }
+
+#if defined(__SSE2__)
+// Floats to 8- and 16-bit integers, 16 at a time. The compiler keeps the clamps of
+// RoundSaturate as branches (a comparison with NaN may trap), so the bulk is written
+// with the SSE2 forms of the same steps: NaN to 0, maxps/minps, rounding, then
+// saturating packs (the values are already in range). maxps returns its second
+// operand when the first is NaN, so NaN becomes the lower limit, which is 0 for the
+// unsigned types; the signed types mask NaN to 0 first. Rounding to nearest converts
+// in the default rounding mode (halves to even), like the scalar sum with 1.5 x 2^23.
+template <class Mode, bool kSigned>
+inline __m128i RoundClamp4(__m128 x, __m128 lo, __m128 hi) {
+    if constexpr (kSigned) x = _mm_and_ps(x, _mm_cmpord_ps(x, x));
+    x = _mm_min_ps(_mm_max_ps(x, lo), hi);
+    if constexpr (std::is_same_v<Mode, RoundZero>) {
+        return _mm_cvttps_epi32(x);
+    } else if constexpr (std::is_same_v<Mode, RoundNearEven>) {
+        return _mm_cvtps_epi32(x);
+    } else {
+        const __m128 signBit = _mm_set1_ps(-0.0f);
+        const __m128 r = _mm_cvtepi32_ps(_mm_cvtps_epi32(x));
+        const __m128 half = _mm_or_ps(_mm_set1_ps(0.5f), _mm_and_ps(x, signBit));  // +-0.5 with x's sign
+        const __m128 tie = _mm_cmpeq_ps(_mm_andnot_ps(signBit, _mm_sub_ps(x, r)), _mm_set1_ps(0.5f));
+        return _mm_cvttps_epi32(_mm_or_ps(_mm_and_ps(tie, _mm_add_ps(x, half)), _mm_andnot_ps(tie, r)));
+    }
+}
+
+template <class D, class Mode>
+inline void Map(const float* s, D* d, int n, ToInt<D, Mode> f) {
+    int i = 0;
+    if constexpr (std::is_integral_v<D> && sizeof(D) <= 2) {
+        const __m128 lo = _mm_set1_ps(static_cast<float>(std::numeric_limits<D>::min()));
+        const __m128 hi = _mm_set1_ps(static_cast<float>(std::numeric_limits<D>::max()));
+        auto four = [&](int k) { return RoundClamp4<Mode, std::is_signed_v<D>>(_mm_loadu_ps(s + k), lo, hi); };
+        if constexpr (sizeof(D) == 1) {
+            for (; i + 16 <= n; i += 16) {
+                const __m128i a = _mm_packs_epi32(four(i), four(i + 4));
+                const __m128i b = _mm_packs_epi32(four(i + 8), four(i + 12));
+                const __m128i v = std::is_signed_v<D> ? _mm_packs_epi16(a, b) : _mm_packus_epi16(a, b);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), v);
+            }
+        } else if constexpr (std::is_signed_v<D>) {
+            for (; i + 8 <= n; i += 8)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packs_epi32(four(i), four(i + 4)));
+        } else {
+            // 0..65535 shifted to the signed range for the signed pack, then back.
+            const __m128i bias = _mm_set1_epi32(32768);
+            const __m128i flip = _mm_set1_epi16(static_cast<short>(0x8000));
+            for (; i + 8 <= n; i += 8) {
+                const __m128i v = _mm_packs_epi32(_mm_sub_epi32(four(i), bias), _mm_sub_epi32(four(i + 4), bias));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_xor_si128(v, flip));
+            }
+        }
+    }
+    for (; i < n; ++i) d[i] = f(s[i]);
+}
+#endif
 
 template <class S, class D, class F>
 IppStatus MapRun(const S* s, D* d, int n, F f) {

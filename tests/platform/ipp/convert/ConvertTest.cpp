@@ -22,19 +22,22 @@ struct RoundCase {
 };
 
 // Runs one float -> integer conversion for every rounding mode and compares with
-// the expected column of each case.
+// the expected column of each case. The cases repeat over a run of 53 elements, so
+// each one meets every lane of the vector loop and the element-wise tail.
 template <class D, class F>
 void CheckModes(F convert, const std::vector<RoundCase>& cases) {
-    const int n = static_cast<int>(cases.size());
+    const int n = 53;
+    const int k = static_cast<int>(cases.size());
     std::vector<float> src;
-    for (const RoundCase& c : cases) src.push_back(c.x);
+    for (int i = 0; i < n; ++i) src.push_back(cases[i % k].x);
     const IppRoundMode modes[3] = {ippRndZero, ippRndNear, ippRndFinancial};
     for (int m = 0; m < 3; ++m) {
         std::vector<D> dst(n, D(77));
         ASSERT_EQ(convert(src.data(), dst.data(), n, modes[m], 0), ippStsNoErr);
         for (int i = 0; i < n; ++i) {
-            const int want = m == 0 ? cases[i].zero : (m == 1 ? cases[i].near : cases[i].financial);
-            EXPECT_EQ(static_cast<int>(dst[i]), want) << "x = " << cases[i].x << ", mode " << m;
+            const RoundCase& c = cases[i % k];
+            const int want = m == 0 ? c.zero : (m == 1 ? c.near : c.financial);
+            EXPECT_EQ(static_cast<int>(dst[i]), want) << "x = " << c.x << ", mode " << m << ", element " << i;
         }
     }
 }
