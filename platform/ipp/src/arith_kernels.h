@@ -55,10 +55,14 @@ inline T ScaleSaturate(W v, int sf) {
     return Saturate<T>(p);
 }
 
-// Exact signed intermediate type for results of T (sums, differences and products
-// of two 8- or 16-bit values fit int, except 16u products; 32-bit values need 64).
+// Exact signed intermediate type of sums and differences of two values of T: 16 bits
+// for bytes (the narrowest lanes keep the byte loops fast), int for 16-bit values,
+// 64 bits for 32-bit values.
 template <class T>
-using Wide = std::conditional_t<(sizeof(T) <= 2), int, std::int64_t>;
+using Wide = std::conditional_t<sizeof(T) == 1, std::int16_t, std::conditional_t<sizeof(T) == 2, int, std::int64_t>>;
+// The same for products: int for bytes and 16s, 64 bits for 16u and 32-bit values.
+template <class T>
+using WideProduct = std::conditional_t<(sizeof(T) == 1 || std::is_same_v<T, std::int16_t>), int, std::int64_t>;
 
 // Rounded integer quotient n / (d x 2^sf), ties to even, saturated to T. A zero
 // divisor gives 0 for 0 / 0 and the saturated bound of n's sign otherwise.

@@ -36,9 +36,9 @@ struct CplxMulOp {
     }
 };
 
-// Exact intermediate type of op on T: 16u products need 64 bits.
+// Exact intermediate type of op on T.
 template <class T, class Op>
-using OpWide = std::conditional_t<std::is_same_v<Op, MulOp> && std::is_same_v<T, Ipp16u>, std::int64_t, Wide<T>>;
+using OpWide = std::conditional_t<std::is_same_v<Op, MulOp>, WideProduct<T>, Wide<T>>;
 
 // Saturated integer op without scaling, and with a non-zero scale factor.
 template <class T, class Op>
