@@ -12,6 +12,7 @@
 #include "NIPPI/NIppiStats.h"
 #include "NIPPI/NIppiMoments.h"
 #include "NIPPI/NIppiComplex.h"
+#include "NIPPI/NIppiExtrema.h"
 #include "NIPPI/NIppiFilter.h"
 #include "NIPPI/NIppiRankFilter.h"
 #include "NIPPI/NIppiMorphology.h"

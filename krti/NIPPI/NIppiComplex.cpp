@@ -149,9 +149,10 @@ IppStatus ippiMulPackConj(const Array2dT<float>& src1, const Array2dT<float>& sr
                              ippiMulPackConj_32f_AC4R, 0};
     const ImageArg<const float> a = In(src1), b = In(src2);
     const ImageArg<float> d = Out(dst);
-    return Dispatch(PairOf(src1, src2), v, [&](PackFn fn, int) {
+    const eChannelsPairType pair = PairOf(src1, src2);
+    return Dispatch(pair, v, [&](PackFn fn, int) {
         // The variant writes as many samples per pixel as the sources hold.
-        CheckSameLayout(dst, src1);
+        CheckPixelFits(pair, dst, src1);
         return fn(a.data, a.step, b.data, b.step, d.data, d.step, a.size);
     });
 }

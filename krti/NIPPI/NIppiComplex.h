@@ -21,7 +21,7 @@
 //     AC4R of Src and SrcDst.
 //   ippiMulPackConj (Src1, Src2, Dst): Dst = Src1 x conj(Src2); Src1 against Src2 and
 //     against Dst ("Sizes mismatch: Src, SrcDst"); pairs C1R, C3R, C4R, AC4R of Src1
-//     and Src2; Dst must have Src1's layout ("Mismatch Channel type").
+//     and Src2; Dst must have Src1's samples per pixel ("Mismatch Channel type").
 //   ippiMagnitudePack (Src, Dst): the modulus of every frequency; "Sizes mismatch: Src,
 //     Dst"; pairs C1R, C3R.
 //   ippiPackToCplxExtend (Src, Dst): the full complex spectrum; "Sizes mismatch: Src,
