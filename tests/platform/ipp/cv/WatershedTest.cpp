@@ -125,6 +125,53 @@ TEST(IppCvWatershed, WithoutLinesEveryPixelGetsASeedLabel) {
         for (int x = 0; x < 7; ++x) EXPECT_EQ(none.at(x, y), 0);
 }
 
+TEST(IppCvWatershed, RandomReliefsKeepSeedsFloodEverythingAndSeparateLabels) {
+    const int w = 17, h = 13;
+    unsigned seed = 99;
+    auto next = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7fff;
+    };
+    const int dx[8] = {0, -1, 1, 0, -1, 1, -1, 1}, dy[8] = {-1, 0, 0, 1, -1, -1, 1, 1};
+    for (int round = 0; round < 24; ++round) {
+        TestImage<Ipp8u> im(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) im.at(x, y) = static_cast<Ipp8u>(next() % (round % 2 ? 4 : 256));
+        TestImage<Ipp16u> seeds(w, h);
+        for (int k = 0; k < 2 + round % 5; ++k)
+            seeds.at(static_cast<int>(next() % w), static_cast<int>(next() % h)) = static_cast<Ipp16u>(1 + next() % 9);
+        const int border = round % 3 == 0 ? 0 : (round % 3 == 1 ? IPP_SEGMENT_BORDER_4 : IPP_SEGMENT_BORDER_8);
+        const IppiNorm norm = round % 4 == 0 ? ippiNormL1 : ippiNormInf;
+        TestImage<Ipp16u> m = seeds;
+        ASSERT_EQ(Segment(im, m, norm, IPP_SEGMENT_QUEUE | border), ippStsNoErr);
+        const int reach = border == IPP_SEGMENT_BORDER_4 ? 8 : 4;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const Ipp16u v = m.at(x, y);
+                if (seeds.at(x, y) != 0) {
+                    EXPECT_EQ(v, seeds.at(x, y)) << "seed kept, round " << round;
+                    continue;
+                }
+                EXPECT_NE(v, 0) << "flooded, round " << round;
+                if (border == 0) {
+                    EXPECT_TRUE(v >= 1 && v <= 9) << "a seed label, round " << round;
+                    continue;
+                }
+                if (v == 255) continue;
+                for (int k = 0; k < reach; ++k) {
+                    const int nx = x + dx[k], ny = y + dy[k];
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                    const Ipp16u u = m.at(nx, ny);
+                    // Only seeds placed side by side by the caller may touch (skipped above).
+                    if (u != 255 && u != v) {
+                        ADD_FAILURE() << "labels " << v << " and " << u << " touch at " << x << "," << y
+                                      << " round " << round;
+                    }
+                }
+            }
+    }
+}
+
 TEST(IppCvWatershed, RefusesBadArguments) {
     const TestImage<Ipp8u> im(3, 3);
     TestImage<Ipp16u> m(3, 3);
