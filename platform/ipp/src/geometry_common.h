@@ -108,9 +108,18 @@ inline T Store(float v) {
     } else {
         constexpr float lo = static_cast<float>(std::numeric_limits<T>::min());
         constexpr float hi = static_cast<float>(std::numeric_limits<T>::max());
-        if (!(v > lo)) return std::numeric_limits<T>::min();  // NaN too
-        if (v >= hi) return std::numeric_limits<T>::max();
-        return static_cast<T>(static_cast<int>(v >= 0.0f ? v + 0.5f : v - 0.5f));
+        v = v > lo ? v : lo;  // NaN too
+        v = v < hi ? v : hi;
+        // Exact: the fraction is taken from the truncated value, never added to it.
+        int t = static_cast<int>(v);  // toward zero
+        const float f = v - static_cast<float>(t);  // exact, |f| < 1
+        if constexpr (std::is_unsigned_v<T>) {
+            t += f >= 0.5f;
+        } else {
+            t += f >= 0.5f;
+            t -= f <= -0.5f;
+        }
+        return static_cast<T>(t);
     }
 }
 

@@ -39,7 +39,7 @@ inline void CubicWeights(double u, int base, float w[4]) {
 
 // Writes the CS samples of one destination pixel from source point (u, v).
 template <class T, int CS, int CP, Kernel K>
-inline void Sample(const Source<T>& s, double u, double v, T* out) {
+__attribute__((always_inline)) inline void Sample(const Source<T>& s, double u, double v, T* out) {
     const Clip& c = s.c;
     if constexpr (K == Kernel::kNearest) {
         const int ix = std::clamp(FloorInt(u + 0.5), c.x0, c.x1 - 1);
@@ -86,22 +86,95 @@ inline void Sample(const Source<T>& s, double u, double v, T* out) {
     }
 }
 
+// Taps of a kernel around floor(u): from floor(u) - Lo to floor(u) + Hi.
+template <Kernel K>
+struct Reach {
+    static constexpr int kLo = K == Kernel::kCubic ? 1 : 0;
+    static constexpr int kHi = K == Kernel::kCubic ? 2 : 1;
+};
+
+// Interior pixels of a row: a point with every tap inside the source needs no
+// clamping. The linear sample of the cubic, linear and nearest kernels at an interior
+// point equals the clamped one, so the split changes no result.
+template <class T, int CS, int CP, Kernel K>
+__attribute__((always_inline)) inline void SampleInterior(const Source<T>& s, double u, double v, T* out) {
+    if constexpr (K == Kernel::kNearest) {
+        const T* p = Row(s.base, s.step, FloorInt(v + 0.5)) + static_cast<std::ptrdiff_t>(FloorInt(u + 0.5)) * CP;
+        for (int ch = 0; ch < CS; ++ch) out[ch] = p[ch];
+    } else if constexpr (K == Kernel::kLinear) {
+        const int fx = FloorInt(u), fy = FloorInt(v);
+        const float tx = static_cast<float>(u - fx), ty = static_cast<float>(v - fy);
+        const T* r0 = Row(s.base, s.step, fy) + static_cast<std::ptrdiff_t>(fx) * CP;
+        const T* r1 = Row(r0, s.step, 1);
+        for (int ch = 0; ch < CS; ++ch) {
+            const float a0 = static_cast<float>(r0[ch]), b0 = static_cast<float>(r1[ch]);
+            const float a = a0 + (static_cast<float>(r0[CP + ch]) - a0) * tx;
+            const float b = b0 + (static_cast<float>(r1[CP + ch]) - b0) * tx;
+            out[ch] = Store<T>(a + (b - a) * ty);
+        }
+    } else {
+        Sample<T, CS, CP, K>(s, u, v, out);
+    }
+}
+
 // Walks the destination rectangle; map.Row(y) gives a row object whose At(x, &u, &v)
-// returns false for a point without a source position.
+// returns false for a point without a source position, and whose Span gives the
+// x range of interior points (empty when the map cannot tell).
 template <class T, int CS, int CP, Kernel K, class Map>
 void Walk(const Source<T>& s, T* dstOrigin, int dstStep, IppiRect dr, const Map& map) {
     const double ulo = s.c.x0 - 0.5, uhi = s.c.x1 - 0.5;
     const double vlo = s.c.y0 - 0.5, vhi = s.c.y1 - 0.5;
+    // Interior: floor(u) - Lo >= x0 and floor(u) + Hi <= x1 - 1 (likewise v).
+    const double ilo[2] = {static_cast<double>(s.c.x0 + Reach<K>::kLo), static_cast<double>(s.c.y0 + Reach<K>::kLo)};
+    const double ihi[2] = {static_cast<double>(s.c.x1 - Reach<K>::kHi), static_cast<double>(s.c.y1 - Reach<K>::kHi)};
+    const int xEnd = dr.x + dr.width;
     for (int y = dr.y; y < dr.y + dr.height; ++y) {
         T* d = Row(dstOrigin, dstStep, y);
         const auto row = map.Row(y);
-        for (int x = dr.x; x < dr.x + dr.width; ++x) {
-            double u = 0.0, v = 0.0;
-            if (!row.At(x, &u, &v)) continue;
-            if (!(u >= ulo && u < uhi && v >= vlo && v < vhi)) continue;
-            Sample<T, CS, CP, K>(s, u, v, d + static_cast<std::ptrdiff_t>(x) * CP);
+        auto general = [&](int from, int to) {
+            for (int x = from; x < to; ++x) {
+                double u = 0.0, v = 0.0;
+                if (!row.At(x, &u, &v)) continue;
+                if (!(u >= ulo && u < uhi && v >= vlo && v < vhi)) continue;
+                Sample<T, CS, CP, K>(s, u, v, d + static_cast<std::ptrdiff_t>(x) * CP);
+            }
+        };
+        int a = xEnd, b = xEnd;
+        row.Span(ilo, ihi, dr.x, xEnd, &a, &b);
+        general(dr.x, a);
+        for (int x = a; x < b; ++x) {
+            double u, v;
+            row.At(x, &u, &v);
+            SampleInterior<T, CS, CP, K>(s, u, v, d + static_cast<std::ptrdiff_t>(x) * CP);
+        }
+        general(b, xEnd);
+    }
+}
+
+// The x range [a, b) within [from, to) where lo <= p0 + dp x < hi on both axes, kept
+// one pixel clear of each end against rounding; a == b == to when empty.
+inline void LinearSpan(const double p0[2], const double dp[2], const double lo[2], const double hi[2], int from, int to,
+                       int* a, int* b) {
+    double xa = from, xb = to;
+    for (int k = 0; k < 2; ++k) {
+        if (std::fabs(dp[k]) * (std::fabs(static_cast<double>(from)) + std::fabs(static_cast<double>(to)) + 1.0) < 1e-6) {
+            // Nearly constant along the row: inside with a margin at both ends, or not at all.
+            const double e0 = p0[k] + dp[k] * from, e1 = p0[k] + dp[k] * to;
+            if (!(std::min(e0, e1) >= lo[k] + 1e-6 && std::max(e0, e1) < hi[k] - 1e-6)) xa = xb;
+        } else {
+            double t0 = (lo[k] - p0[k]) / dp[k], t1 = (hi[k] - p0[k]) / dp[k];
+            if (t0 > t1) std::swap(t0, t1);
+            xa = std::max(xa, t0);
+            xb = std::min(xb, t1);
         }
     }
+    if (!(xb - xa > 2.0)) {
+        *a = *b = to;
+        return;
+    }
+    *a = static_cast<int>(std::ceil(xa)) + 1;
+    *b = static_cast<int>(std::floor(xb)) - 1;
+    if (*a >= *b) *a = *b = to;
 }
 
 template <class T, int CS, int CP, class Map>
@@ -126,6 +199,10 @@ struct AffineMap {
             *v = v0 + dv * x;
             return true;
         }
+        void Span(const double lo[2], const double hi[2], int from, int to, int* a, int* b) const {
+            const double p0[2] = {u0, v0}, dp[2] = {du, dv};
+            LinearSpan(p0, dp, lo, hi, from, to, a, b);
+        }
     };
     RowPos Row(int y) const { return RowPos{m[0][1] * y + m[0][2], m[1][1] * y + m[1][2], m[0][0], m[1][0]}; }
 };
@@ -142,6 +219,7 @@ struct ProjectiveMap {
             *v = (nv + dv * x) / w;
             return true;
         }
+        void Span(const double*, const double*, int, int to, int* a, int* b) const { *a = *b = to; }
     };
     RowPos Row(int y) const {
         return RowPos{m[0][1] * y + m[0][2], m[1][1] * y + m[1][2], m[2][1] * y + m[2][2],
@@ -159,6 +237,7 @@ struct BilinearInverse {
         const BilinearInverse* self;
         int y;
         bool At(int x, double* u, double* v) const { return self->Solve(x, y, u, v); }
+        void Span(const double*, const double*, int, int to, int* a, int* b) const { *a = *b = to; }
     };
     RowPos Row(int y) const { return RowPos{this, y}; }
 
@@ -223,6 +302,7 @@ struct MapsLookup {
             *v = yr[x];
             return true;
         }
+        void Span(const double*, const double*, int, int to, int* a, int* b) const { *a = *b = to; }
     };
     RowPos Row(int y) const { return RowPos{Row0(xm, xs, y), Row0(ym, ys, y)}; }
     static const Ipp32f* Row0(const Ipp32f* p, int step, int y) { return krt::ipp::Row(p, step, y); }

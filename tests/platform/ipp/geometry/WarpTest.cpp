@@ -266,3 +266,27 @@ TEST(IppWarp, GeometryQueries) {
 }
 
 }  // namespace
+
+namespace {
+
+// Integer results round to nearest with halves away from zero, exactly: a value just
+// below a half rounds down.
+TEST(IppWarp, RoundingOfIntegerResults) {
+    GeoImage<Ipp32f> xm(3, 1), ym(3, 1);
+    GeoImage<Ipp16u> s(2, 1);
+    s.At(0, 0) = 0;  // small values, so the interpolated value is exact in float
+    s.At(1, 0) = 1;
+    const float below = 0.49999997f;  // the float just below one half
+    xm.At(0, 0) = 0.5f;
+    xm.At(1, 0) = below;
+    xm.At(2, 0) = 0.25f;
+    GeoImage<Ipp16u> d(3, 1);
+    ASSERT_EQ(ippiRemap_16u_C1R(s.Data(), s.Size(), s.step, s.Rect(), xm.Data(), xm.step, ym.Data(), ym.step, d.Data(),
+                                d.step, d.Size(), IPPI_INTER_LINEAR),
+              ippStsNoErr);
+    EXPECT_EQ(d.At(0, 0), 1);  // 0.5
+    EXPECT_EQ(d.At(1, 0), 0);  // 0.49999997
+    EXPECT_EQ(d.At(2, 0), 0);  // 0.25
+}
+
+}  // namespace
