@@ -12,10 +12,36 @@ endfunction()
 # krt_test(<name> SOURCES <files...> LIBS <targets...>): one GoogleTest executable under CTest.
 # Test cases are discovered when CTest runs, not at build time, and carry the
 # executable's name, so `ctest -R <executable>` runs one program.
+# Test programs are compiled at -O1 with one precompiled GoogleTest header shared by all
+# of them: the test code itself is not what is timed, and this keeps the build short.
+function(krt_test_pch)
+  if(TARGET krt_test_pch)
+    return()
+  endif()
+  file(WRITE ${CMAKE_BINARY_DIR}/krt_test_pch.cpp "")
+  add_library(krt_test_pch OBJECT ${CMAKE_BINARY_DIR}/krt_test_pch.cpp)
+  # Same code model as the test programs, or the compiler refuses the header.
+  set_target_properties(krt_test_pch PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  krt_defaults(krt_test_pch)
+  target_compile_options(krt_test_pch PRIVATE -O1)
+  target_link_libraries(krt_test_pch PRIVATE GTest::gtest)
+  target_precompile_headers(krt_test_pch PRIVATE
+    <gtest/gtest.h> <algorithm> <cmath> <cstdint> <cstring> <limits> <memory> <string> <vector>)
+endfunction()
+
 function(krt_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  krt_test_pch()
   add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
   krt_defaults(${name})
+  target_compile_options(${name} PRIVATE -O1)
+  target_precompile_headers(${name} REUSE_FROM krt_test_pch)
+  foreach(src ${ARG_SOURCES})
+    if(src MATCHES "\\.c$")
+      set_source_files_properties(${src} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+  endforeach()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${name}."
                        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
