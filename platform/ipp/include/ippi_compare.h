@@ -19,17 +19,6 @@
 extern "C" {
 #endif
 
-#ifndef KRT_IPP_CMPOP_DEFINED
-#define KRT_IPP_CMPOP_DEFINED
-/* Relation of a comparison: first operand op second operand. */
-typedef enum {
-    ippCmpLess = 0,
-    ippCmpLessEq = 1,
-    ippCmpEq = 2,
-    ippCmpGreaterEq = 3,
-    ippCmpGreater = 4
-} IppCmpOp;
-#endif
 
 IppStatus ippiCompare_8u_C1R(const Ipp8u* pSrc1, int src1Step, const Ipp8u* pSrc2, int src2Step, Ipp8u* pDst, int dstStep, IppiSize roiSize, IppCmpOp ippCmpOp);
 IppStatus ippiCompare_8u_C3R(const Ipp8u* pSrc1, int src1Step, const Ipp8u* pSrc2, int src2Step, Ipp8u* pDst, int dstStep, IppiSize roiSize, IppCmpOp ippCmpOp);

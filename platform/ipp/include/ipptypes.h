@@ -157,6 +157,18 @@ typedef enum {
 /* A point with sub-pixel coordinates. */
 typedef struct { Ipp32f x; Ipp32f y; } IppiPoint_32f;
 
+#ifndef KRT_IPP_CMPOP_DEFINED
+#define KRT_IPP_CMPOP_DEFINED
+/* Relation of a comparison: first operand op second operand. */
+typedef enum {
+    ippCmpLess = 0,
+    ippCmpLessEq = 1,
+    ippCmpEq = 2,
+    ippCmpGreaterEq = 3,
+    ippCmpGreater = 4
+} IppCmpOp;
+#endif
+
 /* Processor feature bits reported by ippGetCpuFeatures. */
 #define ippCPUID_MMX       0x00000001ULL
 #define ippCPUID_SSE       0x00000002ULL
