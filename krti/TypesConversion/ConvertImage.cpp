@@ -391,10 +391,12 @@ void ConvertImage(const ArrayNT<short>& s, ArrayNT<signed char>& d) {
 
 // ---- to short ----------------------------------------------------------------------------
 
-// -32768 everywhere, then 32767 where the source (as mask) is not 0.
+// -32768 everywhere, then 32767 where the source (as mask) is not 0. The masked fill's
+// size rule is checked before the first fill, so a refused call writes nothing.
 void ConvertLogicalImage(const ArrayNT<unsigned char>& s, ArrayNT<short>& d) {
     Array2dT<unsigned char> mask = View2d(s);
     Array2dT<short> b = View2d(d);
+    nippi::CheckSizes(b, mask, "Dst, Mask");
     Verify(ippiSet(b, static_cast<short>(-32768)));
     Verify(ippiSet(b, mask, static_cast<short>(32767)));
 }
@@ -436,10 +438,11 @@ void ConvertImage(const ArrayNT<double>& s, ArrayNT<short>& d) {
 
 // ---- to unsigned short -------------------------------------------------------------------
 
-// 0 everywhere, then 65535 where the source (as mask) is not 0.
+// 0 everywhere, then 65535 where the source (as mask) is not 0 (sizes checked first).
 void ConvertLogicalImage(const ArrayNT<unsigned char>& s, ArrayNT<unsigned short>& d) {
     Array2dT<unsigned char> mask = View2d(s);
     Array2dT<unsigned short> b = View2d(d);
+    nippi::CheckSizes(b, mask, "Dst, Mask");
     Verify(ippiSet(b, static_cast<unsigned short>(0)));
     Verify(ippiSet(b, mask, static_cast<unsigned short>(65535)));
 }

@@ -127,6 +127,15 @@ TEST(ConvertImageFrame, SizesAndLayouts) {
     auto f3 = Image<float>(2, 2, C3);
     auto g3 = Image<double>(2, 2, C3);
     EXPECT_EQ(ErrorOf([&] { ConvertImage(f3, g3); }), "Error Message: Illegal input value");
+    // Logical data to short: the mask's size rule comes before the first fill, so the
+    // destination keeps its values.
+    auto mask = Image<u8>(2, 2);
+    auto w = Image<s16>(2, 3);
+    Fill<s16>(w, std::vector<s16>(6, 5));
+    EXPECT_EQ(ErrorOf([&] { ConvertLogicalImage(mask, w); }), "Error Message: Sizes mismatch: Dst, Mask");
+    EXPECT_EQ(Samples(w), std::vector<s16>(6, 5));
+    auto v = Image<u16>(3, 2);
+    EXPECT_EQ(ErrorOf([&] { ConvertLogicalImage(mask, v); }), "Error Message: Sizes mismatch: Dst, Mask");
     // signed char to unsigned short goes through a one-channel intermediate.
     auto b3 = Image<s8>(2, 2, C3);
     auto w3 = Image<u16>(2, 2, C3);
