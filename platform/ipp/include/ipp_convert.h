@@ -18,7 +18,6 @@
 #define KRT_IPP_CONVERT_H
 
 #include "ipptypes.h"
-#include "ippi_compare.h" /* IppCmpOp */
 
 #ifdef __cplusplus
 extern "C" {
