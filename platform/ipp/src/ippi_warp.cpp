@@ -10,7 +10,10 @@
 // its pixel squares [x0 - 0.5, x1 - 0.5) x [y0 - 0.5, y1 - 0.5); kernel taps beyond
 // the ROI repeat its edge pixels.
 #include <algorithm>
+#include <climits>
 #include <cmath>
+
+#include <immintrin.h>
 
 #include "geometry_common.h"
 
@@ -117,6 +120,86 @@ __attribute__((always_inline)) inline void SampleInterior(const Source<T>& s, do
     }
 }
 
+// ---- Eight interior pixels at a time (AVX2, one-channel linear) -----------------------
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+// The same arithmetic as SampleInterior<T, 1, 1, kLinear>, eight pixels x, x + 1, ...
+// at a time: coordinates u0 + du x in double, floor, fractions rounded to float, then
+// a + t (b - a) in float and the same rounding into T. Every pixel's taps lie at least
+// three pixels inside the row (floor(u) + 3 <= x1 - 1) so the four-byte gathers of the
+// small types stay in the image.
+template <class T>
+__attribute__((target("avx2"))) void LinearRowAvx2(const Source<T>& s, double u0, double du, double v0, double dv,
+                                                   int x, int groups, T* d) {
+    const auto* base = reinterpret_cast<const unsigned char*>(s.base);
+    const __m256d step4 = _mm256_set1_pd(4.0);
+    __m256d xs = _mm256_setr_pd(x, x + 1.0, x + 2.0, x + 3.0);
+    const __m256d vu0 = _mm256_set1_pd(u0), vdu = _mm256_set1_pd(du), vv0 = _mm256_set1_pd(v0),
+                  vdv = _mm256_set1_pd(dv);
+    const __m256i rowStep = _mm256_set1_epi32(s.step);
+    for (int g = 0; g < groups; ++g) {
+        __m128i fxh[2], fyh[2];
+        __m128 txh[2], tyh[2];
+        for (int h = 0; h < 2; ++h) {
+            const __m256d u = _mm256_add_pd(vu0, _mm256_mul_pd(vdu, xs));
+            const __m256d v = _mm256_add_pd(vv0, _mm256_mul_pd(vdv, xs));
+            const __m256d fu = _mm256_floor_pd(u), fv = _mm256_floor_pd(v);
+            fxh[h] = _mm256_cvttpd_epi32(fu);
+            fyh[h] = _mm256_cvttpd_epi32(fv);
+            txh[h] = _mm256_cvtpd_ps(_mm256_sub_pd(u, fu));
+            tyh[h] = _mm256_cvtpd_ps(_mm256_sub_pd(v, fv));
+            xs = _mm256_add_pd(xs, step4);
+        }
+        const __m256i fx = _mm256_set_m128i(fxh[1], fxh[0]);
+        const __m256i fy = _mm256_set_m128i(fyh[1], fyh[0]);
+        const __m256 tx = _mm256_set_m128(txh[1], txh[0]);
+        const __m256 ty = _mm256_set_m128(tyh[1], tyh[0]);
+        const __m256i rowOff = _mm256_mullo_epi32(fy, rowStep);
+        __m256 p00, p01, p10, p11;
+        if constexpr (std::is_same_v<T, Ipp32f>) {
+            const __m256i off = _mm256_add_epi32(rowOff, _mm256_slli_epi32(fx, 2));
+            p00 = _mm256_i32gather_ps(reinterpret_cast<const float*>(base), off, 1);
+            p01 = _mm256_i32gather_ps(reinterpret_cast<const float*>(base + 4), off, 1);
+            p10 = _mm256_i32gather_ps(reinterpret_cast<const float*>(base + s.step), off, 1);
+            p11 = _mm256_i32gather_ps(reinterpret_cast<const float*>(base + s.step + 4), off, 1);
+        } else {
+            constexpr int kShift = sizeof(T) == 1 ? 8 : 16;
+            const __m256i mask = _mm256_set1_epi32(sizeof(T) == 1 ? 0xFF : 0xFFFF);
+            const __m256i off = _mm256_add_epi32(rowOff, sizeof(T) == 1 ? fx : _mm256_slli_epi32(fx, 1));
+            const __m256i g0 = _mm256_i32gather_epi32(reinterpret_cast<const int*>(base), off, 1);
+            const __m256i g1 = _mm256_i32gather_epi32(reinterpret_cast<const int*>(base + s.step), off, 1);
+            p00 = _mm256_cvtepi32_ps(_mm256_and_si256(g0, mask));
+            p01 = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(g0, kShift), mask));
+            p10 = _mm256_cvtepi32_ps(_mm256_and_si256(g1, mask));
+            p11 = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(g1, kShift), mask));
+        }
+        const __m256 a = _mm256_add_ps(p00, _mm256_mul_ps(_mm256_sub_ps(p01, p00), tx));
+        const __m256 b = _mm256_add_ps(p10, _mm256_mul_ps(_mm256_sub_ps(p11, p10), tx));
+        __m256 r = _mm256_add_ps(a, _mm256_mul_ps(_mm256_sub_ps(b, a), ty));
+        T* out = d + 8 * g;
+        if constexpr (std::is_same_v<T, Ipp32f>) {
+            _mm256_storeu_ps(out, r);
+        } else {
+            // Store<T>: saturate, truncate, add one when the fraction is at least a half.
+            r = _mm256_min_ps(_mm256_max_ps(r, _mm256_setzero_ps()),
+                              _mm256_set1_ps(static_cast<float>(std::numeric_limits<T>::max())));
+            __m256i t = _mm256_cvttps_epi32(r);
+            const __m256 f = _mm256_sub_ps(r, _mm256_cvtepi32_ps(t));
+            t = _mm256_sub_epi32(t, _mm256_castps_si256(_mm256_cmp_ps(f, _mm256_set1_ps(0.5f), _CMP_GE_OQ)));
+            const __m128i lo = _mm256_castsi256_si128(t), hi = _mm256_extracti128_si256(t, 1);
+            const __m128i w16 = _mm_packus_epi32(lo, hi);
+            if constexpr (sizeof(T) == 1)
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(w16, w16));
+            else
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out), w16);
+        }
+    }
+}
+
 // Walks the destination rectangle; map.Row(y) gives a row object whose At(x, &u, &v)
 // returns false for a point without a source position, and whose Span gives the
 // x range of interior points (empty when the map cannot tell).
@@ -128,6 +211,8 @@ void Walk(const Source<T>& s, T* dstOrigin, int dstStep, IppiRect dr, const Map&
     const double ilo[2] = {static_cast<double>(s.c.x0 + Reach<K>::kLo), static_cast<double>(s.c.y0 + Reach<K>::kLo)};
     const double ihi[2] = {static_cast<double>(s.c.x1 - Reach<K>::kHi), static_cast<double>(s.c.y1 - Reach<K>::kHi)};
     const int xEnd = dr.x + dr.width;
+    // Gathers take 32-bit byte offsets from the image start.
+    const bool simd = HasAvx2() && static_cast<long long>(s.step) * (s.c.y1 + 1) < INT_MAX;
     for (int y = dr.y; y < dr.y + dr.height; ++y) {
         T* d = Row(dstOrigin, dstStep, y);
         const auto row = map.Row(y);
@@ -142,7 +227,26 @@ void Walk(const Source<T>& s, T* dstOrigin, int dstStep, IppiRect dr, const Map&
         int a = xEnd, b = xEnd;
         row.Span(ilo, ihi, dr.x, xEnd, &a, &b);
         general(dr.x, a);
-        for (int x = a; x < b; ++x) {
+        int x = a;
+        if constexpr (K == Kernel::kLinear && CS == 1 && CP == 1 && std::remove_cvref_t<decltype(row)>::kLinearRow) {
+            if (simd && b - a >= 16) {
+                // Three pixels clear of the right edge for the four-byte gathers.
+                const double hi3[2] = {static_cast<double>(s.c.x1 - 3), ihi[1]};
+                int sa = b, sb = b;
+                row.Span(ilo, hi3, a, b, &sa, &sb);
+                if (sa < sb) {
+                    for (; x < sa; ++x) {
+                        double u, v;
+                        row.At(x, &u, &v);
+                        SampleInterior<T, CS, CP, K>(s, u, v, d + x);
+                    }
+                    const int groups = (sb - sa) / 8;
+                    LinearRowAvx2<T>(s, row.u0, row.du, row.v0, row.dv, sa, groups, d + sa);
+                    x = sa + 8 * groups;
+                }
+            }
+        }
+        for (; x < b; ++x) {
             double u, v;
             row.At(x, &u, &v);
             SampleInterior<T, CS, CP, K>(s, u, v, d + static_cast<std::ptrdiff_t>(x) * CP);
@@ -193,6 +297,7 @@ void WalkKernel(Kernel k, const Source<T>& s, T* dstOrigin, int dstStep, IppiRec
 struct AffineMap {
     double m[2][3];
     struct RowPos {
+        static constexpr bool kLinearRow = true;
         double u0, v0, du, dv;
         bool At(int x, double* u, double* v) const {
             *u = u0 + du * x;
@@ -211,6 +316,7 @@ struct AffineMap {
 struct ProjectiveMap {
     double m[3][3];
     struct RowPos {
+        static constexpr bool kLinearRow = false;
         double nu, nv, nw, du, dv, dw;
         bool At(int x, double* u, double* v) const {
             const double w = nw + dw * x;
@@ -234,6 +340,7 @@ struct BilinearInverse {
     double a[4], b[4];
     Clip c;
     struct RowPos {
+        static constexpr bool kLinearRow = false;
         const BilinearInverse* self;
         int y;
         bool At(int x, double* u, double* v) const { return self->Solve(x, y, u, v); }
@@ -295,6 +402,7 @@ struct MapsLookup {
     const Ipp32f* ym;
     int ys;
     struct RowPos {
+        static constexpr bool kLinearRow = false;
         const Ipp32f* xr;
         const Ipp32f* yr;
         bool At(int x, double* u, double* v) const {

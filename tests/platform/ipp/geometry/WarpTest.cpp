@@ -290,3 +290,42 @@ TEST(IppWarp, RoundingOfIntegerResults) {
 }
 
 }  // namespace
+
+namespace {
+
+// An affine warp whose inverse has few-bit coefficients gives exact coordinates, so
+// remapping through maps holding those coordinates must give the very same image,
+// edges, interior runs (which take the eight-pixel path where the CPU has it) and
+// untouched pixels alike.
+template <class T, class Warp, class Remap>
+void ExpectAffineEqualsRemap(Warp warp, Remap remap) {
+    const int w = 70, h = 50;
+    GeoImage<T> s(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) s.At(x, y) = static_cast<T>((x * 37 + y * 91 + x * y) % 251);
+    // Inverse: u = x + 0.375 y - 3.25, v = 0.25 x + 1.09375 y + 1.5 (determinant 1).
+    const double forward[2][3] = {{1.09375, -0.375, 4.1171875}, {-0.25, 1.0, -2.3125}};
+    GeoImage<Ipp32f> xm(w, h), ym(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            xm.At(x, y) = static_cast<float>(x + 0.375 * y - 3.25);
+            ym.At(x, y) = static_cast<float>(0.25 * x + 1.09375 * y + 1.5);
+        }
+    for (int code : kCodes) {
+        GeoImage<T> a(w, h, 1, T(7)), b(w, h, 1, T(7));
+        ASSERT_EQ(warp(s.Data(), s.Size(), s.step, s.Rect(), a.Data(), a.step, a.Rect(), forward, code), ippStsNoErr);
+        ASSERT_EQ(remap(s.Data(), s.Size(), s.step, s.Rect(), xm.Data(), xm.step, ym.Data(), ym.step, b.Data(), b.step,
+                        b.Size(), code),
+                  ippStsNoErr);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) ASSERT_EQ(a.At(x, y), b.At(x, y)) << code << " at " << x << "," << y;
+    }
+}
+
+TEST(IppWarp, AffineEqualsRemapOfItsCoordinates) {
+    ExpectAffineEqualsRemap<Ipp8u>(ippiWarpAffine_8u_C1R, ippiRemap_8u_C1R);
+    ExpectAffineEqualsRemap<Ipp16u>(ippiWarpAffine_16u_C1R, ippiRemap_16u_C1R);
+    ExpectAffineEqualsRemap<Ipp32f>(ippiWarpAffine_32f_C1R, ippiRemap_32f_C1R);
+}
+
+}  // namespace
