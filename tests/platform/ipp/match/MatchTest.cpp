@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "ipp.h"
@@ -289,6 +290,22 @@ TEST(IppMatch, ChannelsAreMatchedOnTheirOwn) {
             for (std::size_t i = 0; i < c1.size(); ++i) ASSERT_EQ(c3[i * 3 + c], c1[i]) << kKindName[kind] << " " << c;
         }
     }
+}
+
+TEST(IppMatch, ConcurrentCallsAgreeWithASingleCall) {
+    // FFT plans are made and destroyed by every call; calls on several threads at once
+    // must neither disturb each other nor differ from a lone call.
+    const Image<Ipp32f> src = Random<Ipp32f>(150, 110, 1, 51, -50, 50);
+    const Image<Ipp32f> tpl = src.cut(40, 30, 27, 25);
+    const std::vector<float> alone = Match(kLevel, kSame, kC1, src, tpl);
+    std::vector<std::vector<float>> results(6);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < results.size(); ++i)
+        threads.emplace_back([&, i] {
+            for (int r = 0; r < 3; ++r) results[i] = Match(kLevel, kSame, kC1, src, tpl);
+        });
+    for (std::thread& t : threads) t.join();
+    for (const std::vector<float>& r : results) EXPECT_EQ(r, alone);
 }
 
 // ---- Flat windows and templates -----------------------------------------------------------
