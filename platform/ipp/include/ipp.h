@@ -42,5 +42,9 @@
 #include "ippi_geometry.h"
 #include "ippi_match.h"
 #include "ippcc.h"
+#include "ipps_search.h"
+#include "ipps_dotprod.h"
+#include "ippi_window.h"
+#include "ippi_wavelet.h"
 
 #endif /* KRT_IPP_H */

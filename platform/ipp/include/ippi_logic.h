@@ -64,6 +64,11 @@ IppStatus ippiLShiftC_8u_C1R(const Ipp8u* pSrc, int srcStep, Ipp32u value, Ipp8u
 IppStatus ippiRShiftC_8u_C1R(const Ipp8u* pSrc, int srcStep, Ipp32u value, Ipp8u* pDst, int dstStep, IppiSize roiSize);
 IppStatus ippiRShiftC_8u_C1IR(Ipp32u value, Ipp8u* pSrcDst, int srcDstStep, IppiSize roiSize);
 
+/* Signal forms over len bytes: pDst = pSrc1 & pSrc2; pDst = ~pSrc. ippStsNullPtrErr,
+ * ippStsSizeErr for len <= 0 (nothing written). */
+IppStatus ippsAnd_8u(const Ipp8u* pSrc1, const Ipp8u* pSrc2, Ipp8u* pDst, int len);
+IppStatus ippsNot_8u(const Ipp8u* pSrc, Ipp8u* pDst, int len);
+
 #ifdef __cplusplus
 }
 #endif

@@ -13,6 +13,8 @@ extern "C" {
 #endif
 
 IppStatus ippsSortIndexAscend_32s_I(Ipp32s* pSrcDst, int* pDstIdx, int len);
+/* Plain ascending sort in place, no index (same statuses, no scratch memory). */
+IppStatus ippsSortAscend_32s_I(Ipp32s* pSrcDst, int len);
 IppStatus ippsSortIndexDescend_32s_I(Ipp32s* pSrcDst, int* pDstIdx, int len);
 IppStatus ippsSortIndexAscend_32f_I(Ipp32f* pSrcDst, int* pDstIdx, int len);
 IppStatus ippsSortIndexDescend_32f_I(Ipp32f* pSrcDst, int* pDstIdx, int len);

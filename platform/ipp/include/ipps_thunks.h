@@ -4,7 +4,7 @@
  *                warning ippStsDivByZero with the IEEE result
  *   Sub_32f_I    srcDst[i] = srcDst[i] - src[i]
  *   Mul, MulC    products; Floor: largest integral value not above the element
- *   Real_64fc    the real parts of a complex run
+ *   Real_32fc, Real_64fc   the real parts of a complex run
  * Statuses: ippStsNullPtrErr, ippStsSizeErr for len <= 0 (nothing written). */
 #ifndef KRT_IPPS_THUNKS_H
 #define KRT_IPPS_THUNKS_H
@@ -24,6 +24,7 @@ IppStatus ippsMulC_32f(const Ipp32f* pSrc, Ipp32f val, Ipp32f* pDst, int len);
 IppStatus ippsMulC_32f_I(Ipp32f val, Ipp32f* pSrcDst, int len);
 IppStatus ippsFloor_32f(const Ipp32f* pSrc, Ipp32f* pDst, int len);
 IppStatus ippsFloor_64f(const Ipp64f* pSrc, Ipp64f* pDst, int len);
+IppStatus ippsReal_32fc(const Ipp32fc* pSrc, Ipp32f* pDstRe, int len);
 IppStatus ippsReal_64fc(const Ipp64fc* pSrc, Ipp64f* pDstRe, int len);
 
 #ifdef __cplusplus

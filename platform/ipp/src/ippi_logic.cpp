@@ -93,6 +93,20 @@ KRT_LOGIC_CH4(KRT_DEF_NOT, NotOp)
 KRT_DEF_XORC(8u, Ipp8u)
 KRT_DEF_XORC(16u, Ipp16u)
 
+// Signal forms over runs of bytes, with the element operations of the image forms.
+extern "C" IppStatus ippsAnd_8u(const Ipp8u* pSrc1, const Ipp8u* pSrc2, Ipp8u* pDst, int len) {
+    const IppStatus st = CheckRun3(pSrc1, pSrc2, pDst, len);
+    if (st != ippStsNoErr) return st;
+    Run2(pSrc1, pSrc2, pDst, len, AndOp());
+    return ippStsNoErr;
+}
+extern "C" IppStatus ippsNot_8u(const Ipp8u* pSrc, Ipp8u* pDst, int len) {
+    const IppStatus st = CheckRun(pSrc, pDst, len);
+    if (st != ippStsNoErr) return st;
+    Run1(pSrc, pDst, len, NotOp());
+    return ippStsNoErr;
+}
+
 // Shifts work in int on the promoted byte; the count is at most 8, so shifted-out
 // bits are simply dropped by the narrowing.
 extern "C" IppStatus ippiLShiftC_8u_C1R(const Ipp8u* pSrc, int srcStep, Ipp32u value, Ipp8u* pDst, int dstStep,

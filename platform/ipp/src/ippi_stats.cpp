@@ -261,6 +261,9 @@ using namespace krt::ipp;
 extern "C" IppStatus ippiSum_8u_C1R(const Ipp8u* pSrc, int srcStep, IppiSize roiSize, Ipp64f* pSum) {
     return Sum(pSrc, srcStep, roiSize, pSum);
 }
+extern "C" IppStatus ippiSum_16u_C1R(const Ipp16u* pSrc, int srcStep, IppiSize roiSize, Ipp64f* pSum) {
+    return Sum(pSrc, srcStep, roiSize, pSum);
+}
 extern "C" IppStatus ippiSum_32f_C1R(const Ipp32f* pSrc, int srcStep, IppiSize roiSize, Ipp64f* pSum,
                                      IppHintAlgorithm) {
     return Sum(pSrc, srcStep, roiSize, pSum);

@@ -146,6 +146,13 @@ extern "C" IppStatus ippsMul_16s32f(const Ipp16s* pSrc1, const Ipp16s* pSrc2, Ip
     return Binary(pSrc1, pSrc2, pDst, len,
                   [](Ipp16s a, Ipp16s b) { return static_cast<Ipp32f>(static_cast<int>(a) * b); });
 }
+extern "C" IppStatus ippsMul_8u16u(const Ipp8u* pSrc1, const Ipp8u* pSrc2, Ipp16u* pDst, int len) {
+    return Binary(pSrc1, pSrc2, pDst, len,
+                  [](Ipp8u a, Ipp8u b) { return static_cast<Ipp16u>(static_cast<unsigned>(a) * b); });
+}
+extern "C" IppStatus ippsMul_32f_I(const Ipp32f* pSrc, Ipp32f* pSrcDst, int len) {
+    return BinaryI(pSrc, pSrcDst, len, [](Ipp32f s, Ipp32f d) { return d * s; });
+}
 extern "C" IppStatus ippsMul_64f(const Ipp64f* pSrc1, const Ipp64f* pSrc2, Ipp64f* pDst, int len) {
     return Binary(pSrc1, pSrc2, pDst, len, [](Ipp64f a, Ipp64f b) { return a * b; });
 }

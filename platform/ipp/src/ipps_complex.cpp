@@ -124,3 +124,15 @@ extern "C" IppStatus ippsPowerSpectr_64fc(const Ipp64fc* pSrc, Ipp64f* pDst, int
     for (int i = 0; i < len; ++i) pDst[i] = pSrc[i].re * pSrc[i].re + pSrc[i].im * pSrc[i].im;
     return ippStsNoErr;
 }
+
+// Both parts of an element are read before either output is written.
+extern "C" IppStatus ippsCplxToReal_32fc(const Ipp32fc* pSrc, Ipp32f* pDstRe, Ipp32f* pDstIm, int len) {
+    const IppStatus st = Check3(pSrc, pDstRe, pDstIm, len);
+    if (st != ippStsNoErr) return st;
+    for (int i = 0; i < len; ++i) {
+        const Ipp32fc v = pSrc[i];
+        pDstRe[i] = v.re;
+        pDstIm[i] = v.im;
+    }
+    return ippStsNoErr;
+}

@@ -39,6 +39,15 @@ IppStatus SortIndex(T* values, int* index, int len) {
     return ippStsNoErr;
 }
 
+// Plain ascending sort in place (no index). Integers only: the order is total.
+template <class T>
+IppStatus SortAscend(T* values, int len) {
+    if (values == nullptr) return ippStsNullPtrErr;
+    if (len <= 0) return ippStsSizeErr;
+    std::sort(values, values + len);
+    return ippStsNoErr;
+}
+
 }  // namespace krt::ipp
 
 #define KRT_DEF_SORT_INDEX(S, T)                                                       \
@@ -51,3 +60,7 @@ IppStatus SortIndex(T* values, int* index, int len) {
 KRT_DEF_SORT_INDEX(32s, Ipp32s)
 KRT_DEF_SORT_INDEX(32f, Ipp32f)
 KRT_DEF_SORT_INDEX(64f, Ipp64f)
+
+extern "C" IppStatus ippsSortAscend_32s_I(Ipp32s* pSrcDst, int len) {
+    return krt::ipp::SortAscend(pSrcDst, len);
+}

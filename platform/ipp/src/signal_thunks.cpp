@@ -80,6 +80,15 @@ extern "C" IppStatus ippsFloor_32f(const Ipp32f* pSrc, Ipp32f* pDst, int len) {
 extern "C" IppStatus ippsFloor_64f(const Ipp64f* pSrc, Ipp64f* pDst, int len) {
     return krt::ipp::Unary(pSrc, pDst, len, [](Ipp64f a) { return std::floor(a); });
 }
+namespace krt::ipp {
+namespace {
+const auto kRealPart = [](auto a) { return a.re; };
+}  // namespace
+}  // namespace krt::ipp
+
+extern "C" IppStatus ippsReal_32fc(const Ipp32fc* pSrc, Ipp32f* pDstRe, int len) {
+    return krt::ipp::Unary(pSrc, pDstRe, len, krt::ipp::kRealPart);
+}
 extern "C" IppStatus ippsReal_64fc(const Ipp64fc* pSrc, Ipp64f* pDstRe, int len) {
-    return krt::ipp::Unary(pSrc, pDstRe, len, [](Ipp64fc a) { return a.re; });
+    return krt::ipp::Unary(pSrc, pDstRe, len, krt::ipp::kRealPart);
 }
