@@ -1,0 +1,142 @@
+// krt_demo <path of libKRTIWJX.so>
+// Loads the image library into the embedded ZORARU host and runs a few entry points
+// on a 512 x 512 test image, printing what comes back.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "zoraru.hpp"
+
+namespace {
+
+const char* ClassName(const mxArray* a) {
+    switch (_mx2qv_GetClassID(a)) {
+        case zoraru::kLogicalClass: return "logical";
+        case zoraru::kCharClass: return "char";
+        case zoraru::kDoubleClass: return "double";
+        case zoraru::kSingleClass: return "single";
+        case zoraru::kInt8Class: return "int8";
+        case zoraru::kUint8Class: return "uint8";
+        case zoraru::kInt16Class: return "int16";
+        case zoraru::kUint16Class: return "uint16";
+        case zoraru::kInt32Class: return "int32";
+        case zoraru::kUint32Class: return "uint32";
+        case zoraru::kInt64Class: return "int64";
+        case zoraru::kUint64Class: return "uint64";
+        default: return "other";
+    }
+}
+
+std::string Size(const mxArray* a) {
+    std::string text;
+    for (unsigned d : zoraru::Dims(a)) text += (text.empty() ? "" : " x ") + std::to_string(d);
+    return text;
+}
+
+// Fails the demo with the host's message when a call did not succeed.
+bool Ok(const zoraru::Result& r, const char* what) {
+    if (r.ok()) return true;
+    std::printf("%s failed: %s\n", what, r.error.c_str());
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: krt_demo <path of libKRTIWJX.so>\n");
+        return 2;
+    }
+    try {
+        zoraru::Load(argv[1]);
+    } catch (const zoraru::Error& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    const long liveAtStart = zoraru::LiveArrays();
+
+    // A 512 x 512 double test image: a ramp along the columns with a wave on top,
+    // values roughly from 40 to 200. Element (i, j) is stored at i + 512 * j.
+    const unsigned n = 512;
+    std::vector<double> pixels(n * n);
+    for (unsigned j = 0; j < n; ++j)
+        for (unsigned i = 0; i < n; ++i)
+            pixels[i + n * j] = 60.0 + 0.25 * j + 20.0 * std::sin(i / 16.0) * std::cos(j / 24.0);
+    zoraru::Array image = zoraru::MakeNumeric(pixels, {n, n});
+    std::printf("input      %-7s %s, I(1,1) = %.4f, I(256,256) = %.4f, I(512,512) = %.4f\n",
+                ClassName(image.get()), Size(image.get()).c_str(), pixels[0], pixels[255 + n * 255],
+                pixels[n * n - 1]);
+
+    // Mat2Gray: the image's own minimum maps to 0 and its maximum to 1.
+    zoraru::Result gray = zoraru::Call("Mat2GrayMex", 1, {image.get()});
+    if (!Ok(gray, "Mat2GrayMex")) return 1;
+    const std::vector<double> g = zoraru::Real<double>(gray.outputs[0].get());
+    double lo = g[0], hi = g[0];
+    for (double v : g) {
+        lo = v < lo ? v : lo;
+        hi = v > hi ? v : hi;
+    }
+    std::printf("Mat2Gray   %-7s %s, min %.4f, max %.4f, G(1,1) = %.4f, G(256,256) = %.4f, G(512,512) = %.4f\n",
+                ClassName(gray.outputs[0].get()), Size(gray.outputs[0].get()).c_str(), lo, hi, g[0],
+                g[255 + n * 255], g[n * n - 1]);
+
+    // With a range [100 150]: values outside it are clamped to 0 and 1.
+    zoraru::Array range = zoraru::MakeNumeric<double>({100, 150}, {1, 2});
+    zoraru::Result windowed = zoraru::Call("Mat2GrayMex", 1, {image.get(), range.get()});
+    if (!Ok(windowed, "Mat2GrayMex with a range")) return 1;
+    const std::vector<double> w = zoraru::Real<double>(windowed.outputs[0].get());
+    std::size_t zeros = 0, ones = 0;
+    for (double v : w) {
+        zeros += v == 0.0;
+        ones += v == 1.0;
+    }
+    std::printf("Mat2Gray   range [100 150]: %zu elements at 0, %zu at 1, W(256,256) = %.4f\n", zeros, ones,
+                w[255 + n * 255]);
+
+    // ConvertImage to uint8: [0, 1] maps onto 0..255.
+    zoraru::Array uint8Word = zoraru::MakeChar("UINT8");
+    zoraru::Result bytes = zoraru::Call("ConvertImageMex", 1, {uint8Word.get(), gray.outputs[0].get()});
+    if (!Ok(bytes, "ConvertImageMex")) return 1;
+    const std::vector<std::uint8_t> b = zoraru::Real<std::uint8_t>(bytes.outputs[0].get());
+    unsigned long long sum = 0;
+    for (std::uint8_t v : b) sum += v;
+    std::printf("Convert    %-7s %s, B(1,1) = %u, B(256,256) = %u, B(512,512) = %u, mean %.2f\n",
+                ClassName(bytes.outputs[0].get()), Size(bytes.outputs[0].get()).c_str(), b[0],
+                b[255 + n * 255], b[n * n - 1], static_cast<double>(sum) / b.size());
+
+    // And back to double as an indexed image: 0-based uint8 indices become 1-based.
+    zoraru::Array doubleWord = zoraru::MakeChar("DOUBLE");
+    zoraru::Array indexedWord = zoraru::MakeChar("Indexed");
+    zoraru::Result indices =
+        zoraru::Call("ConvertImageMex", 1, {doubleWord.get(), bytes.outputs[0].get(), indexedWord.get()});
+    if (!Ok(indices, "ConvertImageMex indexed")) return 1;
+    const std::vector<double> x = zoraru::Real<double>(indices.outputs[0].get());
+    std::printf("Indexed    %-7s %s, X(1,1) = %g, X(256,256) = %g, X(512,512) = %g\n",
+                ClassName(indices.outputs[0].get()), Size(indices.outputs[0].get()).c_str(), x[0],
+                x[255 + n * 255], x[n * n - 1]);
+
+    // SetNumberOfThreads: set 2, read back; 0 raises to 1.
+    zoraru::Array two = zoraru::MakeScalar(2);
+    zoraru::Result set = zoraru::Call("SetThreadsMex", 1, {two.get()});
+    if (!Ok(set, "SetThreadsMex")) return 1;
+    std::printf("Threads    %-7s %s, pool size after SetNumberOfThreads(2) = %d\n",
+                ClassName(set.outputs[0].get()), Size(set.outputs[0].get()).c_str(),
+                zoraru::Real<std::int32_t>(set.outputs[0].get())[0]);
+    zoraru::Array zero = zoraru::MakeScalar(0);
+    zoraru::Result low = zoraru::Call("SetThreadsMex", 1, {zero.get()});
+    if (!Ok(low, "SetThreadsMex")) return 1;
+    std::printf("Threads    pool size after SetNumberOfThreads(0) = %d\n",
+                zoraru::Real<std::int32_t>(low.outputs[0].get())[0]);
+
+    // A refused call comes back as a host error with the library's message.
+    zoraru::Array badWord = zoraru::MakeChar("UINT7");
+    zoraru::Result refused = zoraru::Call("ConvertImageMex", 1, {badWord.get(), image.get()});
+    std::printf("Refused    ConvertImage('UINT7', I):\n%s\n", refused.error.c_str());
+
+    // Every result above is still held here; the host made nothing else.
+    std::printf("host arrays alive: %ld at start, %ld now (inputs and results held by this program)\n",
+                liveAtStart, zoraru::LiveArrays());
+    return 0;
+}

@@ -1,0 +1,196 @@
+// ConvertImage(DataType, Image[, 'Indexed']) -> image of the class DataType names
+// DataType: "LOGICAL", "UINT8", "INT8", "UINT16", "INT16", "SINGLE" or "DOUBLE" (any
+// letter case); the word is added by the caller side and does not count as an input.
+// Image: logical, uint8, uint16, int16, int32, single or double, real, any number of
+// dimensions. The result has the image's dimensions.
+// An intensity image maps the value range of its class onto the target's: the whole
+// range of an integer class, [0, 1] for single and double, non-zero to true for
+// logical. An indexed image ('Indexed' anywhere among the inputs) holds colour-map
+// indices, 1-based in single and double, 0-based in uint8 and uint16: they move by
+// one between the two and must fit the target.
+#include "CheckInput/CheckInput.h"
+#include "CheckInput/MexGateway.h"
+#include "Exception.h"
+#include "MatLink.h"
+#include "MexArrays.h"
+#include "NIPPI/NIppiArithC.h"
+#include "NIPPI/NIppiExtrema.h"
+#include "TypesConversion/ConvertImage.h"
+#include "TypesConversion/ConvertMyArray.h"
+#include "TypesConversion/CreateMyNdArray.h"
+#include "TypesConversion/GetValue.h"
+
+namespace {
+
+void Check(bool condition, const char* message) {
+    if (!condition) Exception::Verify(false, message, __FILE__, __LINE__, 0);
+}
+
+// The whole output of element type D, seen as one vector.
+template <class D>
+VectorNT<D> OutputView(const AutoPtr<myArray>& output) {
+    VectorNT<D> view;
+    GetVectorNT(output, view);
+    return view;
+}
+
+// The range copy of the target's element type.
+template <class D>
+void RangeCopy(const AutoPtr<myArray>& image, const AutoPtr<myArray>& output) {
+    VectorNT<D> out = OutputView<D>(output);
+    if constexpr (std::is_same_v<D, unsigned char> || std::is_same_v<D, short>) ConvertMyArray(image, out);
+    else ConvertMyArray(image, out, true);
+}
+
+// 0-based integer indices (uint8, uint16) to 1-based floating-point ones.
+template <class S, class D>
+void IndicesPlusOne(const AutoPtr<myArray>& image, const AutoPtr<myArray>& output) {
+    VectorNT<S> in;
+    GetVectorNT(image, in);
+    VectorNT<D> out = OutputView<D>(output);
+    CastImage(in, out);
+    Exception::VerifyIPP(ippiAddC(out, D(1)), __FILE__, __LINE__);
+}
+
+// 1-based floating-point indices (S = float or double) to 0-based integer ones (D =
+// uint8 or uint16): every index must lie in [1, bound); a NaN fails the tests.
+template <class S, class D>
+void IndicesMinusOne(const AutoPtr<myArray>& image, const AutoPtr<myArray>& output, S bound, const char* tooLarge) {
+    VectorNT<S> in;
+    GetVectorNT(image, in);
+    S low = 0, high = 0;
+    Exception::VerifyIPP(ippiMinMax(in, &low, &high), __FILE__, __LINE__);
+    Check(high < bound, tooLarge);
+    Check(S(1) <= low, "Minimum index values must be >=1");
+    VectorNT<S> shifted(in.GetLength());
+    Exception::VerifyIPP(ippiAddC(in, shifted, S(-1)), __FILE__, __LINE__);
+    VectorNT<D> out = OutputView<D>(output);
+    CastImage(shifted, out);
+}
+
+// uint16 indices into uint8: all below 256.
+void Uint16IndicesToUint8(const AutoPtr<myArray>& image, const AutoPtr<myArray>& output) {
+    VectorNT<unsigned short> in;
+    GetVectorNT(image, in);
+    unsigned short high = 0;
+    Exception::VerifyIPP(ippiMax(in, &high), __FILE__, __LINE__);
+    Check(high < 256, "Maximum index values must be <256");
+    VectorNT<unsigned char> out = OutputView<unsigned char>(output);
+    CastImage(in, out);
+}
+
+template <class S, class D>
+void ValueCast(const AutoPtr<myArray>& image, const AutoPtr<myArray>& output) {
+    VectorNT<S> in;
+    GetVectorNT(image, in);
+    VectorNT<D> out = OutputView<D>(output);
+    CastImage(in, out);
+}
+
+// Indexed conversion into uint8, uint16, single or double (code of the target).
+void ConvertIndexed(const AutoPtr<myArray>& image, const AutoPtr<myArray>& output, int code) {
+    const IppDataType type = image->GetIppDataType();
+    Check(type != ipp16s, "Indexed image cann't be of int16 type.");
+    Check(type != ipp32s, "unsupported data type");
+    switch (type) {
+        case ipp1u:
+            if (code == mtUint8) RangeCopy<unsigned char>(image, output);
+            else if (code == mtUint16) RangeCopy<unsigned short>(image, output);
+            else if (code == mtSingle) RangeCopy<float>(image, output);
+            else RangeCopy<double>(image, output);
+            return;
+        case ipp8u:
+            if (code == mtUint8) RangeCopy<unsigned char>(image, output);
+            else if (code == mtUint16) ValueCast<unsigned char, unsigned short>(image, output);
+            else if (code == mtSingle) IndicesPlusOne<unsigned char, float>(image, output);
+            else IndicesPlusOne<unsigned char, double>(image, output);
+            return;
+        case ipp16u:
+            if (code == mtUint8) Uint16IndicesToUint8(image, output);
+            else if (code == mtUint16) RangeCopy<unsigned short>(image, output);
+            else if (code == mtSingle) IndicesPlusOne<unsigned short, float>(image, output);
+            else IndicesPlusOne<unsigned short, double>(image, output);
+            return;
+        case ipp32f:
+            if (code == mtUint8)
+                IndicesMinusOne<float, unsigned char>(image, output, 257.0f, "Maximum index values must be <256");
+            else if (code == mtUint16)
+                IndicesMinusOne<float, unsigned short>(image, output, 65537.0f, "Maximum index values must be <65537");
+            else if (code == mtSingle) RangeCopy<float>(image, output);
+            else RangeCopy<double>(image, output);
+            return;
+        case ipp64f:
+            if (code == mtUint8)
+                IndicesMinusOne<double, unsigned char>(image, output, 257.0, "Maximum index values must be <256");
+            else if (code == mtUint16)
+                IndicesMinusOne<double, unsigned short>(image, output, 65537.0, "Maximum index values must be <65537");
+            else if (code == mtSingle) RangeCopy<float>(image, output);
+            else RangeCopy<double>(image, output);
+            return;
+        default: Check(false, "unsupported data type");
+    }
+}
+
+}  // namespace
+
+extern "C" void ConvertImageMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    RunMexBody([&] {
+        CSafeVector<mxArray*> outputs;
+        outputs.Attach(nlhs > 0 ? nlhs : 0, plhs);
+        CheckArgsCount("ConvertImage", nlhs, 1, 1, nrhs, 2, 3, 1);
+
+        MexArgs args(3);
+        for (int i = 0; i < nrhs; ++i) args[i] = GetMyA(prhs[i]);
+        const char* indexedWord[] = {"Indexed"};
+        const int indexedValue[] = {1};
+        const bool indexed = FindPropertyStart(indexedWord, indexedValue, 0, 1, args) == 1;
+
+        static const char* classWords[] = {"LOGICAL", "UINT8", "INT8", "UINT16", "INT16", "SINGLE", "DOUBLE"};
+        static const int classCodes[] = {mtLogical, mtUint8, mtInt8, mtUint16, mtInt16, mtSingle, mtDouble};
+        ArgumentTable table(args.GetSize());
+        table.names[0] = "DataType";
+        table.classes[0] = csChar;
+        table.attributes[0] = atNonEmpty | atVector;
+        table.strings[0].strings = classWords;
+        table.strings[0].values = classCodes;
+        table.strings[0].count = 7;
+        table.names[1] = "Image";
+        table.classes[1] = UINT8Types() | csLogical | csUint16 | csInt16 | csInt32 | csSingle | csDouble;
+        table.attributes[1] = atReal | atImage;
+        CheckArguments(args, table, 0);
+
+        AutoPtr<myArray> word(args[0]);
+        AutoPtr<myArray> image(args[1]);
+        args[0].Reset();
+        args[1].Reset();
+
+        CVector2<int> dims;
+        GetMyDims(image, dims);
+        int code = 0;
+        GetValue(word, code, 0);
+
+        AutoPtr<myArray> output = CreateMyNdArray(dims, MyType(code), false);
+        AssignOutput(outputs, output, 0);
+        if (image->GetNumberOfElements() == 0) return;
+
+        switch (code) {
+            case mtLogical: {
+                VectorNT<unsigned char> out = OutputView<unsigned char>(output);
+                ConvertMyArrayToBinary(image, out, true);
+                break;
+            }
+            case mtInt16: RangeCopy<short>(image, output); break;
+            case mtUint8:
+            case mtUint16:
+            case mtSingle:
+            case mtDouble:
+                if (indexed) ConvertIndexed(image, output, code);
+                else if (code == mtUint8) RangeCopy<unsigned char>(image, output);
+                else if (code == mtUint16) RangeCopy<unsigned short>(image, output);
+                else if (code == mtSingle) RangeCopy<float>(image, output);
+                else RangeCopy<double>(image, output);
+                break;
+            default: Check(false, "unsupported type");
+        }
+    });
+}
