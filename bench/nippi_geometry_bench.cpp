@@ -37,6 +37,8 @@ void BM_Resize(benchmark::State& state) {
     int bytes = 0;
     ippiResizeGetBufSize(src.GetRoi(), dst.GetRoi(), 1, code, &bytes);
     buffer.Resize(bytes);
+    // One untimed call: the first touch of a fresh destination costs page faults.
+    ippiResizeSqrPixel(src, dst, factor, factor, 0.0, 0.0, code, buffer);
     for (auto _ : state) {
         const IppStatus st = ippiResizeSqrPixel(src, dst, factor, factor, 0.0, 0.0, code, buffer);
         if (st != ippStsNoErr) state.SkipWithError("resize failed");
@@ -51,6 +53,7 @@ void BM_Rotate30(benchmark::State& state) {
     Array2dT<T> dst(Size2d<int>(kSide, kSide), C1);
     double xs = 0, ys = 0;
     ippiGetRotateShift((kSide - 1) / 2.0, (kSide - 1) / 2.0, 30.0, &xs, &ys);
+    ippiRotate(src, dst, 30.0, xs, ys, IPPI_INTER_LINEAR);  // untimed first touch
     for (auto _ : state) {
         const IppStatus st = ippiRotate(src, dst, 30.0, xs, ys, IPPI_INTER_LINEAR);
         if (st != ippStsNoErr) state.SkipWithError("rotate failed");
