@@ -8,6 +8,7 @@
 #include "NIPPCV/NIppcvFloodFill.h"
 #include "NIPPCV/NIppcvPyramid.h"
 #include "NIPPCV/NIppcvSegmentation.h"
+#include "NIPPCV/NIppcvSobelMask.h"
 #include "NIPPCV/NIppcvStatistics.h"
 
 #endif  // KRT_NIPPCV_NIPPCV_H
