@@ -8,6 +8,8 @@
 // logical. An indexed image ('Indexed' anywhere among the inputs) holds colour-map
 // indices, 1-based in single and double, 0-based in uint8 and uint16: they move by
 // one between the two and must fit the target.
+#include <cmath>
+
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
 #include "Exception.h"
@@ -53,7 +55,7 @@ void IndicesPlusOne(const AutoPtr<myArray>& image, const AutoPtr<myArray>& outpu
 }
 
 // 1-based floating-point indices (S = float or double) to 0-based integer ones (D =
-// uint8 or uint16): every index must lie in [1, bound); a NaN fails the tests.
+// uint8 or uint16): every index must lie in [1, bound); a NaN index fails.
 template <class S, class D>
 void IndicesMinusOne(const AutoPtr<myArray>& image, const AutoPtr<myArray>& output, S bound, const char* tooLarge) {
     VectorNT<S> in;
@@ -62,6 +64,9 @@ void IndicesMinusOne(const AutoPtr<myArray>& image, const AutoPtr<myArray>& outp
     Exception::VerifyIPP(ippiMinMax(in, &low, &high), __FILE__, __LINE__);
     Check(high < bound, tooLarge);
     Check(S(1) <= low, "Minimum index values must be >=1");
+    // The extremes skip NaN; a NaN index is no index at all and fails "1 <= index".
+    const S* x = in.GetData();
+    for (int i = 0; i < in.GetLength(); ++i) Check(!std::isnan(x[i]), "Minimum index values must be >=1");
     VectorNT<S> shifted(in.GetLength());
     Exception::VerifyIPP(ippiAddC(in, shifted, S(-1)), __FILE__, __LINE__);
     VectorNT<D> out = OutputView<D>(output);
@@ -144,6 +149,8 @@ extern "C" void ConvertImageMex(int nlhs, mxArray* plhs[], int nrhs, const mxArr
         const char* indexedWord[] = {"Indexed"};
         const int indexedValue[] = {1};
         const bool indexed = FindPropertyStart(indexedWord, indexedValue, 0, 1, args) == 1;
+        // The word 'Indexed' is no image: without it the inputs must still hold one.
+        if (indexed) CheckArgsCount("ConvertImage", nlhs, 1, 1, nrhs - 1, 2, 3, 1);
 
         static const char* classWords[] = {"LOGICAL", "UINT8", "INT8", "UINT16", "INT16", "SINGLE", "DOUBLE"};
         static const int classCodes[] = {mtLogical, mtUint8, mtInt8, mtUint16, mtInt16, mtSingle, mtDouble};
@@ -159,6 +166,8 @@ extern "C" void ConvertImageMex(int nlhs, mxArray* plhs[], int nrhs, const mxArr
         table.attributes[1] = atReal | atImage;
         CheckArguments(args, table, 0);
 
+        // An empty class word passes the table (it is not looked up) but names no class.
+        if (args[0]->GetClassSet() == csChar) CheckStringArgument("", classWords, classCodes, 7, "", "DataType", 1);
         AutoPtr<myArray> word(args[0]);
         AutoPtr<myArray> image(args[1]);
         args[0].Reset();

@@ -1,0 +1,54 @@
+// Shared helpers of the entry-point tests: the library loaded into the embedded host,
+// calls that check the host's array count around every call, and array makers.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "zoraru.hpp"
+
+// "Error Message: " + text, the form of every message the library's checks raise.
+inline std::string Msg(const std::string& text) { return "Error Message: " + text; }
+
+class EntryPointTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { zoraru::Load(KRTI_LIBRARY); }
+    EntryPointTest() : liveAtStart(zoraru::LiveArrays()) {}
+    ~EntryPointTest() override {
+        EXPECT_EQ(zoraru::LiveArrays(), liveAtStart) << "host arrays were left behind";
+    }
+
+    // One call; afterwards the host holds exactly the arrays it held before plus the
+    // outputs handed back (none for a failed call).
+    zoraru::Result Call(const std::string& name, int nlhs, const std::vector<const mxArray*>& inputs) {
+        const long before = zoraru::LiveArrays();
+        zoraru::Result r = zoraru::Call(name, nlhs, inputs);
+        long outputs = 0;
+        for (const zoraru::Array& a : r.outputs) outputs += a ? 1 : 0;
+        EXPECT_EQ(zoraru::LiveArrays(), before + outputs) << name << ": " << r.error;
+        if (!r.ok()) {
+            EXPECT_EQ(outputs, 0) << name;
+        }
+        return r;
+    }
+    // The error text of a call that must fail.
+    std::string ErrorOf(const std::string& name, int nlhs, const std::vector<const mxArray*>& inputs) {
+        zoraru::Result r = Call(name, nlhs, inputs);
+        EXPECT_EQ(r.status, 1) << name;
+        return r.error;
+    }
+
+    const long liveAtStart;
+};
+
+template <class T>
+zoraru::Array Row(const std::vector<T>& values) {
+    return zoraru::MakeNumeric<T>(values, {1u, static_cast<unsigned>(values.size())});
+}
+
+inline zoraru::Array Text(const std::string& text) { return zoraru::MakeChar(text); }
+
+inline std::vector<unsigned> DimsOf(const zoraru::Array& a) { return zoraru::Dims(a.get()); }
