@@ -204,7 +204,7 @@ Layout LayoutOf(long long nx, long long ny, long long kx, long long ky, long lon
     l.ring = take(ky * nx * cs * 4);
     l.tags = take(ky * 4);
     l.rows = take(ky * static_cast<long long>(sizeof(void*)));
-    l.groups = take((nx * cs + 3) / 4 * 84);  // groups, then the list of plain ones
+    l.groups = take(32 + (nx * cs) / 8 * (160 + 8));  // pairs, then the list of plain groups
     l.total = at + kAlignment;  // room to align the start
     return l;
 }
@@ -382,77 +382,97 @@ void Vertical(typename Engine<T>::Acc* const* rows, const typename Engine<T>::W*
 
 // ---- 8-bit horizontal pass in groups of four samples ----------------------------------
 
-// Four ring samples whose 2 or 4 taps lie in one 16-byte window of the source row: per
-// pair of taps a byte shuffle that puts each sample's two tap bytes into two 16-bit
-// lanes, and the matching Q14 weights. base < 0: these samples take the plain way.
-struct alignas(16) Group8u {
-    uint8_t mask[2][16];
-    int16_t w[2][8];
-    int32_t base;
-    int32_t pad[3];
+// Two groups of four ring samples each; a group's 2 or 4 taps per sample lie in one
+// 16-byte window of the source row starting at base. Per pair of taps, a byte
+// shuffle puts each sample's two tap bytes into two 16-bit lanes (lane half 0: the
+// first group, half 1: the second), and the matching Q14 weights follow. A group
+// whose taps do not fit gets zero masks and weights over window 0 and is redone the
+// plain way afterwards.
+struct alignas(32) GroupPair8u {
+    uint8_t mask[2][32];
+    int16_t w[2][16];
+    int32_t base[2];
+    int32_t pad[6];
 };
-static_assert(sizeof(Group8u) == 80, "the layout reserves 80 bytes per group");
+static_assert(sizeof(GroupPair8u) == 160, "the layout reserves 160 bytes per pair");
 
-// The groups of a ring row, and after them the indices of the groups left to the
-// plain way; returns how many those are.
+// The pairs of a ring row of n samples (n / 8 of them), and after them the list of
+// groups left to the plain way; returns how many those are. rowBytes >= 16.
 template <int CS, int CP>
-int BuildGroups(const Axis<int32_t>& ax, int rowBytes, Group8u* g) {
+int BuildGroups(const Axis<int32_t>& ax, int rowBytes, GroupPair8u* pairs) {
     const int K = ax.taps;
     const int n = (ax.d1 - ax.d0) * CS;
-    const int groups = (n + 3) / 4;
-    int* plain = reinterpret_cast<int*>(g + groups);
+    const int count = n / 8;
+    int* plain = reinterpret_cast<int*>(pairs + count);
     int plainCount = 0;
-    for (int j0 = 0, gi = 0; j0 < n; j0 += 4, ++gi) {
-        Group8u& G = g[gi];
-        std::memset(&G, 0, sizeof(G));
-        G.base = -1;
-        plain[plainCount] = gi;
-        if (j0 + 4 > n) {
-            ++plainCount;
-            continue;
-        }
-        int lo = INT_MAX, hi = INT_MIN;
-        for (int l = 0; l < 4; ++l) {
-            const int i = (j0 + l) / CS, c = (j0 + l) % CS;
-            lo = std::min(lo, ax.start[i] * CP + c);
-            hi = std::max(hi, (ax.start[i] + K - 1) * CP + c);
-        }
-        if (hi - lo >= 16 || lo + 16 > rowBytes) {
-            ++plainCount;
-            continue;
-        }
-        G.base = lo;
-        for (int pr = 0; pr < K / 2; ++pr)
+    for (int pi = 0; pi < count; ++pi) {
+        GroupPair8u& P = pairs[pi];
+        std::memset(&P, 0, sizeof(P));
+        for (int h = 0; h < 2; ++h) {
+            const int j0 = 8 * pi + 4 * h;
+            int lo = INT_MAX, hi = INT_MIN;
             for (int l = 0; l < 4; ++l) {
                 const int i = (j0 + l) / CS, c = (j0 + l) % CS;
-                G.mask[pr][4 * l + 0] = static_cast<uint8_t>((ax.start[i] + 2 * pr) * CP + c - lo);
-                G.mask[pr][4 * l + 1] = 0x80;
-                G.mask[pr][4 * l + 2] = static_cast<uint8_t>((ax.start[i] + 2 * pr + 1) * CP + c - lo);
-                G.mask[pr][4 * l + 3] = 0x80;
-                G.w[pr][2 * l + 0] = static_cast<int16_t>(ax.w[i * K + 2 * pr]);
-                G.w[pr][2 * l + 1] = static_cast<int16_t>(ax.w[i * K + 2 * pr + 1]);
+                lo = std::min(lo, ax.start[i] * CP + c);
+                hi = std::max(hi, (ax.start[i] + K - 1) * CP + c);
             }
+            if (hi - lo >= 16 || lo + 16 > rowBytes) {
+                plain[plainCount++] = 2 * pi + h;
+                continue;
+            }
+            P.base[h] = lo;
+            for (int pr = 0; pr < K / 2; ++pr)
+                for (int l = 0; l < 4; ++l) {
+                    const int i = (j0 + l) / CS, c = (j0 + l) % CS;
+                    uint8_t* m = P.mask[pr] + 16 * h + 4 * l;
+                    m[0] = static_cast<uint8_t>((ax.start[i] + 2 * pr) * CP + c - lo);
+                    m[1] = 0x80;
+                    m[2] = static_cast<uint8_t>((ax.start[i] + 2 * pr + 1) * CP + c - lo);
+                    m[3] = 0x80;
+                    P.w[pr][8 * h + 2 * l + 0] = static_cast<int16_t>(ax.w[i * K + 2 * pr]);
+                    P.w[pr][8 * h + 2 * l + 1] = static_cast<int16_t>(ax.w[i * K + 2 * pr + 1]);
+                }
+        }
     }
     return plainCount;
 }
 
-__attribute__((target("ssse3"))) void GroupsSsse3(const Ipp8u* s, const Group8u* g, int groups, bool four,
-                                                   int16_t* out) {
+template <bool kFour>
+__attribute__((target("avx2"))) void PairsAvx2(const Ipp8u* s, const GroupPair8u* g, int count, int16_t* out) {
+    const __m256i round = _mm256_set1_epi32(1 << (kMidShift - 1));
+    for (int pi = 0; pi < count; ++pi) {
+        const GroupPair8u& P = g[pi];
+        const __m256i win =
+            _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + P.base[0]))),
+                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + P.base[1])), 1);
+        __m256i acc = _mm256_madd_epi16(_mm256_shuffle_epi8(win, _mm256_load_si256(reinterpret_cast<const __m256i*>(P.mask[0]))),
+                                        _mm256_load_si256(reinterpret_cast<const __m256i*>(P.w[0])));
+        if constexpr (kFour)
+            acc = _mm256_add_epi32(
+                acc, _mm256_madd_epi16(_mm256_shuffle_epi8(win, _mm256_load_si256(reinterpret_cast<const __m256i*>(P.mask[1]))),
+                                       _mm256_load_si256(reinterpret_cast<const __m256i*>(P.w[1]))));
+        acc = _mm256_srai_epi32(_mm256_add_epi32(acc, round), kMidShift);
+        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packs_epi32(acc, acc), 0x08);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8 * pi), _mm256_castsi256_si128(packed));
+    }
+}
+
+template <bool kFour>
+__attribute__((target("ssse3"))) void PairsSsse3(const Ipp8u* s, const GroupPair8u* g, int count, int16_t* out) {
     const __m128i round = _mm_set1_epi32(1 << (kMidShift - 1));
-    for (int gi = 0; gi < groups; ++gi) {
-        const Group8u& G = g[gi];
-        if (G.base < 0) continue;
-        const __m128i win = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + G.base));
-        const __m128i m0 = _mm_load_si128(reinterpret_cast<const __m128i*>(G.mask[0]));
-        const __m128i w0 = _mm_load_si128(reinterpret_cast<const __m128i*>(G.w[0]));
-        __m128i acc = _mm_madd_epi16(_mm_shuffle_epi8(win, m0), w0);
-        if (four) {
-            const __m128i m1 = _mm_load_si128(reinterpret_cast<const __m128i*>(G.mask[1]));
-            const __m128i w1 = _mm_load_si128(reinterpret_cast<const __m128i*>(G.w[1]));
-            acc = _mm_add_epi32(acc, _mm_madd_epi16(_mm_shuffle_epi8(win, m1), w1));
+    for (int pi = 0; pi < count; ++pi) {
+        const GroupPair8u& P = g[pi];
+        __m128i half[2];
+        for (int h = 0; h < 2; ++h) {
+            const __m128i win = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + P.base[h]));
+            __m128i acc = _mm_madd_epi16(_mm_shuffle_epi8(win, _mm_load_si128(reinterpret_cast<const __m128i*>(P.mask[0] + 16 * h))),
+                                         _mm_load_si128(reinterpret_cast<const __m128i*>(P.w[0] + 8 * h)));
+            if constexpr (kFour)
+                acc = _mm_add_epi32(acc, _mm_madd_epi16(_mm_shuffle_epi8(win, _mm_load_si128(reinterpret_cast<const __m128i*>(P.mask[1] + 16 * h))),
+                                                        _mm_load_si128(reinterpret_cast<const __m128i*>(P.w[1] + 8 * h))));
+            half[h] = _mm_srai_epi32(_mm_add_epi32(acc, round), kMidShift);
         }
-        acc = _mm_srai_epi32(_mm_add_epi32(acc, round), kMidShift);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 4 * gi), _mm_packs_epi32(acc, acc));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8 * pi), _mm_packs_epi32(half[0], half[1]));
     }
 }
 
@@ -467,16 +487,28 @@ inline int16_t Sample8u(const Ipp8u* s, const Axis<int32_t>& ax, int j) {
     return static_cast<int16_t>((sum + (1 << (kMidShift - 1))) >> kMidShift);
 }
 
+using PairsFn = void (*)(const Ipp8u*, const GroupPair8u*, int, int16_t*);
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+PairsFn PickPairs(int taps) {
+    if (HasAvx2()) return taps == 4 ? PairsAvx2<true> : PairsAvx2<false>;
+    return taps == 4 ? PairsSsse3<true> : PairsSsse3<false>;
+}
+
 template <int CS, int CP>
-void HorizontalGrouped(const Ipp8u* s, const Axis<int32_t>& ax, const Group8u* g, int plainCount, int16_t* out) {
+void HorizontalGrouped(const Ipp8u* s, const Axis<int32_t>& ax, const GroupPair8u* g, int plainCount, PairsFn pairs,
+                       int16_t* out) {
     const int n = (ax.d1 - ax.d0) * CS;
-    const int groups = (n + 3) / 4;
-    GroupsSsse3(s, g, groups, ax.taps == 4, out);
-    const int* plain = reinterpret_cast<const int*>(g + groups);
-    for (int q = 0; q < plainCount; ++q) {
-        const int gi = plain[q];
-        for (int j = 4 * gi; j < std::min(4 * gi + 4, n); ++j) out[j] = Sample8u<CS, CP>(s, ax, j);
-    }
+    const int count = n / 8;
+    pairs(s, g, count, out);
+    const int* plain = reinterpret_cast<const int*>(g + count);
+    for (int q = 0; q < plainCount; ++q)
+        for (int j = 4 * plain[q]; j < 4 * plain[q] + 4; ++j) out[j] = Sample8u<CS, CP>(s, ax, j);
+    for (int j = 8 * count; j < n; ++j) out[j] = Sample8u<CS, CP>(s, ax, j);
 }
 
 bool HasSsse3() {
@@ -495,8 +527,9 @@ struct Plan {
     Acc* ring = nullptr;
     int* tags = nullptr;
     Acc** rows = nullptr;  // the K ring rows of the current destination row
-    Group8u* groups = nullptr;  // 8-bit grouped horizontal pass, when used
+    GroupPair8u* groups = nullptr;  // 8-bit grouped horizontal pass, when used
     int plainGroups = 0;
+    PairsFn pairs = nullptr;
 };
 
 template <class T, int CS, int CP>
@@ -543,7 +576,7 @@ void RunPlane(const T* src, int srcStep, T* dstOrigin, int dstStep, Plan<T>& p) 
             if (p.tags[slot] != r) {
                 if constexpr (std::is_same_v<T, Ipp8u>) {
                     if (p.groups != nullptr)
-                        HorizontalGrouped<CS, CP>(Row(src, srcStep, r), p.x, p.groups, p.plainGroups, row);
+                        HorizontalGrouped<CS, CP>(Row(src, srcStep, r), p.x, p.groups, p.plainGroups, p.pairs, row);
                     else
                         horizontal(Row(src, srcStep, r), p.x, row);
                 } else {
@@ -619,9 +652,11 @@ IppStatus Resize(const T* const* src, T* const* dst, int planes, const Request& 
     BuildAxis(p.kernel, q.mx, p.clip.x0, p.clip.x1, p.x, scratch);
     BuildAxis(p.kernel, q.my, p.clip.y0, p.clip.y1, p.y, scratch);
     if constexpr (std::is_same_v<T, Ipp8u>) {
-        if ((p.x.taps == 2 || p.x.taps == 4) && p.kernel.kind != Kernel::kNearest && HasSsse3()) {
-            p.groups = work.At<Group8u>(l.groups);
+        if ((p.x.taps == 2 || p.x.taps == 4) && p.kernel.kind != Kernel::kNearest && p.clip.x1 * CP >= 16 &&
+            HasSsse3()) {
+            p.groups = work.At<GroupPair8u>(l.groups);
             p.plainGroups = BuildGroups<CS, CP>(p.x, p.clip.x1 * CP, p.groups);
+            p.pairs = PickPairs(p.x.taps);
         }
     }
     for (int i = 0; i < planes; ++i) RunPlane<T, CS, CP>(src[i], q.srcStep, dst[i], q.dstStep, p);
