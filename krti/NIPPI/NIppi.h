@@ -23,5 +23,7 @@
 #include "NIPPI/NIppiLogic.h"
 #include "NIPPI/NIppiMath.h"
 #include "NIPPI/NIppiMatch.h"
+#include "NIPPI/NIppiResize.h"
+#include "NIPPI/NIppiWarp.h"
 
 #endif  // KRT_NIPPI_NIPPI_H
