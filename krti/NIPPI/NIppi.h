@@ -23,6 +23,8 @@
 #include "NIPPI/NIppiLogic.h"
 #include "NIPPI/NIppiMath.h"
 #include "NIPPI/NIppiMatch.h"
+#include "NIPPI/NIppiWindow.h"
+#include "NIPPI/NIppiWavelet.h"
 #include "NIPPI/NIppiResize.h"
 #include "NIPPI/NIppiWarp.h"
 
