@@ -124,7 +124,8 @@ void CopyWithBorders(const ArrayNT<std::int64_t>& src, ArrayNT<std::int64_t>& ds
 
 // The bordered copy for any number of dimensions (equal in src and dst, else
 // "Dimensions mismatch"; then "unsupported value" for a bad mode). src's region is
-// read in every mode and must have dst's region sizes ("Dimension mismatch").
+// read in every mode and must have dst's region sizes, or be empty as dst's is
+// ("Dimension mismatch").
 // Mode 0 copies the region only, mode 1 sets all of dst's memory and copies the
 // region, modes 2 to 4 write every element of dst through index maps; those need
 // single-channel arrays of one plane ("Illegal input value") and leave dst

@@ -51,9 +51,16 @@ template <> struct IppBorderCopies<float> : IppAllBorders<float> {};
 
 bool OnePlane(const ArrayN& a) { return GetChannelPlanesNum(a.GetChannelType()) == 1; }
 
+bool EmptyRegion(const ArrayN& a) {
+    for (int d = 0; d < a.GetDimsNum(); ++d)
+        if (a.GetRoiSize(d) == 0) return true;
+    return false;
+}
+
 // "Dimension mismatch" unless the two regions have the same size in every dimension
-// (the dimension counts are equal).
+// (the dimension counts are equal) or are both empty.
 void CheckRegionSizes(const ArrayN& src, const ArrayN& dst) {
+    if (EmptyRegion(src) && EmptyRegion(dst)) return;
     for (int d = 0; d < dst.GetDimsNum(); ++d)
         Check(src.GetRoiSize(d) == dst.GetRoiSize(d), "Dimension mismatch");
 }
@@ -137,22 +144,23 @@ template <class T>
 void CopyWithBordersN(const ArrayNT<T>& src, ArrayNT<T>& dst, BorderType mode, std::type_identity_t<T> value) {
     Check(src.GetDimsNum() == dst.GetDimsNum(), "Dimensions mismatch");
     Check(static_cast<unsigned>(mode) <= 4u, "unsupported value");
+    // Two empty regions have nothing to copy, whatever their shapes.
+    const bool copyRegion = !(EmptyRegion(src) && EmptyRegion(dst));
     if (mode == kBorderNone) {
-        dst.CopyRoi(src);
+        if (copyRegion) dst.CopyRoi(src);
         return;
     }
     if (mode == kBorderConstant) {
         // Refused before the destination is set, not after.
         if (src.GetNumEl() != 0) CheckRegionSizes(src, dst);
         SetMemory(dst, static_cast<T>(value));
-        dst.CopyRoi(src);
+        if (copyRegion) dst.CopyRoi(src);
         return;
     }
     // Modes 2 to 4 read the source's region, which must be the destination's size.
     CheckRegionSizes(src, dst);
-    for (int d = 0; d < dst.GetDimsNum(); ++d)
-        if (dst.GetRoiSize(d) == 0) return;  // nothing to take the border from
-    if (!borders::HasElements(dst)) return;
+    // Nothing to take the border from.
+    if (EmptyRegion(dst) || !borders::HasElements(dst)) return;
     CIndexMapCopy<T> copier(src, dst);
     if (mode == kBorderSymmetric) {
         copier.CopySymmetric();
