@@ -46,5 +46,8 @@
 #include "ipps_dotprod.h"
 #include "ippi_window.h"
 #include "ippi_wavelet.h"
+#include "ippi_transpose.h"
+#include "ippm_transpose.h"
+#include "ippi_lut.h"
 
 #endif /* KRT_IPP_H */
