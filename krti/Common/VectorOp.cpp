@@ -1,0 +1,104 @@
+// Sorting of points by (y, x) and the distinct points of a list.
+#include "Common/VectorOp.h"
+
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
+
+#include "DynamicVector2.h"
+#include "Exception.h"
+#include "Memalloc.h"
+
+namespace {
+
+void Verify(bool condition, const char* message) {
+    if (!condition) Exception::Verify(false, message, __FILE__, __LINE__, 0);
+}
+
+// a < b with NaN after every number and NaNs equal to each other.
+template <class T>
+bool CoordLess(T a, T b) {
+    if constexpr (std::is_floating_point_v<T>) {
+        if (std::isnan(a)) return false;
+        if (std::isnan(b)) return true;
+    }
+    return a < b;
+}
+
+// Neither coordinate orders before the other.
+template <class T>
+bool CoordEquivalent(T a, T b) {
+    return !CoordLess(a, b) && !CoordLess(b, a);
+}
+
+}  // namespace
+
+template <class T>
+bool CSortXY<T>::Less(const CSortXYEntryInd& a, const CSortXYEntryInd& b) {
+    if (CoordLess(a.y, b.y)) return true;
+    if (!CoordEquivalent(a.y, b.y)) return false;
+    return CoordLess(a.x, b.x);
+}
+
+template <class T>
+void CSortXY<T>::Sort(CVector2<CSortXYEntryInd>& records) {
+    const int n = records.GetSize();
+    if (n > 1) std::sort(records.GetData(), records.GetData() + n, &CSortXY<T>::Less);
+}
+
+template <class T>
+void CSortXY<T>::Sort(const T* x, const T* y, int n, T* xSorted, T* ySorted) {
+    CVector2<CSortXYEntryInd> records(n > 0 ? n : 0);
+    Verify(n <= 0 || records.GetData() != nullptr, "Memory allocation failed");
+    for (int k = 0; k < n; ++k) {
+        records[k].x = x[k];
+        records[k].y = y[k];
+        records[k].index = k;
+    }
+    Sort(records);
+    for (int k = 0; k < n; ++k) {
+        xSorted[k] = records[k].x;
+        ySorted[k] = records[k].y;
+    }
+}
+
+template class CSortXY<int>;
+template class CSortXY<float>;
+template class CSortXY<double>;
+
+void SortXY(const VectorNT<int>& x, const VectorNT<int>& y, VectorNT<int>& xSorted, VectorNT<int>& ySorted) {
+    const int n = x.GetLength();
+    Verify(y.GetLength() >= n && xSorted.GetLength() >= n && ySorted.GetLength() >= n, "sizes mismatch");
+    CSortXY<int>::Sort(x.GetData(), y.GetData(), n, xSorted.GetData(), ySorted.GetData());
+}
+
+void UniquePoints(const VectorNT<int>& x, const VectorNT<int>& y, VectorNT<int>& xOut, VectorNT<int>& yOut) {
+    Verify(x.GetLength() == y.GetLength(), "sizes mismatch");
+    const int n = x.GetLength();
+    if (n == 0) return;
+
+    VectorNT<int> xs(n), ys(n);
+    SortXY(x, y, xs, ys);
+
+    // Equal points are neighbours after the sort: keep the first of each run. The
+    // capacity n is never exceeded, so the vectors never grow.
+    CDynamicVector2<int> xu(n), yu(n);
+    const int* sx = xs.GetData();
+    const int* sy = ys.GetData();
+    int u = 0;
+    xu[u] = sx[0];
+    yu[u] = sy[0];
+    ++u;
+    for (int k = 1; k < n; ++k) {
+        if (sx[k] != sx[k - 1] || sy[k] != sy[k - 1]) {
+            xu[u] = sx[k];
+            yu[u] = sy[k];
+            ++u;
+        }
+    }
+
+    xOut.Init(u);
+    yOut.Init(u);
+    ippsCopy(xu.GetData(), xOut.GetData(), u);
+    ippsCopy(yu.GetData(), yOut.GetData(), u);
+}

@@ -1,0 +1,46 @@
+// Point lists ordered by (y, x).
+//
+// CSortXY<T> (T = int, float, double) sorts points by y, then by x. Its records
+// CSortXYEntryInd hold x, y and the point's position in the input list; the position
+// takes no part in the order, and the order of equal points after a sort is not
+// defined. A NaN coordinate sorts after every number, so the order stays a strict
+// weak order and the sort stays within its records.
+//
+// SortXY (x, y, xSorted, ySorted): the n = length(x) points sorted by (y, x) into
+// the first n elements of xSorted and ySorted. y must hold n elements and the
+// outputs at least n ("sizes mismatch").
+//
+// UniquePoints (x, y, xOut, yOut): the distinct points of the list in (y, x) order;
+// xOut and yOut become vectors of that many elements. x and y must have one length
+// ("sizes mismatch", nothing written); an empty list leaves the outputs as they were.
+//
+// Failures throw Exception ("Error Message: <text>").
+#ifndef KRT_COMMON_VECTOROP_H
+#define KRT_COMMON_VECTOROP_H
+
+#include "Vector2.h"
+#include "VectorNT.h"
+
+template <class T>
+class CSortXY {
+public:
+    struct CSortXYEntryInd {
+        T x;
+        T y;
+        int index;
+    };
+
+    // a before b: a.y < b.y, or equal y and a.x < b.x.
+    static bool Less(const CSortXYEntryInd& a, const CSortXYEntryInd& b);
+    // Sorts the records in place.
+    static void Sort(CVector2<CSortXYEntryInd>& records);
+    // Sorts the n points (x[k], y[k]) into xSorted and ySorted; "Memory allocation
+    // failed" when the records cannot be had.
+    static void Sort(const T* x, const T* y, int n, T* xSorted, T* ySorted);
+};
+
+void SortXY(const VectorNT<int>& x, const VectorNT<int>& y, VectorNT<int>& xSorted, VectorNT<int>& ySorted);
+
+void UniquePoints(const VectorNT<int>& x, const VectorNT<int>& y, VectorNT<int>& xOut, VectorNT<int>& yOut);
+
+#endif  // KRT_COMMON_VECTOROP_H
