@@ -49,5 +49,7 @@
 #include "ippi_transpose.h"
 #include "ippm_transpose.h"
 #include "ippi_lut.h"
+#include "ippm_algebra.h"
+#include "ipps_svd.h"
 
 #endif /* KRT_IPP_H */
