@@ -57,6 +57,7 @@ TEST_F(Mat2Gray, MeasuredBoundsMapOntoZeroAndOne) {
         {"int64", Row<std::int64_t>({-6, -4, -2}), {0, 0.5, 1}},
         // NaN elements stay NaN; the bounds come from the other elements.
         {"NaN element", Row<double>({0, kNaN, 10}), {0, kNaN, 1}},
+        {"NaN only", Row<double>({kNaN, kNaN}), {kNaN, kNaN}},
     };
     for (const auto& c : cases) ExpectValues(Scale(c.image), c.expected, c.what);
     // The minimum gives exactly 0 and the maximum 1.
