@@ -104,14 +104,26 @@ void WrittenRange(const AxisMap& m, int D0, int n, int s0, int s1, int* d0, int*
     *d1 = static_cast<int>(b);
 }
 
-// Fills the taps of one axis. scratch holds at least `taps` doubles.
-template <class W>
-void BuildAxis(const KernelSpec& k, const AxisMap& m, int s0, int s1, Axis<W>& a, double* scratch) {
-    const int K = a.taps;
+// std::lround without the library call: v - trunc(v) is exact, so the halves are
+// decided exactly as there.
+inline long RoundHalfAway(double v) {
+    if (!(std::fabs(v) < 1e15)) return std::lround(v);
+    long t = static_cast<long>(v);
+    const double f = v - static_cast<double>(t);
+    t += (f >= 0.5) - (f <= -0.5);
+    return t;
+}
+
+// Fills the taps of one axis. scratch holds at least `taps` doubles. KT: taps known
+// at compile time (0: runtime), which keeps the sums of two or four taps in registers.
+template <class W, int KT>
+void BuildAxisK(const KernelSpec& k, const AxisMap& m, int s0, int s1, Axis<W>& a, double* scratch) {
+    const int K = KT > 0 ? KT : a.taps;
+    double local[KT > 0 ? KT : 1];
     for (int d = a.d0; d < a.d1; ++d) {
         const int i = d - a.d0;
         const double xs = m.scale * (d + 0.5) + m.offset;
-        double* acc = scratch;
+        double* acc = KT > 0 ? local : scratch;
         std::fill(acc, acc + K, 0.0);
         int first = 0;  // first raw tap
         int start = 0;
@@ -173,12 +185,21 @@ void BuildAxis(const KernelSpec& k, const AxisMap& m, int s0, int s1, Axis<W>& a
             // Q14 weights summing exactly to one, so flat regions stay flat.
             int total = 0, big = 0;
             for (int j = 0; j < K; ++j) {
-                w[j] = static_cast<W>(std::lround(acc[j] * kOne));
+                w[j] = static_cast<W>(RoundHalfAway(acc[j] * kOne));
                 total += w[j];
                 if (std::fabs(acc[j]) > std::fabs(acc[big])) big = j;
             }
             w[big] += kOne - total;
         }
+    }
+}
+
+template <class W>
+void BuildAxis(const KernelSpec& k, const AxisMap& m, int s0, int s1, Axis<W>& a, double* scratch) {
+    switch (a.taps) {
+        case 2: BuildAxisK<W, 2>(k, m, s0, s1, a, scratch); break;
+        case 4: BuildAxisK<W, 4>(k, m, s0, s1, a, scratch); break;
+        default: BuildAxisK<W, 0>(k, m, s0, s1, a, scratch); break;
     }
 }
 
@@ -274,46 +295,165 @@ inline T Finish(int32_t sum) {
     return static_cast<T>(std::clamp<int32_t>(v, 0, 255));
 }
 
-// The 8-bit vertical pass for two or four rows, sixteen samples at a time: rows
-// interleaved in pairs and multiplied-added with pairs of Q14 weights (the same
-// integer arithmetic as the plain loop); returns how many samples it wrote.
-inline int Vertical8uSse2(int16_t* const* rows, const int32_t* w, int K, int n, Ipp8u* dst) {
-    const __m128i w01 = _mm_set1_epi32(static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint16_t>(w[1])) << 16) |
-                                                            static_cast<uint16_t>(w[0])));
-    const __m128i w23 = K == 4 ? _mm_set1_epi32(static_cast<int32_t>(
-                                     (static_cast<uint32_t>(static_cast<uint16_t>(w[3])) << 16) |
-                                     static_cast<uint16_t>(w[2])))
-                               : _mm_setzero_si128();
-    const __m128i round = _mm_set1_epi32(1 << (kOutShift - 1));
-    const int16_t* r0 = rows[0];
-    const int16_t* r1 = rows[1];
-    const int16_t* r2 = K == 4 ? rows[2] : rows[0];
-    const int16_t* r3 = K == 4 ? rows[3] : rows[0];
-    auto eight = [&](int i) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + i));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + i));
-        __m128i lo = _mm_madd_epi16(_mm_unpacklo_epi16(a, b), w01);
-        __m128i hi = _mm_madd_epi16(_mm_unpackhi_epi16(a, b), w01);
-        if (K == 4) {
-            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r2 + i));
-            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r3 + i));
-            lo = _mm_add_epi32(lo, _mm_madd_epi16(_mm_unpacklo_epi16(c, d), w23));
-            hi = _mm_add_epi32(hi, _mm_madd_epi16(_mm_unpackhi_epi16(c, d), w23));
-        }
-        lo = _mm_srai_epi32(_mm_add_epi32(lo, round), kOutShift);
-        hi = _mm_srai_epi32(_mm_add_epi32(hi, round), kOutShift);
-        return _mm_packs_epi32(lo, hi);
-    };
-    int i = 0;
-    for (; i + 16 <= n; i += 16)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(eight(i), eight(i + 8)));
-    return i;
+// ---- 8-bit vertical pass in vectors ------------------------------------------------------
+//
+// Two forms, each equal to the plain loop to the bit:
+//  - multiply-add: rows interleaved in pairs and multiplied-added with pairs of Q14
+//    weights into 32-bit sums, rounded from Q20 and saturated by the packs (the plain
+//    loop's own integer arithmetic);
+//  - difference, for two rows within [0, 255 << 6] (what the horizontal pass gives
+//    when its weights are >= 0) whose Q14 weights are >= 0 and sum to one: as
+//    r0 w0 + r1 w1 = r0 2^14 + (r1 - r0) w1,
+//        (r0 w0 + r1 w1 + 2^19) >> 20 = (r0 + floor((r1 - r0) w1 / 2^14) + 32) >> 6
+//    (the fraction the floor drops cannot carry the integer before it past a multiple
+//    of 2^6). With w1 <= 2^13 (else r1 is the base and w0 the weight) the floor is the
+//    high half of the 16-bit product ((r1 - r0) << 1) (w1 << 1): one multiply for
+//    sixteen samples instead of two 32-bit multiply-adds for eight.
+
+constexpr int kMaxVerticalPairs = 16;
+
+// The form chosen for one destination row and what it needs.
+struct VerticalPlan8u {
+    bool difference = false;
+    const int16_t* base = nullptr;  // difference: the row with the larger weight
+    const int16_t* other = nullptr;
+    int16_t w2 = 0;                 // difference: twice the smaller weight
+    int pairs = 0;                  // multiply-add: row pairs; 0: the plain loop only
+    const int16_t* a[kMaxVerticalPairs];
+    const int16_t* b[kMaxVerticalPairs];
+    int32_t w[kMaxVerticalPairs];   // (weight of b << 16) | weight of a, as 16-bit halves
+};
+
+// narrowRows: every ring row lies within [0, 255 << 6].
+inline void PlanVertical8u(int16_t* const* rows, const int32_t* w, int K, bool narrowRows, VerticalPlan8u* v) {
+    v->difference = false;
+    v->pairs = 0;
+    if (K == 2 && narrowRows && w[0] >= 0 && w[1] >= 0 && w[0] + w[1] == kOne) {
+        const bool firstIsBase = w[1] <= kOne / 2;
+        v->difference = true;
+        v->base = firstIsBase ? rows[0] : rows[1];
+        v->other = firstIsBase ? rows[1] : rows[0];
+        v->w2 = static_cast<int16_t>(2 * (firstIsBase ? w[1] : w[0]));
+        return;
+    }
+    if (K > 2 * kMaxVerticalPairs) return;
+    for (int k = 0; k < K; ++k)
+        if (w[k] < INT16_MIN || w[k] > INT16_MAX) return;
+    const int pairs = (K + 1) / 2;
+    for (int p = 0; p < pairs; ++p) {
+        const bool lone = 2 * p + 1 == K;  // an odd last row, paired with itself at weight 0
+        v->a[p] = rows[2 * p];
+        v->b[p] = lone ? rows[2 * p] : rows[2 * p + 1];
+        const uint32_t wa = static_cast<uint16_t>(w[2 * p]);
+        const uint32_t wb = lone ? 0u : static_cast<uint16_t>(w[2 * p + 1]);
+        v->w[p] = static_cast<int32_t>((wb << 16) | wa);
+    }
+    v->pairs = pairs;
 }
 
-// Vertical pass: dst[i] = sum over k of rows[k][i] * w[k], i over n samples, stored
-// with CS of every CP samples.
+// Sixteen samples of the difference form (AVX2) as 16-bit values in [0, 255].
+__attribute__((target("avx2"), always_inline)) inline __m256i DifferenceAvx2(const VerticalPlan8u& v, __m256i w2,
+                                                                            int i) {
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v.base + i));
+    const __m256i o = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v.other + i));
+    const __m256i d = _mm256_slli_epi16(_mm256_sub_epi16(o, b), 1);
+    const __m256i s = _mm256_add_epi16(_mm256_add_epi16(b, _mm256_mulhi_epi16(d, w2)), _mm256_set1_epi16(32));
+    return _mm256_srai_epi16(s, 6);
+}
+
+// Sixteen samples of the multiply-add form (AVX2), saturated to 16 bits. P: pairs
+// known at compile time (0: runtime).
+template <int P>
+__attribute__((target("avx2"), always_inline)) inline __m256i MaddAvx2(const VerticalPlan8u& v, int i) {
+    const __m256i round = _mm256_set1_epi32(1 << (kOutShift - 1));
+    __m256i lo = round, hi = round;
+    const int pairs = P > 0 ? P : v.pairs;
+    for (int p = 0; p < pairs; ++p) {
+        const __m256i w = _mm256_set1_epi32(v.w[p]);
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v.a[p] + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v.b[p] + i));
+        lo = _mm256_add_epi32(lo, _mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), w));
+        hi = _mm256_add_epi32(hi, _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), w));
+    }
+    // Lanes hold samples 0-3, 8-11 (lo) and 4-7, 12-15 (hi): the pack restores the order.
+    return _mm256_packs_epi32(_mm256_srai_epi32(lo, kOutShift), _mm256_srai_epi32(hi, kOutShift));
+}
+
+// 32 samples from two halves of sixteen: packed to bytes with saturation, in order.
+__attribute__((target("avx2"), always_inline)) inline void Store32Avx2(Ipp8u* dst, __m256i a, __m256i b) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm256_permute4x64_epi64(_mm256_packus_epi16(a, b), 0xD8));
+}
+
+template <int P>
+__attribute__((target("avx2"))) void MaddRowAvx2(const VerticalPlan8u& v, int n, Ipp8u* dst) {
+    int i = 0;
+    for (; i + 32 <= n; i += 32) Store32Avx2(dst + i, MaddAvx2<P>(v, i), MaddAvx2<P>(v, i + 16));
+    if (i < n) Store32Avx2(dst + n - 32, MaddAvx2<P>(v, n - 32), MaddAvx2<P>(v, n - 16));
+}
+
+// The row of n samples in vectors, the last block overlapping the one before; returns
+// how many samples it wrote (0: too short or neither form applies).
+__attribute__((target("avx2"))) int VerticalAvx2(const VerticalPlan8u& v, int n, Ipp8u* dst) {
+    if (n < 32) return 0;
+    if (v.difference) {
+        const __m256i w2 = _mm256_set1_epi16(v.w2);
+        int i = 0;
+        for (; i + 32 <= n; i += 32)
+            Store32Avx2(dst + i, DifferenceAvx2(v, w2, i), DifferenceAvx2(v, w2, i + 16));
+        if (i < n) Store32Avx2(dst + n - 32, DifferenceAvx2(v, w2, n - 32), DifferenceAvx2(v, w2, n - 16));
+        return n;
+    }
+    switch (v.pairs) {
+        case 0: return 0;
+        case 1: MaddRowAvx2<1>(v, n, dst); break;
+        case 2: MaddRowAvx2<2>(v, n, dst); break;
+        default: MaddRowAvx2<0>(v, n, dst); break;
+    }
+    return n;
+}
+
+// The same with 128-bit vectors (SSE2, present on every x86-64).
+inline __m128i DifferenceSse2(const VerticalPlan8u& v, __m128i w2, int i) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v.base + i));
+    const __m128i o = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v.other + i));
+    const __m128i d = _mm_slli_epi16(_mm_sub_epi16(o, b), 1);
+    return _mm_srai_epi16(_mm_add_epi16(_mm_add_epi16(b, _mm_mulhi_epi16(d, w2)), _mm_set1_epi16(32)), 6);
+}
+
+inline __m128i MaddSse2(const VerticalPlan8u& v, int i) {
+    const __m128i round = _mm_set1_epi32(1 << (kOutShift - 1));
+    __m128i lo = round, hi = round;
+    for (int p = 0; p < v.pairs; ++p) {
+        const __m128i w = _mm_set1_epi32(v.w[p]);
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v.a[p] + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v.b[p] + i));
+        lo = _mm_add_epi32(lo, _mm_madd_epi16(_mm_unpacklo_epi16(a, b), w));
+        hi = _mm_add_epi32(hi, _mm_madd_epi16(_mm_unpackhi_epi16(a, b), w));
+    }
+    return _mm_packs_epi32(_mm_srai_epi32(lo, kOutShift), _mm_srai_epi32(hi, kOutShift));
+}
+
+inline int VerticalSse2(const VerticalPlan8u& v, int n, Ipp8u* dst) {
+    if (n < 16 || (!v.difference && v.pairs == 0)) return 0;
+    const __m128i w2 = _mm_set1_epi16(v.w2);
+    auto sixteen = [&](int i) {
+        const __m128i lo = v.difference ? DifferenceSse2(v, w2, i) : MaddSse2(v, i);
+        const __m128i hi = v.difference ? DifferenceSse2(v, w2, i + 8) : MaddSse2(v, i + 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
+    };
+    int i = 0;
+    for (; i + 16 <= n; i += 16) sixteen(i);
+    if (i < n) sixteen(n - 16);
+    return n;
+}
+
+using VerticalFn8u = int (*)(const VerticalPlan8u&, int, Ipp8u*);
+
+// Vertical pass: dst[i] = sum over k of rows[k][i] * w[k], i over n samples from i0
+// on (those before were written by a vector form), stored with CS of every CP samples.
 template <class T, int CS, int CP>
-void Vertical(typename Engine<T>::Acc* const* rows, const typename Engine<T>::W* w, int K, int pixels, T* dst) {
+void Vertical(typename Engine<T>::Acc* const* rows, const typename Engine<T>::W* w, int K, int pixels, int i0,
+              T* dst) {
     const int n = pixels * CS;
     auto put = [&](int i, auto v) {
         if constexpr (CS == CP) {
@@ -330,10 +470,6 @@ void Vertical(typename Engine<T>::Acc* const* rows, const typename Engine<T>::W*
         }
     };
     if constexpr (std::is_same_v<T, Ipp8u>) {
-        int i0 = 0;
-        if constexpr (CS == CP) {
-            if (K == 2 || K == 4) i0 = Vertical8uSse2(rows, w, K, n, dst);
-        }
         const int16_t* r0 = rows[0];
         const int16_t w0 = static_cast<int16_t>(w[0]);
         if (K == 1) {
@@ -360,18 +496,18 @@ void Vertical(typename Engine<T>::Acc* const* rows, const typename Engine<T>::W*
         // r0 + sum of w_k (r_k - r0), as in the horizontal pass.
         const float* r0 = rows[0];
         if (K == 1) {
-            for (int i = 0; i < n; ++i) put(i, r0[i]);
+            for (int i = i0; i < n; ++i) put(i, r0[i]);
         } else if (K == 2) {
             const float* r1 = rows[1];
             const float w1 = w[1];
-            for (int i = 0; i < n; ++i) put(i, r0[i] + (r1[i] - r0[i]) * w1);
+            for (int i = i0; i < n; ++i) put(i, r0[i] + (r1[i] - r0[i]) * w1);
         } else if (K == 4) {
             const float *r1 = rows[1], *r2 = rows[2], *r3 = rows[3];
             const float w1 = w[1], w2 = w[2], w3 = w[3];
-            for (int i = 0; i < n; ++i)
+            for (int i = i0; i < n; ++i)
                 put(i, r0[i] + ((r1[i] - r0[i]) * w1 + (r2[i] - r0[i]) * w2 + (r3[i] - r0[i]) * w3));
         } else {
-            for (int i = 0; i < n; ++i) {
+            for (int i = i0; i < n; ++i) {
                 float sum = 0.0f;
                 for (int k = 1; k < K; ++k) sum += (rows[k][i] - r0[i]) * w[k];
                 put(i, r0[i] + sum);
@@ -416,18 +552,20 @@ int BuildGroups(const Axis<int32_t>& ax, int rowBytes, GroupPair8u* pairs) {
                 lo = std::min(lo, ax.start[i] * CP + c);
                 hi = std::max(hi, (ax.start[i] + K - 1) * CP + c);
             }
-            if (hi - lo >= 16 || lo + 16 > rowBytes) {
+            // The window starts at the group's first tap, or earlier at the row's end.
+            const int at = std::min(lo, rowBytes - 16);
+            if (hi - at >= 16) {
                 plain[plainCount++] = 2 * pi + h;
                 continue;
             }
-            P.base[h] = lo;
+            P.base[h] = at;
             for (int pr = 0; pr < K / 2; ++pr)
                 for (int l = 0; l < 4; ++l) {
                     const int i = (j0 + l) / CS, c = (j0 + l) % CS;
                     uint8_t* m = P.mask[pr] + 16 * h + 4 * l;
-                    m[0] = static_cast<uint8_t>((ax.start[i] + 2 * pr) * CP + c - lo);
+                    m[0] = static_cast<uint8_t>((ax.start[i] + 2 * pr) * CP + c - at);
                     m[1] = 0x80;
-                    m[2] = static_cast<uint8_t>((ax.start[i] + 2 * pr + 1) * CP + c - lo);
+                    m[2] = static_cast<uint8_t>((ax.start[i] + 2 * pr + 1) * CP + c - at);
                     m[3] = 0x80;
                     P.w[pr][8 * h + 2 * l + 0] = static_cast<int16_t>(ax.w[i * K + 2 * pr]);
                     P.w[pr][8 * h + 2 * l + 1] = static_cast<int16_t>(ax.w[i * K + 2 * pr + 1]);
@@ -516,6 +654,136 @@ bool HasSsse3() {
     return has;
 }
 
+// ---- 8-bit horizontal pass, two taps as a difference ------------------------------------
+//
+// When a sample's two Q14 weights sum to one, s0 w0 + s1 w1 = s0 2^14 + (s1 - s0) w1,
+// and as s0 2^14 is a multiple of 2^8,
+//     (s0 w0 + s1 w1 + 2^7) >> 8 = (s0 << 6) + (((s1 - s0) w1 + 2^7) >> 8),
+// whose last term is the rounded high product of (s1 - s0) << 7 and w1 in 16-bit lanes
+// (both fit; the sum wraps to 16 bits as the plain loop's conversion does). So eight
+// ring samples take one 128-bit lane: their first and second taps are shuffled out of
+// one 16-byte window of the source row as 16-bit values. A group of eight whose taps
+// do not fit one window gets zero masks and weights over window 0 and is redone the
+// plain way afterwards.
+struct alignas(32) LerpPair8u {
+    uint8_t first[32];  // lane h: the first taps of samples 8 h .. 8 h + 7 of the pair
+    uint8_t second[32];
+    int16_t w[16];      // the second taps' weights
+    int32_t base[2];
+    int32_t pad[6];
+};
+static_assert(sizeof(LerpPair8u) == 128, "the layout's group area holds the pairs");
+
+// Whether every sample of a two-tap axis can run as a difference.
+inline bool LerpWeights(const Axis<int32_t>& ax) {
+    for (int i = 0; i < ax.d1 - ax.d0; ++i) {
+        const int32_t w0 = ax.w[2 * i], w1 = ax.w[2 * i + 1];
+        if (w0 + w1 != kOne || w1 < INT16_MIN || w1 > INT16_MAX) return false;
+    }
+    return true;
+}
+
+// The pairs of a ring row of n >= 16 samples: n / 16 of them, then one for the last
+// sixteen samples (overlapping the one before), then the list of the first samples of
+// the groups of eight left to the plain way; returns how many those are. rowBytes >= 16.
+template <int CS, int CP>
+int BuildLerp(const Axis<int32_t>& ax, int rowBytes, LerpPair8u* pairs) {
+    const int n = (ax.d1 - ax.d0) * CS;
+    const int count = n / 16 + 1;
+    int* plain = reinterpret_cast<int*>(pairs + count);
+    int plainCount = 0;
+    for (int pi = 0; pi < count; ++pi) {
+        LerpPair8u& P = pairs[pi];
+        std::memset(&P, 0, sizeof(P));
+        const int j00 = pi + 1 < count ? 16 * pi : n - 16;
+        for (int h = 0; h < 2; ++h) {
+            const int j0 = j00 + 8 * h;
+            int lo = INT_MAX, hi = INT_MIN;
+            for (int l = 0; l < 8; ++l) {
+                const int i = (j0 + l) / CS, c = (j0 + l) % CS;
+                lo = std::min(lo, ax.start[i] * CP + c);
+                hi = std::max(hi, (ax.start[i] + 1) * CP + c);
+            }
+            // The window starts at the group's first tap, or earlier at the row's end.
+            const int at = std::min(lo, rowBytes - 16);
+            if (hi - at >= 16) {
+                plain[plainCount++] = j0;
+                continue;
+            }
+            P.base[h] = at;
+            for (int l = 0; l < 8; ++l) {
+                const int i = (j0 + l) / CS, c = (j0 + l) % CS;
+                P.first[16 * h + 2 * l] = static_cast<uint8_t>(ax.start[i] * CP + c - at);
+                P.first[16 * h + 2 * l + 1] = 0x80;
+                P.second[16 * h + 2 * l] = static_cast<uint8_t>((ax.start[i] + 1) * CP + c - at);
+                P.second[16 * h + 2 * l + 1] = 0x80;
+                P.w[8 * h + l] = static_cast<int16_t>(ax.w[2 * i + 1]);
+            }
+        }
+    }
+    return plainCount;
+}
+
+__attribute__((target("avx2"))) void LerpAvx2(const Ipp8u* s, const LerpPair8u* g, int count, int16_t* out) {
+    for (int pi = 0; pi < count; ++pi) {
+        const LerpPair8u& P = g[pi];
+        const __m256i win = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + P.base[0]))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + P.base[1])), 1);
+        const __m256i a = _mm256_shuffle_epi8(win, _mm256_load_si256(reinterpret_cast<const __m256i*>(P.first)));
+        const __m256i b = _mm256_shuffle_epi8(win, _mm256_load_si256(reinterpret_cast<const __m256i*>(P.second)));
+        const __m256i d = _mm256_mulhrs_epi16(_mm256_slli_epi16(_mm256_sub_epi16(b, a), 7),
+                                              _mm256_load_si256(reinterpret_cast<const __m256i*>(P.w)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 16 * pi), _mm256_add_epi16(_mm256_slli_epi16(a, 6), d));
+    }
+}
+
+__attribute__((target("ssse3"))) void LerpSsse3(const Ipp8u* s, const LerpPair8u* g, int count, int16_t* out) {
+    for (int pi = 0; pi < count; ++pi) {
+        const LerpPair8u& P = g[pi];
+        for (int h = 0; h < 2; ++h) {
+            const __m128i win = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + P.base[h]));
+            const __m128i a =
+                _mm_shuffle_epi8(win, _mm_load_si128(reinterpret_cast<const __m128i*>(P.first + 16 * h)));
+            const __m128i b =
+                _mm_shuffle_epi8(win, _mm_load_si128(reinterpret_cast<const __m128i*>(P.second + 16 * h)));
+            const __m128i d = _mm_mulhrs_epi16(_mm_slli_epi16(_mm_sub_epi16(b, a), 7),
+                                               _mm_load_si128(reinterpret_cast<const __m128i*>(P.w + 8 * h)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * pi + 8 * h), _mm_add_epi16(_mm_slli_epi16(a, 6), d));
+        }
+    }
+}
+
+using LerpFn = void (*)(const Ipp8u*, const LerpPair8u*, int, int16_t*);
+
+template <int CS, int CP>
+void HorizontalLerp(const Ipp8u* s, const Axis<int32_t>& ax, const LerpPair8u* g, int plainCount, LerpFn lerp,
+                    int16_t* out) {
+    const int n = (ax.d1 - ax.d0) * CS;
+    const int count = n / 16;
+    lerp(s, g, count, out);
+    if (n % 16 != 0) lerp(s, g + count, 1, out + (n - 16));
+    const int* plain = reinterpret_cast<const int*>(g + count + 1);
+    for (int q = 0; q < plainCount; ++q)
+        for (int j = plain[q]; j < plain[q] + 8; ++j) out[j] = Sample8u<CS, CP>(s, ax, j);
+}
+
+// Whether the horizontal pass keeps ring rows within [0, 255 << 6]: every sample's
+// weights are >= 0 and sum to one.
+inline bool NarrowRows(const Axis<int32_t>& ax) {
+    const int K = ax.taps;
+    for (int i = 0; i < ax.d1 - ax.d0; ++i) {
+        int32_t sum = 0;
+        for (int k = 0; k < K; ++k) {
+            const int32_t w = ax.w[static_cast<std::ptrdiff_t>(i) * K + k];
+            if (w < 0) return false;
+            sum += w;
+        }
+        if (sum != kOne) return false;
+    }
+    return true;
+}
+
 // Everything one call needs after the checks.
 template <class T>
 struct Plan {
@@ -530,6 +798,11 @@ struct Plan {
     GroupPair8u* groups = nullptr;  // 8-bit grouped horizontal pass, when used
     int plainGroups = 0;
     PairsFn pairs = nullptr;
+    LerpPair8u* lerp = nullptr;  // 8-bit two-tap horizontal pass as differences, when used
+    int lerpPlain = 0;
+    LerpFn lerpFn = nullptr;
+    bool narrowRows = false;     // 8-bit ring rows within [0, 255 << 6]
+    VerticalFn8u vertical = nullptr;  // 8-bit vector vertical pass
 };
 
 template <class T, int CS, int CP>
@@ -575,7 +848,9 @@ void RunPlane(const T* src, int srcStep, T* dstOrigin, int dstStep, Plan<T>& p) 
             Acc* row = p.ring + slot * rowLen;
             if (p.tags[slot] != r) {
                 if constexpr (std::is_same_v<T, Ipp8u>) {
-                    if (p.groups != nullptr)
+                    if (p.lerp != nullptr)
+                        HorizontalLerp<CS, CP>(Row(src, srcStep, r), p.x, p.lerp, p.lerpPlain, p.lerpFn, row);
+                    else if (p.groups != nullptr)
                         HorizontalGrouped<CS, CP>(Row(src, srcStep, r), p.x, p.groups, p.plainGroups, p.pairs, row);
                     else
                         horizontal(Row(src, srcStep, r), p.x, row);
@@ -587,7 +862,14 @@ void RunPlane(const T* src, int srcStep, T* dstOrigin, int dstStep, Plan<T>& p) 
             p.rows[k] = row;
         }
         T* d = Row(dstOrigin, dstStep, p.y.d0 + j) + static_cast<std::ptrdiff_t>(p.x.d0) * CP;
-        Vertical<T, CS, CP>(p.rows, p.y.w + static_cast<std::ptrdiff_t>(j) * K, K, nx, d);
+        const typename Plan<T>::W* w = p.y.w + static_cast<std::ptrdiff_t>(j) * K;
+        int done = 0;
+        if constexpr (std::is_same_v<T, Ipp8u> && CS == CP) {
+            VerticalPlan8u v;
+            PlanVertical8u(p.rows, w, K, p.narrowRows, &v);
+            done = p.vertical(v, static_cast<int>(rowLen), d);
+        }
+        Vertical<T, CS, CP>(p.rows, w, K, nx, done, d);
     }
 }
 
@@ -652,11 +934,24 @@ IppStatus Resize(const T* const* src, T* const* dst, int planes, const Request& 
     BuildAxis(p.kernel, q.mx, p.clip.x0, p.clip.x1, p.x, scratch);
     BuildAxis(p.kernel, q.my, p.clip.y0, p.clip.y1, p.y, scratch);
     if constexpr (std::is_same_v<T, Ipp8u>) {
+        p.narrowRows = NarrowRows(p.x);
+        p.vertical = HasAvx2() ? VerticalAvx2 : VerticalSse2;
+        const int n = (p.x.d1 - p.x.d0) * CS;
         if ((p.x.taps == 2 || p.x.taps == 4) && p.kernel.kind != Kernel::kNearest && p.clip.x1 * CP >= 16 &&
             HasSsse3()) {
-            p.groups = work.At<GroupPair8u>(l.groups);
-            p.plainGroups = BuildGroups<CS, CP>(p.x, p.clip.x1 * CP, p.groups);
-            p.pairs = PickPairs(p.x.taps);
+            if (p.x.taps == 2 && n >= 16 && LerpWeights(p.x)) {
+                // Groups of eight fit one window up to about halving; beyond that
+                // the groups of four do.
+                p.lerp = work.At<LerpPair8u>(l.groups);
+                p.lerpPlain = BuildLerp<CS, CP>(p.x, p.clip.x1 * CP, p.lerp);
+                p.lerpFn = HasAvx2() ? LerpAvx2 : LerpSsse3;
+                if (p.lerpPlain * 64 > n) p.lerp = nullptr;
+            }
+            if (p.lerp == nullptr) {
+                p.groups = work.At<GroupPair8u>(l.groups);
+                p.plainGroups = BuildGroups<CS, CP>(p.x, p.clip.x1 * CP, p.groups);
+                p.pairs = PickPairs(p.x.taps);
+            }
         }
     }
     for (int i = 0; i < planes; ++i) RunPlane<T, CS, CP>(src[i], q.srcStep, dst[i], q.dstStep, p);
