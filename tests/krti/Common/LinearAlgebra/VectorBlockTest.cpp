@@ -123,8 +123,9 @@ TYPED_TEST(BlockTyped, MaskedSolveRefusals) {
     Array2dT<T> a23(Size2d<int>(3, 6), C1), b23(Size2d<int>(3, 2), C1), x23(Size2d<int>(3, 3), C1);
     const std::string expected = std::is_same_v<T, float> ? kSquareFloat : kSquare;
     EXPECT_EQ(ErrorOf([&] { SolveBlocksMasked(Size2d<int>(2, 3), a23, b23, x23, mask); }), expected);
-    if constexpr (std::is_same_v<T, float>)
+    if constexpr (std::is_same_v<T, float>) {
         EXPECT_EQ(ErrorOf([&] { SolveBlocks(Size2d<int>(2, 3), a23, b23, x23); }), kSquare);
+    }
 }
 
 TEST(SolveBlocksMasked, DeterminantExactlyAtTheThreshold) {
