@@ -123,6 +123,28 @@ void BuildAxisK(const KernelSpec& k, const AxisMap& m, int s0, int s1, Axis<W>& 
     for (int d = a.d0; d < a.d1; ++d) {
         const int i = d - a.d0;
         const double xs = m.scale * (d + 0.5) + m.offset;
+        if constexpr (KT == 2 && std::is_same_v<W, int32_t>) {
+            // Linear with both taps inside: the steps below without the folding.
+            if (k.kind == Kernel::kLinear) {
+                const double u = xs - 0.5;
+                const int base = static_cast<int>(std::floor(u));
+                if (base >= s0 && base + 1 < s1) {
+                    const double t = u - base;
+                    double w0 = 1.0 - t, w1 = t;
+                    const double sum = w0 + w1;
+                    if (sum != 1.0) {
+                        w0 /= sum;
+                        w1 /= sum;
+                    }
+                    int32_t* w = a.w + 2 * static_cast<std::ptrdiff_t>(i);
+                    w[0] = static_cast<int32_t>(RoundHalfAway(w0 * kOne));
+                    w[1] = static_cast<int32_t>(RoundHalfAway(w1 * kOne));
+                    w[std::fabs(w1) > std::fabs(w0) ? 1 : 0] += kOne - (w[0] + w[1]);
+                    a.start[i] = base;
+                    continue;
+                }
+            }
+        }
         double* acc = KT > 0 ? local : scratch;
         std::fill(acc, acc + K, 0.0);
         int first = 0;  // first raw tap
@@ -175,7 +197,7 @@ void BuildAxisK(const KernelSpec& k, const AxisMap& m, int s0, int s1, Axis<W>& 
         }
         double sum = 0.0;
         for (int j = 0; j < K; ++j) sum += acc[j];
-        if (sum != 0.0)
+        if (sum != 0.0 && sum != 1.0)  // x / 1 is x
             for (int j = 0; j < K; ++j) acc[j] /= sum;
         a.start[i] = start;
         W* w = a.w + static_cast<std::ptrdiff_t>(i) * K;
@@ -656,108 +678,143 @@ bool HasSsse3() {
 
 // ---- 8-bit horizontal pass, two taps as a difference ------------------------------------
 //
-// When a sample's two Q14 weights sum to one, s0 w0 + s1 w1 = s0 2^14 + (s1 - s0) w1,
-// and as s0 2^14 is a multiple of 2^8,
-//     (s0 w0 + s1 w1 + 2^7) >> 8 = (s0 << 6) + (((s1 - s0) w1 + 2^7) >> 8),
-// whose last term is the rounded high product of (s1 - s0) << 7 and w1 in 16-bit lanes
-// (both fit; the sum wraps to 16 bits as the plain loop's conversion does). So eight
-// ring samples take one 128-bit lane: their first and second taps are shuffled out of
-// one 16-byte window of the source row as 16-bit values. A group of eight whose taps
-// do not fit one window gets zero masks and weights over window 0 and is redone the
-// plain way afterwards.
-struct alignas(32) LerpPair8u {
-    uint8_t first[32];  // lane h: the first taps of samples 8 h .. 8 h + 7 of the pair
-    uint8_t second[32];
-    int16_t w[16];      // the second taps' weights
-    int32_t base[2];
+// When a sample's two Q14 weights sum to one, take b the tap of the larger weight and o
+// the other (weight wo <= 2^13): s0 w0 + s1 w1 = sb 2^14 + (so - sb) wo, and as sb 2^14
+// is a multiple of 2^8,
+//     (s0 w0 + s1 w1 + 2^7) >> 8 = (sb << 6) + (((so - sb) wo + 2^7) >> 8),
+// whose last term is the rounded high product of 64 (so - sb) and 2 wo in 16-bit lanes
+// (the sum wraps to 16 bits as the plain loop's conversion does). A byte shuffle puts
+// each sample's (sb, so) into one 16-bit lane and two byte multiply-adds give 64 sb and
+// 64 (so - sb): eight samples per 128-bit lane. The taps come out of one 16-byte window
+// of the source row per step of sixteen samples when every step's taps fit one, else
+// out of one window per lane; a group of eight whose taps fit no window gets zero
+// masks and weights and is redone the plain way afterwards.
+struct alignas(32) LerpStep8u {
+    uint8_t mask[32];  // lane h: the (b, o) byte pairs of samples 8 h .. 8 h + 7
+    int16_t w[16];     // 2 wo
+    int32_t base[2];   // window start per lane (the same twice when shared)
     int32_t pad[6];
 };
-static_assert(sizeof(LerpPair8u) == 128, "the layout's group area holds the pairs");
+static_assert(sizeof(LerpStep8u) == 96, "the layout's group area holds the steps");
+
+// The tap of the larger weight of two-tap sample i (0 or 1) and twice the other weight.
+inline int LerpBase(const Axis<int32_t>& ax, int i) { return ax.w[2 * i + 1] <= kOne / 2 ? 0 : 1; }
+inline int32_t LerpWeight2(const Axis<int32_t>& ax, int i) { return 2 * ax.w[2 * i + 1 - LerpBase(ax, i)]; }
 
 // Whether every sample of a two-tap axis can run as a difference.
 inline bool LerpWeights(const Axis<int32_t>& ax) {
     for (int i = 0; i < ax.d1 - ax.d0; ++i) {
         const int32_t w0 = ax.w[2 * i], w1 = ax.w[2 * i + 1];
-        if (w0 + w1 != kOne || w1 < INT16_MIN || w1 > INT16_MAX) return false;
+        if (w0 + w1 != kOne) return false;
+        const int32_t w2 = LerpWeight2(ax, i);
+        if (w2 < INT16_MIN || w2 > INT16_MAX) return false;
     }
     return true;
 }
 
-// The pairs of a ring row of n >= 16 samples: n / 16 of them, then one for the last
+// Samples [j0, j0 + len) of a ring row: the window start that holds all their taps, or
+// -1. The window starts at the first tap, or earlier at the row's end.
+template <int CS, int CP>
+int LerpWindow(const Axis<int32_t>& ax, int j0, int len, int rowBytes) {
+    int lo = INT_MAX, hi = INT_MIN;
+    for (int j = j0; j < j0 + len; ++j) {
+        const int i = j / CS, c = j % CS;
+        lo = std::min(lo, ax.start[i] * CP + c);
+        hi = std::max(hi, (ax.start[i] + 1) * CP + c);
+    }
+    const int at = std::min(lo, rowBytes - 16);
+    return hi - at < 16 ? at : -1;
+}
+
+// The step starting at sample j00 (of sixteen samples).
+inline int LerpStepStart(int pi, int count, int n) { return pi + 1 < count ? 16 * pi : n - 16; }
+
+// Whether one window serves each step of a ring row of n >= 16 samples.
+template <int CS, int CP>
+bool LerpShared(const Axis<int32_t>& ax, int rowBytes) {
+    const int n = (ax.d1 - ax.d0) * CS;
+    const int count = n / 16 + 1;
+    for (int pi = 0; pi < count; ++pi)
+        if (LerpWindow<CS, CP>(ax, LerpStepStart(pi, count, n), 16, rowBytes) < 0) return false;
+    return true;
+}
+
+// The steps of a ring row of n >= 16 samples: n / 16 of them, then one for the last
 // sixteen samples (overlapping the one before), then the list of the first samples of
 // the groups of eight left to the plain way; returns how many those are. rowBytes >= 16.
 template <int CS, int CP>
-int BuildLerp(const Axis<int32_t>& ax, int rowBytes, LerpPair8u* pairs) {
+int BuildLerp(const Axis<int32_t>& ax, int rowBytes, bool shared, LerpStep8u* steps) {
     const int n = (ax.d1 - ax.d0) * CS;
     const int count = n / 16 + 1;
-    int* plain = reinterpret_cast<int*>(pairs + count);
+    int* plain = reinterpret_cast<int*>(steps + count);
     int plainCount = 0;
     for (int pi = 0; pi < count; ++pi) {
-        LerpPair8u& P = pairs[pi];
+        LerpStep8u& P = steps[pi];
         std::memset(&P, 0, sizeof(P));
-        const int j00 = pi + 1 < count ? 16 * pi : n - 16;
+        const int j00 = LerpStepStart(pi, count, n);
+        const int both = shared ? LerpWindow<CS, CP>(ax, j00, 16, rowBytes) : -1;
         for (int h = 0; h < 2; ++h) {
             const int j0 = j00 + 8 * h;
-            int lo = INT_MAX, hi = INT_MIN;
-            for (int l = 0; l < 8; ++l) {
-                const int i = (j0 + l) / CS, c = (j0 + l) % CS;
-                lo = std::min(lo, ax.start[i] * CP + c);
-                hi = std::max(hi, (ax.start[i] + 1) * CP + c);
-            }
-            // The window starts at the group's first tap, or earlier at the row's end.
-            const int at = std::min(lo, rowBytes - 16);
-            if (hi - at >= 16) {
+            const int at = shared ? both : LerpWindow<CS, CP>(ax, j0, 8, rowBytes);
+            if (at < 0) {
                 plain[plainCount++] = j0;
                 continue;
             }
             P.base[h] = at;
             for (int l = 0; l < 8; ++l) {
                 const int i = (j0 + l) / CS, c = (j0 + l) % CS;
-                P.first[16 * h + 2 * l] = static_cast<uint8_t>(ax.start[i] * CP + c - at);
-                P.first[16 * h + 2 * l + 1] = 0x80;
-                P.second[16 * h + 2 * l] = static_cast<uint8_t>((ax.start[i] + 1) * CP + c - at);
-                P.second[16 * h + 2 * l + 1] = 0x80;
-                P.w[8 * h + l] = static_cast<int16_t>(ax.w[2 * i + 1]);
+                const int b = LerpBase(ax, i);
+                P.mask[16 * h + 2 * l] = static_cast<uint8_t>((ax.start[i] + b) * CP + c - at);
+                P.mask[16 * h + 2 * l + 1] = static_cast<uint8_t>((ax.start[i] + 1 - b) * CP + c - at);
+                P.w[8 * h + l] = static_cast<int16_t>(LerpWeight2(ax, i));
             }
         }
     }
     return plainCount;
 }
 
-__attribute__((target("avx2"))) void LerpAvx2(const Ipp8u* s, const LerpPair8u* g, int count, int16_t* out) {
+template <bool kShared>
+__attribute__((target("avx2"))) void LerpAvx2(const Ipp8u* s, const LerpStep8u* g, int count, int16_t* out) {
+    const __m256i base64 = _mm256_set1_epi16(64);                            // bytes (64, 0)
+    const __m256i diff64 = _mm256_set1_epi16(static_cast<int16_t>(0x40C0));  // bytes (-64, 64)
     for (int pi = 0; pi < count; ++pi) {
-        const LerpPair8u& P = g[pi];
-        const __m256i win = _mm256_inserti128_si256(
-            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + P.base[0]))),
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + P.base[1])), 1);
-        const __m256i a = _mm256_shuffle_epi8(win, _mm256_load_si256(reinterpret_cast<const __m256i*>(P.first)));
-        const __m256i b = _mm256_shuffle_epi8(win, _mm256_load_si256(reinterpret_cast<const __m256i*>(P.second)));
-        const __m256i d = _mm256_mulhrs_epi16(_mm256_slli_epi16(_mm256_sub_epi16(b, a), 7),
+        const LerpStep8u& P = g[pi];
+        __m256i win;
+        if constexpr (kShared)
+            win = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + P.base[0])));
+        else
+            win = _mm256_inserti128_si256(
+                _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + P.base[0]))),
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + P.base[1])), 1);
+        const __m256i pairs = _mm256_shuffle_epi8(win, _mm256_load_si256(reinterpret_cast<const __m256i*>(P.mask)));
+        const __m256i d = _mm256_mulhrs_epi16(_mm256_maddubs_epi16(pairs, diff64),
                                               _mm256_load_si256(reinterpret_cast<const __m256i*>(P.w)));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 16 * pi), _mm256_add_epi16(_mm256_slli_epi16(a, 6), d));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 16 * pi),
+                            _mm256_add_epi16(_mm256_maddubs_epi16(pairs, base64), d));
     }
 }
 
-__attribute__((target("ssse3"))) void LerpSsse3(const Ipp8u* s, const LerpPair8u* g, int count, int16_t* out) {
+__attribute__((target("ssse3"))) void LerpSsse3(const Ipp8u* s, const LerpStep8u* g, int count, int16_t* out) {
+    const __m128i base64 = _mm_set1_epi16(64);
+    const __m128i diff64 = _mm_set1_epi16(static_cast<int16_t>(0x40C0));
     for (int pi = 0; pi < count; ++pi) {
-        const LerpPair8u& P = g[pi];
+        const LerpStep8u& P = g[pi];
         for (int h = 0; h < 2; ++h) {
             const __m128i win = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + P.base[h]));
-            const __m128i a =
-                _mm_shuffle_epi8(win, _mm_load_si128(reinterpret_cast<const __m128i*>(P.first + 16 * h)));
-            const __m128i b =
-                _mm_shuffle_epi8(win, _mm_load_si128(reinterpret_cast<const __m128i*>(P.second + 16 * h)));
-            const __m128i d = _mm_mulhrs_epi16(_mm_slli_epi16(_mm_sub_epi16(b, a), 7),
+            const __m128i pairs =
+                _mm_shuffle_epi8(win, _mm_load_si128(reinterpret_cast<const __m128i*>(P.mask + 16 * h)));
+            const __m128i d = _mm_mulhrs_epi16(_mm_maddubs_epi16(pairs, diff64),
                                                _mm_load_si128(reinterpret_cast<const __m128i*>(P.w + 8 * h)));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * pi + 8 * h), _mm_add_epi16(_mm_slli_epi16(a, 6), d));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * pi + 8 * h),
+                             _mm_add_epi16(_mm_maddubs_epi16(pairs, base64), d));
         }
     }
 }
 
-using LerpFn = void (*)(const Ipp8u*, const LerpPair8u*, int, int16_t*);
+using LerpFn = void (*)(const Ipp8u*, const LerpStep8u*, int, int16_t*);
 
 template <int CS, int CP>
-void HorizontalLerp(const Ipp8u* s, const Axis<int32_t>& ax, const LerpPair8u* g, int plainCount, LerpFn lerp,
+void HorizontalLerp(const Ipp8u* s, const Axis<int32_t>& ax, const LerpStep8u* g, int plainCount, LerpFn lerp,
                     int16_t* out) {
     const int n = (ax.d1 - ax.d0) * CS;
     const int count = n / 16;
@@ -798,7 +855,7 @@ struct Plan {
     GroupPair8u* groups = nullptr;  // 8-bit grouped horizontal pass, when used
     int plainGroups = 0;
     PairsFn pairs = nullptr;
-    LerpPair8u* lerp = nullptr;  // 8-bit two-tap horizontal pass as differences, when used
+    LerpStep8u* lerp = nullptr;  // 8-bit two-tap horizontal pass as differences, when used
     int lerpPlain = 0;
     LerpFn lerpFn = nullptr;
     bool narrowRows = false;     // 8-bit ring rows within [0, 255 << 6]
@@ -942,9 +999,10 @@ IppStatus Resize(const T* const* src, T* const* dst, int planes, const Request& 
             if (p.x.taps == 2 && n >= 16 && LerpWeights(p.x)) {
                 // Groups of eight fit one window up to about halving; beyond that
                 // the groups of four do.
-                p.lerp = work.At<LerpPair8u>(l.groups);
-                p.lerpPlain = BuildLerp<CS, CP>(p.x, p.clip.x1 * CP, p.lerp);
-                p.lerpFn = HasAvx2() ? LerpAvx2 : LerpSsse3;
+                const bool shared = LerpShared<CS, CP>(p.x, p.clip.x1 * CP);
+                p.lerp = work.At<LerpStep8u>(l.groups);
+                p.lerpPlain = BuildLerp<CS, CP>(p.x, p.clip.x1 * CP, shared, p.lerp);
+                p.lerpFn = !HasAvx2() ? LerpSsse3 : shared ? LerpAvx2<true> : LerpAvx2<false>;
                 if (p.lerpPlain * 64 > n) p.lerp = nullptr;
             }
             if (p.lerp == nullptr) {
