@@ -102,21 +102,6 @@ void CopyDimensions(mxArray* array, int* destination, int capacity) {
     for (int i = 0; i < n; ++i) destination[i] = static_cast<int>(dims[i]);
 }
 
-// myA::SetArray of the array, struct, cell and sparse wrappers: an empty wrapper takes
-// any array; an owning one replaces its array by one that passes `test`.
-void ReplaceArray(mxArray*& held, bool owner, mxArray* next,
-                  unsigned char (*test)(const mxArray*)) {
-    if (held == nullptr) {
-        held = next;
-        return;
-    }
-    ML_VERIFY(owner, "Cannot overwrite data");
-    if (next == held) return;  // taking its own array again must not destroy it
-    ML_VERIFY(test(next) == 1, "Wrong input class");
-    _mx2qv_DestroyArray(held);
-    held = next;
-}
-
 // The value stored into a container: must hold a wrapper; its array moves into the
 // container, so the wrapper stops owning it.
 myA* StoredValue(const AutoPtr<myA>& value) {
@@ -126,31 +111,57 @@ myA* StoredValue(const AutoPtr<myA>& value) {
 
 AutoPtr<myA> WrapElement(mxArray* element);
 
-// ---------------------------------------------------------------------------------
-// Numeric, logical and char arrays
-
-class _myArray : public myArray {
+// The part every wrapper of a ZORARU array shares: the handle (null when none), the
+// owner flag that decides whether the array dies with the wrapper, and the queries
+// the bridge answers alike for every kind of array.
+template <class Interface>
+class HeldArray : public Interface {
 public:
-    explicit _myArray(bool owner, mxArray* array = nullptr) : myArray(), array(array) {
-        this->owner = owner;
-    }
-    ~_myArray() override {
-        if (owner && array != nullptr) _mx2qv_DestroyArray(array);
+    ~HeldArray() override {
+        if (this->owner && array != nullptr) _mx2qv_DestroyArray(array);
     }
 
-    void SetArray(mxArray* next) override { ReplaceArray(array, owner, next, &_mx2qv_IsNumeric); }
     mxArray* GetArray() const override { return array; }
     int GetM() const override { return _mx2qv_GetM(Held(array)); }
     int GetN() const override { return _mx2qv_GetN(Held(array)); }
-    int GetNumberOfElements() const override { return GetM() * GetN(); }
+    int GetNumberOfElements() const override { return this->GetM() * this->GetN(); }
     int GetNumberOfDimensions() const override { return _mx2qv_GetNumberOfDimensions(Held(array)); }
     void GetDimensions(int* destination, int capacity) const override {
         CopyDimensions(array, destination, capacity);
     }
+    bool IsEmpty() const override { return _mx2qv_IsEmpty(Held(array)) != 0; }
+
+protected:
+    HeldArray(bool owner, mxArray* array) : array(array) { this->owner = owner; }
+
+    // myA::SetArray of the array, struct, cell and sparse wrappers: an empty wrapper
+    // takes any array; an owning one replaces its array by one that passes `test`.
+    void ReplaceArray(mxArray* next, unsigned char (*test)(const mxArray*)) {
+        if (array == nullptr) {
+            array = next;
+            return;
+        }
+        ML_VERIFY(this->owner, "Cannot overwrite data");
+        if (next == array) return;  // taking its own array again must not destroy it
+        ML_VERIFY(test(next) == 1, "Wrong input class");
+        _mx2qv_DestroyArray(array);
+        array = next;
+    }
+
+    mxArray* array;
+};
+
+// ---------------------------------------------------------------------------------
+// Numeric, logical and char arrays
+
+class _myArray : public HeldArray<myArray> {
+public:
+    explicit _myArray(bool owner, mxArray* array = nullptr) : HeldArray(owner, array) {}
+
+    void SetArray(mxArray* next) override { ReplaceArray(next, &_mx2qv_IsNumeric); }
     int GetClassSet() const override {
         return GetMyType() == mtChar ? csChar : csNumericArray;
     }
-    bool IsEmpty() const override { return _mx2qv_IsEmpty(Held(array)) != 0; }
     AutoPtr<myA> CreateEmpty() const override { return AutoPtr<myA>(new _myArray(true), &MyFree); }
 
     void* GetPr() const override { return _mx2qv_GetPr(Held(array)); }
@@ -170,9 +181,6 @@ public:
     IppDataType GetIppDataType() const override { return IppTypeOf(GetMyType()); }
     MyType GetMyType() const override { return MyTypeOfClassId(_mx2qv_GetClassID(Held(array))); }
     bool IsComplex() const override { return _mx2qv_IsComplex(Held(array)) != 0; }
-
-protected:
-    mxArray* array;
 };
 
 // The imaginary part of a numeric array, seen as a real array.
@@ -186,26 +194,12 @@ public:
 // ---------------------------------------------------------------------------------
 // Struct arrays
 
-class _myStructArray : public myStructArray {
+class _myStructArray : public HeldArray<myStructArray> {
 public:
-    explicit _myStructArray(bool owner, mxArray* array = nullptr) : array(array) {
-        this->owner = owner;
-    }
-    ~_myStructArray() override {
-        if (owner && array != nullptr) _mx2qv_DestroyArray(array);
-    }
+    explicit _myStructArray(bool owner, mxArray* array = nullptr) : HeldArray(owner, array) {}
 
-    void SetArray(mxArray* next) override { ReplaceArray(array, owner, next, &_mx2qv_IsStruct); }
-    mxArray* GetArray() const override { return array; }
-    int GetM() const override { return _mx2qv_GetM(Held(array)); }
-    int GetN() const override { return _mx2qv_GetN(Held(array)); }
-    int GetNumberOfElements() const override { return GetM() * GetN(); }
-    int GetNumberOfDimensions() const override { return _mx2qv_GetNumberOfDimensions(Held(array)); }
-    void GetDimensions(int* destination, int capacity) const override {
-        CopyDimensions(array, destination, capacity);
-    }
+    void SetArray(mxArray* next) override { ReplaceArray(next, &_mx2qv_IsStruct); }
     int GetClassSet() const override { return csStruct; }
-    bool IsEmpty() const override { return _mx2qv_IsEmpty(Held(array)) != 0; }
     AutoPtr<myA> CreateEmpty() const override {
         return AutoPtr<myA>(new _myStructArray(true), &MyFree);
     }
@@ -237,33 +231,17 @@ private:
         if (element.Get() != nullptr) element->SetOwner(false);
         return element;
     }
-
-    mxArray* array;
 };
 
 // ---------------------------------------------------------------------------------
 // Cell arrays
 
-class _myCellArray : public myCellArray {
+class _myCellArray : public HeldArray<myCellArray> {
 public:
-    explicit _myCellArray(bool owner, mxArray* array = nullptr) : array(array) {
-        this->owner = owner;
-    }
-    ~_myCellArray() override {
-        if (owner && array != nullptr) _mx2qv_DestroyArray(array);
-    }
+    explicit _myCellArray(bool owner, mxArray* array = nullptr) : HeldArray(owner, array) {}
 
-    void SetArray(mxArray* next) override { ReplaceArray(array, owner, next, &_mx2qv_IsCell); }
-    mxArray* GetArray() const override { return array; }
-    int GetM() const override { return _mx2qv_GetM(Held(array)); }
-    int GetN() const override { return _mx2qv_GetN(Held(array)); }
-    int GetNumberOfElements() const override { return GetM() * GetN(); }
-    int GetNumberOfDimensions() const override { return _mx2qv_GetNumberOfDimensions(Held(array)); }
-    void GetDimensions(int* destination, int capacity) const override {
-        CopyDimensions(array, destination, capacity);
-    }
+    void SetArray(mxArray* next) override { ReplaceArray(next, &_mx2qv_IsCell); }
     int GetClassSet() const override { return csCell; }
-    bool IsEmpty() const override { return _mx2qv_IsEmpty(Held(array)) != 0; }
     // Owning like every other empty wrapper: whatever array it later takes (the copy
     // made by DuplicateArray, say) is its own and must die with it.
     AutoPtr<myA> CreateEmpty() const override {
@@ -290,34 +268,22 @@ private:
         if (element.Get() != nullptr) element->SetOwner(false);
         return element;
     }
-
-    mxArray* array;
 };
 
 // ---------------------------------------------------------------------------------
 // Sparse matrices
 
-class _mySparseArray : public mySparseArray {
+class _mySparseArray : public HeldArray<mySparseArray> {
 public:
-    explicit _mySparseArray(bool owner, mxArray* array = nullptr) : array(array) {
-        this->owner = owner;
-    }
-    ~_mySparseArray() override {
-        if (owner && array != nullptr) _mx2qv_DestroyArray(array);
-    }
+    explicit _mySparseArray(bool owner, mxArray* array = nullptr) : HeldArray(owner, array) {}
 
-    void SetArray(mxArray* next) override { ReplaceArray(array, owner, next, &_mx2qv_IsSparse); }
-    mxArray* GetArray() const override { return array; }
-    int GetM() const override { return _mx2qv_GetM(Held(array)); }
-    int GetN() const override { return _mx2qv_GetN(Held(array)); }
-    int GetNumberOfElements() const override { return GetM() * GetN(); }
+    void SetArray(mxArray* next) override { ReplaceArray(next, &_mx2qv_IsSparse); }
     int GetNumberOfDimensions() const override { return 2; }
     void GetDimensions(int* destination, int capacity) const override {
         if (capacity >= 1) destination[0] = GetM();
         if (capacity >= 2) destination[1] = GetN();
     }
     int GetClassSet() const override { return csSparse; }
-    bool IsEmpty() const override { return _mx2qv_IsEmpty(Held(array)) != 0; }
     AutoPtr<myA> CreateEmpty() const override {
         return AutoPtr<myA>(new _mySparseArray(true), &MyFree);
     }
@@ -334,9 +300,6 @@ public:
         return _mx2qv_GetClassID(Held(array)) == 3 ? mtLogical : mtDouble;
     }
     bool IsComplex() const override { return _mx2qv_IsComplex(Held(array)) != 0; }
-
-private:
-    mxArray* array;
 };
 
 // ---------------------------------------------------------------------------------
@@ -374,23 +337,16 @@ void CallFunction(const char* name, mxArray* self, int nlhs, AutoPtr<myA>* outpu
     }
 }
 
-// A function handle.
-class _myFunction : public myFunction {
+// A function handle. Handles that this wrapper owns (an output of a call, a duplicate)
+// die with it like any other owned array; handles it only looks at are left alone.
+class _myFunction : public HeldArray<myFunction> {
 public:
-    explicit _myFunction(bool owner, mxArray* array = nullptr) : array(array) {
-        this->owner = owner;
-    }
-    // Function handles that this wrapper owns (an output of a call, a duplicate) die
-    // with it like any other owned array; handles it only looks at are left alone.
-    ~_myFunction() override {
-        if (owner && array != nullptr) _mx2qv_DestroyArray(array);
-    }
+    explicit _myFunction(bool owner, mxArray* array = nullptr) : HeldArray(owner, array) {}
 
     void SetArray(mxArray* next) override {
         ML_VERIFY(array == nullptr, "Cannot overwrite data");
         array = next;
     }
-    mxArray* GetArray() const override { return array; }
     int GetM() const override { return 0; }
     int GetN() const override { return 0; }
     int GetNumberOfElements() const override { return 0; }
@@ -419,9 +375,6 @@ public:
                   "Function name exceeding maximum allowd length");
         text->GetString(destination, capacity);
     }
-
-protected:
-    mxArray* array;
 };
 
 // A function given by its name; it holds no array unless SetArray gives it one.
