@@ -324,13 +324,14 @@ inline T Finish(int32_t sum) {
 //    weights into 32-bit sums, rounded from Q20 and saturated by the packs (the plain
 //    loop's own integer arithmetic);
 //  - difference, for two rows within [0, 255 << 6] (what the horizontal pass gives
-//    when its weights are >= 0) whose Q14 weights are >= 0 and sum to one: as
-//    r0 w0 + r1 w1 = r0 2^14 + (r1 - r0) w1,
-//        (r0 w0 + r1 w1 + 2^19) >> 20 = (r0 + floor((r1 - r0) w1 / 2^14) + 32) >> 6
+//    when its weights are >= 0) whose Q14 weights are >= 0 and sum to one: with rb the
+//    row of the larger weight and ro the other (weight wo <= 2^13),
+//    r0 w0 + r1 w1 = rb 2^14 + (ro - rb) wo, so
+//        (r0 w0 + r1 w1 + 2^19) >> 20 = (rb + floor((ro - rb) wo / 2^14) + 32) >> 6
 //    (the fraction the floor drops cannot carry the integer before it past a multiple
-//    of 2^6). With w1 <= 2^13 (else r1 is the base and w0 the weight) the floor is the
-//    high half of the 16-bit product ((r1 - r0) << 1) (w1 << 1): one multiply for
-//    sixteen samples instead of two 32-bit multiply-adds for eight.
+//    of 2^6). The floor is the high half of the 16-bit product (rb - ro) (-4 wo), and
+//    (x + 32) >> 6 the rounded high product of x and 2^9: two multiplies for sixteen
+//    samples instead of four 32-bit multiply-adds.
 
 constexpr int kMaxVerticalPairs = 16;
 
@@ -339,7 +340,7 @@ struct VerticalPlan8u {
     bool difference = false;
     const int16_t* base = nullptr;  // difference: the row with the larger weight
     const int16_t* other = nullptr;
-    int16_t w2 = 0;                 // difference: twice the smaller weight
+    int16_t wn4 = 0;                // difference: -4 wo
     int pairs = 0;                  // multiply-add: row pairs; 0: the plain loop only
     const int16_t* a[kMaxVerticalPairs];
     const int16_t* b[kMaxVerticalPairs];
@@ -355,7 +356,7 @@ inline void PlanVertical8u(int16_t* const* rows, const int32_t* w, int K, bool n
         v->difference = true;
         v->base = firstIsBase ? rows[0] : rows[1];
         v->other = firstIsBase ? rows[1] : rows[0];
-        v->w2 = static_cast<int16_t>(2 * (firstIsBase ? w[1] : w[0]));
+        v->wn4 = static_cast<int16_t>(-4 * (firstIsBase ? w[1] : w[0]));
         return;
     }
     if (K > 2 * kMaxVerticalPairs) return;
@@ -374,13 +375,11 @@ inline void PlanVertical8u(int16_t* const* rows, const int32_t* w, int K, bool n
 }
 
 // Sixteen samples of the difference form (AVX2) as 16-bit values in [0, 255].
-__attribute__((target("avx2"), always_inline)) inline __m256i DifferenceAvx2(const VerticalPlan8u& v, __m256i w2,
+__attribute__((target("avx2"), always_inline)) inline __m256i DifferenceAvx2(const VerticalPlan8u& v, __m256i wn4,
                                                                             int i) {
     const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v.base + i));
-    const __m256i o = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v.other + i));
-    const __m256i d = _mm256_slli_epi16(_mm256_sub_epi16(o, b), 1);
-    const __m256i s = _mm256_add_epi16(_mm256_add_epi16(b, _mm256_mulhi_epi16(d, w2)), _mm256_set1_epi16(32));
-    return _mm256_srai_epi16(s, 6);
+    const __m256i d = _mm256_sub_epi16(b, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v.other + i)));
+    return _mm256_mulhrs_epi16(_mm256_add_epi16(b, _mm256_mulhi_epi16(d, wn4)), _mm256_set1_epi16(1 << 9));
 }
 
 // Sixteen samples of the multiply-add form (AVX2), saturated to 16 bits. P: pairs
@@ -418,11 +417,11 @@ __attribute__((target("avx2"))) void MaddRowAvx2(const VerticalPlan8u& v, int n,
 __attribute__((target("avx2"))) int VerticalAvx2(const VerticalPlan8u& v, int n, Ipp8u* dst) {
     if (n < 32) return 0;
     if (v.difference) {
-        const __m256i w2 = _mm256_set1_epi16(v.w2);
+        const __m256i wn4 = _mm256_set1_epi16(v.wn4);
         int i = 0;
         for (; i + 32 <= n; i += 32)
-            Store32Avx2(dst + i, DifferenceAvx2(v, w2, i), DifferenceAvx2(v, w2, i + 16));
-        if (i < n) Store32Avx2(dst + n - 32, DifferenceAvx2(v, w2, n - 32), DifferenceAvx2(v, w2, n - 16));
+            Store32Avx2(dst + i, DifferenceAvx2(v, wn4, i), DifferenceAvx2(v, wn4, i + 16));
+        if (i < n) Store32Avx2(dst + n - 32, DifferenceAvx2(v, wn4, n - 32), DifferenceAvx2(v, wn4, n - 16));
         return n;
     }
     switch (v.pairs) {
@@ -435,11 +434,11 @@ __attribute__((target("avx2"))) int VerticalAvx2(const VerticalPlan8u& v, int n,
 }
 
 // The same with 128-bit vectors (SSE2, present on every x86-64).
-inline __m128i DifferenceSse2(const VerticalPlan8u& v, __m128i w2, int i) {
+inline __m128i DifferenceSse2(const VerticalPlan8u& v, __m128i wn4, int i) {
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v.base + i));
-    const __m128i o = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v.other + i));
-    const __m128i d = _mm_slli_epi16(_mm_sub_epi16(o, b), 1);
-    return _mm_srai_epi16(_mm_add_epi16(_mm_add_epi16(b, _mm_mulhi_epi16(d, w2)), _mm_set1_epi16(32)), 6);
+    const __m128i d = _mm_sub_epi16(b, _mm_loadu_si128(reinterpret_cast<const __m128i*>(v.other + i)));
+    // SSE2 has no rounded high product: (x + 32) >> 6 as it stands.
+    return _mm_srai_epi16(_mm_add_epi16(_mm_add_epi16(b, _mm_mulhi_epi16(d, wn4)), _mm_set1_epi16(32)), 6);
 }
 
 inline __m128i MaddSse2(const VerticalPlan8u& v, int i) {
@@ -457,10 +456,10 @@ inline __m128i MaddSse2(const VerticalPlan8u& v, int i) {
 
 inline int VerticalSse2(const VerticalPlan8u& v, int n, Ipp8u* dst) {
     if (n < 16 || (!v.difference && v.pairs == 0)) return 0;
-    const __m128i w2 = _mm_set1_epi16(v.w2);
+    const __m128i wn4 = _mm_set1_epi16(v.wn4);
     auto sixteen = [&](int i) {
-        const __m128i lo = v.difference ? DifferenceSse2(v, w2, i) : MaddSse2(v, i);
-        const __m128i hi = v.difference ? DifferenceSse2(v, w2, i + 8) : MaddSse2(v, i + 8);
+        const __m128i lo = v.difference ? DifferenceSse2(v, wn4, i) : MaddSse2(v, i);
+        const __m128i hi = v.difference ? DifferenceSse2(v, wn4, i + 8) : MaddSse2(v, i + 8);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
     };
     int i = 0;
