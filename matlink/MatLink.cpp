@@ -434,25 +434,41 @@ void Guarded(Step step) {
     }
 }
 
+// A non-owning Wrapper of a numeric, logical or char array; null gives an empty pointer.
+template <class Wrapper>
+AutoPtr<myArray> WrapNumeric(const void* array) {
+    auto* a = static_cast<mxArray*>(const_cast<void*>(array));
+    if (a == nullptr) return AutoPtr<myArray>();
+    ML_VERIFY(_mx2qv_IsNumeric(a) || _mx2qv_IsChar(a) || _mx2qv_IsLogical(a),
+              "Trying to convert non-numeric into numeric");
+    return AutoPtr<myArray>(new Wrapper(false, a), &MyFree);
+}
+
+// A new owning Wrapper that `fill` gives its new array; when fill fails, the wrapper
+// (and whatever array it took) is destroyed and the failure passes on.
+template <class Interface, class Wrapper, class Fill>
+AutoPtr<Interface> Created(Fill fill) {
+    auto* wrapper = new Wrapper(true);
+    try {
+        fill(*wrapper);
+    } catch (...) {
+        delete wrapper;
+        throw;
+    }
+    return AutoPtr<Interface>(wrapper, &MyFree);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------
 // Factories
 
 AutoPtr<myArray> GetMyArray(const void* array) {
-    auto* a = static_cast<mxArray*>(const_cast<void*>(array));
-    if (a == nullptr) return AutoPtr<myArray>();
-    ML_VERIFY(_mx2qv_IsNumeric(a) || _mx2qv_IsChar(a) || _mx2qv_IsLogical(a),
-              "Trying to convert non-numeric into numeric");
-    return AutoPtr<myArray>(new _myArray(false, a), &MyFree);
+    return WrapNumeric<_myArray>(array);
 }
 
 AutoPtr<myArray> GetMyCArray(const void* array) {
-    auto* a = static_cast<mxArray*>(const_cast<void*>(array));
-    if (a == nullptr) return AutoPtr<myArray>();
-    ML_VERIFY(_mx2qv_IsNumeric(a) || _mx2qv_IsChar(a) || _mx2qv_IsLogical(a),
-              "Trying to convert non-numeric into numeric");
-    return AutoPtr<myArray>(new _myCArray(false, a), &MyFree);
+    return WrapNumeric<_myCArray>(array);
 }
 
 AutoPtr<mySparseArray> GetMySparseArray(const void* array) {
@@ -512,74 +528,49 @@ AutoPtr<myA> GetMyA(const void* array) {
 }
 
 AutoPtr<myArray> CreateMyArray(int ndims, unsigned int* const dims, MyType type, bool complex) {
-    auto* wrapper = new _myArray(true);
-    try {
+    return Created<myArray, _myArray>([&](_myArray& wrapper) {
         CVector2<unsigned int> copy = CopyDims(ndims, dims);
         Guarded([&] {
             const int classId = matlink::ClassIdOf(type);
             mxArray* a = _mx2qv_CreateNumericArray(ndims, copy.GetData(), classId, complex ? 1 : 0);
-            wrapper->SetArray(a);
+            wrapper.SetArray(a);
             ML_VERIFY(a != nullptr, "Zoraru created a null object");
         });
-    } catch (...) {
-        delete wrapper;
-        throw;
-    }
-    return AutoPtr<myArray>(wrapper, &MyFree);
+    });
 }
 
 AutoPtr<myArray> CreateMyString(const char* text) {
-    auto* wrapper = new _myArray(true);
-    try {
+    return Created<myArray, _myArray>([&](_myArray& wrapper) {
         Guarded([&] {
             mxArray* a = _mx2qv_CreateString(text);
-            wrapper->SetArray(a);
+            wrapper.SetArray(a);
             ML_VERIFY(a != nullptr, "Zoraru created a null object");
         });
-    } catch (...) {
-        delete wrapper;
-        throw;
-    }
-    return AutoPtr<myArray>(wrapper, &MyFree);
+    });
 }
 
 AutoPtr<myStructArray> CreateMyStructArray(int ndims, unsigned int* const dims, int nfields,
                                            const char** fieldNames) {
-    auto* wrapper = new _myStructArray(true);
-    try {
+    return Created<myStructArray, _myStructArray>([&](_myStructArray& wrapper) {
         CVector2<unsigned int> copy = CopyDims(ndims, dims);
         Guarded([&] {
-            wrapper->SetArray(_mx2qv_CreateStructArray(ndims, copy.GetData(), nfields, fieldNames));
+            wrapper.SetArray(_mx2qv_CreateStructArray(ndims, copy.GetData(), nfields, fieldNames));
         });
-    } catch (...) {
-        delete wrapper;
-        throw;
-    }
-    return AutoPtr<myStructArray>(wrapper, &MyFree);
+    });
 }
 
 AutoPtr<myCellArray> CreateMyCellArray(int ndims, unsigned int* const dims) {
-    auto* wrapper = new _myCellArray(true);
-    try {
+    return Created<myCellArray, _myCellArray>([&](_myCellArray& wrapper) {
         CVector2<unsigned int> copy = CopyDims(ndims, dims);
-        Guarded([&] { wrapper->SetArray(_mx2qv_CreateCellArray(ndims, copy.GetData())); });
-    } catch (...) {
-        delete wrapper;
-        throw;
-    }
-    return AutoPtr<myCellArray>(wrapper, &MyFree);
+        Guarded([&] { wrapper.SetArray(_mx2qv_CreateCellArray(ndims, copy.GetData())); });
+    });
 }
 
 AutoPtr<mySparseArray> CreateMySparseArray(int m, int n, unsigned int nzmax, bool complex) {
-    auto* wrapper = new _mySparseArray(true);
-    try {
+    return Created<mySparseArray, _mySparseArray>([&](_mySparseArray& wrapper) {
         ML_VERIFY(m >= 0 && n >= 0, "Dimensions must be>=0");
-        Guarded([&] { wrapper->SetArray(_mx2qv_CreateSparse(m, n, nzmax, complex ? 1 : 0)); });
-    } catch (...) {
-        delete wrapper;
-        throw;
-    }
-    return AutoPtr<mySparseArray>(wrapper, &MyFree);
+        Guarded([&] { wrapper.SetArray(_mx2qv_CreateSparse(m, n, nzmax, complex ? 1 : 0)); });
+    });
 }
 
 AutoPtr<myA> DuplicateArray(const AutoPtr<myA>& source) {
