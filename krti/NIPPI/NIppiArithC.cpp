@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
 #include "NIPPI/NIppiArithLoops.h"
 #include "NIPPI/NIppiConventions.h"
@@ -14,6 +15,18 @@ using namespace nippi;
 namespace {
 
 const char* const kSrcDst = "Src, Dst";
+
+// Dst = Src op value by the one-channel IPP image call fn, after the size check;
+// the trailing arguments (a scale factor) follow the ROI size.
+template <class T, class... Extra>
+IppStatus ImageC1(IppStatus (*fn)(const T*, int, T, T*, int, IppiSize, Extra...), const Array2dT<T>& s,
+                  Array2dT<T>& d, std::type_identity_t<T> value, std::type_identity_t<Extra>... extra) {
+    // A size check keeps IPP from writing Src's ROI size into a smaller Dst.
+    CheckSizes(s, d, kSrcDst);
+    const auto a = In(s);
+    const auto o = Out(d);
+    return fn(a.data, a.step, value, o.data, o.step, a.size, extra...);
+}
 
 // Row loop over Src and Dst with the pair of their layouts (C1R, or C3R where
 // allowed); rows and row length from Src. f(src row, dst row, n).
@@ -53,25 +66,15 @@ T Clamp(std::int64_t v) {
 // ---- ippiAddC ----
 
 IppStatus ippiAddC(const Array2dT<short>& Src, Array2dT<short>& Dst, short value, int scaleFactor) {
-    // A size check keeps IPP from writing Src's ROI size into a smaller Dst.
-    CheckSizes(Src, Dst, kSrcDst);
-    const auto a = In(Src);
-    const auto o = Out(Dst);
-    return ippiAddC_16s_C1RSfs(a.data, a.step, value, o.data, o.step, a.size, scaleFactor);
+    return ImageC1(ippiAddC_16s_C1RSfs, Src, Dst, value, scaleFactor);
 }
 IppStatus ippiAddC(const Array2dT<unsigned short>& Src, Array2dT<unsigned short>& Dst, unsigned short value,
                    int scaleFactor) {
-    CheckSizes(Src, Dst, kSrcDst);
-    const auto a = In(Src);
-    const auto o = Out(Dst);
-    return ippiAddC_16u_C1RSfs(a.data, a.step, value, o.data, o.step, a.size, scaleFactor);
+    return ImageC1(ippiAddC_16u_C1RSfs, Src, Dst, value, scaleFactor);
 }
 IppStatus ippiAddC(const Array2dT<unsigned char>& Src, Array2dT<unsigned char>& Dst, unsigned char value,
                    int scaleFactor) {
-    CheckSizes(Src, Dst, kSrcDst);
-    const auto a = In(Src);
-    const auto o = Out(Dst);
-    return ippiAddC_8u_C1RSfs(a.data, a.step, value, o.data, o.step, a.size, scaleFactor);
+    return ImageC1(ippiAddC_8u_C1RSfs, Src, Dst, value, scaleFactor);
 }
 IppStatus ippiAddC(Array2dT<float>& SrcDst, float value) {
     return RowsIn(SrcDst, [value](float* r, int n) { return ippsAddC_32f_I(value, r, n); });
@@ -113,23 +116,14 @@ IppStatus ippiSubC(Array2dT<float>& SrcDst, float value) {
     return ippiSubC_32f_C1IR(value, o.data, o.step, o.size);
 }
 IppStatus ippiSubC(const Array2dT<short>& Src, Array2dT<short>& Dst, short value, int scaleFactor) {
-    CheckSizes(Src, Dst, kSrcDst);
-    const auto a = In(Src);
-    const auto o = Out(Dst);
-    return ippiSubC_16s_C1RSfs(a.data, a.step, value, o.data, o.step, a.size, scaleFactor);
+    return ImageC1(ippiSubC_16s_C1RSfs, Src, Dst, value, scaleFactor);
 }
 IppStatus ippiSubC(const Array2dT<float>& Src, Array2dT<float>& Dst, float value) {
-    CheckSizes(Src, Dst, kSrcDst);
-    const auto a = In(Src);
-    const auto o = Out(Dst);
-    return ippiSubC_32f_C1R(a.data, a.step, value, o.data, o.step, a.size);
+    return ImageC1(ippiSubC_32f_C1R, Src, Dst, value);
 }
 IppStatus ippiSubC(const Array2dT<unsigned char>& Src, Array2dT<unsigned char>& Dst, unsigned char value,
                    int scaleFactor) {
-    CheckSizes(Src, Dst, kSrcDst);
-    const auto a = In(Src);
-    const auto o = Out(Dst);
-    return ippiSubC_8u_C1RSfs(a.data, a.step, value, o.data, o.step, a.size, scaleFactor);
+    return ImageC1(ippiSubC_8u_C1RSfs, Src, Dst, value, scaleFactor);
 }
 IppStatus ippiSubC(Array2dT<int>& SrcDst, int value, int scaleFactor) {
     return RowsIn(SrcDst, [=](int* r, int n) { return ippsSubC_32s_ISfs(value, r, n, scaleFactor); });
@@ -229,24 +223,15 @@ IppStatus ippiMulC(Array2dT<unsigned char>& SrcDst, unsigned char value, int sca
     return ippiMulC_8u_C1IRSfs(value, o.data, o.step, o.size, scaleFactor);
 }
 IppStatus ippiMulC(const Array2dT<short>& Src, Array2dT<short>& Dst, short value, int scaleFactor) {
-    CheckSizes(Src, Dst, kSrcDst);
-    const auto a = In(Src);
-    const auto o = Out(Dst);
-    return ippiMulC_16s_C1RSfs(a.data, a.step, value, o.data, o.step, a.size, scaleFactor);
+    return ImageC1(ippiMulC_16s_C1RSfs, Src, Dst, value, scaleFactor);
 }
 IppStatus ippiMulC(const Array2dT<unsigned short>& Src, Array2dT<unsigned short>& Dst, unsigned short value,
                    int scaleFactor) {
-    CheckSizes(Src, Dst, kSrcDst);
-    const auto a = In(Src);
-    const auto o = Out(Dst);
-    return ippiMulC_16u_C1RSfs(a.data, a.step, value, o.data, o.step, a.size, scaleFactor);
+    return ImageC1(ippiMulC_16u_C1RSfs, Src, Dst, value, scaleFactor);
 }
 IppStatus ippiMulC(const Array2dT<unsigned char>& Src, Array2dT<unsigned char>& Dst, unsigned char value,
                    int scaleFactor) {
-    CheckSizes(Src, Dst, kSrcDst);
-    const auto a = In(Src);
-    const auto o = Out(Dst);
-    return ippiMulC_8u_C1RSfs(a.data, a.step, value, o.data, o.step, a.size, scaleFactor);
+    return ImageC1(ippiMulC_8u_C1RSfs, Src, Dst, value, scaleFactor);
 }
 IppStatus ippiMulC(const Array2dT<float>& Src, Array2dT<float>& Dst, float value) {
     CheckSizes(Src, Dst, kSrcDst);
@@ -278,23 +263,14 @@ IppStatus ippiDivC(Array2dT<float>& SrcDst, float value) {
     return ippiDivC_32f_C1IR(value, o.data, o.step, o.size);
 }
 IppStatus ippiDivC(const Array2dT<short>& Src, Array2dT<short>& Dst, short value, int scaleFactor) {
-    CheckSizes(Src, Dst, kSrcDst);
-    const auto a = In(Src);
-    const auto o = Out(Dst);
-    return ippiDivC_16s_C1RSfs(a.data, a.step, value, o.data, o.step, a.size, scaleFactor);
+    return ImageC1(ippiDivC_16s_C1RSfs, Src, Dst, value, scaleFactor);
 }
 IppStatus ippiDivC(const Array2dT<float>& Src, Array2dT<float>& Dst, float value) {
-    CheckSizes(Src, Dst, kSrcDst);
-    const auto a = In(Src);
-    const auto o = Out(Dst);
-    return ippiDivC_32f_C1R(a.data, a.step, value, o.data, o.step, a.size);
+    return ImageC1(ippiDivC_32f_C1R, Src, Dst, value);
 }
 IppStatus ippiDivC(const Array2dT<unsigned char>& Src, Array2dT<unsigned char>& Dst, unsigned char value,
                    int scaleFactor) {
-    CheckSizes(Src, Dst, kSrcDst);
-    const auto a = In(Src);
-    const auto o = Out(Dst);
-    return ippiDivC_8u_C1RSfs(a.data, a.step, value, o.data, o.step, a.size, scaleFactor);
+    return ImageC1(ippiDivC_8u_C1RSfs, Src, Dst, value, scaleFactor);
 }
 IppStatus ippiDivC(const Array2dT<double>& Src, Array2dT<double>& Dst, double value) {
     CheckSizes(Src, Dst, kSrcDst);
