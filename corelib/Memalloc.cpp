@@ -189,39 +189,30 @@ KRT_IMALLOC(std::uint64_t, k8byte)
 KRT_IMALLOC(Ipp64sc, k16byte)
 KRT_IMALLOC(Ipp64fc, k16byte)
 
-#define KRT_SSET(T, FN) \
-    void ippsSet(T* dst, T value, int n) { SetAs(dst, value, n, FN); }
-KRT_SSET(signed char, ippsSet_8u)
-KRT_SSET(unsigned char, ippsSet_8u)
-KRT_SSET(short, ippsSet_16s)
-KRT_SSET(unsigned short, ippsSet_16s)
-KRT_SSET(int, ippsSet_32s)
-KRT_SSET(unsigned int, ippsSet_32s)
-KRT_SSET(float, ippsSet_32f)
-KRT_SSET(double, ippsSet_64f)
-KRT_SSET(std::int64_t, ippsSet_64s)
-KRT_SSET(std::uint64_t, ippsSet_64s)
-KRT_SSET(Ipp16sc, ippsSet_16sc)
-KRT_SSET(Ipp32sc, ippsSet_32sc)
-KRT_SSET(Ipp32fc, ippsSet_32fc)
-KRT_SSET(Ipp64fc, ippsSet_64fc)
+// The members of the signal set and copy: each moves its bits through the primitive
+// of its width.
+#define KRT_SIGNAL_MEMBERS(X) \
+    X(signed char, 8u)        \
+    X(unsigned char, 8u)      \
+    X(short, 16s)             \
+    X(unsigned short, 16s)    \
+    X(int, 32s)               \
+    X(unsigned int, 32s)      \
+    X(float, 32f)             \
+    X(double, 64f)            \
+    X(std::int64_t, 64s)      \
+    X(std::uint64_t, 64s)     \
+    X(Ipp16sc, 16sc)          \
+    X(Ipp32sc, 32sc)          \
+    X(Ipp32fc, 32fc)          \
+    X(Ipp64fc, 64fc)
 
-#define KRT_SCOPY(T, FN) \
-    void ippsCopy(const T* src, T* dst, int n) { CopyAs(src, dst, n, FN); }
-KRT_SCOPY(signed char, ippsCopy_8u)
-KRT_SCOPY(unsigned char, ippsCopy_8u)
-KRT_SCOPY(short, ippsCopy_16s)
-KRT_SCOPY(unsigned short, ippsCopy_16s)
-KRT_SCOPY(int, ippsCopy_32s)
-KRT_SCOPY(unsigned int, ippsCopy_32s)
-KRT_SCOPY(float, ippsCopy_32f)
-KRT_SCOPY(double, ippsCopy_64f)
-KRT_SCOPY(std::int64_t, ippsCopy_64s)
-KRT_SCOPY(std::uint64_t, ippsCopy_64s)
-KRT_SCOPY(Ipp16sc, ippsCopy_16sc)
-KRT_SCOPY(Ipp32sc, ippsCopy_32sc)
-KRT_SCOPY(Ipp32fc, ippsCopy_32fc)
-KRT_SCOPY(Ipp64fc, ippsCopy_64fc)
+#define KRT_SSET(T, P) \
+    void ippsSet(T* dst, T value, int n) { SetAs(dst, value, n, ippsSet_##P); }
+#define KRT_SCOPY(T, P) \
+    void ippsCopy(const T* src, T* dst, int n) { CopyAs(src, dst, n, ippsCopy_##P); }
+KRT_SIGNAL_MEMBERS(KRT_SSET)
+KRT_SIGNAL_MEMBERS(KRT_SCOPY)
 
 #define KRT_ICOPY(T, TABLE)                                                                         \
     void ippiCopy(const T* src, int srcStep, T* dst, int dstStep, IppiSize size, eChannelsType layout) { \
