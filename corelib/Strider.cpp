@@ -26,31 +26,24 @@ Strider::Strider(const CVector2<int>& starts, const CVector2<int>& ends)
 }
 
 // Each copy owns its vectors: advancing a copy never moves its source's subscripts.
-Strider::Strider(const Strider& other)
-    : dimNum(other.dimNum), currentIndex(other.currentIndex), startIndex(other.startIndex),
-      endIndex(other.endIndex) {
+Strider::Strider(const Strider& other) { CopyFrom(other); }
+
+Strider Strider::operator=(const Strider& other) {
+    if (this != &other) CopyFrom(other);
+    return *this;
+}
+
+void Strider::CopyFrom(const Strider& other) {
+    dimNum = other.dimNum;
+    currentIndex = other.currentIndex;
+    startIndex = other.startIndex;
+    endIndex = other.endIndex;
     CopyValues(index, other.index);
     CopyValues(steps, other.steps);
     CopyValues(jumps, other.jumps);
     CopyValues(starts, other.starts);
     CopyValues(ends, other.ends);
     CopyValues(dimSizes, other.dimSizes);
-}
-
-Strider Strider::operator=(const Strider& other) {
-    if (this != &other) {
-        dimNum = other.dimNum;
-        currentIndex = other.currentIndex;
-        startIndex = other.startIndex;
-        endIndex = other.endIndex;
-        CopyValues(index, other.index);
-        CopyValues(steps, other.steps);
-        CopyValues(jumps, other.jumps);
-        CopyValues(starts, other.starts);
-        CopyValues(ends, other.ends);
-        CopyValues(dimSizes, other.dimSizes);
-    }
-    return *this;
 }
 
 Strider::~Strider() = default;

@@ -37,6 +37,8 @@ public:
 private:
     void Init(const CVector2<int>& starts, const CVector2<int>& ends, const CVector2<int>& dimSizes,
               const CVector2<int>& steps);
+    // Takes other's position and its own copies of other's vectors.
+    void CopyFrom(const Strider& other);
 
     int dimNum;
     int currentIndex;
