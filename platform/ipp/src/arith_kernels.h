@@ -229,6 +229,67 @@ inline bool RunAny(const A* a, int n, P pred) {
     return any;
 }
 
+// ---- checked walks ----------------------------------------------------------------
+// The argument check of the operands, then the walk: the check's error status with
+// nothing written, otherwise ippStsNoErr.
+
+template <class A, class B, class D, class F>
+inline IppStatus CheckedRun2(const A* a, const B* b, D* d, int n, F f) {
+    const IppStatus st = CheckRun3(a, b, d, n);
+    if (st != ippStsNoErr) return st;
+    Run2(a, b, d, n, f);
+    return ippStsNoErr;
+}
+
+template <class A, class D, class F>
+inline IppStatus CheckedRun1(const A* a, D* d, int n, F f) {
+    const IppStatus st = CheckRun(a, d, n);
+    if (st != ippStsNoErr) return st;
+    Run1(a, d, n, f);
+    return ippStsNoErr;
+}
+
+// In place: sd[i] = f(sd[i]).
+template <class D, class F>
+inline IppStatus CheckedRunSelf(D* sd, int n, F f) {
+    const IppStatus st = CheckRun1(sd, n);
+    if (st != ippStsNoErr) return st;
+    for (int i = 0; i < n; ++i) sd[i] = f(sd[i]);
+    return ippStsNoErr;
+}
+
+template <int kCh, int kUse, class A, class B, class D, class F>
+inline IppStatus CheckedRegion2(const A* a, int as, const B* b, int bs, D* d, int ds, IppiSize roi, F f) {
+    const IppStatus st = CheckRegion3(a, as, b, bs, d, ds, roi);
+    if (st != ippStsNoErr) return st;
+    Region2<kCh, kUse>(a, as, b, bs, d, ds, roi, f);
+    return ippStsNoErr;
+}
+
+template <int kCh, int kUse, class A, class D, class F>
+inline IppStatus CheckedRegion1(const A* a, int as, D* d, int ds, IppiSize roi, F f) {
+    const IppStatus st = CheckRegion(a, as, d, ds, roi);
+    if (st != ippStsNoErr) return st;
+    Region1<kCh, kUse>(a, as, d, ds, roi, f);
+    return ippStsNoErr;
+}
+
+template <int kCh, int kUse, class A, class D, class F>
+inline IppStatus CheckedRegionInPlace(const A* a, int as, D* d, int ds, IppiSize roi, F f) {
+    const IppStatus st = CheckRegion(a, as, d, ds, roi);
+    if (st != ippStsNoErr) return st;
+    RegionInPlace<kCh, kUse>(a, as, d, ds, roi, f);
+    return ippStsNoErr;
+}
+
+template <int kCh, int kUse, class D, class F>
+inline IppStatus CheckedRegionSelf(D* d, int ds, IppiSize roi, F f) {
+    const IppStatus st = CheckRegion1(d, ds, roi);
+    if (st != ippStsNoErr) return st;
+    RegionSelf<kCh, kUse>(d, ds, roi, f);
+    return ippStsNoErr;
+}
+
 // ---- unary math element functions (shared by the image and signal forms) ----
 
 // Natural logarithm status of a run of arguments: a negative argument gives

@@ -88,27 +88,19 @@ IppStatus IntBinaryI(const T* s, int ss, T* sd, int sds, IppiSize roi, int sf) {
 
 template <int kCh, int kUse, class T, class Op>
 IppStatus FltBinary(const T* a, int as, const T* b, int bs, T* d, int ds, IppiSize roi) {
-    const IppStatus st = CheckRegion3(a, as, b, bs, d, ds, roi);
-    if (st != ippStsNoErr) return st;
-    Region2<kCh, kUse>(a, as, b, bs, d, ds, roi, Plain<T, Op>());
-    return ippStsNoErr;
+    return CheckedRegion2<kCh, kUse>(a, as, b, bs, d, ds, roi, Plain<T, Op>());
 }
 
 template <int kCh, int kUse, class T, class Op>
 IppStatus FltBinaryI(const T* s, int ss, T* sd, int sds, IppiSize roi) {
-    const IppStatus st = CheckRegion(s, ss, sd, sds, roi);
-    if (st != ippStsNoErr) return st;
-    RegionInPlace<kCh, kUse>(s, ss, sd, sds, roi, Plain<T, Op>());
-    return ippStsNoErr;
+    return CheckedRegionInPlace<kCh, kUse>(s, ss, sd, sds, roi, Plain<T, Op>());
 }
 
 // Mixed in-place addition: an integer image added into a float image.
 template <class S>
 IppStatus AddIntoFloat(const S* s, int ss, Ipp32f* sd, int sds, IppiSize roi) {
-    const IppStatus st = CheckRegion(s, ss, sd, sds, roi);
-    if (st != ippStsNoErr) return st;
-    RegionInPlace<1, 1>(s, ss, sd, sds, roi, [](S a, Ipp32f b) { return b + static_cast<Ipp32f>(a); });
-    return ippStsNoErr;
+    return CheckedRegionInPlace<1, 1>(s, ss, sd, sds, roi,
+                                      [](S a, Ipp32f b) { return b + static_cast<Ipp32f>(a); });
 }
 
 // Division, Dst = Num / Den. A zero denominator makes the status ippStsDivByZero.
@@ -186,18 +178,12 @@ struct ConstSubOp {
 
 template <int kCh, class T, class F>
 IppStatus FltConst(const T* s, int ss, T* d, int ds, IppiSize roi, F f) {
-    const IppStatus st = CheckRegion(s, ss, d, ds, roi);
-    if (st != ippStsNoErr) return st;
-    Region1<kCh, kCh>(s, ss, d, ds, roi, f);
-    return ippStsNoErr;
+    return CheckedRegion1<kCh, kCh>(s, ss, d, ds, roi, f);
 }
 
 template <int kCh, class T, class F>
 IppStatus FltConstI(T* sd, int sds, IppiSize roi, F f) {
-    const IppStatus st = CheckRegion1(sd, sds, roi);
-    if (st != ippStsNoErr) return st;
-    RegionSelf<kCh, kCh>(sd, sds, roi, f);
-    return ippStsNoErr;
+    return CheckedRegionSelf<kCh, kCh>(sd, sds, roi, f);
 }
 
 // Integer division by a constant; a zero constant is refused before anything is written.

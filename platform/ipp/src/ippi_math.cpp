@@ -15,22 +15,6 @@
 namespace krt::ipp {
 namespace {
 
-template <int kCh, int kUse, class T, class F>
-IppStatus Map(const T* s, int ss, T* d, int ds, IppiSize roi, F f) {
-    const IppStatus st = CheckRegion(s, ss, d, ds, roi);
-    if (st != ippStsNoErr) return st;
-    Region1<kCh, kUse>(s, ss, d, ds, roi, f);
-    return ippStsNoErr;
-}
-
-template <int kCh, int kUse, class T, class F>
-IppStatus MapI(T* sd, int sds, IppiSize roi, F f) {
-    const IppStatus st = CheckRegion1(sd, sds, roi);
-    if (st != ippStsNoErr) return st;
-    RegionSelf<kCh, kUse>(sd, sds, roi, f);
-    return ippStsNoErr;
-}
-
 // Square of a short, exact in int, then the Sfs rule.
 struct SqrSfs {
     int sf;
@@ -73,11 +57,11 @@ using namespace krt::ipp;
 #define KRT_DEF_MAP_R(CH, K, U, NAME, S, T, F)                                                              \
     extern "C" IppStatus ippi##NAME##_##S##_##CH##R(const T* pSrc, int srcStep, T* pDst, int dstStep,       \
                                                     IppiSize roiSize) {                                     \
-        return Map<K, U>(pSrc, srcStep, pDst, dstStep, roiSize, F());                                       \
+        return CheckedRegion1<K, U>(pSrc, srcStep, pDst, dstStep, roiSize, F());                            \
     }
 #define KRT_DEF_MAP_IR(CH, K, U, NAME, S, T, F)                                                             \
     extern "C" IppStatus ippi##NAME##_##S##_##CH##IR(T* pSrcDst, int srcDstStep, IppiSize roiSize) {        \
-        return MapI<K, U>(pSrcDst, srcDstStep, roiSize, F());                                               \
+        return CheckedRegionSelf<K, U>(pSrcDst, srcDstStep, roiSize, F());                                  \
     }
 
 KRT_MATH_CH4(KRT_DEF_MAP_IR, Abs, 16s, Ipp16s, AbsOf)
@@ -90,11 +74,11 @@ KRT_MATH_CH2(KRT_DEF_MAP_IR, Exp, 32f, Ipp32f, ExpOf)
 #define KRT_DEF_SQR_SFS(CH, K, U)                                                                             \
     extern "C" IppStatus ippiSqr_16s_##CH##RSfs(const Ipp16s* pSrc, int srcStep, Ipp16s* pDst, int dstStep,  \
                                                 IppiSize roiSize, int scaleFactor) {                          \
-        return Map<K, U>(pSrc, srcStep, pDst, dstStep, roiSize, SqrSfs{scaleFactor});                         \
+        return CheckedRegion1<K, U>(pSrc, srcStep, pDst, dstStep, roiSize, SqrSfs{scaleFactor});              \
     }                                                                                                         \
     extern "C" IppStatus ippiSqr_16s_##CH##IRSfs(Ipp16s* pSrcDst, int srcDstStep, IppiSize roiSize,           \
                                                  int scaleFactor) {                                           \
-        return MapI<K, U>(pSrcDst, srcDstStep, roiSize, SqrSfs{scaleFactor});                                 \
+        return CheckedRegionSelf<K, U>(pSrcDst, srcDstStep, roiSize, SqrSfs{scaleFactor});                    \
     }
 KRT_MATH_CH4(KRT_DEF_SQR_SFS)
 

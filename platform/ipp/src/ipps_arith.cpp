@@ -13,15 +13,6 @@ namespace {
 
 // ---- generic runs ----
 
-// d = f(a, b); a, b, d non-null, n > 0 checked here.
-template <class A, class B, class D, class F>
-IppStatus Binary(const A* a, const B* b, D* d, int n, F f) {
-    const IppStatus st = CheckRun3(a, b, d, n);
-    if (st != ippStsNoErr) return st;
-    Run2(a, b, d, n, f);
-    return ippStsNoErr;
-}
-
 // sd = f(s, sd).
 template <class S, class D, class F>
 IppStatus BinaryI(const S* s, D* sd, int n, F f) {
@@ -31,30 +22,12 @@ IppStatus BinaryI(const S* s, D* sd, int n, F f) {
     return ippStsNoErr;
 }
 
-// d = f(s).
-template <class S, class D, class F>
-IppStatus Unary(const S* s, D* d, int n, F f) {
-    const IppStatus st = CheckRun(s, d, n);
-    if (st != ippStsNoErr) return st;
-    Run1(s, d, n, f);
-    return ippStsNoErr;
-}
-
-// sd = f(sd).
-template <class D, class F>
-IppStatus UnaryI(D* sd, int n, F f) {
-    const IppStatus st = CheckRun1(sd, n);
-    if (st != ippStsNoErr) return st;
-    for (int i = 0; i < n; ++i) sd[i] = f(sd[i]);
-    return ippStsNoErr;
-}
-
 // Integer two-run operation of exact value op(a, b), scaled and saturated.
 template <class T, class Op>
 IppStatus IntBinary(const T* a, const T* b, T* d, int n, int sf, Op op) {
     using W = Wide<T>;
-    if (sf == 0) return Binary(a, b, d, n, [op](T x, T y) { return Saturate<T>(op(W(x), W(y))); });
-    return Binary(a, b, d, n, [op, sf](T x, T y) { return ScaleSaturate<T>(op(W(x), W(y)), sf); });
+    if (sf == 0) return CheckedRun2(a, b, d, n, [op](T x, T y) { return Saturate<T>(op(W(x), W(y))); });
+    return CheckedRun2(a, b, d, n, [op, sf](T x, T y) { return ScaleSaturate<T>(op(W(x), W(y)), sf); });
 }
 template <class T, class Op>
 IppStatus IntBinaryI(const T* s, T* sd, int n, int sf, Op op) {
@@ -65,13 +38,13 @@ IppStatus IntBinaryI(const T* s, T* sd, int n, int sf, Op op) {
 // Integer operation with a constant: exact op(x), scaled and saturated.
 template <class T, class Op>
 IppStatus IntUnary(const T* s, T* d, int n, int sf, Op op) {
-    if (sf == 0) return Unary(s, d, n, [op](T x) { return Saturate<T>(op(Wide<T>(x))); });
-    return Unary(s, d, n, [op, sf](T x) { return ScaleSaturate<T>(op(Wide<T>(x)), sf); });
+    if (sf == 0) return CheckedRun1(s, d, n, [op](T x) { return Saturate<T>(op(Wide<T>(x))); });
+    return CheckedRun1(s, d, n, [op, sf](T x) { return ScaleSaturate<T>(op(Wide<T>(x)), sf); });
 }
 template <class T, class Op>
 IppStatus IntUnaryI(T* sd, int n, int sf, Op op) {
-    if (sf == 0) return UnaryI(sd, n, [op](T x) { return Saturate<T>(op(Wide<T>(x))); });
-    return UnaryI(sd, n, [op, sf](T x) { return ScaleSaturate<T>(op(Wide<T>(x)), sf); });
+    if (sf == 0) return CheckedRunSelf(sd, n, [op](T x) { return Saturate<T>(op(Wide<T>(x))); });
+    return CheckedRunSelf(sd, n, [op, sf](T x) { return ScaleSaturate<T>(op(Wide<T>(x)), sf); });
 }
 
 const auto kAdd = [](auto x, auto y) { return x + y; };
@@ -115,7 +88,7 @@ extern "C" IppStatus ippsAdd_32f_I(const Ipp32f* pSrc, Ipp32f* pSrcDst, int len)
     return BinaryI(pSrc, pSrcDst, len, [](Ipp32f s, Ipp32f d) { return d + s; });
 }
 extern "C" IppStatus ippsAdd_64f(const Ipp64f* pSrc1, const Ipp64f* pSrc2, Ipp64f* pDst, int len) {
-    return Binary(pSrc1, pSrc2, pDst, len, [](Ipp64f a, Ipp64f b) { return a + b; });
+    return CheckedRun2(pSrc1, pSrc2, pDst, len, [](Ipp64f a, Ipp64f b) { return a + b; });
 }
 extern "C" IppStatus ippsAdd_64f_I(const Ipp64f* pSrc, Ipp64f* pSrcDst, int len) {
     return BinaryI(pSrc, pSrcDst, len, [](Ipp64f s, Ipp64f d) { return d + s; });
@@ -132,10 +105,10 @@ extern "C" IppStatus ippsSub_16u_ISfs(const Ipp16u* pSrc, Ipp16u* pSrcDst, int l
     return IntBinaryI(pSrc, pSrcDst, len, scaleFactor, kSubRev);
 }
 extern "C" IppStatus ippsSub_32f(const Ipp32f* pSrc1, const Ipp32f* pSrc2, Ipp32f* pDst, int len) {
-    return Binary(pSrc1, pSrc2, pDst, len, [](Ipp32f a, Ipp32f b) { return b - a; });
+    return CheckedRun2(pSrc1, pSrc2, pDst, len, [](Ipp32f a, Ipp32f b) { return b - a; });
 }
 extern "C" IppStatus ippsSub_64f(const Ipp64f* pSrc1, const Ipp64f* pSrc2, Ipp64f* pDst, int len) {
-    return Binary(pSrc1, pSrc2, pDst, len, [](Ipp64f a, Ipp64f b) { return b - a; });
+    return CheckedRun2(pSrc1, pSrc2, pDst, len, [](Ipp64f a, Ipp64f b) { return b - a; });
 }
 extern "C" IppStatus ippsSub_64f_I(const Ipp64f* pSrc, Ipp64f* pSrcDst, int len) {
     return BinaryI(pSrc, pSrcDst, len, [](Ipp64f s, Ipp64f d) { return d - s; });
@@ -143,18 +116,18 @@ extern "C" IppStatus ippsSub_64f_I(const Ipp64f* pSrc, Ipp64f* pSrcDst, int len)
 
 extern "C" IppStatus ippsMul_16s32f(const Ipp16s* pSrc1, const Ipp16s* pSrc2, Ipp32f* pDst, int len) {
     // The product of two 16-bit values is exact in int and rounds once to float.
-    return Binary(pSrc1, pSrc2, pDst, len,
+    return CheckedRun2(pSrc1, pSrc2, pDst, len,
                   [](Ipp16s a, Ipp16s b) { return static_cast<Ipp32f>(static_cast<int>(a) * b); });
 }
 extern "C" IppStatus ippsMul_8u16u(const Ipp8u* pSrc1, const Ipp8u* pSrc2, Ipp16u* pDst, int len) {
-    return Binary(pSrc1, pSrc2, pDst, len,
+    return CheckedRun2(pSrc1, pSrc2, pDst, len,
                   [](Ipp8u a, Ipp8u b) { return static_cast<Ipp16u>(static_cast<unsigned>(a) * b); });
 }
 extern "C" IppStatus ippsMul_32f_I(const Ipp32f* pSrc, Ipp32f* pSrcDst, int len) {
     return BinaryI(pSrc, pSrcDst, len, [](Ipp32f s, Ipp32f d) { return d * s; });
 }
 extern "C" IppStatus ippsMul_64f(const Ipp64f* pSrc1, const Ipp64f* pSrc2, Ipp64f* pDst, int len) {
-    return Binary(pSrc1, pSrc2, pDst, len, [](Ipp64f a, Ipp64f b) { return a * b; });
+    return CheckedRun2(pSrc1, pSrc2, pDst, len, [](Ipp64f a, Ipp64f b) { return a * b; });
 }
 extern "C" IppStatus ippsMul_64f_I(const Ipp64f* pSrc, Ipp64f* pSrcDst, int len) {
     return BinaryI(pSrc, pSrcDst, len, [](Ipp64f s, Ipp64f d) { return d * s; });
@@ -190,16 +163,16 @@ extern "C" IppStatus ippsDiv_64fc(const Ipp64fc* pSrc1, const Ipp64fc* pSrc2, Ip
 // ---- a run and a constant ----
 
 extern "C" IppStatus ippsAddC_32f(const Ipp32f* pSrc, Ipp32f val, Ipp32f* pDst, int len) {
-    return Unary(pSrc, pDst, len, [val](Ipp32f x) { return x + val; });
+    return CheckedRun1(pSrc, pDst, len, [val](Ipp32f x) { return x + val; });
 }
 extern "C" IppStatus ippsAddC_32f_I(Ipp32f val, Ipp32f* pSrcDst, int len) {
-    return UnaryI(pSrcDst, len, [val](Ipp32f x) { return x + val; });
+    return CheckedRunSelf(pSrcDst, len, [val](Ipp32f x) { return x + val; });
 }
 extern "C" IppStatus ippsAddC_64f(const Ipp64f* pSrc, Ipp64f val, Ipp64f* pDst, int len) {
-    return Unary(pSrc, pDst, len, [val](Ipp64f x) { return x + val; });
+    return CheckedRun1(pSrc, pDst, len, [val](Ipp64f x) { return x + val; });
 }
 extern "C" IppStatus ippsAddC_64f_I(Ipp64f val, Ipp64f* pSrcDst, int len) {
-    return UnaryI(pSrcDst, len, [val](Ipp64f x) { return x + val; });
+    return CheckedRunSelf(pSrcDst, len, [val](Ipp64f x) { return x + val; });
 }
 extern "C" IppStatus ippsAddC_32s_Sfs(const Ipp32s* pSrc, Ipp32s val, Ipp32s* pDst, int len, int scaleFactor) {
     const std::int64_t v = val;
@@ -219,7 +192,7 @@ extern "C" IppStatus ippsSubC_16u_Sfs(const Ipp16u* pSrc, Ipp16u val, Ipp16u* pD
     return IntUnary(pSrc, pDst, len, scaleFactor, [v](int x) { return x - v; });
 }
 extern "C" IppStatus ippsSubC_64f(const Ipp64f* pSrc, Ipp64f val, Ipp64f* pDst, int len) {
-    return Unary(pSrc, pDst, len, [val](Ipp64f x) { return x - val; });
+    return CheckedRun1(pSrc, pDst, len, [val](Ipp64f x) { return x - val; });
 }
 
 #define KRT_DEF_SUBCREV_SFS(S, T)                                                                            \
@@ -238,23 +211,23 @@ KRT_DEF_SUBCREV_SFS(16u, Ipp16u)
 KRT_DEF_SUBCREV_ISFS(8u, Ipp8u)
 KRT_DEF_SUBCREV_ISFS(16s, Ipp16s)
 extern "C" IppStatus ippsSubCRev_32f(const Ipp32f* pSrc, Ipp32f val, Ipp32f* pDst, int len) {
-    return Unary(pSrc, pDst, len, [val](Ipp32f x) { return val - x; });
+    return CheckedRun1(pSrc, pDst, len, [val](Ipp32f x) { return val - x; });
 }
 extern "C" IppStatus ippsSubCRev_32f_I(Ipp32f val, Ipp32f* pSrcDst, int len) {
-    return UnaryI(pSrcDst, len, [val](Ipp32f x) { return val - x; });
+    return CheckedRunSelf(pSrcDst, len, [val](Ipp32f x) { return val - x; });
 }
 extern "C" IppStatus ippsSubCRev_64f(const Ipp64f* pSrc, Ipp64f val, Ipp64f* pDst, int len) {
-    return Unary(pSrc, pDst, len, [val](Ipp64f x) { return val - x; });
+    return CheckedRun1(pSrc, pDst, len, [val](Ipp64f x) { return val - x; });
 }
 extern "C" IppStatus ippsSubCRev_64f_I(Ipp64f val, Ipp64f* pSrcDst, int len) {
-    return UnaryI(pSrcDst, len, [val](Ipp64f x) { return val - x; });
+    return CheckedRunSelf(pSrcDst, len, [val](Ipp64f x) { return val - x; });
 }
 
 extern "C" IppStatus ippsMulC_64f(const Ipp64f* pSrc, Ipp64f val, Ipp64f* pDst, int len) {
-    return Unary(pSrc, pDst, len, [val](Ipp64f x) { return x * val; });
+    return CheckedRun1(pSrc, pDst, len, [val](Ipp64f x) { return x * val; });
 }
 extern "C" IppStatus ippsMulC_64f_I(Ipp64f val, Ipp64f* pSrcDst, int len) {
-    return UnaryI(pSrcDst, len, [val](Ipp64f x) { return x * val; });
+    return CheckedRunSelf(pSrcDst, len, [val](Ipp64f x) { return x * val; });
 }
 
 // Division by a constant: a zero constant is refused before anything is written.
@@ -262,27 +235,27 @@ extern "C" IppStatus ippsDivC_64f(const Ipp64f* pSrc, Ipp64f val, Ipp64f* pDst, 
     const IppStatus st = CheckRun(pSrc, pDst, len);
     if (st != ippStsNoErr) return st;
     if (val == 0.0) return ippStsDivByZeroErr;
-    return Unary(pSrc, pDst, len, [val](Ipp64f x) { return x / val; });
+    return CheckedRun1(pSrc, pDst, len, [val](Ipp64f x) { return x / val; });
 }
 extern "C" IppStatus ippsDivC_32f_I(Ipp32f val, Ipp32f* pSrcDst, int len) {
     const IppStatus st = CheckRun1(pSrcDst, len);
     if (st != ippStsNoErr) return st;
     if (val == 0.0f) return ippStsDivByZeroErr;
-    return UnaryI(pSrcDst, len, [val](Ipp32f x) { return x / val; });
+    return CheckedRunSelf(pSrcDst, len, [val](Ipp32f x) { return x / val; });
 }
 extern "C" IppStatus ippsDivC_16u_Sfs(const Ipp16u* pSrc, Ipp16u val, Ipp16u* pDst, int len, int scaleFactor) {
     const IppStatus st = CheckRun(pSrc, pDst, len);
     if (st != ippStsNoErr) return st;
     if (val == 0) return ippStsDivByZeroErr;
     const std::int64_t q = val;
-    return Unary(pSrc, pDst, len, [q, scaleFactor](Ipp16u x) { return DivideScaled<Ipp16u>(x, q, scaleFactor); });
+    return CheckedRun1(pSrc, pDst, len, [q, scaleFactor](Ipp16u x) { return DivideScaled<Ipp16u>(x, q, scaleFactor); });
 }
 // val / srcDst: a zero element gives an infinity (NaN for 0 / 0) and the warning.
 extern "C" IppStatus ippsDivCRev_32f_I(Ipp32f val, Ipp32f* pSrcDst, int len) {
     const IppStatus st = CheckRun1(pSrcDst, len);
     if (st != ippStsNoErr) return st;
     const IppStatus warn = ZeroWarning(pSrcDst, len);
-    UnaryI(pSrcDst, len, [val](Ipp32f x) { return val / x; });
+    CheckedRunSelf(pSrcDst, len, [val](Ipp32f x) { return val / x; });
     return warn;
 }
 
@@ -299,22 +272,22 @@ KRT_DEF_MINEVERY(32f, Ipp32f)
 // ---- thresholds with a replacement value (NaN elements never compare, so stay) ----
 
 extern "C" IppStatus ippsThreshold_LTVal_64f_I(Ipp64f* pSrcDst, int len, Ipp64f level, Ipp64f value) {
-    return UnaryI(pSrcDst, len, [level, value](Ipp64f x) { return x < level ? value : x; });
+    return CheckedRunSelf(pSrcDst, len, [level, value](Ipp64f x) { return x < level ? value : x; });
 }
 extern "C" IppStatus ippsThreshold_GTVal_64f_I(Ipp64f* pSrcDst, int len, Ipp64f level, Ipp64f value) {
-    return UnaryI(pSrcDst, len, [level, value](Ipp64f x) { return x > level ? value : x; });
+    return CheckedRunSelf(pSrcDst, len, [level, value](Ipp64f x) { return x > level ? value : x; });
 }
 extern "C" IppStatus ippsThreshold_LTValGTVal_64f_I(Ipp64f* pSrcDst, int len, Ipp64f levelLT, Ipp64f valueLT,
                                                     Ipp64f levelGT, Ipp64f valueGT) {
     const IppStatus st = CheckRun1(pSrcDst, len);
     if (st != ippStsNoErr) return st;
     if (levelLT > levelGT) return ippStsThresholdErr;
-    return UnaryI(pSrcDst, len, [=](Ipp64f x) { return x < levelLT ? valueLT : (x > levelGT ? valueGT : x); });
+    return CheckedRunSelf(pSrcDst, len, [=](Ipp64f x) { return x < levelLT ? valueLT : (x > levelGT ? valueGT : x); });
 }
 extern "C" IppStatus ippsThreshold_LTValGTVal_64f(const Ipp64f* pSrc, Ipp64f* pDst, int len, Ipp64f levelLT,
                                                   Ipp64f valueLT, Ipp64f levelGT, Ipp64f valueGT) {
     const IppStatus st = CheckRun(pSrc, pDst, len);
     if (st != ippStsNoErr) return st;
     if (levelLT > levelGT) return ippStsThresholdErr;
-    return Unary(pSrc, pDst, len, [=](Ipp64f x) { return x < levelLT ? valueLT : (x > levelGT ? valueGT : x); });
+    return CheckedRun1(pSrc, pDst, len, [=](Ipp64f x) { return x < levelLT ? valueLT : (x > levelGT ? valueGT : x); });
 }

@@ -14,22 +14,6 @@
 namespace krt::ipp {
 namespace {
 
-template <class S, class D, class F>
-IppStatus Map(const S* s, D* d, int n, F f) {
-    const IppStatus st = CheckRun(s, d, n);
-    if (st != ippStsNoErr) return st;
-    Run1(s, d, n, f);
-    return ippStsNoErr;
-}
-
-template <class D, class F>
-IppStatus MapI(D* sd, int n, F f) {
-    const IppStatus st = CheckRun1(sd, n);
-    if (st != ippStsNoErr) return st;
-    for (int i = 0; i < n; ++i) sd[i] = f(sd[i]);
-    return ippStsNoErr;
-}
-
 // Logarithm with its argument warning; the arguments are inspected before the
 // results are written (the run may be in place).
 template <class T>
@@ -46,13 +30,15 @@ IppStatus Ln(const T* s, T* d, int n) {
 
 using namespace krt::ipp;
 
-extern "C" IppStatus ippsAbs_64f_I(Ipp64f* pSrcDst, int len) { return MapI(pSrcDst, len, AbsOf()); }
-extern "C" IppStatus ippsSqr_64f_I(Ipp64f* pSrcDst, int len) { return MapI(pSrcDst, len, SqrOf()); }
-extern "C" IppStatus ippsSqr_64f(const Ipp64f* pSrc, Ipp64f* pDst, int len) { return Map(pSrc, pDst, len, SqrOf()); }
-extern "C" IppStatus ippsExp_64f_I(Ipp64f* pSrcDst, int len) { return MapI(pSrcDst, len, ExpOf()); }
+extern "C" IppStatus ippsAbs_64f_I(Ipp64f* pSrcDst, int len) { return CheckedRunSelf(pSrcDst, len, AbsOf()); }
+extern "C" IppStatus ippsSqr_64f_I(Ipp64f* pSrcDst, int len) { return CheckedRunSelf(pSrcDst, len, SqrOf()); }
+extern "C" IppStatus ippsSqr_64f(const Ipp64f* pSrc, Ipp64f* pDst, int len) {
+    return CheckedRun1(pSrc, pDst, len, SqrOf());
+}
+extern "C" IppStatus ippsExp_64f_I(Ipp64f* pSrcDst, int len) { return CheckedRunSelf(pSrcDst, len, ExpOf()); }
 
 extern "C" IppStatus ippsConvert_32f64f(const Ipp32f* pSrc, Ipp64f* pDst, int len) {
-    return Map(pSrc, pDst, len, [](Ipp32f v) { return static_cast<Ipp64f>(v); });
+    return CheckedRun1(pSrc, pDst, len, [](Ipp32f v) { return static_cast<Ipp64f>(v); });
 }
 
 extern "C" IppStatus ippsLn_32f(const Ipp32f* pSrc, Ipp32f* pDst, int len) { return Ln(pSrc, pDst, len); }
@@ -61,21 +47,22 @@ extern "C" IppStatus ippsLn_64f(const Ipp64f* pSrc, Ipp64f* pDst, int len) { ret
 
 extern "C" IppStatus ippsPowx_32f_A24(const Ipp32f* pSrc1, const Ipp32f ConstValue, Ipp32f* pDst, Ipp32s len) {
     const double e = ConstValue;
-    return Map(pSrc1, pDst, len, [e](Ipp32f v) { return static_cast<Ipp32f>(std::pow(static_cast<double>(v), e)); });
+    return CheckedRun1(pSrc1, pDst, len,
+                       [e](Ipp32f v) { return static_cast<Ipp32f>(std::pow(static_cast<double>(v), e)); });
 }
 extern "C" IppStatus ippsPowx_64f_A50(const Ipp64f* pSrc1, const Ipp64f ConstValue, Ipp64f* pDst, Ipp32s len) {
-    return Map(pSrc1, pDst, len, [ConstValue](Ipp64f v) { return std::pow(v, ConstValue); });
+    return CheckedRun1(pSrc1, pDst, len, [ConstValue](Ipp64f v) { return std::pow(v, ConstValue); });
 }
 extern "C" IppStatus ippsCos_64f_A50(const Ipp64f* pSrc, Ipp64f* pDst, Ipp32s len) {
-    return Map(pSrc, pDst, len, [](Ipp64f v) { return std::cos(v); });
+    return CheckedRun1(pSrc, pDst, len, [](Ipp64f v) { return std::cos(v); });
 }
 extern "C" IppStatus ippsSin_64f_A50(const Ipp64f* pSrc, Ipp64f* pDst, Ipp32s len) {
-    return Map(pSrc, pDst, len, [](Ipp64f v) { return std::sin(v); });
+    return CheckedRun1(pSrc, pDst, len, [](Ipp64f v) { return std::sin(v); });
 }
 extern "C" IppStatus ippsCeil_64f(const Ipp64f* pSrc, Ipp64f* pDst, Ipp32s len) {
-    return Map(pSrc, pDst, len, [](Ipp64f v) { return std::ceil(v); });
+    return CheckedRun1(pSrc, pDst, len, [](Ipp64f v) { return std::ceil(v); });
 }
 // Halfway cases are rounded away from zero.
 extern "C" IppStatus ippsRound_64f(const Ipp64f* pSrc, Ipp64f* pDst, Ipp32s len) {
-    return Map(pSrc, pDst, len, [](Ipp64f v) { return std::round(v); });
+    return CheckedRun1(pSrc, pDst, len, [](Ipp64f v) { return std::round(v); });
 }
