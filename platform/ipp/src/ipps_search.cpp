@@ -49,10 +49,7 @@ IppStatus FindRev(const T* src, int len, T value, int* index) {
 
 template <class T>
 IppStatus Replace(const T* src, T* dst, int len, T oldValue, T newValue) {
-    const IppStatus st = CheckRun(src, dst, len);
-    if (st != ippStsNoErr) return st;
-    Run1(src, dst, len, [oldValue, newValue](T v) { return v == oldValue ? newValue : v; });
-    return ippStsNoErr;
+    return CheckedRun1(src, dst, len, [oldValue, newValue](T v) { return v == oldValue ? newValue : v; });
 }
 
 }  // namespace
