@@ -46,21 +46,6 @@ struct Scale {
     }
 };
 
-// Out of place with the pair of the first source and the destination; the second
-// source must fit the variant.
-template <class T, class Fn, class Call>
-IppStatus PairFirstDst(const Array2dT<T>& s1, const Array2dT<T>& s2, Array2dT<T>& d, const Variants<Fn>& v,
-                       Call call) {
-    const eChannelsPairType pair = PairOf(s1, d);
-    const auto a = In(s1);
-    const auto b = In(s2);
-    const auto o = Out(d);
-    return Dispatch(pair, v, [&](Fn fn, int p) {
-        CheckPixelFits(pair, s2, s1);
-        return call(fn, a, b, o, p);
-    });
-}
-
 // Out of place with the pair of the two sources (float forms with planar fallbacks).
 // The destination must have Src1's layout for the planar pairs, and before every
 // call when dstLayoutAlways (multiplication); otherwise it must fit the variant.
@@ -160,12 +145,12 @@ IppStatus ippiAdd(const Array2dT<short>& Src, Array2dT<short>& SrcDst, int scale
 }
 IppStatus ippiAdd(const Array2dT<short>& Src1, const Array2dT<short>& Src2, Array2dT<short>& Dst, int scaleFactor) {
     CheckThree(Src1, Src2, Dst, kS1S2, kS2D);
-    return PairFirstDst(Src1, Src2, Dst, KRT_V4(ippiAdd, 16s, RSfs), Scale{scaleFactor});
+    return DispatchFirstDst(Src1, Src2, Dst, KRT_V4(ippiAdd, 16s, RSfs), Scale{scaleFactor});
 }
 IppStatus ippiAdd(const Array2dT<unsigned char>& Src1, const Array2dT<unsigned char>& Src2,
                   Array2dT<unsigned char>& Dst, int scaleFactor) {
     CheckThree(Src1, Src2, Dst, kS1S2, kS2D);
-    return PairFirstDst(Src1, Src2, Dst, KRT_V4(ippiAdd, 8u, RSfs), Scale{scaleFactor});
+    return DispatchFirstDst(Src1, Src2, Dst, KRT_V4(ippiAdd, 8u, RSfs), Scale{scaleFactor});
 }
 IppStatus ippiAdd(const Array2dT<float>& Src, Array2dT<float>& SrcDst) {
     CheckSizes(Src, SrcDst, kSrcSrcDst);
@@ -222,7 +207,7 @@ IppStatus ippiSub(const Array2dT<short>& Src, Array2dT<short>& SrcDst, int scale
 }
 IppStatus ippiSub(const Array2dT<short>& Src1, const Array2dT<short>& Src2, Array2dT<short>& Dst, int scaleFactor) {
     CheckThree(Src1, Src2, Dst, kS1S2, kS2D);
-    return PairFirstDst(Src1, Src2, Dst, KRT_V4(ippiSub, 16s, RSfs), Scale{scaleFactor});
+    return DispatchFirstDst(Src1, Src2, Dst, KRT_V4(ippiSub, 16s, RSfs), Scale{scaleFactor});
 }
 IppStatus ippiSub(const Array2dT<unsigned char>& Src, Array2dT<unsigned char>& SrcDst, int scaleFactor) {
     CheckSizes(Src, SrcDst, kSrcSrcDst);
@@ -231,7 +216,7 @@ IppStatus ippiSub(const Array2dT<unsigned char>& Src, Array2dT<unsigned char>& S
 IppStatus ippiSub(const Array2dT<unsigned char>& Src1, const Array2dT<unsigned char>& Src2,
                   Array2dT<unsigned char>& Dst, int scaleFactor) {
     CheckThree(Src1, Src2, Dst, kS1S2, kS2D);
-    return PairFirstDst(Src1, Src2, Dst, KRT_V4(ippiSub, 8u, RSfs), Scale{scaleFactor});
+    return DispatchFirstDst(Src1, Src2, Dst, KRT_V4(ippiSub, 8u, RSfs), Scale{scaleFactor});
 }
 IppStatus ippiSub(const Array2dT<float>& Src, Array2dT<float>& SrcDst) {
     CheckSizes(Src, SrcDst, kSrcSrcDst);
@@ -315,17 +300,17 @@ IppStatus ippiSubRev(const Array2dT<signed char>& Src, Array2dT<signed char>& Sr
 
 IppStatus ippiMul(const Array2dT<short>& Src1, const Array2dT<short>& Src2, Array2dT<short>& Dst, int scaleFactor) {
     CheckThree(Src1, Src2, Dst, kS1S2, kS2D);
-    return PairFirstDst(Src1, Src2, Dst, KRT_V4(ippiMul, 16s, RSfs), Scale{scaleFactor});
+    return DispatchFirstDst(Src1, Src2, Dst, KRT_V4(ippiMul, 16s, RSfs), Scale{scaleFactor});
 }
 IppStatus ippiMul(const Array2dT<unsigned short>& Src1, const Array2dT<unsigned short>& Src2,
                   Array2dT<unsigned short>& Dst, int scaleFactor) {
     CheckThree(Src1, Src2, Dst, kS1S2, kS2D);
-    return PairFirstDst(Src1, Src2, Dst, KRT_V4(ippiMul, 16u, RSfs), Scale{scaleFactor});
+    return DispatchFirstDst(Src1, Src2, Dst, KRT_V4(ippiMul, 16u, RSfs), Scale{scaleFactor});
 }
 IppStatus ippiMul(const Array2dT<unsigned char>& Src1, const Array2dT<unsigned char>& Src2,
                   Array2dT<unsigned char>& Dst, int scaleFactor) {
     CheckThree(Src1, Src2, Dst, kS1S2, kS2D);
-    return PairFirstDst(Src1, Src2, Dst, KRT_V4(ippiMul, 8u, RSfs), Scale{scaleFactor});
+    return DispatchFirstDst(Src1, Src2, Dst, KRT_V4(ippiMul, 8u, RSfs), Scale{scaleFactor});
 }
 IppStatus ippiMul(const Array2dT<float>& Src, Array2dT<float>& SrcDst) {
     CheckSizes(Src, SrcDst, kSrcSrcDst);
@@ -374,17 +359,17 @@ IppStatus ippiMul(const Array2dT<Ipp64fc>& Src, Array2dT<Ipp64fc>& SrcDst) {
 IppStatus ippiDiv(const Array2dT<short>& Denom, const Array2dT<short>& Numerator, Array2dT<short>& Dst,
                   int scaleFactor) {
     CheckThree(Denom, Numerator, Dst, "Denom, Numerator", "Numerator, Dst");
-    return PairFirstDst(Denom, Numerator, Dst, KRT_V2(ippiDiv, 16s, RSfs), Scale{scaleFactor});
+    return DispatchFirstDst(Denom, Numerator, Dst, KRT_V2(ippiDiv, 16s, RSfs), Scale{scaleFactor});
 }
 IppStatus ippiDiv(const Array2dT<unsigned short>& Denom, const Array2dT<unsigned short>& Numerator,
                   Array2dT<unsigned short>& Dst, int scaleFactor) {
     CheckThree(Denom, Numerator, Dst, "Denom, Numerator", "Numerator, Dst");
-    return PairFirstDst(Denom, Numerator, Dst, KRT_V2(ippiDiv, 16u, RSfs), Scale{scaleFactor});
+    return DispatchFirstDst(Denom, Numerator, Dst, KRT_V2(ippiDiv, 16u, RSfs), Scale{scaleFactor});
 }
 IppStatus ippiDiv(const Array2dT<unsigned char>& Denom, const Array2dT<unsigned char>& Numerator,
                   Array2dT<unsigned char>& Dst, int scaleFactor) {
     CheckThree(Denom, Numerator, Dst, "Denom, Numerator", "Numerator, Dst");
-    return PairFirstDst(Denom, Numerator, Dst, KRT_V2(ippiDiv, 8u, RSfs), Scale{scaleFactor});
+    return DispatchFirstDst(Denom, Numerator, Dst, KRT_V2(ippiDiv, 8u, RSfs), Scale{scaleFactor});
 }
 IppStatus ippiDiv(const Array2dT<float>& Denom, Array2dT<float>& SrcDst) {
     CheckSizes(Denom, SrcDst, "Denom, SrcDst");
@@ -392,7 +377,7 @@ IppStatus ippiDiv(const Array2dT<float>& Denom, Array2dT<float>& SrcDst) {
 }
 IppStatus ippiDiv(const Array2dT<float>& Denom, const Array2dT<float>& Numerator, Array2dT<float>& Dst) {
     CheckThree(Denom, Numerator, Dst, "Denom, Numerator", "Numerator, Dst");
-    return PairFirstDst(Denom, Numerator, Dst, KRT_V4(ippiDiv, 32f, R), NoScale());
+    return DispatchFirstDst(Denom, Numerator, Dst, KRT_V4(ippiDiv, 32f, R), NoScale());
 }
 IppStatus ippiDiv(const Array2dT<double>& Denom, const Array2dT<double>& Numerator, Array2dT<double>& Dst) {
     CheckThree(Denom, Numerator, Dst, "Denom, Numerator", "Numerator, Dst");

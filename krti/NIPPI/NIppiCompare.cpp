@@ -51,12 +51,7 @@ IppStatus CompareIpp(const Array2dT<T>& s1, const Array2dT<T>& s2, Array2dT<unsi
                      const Variants<Fn>& v) {
     CheckSizes(s1, s2, "Src1, Src2");
     CheckSizes(s2, d, "Src2, Dst");
-    const eChannelsPairType pair = PairOf(s1, d);
-    const auto a = In(s1);
-    const auto b = In(s2);
-    const auto o = Out(d);
-    return Dispatch(pair, v, [&](Fn fn, int) {
-        CheckPixelFits(pair, s2, s1);
+    return DispatchFirstDst(s1, s2, d, v, [op](Fn fn, const auto& a, const auto& b, const auto& o, int) {
         return fn(a.data, a.step, b.data, b.step, o.data, o.step, a.size, op);
     });
 }

@@ -264,6 +264,22 @@ IppStatus Dispatch(eChannelsPairType pair, const Variants<Fn>& v, Call&& call) {
     return static_cast<IppStatus>(call(fn, 0));
 }
 
+// Two sources out of place, dispatched on the pair of the first source and the
+// destination; the second source must fit the variant chosen, or IPP would walk past
+// its rows. call(fn, a, b, d, plane) makes the IPP call with the three ImageArgs.
+template <class T, class D, class Fn, class Call>
+IppStatus DispatchFirstDst(const Array2dT<T>& s1, const Array2dT<T>& s2, Array2dT<D>& d, const Variants<Fn>& v,
+                           Call call) {
+    const eChannelsPairType pair = PairOf(s1, d);
+    const auto a = In(s1);
+    const auto b = In(s2);
+    const auto o = Out(d);
+    return Dispatch(pair, v, [&](Fn fn, int p) {
+        CheckPixelFits(pair, s2, s1);
+        return call(fn, a, b, o, p);
+    });
+}
+
 }  // namespace nippi
 
 #endif  // KRT_NIPPI_NIPPICONVENTIONS_H

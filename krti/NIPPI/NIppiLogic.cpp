@@ -24,12 +24,7 @@ IppStatus OutOfPlace(const Array2dT<unsigned char>& s1, const Array2dT<unsigned 
                      Array2dT<unsigned char>& d, const Variants<Fn>& v) {
     CheckSizes(s1, s2, "Src1, Src2");
     CheckSizes(s2, d, "Src2, Dst");
-    const eChannelsPairType pair = PairOf(s1, d);
-    const auto a = In(s1);
-    const auto b = In(s2);
-    const auto o = Out(d);
-    return Dispatch(pair, v, [&](Fn fn, int) {
-        CheckPixelFits(pair, s2, s1);
+    return DispatchFirstDst(s1, s2, d, v, [](Fn fn, const auto& a, const auto& b, const auto& o, int) {
         return fn(a.data, a.step, b.data, b.step, o.data, o.step, a.size);
     });
 }
