@@ -540,11 +540,11 @@ void Vertical(typename Engine<T>::Acc* const* rows, const typename Engine<T>::W*
 // ---- 8-bit horizontal pass in groups of four samples ----------------------------------
 
 // Two groups of four ring samples each; a group's 2 or 4 taps per sample lie in one
-// 16-byte window of the source row starting at base. Per pair of taps, a byte
-// shuffle puts each sample's two tap bytes into two 16-bit lanes (lane half 0: the
-// first group, half 1: the second), and the matching Q14 weights follow. A group
-// whose taps do not fit gets zero masks and weights over window 0 and is redone the
-// plain way afterwards.
+// 16-byte window of the source row starting at base (the same window for both groups
+// when every pair's taps fit one). Per pair of taps, a byte shuffle puts each sample's
+// two tap bytes into two 16-bit lanes (lane half 0: the first group, half 1: the
+// second), and the matching Q14 weights follow. A group whose taps do not fit gets
+// zero masks and weights over window 0 and is redone the plain way afterwards.
 struct alignas(32) GroupPair8u {
     uint8_t mask[2][32];
     int16_t w[2][16];
@@ -553,57 +553,75 @@ struct alignas(32) GroupPair8u {
 };
 static_assert(sizeof(GroupPair8u) == 160, "the layout reserves 160 bytes per pair");
 
-// The pairs of a ring row of n samples (n / 8 of them), and after them the list of
-// groups left to the plain way; returns how many those are. rowBytes >= 16.
+// Samples [j0, j0 + len) of a ring row: the start of a 16-byte window that holds all
+// their taps, or -1. The window starts at the first tap, or earlier at the row's end.
 template <int CS, int CP>
-int BuildGroups(const Axis<int32_t>& ax, int rowBytes, GroupPair8u* pairs) {
-    const int K = ax.taps;
-    const int n = (ax.d1 - ax.d0) * CS;
-    const int count = n / 8;
-    int* plain = reinterpret_cast<int*>(pairs + count);
-    int plainCount = 0;
-    for (int pi = 0; pi < count; ++pi) {
-        GroupPair8u& P = pairs[pi];
-        std::memset(&P, 0, sizeof(P));
-        for (int h = 0; h < 2; ++h) {
-            const int j0 = 8 * pi + 4 * h;
-            int lo = INT_MAX, hi = INT_MIN;
-            for (int l = 0; l < 4; ++l) {
-                const int i = (j0 + l) / CS, c = (j0 + l) % CS;
-                lo = std::min(lo, ax.start[i] * CP + c);
-                hi = std::max(hi, (ax.start[i] + K - 1) * CP + c);
-            }
-            // The window starts at the group's first tap, or earlier at the row's end.
-            const int at = std::min(lo, rowBytes - 16);
-            if (hi - at >= 16) {
-                plain[plainCount++] = 2 * pi + h;
-                continue;
-            }
-            P.base[h] = at;
-            for (int pr = 0; pr < K / 2; ++pr)
-                for (int l = 0; l < 4; ++l) {
-                    const int i = (j0 + l) / CS, c = (j0 + l) % CS;
-                    uint8_t* m = P.mask[pr] + 16 * h + 4 * l;
-                    m[0] = static_cast<uint8_t>((ax.start[i] + 2 * pr) * CP + c - at);
-                    m[1] = 0x80;
-                    m[2] = static_cast<uint8_t>((ax.start[i] + 2 * pr + 1) * CP + c - at);
-                    m[3] = 0x80;
-                    P.w[pr][8 * h + 2 * l + 0] = static_cast<int16_t>(ax.w[i * K + 2 * pr]);
-                    P.w[pr][8 * h + 2 * l + 1] = static_cast<int16_t>(ax.w[i * K + 2 * pr + 1]);
-                }
-        }
+int TapWindow(const Axis<int32_t>& ax, int j0, int len, int rowBytes) {
+    int lo = INT_MAX, hi = INT_MIN;
+    for (int j = j0; j < j0 + len; ++j) {
+        const int i = j / CS, c = j % CS;
+        lo = std::min(lo, ax.start[i] * CP + c);
+        hi = std::max(hi, (ax.start[i] + ax.taps - 1) * CP + c);
     }
-    return plainCount;
+    const int at = std::min(lo, rowBytes - 16);
+    return hi - at < 16 ? at : -1;
 }
 
-template <bool kFour>
+// Whether one window serves each step of `len` samples of a ring row of n >= len
+// samples, the last step ending at the row's end.
+template <int CS, int CP>
+bool SharedWindows(const Axis<int32_t>& ax, int len, int rowBytes) {
+    const int n = (ax.d1 - ax.d0) * CS;
+    for (int j = 0;; j += len) {
+        const int j0 = std::min(j, n - len);
+        if (TapWindow<CS, CP>(ax, j0, len, rowBytes) < 0) return false;
+        if (j0 + len >= n) return true;
+    }
+}
+
+// The pair of samples [j00, j00 + 8); returns the groups (bit 0, bit 1) left to the
+// plain way.
+template <int CS, int CP>
+int BuildPair(const Axis<int32_t>& ax, int rowBytes, bool shared, int j00, GroupPair8u& P) {
+    const int K = ax.taps;
+    std::memset(&P, 0, sizeof(P));
+    const int both = shared ? TapWindow<CS, CP>(ax, j00, 8, rowBytes) : -1;
+    int plain = 0;
+    for (int h = 0; h < 2; ++h) {
+        const int j0 = j00 + 4 * h;
+        const int at = shared ? both : TapWindow<CS, CP>(ax, j0, 4, rowBytes);
+        if (at < 0) {
+            plain |= 1 << h;
+            continue;
+        }
+        P.base[h] = at;
+        for (int pr = 0; pr < K / 2; ++pr)
+            for (int l = 0; l < 4; ++l) {
+                const int i = (j0 + l) / CS, c = (j0 + l) % CS;
+                uint8_t* m = P.mask[pr] + 16 * h + 4 * l;
+                m[0] = static_cast<uint8_t>((ax.start[i] + 2 * pr) * CP + c - at);
+                m[1] = 0x80;
+                m[2] = static_cast<uint8_t>((ax.start[i] + 2 * pr + 1) * CP + c - at);
+                m[3] = 0x80;
+                P.w[pr][8 * h + 2 * l + 0] = static_cast<int16_t>(ax.w[i * K + 2 * pr]);
+                P.w[pr][8 * h + 2 * l + 1] = static_cast<int16_t>(ax.w[i * K + 2 * pr + 1]);
+            }
+    }
+    return plain;
+}
+
+template <bool kFour, bool kShared>
 __attribute__((target("avx2"))) void PairsAvx2(const Ipp8u* s, const GroupPair8u* g, int count, int16_t* out) {
     const __m256i round = _mm256_set1_epi32(1 << (kMidShift - 1));
     for (int pi = 0; pi < count; ++pi) {
         const GroupPair8u& P = g[pi];
-        const __m256i win =
-            _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + P.base[0]))),
-                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + P.base[1])), 1);
+        __m256i win;
+        if constexpr (kShared)
+            win = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + P.base[0])));
+        else
+            win = _mm256_inserti128_si256(
+                _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + P.base[0]))),
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + P.base[1])), 1);
         __m256i acc = _mm256_madd_epi16(_mm256_shuffle_epi8(win, _mm256_load_si256(reinterpret_cast<const __m256i*>(P.mask[0]))),
                                         _mm256_load_si256(reinterpret_cast<const __m256i*>(P.w[0])));
         if constexpr (kFour)
@@ -653,21 +671,55 @@ bool HasAvx2() {
     return has;
 }
 
-PairsFn PickPairs(int taps) {
-    if (HasAvx2()) return taps == 4 ? PairsAvx2<true> : PairsAvx2<false>;
+PairsFn PickPairs(int taps, bool shared) {
+    if (HasAvx2()) {
+        if (taps == 4) return shared ? PairsAvx2<true, true> : PairsAvx2<true, false>;
+        return shared ? PairsAvx2<false, true> : PairsAvx2<false, false>;
+    }
     return taps == 4 ? PairsSsse3<true> : PairsSsse3<false>;
 }
 
+// The grouped horizontal pass of a ring row of n >= 8 samples: n / 8 pairs in the
+// work memory, followed by the list of the first samples of the groups left to the
+// plain way; the row's last eight samples (when n is no multiple of 8) as one more
+// pair, overlapping the one before.
+struct Grouped8u {
+    GroupPair8u* pairs = nullptr;
+    int plainCount = 0;
+    PairsFn fn = nullptr;
+    GroupPair8u last;
+    int lastPlain = 0;  // bits: groups of the last pair left to the plain way
+};
+
 template <int CS, int CP>
-void HorizontalGrouped(const Ipp8u* s, const Axis<int32_t>& ax, const GroupPair8u* g, int plainCount, PairsFn pairs,
-                       int16_t* out) {
+void BuildGroups(const Axis<int32_t>& ax, int rowBytes, GroupPair8u* pairs, Grouped8u* g) {
     const int n = (ax.d1 - ax.d0) * CS;
     const int count = n / 8;
-    pairs(s, g, count, out);
-    const int* plain = reinterpret_cast<const int*>(g + count);
-    for (int q = 0; q < plainCount; ++q)
-        for (int j = 4 * plain[q]; j < 4 * plain[q] + 4; ++j) out[j] = Sample8u<CS, CP>(s, ax, j);
-    for (int j = 8 * count; j < n; ++j) out[j] = Sample8u<CS, CP>(s, ax, j);
+    const bool shared = SharedWindows<CS, CP>(ax, 8, rowBytes);
+    int* plain = reinterpret_cast<int*>(pairs + count);
+    g->pairs = pairs;
+    g->plainCount = 0;
+    for (int pi = 0; pi < count; ++pi) {
+        const int bits = BuildPair<CS, CP>(ax, rowBytes, shared, 8 * pi, pairs[pi]);
+        for (int h = 0; h < 2; ++h)
+            if (bits & (1 << h)) plain[g->plainCount++] = 8 * pi + 4 * h;
+    }
+    g->lastPlain = n % 8 != 0 ? BuildPair<CS, CP>(ax, rowBytes, shared, n - 8, g->last) : 0;
+    g->fn = PickPairs(ax.taps, shared);
+}
+
+template <int CS, int CP>
+void HorizontalGrouped(const Ipp8u* s, const Axis<int32_t>& ax, const Grouped8u& g, int16_t* out) {
+    const int n = (ax.d1 - ax.d0) * CS;
+    const int count = n / 8;
+    g.fn(s, g.pairs, count, out);
+    if (n % 8 != 0) g.fn(s, &g.last, 1, out + n - 8);
+    const int* plain = reinterpret_cast<const int*>(g.pairs + count);
+    for (int q = 0; q < g.plainCount; ++q)
+        for (int j = plain[q]; j < plain[q] + 4; ++j) out[j] = Sample8u<CS, CP>(s, ax, j);
+    for (int h = 0; h < 2; ++h)
+        if (g.lastPlain & (1 << h))
+            for (int j = n - 8 + 4 * h; j < n - 4 + 4 * h; ++j) out[j] = Sample8u<CS, CP>(s, ax, j);
 }
 
 bool HasSsse3() {
@@ -711,33 +763,6 @@ inline bool LerpWeights(const Axis<int32_t>& ax) {
     return true;
 }
 
-// Samples [j0, j0 + len) of a ring row: the window start that holds all their taps, or
-// -1. The window starts at the first tap, or earlier at the row's end.
-template <int CS, int CP>
-int LerpWindow(const Axis<int32_t>& ax, int j0, int len, int rowBytes) {
-    int lo = INT_MAX, hi = INT_MIN;
-    for (int j = j0; j < j0 + len; ++j) {
-        const int i = j / CS, c = j % CS;
-        lo = std::min(lo, ax.start[i] * CP + c);
-        hi = std::max(hi, (ax.start[i] + 1) * CP + c);
-    }
-    const int at = std::min(lo, rowBytes - 16);
-    return hi - at < 16 ? at : -1;
-}
-
-// The step starting at sample j00 (of sixteen samples).
-inline int LerpStepStart(int pi, int count, int n) { return pi + 1 < count ? 16 * pi : n - 16; }
-
-// Whether one window serves each step of a ring row of n >= 16 samples.
-template <int CS, int CP>
-bool LerpShared(const Axis<int32_t>& ax, int rowBytes) {
-    const int n = (ax.d1 - ax.d0) * CS;
-    const int count = n / 16 + 1;
-    for (int pi = 0; pi < count; ++pi)
-        if (LerpWindow<CS, CP>(ax, LerpStepStart(pi, count, n), 16, rowBytes) < 0) return false;
-    return true;
-}
-
 // The steps of a ring row of n >= 16 samples: n / 16 of them, then one for the last
 // sixteen samples (overlapping the one before), then the list of the first samples of
 // the groups of eight left to the plain way; returns how many those are. rowBytes >= 16.
@@ -750,11 +775,11 @@ int BuildLerp(const Axis<int32_t>& ax, int rowBytes, bool shared, LerpStep8u* st
     for (int pi = 0; pi < count; ++pi) {
         LerpStep8u& P = steps[pi];
         std::memset(&P, 0, sizeof(P));
-        const int j00 = LerpStepStart(pi, count, n);
-        const int both = shared ? LerpWindow<CS, CP>(ax, j00, 16, rowBytes) : -1;
+        const int j00 = pi + 1 < count ? 16 * pi : n - 16;
+        const int both = shared ? TapWindow<CS, CP>(ax, j00, 16, rowBytes) : -1;
         for (int h = 0; h < 2; ++h) {
             const int j0 = j00 + 8 * h;
-            const int at = shared ? both : LerpWindow<CS, CP>(ax, j0, 8, rowBytes);
+            const int at = shared ? both : TapWindow<CS, CP>(ax, j0, 8, rowBytes);
             if (at < 0) {
                 plain[plainCount++] = j0;
                 continue;
@@ -851,9 +876,7 @@ struct Plan {
     Acc* ring = nullptr;
     int* tags = nullptr;
     Acc** rows = nullptr;  // the K ring rows of the current destination row
-    GroupPair8u* groups = nullptr;  // 8-bit grouped horizontal pass, when used
-    int plainGroups = 0;
-    PairsFn pairs = nullptr;
+    Grouped8u grouped;              // 8-bit grouped horizontal pass, when grouped.pairs is set
     LerpStep8u* lerp = nullptr;  // 8-bit two-tap horizontal pass as differences, when used
     int lerpPlain = 0;
     LerpFn lerpFn = nullptr;
@@ -906,8 +929,8 @@ void RunPlane(const T* src, int srcStep, T* dstOrigin, int dstStep, Plan<T>& p) 
                 if constexpr (std::is_same_v<T, Ipp8u>) {
                     if (p.lerp != nullptr)
                         HorizontalLerp<CS, CP>(Row(src, srcStep, r), p.x, p.lerp, p.lerpPlain, p.lerpFn, row);
-                    else if (p.groups != nullptr)
-                        HorizontalGrouped<CS, CP>(Row(src, srcStep, r), p.x, p.groups, p.plainGroups, p.pairs, row);
+                    else if (p.grouped.pairs != nullptr)
+                        HorizontalGrouped<CS, CP>(Row(src, srcStep, r), p.x, p.grouped, row);
                     else
                         horizontal(Row(src, srcStep, r), p.x, row);
                 } else {
@@ -998,17 +1021,14 @@ IppStatus Resize(const T* const* src, T* const* dst, int planes, const Request& 
             if (p.x.taps == 2 && n >= 16 && LerpWeights(p.x)) {
                 // Groups of eight fit one window up to about halving; beyond that
                 // the groups of four do.
-                const bool shared = LerpShared<CS, CP>(p.x, p.clip.x1 * CP);
+                const bool shared = SharedWindows<CS, CP>(p.x, 16, p.clip.x1 * CP);
                 p.lerp = work.At<LerpStep8u>(l.groups);
                 p.lerpPlain = BuildLerp<CS, CP>(p.x, p.clip.x1 * CP, shared, p.lerp);
                 p.lerpFn = !HasAvx2() ? LerpSsse3 : shared ? LerpAvx2<true> : LerpAvx2<false>;
                 if (p.lerpPlain * 64 > n) p.lerp = nullptr;
             }
-            if (p.lerp == nullptr) {
-                p.groups = work.At<GroupPair8u>(l.groups);
-                p.plainGroups = BuildGroups<CS, CP>(p.x, p.clip.x1 * CP, p.groups);
-                p.pairs = PickPairs(p.x.taps);
-            }
+            if (p.lerp == nullptr && n >= 8)
+                BuildGroups<CS, CP>(p.x, p.clip.x1 * CP, work.At<GroupPair8u>(l.groups), &p.grouped);
         }
     }
     for (int i = 0; i < planes; ++i) RunPlane<T, CS, CP>(src[i], q.srcStep, dst[i], q.dstStep, p);
