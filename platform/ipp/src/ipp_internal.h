@@ -25,6 +25,12 @@ inline constexpr std::size_t AlignUp(std::size_t bytes) {
     return (bytes + kAlignment - 1) / kAlignment * kAlignment;
 }
 
+// The first kAlignment boundary at or after p: where a family lays its tables out in
+// a work buffer that the caller allocated.
+inline unsigned char* AlignPtr(unsigned char* p) {
+    return reinterpret_cast<unsigned char*>(AlignUp(reinterpret_cast<std::uintptr_t>(p)));
+}
+
 // An aligned block of at least `bytes` bytes, or null (0 bytes or no memory).
 void* AlignedAlloc(std::size_t bytes);
 void AlignedFree(void* p);

@@ -30,11 +30,6 @@ CannyLayout Layout(IppiSize roi) {
     return l;
 }
 
-unsigned char* AlignPtr(unsigned char* p) {
-    const auto v = reinterpret_cast<std::uintptr_t>(p);
-    return reinterpret_cast<unsigned char*>((v + kAlignment - 1) / kAlignment * kAlignment);
-}
-
 constexpr float kTan22 = 0.41421356237309503f;  // tan(22.5 deg)
 constexpr float kTan67 = 2.4142135623730949f;   // tan(67.5 deg)
 

@@ -18,11 +18,6 @@
 namespace krt::ipp {
 namespace {
 
-unsigned char* AlignPtr(unsigned char* p) {
-    const auto v = reinterpret_cast<std::uintptr_t>(p);
-    return reinterpret_cast<unsigned char*>((v + kAlignment - 1) / kAlignment * kAlignment);
-}
-
 IppStatus CheckImages(const void* src, int srcStep, const void* dst, int dstStep, IppiSize roi,
                       const void* buffer) {
     if (src == nullptr || dst == nullptr || buffer == nullptr) return ippStsNullPtrErr;

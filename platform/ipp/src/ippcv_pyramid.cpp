@@ -30,11 +30,6 @@ struct KrtPyramidLayerUpState : KrtPyramidLayerState {};
 namespace krt::ipp {
 namespace {
 
-unsigned char* AlignPtr(unsigned char* p) {
-    const auto v = reinterpret_cast<std::uintptr_t>(p);
-    return reinterpret_cast<unsigned char*>((v + kAlignment - 1) / kAlignment * kAlignment);
-}
-
 // Index i of a line of n pixels mirrored about its end pixels; a line of one
 // pixel repeats it.
 inline int Mirror(int i, int n) {

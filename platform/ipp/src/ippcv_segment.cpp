@@ -13,11 +13,6 @@
 namespace krt::ipp {
 namespace {
 
-unsigned char* AlignPtr(unsigned char* p) {
-    const auto v = reinterpret_cast<std::uintptr_t>(p);
-    return reinterpret_cast<unsigned char*>((v + kAlignment - 1) / kAlignment * kAlignment);
-}
-
 std::int64_t WatershedBytes(IppiSize roi) {
     const std::int64_t n = static_cast<std::int64_t>(roi.width) * roi.height;
     return static_cast<std::int64_t>(kAlignment + AlignUp(static_cast<std::size_t>(n) * 4) +

@@ -183,8 +183,7 @@ extern "C" IppStatus ippiFilter_64f_C1R(const Ipp64f* pSrc, int srcStep, Ipp64f*
     if ((st = flt::CheckWindow(kernelSize, anchor, ippStsSizeErr)) != ippStsNoErr) return st;
     return Guarded([&] {
         auto taps = flt::ReversedTaps<double>(pKernel, kernelSize, anchor);
-        const std::uintptr_t p = reinterpret_cast<std::uintptr_t>(pBuffer);
-        double* acc = reinterpret_cast<double*>((p + kAlignment - 1) / kAlignment * kAlignment);
+        double* acc = reinterpret_cast<double*>(AlignPtr(pBuffer));
         for (int y = 0; y < roi.height; ++y) {
             for (int x = 0; x < roi.width; ++x) acc[x] = 0.0;
             for (const Tap<double>& t : taps) {

@@ -120,8 +120,7 @@ IppStatus Wiener(const T* src, int srcStep, T* dst, int dstStep, IppiSize roi, I
         level[c] = noise[c];
         estimate = estimate || noise[c] == 0.0f;
     }
-    const std::uintptr_t p = reinterpret_cast<std::uintptr_t>(buffer);
-    double* sum = reinterpret_cast<double*>((p + kAlignment - 1) / kAlignment * kAlignment);
+    double* sum = reinterpret_cast<double*>(AlignPtr(buffer));
     double* sq = sum + static_cast<std::size_t>(roi.width + mask.width - 1) * 4;
     LocalStats<T, C> stats(src, srcStep, roi, mask, anchor, sum, sq);
     if (estimate) {
