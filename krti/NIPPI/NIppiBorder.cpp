@@ -4,7 +4,7 @@
 #include "NIPPI/NIppiBorder.h"
 
 #include <algorithm>
-#include <cstring>
+#include <bit>
 
 #include "NIPPI/NIppiConventions.h"
 #include "ipp.h"
@@ -34,14 +34,6 @@ Allocation<S> AllocationOf(Array2dT<T>& a) {
                          IppiSize{std::min(mem.width, rowPixels), mem.height}, a.roiY, a.roiX};
 }
 
-template <class S, class T>
-S BitsOf(T value) {
-    static_assert(sizeof(S) == sizeof(T), "element sizes differ");
-    S s;
-    std::memcpy(&s, &value, sizeof s);
-    return s;
-}
-
 template <class S>
 using BorderFn = IppStatus (*)(const S*, int, IppiSize, S*, int, IppiSize, int, int);
 template <class S>
@@ -53,7 +45,7 @@ IppStatus ConstBorder(const Array2dT<T>& src, Array2dT<T>& dst, T value,
     CheckSizes(src, dst, "Src, Dst");
     const ImageArg<const S> s = Bits<const S>(In(src));
     const Allocation<S> d = AllocationOf<S>(dst);
-    return fn(s.data, s.step, s.size, d.start, d.step, d.size, d.top, d.left, BitsOf<S>(value));
+    return fn(s.data, s.step, s.size, d.start, d.step, d.size, d.top, d.left, std::bit_cast<S>(value));
 }
 
 template <class S, class T>

@@ -3,7 +3,7 @@
 // are passed).
 #include "NIPPI/NIppiSet.h"
 
-#include <cstring>
+#include <bit>
 
 #include "NIPPI/NIppiConventions.h"
 #include "ipp.h"
@@ -29,14 +29,6 @@ constexpr SetTable<Ipp32s> kSet32s{ippiSet_32s_C1R, ippiSet_32s_C3R, ippiSet_32s
 constexpr SetTable<Ipp32s> kSet32u{ippiSet_32s_C1R, ippiSet_32s_C3R, ippiSet_32s_C4R, 0};
 constexpr SetTable<Ipp32f> kSet32f{ippiSet_32f_C1R, ippiSet_32f_C3R, ippiSet_32f_C4R, kPlanes};
 
-template <class S, class T>
-S BitsOf(T value) {
-    static_assert(sizeof(S) == sizeof(T), "element sizes differ");
-    S s;
-    std::memcpy(&s, &value, sizeof s);
-    return s;
-}
-
 // emptyFirst: the emptiness test before the layout pair (short).
 template <class S, class T>
 IppStatus SetImage(Array2dT<T>& image, T value, const SetTable<S>& t, bool emptyFirst = false) {
@@ -44,7 +36,7 @@ IppStatus SetImage(Array2dT<T>& image, T value, const SetTable<S>& t, bool empty
     const eChannelsPairType pair = PairOf(image);
     if (IsEmpty(image)) return ippStsNoErr;
     const ImageArg<S> d = Bits<S>(Out(image));
-    const S v = BitsOf<S>(value);
+    const S v = std::bit_cast<S>(value);
     switch (pair) {
         case C3R: {
             if (t.c3 == nullptr) IllegalInput();
@@ -70,7 +62,7 @@ IppStatus SetRows(Array2dT<T>& image, T value, IppStatus (*fill)(S, S*, int), bo
     if (IsEmpty(image)) return ippStsNoErr;
     const int n = RowSamples(pair, image, allowC3);
     const ImageArg<S> d = Bits<S>(Out(image));
-    const S v = BitsOf<S>(value);
+    const S v = std::bit_cast<S>(value);
     return ForRows(d.size.height, [&](int y) { return fill(v, d.Row(y), n); });
 }
 
@@ -81,7 +73,7 @@ IppStatus SetMasked(Array2dT<T>& dst, const Array2dT<unsigned char>& mask, T val
     if (IsEmpty(dst)) return ippStsNoErr;
     const ImageArg<S> d = Bits<S>(Out(dst));
     const ImageArg<const Ipp8u> m = In(mask);
-    return fill(BitsOf<S>(value), d.data, d.step, d.size, m.data, m.step);
+    return fill(std::bit_cast<S>(value), d.data, d.step, d.size, m.data, m.step);
 }
 
 }  // namespace
