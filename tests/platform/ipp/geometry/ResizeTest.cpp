@@ -257,6 +257,55 @@ TEST(IppResize, BlocksEqualTheWhole) {
     }
 }
 
+// The 8-bit vector passes (taps shuffled out of windows of the source row, sixteen or
+// thirty-two samples per step, the last step overlapping the one before) give what the
+// plain loops give. A destination resized one pixel column at a time runs the plain
+// loops only, so it must equal the whole: odd sizes, every interleaved layout, kernels
+// of one to six taps and factors on both sides of the step shapes' limits.
+TEST(IppResize, VectorPassesEqualThePlainLoops) {
+    using Fn = IppStatus (*)(const Ipp8u*, IppiSize, int, IppiRect, Ipp8u*, int, IppiRect, double, double, double,
+                             double, int, Ipp8u*);
+    struct Layout {
+        Fn fn;
+        int channels;
+    };
+    const Layout layouts[] = {{ippiResizeSqrPixel_8u_C1R, 1},
+                              {ippiResizeSqrPixel_8u_C3R, 3},
+                              {ippiResizeSqrPixel_8u_C4R, 4},
+                              {ippiResizeSqrPixel_8u_AC4R, 4}};
+    const int sw = 75, sh = 41;
+    for (const Layout& layout : layouts) {
+        GeoImage<Ipp8u> s(sw, sh, layout.channels);
+        unsigned state = 12345;
+        for (int y = 0; y < sh; ++y)
+            for (int x = 0; x < sw * layout.channels; ++x) {
+                state = state * 1103515245u + 12345u;
+                // Noise, and patches of black and white edges: the extremes of the rows.
+                const bool patch = (x / 9 + y / 5) % 3 == 0;
+                s.Row(y)[x] = patch ? ((x / 4 + y / 3) % 2 ? 255 : 0) : static_cast<Ipp8u>(state >> 24);
+            }
+        for (int code : {IPPI_INTER_LINEAR, IPPI_INTER_CUBIC, IPPI_INTER_CUBIC2P_BSPLINE, IPPI_INTER_LANCZOS,
+                         IPPI_INTER_SUPER})
+            for (double f : {0.5, 0.55, 1.7, 2.0, 0.3, 3.3})
+                for (double shift : {0.0, -2.25}) {
+                    const int dw = static_cast<int>(sw * f), dh = static_cast<int>(sh * f);
+                    GeoImage<Ipp8u> whole(dw, dh, layout.channels, 7), columns(dw, dh, layout.channels, 7);
+                    ASSERT_EQ(layout.fn(s.Data(), s.Size(), s.step, s.Rect(), whole.Data(), whole.step, whole.Rect(), f,
+                                        f, shift, shift, code, nullptr),
+                              ippStsNoErr);
+                    for (int x = 0; x < dw; ++x) {
+                        // Columns beyond the shifted picture are left alone.
+                        const IppStatus st = layout.fn(s.Data(), s.Size(), s.step, s.Rect(), columns.Data(),
+                                                       columns.step, IppiRect{x, 0, 1, dh}, f, f, shift, shift, code,
+                                                       nullptr);
+                        ASSERT_TRUE(st == ippStsNoErr || st == ippStsWrongIntersectROI) << st;
+                    }
+                    ASSERT_EQ(columns.bytes, whole.bytes)
+                        << layout.channels << " channels, code " << code << ", factor " << f << ", shift " << shift;
+                }
+    }
+}
+
 TEST(IppResize, Statuses) {
     GeoImage<Ipp8u> s(4, 4), d(8, 8);
     auto resize = [&](IppiSize size, IppiRect roi, IppiSize dsize, double f, int code) {
