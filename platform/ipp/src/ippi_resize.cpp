@@ -11,10 +11,13 @@
 //
 // 8-bit images run in fixed point: horizontal weights Q14 into 16-bit rows in Q6,
 // vertical weights Q14, result rounded from Q20 (the error stays far below half a
-// grey level). Other types run in float. With two or four taps the 8-bit
-// horizontal pass takes four ring samples at a time: their taps are shuffled out of
-// one 16-byte window of the source row and summed by 16-bit multiply-adds (the same
-// integer arithmetic as the plain loop, so results do not depend on the CPU).
+// grey level). Other types run in float. The 8-bit passes run in SSSE3 or AVX2
+// vectors where the processor has them, each equal to the plain loops to the bit, so
+// results never depend on the CPU: the taps of eight or sixteen ring samples are
+// shuffled out of 16-byte windows of the source row; two taps whose weights sum to
+// one run as a base and a scaled difference in 16-bit lanes, four taps by 16-bit
+// multiply-adds; the vertical pass blends two rows the same way, or multiply-adds
+// pairs of rows. The identities that make the short forms exact are given with them.
 #include <algorithm>
 #include <climits>
 #include <cmath>
