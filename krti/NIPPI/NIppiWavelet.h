@@ -1,9 +1,9 @@
 // One-level two-dimensional wavelet transforms of float images over the IPP layer:
-// specifications from a low-pass and a high-pass filter (taps and anchor), their
+// transform setups from a low-pass and a high-pass filter (taps and anchor), their
 // release, the work-buffer size, the forward transform (one image into an
 // approximation and three details of half its size) and the inverse. The variant
-// (one channel, three interleaved channels) follows the specification's type.
-// Specifications and buffer belong to the caller; every wrapper returns the status
+// (one channel, three interleaved channels) follows the setup's type.
+// Setups and buffer belong to the caller; every wrapper returns the status
 // of its one IPP call.
 //
 // Checks, in order, before IPP is called:

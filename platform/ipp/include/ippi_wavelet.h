@@ -1,7 +1,7 @@
 /* One level of the two-dimensional discrete wavelet transform of float images,
  * one channel (C1R) or three interleaved channels (C3R, each channel on its own).
  *
- * Filters. A specification holds a low-pass and a high-pass filter (taps t[0 ..
+ * Filters. A setup holds a low-pass and a high-pass filter (taps t[0 ..
  * len - 1]) and their anchors a (0 <= a < len). Along one axis:
  *   forward   out[m] = sum_k t[k] in[2m + a - k]                (filter, keep even)
  *   inverse   out[n] = sum_k t[k] up[n + a - k], up[2m] = in[m], up[odd] = 0
@@ -22,15 +22,15 @@
  * (integer division). The forward destination region is dstRoiSize; the source
  * region is twice that; the inverse alike with the roles swapped.
  *
- * Specifications are created by the InitAlloc functions and released by the Free
- * function of their kind (null is accepted). A transform needs a specification of
+ * Setups are created by the InitAlloc functions and released by the Free
+ * function of their kind (null is accepted). A transform needs a setup of
  * its own direction and channel count (otherwise ippStsContextMatchErr) and a work
  * buffer of at least the bytes GetBufSize reports for the same filters (the
  * one-channel size serves the three-channel transform as well).
  *
  * Statuses: ippStsNullPtrErr for a null pointer; InitAlloc: ippStsSizeErr for a
  * filter length < 1, ippStsAnchorErr for an anchor outside 0 .. len - 1,
- * ippStsMemAllocErr when no memory is left (the spec pointer is then null);
+ * ippStsMemAllocErr when no memory is left (the setup pointer is then null);
  * transforms: ippStsSizeErr for a region width or height <= 0, ippStsStepErr for a
  * step <= 0 (nothing written). */
 #ifndef KRT_IPPI_WAVELET_H

@@ -1,5 +1,5 @@
 // One-level two-dimensional wavelet transforms of float images (one channel or
-// three interleaved channels): the filter specifications, the work-buffer size,
+// three interleaved channels): the filter setups, the work-buffer size,
 // and the forward and inverse transforms, one template each over the channel
 // count. Every output sample is computed on its own from the filter taps: the sums
 // along x go to the work buffer, then they are combined along y, all in double, and
@@ -21,7 +21,7 @@ struct WaveletFilter {
     int Length() const { return static_cast<int>(taps.size()); }
 };
 
-// Kind tags: a specification handed to a function of another direction or channel
+// Kind tags: a setup handed to a function of another direction or channel
 // count is refused instead of being misread.
 constexpr std::uint32_t kForwardTag = 0x57544600u;  // "WTF\0"
 constexpr std::uint32_t kInverseTag = 0x57544900u;  // "WTI\0"

@@ -1,6 +1,6 @@
 // Wavelet transforms: a Haar step worked by hand, a Daubechies-4 round trip with
 // wrap-around borders (one and three channels) that must give the image back, and
-// the statuses of the specification functions and transforms.
+// the statuses of the setup functions and transforms.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -127,7 +127,7 @@ TEST(IppiWT, Daubechies4RoundTripThreeChannels) {
         3, ippiWTFwdInitAlloc_32f_C3R, ippiWTInvInitAlloc_32f_C3R, ippiWTFwd_32f_C3R, ippiWTInv_32f_C3R);
 }
 
-TEST(IppiWT, SpecificationStatuses) {
+TEST(IppiWT, SetupStatuses) {
     const float taps[2] = {1, 1};
     IppiWTFwdSpec_32f_C1R* spec = reinterpret_cast<IppiWTFwdSpec_32f_C1R*>(1);
     EXPECT_EQ(ippiWTFwdInitAlloc_32f_C1R(&spec, taps, 2, 2, taps, 2, 0), ippStsAnchorErr);
@@ -144,7 +144,7 @@ TEST(IppiWT, SpecificationStatuses) {
     ASSERT_EQ(ippiWTInvGetBufSize_C1R(inv, &bytes), ippStsNoErr);
     EXPECT_GT(bytes, 0);
     EXPECT_EQ(ippiWTInvGetBufSize_C1R(inv, nullptr), ippStsNullPtrErr);
-    // A specification of the other direction, or of the other channel count, is refused.
+    // A setup of the other direction, or of the other channel count, is refused.
     std::vector<Ipp8u> buffer(static_cast<std::size_t>(bytes));
     float img[16] = {}, q = 0;
     EXPECT_EQ(ippiWTFwd_32f_C1R(img, 8, &q, 4, &q, 4, &q, 4, &q, 4, IppiSize{1, 1},
