@@ -10,8 +10,10 @@
 #include "ipptypes.h"
 
 // Channel layout of an array: samples per pixel (interleaved), planes and channels
-// are given by GetPixelChannelsNum, GetChannelPlanesNum and GetChannelsNum.
-enum eChannelsType {
+// are given by GetPixelChannelsNum, GetChannelPlanesNum and GetChannelsNum. Layout
+// codes are ints underneath: a code outside the list is refused by the functions that
+// take it, and holding one is well defined.
+enum eChannelsType : int {
     C1 = 0,    // one channel
     C2X = 1,   // two interleaved samples (no IPP variant)
     C2 = 2,    // two interleaved channels
@@ -29,7 +31,7 @@ enum eChannelsType {
 };
 
 // IPP variant serving a (first layout, second layout) pair.
-enum eChannelsPairType {
+enum eChannelsPairType : int {
     C1R = 0,
     C2R = 2,
     C3R = 3,

@@ -315,6 +315,18 @@ struct PendingOutputs {
     }
 };
 
+// Runs the host function `name`. A function that raised has raised through the host
+// already; a name the host does not know fails here with the host's own wording, so
+// no caller goes on with outputs that were never made.
+void RunHostFunction(int nlhs, mxArray** outputs, int nrhs, mxArray* const* inputs, const char* name) {
+    const int status = _mx2qv_CallFunction(nlhs, outputs, nrhs, inputs, name);
+    if (status == 2) {
+        const std::string text = std::string("Undefined function \"") + name + "\".";
+        ML_VERIFY(false, text.c_str());
+    }
+    ML_VERIFY(status == 0, "Invalid function call");
+}
+
 // Runs `name` and hands each new output to its pointer: a wrapper already there takes
 // it through SetArray, an empty pointer gets the wrapper GetMyA makes; then the output
 // owns its array. An output that cannot be handed over (a wrapper refusing it, no
@@ -325,7 +337,7 @@ void CallFunction(const char* name, mxArray* self, int nlhs, AutoPtr<myA>* outpu
     if (self != nullptr) in.push_back(self);
     for (int i = 0; i < nrhs; ++i) in.push_back(inputs[i]->GetArray());
     PendingOutputs out(nlhs);
-    _mx2qv_CallFunction(nlhs, out.arrays.data(), static_cast<int>(in.size()), in.data(), name);
+    RunHostFunction(nlhs, out.arrays.data(), static_cast<int>(in.size()), in.data(), name);
     for (int k = 0; k < nlhs; ++k) {
         mxArray* result = out.arrays[k];
         if (outputs[k].Get() != nullptr)
@@ -367,7 +379,7 @@ public:
         AutoPtr<myArray> request = CreateMyString("func2str");
         mxArray* in[2] = {request->GetArray(), array};
         PendingOutputs out(1);
-        _mx2qv_CallFunction(1, out.arrays.data(), 2, in, "feval");
+        RunHostFunction(1, out.arrays.data(), 2, in, "feval");
         AutoPtr<myArray> text = GetMyArray(out.arrays[0]);
         out.arrays[0] = nullptr;
         text->SetOwner(true);

@@ -28,8 +28,9 @@
 // Element classes
 
 // Codes of the element classes. 6, 9, 14 and 16 belong to no class; 11 (pairs of
-// single values) exists only as an IPP type and cannot be made as a ZORARU array.
-enum MyDataType {
+// single values) exists only as an IPP type and cannot be made as a ZORARU array. The
+// codes are ints underneath, so a caller's unknown code is refused, not undefined.
+enum MyDataType : int {
     mtLogical = 0,
     mtUint8 = 1,
     mtInt8 = 2,

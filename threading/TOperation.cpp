@@ -63,6 +63,21 @@ bool RangeEnd(unsigned int begin, int size, unsigned int& end) {
   return true;
 }
 
+// Whether a run has anything to process once InitRegion has set its range or region. A
+// negative size is refused ("Region size error") on every pool size; an empty one ends
+// the run successfully before any block or Finalize, so that the outcome never depends
+// on how many threads there are.
+bool HasWork(const Range1d& range) {
+  Exception::Verify(range.count >= 0, "Region size error", __FILE__, __LINE__, 0);
+  return range.count > 0;
+}
+
+bool HasWork(const Roi2d<int>& region) {
+  Exception::Verify(region.width >= 0 && region.height >= 0, "Region size error", __FILE__,
+                    __LINE__, 0);
+  return region.width > 0 && region.height > 0;
+}
+
 }  // namespace
 
 int CacheBlockBudget(int cacheBytes, int bytesPerElement, int threads) {
@@ -169,6 +184,7 @@ void CTOperation1d::Run() {
     // One block on the calling thread; its exception reaches the caller unchanged.
     PreProcess();
     InitRegion();
+    if (!HasWork(range)) return;
     ProcessBlock(range);
     Finalize();
     return;
@@ -177,6 +193,7 @@ void CTOperation1d::Run() {
   IppThreadsForRun ippThreads(threads);
   PreProcess();
   InitRegion();
+  if (!HasWork(range)) return;
   if (!SetGrainSize()) grain = GrainFromBudget1d(RunBudget(*this), range.count, grain);
 
   unsigned int end = 0;
@@ -223,6 +240,7 @@ void CTOperation2d::Run() {
     // One block on the calling thread; its exception reaches the caller unchanged.
     PreProcess();
     InitRegion();
+    if (!HasWork(region)) return;
     ProcessBlock(region);
     Finalize();
     return;
@@ -231,6 +249,7 @@ void CTOperation2d::Run() {
   IppThreadsForRun ippThreads(threads);
   PreProcess();
   InitRegion();
+  if (!HasWork(region)) return;
   if (!SetGrainSize()) GrainsFromBudget2d(RunBudget(*this), region.width, xGrain, yGrain);
 
   if (xGrain >= region.width && yGrain >= region.height) {

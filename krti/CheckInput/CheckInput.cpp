@@ -119,7 +119,8 @@ T Minimum(const AutoPtr<myArray>& array) {
 }
 
 // x is an integer value: within 2^-23 of its truncation to a 32-bit integer. Values
-// outside the int range truncate to -2^31; NaN passes, infinities fail.
+// outside the int range truncate to -2^31; infinities fail. NaN passes here: it is
+// refused after the finite and non-NaN tests, so that those name it when asked for.
 template <class T>
 bool IsIntegerValue(T x) {
     const T limit = static_cast<T>(2147483648.0);
@@ -128,7 +129,9 @@ bool IsIntegerValue(T x) {
     return !(std::fabs(difference) > static_cast<T>(1.1920928955078125e-7));
 }
 
-// The first value attribute that the elements fail, 0 when none.
+// The first value attribute that the elements fail, 0 when none. NaN is neither an
+// integer, nor positive, nor non-negative: every comparison with it is false, so each
+// test asks for the property rather than for its opposite.
 template <class T>
 int FloatValueTest(const AutoPtr<myArray>& array, int attributes) {
     VectorNT<T> view;
@@ -145,11 +148,15 @@ int FloatValueTest(const AutoPtr<myArray>& array, int attributes) {
         for (int i = 0; i < n; ++i)
             if (std::isnan(x[i])) return atNonNaN;
     }
-    if (attributes & (atNonNegative | atPositive)) {
-        const T minimum = Minimum<T>(array);
-        if ((attributes & atNonNegative) && minimum < 0) return atNonNegative;
-        if ((attributes & atPositive) && minimum <= 0) return atPositive;
-    }
+    if (attributes & atInteger)
+        for (int i = 0; i < n; ++i)
+            if (std::isnan(x[i])) return atInteger;
+    if (attributes & atNonNegative)
+        for (int i = 0; i < n; ++i)
+            if (!(x[i] >= 0)) return atNonNegative;
+    if (attributes & atPositive)
+        for (int i = 0; i < n; ++i)
+            if (!(x[i] > 0)) return atPositive;
     return 0;
 }
 

@@ -108,6 +108,11 @@ void GetValue(const AutoPtr<myArray>& array, double& value, int pos) { ReadOne(a
 void GetValue(const AutoPtr<myArray>& array, float& value, int pos) { ReadOne(array, value, pos); }
 void GetValue(const AutoPtr<myArray>& array, unsigned char& value, int pos) { ReadOne(array, value, pos); }
 void GetValue(const AutoPtr<myArray>& array, signed char& value, int pos) { ReadOne(array, value, pos); }
+void GetValue(const AutoPtr<myArray>& array, char& value, int pos) {
+    unsigned char byte = 0;
+    ReadOne(array, byte, pos);
+    value = static_cast<char>(byte);
+}
 void GetValue(const AutoPtr<myArray>& array, short& value, int pos) { ReadOne(array, value, pos); }
 void GetValue(const AutoPtr<myArray>& array, unsigned short& value, int pos) { ReadOne(array, value, pos); }
 void GetValue(const AutoPtr<myArray>& array, bool& value, int pos) { ReadOne(array, value, pos); }
@@ -145,6 +150,10 @@ void SetValue(AutoPtr<myArray> array, const T& value, int pos) {
     }
 }
 template void SetValue<unsigned char>(AutoPtr<myArray>, const unsigned char&, int);
+template <>
+void SetValue<char>(AutoPtr<myArray> array, const char& value, int pos) {
+    SetValue(array, static_cast<unsigned char>(value), pos);
+}
 template void SetValue<signed char>(AutoPtr<myArray>, const signed char&, int);
 template void SetValue<unsigned short>(AutoPtr<myArray>, const unsigned short&, int);
 template void SetValue<short>(AutoPtr<myArray>, const short&, int);

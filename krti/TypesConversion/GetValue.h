@@ -7,7 +7,9 @@
 // toward zero and NaN reads as 0; logical reads as 0 or 1; into bool any non-zero
 // value but NaN is true. SetValue converts the same way into the array's class:
 // integer classes saturate, logical arrays receive 0 or 1, char elements (one byte
-// in this host) saturate at 0..255.
+// in this host) saturate at 0..255. Char elements are unsigned bytes both ways: a
+// char read or written is taken as the byte it holds (0x80..0xFF included), never as
+// a negative number.
 // Failures throw Exception: "unsupported type" for a class without a conversion.
 #ifndef KRT_TYPESCONVERSION_GETVALUE_H
 #define KRT_TYPESCONVERSION_GETVALUE_H
@@ -27,6 +29,8 @@ void GetValue(const AutoPtr<myArray>& array, double& value, int pos);
 void GetValue(const AutoPtr<myArray>& array, float& value, int pos);
 void GetValue(const AutoPtr<myArray>& array, unsigned char& value, int pos);
 void GetValue(const AutoPtr<myArray>& array, signed char& value, int pos);
+// The element as a byte: char arrays give the byte itself, numbers saturate at 0..255.
+void GetValue(const AutoPtr<myArray>& array, char& value, int pos);
 void GetValue(const AutoPtr<myArray>& array, short& value, int pos);
 void GetValue(const AutoPtr<myArray>& array, unsigned short& value, int pos);
 void GetValue(const AutoPtr<myArray>& array, bool& value, int pos);
@@ -36,10 +40,12 @@ void GetValue(const AutoPtr<myArray>& array, bool& value, int pos);
 // after the elements before it were written. 64-bit integer arrays are refused.
 void GetValues(const AutoPtr<myArray>& array, CVector2<double>& output, const CVector2<int>& positions);
 
-// Writes one element; T = unsigned char, signed char, unsigned short, short,
-// unsigned int, int, 64-bit integer, float, double.
+// Writes one element; T = char (the byte it holds, 0..255), unsigned char, signed
+// char, unsigned short, short, unsigned int, int, 64-bit integer, float, double.
 template <class T>
 void SetValue(AutoPtr<myArray> array, const T& value, int pos);
+template <>
+void SetValue<char>(AutoPtr<myArray> array, const char& value, int pos);
 
 // The text of a char array, zero-terminated ("Types Mismatch" for another class).
 void GetString(const AutoPtr<myArray>& array, CVector2<char>& text);

@@ -575,6 +575,31 @@ TEST_F(MatLinkFunctions, FailureOfTheCalledFunctionEndsTheCall) {
               "it failed");
 }
 
+// A name the host does not know fails the call at once, in the host's words, whether
+// it is called directly or through a function given by its name; nothing is left alive.
+TEST_F(MatLinkFunctions, UnknownNameIsAnUndefinedFunction) {
+    const long live = zoraru::LiveArrays();
+    Array x = zoraru::MakeScalar(4);
+    const AutoPtr<myA> inputs[1] = {GetMyA(H(x))};
+    {
+        AutoPtr<myA> outputs[1];
+        EXPECT_EQ(ErrorOf([&] { GetMyStrFunction("noSuchFunction")->Call(1, outputs, 1, inputs); }),
+                  Msg("Undefined function \"noSuchFunction\"."));
+        EXPECT_EQ(outputs[0].Get(), nullptr);
+    }
+    {
+        // feval with a char name: the host itself raises its text.
+        Array name = zoraru::MakeChar("noSuchFunction");
+        const AutoPtr<myA> fevalInputs[2] = {GetMyA(H(name)), GetMyA(H(x))};
+        EXPECT_EQ(HostErrorOf([&] {
+                      AutoPtr<myA> outputs[1];
+                      GetMyStrFunction("feval")->Call(1, outputs, 2, fevalInputs);
+                  }),
+                  "Undefined function \"noSuchFunction\".");
+    }
+    EXPECT_EQ(zoraru::LiveArrays(), live + 1);  // x only
+}
+
 TEST_F(MatLinkFunctions, FevalPassesTheListsUnchanged) {
     Array handle = zoraru::MakeFunctionHandle("twice", Twice);
     Array x = zoraru::MakeScalar(5);

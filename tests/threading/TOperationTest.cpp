@@ -303,20 +303,6 @@ TEST(RunSingleThread, OneBlockOnCallingThread) {
   for (int n : op1.journal.ippThreadsAt) EXPECT_EQ(n, ippBefore);
 }
 
-TEST(RunSingleThread, EmptyRegionStillGetsItsCall) {
-  ScopedPoolSize pool(1);
-  Op1d op1(0, 0);
-  op1.Run();
-  ASSERT_EQ(op1.journal.blocks.size(), 1u);
-  EXPECT_EQ(op1.journal.blocks[0].width, 0);
-
-  Op2d op2(0, 0, 0, 0);
-  op2.Run();
-  ASSERT_EQ(op2.journal.blocks.size(), 1u);
-  EXPECT_EQ(op2.journal.blocks[0].width, 0);
-  EXPECT_EQ(op2.journal.blocks[0].height, 0);
-}
-
 TEST(RunSingleThread, BlockErrorReachesCallerUnchanged) {
   ScopedPoolSize pool(1);
   Op2d op2(0, 0, 8, 8);
@@ -331,41 +317,6 @@ TEST(RunSingleThread, BlockErrorReachesCallerUnchanged) {
 }
 
 // --------------------------------------------------------- pool of 2 or more
-
-TEST(RunMultiThread, EmptyRangeRunsNoBlock) {
-  ScopedPoolSize pool(4);
-  Op1d op(17, 0);
-  op.Run();
-  EXPECT_TRUE(op.journal.blocks.empty());
-  EXPECT_EQ(op.journal.Count("Finalize"), 1);
-  EXPECT_EQ(IppThreads(), 4);
-  // IPP runs single-threaded from before PreProcess until after Finalize.
-  EXPECT_EQ(op.journal.ippThreadsAt, (std::vector<int>{1, 1, 1}));
-}
-
-TEST(RunMultiThread, EmptyRegionIsOneBlockOnCallingThread) {
-  ScopedPoolSize pool(4);
-  Op2d op(0, 0, 0, 0);
-  op.Run();
-  ASSERT_EQ(op.journal.blocks.size(), 1u);
-  EXPECT_EQ(op.journal.blocks[0].width, 0);
-  EXPECT_EQ(op.journal.blocks[0].height, 0);
-  EXPECT_EQ(op.journal.blocks[0].thread, std::this_thread::get_id());
-  EXPECT_EQ(op.journal.Count("Finalize"), 1);
-  EXPECT_EQ(IppThreads(), 4);
-}
-
-TEST(RunMultiThread, RegionWithoutRowsOrColumnsRunsNoBlock) {
-  ScopedPoolSize pool(4);
-  Op2d noColumns(0, 0, 0, 20);
-  noColumns.Run();
-  EXPECT_TRUE(noColumns.journal.blocks.empty());
-  Op2d noRows(0, 0, 20, 0);
-  noRows.ownGrains = true;  // grains 0 in both: the one-block test does not hold
-  noRows.Run();
-  EXPECT_TRUE(noRows.journal.blocks.empty());
-  EXPECT_EQ(noRows.journal.Count("Finalize"), 1);
-}
 
 TEST(RunMultiThread, OwnGrainsCoveringTheRegionGiveOneBlock) {
   ScopedPoolSize pool(4);
@@ -606,6 +557,36 @@ TEST_P(PoolSizes, ResultDoesNotDependOnPool) {
   op1.Run();
   EXPECT_TRUE(op1.AllOnce());
   EXPECT_EQ(op1.journal.Count("Finalize"), 1);
+  EXPECT_EQ(IppThreads(), GetParam());
+}
+
+// An empty range or region ends the run successfully on every pool: the region is set
+// (PreProcess, InitRegion), then neither a block nor Finalize runs, and IPP's thread
+// count is back at the pool size.
+TEST_P(PoolSizes, EmptyRegionRunsNothingAfterItsRegion) {
+  ScopedPoolSize pool(GetParam());
+  const struct { int x, y, width, height; } regions[] = {{0, 0, 0, 0}, {5, 3, 0, 20}, {0, 0, 20, 0}};
+  for (const auto& r : regions) {
+    Op2d op(r.x, r.y, r.width, r.height);
+    op.Run();
+    EXPECT_TRUE(op.journal.blocks.empty()) << r.width << " x " << r.height;
+    EXPECT_EQ(op.journal.Count("InitRegion"), 1);
+    EXPECT_EQ(op.journal.Count("Finalize"), 0);
+  }
+  Op1d op1(17, 0);
+  op1.Run();
+  EXPECT_TRUE(op1.journal.blocks.empty());
+  EXPECT_EQ(op1.journal.Count("InitRegion"), 1);
+  EXPECT_EQ(op1.journal.Count("Finalize"), 0);
+  EXPECT_EQ(IppThreads(), GetParam());
+
+  // A negative size is refused whatever the pool.
+  Op1d negative(0, -1);
+  ExpectException([&] { negative.Run(); }, "Error Message: Region size error", 0);
+  EXPECT_TRUE(negative.journal.blocks.empty());
+  Op2d negative2(0, 0, -2, 4);
+  ExpectException([&] { negative2.Run(); }, "Error Message: Region size error", 0);
+  EXPECT_TRUE(negative2.journal.blocks.empty());
   EXPECT_EQ(IppThreads(), GetParam());
 }
 

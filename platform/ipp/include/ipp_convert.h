@@ -122,7 +122,7 @@ IppStatus ippiConvert_32f16u_AC4R(const Ipp32f* pSrc, int srcStep, Ipp16u* pDst,
 /* ---- Bit-depth reduction --------------------------------------------------------- */
 
 /* Dithering of ippiReduceBits. */
-typedef enum {
+typedef enum IPP_ENUM_INT {
     ippDitherNone    = 0,  /* nearest level */
     ippDitherFS      = 1,  /* Floyd-Steinberg error diffusion */
     ippDitherJJN     = 2,  /* Jarvis-Judice-Ninke error diffusion */

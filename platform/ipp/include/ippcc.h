@@ -40,7 +40,7 @@ extern "C" {
 #endif
 
 /* Colour of the top-left 2 x 2 cell of a Bayer mosaic, row by row. */
-typedef enum {
+typedef enum IPP_ENUM_INT {
     ippiBayerBGGR = 0,
     ippiBayerRGGB = 1,
     ippiBayerGBRG = 2,

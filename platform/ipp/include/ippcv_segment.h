@@ -34,7 +34,7 @@ extern "C" {
 #endif
 
 /* Distance norms of the segmentation. */
-typedef enum {
+typedef enum IPP_ENUM_INT {
     ippiNormInf = 0,  /* eight neighbours */
     ippiNormL1  = 1,  /* four neighbours */
     ippiNormL2  = 2,  /* approximated Euclidean */

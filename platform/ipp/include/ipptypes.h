@@ -9,6 +9,16 @@
 
 #include <stdint.h>
 
+/* Codes passed as enums (axes, modes, data types, statuses) may hold any int: in C++
+ * every enum of this layer has int as its fixed underlying type, so an unknown code is
+ * a value the function checks and refuses, never an invalid enum value. C gives enums
+ * the representation of int already. */
+#ifdef __cplusplus
+#define IPP_ENUM_INT : int
+#else
+#define IPP_ENUM_INT
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -36,7 +46,7 @@ typedef struct { int x; int y; } IppiPoint;
 typedef struct { int x; int y; int width; int height; } IppiRect;
 
 /* Element-type codes. */
-typedef enum {
+typedef enum IPP_ENUM_INT {
     ippUndef = -1,
     ipp1u    = 0,
     ipp8u    = 1,
@@ -62,7 +72,7 @@ typedef enum {
 } IppDataType;
 
 /* Status codes. Every code defined here has a fixed text (README.md). */
-typedef enum {
+typedef enum IPP_ENUM_INT {
     /* errors */
     ippStsNotSupportedModeErr = -9999,
     ippStsCpuNotSupportedErr  = -9998,
@@ -122,7 +132,7 @@ typedef enum {
 } IppStatus;
 
 /* Algorithm hint of the functions that may trade accuracy for speed. */
-typedef enum {
+typedef enum IPP_ENUM_INT {
     ippAlgHintNone     = 0,
     ippAlgHintFast     = 1,
     ippAlgHintAccurate = 2
@@ -130,7 +140,7 @@ typedef enum {
 
 /* Rounding of floating-point results converted to integers: toward zero, to
  * nearest with halves to even, to nearest with halves away from zero. */
-typedef enum {
+typedef enum IPP_ENUM_INT {
     ippRndZero      = 0,
     ippRndNear      = 1,
     ippRndFinancial = 2
@@ -138,14 +148,14 @@ typedef enum {
 
 /* Mirror axis: about the horizontal axis (rows reversed), the vertical axis
  * (columns reversed), or both. */
-typedef enum {
+typedef enum IPP_ENUM_INT {
     ippAxsHorizontal = 0,
     ippAxsVertical   = 1,
     ippAxsBoth       = 2
 } IppiAxis;
 
 /* Fixed kernel sizes: the tens digit is the width, the units digit the height. */
-typedef enum {
+typedef enum IPP_ENUM_INT {
     ippMskSize1x3 = 13,
     ippMskSize1x5 = 15,
     ippMskSize3x1 = 31,
@@ -160,7 +170,7 @@ typedef struct { Ipp32f x; Ipp32f y; } IppiPoint_32f;
 #ifndef KRT_IPP_CMPOP_DEFINED
 #define KRT_IPP_CMPOP_DEFINED
 /* Relation of a comparison: first operand op second operand. */
-typedef enum {
+typedef enum IPP_ENUM_INT {
     ippCmpLess = 0,
     ippCmpLessEq = 1,
     ippCmpEq = 2,

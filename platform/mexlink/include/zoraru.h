@@ -15,11 +15,12 @@
  *    unset. On failure every output it made is destroyed and plhs is all null.
  *  - The reported error is the FIRST text raised during the call.
  *
- * The error and warning texts stay valid until the next call ends. Errors and warnings
- * count for the call running on the thread that raises them; those raised on a thread
- * that runs no call go straight to the last-call state. The host is meant to be driven
- * from one thread; calls from two threads at once are safe, but the last-call state is
- * shared and belongs to whichever call ended last.
+ * Threads: the last-call state (error text and warnings) belongs to the calling thread.
+ * Calls from several threads at once are safe, and each thread reads the error and
+ * warnings of its own last call; the texts stay valid until that thread's next call
+ * ends. Errors and warnings count for the call running on the thread that raises them;
+ * those raised on a thread that runs no call go straight to that thread's last-call
+ * state.
  */
 #ifndef ZORARU_H
 #define ZORARU_H
@@ -48,10 +49,11 @@ int zoraru_call(const char* name, int nlhs, void** plhs, int nrhs, void* const* 
 int zoraru_invoke(zoraru_fn fn, void* context, int nlhs, void** plhs, int nrhs,
                   void* const* prhs);
 
-/* The first error text raised during the last call, or "". */
+/* The first error text raised during this thread's last call, or "". */
 const char* zoraru_last_error(void);
 
-/* The warnings of the last call, in order; zoraru_warning gives "" out of range. */
+/* The warnings of this thread's last call, in order; zoraru_warning gives "" out of
+ * range. */
 int zoraru_warning_count(void);
 const char* zoraru_warning(int i);
 

@@ -339,6 +339,7 @@ inline SparseData ReadSparse(const mxArray* a) {
 
 // ---- calls --------------------------------------------------------------------------------
 
+// What a call gave back; error and warnings are those of the calling thread's call.
 struct Result {
   int status = 0;  // 0 normal, 1 host error, 2 no such entry point
   std::vector<Array> outputs;

@@ -1,5 +1,5 @@
 // Host.cpp - the host's calls: loading entry-point libraries, running an entry point or
-// a host-side function, and keeping the errors and warnings of the last call.
+// a host-side function, and keeping the errors and warnings of each thread's last call.
 #include "Host.hpp"
 
 #include <dlfcn.h>
@@ -17,6 +17,10 @@ namespace {
 // it began and publishes it as the last call's. errorSeq counts every error raised on the
 // thread, so that a run knows whether one was raised while it ran. Texts raised on a
 // thread that runs no call go straight to the published state.
+//
+// The published state (the last call's error and warnings) belongs to the calling
+// thread too: two threads calling at once each read their own texts, and a pointer
+// returned by zoraru_last_error stays valid until that thread's next call.
 struct InFlight {
   int depth = 0;
   std::uint64_t errorSeq = 0;
@@ -26,15 +30,13 @@ struct InFlight {
 thread_local InFlight t_call;
 
 struct Published {
-  std::mutex m;
   std::string lastError;
   std::vector<std::string> lastWarnings;
 };
 
-Published& State() {
-  static Published s;
-  return s;
-}
+thread_local Published t_published;
+
+Published& State() { return t_published; }
 
 std::uint64_t ErrorSeq() { return t_call.errorSeq; }
 
@@ -100,7 +102,6 @@ void RecordError(const std::string& text) {
     return;
   }
   Published& s = State();
-  std::lock_guard<std::mutex> lock(s.m);
   s.lastError = text;
 }
 
@@ -115,7 +116,6 @@ void RecordWarning(const std::string& text) {
     return;
   }
   Published& s = State();
-  std::lock_guard<std::mutex> lock(s.m);
   s.lastWarnings.push_back(text);
 }
 
@@ -202,7 +202,6 @@ int RunCall(const std::string& name, const std::function<int(void** out)>& body,
   }
   --c.depth;
   Published& s = State();
-  std::lock_guard<std::mutex> lock(s.m);
   s.lastError = c.errors.size() > errorMark ? c.errors[errorMark] : std::string();
   s.lastWarnings.assign(c.warnings.begin() + static_cast<std::ptrdiff_t>(warningMark),
                         c.warnings.end());
@@ -229,7 +228,6 @@ int zoraru_load(const char* path) {
   if (h == nullptr) {
     const char* msg = dlerror();
     Published& s = State();
-    std::lock_guard<std::mutex> lock(s.m);
     s.lastError = msg != nullptr ? msg : "Cannot load library.";
     s.lastWarnings.clear();
     return 1;
@@ -247,7 +245,6 @@ int zoraru_call(const char* name, int nlhs, void** plhs, int nrhs, void* const* 
   Gateway gw = name != nullptr ? FindEntryPoint(name) : nullptr;
   if (gw == nullptr) {
     Published& s = State();
-    std::lock_guard<std::mutex> lock(s.m);
     s.lastError.clear();
     s.lastWarnings.clear();
     return 2;
@@ -271,19 +268,16 @@ int zoraru_invoke(zoraru_fn fn, void* context, int nlhs, void** plhs, int nrhs,
 
 const char* zoraru_last_error(void) {
   Published& s = State();
-  std::lock_guard<std::mutex> lock(s.m);
   return s.lastError.c_str();
 }
 
 int zoraru_warning_count(void) {
   Published& s = State();
-  std::lock_guard<std::mutex> lock(s.m);
   return static_cast<int>(s.lastWarnings.size());
 }
 
 const char* zoraru_warning(int i) {
   Published& s = State();
-  std::lock_guard<std::mutex> lock(s.m);
   if (i < 0 || static_cast<std::size_t>(i) >= s.lastWarnings.size()) return "";
   return s.lastWarnings[static_cast<std::size_t>(i)].c_str();
 }

@@ -217,7 +217,6 @@ TEST_F(CheckInput, ValuesAndShapes) {
         {Row<double>({2147483648.0}), csDouble, atInteger, "Expecting integer values."},
         {Row<double>({1 + 1e-8}), csDouble, atInteger, nullptr},  // within 2^-23
         {Row<float>({1.5f}), csSingle, atInteger, "Expecting integer values."},
-        {Row<double>({nan}), csDouble, atInteger, nullptr},
         {Row<double>({nan}), csDouble, atInteger | atFinite, "Expecting finite values."},
         {Row<double>({inf}), csDouble, atFinite, "Expecting finite values."},
         {Row<double>({1, nan}), csDouble, atNonNaN, "Expecting non-NAN."},
@@ -248,6 +247,42 @@ TEST_F(CheckInput, ValuesAndShapes) {
     Array x = Row<double>({1, 2});
     EXPECT_EQ(CheckOne(x, csDouble, atScalar, -1),
               Msg("Error while checking input argument \"Arg\"\nExpecting scalar."));
+}
+
+// NaN fails every value attribute with that attribute's own message: it is not an
+// integer, not positive and not non-negative, wherever it stands among other values.
+TEST_F(CheckInput, NaNFailsEveryValueAttribute) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const float nanf = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        Array arg;
+        int classes;
+        int attributes;
+        const char* error;
+    } cases[] = {
+        {Row<double>({nan}), csDouble, atInteger, "Expecting integer values."},
+        {Row<double>({3, nan}), csDouble, atInteger, "Expecting integer values."},
+        {Row<float>({nanf, 2}), csSingle, atInteger, "Expecting integer values."},
+        {Row<double>({nan}), csDouble, atPositive, "Expecting positive values."},
+        {Row<double>({4, nan, 5}), csDouble, atPositive, "Expecting positive values."},
+        {Row<float>({1, nanf}), csSingle, atPositive, "Expecting positive values."},
+        {Row<double>({nan}), csDouble, atNonNegative, "Expecting non-negative values."},
+        {Row<double>({0, nan}), csDouble, atNonNegative, "Expecting non-negative values."},
+        {Row<float>({nanf}), csSingle, atNonNegative, "Expecting non-negative values."},
+        {Row<double>({nan}), csDouble, atFinite, "Expecting finite values."},
+        {Row<double>({nan}), csDouble, atNonNaN, "Expecting non-NAN."},
+        // With finite or non-NaN asked for as well, those name NaN; otherwise the
+        // first of integer, non-negative, positive does.
+        {Row<double>({nan}), csDouble, atInteger | atNonNaN, "Expecting non-NAN."},
+        {Row<double>({1.5, nan}), csDouble, atInteger | atFinite, "Expecting integer values."},
+        {Row<double>({2, nan}), csDouble, atInteger | atPositive, "Expecting integer values."},
+        {Row<double>({2, nan}), csDouble, atNonNegative | atPositive, "Expecting non-negative values."},
+        {Row<double>({2, nan}), csDouble, atFinite | atPositive, "Expecting finite values."},
+        {Row<double>({2, 3}), csDouble, atInteger | atPositive | atNonNegative | atFinite, nullptr},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CheckOne(c.arg, c.classes, c.attributes), c.error ? Msg(kPrefix + c.error) : "")
+            << (c.error ? c.error : "passes");
 }
 
 TEST_F(CheckInput, StringArguments) {

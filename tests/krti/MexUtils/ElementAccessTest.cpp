@@ -132,6 +132,37 @@ TEST_F(ElementAccess, WriterSaturatesIntoTheClass) {
     EXPECT_EQ(ErrorOf([&] { SetValue(Held(d), 1.0, 1); }), Msg("Position is out of range"));
 }
 
+// Char elements are unsigned bytes: every byte 0..255 reads back as itself through
+// each reader, and written as a char, an int or a double it lands unchanged.
+TEST_F(ElementAccess, CharElementsAreUnsignedBytes) {
+    std::string all(256, '\0');
+    for (int b = 0; b < 256; ++b) all[static_cast<std::size_t>(b)] = static_cast<char>(b);
+    Array text = zoraru::MakeChar(all, {1, 256});
+    Array byChar = zoraru::MakeChar(std::string(256, ' '), {1, 256});
+    Array byInt = zoraru::MakeChar(std::string(256, ' '), {1, 256});
+    Array byDouble = zoraru::MakeChar(std::string(256, ' '), {1, 256});
+    for (int b = 0; b < 256; ++b) {
+        EXPECT_EQ(Read<int>(text, b), b);
+        EXPECT_EQ(Read<double>(text, b), b);
+        EXPECT_EQ(Read<unsigned char>(text, b), b);
+        const char c = Read<char>(text, b);
+        EXPECT_EQ(static_cast<unsigned char>(c), b);
+        SetValue(Held(byChar), c, b);
+        SetValue(Held(byInt), b, b);
+        SetValue(Held(byDouble), static_cast<double>(b), b);
+    }
+    EXPECT_EQ(zoraru::Text(byChar.get()), all);
+    EXPECT_EQ(zoraru::Text(byInt.get()), all);
+    EXPECT_EQ(zoraru::Text(byDouble.get()), all);
+    CVector2<char> read;
+    GetString(Held(text), read);
+    ASSERT_EQ(read.GetSize(), 257);
+    EXPECT_EQ(std::string(read.GetData() + 1, 255), all.substr(1));  // past the leading zero byte
+    // Numbers read as a char saturate at the byte range.
+    EXPECT_EQ(static_cast<unsigned char>(Read<char>(zoraru::MakeScalar(300))), 255);
+    EXPECT_EQ(static_cast<unsigned char>(Read<char>(zoraru::MakeScalar(-4))), 0);
+}
+
 TEST_F(ElementAccess, TextsExtremesAndFields) {
     Array name = zoraru::MakeChar("abcd");
     CVector2<char> text;

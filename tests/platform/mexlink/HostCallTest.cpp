@@ -284,8 +284,7 @@ TEST_F(MexLinkHost, ErrorOutsideACallStillNeverReturns) {
   EXPECT_STREQ(zoraru_last_error(), "outside");
 }
 
-// The host is driven from one thread by contract; two threads at once must not crash it
-// or lose count of arrays.
+// Two threads at once must not crash the host or lose count of arrays.
 TEST_F(MexLinkHost, ConcurrentCallsKeepTheCountExact) {
   Array in = MakeNumeric<double>({1, 2, 3}, {1, 3});
   auto work = [&] {
@@ -299,6 +298,25 @@ TEST_F(MexLinkHost, ConcurrentCallsKeepTheCountExact) {
   a.join();
   b.join();
   EXPECT_EQ(Live(), 1);
+}
+
+// Each calling thread reads the error and warnings of its own last call, however the
+// two threads' calls interleave.
+TEST_F(MexLinkHost, ConcurrentCallsEachReadTheirOwnTexts) {
+  auto work = [](const std::string text) {
+    Array in = MakeChar(text);
+    for (int i = 0; i < 300; ++i) {
+      Result r = Call("EchoFailMex", 0, {in.get()});
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.error, text);
+      EXPECT_EQ(r.warnings, std::vector<std::string>{text});
+      EXPECT_STREQ(zoraru_last_error(), text.c_str());
+    }
+  };
+  std::thread a(work, "error of thread A"), b(work, "thread B failed");
+  a.join();
+  b.join();
+  EXPECT_EQ(Live(), 0);
 }
 
 }  // namespace

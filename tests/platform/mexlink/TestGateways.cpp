@@ -119,4 +119,12 @@ void FevalCatchMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   }
 }
 
+// Warns with the text of prhs[0], then fails with it.
+void EchoFailMex(int, mxArray*[], int nrhs, const mxArray* prhs[]) {
+  char text[64] = "";
+  if (nrhs > 0) _mx2qv_GetString(prhs[0], text, sizeof text);
+  _mx2qv_WarnMsgTxt(text);
+  _mx2qv_ErrMsgTxt(text);
+}
+
 }  // extern "C"

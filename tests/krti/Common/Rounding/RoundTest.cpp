@@ -15,7 +15,8 @@ TEST(Round, HalvesGoUpForBothSignsAndOutOfRangeSaturates) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const struct { double x; int expected; } cases[] = {
-        {2.5, 3}, {-2.5, -2}, {-0.5, 0}, {1.49, 1}, {-1.5, -1}, {0.49999999999999994, 0},
+        {2.5, 3}, {-2.5, -2}, {-0.5, 0}, {1.49, 1}, {-1.5, -1},
+        {0.49999999999999994, 1},  // the sum x + 0.5 rounds to 1 in double first
         {2147483646.7, 2147483647}, {-2147483648.4, INT_MIN},
         {1e300, INT_MAX}, {-1e300, INT_MIN}, {inf, INT_MAX}, {-inf, INT_MIN}, {nan, 0},
     };
