@@ -6,9 +6,11 @@
 // small function object and written back through the destination's accessor, which
 // rounds and saturates for integer types. The linear conversions work on the sample
 // values; the non-linear ones (HSV, HLS, LUV) on samples divided by the type's
-// largest value, so that they see [0, 1].
+// largest value, so that they see [0, 1], except RGB to HSV and HLS of integer
+// samples, which are exact ratios of integers (see below).
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <type_traits>
 
@@ -180,16 +182,6 @@ inline double Hue(const double c[3], double mx, double mn) {
     return h < 0 ? h + 1 : h;
 }
 
-struct RgbToHsv {
-    void operator()(const double c[3], double out[3]) const {
-        const double mx = std::max({c[0], c[1], c[2]}), mn = std::min({c[0], c[1], c[2]});
-        const double s = mx > 0 ? (mx - mn) / mx : 0;
-        out[0] = s > 0 ? Hue(c, mx, mn) : 0;
-        out[1] = s;
-        out[2] = mx;
-    }
-};
-
 struct HsvToRgb {
     void operator()(const double in[3], double out[3]) const {
         const double v = in[2], s = in[1];
@@ -210,7 +202,7 @@ struct HsvToRgb {
     }
 };
 
-// Output order H, L, S.
+// Output order H, L, S (float samples).
 struct RgbToHls {
     void operator()(const double c[3], double out[3]) const {
         const double mx = std::max({c[0], c[1], c[2]}), mn = std::min({c[0], c[1], c[2]});
@@ -249,6 +241,75 @@ struct HlsToRgb {
         out[2] = Channel(m1, m2, h - 1.0 / 3);
     }
 };
+
+// ---- HSV and HLS of integer samples, exactly ---------------------------------------
+//
+// With top n, every forward result is a ratio of integers: V = max; S = n (max - min)
+// / max (HSV), n (max - min) / (max + min) or / (2n - max - min) (HLS); L = (max + min)
+// / 2; H = n x sixths of a turn / (6 (max - min)). Many of them are exact halves
+// (L for every odd max + min), which samples divided by n in double would round
+// either way; so they are computed in integers and rounded by integer division.
+// The way back needs no such care: its denominators are n and n^2, odd for 8 and 16
+// bits, so no result is a half and the double evaluation rounds correctly.
+
+// num / den to nearest, halves to even (num >= 0, den > 0).
+inline std::int64_t RoundRatio(std::int64_t num, std::int64_t den) {
+    const std::int64_t q = num / den, twice = 2 * (num % den);
+    return twice > den || (twice == den && (q & 1) != 0) ? q + 1 : q;
+}
+
+// Hue times n, rounded: sixths of a turn from the sextant of the largest sample
+// (red first, then green), over 6 (max - min); 0 for greys.
+inline std::int64_t HueOf(const std::int64_t c[3], std::int64_t mx, std::int64_t mn, std::int64_t n) {
+    const std::int64_t d = mx - mn;
+    if (d == 0) return 0;
+    std::int64_t sixths;
+    if (c[0] == mx)
+        sixths = c[1] - c[2];
+    else if (c[1] == mx)
+        sixths = 2 * d + c[2] - c[0];
+    else
+        sixths = 4 * d + c[0] - c[1];
+    if (sixths < 0) sixths += 6 * d;
+    return RoundRatio(n * sixths, 6 * d);
+}
+
+// The samples of an integer pixel (exact in double) as integers, with their extremes.
+struct IntPixel {
+    std::int64_t c[3], mx, mn;
+    explicit IntPixel(const double in[3])
+        : c{static_cast<std::int64_t>(in[0]), static_cast<std::int64_t>(in[1]), static_cast<std::int64_t>(in[2])},
+          mx(std::max({c[0], c[1], c[2]})),
+          mn(std::min({c[0], c[1], c[2]})) {}
+};
+
+template <class T>
+struct RgbToHsvExact {
+    void operator()(const double in[3], double out[3]) const {
+        constexpr std::int64_t n = std::numeric_limits<T>::max();
+        const IntPixel p(in);
+        out[0] = static_cast<double>(HueOf(p.c, p.mx, p.mn, n));
+        out[1] = p.mx > 0 ? static_cast<double>(RoundRatio(n * (p.mx - p.mn), p.mx)) : 0.0;
+        out[2] = static_cast<double>(p.mx);
+    }
+};
+
+// Output order H, L, S.
+template <class T>
+struct RgbToHlsExact {
+    void operator()(const double in[3], double out[3]) const {
+        constexpr std::int64_t n = std::numeric_limits<T>::max();
+        const IntPixel p(in);
+        const std::int64_t sum = p.mx + p.mn, d = p.mx - p.mn;
+        out[0] = static_cast<double>(HueOf(p.c, p.mx, p.mn, n));
+        out[1] = static_cast<double>(RoundRatio(sum, 2));
+        out[2] = d == 0 ? 0.0 : static_cast<double>(RoundRatio(n * d, sum <= n ? sum : 2 * n - sum));
+    }
+};
+
+// RGB to HLS: exact for the integer types, on samples / top in double for float.
+template <class T>
+using RgbToHlsOf = std::conditional_t<std::is_integral_v<T>, RgbToHlsExact<T>, Unit<T, RgbToHls>>;
 
 // CIE L*u*v* of the XYZ above; the white point is the XYZ of RGB (1, 1, 1).
 struct Luv {
@@ -377,14 +438,14 @@ using krt::ipp::Unit;
 #define KRT_CC_XYZ(S, T)                                                             \
     KRT_CC_PACKED(RGBToXYZ, S, T, krt::ipp::kRgbToXyz)                               \
     KRT_CC_PACKED(XYZToRGB, S, T, krt::ipp::kXyzToRgb)                               \
-    KRT_CC_PACKED(RGBToHLS, S, T, (Unit<T, krt::ipp::RgbToHls>{}))                  \
+    KRT_CC_PACKED(RGBToHLS, S, T, krt::ipp::RgbToHlsOf<T>{})                         \
     KRT_CC_PACKED(HLSToRGB, S, T, (Unit<T, krt::ipp::HlsToRgb>{}))                  \
     KRT_CC_PACKED(RGBToLUV, S, T, krt::ipp::LuvEncode<T>{})                          \
     KRT_CC_PACKED(LUVToRGB, S, T, krt::ipp::LuvDecode<T>{})
 KRT_CC_LINEAR_TYPES(KRT_CC_XYZ)
 
 #define KRT_CC_HSV(S, T)                                                             \
-    KRT_CC_PACKED(RGBToHSV, S, T, (Unit<T, krt::ipp::RgbToHsv>{}))                  \
+    KRT_CC_PACKED(RGBToHSV, S, T, krt::ipp::RgbToHsvExact<T>{})                      \
     KRT_CC_PACKED(HSVToRGB, S, T, (Unit<T, krt::ipp::HsvToRgb>{}))
 KRT_CC_HSV_TYPES(KRT_CC_HSV)
 

@@ -251,10 +251,23 @@ public:
 
     bool Ok() const { return fwd_ != nullptr && inv_ != nullptr; }
     // The tile (n columns, m rows, stride n): filled by the caller, then replaced by
-    // the correlation. Samples that the caller leaves from an earlier tile reach only
-    // placements beyond the tile's valid part.
+    // the correlation.
     double* Tile() { return in_; }
     int Stride() const { return n_; }
+
+    // Zeroes the tile outside its first `cols` columns and `rows` rows. A partial
+    // tile must be cleared so: what an earlier tile left there (the correlation it
+    // was replaced by, growing from tile to tile) reaches only placements beyond the
+    // valid part in exact arithmetic, but its size enters the rounding of every
+    // frequency and swamps the scores.
+    void ZeroOutside(int cols, int rows) {
+        if (cols < n_)
+            for (int r = 0; r < rows; ++r) {
+                double* o = in_ + static_cast<std::ptrdiff_t>(r) * n_;
+                std::fill(o + cols, o + n_, 0.0);
+            }
+        std::fill(in_ + static_cast<std::ptrdiff_t>(rows) * n_, in_ + static_cast<std::ptrdiff_t>(m_) * n_, 0.0);
+    }
 
     // The conjugate spectrum of the template at the tile's origin, scaled by the
     // inverse transform's 1 / (n m).
@@ -446,6 +459,7 @@ IppStatus MatchChannels(Kind kind, const Geometry& g, const T* src, int srcStep,
                 double* e = fft ? fft->Tile() : block.data();
                 const int stride = fft ? fft->Stride() : cols;
                 LoadBlock(sc, g, bx, by, w + g.tw - 1, h + g.th - 1, shift, e, stride);
+                if (fft) fft->ZeroOutside(w + g.tw - 1, h + g.th - 1);
                 if (wide)
                     WindowEnergies<Acc, true>(kind, e, stride, w, h, g.tw, g.th, s1, s2, energy.data());
                 else

@@ -2,8 +2,8 @@
 //
 // One separable engine serves the three forms. Each axis maps a destination
 // coordinate d to the source coordinate scale * (d + 0.5) + offset (pixel i covers
-// [i, i + 1)); the destination indices whose centre lands inside the clipped
-// source ROI are written, the others keep their values. Per axis a table holds,
+// [i, i + 1)); the destination pixels whose square overlaps the clipped source ROI
+// are written, the others keep their values. Per axis a table holds,
 // for every written index, the first of K contiguous source taps and their K
 // weights (taps that fall outside the ROI are folded onto its edge pixels). Each
 // needed source row is resampled horizontally once into a ring of K rows; every
@@ -82,27 +82,35 @@ int SupportOf(const KernelSpec& k, double scale) {
 
 int TapsOf(const KernelSpec& k, double scale, int srcLen) { return std::max(1, std::min(SupportOf(k, scale), srcLen)); }
 
-// The destination indices of [D0, D0 + n) whose centre maps into [s0, s1).
+// The destination indices of [D0, D0 + n) whose square [d, d + 1) maps onto a
+// stretch that overlaps [s0, s1); the stretch is measured as the super-sampling
+// footprint is. An overlap within a billionth of a destination pixel is the
+// rounding of the mapping (1 / factor is rarely exact), not coverage.
 void WrittenRange(const AxisMap& m, int D0, int n, int s0, int s1, int* d0, int* d1) {
-    auto inside = [&](long long d) {
-        const double x = m.scale * (static_cast<double>(d) + 0.5) + m.offset;
-        return x >= s0 && x < s1;
+    const double sliver = 1e-9 * m.scale;
+    auto overlaps = [&](long long d) {
+        const double lo = std::max<double>(s0, m.scale * static_cast<double>(d) + m.offset);
+        const double hi = std::min<double>(s1, m.scale * (static_cast<double>(d) + 1.0) + m.offset);
+        return hi - lo > sliver;
     };
     const long long lo = D0, hi = static_cast<long long>(D0) + n;
-    // First guess from the inverse mapping, then settled by the same test used below.
-    auto guess = [&](double s) {
-        const double g = std::floor((s - m.offset) / m.scale - 0.5);
+    // First guesses from the inverse mapping, a pixel before the edges, then settled
+    // by the test itself (the covered indices form one run).
+    auto guess = [&](double g) {
         if (!(g > static_cast<double>(lo))) return lo;
         if (g >= static_cast<double>(hi)) return hi;
         return static_cast<long long>(g);
     };
-    long long a = guess(s0);
-    while (a < hi && !inside(a)) ++a;
-    while (a > lo && inside(a - 1)) --a;
-    long long b = std::max(a, guess(s1));
-    while (b < hi && inside(b)) ++b;
-    while (b > a && !inside(b - 1)) --b;
-    if (a >= hi || !inside(a)) a = b = lo;
+    long long a = guess(std::floor((s0 - m.offset) / m.scale) - 2.0);
+    while (a < hi && !overlaps(a)) ++a;
+    while (a > lo && overlaps(a - 1)) --a;
+    if (a >= hi) {
+        *d0 = *d1 = D0;
+        return;
+    }
+    long long b = std::max(a + 1, guess(std::floor((s1 - m.offset) / m.scale) - 1.0));
+    while (b > a + 1 && !overlaps(b - 1)) --b;
+    while (b < hi && overlaps(b)) ++b;
     *d0 = static_cast<int>(a);
     *d1 = static_cast<int>(b);
 }

@@ -143,7 +143,82 @@ TEST(IppResize, FixedPointCloseToExact) {
         }
 }
 
-// Destination pixels whose centre maps outside the source keep their values; whole
+// Every destination pixel whose square overlaps the source is written, also when its
+// centre maps beyond the source's last pixel: halving 131 samples gives 66, the last
+// one covering source [130, 132) and sampled at index coordinate 130.5, its taps
+// beyond 130 repeating sample 130. By hand, with r the source samples:
+// nearest, linear and super-sampling give r130; Catmull-Rom -r129 / 16 + 17 r130 / 16;
+// Lanczos the normalised weights L(2.5), L(1.5), L(0.5) on r128, r129, r130 and the
+// right half's L(0.5) + L(1.5) + L(2.5) on r130 too.
+double LastOfHalving(int code, const std::vector<double>& r) {
+    const double r128 = r[128], r129 = r[129], r130 = r[130];
+    switch (code) {
+        case IPPI_INTER_CUBIC: return -r129 / 16 + 17 * r130 / 16;
+        case IPPI_INTER_LANCZOS: {
+            const double pi = std::acos(-1.0);
+            auto sinc = [&](double x) { return std::sin(pi * x) / (pi * x); };
+            auto l = [&](double x) { return sinc(x) * sinc(x / 3); };
+            const double right = l(0.5) + l(1.5) + l(2.5);
+            return (l(2.5) * r128 + l(1.5) * r129 + (l(0.5) + right) * r130) / (2 * right);
+        }
+        default: return r130;
+    }
+}
+
+template <class T>
+void ExpectHalvingWritesEverySample(double tolerance) {
+    std::vector<double> r(131);
+    for (int i = 0; i < 131; ++i) r[i] = (i * 37) % 101 + 50;
+    for (int code : kAllCodes)
+        for (bool alongRows : {true, false}) {
+            // Three columns of 131 rows, or two rows of 131 columns; the other axis kept.
+            const int sw = alongRows ? 3 : 131, sh = alongRows ? 131 : 2;
+            const int dw = alongRows ? 3 : 66, dh = alongRows ? 66 : 2;
+            GeoImage<T> s(sw, sh);
+            for (int y = 0; y < sh; ++y)
+                for (int x = 0; x < sw; ++x) s.At(x, y) = static_cast<T>(r[alongRows ? y : x]);
+            GeoImage<T> d(dw, dh, 1, T(7));
+            ASSERT_EQ(Resize1(s, d, alongRows ? 1.0 : 0.5, alongRows ? 0.5 : 1.0, code), ippStsNoErr) << code;
+            for (int y = 0; y < dh; ++y)
+                for (int x = 0; x < dw; ++x) {
+                    const bool last = (alongRows ? y : x) == 65;
+                    if (last)
+                        EXPECT_NEAR(d.At(x, y), LastOfHalving(code, r), tolerance)
+                            << code << (alongRows ? " rows" : " columns") << " at " << x << "," << y;
+                    else
+                        EXPECT_NE(d.At(x, y), T(7)) << code << " " << x << "," << y;
+                }
+        }
+}
+
+TEST(IppResize, HalvingAnOddLengthWritesTheLastSample) {
+    ExpectHalvingWritesEverySample<Ipp32f>(1e-3);
+    ExpectHalvingWritesEverySample<Ipp16u>(0.5);
+    ExpectHalvingWritesEverySample<Ipp8u>(0.55);
+}
+
+// A one-row image halved: its row is written, as the row of a two-row image with
+// both rows alike (whose centre maps inside).
+TEST(IppResize, OneRowImageHalvedWritesItsRow) {
+    const float row[6] = {10, 30, 20, 80, 40, 60};
+    GeoImage<Ipp32f> one(6, 1), two(6, 2);
+    for (int x = 0; x < 6; ++x) one.At(x, 0) = two.At(x, 0) = two.At(x, 1) = row[x];
+    for (int code : kAllCodes) {
+        GeoImage<Ipp32f> d1(3, 1, 1, -1.0f), d2(3, 1, 1, -2.0f);
+        ASSERT_EQ(Resize1(one, d1, 0.5, 0.5, code), ippStsNoErr) << code;
+        ASSERT_EQ(Resize1(two, d2, 0.5, 0.5, code), ippStsNoErr) << code;
+        for (int x = 0; x < 3; ++x) EXPECT_FLOAT_EQ(d1.At(x, 0), d2.At(x, 0)) << code << " at " << x;
+    }
+    GeoImage<Ipp32f> d(3, 1, 1, -1.0f);
+    ASSERT_EQ(Resize1(one, d, 0.5, 0.5, IPPI_INTER_LINEAR), ippStsNoErr);
+    for (int x = 0; x < 3; ++x) EXPECT_FLOAT_EQ(d.At(x, 0), (row[2 * x] + row[2 * x + 1]) / 2) << x;
+    // One pixel shrunk to a third: the one destination pixel covers it.
+    GeoImage<Ipp8u> p(1, 1, 1, 201), q(1, 1, 1, 7);
+    ASSERT_EQ(Resize1(p, q, 1.0 / 3, 1.0 / 3, IPPI_INTER_CUBIC), ippStsNoErr);
+    EXPECT_EQ(q.At(0, 0), 201);
+}
+
+// Destination pixels whose square lies outside the source keep their values; whole
 // pixel shifts move pixels exactly.
 TEST(IppResize, ShiftsAndUntouchedDestination) {
     GeoImage<Ipp16u> s(4, 1);

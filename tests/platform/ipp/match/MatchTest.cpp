@@ -1,7 +1,8 @@
 // Template matching of the IPP layer: hand-worked scores, agreement with a plain
 // long-double evaluation of the definitions (small templates take the direct sum,
-// large ones the FFT tiles), peaks of templates cut from the image, flat windows,
-// untouched alpha and padding, and the refusals.
+// large ones the FFT tiles, outputs ending in partial tiles among them), peaks of
+// templates cut from the image, flat windows, untouched alpha and padding, and the
+// refusals.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -185,6 +186,28 @@ TEST(IppMatch, HandWorkedScores) {
 
 // ---- Agreement with the definitions -----------------------------------------------------
 
+// Every score of every channel of one call against Reference; at most three
+// failures are reported per call.
+template <class T>
+void ExpectReferenceScores(Kind kind, Shape shape, Variant var, const Image<T>& src, const Image<T>& tpl) {
+    const std::vector<float> got = Match(kind, shape, var, src, tpl);
+    const IppiSize out = OutSize(shape, src.size(), tpl.size());
+    int ox, oy;
+    Origin(shape, tpl.w, tpl.h, ox, oy);
+    int bad = 0;
+    for (int c = 0; c < kChannels[var]; ++c)
+        for (int y = 0; y < out.height; ++y)
+            for (int x = 0; x < out.width; ++x) {
+                const double want = Reference(kind, src, tpl, c, x - ox, y - oy);
+                const float g = got[(static_cast<std::size_t>(y) * out.width + x) * kSamples[var] + c];
+                const bool ok = std::isinf(want) ? std::isinf(g) && g > 0
+                                                 : std::fabs(g - want) <= 2e-5 * std::max(1.0, std::fabs(want));
+                if (!ok && ++bad <= 3)
+                    ADD_FAILURE() << kKindName[kind] << " " << kShapeName[shape] << " tpl " << tpl.w << "x" << tpl.h
+                                  << " channel " << c << " at (" << x << ", " << y << "): " << g << " want " << want;
+            }
+}
+
 template <class T>
 void CheckAgainstReference(int lo, int hi) {
     // A flat patch and a zero patch among random values.
@@ -197,23 +220,7 @@ void CheckAgainstReference(int lo, int hi) {
     for (IppiSize ts : {IppiSize{3, 2}, IppiSize{23, 17}}) {
         const Image<T> tpl = Random<T>(ts.width, ts.height, 1, 5, lo, hi);
         for (Kind kind : {kLevel, kNorm, kSqr})
-            for (Shape shape : {kFull, kSame, kValid}) {
-                const std::vector<float> got = Match(kind, shape, kC1, src, tpl);
-                const IppiSize out = OutSize(shape, src.size(), tpl.size());
-                int ox, oy;
-                Origin(shape, tpl.w, tpl.h, ox, oy);
-                int bad = 0;
-                for (int y = 0; y < out.height; ++y)
-                    for (int x = 0; x < out.width; ++x) {
-                        const double want = Reference(kind, src, tpl, 0, x - ox, y - oy);
-                        const float g = got[static_cast<std::size_t>(y) * out.width + x];
-                        const bool ok = std::isinf(want) ? std::isinf(g) && g > 0
-                                                         : std::fabs(g - want) <= 2e-5 * std::max(1.0, std::fabs(want));
-                        if (!ok && ++bad <= 3)
-                            ADD_FAILURE() << kKindName[kind] << " " << kShapeName[shape] << " tpl " << ts.width << "x"
-                                          << ts.height << " at (" << x << ", " << y << "): " << g << " want " << want;
-                    }
-            }
+            for (Shape shape : {kFull, kSame, kValid}) ExpectReferenceScores(kind, shape, kC1, src, tpl);
     }
 }
 
@@ -221,6 +228,53 @@ TEST(IppMatch, AgreesWithDefinitions32f) { CheckAgainstReference<Ipp32f>(-40, 20
 TEST(IppMatch, AgreesWithDefinitions8u) { CheckAgainstReference<Ipp8u>(0, 255); }
 TEST(IppMatch, AgreesWithDefinitions8s) { CheckAgainstReference<Ipp8s>(-128, 127); }
 TEST(IppMatch, AgreesWithDefinitions16u) { CheckAgainstReference<Ipp16u>(0, 65535); }
+
+// A 7 x 7 template on 268 x 136 is cheaper through FFT tiles than directly; the
+// tiles chosen (69 x 48, 54 x 69 and 66 x 66 placements for the full, same and
+// valid shapes) do not divide the output, so every shape ends in partial tiles
+// along both axes, the last band of rows four or five tiles long. A partial tile
+// must not see what an earlier tile left beyond its own samples.
+template <class T>
+void CheckPartialTiles(int lo, int hi) {
+    for (Variant var : {kC1, kC3}) {
+        SCOPED_TRACE(var == kC1 ? "C1" : "C3");
+        const Image<T> src = Random<T>(268, 136, kSamples[var], 61, lo, hi);
+        const Image<T> tpl = Random<T>(7, 7, kSamples[var], 62, lo, hi);
+        for (Kind kind : {kLevel, kNorm, kSqr})
+            for (Shape shape : {kFull, kSame, kValid}) ExpectReferenceScores(kind, shape, var, src, tpl);
+    }
+}
+
+TEST(IppMatch, PartialFftTilesAgreeWithDefinitions32f) { CheckPartialTiles<Ipp32f>(-40, 200); }
+TEST(IppMatch, PartialFftTilesAgreeWithDefinitions8u) { CheckPartialTiles<Ipp8u>(0, 255); }
+TEST(IppMatch, PartialFftTilesAgreeWithDefinitions8s) { CheckPartialTiles<Ipp8s>(-128, 127); }
+TEST(IppMatch, PartialFftTilesAgreeWithDefinitions16u) { CheckPartialTiles<Ipp16u>(0, 65535); }
+
+// A small template cut from a VGA image: the output ends in partial FFT tiles (one
+// shape in columns, another in rows). The true place scores 1 (correlation
+// coefficient) and 0 (distance), better than every other place.
+TEST(IppMatch, TemplateCutFromVgaImageIsFoundThroughPartialTiles) {
+    const Image<Ipp8u> src = Random<Ipp8u>(640, 480, 1, 71, 0, 255);
+    const int x0 = 560, y0 = 400;
+    const Image<Ipp8u> tpl = src.cut(x0, y0, 11, 11);
+    for (Shape shape : {kFull, kSame, kValid}) {
+        const IppiSize out = OutSize(shape, src.size(), tpl.size());
+        int ox, oy;
+        Origin(shape, tpl.w, tpl.h, ox, oy);
+        const std::size_t at = static_cast<std::size_t>(y0 + oy) * out.width + (x0 + ox);
+        const std::vector<float> level = Match(kLevel, shape, kC1, src, tpl);
+        const std::vector<float> sqr = Match(kSqr, shape, kC1, src, tpl);
+        EXPECT_NEAR(level[at], 1.0f, 1e-5) << kShapeName[shape];
+        EXPECT_NEAR(sqr[at], 0.0f, 1e-5) << kShapeName[shape];
+        int nearOne = 0, nearZero = 0;
+        for (std::size_t i = 0; i < level.size(); ++i) {
+            nearOne += i != at && level[i] >= 0.9f;
+            nearZero += i != at && sqr[i] <= 0.1f;
+        }
+        EXPECT_EQ(nearOne, 0) << kShapeName[shape];
+        EXPECT_EQ(nearZero, 0) << kShapeName[shape];
+    }
+}
 
 // ---- A template cut from the image ------------------------------------------------------
 
