@@ -144,6 +144,7 @@ TEST_F(KRTAction, StartMenuIsLeftAloneUnlessTheProfileFolderIsSafe) {
   // Shortcuts wherever an unchecked value would lead: below the current folder for
   // unset, empty and relative values, and the real ones for values with "..".
   fs::current_path(root);
+  if (root.size() > 200) GTEST_SKIP() << "the temporary folder leaves no room for the length cases";
   const std::string longer(250 - root.size() - 1, 'p');  // root + '/' + longer: 250 characters
   const std::string longest = longer.substr(1);          // 249 characters
   const std::string menu = "/Start Menu/Programs/Tolvane Labs/KRT/";

@@ -30,6 +30,14 @@ std::string FakeHost(const std::string& tag, const std::string& before = "") {
          "\"$KRT_FAKE_LOG/" + tag + ".log\"\n";
 }
 
+// `text` inside a ZORARU string literal: each apostrophe written twice. The
+// temporary root may hold apostrophes of its own (TMPDIR).
+std::string InLiteral(std::string text) {
+  for (size_t at = text.find('\''); at != std::string::npos; at = text.find('\'', at + 2))
+    text.insert(at, 1, '\'');
+  return text;
+}
+
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -102,7 +110,7 @@ TEST_F(SetKRTPath, HostGetsTheScriptAsOneArgumentWithTheFolderUnchangedButApostr
                         0755));
   EXPECT_EQ(Run(program, root + "/host"), 0);
   const std::vector<std::string> expected = {
-      "2", "-r", "run('" + root + "/Inst ''A $(x)/KRT2/MFiles/SetKRTPath.m')"};
+      "2", "-r", "run('" + InLiteral(root) + "/Inst ''A $(x)/KRT2/MFiles/SetKRTPath.m')"};
   EXPECT_EQ(Log("host"), expected);
   EXPECT_EQ(Ran(), std::set<std::string>{"host"});
 }
@@ -160,7 +168,7 @@ TEST_F(SetKRTPath, FolderComesFromTheProgramFileNotFromTheLinkThatStartedIt) {
   EXPECT_EQ(Run(root + "/links/bin/SetKRTPath", root + "/host"), 0);
   const std::vector<std::string> log = Log("host");
   ASSERT_EQ(log.size(), 3u);
-  EXPECT_EQ(log[2], "run('" + root + "/Inst ''A $(x)/KRT2/MFiles/SetKRTPath.m')");
+  EXPECT_EQ(log[2], "run('" + InLiteral(root) + "/Inst ''A $(x)/KRT2/MFiles/SetKRTPath.m')");
 }
 
 TEST_F(SetKRTPath, LongInstallationFolderIsPassedWhole) {
@@ -172,7 +180,7 @@ TEST_F(SetKRTPath, LongInstallationFolderIsPassedWhole) {
   ASSERT_TRUE(WriteFile(root + "/host/zoraru", FakeHost("host"), 0755));
   EXPECT_EQ(Run(folder + "/bin/SetKRTPath", root + "/host"), 0);
   const std::vector<std::string> expected = {"2", "-r",
-                                             "run('" + folder + "/KRT2/MFiles/SetKRTPath.m')"};
+                                             "run('" + InLiteral(folder) + "/KRT2/MFiles/SetKRTPath.m')"};
   EXPECT_EQ(Log("host"), expected);
 }
 
