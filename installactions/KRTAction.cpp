@@ -15,6 +15,9 @@
 // - only a regular file or a symbolic link itself is unlinked, relative to the
 //   opened folder and without following the link; a folder, device or pipe of the
 //   same name stays;
+// - the folders below the installation folder and below ALLUSERSPROFILE
+//   ("Documentation", "Start Menu/Programs/Tolvane Labs/KRT") are entered only when
+//   they are real folders, not links to folders elsewhere;
 // - ALLUSERSPROFILE is used only when set, absolute, free of ".." components and
 //   shorter than 250 characters; otherwise the Start-menu shortcuts are left alone
 //   (an unset or relative value would name paths below the current folder);
@@ -37,12 +40,20 @@
 
 namespace {
 
-// Unlinks each of `names` in `folder` when it is a regular file or a symbolic link.
-// The folder path is opened once; every name is then looked at and removed relative
-// to that descriptor, so a link named like a target is removed, never its target.
-void DeleteIn(const std::string& folder, std::initializer_list<const char*> names) {
-  if (folder.empty() || folder.front() != '/') return;
-  const int dir = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+// Unlinks each of `names` in the folder `base`/`below...` when it is a regular file or
+// a symbolic link. `base` is opened as given; the folders below it are entered one
+// by one without following links, and every name is looked at and removed relative
+// to the last descriptor, so a link named like a target is removed, never its target.
+void DeleteIn(const std::string& base, std::initializer_list<const char*> below,
+              std::initializer_list<const char*> names) {
+  if (base.empty() || base.front() != '/') return;
+  int dir = open(base.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  for (const char* folder : below) {
+    if (dir < 0) return;
+    const int sub = openat(dir, folder, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    close(dir);
+    dir = sub;
+  }
   if (dir < 0) return;
   for (const char* name : names) {
     struct stat st;
@@ -72,7 +83,7 @@ std::string AllUsersProfile() {
 
 KRT_ACTION unsigned int Finalized(unsigned long /*installer handle*/) {
   try {
-    DeleteIn(krtsetup::GetInstallFolder(), {"createsc.vbs", "createsc.exe"});
+    DeleteIn(krtsetup::GetInstallFolder(), {}, {"createsc.vbs", "createsc.exe"});
   } catch (...) {
   }
   return 0;
@@ -80,12 +91,9 @@ KRT_ACTION unsigned int Finalized(unsigned long /*installer handle*/) {
 
 KRT_ACTION unsigned int RollBack(unsigned long /*installer handle*/) {
   try {
-    const std::string profile = AllUsersProfile();
-    if (!profile.empty())
-      DeleteIn(profile + "/Start Menu/Programs/Tolvane Labs/KRT",
-               {"Uninstall.exe.lnk", "KRT Folder.lnk", "KRTDoc.pdf.lnk"});
-    const std::string install = krtsetup::GetInstallFolder();
-    if (!install.empty()) DeleteIn(install + "/Documentation", {"KRTDoc.pdf.lnk"});
+    DeleteIn(AllUsersProfile(), {"Start Menu", "Programs", "Tolvane Labs", "KRT"},
+             {"Uninstall.exe.lnk", "KRT Folder.lnk", "KRTDoc.pdf.lnk"});
+    DeleteIn(krtsetup::GetInstallFolder(), {"Documentation"}, {"KRTDoc.pdf.lnk"});
   } catch (...) {
   }
   return 0;

@@ -6,7 +6,8 @@
 // it, see GetInstallFolder.h). No command interpreter is involved: the three
 // arguments go to the host as they are, so blanks, quotes, '$' and the like in the
 // folder reach it unchanged; only the apostrophe is doubled, which is how a ZORARU
-// string literal holds one.
+// string literal holds one. A folder with a line break or another control character
+// cannot be written as such a literal: then nothing runs.
 //
 // The host is the first executable regular file named "zoraru" in an absolute entry
 // of PATH. Empty, "." and other relative entries are skipped, so nothing is ever
@@ -95,11 +96,22 @@ void RunHost(const std::string& host, const std::string& statement) {
   }
 }
 
+// A ZORARU string literal holds no line break or other control character, so a
+// folder with one cannot be named, and a line break would end the statement early
+// and start another.
+bool FitsLiteral(const std::string& folder) {
+  for (unsigned char c : folder)
+    if (c < 0x20 || c == 0x7F) return false;
+  return true;
+}
+
 }  // namespace
 
 int main() {
   try {
-    const std::string statement = RunStatement(krtsetup::GetInstallFolder());
+    const std::string folder = krtsetup::GetInstallFolder();
+    if (!FitsLiteral(folder)) return 0;
+    const std::string statement = RunStatement(folder);
     const std::string host = FindHost();
     if (!host.empty()) RunHost(host, statement);
   } catch (...) {

@@ -140,6 +140,20 @@ TEST_F(KRTAction, OnlyFilesAndLinksThemselvesAreDeleted) {
                                          menu + "KRT Folder.lnk"}));
 }
 
+TEST_F(KRTAction, LinkedFoldersBelowTheBaseAreNotEntered) {
+  // Documentation and Start Menu lead elsewhere: what lies there is not the product's.
+  for (const char* folder : {"elsewhere/Programs/Tolvane Labs/KRT", "inst"})
+    ASSERT_TRUE(MakeFolders(root + "/" + folder));
+  for (const char* name : {"elsewhere/KRTDoc.pdf.lnk", "elsewhere/Programs/Tolvane Labs/KRT/KRTDoc.pdf.lnk"})
+    ASSERT_TRUE(WriteFile(root + "/" + name, "x"));
+  ASSERT_TRUE(MakeFolders(root + "/profile"));
+  ASSERT_EQ(symlink("../elsewhere", (root + "/inst/Documentation").c_str()), 0);
+  ASSERT_EQ(symlink("../elsewhere", (root + "/profile/Start Menu").c_str()), 0);
+  const auto before = Tree(root);
+  EXPECT_EQ(rollback(0), 0u);
+  EXPECT_EQ(Tree(root), before);
+}
+
 TEST_F(KRTAction, StartMenuIsLeftAloneUnlessTheProfileFolderIsSafe) {
   // Shortcuts wherever an unchecked value would lead: below the current folder for
   // unset, empty and relative values, and the real ones for values with "..".
@@ -154,6 +168,7 @@ TEST_F(KRTAction, StartMenuIsLeftAloneUnlessTheProfileFolderIsSafe) {
     ASSERT_TRUE(WriteFile(root + "/" + folder + menu + "KRTDoc.pdf.lnk", "x"));
   }
   ASSERT_TRUE(MakeFolders(root + "/x"));
+  ASSERT_EQ(symlink("profile", (root + "/plink").c_str()), 0);
   const struct {
     std::optional<std::string> value;
     std::string deleted;  // the profile folder whose shortcut goes, if any
@@ -167,6 +182,7 @@ TEST_F(KRTAction, StartMenuIsLeftAloneUnlessTheProfileFolderIsSafe) {
       {root + "/" + longer, ""},
       {root + "/" + longest, longest},
       {root + "//profile/", "profile"},
+      {root + "/plink", "profile"},  // the profile folder itself may be reached by a link
       {root + "/..p", "..p"},  // a name that starts with dots is no parent folder
   };
   for (const auto& c : cases) {

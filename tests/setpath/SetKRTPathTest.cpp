@@ -171,6 +171,19 @@ TEST_F(SetKRTPath, FolderComesFromTheProgramFileNotFromTheLinkThatStartedIt) {
   EXPECT_EQ(log[2], "run('" + InLiteral(root) + "/Inst ''A $(x)/KRT2/MFiles/SetKRTPath.m')");
 }
 
+TEST_F(SetKRTPath, FolderWithALineBreakStartsNothing) {
+  // A line break would end the statement and begin one of the folder's choosing.
+  ASSERT_TRUE(MakeFolders(root + "/host"));
+  ASSERT_TRUE(WriteFile(root + "/host/zoraru", FakeHost("host"), 0755));
+  for (const std::string folder : {"/x')\ndelete('y", "/tab\there", "/del\x7f"}) {
+    SCOPED_TRACE(folder);
+    ASSERT_TRUE(MakeFolders(root + folder + "/bin"));
+    ASSERT_TRUE(CopyFile(SETKRTPATH_EXE, root + folder + "/bin/SetKRTPath", 0755));
+    EXPECT_EQ(Run(root + folder + "/bin/SetKRTPath", root + "/host"), 0);
+    EXPECT_EQ(Ran(), std::set<std::string>{});
+  }
+}
+
 TEST_F(SetKRTPath, LongInstallationFolderIsPassedWhole) {
   std::string folder = root;
   for (char c = 'a'; c < 'k'; ++c) folder += "/" + std::string(200, c);  // over 2000 characters
