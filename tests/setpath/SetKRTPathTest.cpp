@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,6 +47,15 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+constexpr int kCannotPrepare = 77;
+
+// Hides /proc from this process and its children: a private mount namespace with an
+// empty file system over /proc. Needs the right to make namespaces (root, mostly).
+bool HideProc() {
+  return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+         mount("none", "/proc", "tmpfs", 0, nullptr) == 0;
+}
+
 class SetKRTPath : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -65,8 +76,10 @@ class SetKRTPath : public ::testing::Test {
   // Runs `file` with PATH set to `path` (unset when none) and KRT_FAKE_LOG, after
   // changing into each of `folders` in turn (the current folder when none is given).
   // Gives the exit code, or -1 when the program did not end normally.
+  // `prepare`, when given, runs in the child first; when it fails the child ends with
+  // kCannotPrepare.
   int Run(const std::string& file, const std::optional<std::string>& path,
-          std::vector<std::string> folders = {}) {
+          std::vector<std::string> folders = {}, bool (*prepare)() = nullptr) {
     if (folders.empty()) folders.push_back(cwd);
     std::vector<std::string> env = {"KRT_FAKE_LOG=" + root + "/logs"};
     if (path) env.push_back("PATH=" + *path);
@@ -77,6 +90,7 @@ class SetKRTPath : public ::testing::Test {
     char* argv[] = {arg0.data(), nullptr};
     const pid_t pid = fork();
     if (pid == 0) {
+      if (prepare && !prepare()) _exit(kCannotPrepare);
       for (const auto& f : folders)
         if (chdir(f.c_str()) != 0) _exit(126);
       execve(file.c_str(), argv, envp.data());
@@ -223,6 +237,15 @@ TEST_F(SetKRTPath, ProgramFileNameBeyondPathMaxStartsNothing) {
   ASSERT_TRUE(MakeFolders(root + "/host"));
   ASSERT_TRUE(WriteFile(root + "/host/zoraru", FakeHost("host"), 0755));
   EXPECT_EQ(Run("./SetKRTPath", root + "/host", folders), 0);
+  EXPECT_EQ(Ran(), std::set<std::string>{});
+}
+
+TEST_F(SetKRTPath, WithoutProcTheProgramFileIsUnknownAndNothingRuns) {
+  ASSERT_TRUE(MakeFolders(root + "/host"));
+  ASSERT_TRUE(WriteFile(root + "/host/zoraru", FakeHost("host"), 0755));
+  const int code = Run(program, root + "/host", {}, HideProc);
+  if (code == kCannotPrepare) GTEST_SKIP() << "no right to make a mount namespace here";
+  EXPECT_EQ(code, 0);
   EXPECT_EQ(Ran(), std::set<std::string>{});
 }
 
