@@ -1,7 +1,7 @@
 // SetKRTPath: starts the ZORARU host with the installation's path-setting script.
 //
-// The host runs as
-//   zoraru -r "run('<installation folder>/KRT2/MFiles/SetKRTPath.m')"
+// The host gets the arguments
+//   zoraru  -r  run('<installation folder>/KRT2/MFiles/SetKRTPath.m')
 // with the installation folder found from this program's own file (two levels above
 // it, see GetInstallFolder.h). No command interpreter is involved: the three
 // arguments go to the host as they are, so blanks, quotes, '$' and the like in the
