@@ -3,6 +3,7 @@
 // template-size test and the argument checks.
 #include <cmath>
 #include <cstdint>
+#include <random>
 
 #include "TemplateMatchSupport.h"
 
@@ -80,6 +81,33 @@ TEST_F(NCC2, TemplateCutFromTheSourceScoresOneAtItsPlace) {
     // A template of the source's size: one score, 1.
     EXPECT_NEAR(Map(ToArray<float>(kSrc), ToArray<float>(kSrc), "valid", 1, 1).at(0), 1.0, 1e-6);
     EXPECT_EQ(Map(ToArray<float>(kSrc), ToArray<float>(kSrc), "same", 9, 7).size(), 63u);
+}
+
+TEST_F(NCC2, FlatSourceWindowsScoreZero) {
+    // Rows 0-4 and columns 0-3 hold one value; the template does not.
+    const Matrix s = Make(9, 7, [](int i, int j) { return i < 5 && j < 4 ? 40.0 : (i * 7 + j * 3) % 11; });
+    for (const bool single : {false, true}) {
+        const Array tpl = single ? ToArray<float>(kTpl) : ToArray<std::uint8_t>(kTpl);
+        const Array src = single ? ToArray<float>(s) : ToArray<std::uint8_t>(s);
+        const std::vector<double> map = Map(tpl, src, "valid", 7, 4);
+        ASSERT_EQ(map.size(), 28u);
+        for (int j = 0; j + 4 <= 4; ++j)
+            for (int i = 0; i + 3 <= 5; ++i) EXPECT_EQ(map[i + 7 * j], 0.0) << i << ", " << j << " single " << single;
+    }
+}
+
+// A 640 x 480 image with an 11 x 11 template takes the platform's FFT tiles, whose
+// last tiles along each axis are partial.
+TEST_F(NCC2, LargeImageWithPartialTilesMatchesPearson) {
+    GTEST_SKIP() << "waits for the platform's mend of partial FFT tiles (stale samples of the previous tile)";
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<int> d(0, 255);
+    const Matrix s = Make(640, 480, [&](int, int) { return d(rng); });
+    const Matrix t = Make(11, 11, [&](int, int) { return d(rng); });
+    ExpectMap(Map(ToArray<std::uint8_t>(t), ToArray<std::uint8_t>(s), "valid", 630, 470),
+              NaiveMap(s, t, kValid, Pearson), 2e-5, "valid");
+    ExpectMap(Map(ToArray<std::uint8_t>(t), ToArray<std::uint8_t>(s), "same", 640, 480),
+              NaiveMap(s, t, kSame, Pearson), 2e-5, "same");
 }
 
 TEST_F(NCC2, TemplatesWithoutSpreadAreRefused) {
