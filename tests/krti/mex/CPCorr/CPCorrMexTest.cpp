@@ -151,6 +151,10 @@ TEST_F(CPCorr, WeakCorrelationKeepsThePoints) {
     // A flat input image: every score is 0, below 0.5.
     const Array flat = ToArray<std::uint8_t>(Make(60, 60, [](int, int) { return 90; }));
     EXPECT_EQ(Refine(kInner, kInner, flat, base), kInner);
+    // An image without rows (it passes the non-empty check): no window fits.
+    const Array noRows = zoraru::MakeNumeric<std::uint8_t>({}, {0, 60});
+    EXPECT_EQ(Refine(kInner, kInner, noRows, base), kInner);
+    EXPECT_EQ(Refine(kInner, kInner, base, noRows), kInner);
     // No points (a 0 x 2 array): an empty result.
     const Array none = zoraru::MakeNumeric<double>({}, {0, 2});
     zoraru::Result r = Call("CPCorrMex", 1, {none.get(), none.get(), flat.get(), base.get()});

@@ -90,6 +90,11 @@ TEST_F(SAD2, SameMapWithOneAndFourThreads) {
     EXPECT_EQ(four, expected.v);
 }
 
+TEST_F(SAD2, TemplateWithoutRowsGivesZeros) {
+    const Array tpl = zoraru::MakeNumeric<std::uint8_t>({}, {0, 3});
+    EXPECT_EQ(Map(tpl, ToArray<std::uint8_t>(kSrc), 14, 9), std::vector<double>(126, 0.0));
+}
+
 TEST_F(SAD2, Messages) {
     const Array tpl = ToArray<std::uint8_t>(kTpl), src = ToArray<std::uint8_t>(kSrc);
     const Array wider = ToArray<std::uint8_t>(Make(2, 12, [](int i, int j) { return i + j; }));

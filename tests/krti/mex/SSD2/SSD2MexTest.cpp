@@ -70,6 +70,15 @@ TEST_F(SSD2, TemplateOfZerosReachesTheMap) {
         }
 }
 
+TEST_F(SSD2, TemplateWithoutRowsGivesZeros) {
+    // A 0 x 2 template passes the non-empty check; its empty windows and it have no
+    // energy, which scores 0, and no platform function sees the empty region.
+    const Array tpl = zoraru::MakeNumeric<std::uint8_t>({}, {0, 2});
+    EXPECT_EQ(Map(tpl, ToArray<std::uint8_t>(kSrc), nullptr, 10, 6), std::vector<double>(60, 0.0));
+    const Array tplF = zoraru::MakeNumeric<float>({}, {0, 2});
+    EXPECT_EQ(Map(tplF, ToArray<float>(kSrc), "full", 8, 8), std::vector<double>(64, 0.0));
+}
+
 TEST_F(SSD2, Messages) {
     const Array tpl = ToArray<std::uint8_t>(kTpl), src = ToArray<std::uint8_t>(kSrc);
     const Array taller = ToArray<std::uint8_t>(Make(10, 1, [](int i, int) { return i; }));
