@@ -49,3 +49,7 @@ IppStatus ippiMean_StdDev(const Array2dT<double>& src, double* mean, double* std
     *stdDev = count > 1.0 ? std::sqrt(ss / (count - 1.0)) : 0.0;
     return status.Result();
 }
+
+IppStatus ippsMeanStdDev(const VectorNT<double>& src, double* mean, double* stdDev) {
+    return ippsMeanStdDev_64f(src.GetData(), src.roiWidth, mean, stdDev);
+}
