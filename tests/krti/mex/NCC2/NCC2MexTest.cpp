@@ -99,7 +99,6 @@ TEST_F(NCC2, FlatSourceWindowsScoreZero) {
 // A 640 x 480 image with an 11 x 11 template takes the platform's FFT tiles, whose
 // last tiles along each axis are partial.
 TEST_F(NCC2, LargeImageWithPartialTilesMatchesPearson) {
-    GTEST_SKIP() << "waits for the platform's mend of partial FFT tiles (stale samples of the previous tile)";
     std::mt19937 rng(3);
     std::uniform_int_distribution<int> d(0, 255);
     const Matrix s = Make(640, 480, [&](int, int) { return d(rng); });
