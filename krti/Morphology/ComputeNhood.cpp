@@ -15,12 +15,14 @@
 void CStrel::ComputeNhood() {
     if (GetNumSingleStrels() == 0) return;
     CVector2<int> lead, trail;
-    GetPadSize(lead, trail, dimsNum != 0, -1);
+    GetPadSize(lead, trail, false, -1);
     const int n = lead.GetSize();
     CVector2<int> size(n);
     for (int i = 0; i < n; ++i) size[i] = 1 + lead[i] + trail[i];
     StrelCellCount(size);
-    // The point sits at the trailing sums (lead after the exchange).
+    // Dilating by the elements as reflected puts the point's image at offsets c - lead
+    // of every element, so the point sits at the leading sums: the composition then
+    // fills the array exactly, also for elements of even size.
     const std::vector<int> dims = strel_detail::ToStd(size);
     const std::int64_t origin = strel_detail::Linear(strel_detail::ToStd(lead), dims);
     if (IsFlat()) {
