@@ -305,6 +305,14 @@ TEST(MorphologyN, BinaryErosionPadsWithOne) {
     EXPECT_EQ(Values(Engine<unsigned char, true>(one, Strel({offset}), false, 5, 0, true))[0], 1);
 }
 
+TEST(MorphologyN, ModeNoneActsAsIdentity) {
+    const ArrayNT<short> img = RandomImage<short>({8, 7}, 31);
+    for (const CStrel& s : {DiamondStrel(3), Strel({kCross, kLine3})}) {
+        EXPECT_EQ(Values(Engine<short, true>(img, s, false, 0, 0)), Values(Engine<short, true>(img, s, false, 5, 0)));
+        EXPECT_EQ(Values(Engine<short, false>(img, s, true, 0, 0)), Values(Engine<short, false>(img, s, true, 5, 0)));
+    }
+}
+
 TEST(MorphologyN, NanNeverWins) {
     ArrayNT<double> img = Make<double>({3, 1});
     img.GetData()[0] = NAN;

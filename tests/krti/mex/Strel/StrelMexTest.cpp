@@ -355,6 +355,11 @@ TEST_F(StrelMexTest, BallsExact) {
     EXPECT_EQ(Nhood(b0.get()), Ones(1, 1));
     EXPECT_EQ(Heights(b0.get()), std::vector<double>{1.0});
 
+    // The same with the default eight directions.
+    Array b08 = Shape("Ball", {0.5, 7});
+    ASSERT_EQ(Cells(b08.get()), 1);
+    EXPECT_EQ(Heights(b08.get()), std::vector<double>{1.0});
+
     Array b1 = Shape("Ball", {1, 5, 0});
     EXPECT_EQ(Nhood(b1.get()), FromRows({"010", "111", "010"}));
     EXPECT_EQ(Heights(b1.get())[4], 5.0);
@@ -602,6 +607,29 @@ TEST_F(StrelMexTest, MethodAndStructMessages) {
     Array off = Row<double>({1, 0});
     EXPECT_EQ(ErrorOf("StrelMex", 1, {tr.get(), bad2.get(), off.get()}),
               Msg("Field \"nhood\" must have at least as many dimensions as its elements"));
+    // Struct shapes: too few fields, no element, element fields that are no cells,
+    // a first argument of another class.
+    Array three = zoraru::MakeStruct({1, 1}, {"nhood", "height", "se"});
+    EXPECT_EQ(ErrorOf("StrelMex", 1, {reflect.get(), three.get()}), Msg("field number exceed struct dimensions"));
+    Array noElement = zoraru::MakeStruct({1, 0}, {"nhood", "height", "se", "he"});
+    EXPECT_EQ(ErrorOf("StrelMex", 1, {reflect.get(), noElement.get()}), Msg("field index exceed struct dimensions"));
+    Array plain = zoraru::MakeStruct({1, 1}, {"nhood", "height", "se", "he"});
+    zoraru::SetField(plain, 0, "se", zoraru::MakeNumeric<double>({1}, {1, 1}));
+    zoraru::SetField(plain, 0, "he", zoraru::MakeNumeric<double>({0}, {1, 1}));
+    EXPECT_EQ(ErrorOf("StrelMex", 1, {reflect.get(), plain.get()}), Msg("Internal Error: Dynamic cast faild"));
+    Array emptyDouble = zoraru::MakeNumeric<double>({}, {0, 0});
+    EXPECT_EQ(ErrorOf("StrelMex", 1, {reflect.get(), emptyDouble.get()}), Msg("Internal Error: Dynamic cast faild"));
+    Array cell = zoraru::MakeCell({1, 1});
+    EXPECT_EQ(ErrorOf("StrelMex", 1, {cell.get()}), Msg("Internal Error: Dynamic cast faild"));
+    // A misspelt shape name stays a parameter and fails its class check.
+    Array construct = Text("Construct"), misspelt = Text("Dsik"), five = zoraru::MakeScalar(5);
+    const std::string e = ErrorOf("StrelMex", 1, {construct.get(), misspelt.get(), five.get()});
+    EXPECT_NE(e.find("#1, \"Param1\""), std::string::npos) << e;
+    Array shortName = Text("Constr");
+    EXPECT_NE(ErrorOf("StrelMex", 1, {shortName.get(), five.get()})
+                  .find("Construct, Reflect, Translate, IsFlat, Sequence, \nInstead it have value:'Constr'."),
+              std::string::npos);
+
     Array huge = Row<double>({1e9, 0});
     EXPECT_EQ(ErrorOf("StrelMex", 1, {tr.get(), s3.get(), huge.get()}),
               Msg("Input \"Offsets\" must be finite and at most 16777216 in magnitude"));
