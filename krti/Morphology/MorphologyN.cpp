@@ -147,20 +147,36 @@ private:
     const Array2dT<unsigned char>* valid;
 };
 
-}  // namespace
-
-// The block classes under their own names: the flat and non-flat operations of one
-// plane.
+// The four block operations of one plane: flat erosion and dilation (signed char,
+// short, double; the other types' flat planes go to the platform), and erosion and
+// dilation with heights (every type). One design, PlaneBlocks, told apart by the
+// operation and by whether heights are given.
 template <class T>
-using Erode2dsBlocks = PlaneBlocks<T, true>;
+class Erode2dsBlocks : public PlaneBlocks<T, true> {
+public:
+    Erode2dsBlocks(const Array2dT<T>& s, Array2dT<T>& d, const std::vector<int>& offsets)
+        : PlaneBlocks<T, true>(s, d, offsets, nullptr, nullptr) {}
+};
 template <class T>
-using Dilate2dsBlocks = PlaneBlocks<T, false>;
+class Dilate2dsBlocks : public PlaneBlocks<T, false> {
+public:
+    Dilate2dsBlocks(const Array2dT<T>& s, Array2dT<T>& d, const std::vector<int>& offsets)
+        : PlaneBlocks<T, false>(s, d, offsets, nullptr, nullptr) {}
+};
 template <class T>
-using Erode2dsNFBlocks = PlaneBlocks<T, true>;
+class Erode2dsNFBlocks : public PlaneBlocks<T, true> {
+public:
+    Erode2dsNFBlocks(const Array2dT<T>& s, Array2dT<T>& d, const std::vector<int>& offsets, const AccOf<T>* heights,
+                     const Array2dT<unsigned char>* valid)
+        : PlaneBlocks<T, true>(s, d, offsets, heights, valid) {}
+};
 template <class T>
-using Dilate2dsNFBlocks = PlaneBlocks<T, false>;
-
-namespace {
+class Dilate2dsNFBlocks : public PlaneBlocks<T, false> {
+public:
+    Dilate2dsNFBlocks(const Array2dT<T>& s, Array2dT<T>& d, const std::vector<int>& offsets, const AccOf<T>* heights,
+                      const Array2dT<unsigned char>* valid)
+        : PlaneBlocks<T, false>(s, d, offsets, heights, valid) {}
+};
 
 std::vector<int> ToStd(const CVector2<int>& v) {
     std::vector<int> r(static_cast<size_t>(v.GetSize()));
@@ -208,12 +224,34 @@ void IppPlane(const Array2dT<T>& s, Array2dT<T>& d, const Array2dT<unsigned char
     }
 }
 
+// A flat plane of unsigned char, unsigned short or float through the platform's
+// erosion or dilation, the plane's rows split into blocks on the thread pool (each
+// block reads the source memory around its own rows, which the plane provides).
+template <class T, bool Erode>
+class IppPlaneBlocks : public CTOperation2d {
+public:
+    IppPlaneBlocks(const Array2dT<T>& s, Array2dT<T>& d, const Array2dT<unsigned char>& m, const Point2d<int>& a)
+        : src(s), dst(d), mask(m), anchor(a) {}
+    void InitRegion() override { region = Roi2d<int>(0, 0, dst.GetWidth(), dst.GetHeight()); }
+    void ProcessBlock(Roi2d<int>& b) override {
+        Array2dT<T> sb, db;
+        src.GetRoiView(b, sb);
+        dst.GetRoiView(b, db);
+        IppPlane<T, Erode>(sb, db, mask, anchor);
+    }
+
+private:
+    const Array2dT<T>& src;
+    Array2dT<T>& dst;
+    const Array2dT<unsigned char>& mask;
+    Point2d<int> anchor;
+};
+
 // The element applied to src's region (any dimension count), one element
 // operation: flat when height is null.
 template <class T, bool Erode>
 void ApplyElement(const ArrayNT<T>& src, ArrayNT<T>& dst, const ArrayNT<unsigned char>& maskIn,
                   const ArrayNT<double>* height, const CVector2<int>& anchorIn, const ArrayNT<unsigned char>* valid) {
-    typedef AccOf<T> Acc;
     if (IsEmptyElement(maskIn)) {
         dst.Set(Kernel<T, Erode>::Start());
         return;
@@ -249,15 +287,36 @@ void ApplyElement(const ArrayNT<T>& src, ArrayNT<T>& dst, const ArrayNT<unsigned
             src.GetPlane(RegionPlane(src, k), sp);
             dst.GetPlane(RegionPlane(dst, k), dp);
             if (height == nullptr && kIppFlat<T>) {
+                // The platform's checks once for the whole plane, so their messages
+                // reach the caller; then the blocks.
                 Verify(sp.GetWidth() == dp.GetWidth() && sp.GetHeight() == dp.GetHeight(), "Sizes mismatch: Src,Dst");
-                IppPlane<T, Erode>(sp, dp, maskPlane, Point2d<int>(anchor[0], anchor[1]));
+                if (sp.GetWidth() == 0 || sp.GetHeight() == 0) continue;
+                CVector2<int> kernel(2);
+                kernel[0] = maskPlane.GetWidth();
+                kernel[1] = maskPlane.GetHeight();
+                Verify(sp.isFilterable(kernel, anchor), "Filter kernel exceeding image borders");
+                IppPlaneBlocks<T, Erode> op(sp, dp, maskPlane, Point2d<int>(anchor[0], anchor[1]));
+                op.Run();
                 continue;
             }
             Array2dT<unsigned char> vp;
             if (valid != nullptr) valid->GetPlane(RegionPlane(*valid, k), vp);
-            PlaneBlocks<T, Erode> op(sp, dp, off, height != nullptr ? heights.data() : nullptr,
-                                     valid != nullptr ? &vp : nullptr);
-            op.Run();
+            const Array2dT<unsigned char>* vpp = valid != nullptr ? &vp : nullptr;
+            if (height == nullptr) {
+                if constexpr (Erode) {
+                    Erode2dsBlocks<T> op(sp, dp, off);
+                    op.Run();
+                } else {
+                    Dilate2dsBlocks<T> op(sp, dp, off);
+                    op.Run();
+                }
+            } else if constexpr (Erode) {
+                Erode2dsNFBlocks<T> op(sp, dp, off, heights.data(), vpp);
+                op.Run();
+            } else {
+                Dilate2dsNFBlocks<T> op(sp, dp, off, heights.data(), vpp);
+                op.Run();
+            }
         }
         return;
     }
@@ -281,7 +340,6 @@ void ApplyElement(const ArrayNT<T>& src, ArrayNT<T>& dst, const ArrayNT<unsigned
             d[qs.GetCurrentIndex()] =
                 Kernel<T, Erode>::NonFlat(s + p, off.data(), heights.data(), n, v != nullptr ? v + p : nullptr);
     }
-    (void)sizeof(Acc);
 }
 
 // Shared view of the array whose region is moved by starts and takes sizes.
