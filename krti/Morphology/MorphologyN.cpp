@@ -224,29 +224,6 @@ void IppPlane(const Array2dT<T>& s, Array2dT<T>& d, const Array2dT<unsigned char
     }
 }
 
-// A flat plane of unsigned char, unsigned short or float through the platform's
-// erosion or dilation, the plane's rows split into blocks on the thread pool (each
-// block reads the source memory around its own rows, which the plane provides).
-template <class T, bool Erode>
-class IppPlaneBlocks : public CTOperation2d {
-public:
-    IppPlaneBlocks(const Array2dT<T>& s, Array2dT<T>& d, const Array2dT<unsigned char>& m, const Point2d<int>& a)
-        : src(s), dst(d), mask(m), anchor(a) {}
-    void InitRegion() override { region = Roi2d<int>(0, 0, dst.GetWidth(), dst.GetHeight()); }
-    void ProcessBlock(Roi2d<int>& b) override {
-        Array2dT<T> sb, db;
-        src.GetRoiView(b, sb);
-        dst.GetRoiView(b, db);
-        IppPlane<T, Erode>(sb, db, mask, anchor);
-    }
-
-private:
-    const Array2dT<T>& src;
-    Array2dT<T>& dst;
-    const Array2dT<unsigned char>& mask;
-    Point2d<int> anchor;
-};
-
 // The element applied to src's region (any dimension count), one element
 // operation: flat when height is null.
 template <class T, bool Erode>
@@ -287,16 +264,10 @@ void ApplyElement(const ArrayNT<T>& src, ArrayNT<T>& dst, const ArrayNT<unsigned
             src.GetPlane(RegionPlane(src, k), sp);
             dst.GetPlane(RegionPlane(dst, k), dp);
             if (height == nullptr && kIppFlat<T>) {
-                // The platform's checks once for the whole plane, so their messages
-                // reach the caller; then the blocks.
+                // On the calling thread, plane after plane.
                 Verify(sp.GetWidth() == dp.GetWidth() && sp.GetHeight() == dp.GetHeight(), "Sizes mismatch: Src,Dst");
                 if (sp.GetWidth() == 0 || sp.GetHeight() == 0) continue;
-                CVector2<int> kernel(2);
-                kernel[0] = maskPlane.GetWidth();
-                kernel[1] = maskPlane.GetHeight();
-                Verify(sp.isFilterable(kernel, anchor), "Filter kernel exceeding image borders");
-                IppPlaneBlocks<T, Erode> op(sp, dp, maskPlane, Point2d<int>(anchor[0], anchor[1]));
-                op.Run();
+                IppPlane<T, Erode>(sp, dp, maskPlane, Point2d<int>(anchor[0], anchor[1]));
                 continue;
             }
             Array2dT<unsigned char> vp;
