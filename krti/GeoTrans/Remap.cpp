@@ -76,6 +76,62 @@ struct Neighbours {
     }
 };
 
+// The value at (x, y) (0-based, x along the width) before any store conversion;
+// outside the sampled domain `outside` is set and the value is 0.
+template <class T, class C>
+C SampleValue(const Neighbours<T, C>& src, C x, C y, int interpolation, bool& outside) {
+    const int W = src.width;
+    const int H = src.height;
+    outside = false;
+    if (interpolation == 1) {
+        const int k = NearestIndex(x);
+        const int l = NearestIndex(y);
+        if (k >= 0 && k < W && l >= 0 && l < H) return src.AtInside(k, l);
+        outside = true;
+        return C(0);
+    }
+    const int U = FloorIndex(x);
+    const int V = FloorIndex(y);
+    if (interpolation == 2) {
+        if (U < -1 || U > W - 1 || V < -1 || V > H - 1) {
+            outside = true;
+            return C(0);
+        }
+        const C fx = x - C(U);
+        const C fy = y - C(V);
+        const bool interior = U >= 0 && U <= W - 2 && V >= 0 && V <= H - 2;
+        // Taps of weight 0 are left out, so a NaN fill does not reach a whole-number
+        // position.
+        const auto row = [&](int r) -> C {
+            const C p0 = interior ? src.AtInside(U, r) : src.At(U, r);
+            if (fx == C(0)) return p0;
+            const C p1 = interior ? src.AtInside(U + 1, r) : src.At(U + 1, r);
+            return p0 * (C(1) - fx) + p1 * fx;
+        };
+        const C top = row(V);
+        return fy == C(0) ? top : (C(1) - fy) * top + fy * row(V + 1);
+    }
+    if (U < -2 || !(x <= C(W + 1)) || V < -2 || !(y <= C(H + 1))) {
+        outside = true;
+        return C(0);
+    }
+    C wx[4], wy[4];
+    CubicWeights(C(x - C(U)), wx);
+    CubicWeights(C(y - C(V)), wy);
+    const bool interior = U >= 1 && U <= W - 3 && V >= 1 && V <= H - 3;
+    C value = C(0);
+    for (int b = 0; b < 4; ++b) {
+        if (wy[b] == C(0)) continue;
+        C r = C(0);
+        for (int a = 0; a < 4; ++a) {
+            if (wx[a] == C(0)) continue;
+            r += wx[a] * (interior ? src.AtInside(U - 1 + a, V - 1 + b) : src.At(U - 1 + a, V - 1 + b));
+        }
+        value += wy[b] * r;
+    }
+    return value;
+}
+
 }  // namespace
 
 template <class C, class C2, class T>
@@ -114,10 +170,8 @@ void CRemapD<C, C2, T>::Remap(const Array2dT<T>& source, const Array2dT<C>& xBlo
     Exception::Verify(interpolation == 1 || interpolation == 2 || interpolation == 4, "unsupported value", __FILE__,
                       __LINE__, 0);
 
-    const int W = source.GetWidth();
-    const int H = source.GetHeight();
-    const Neighbours<T, C> src{reinterpret_cast<const unsigned char*>(source.GetData()), source.GetRowStep(), W, H,
-                               interpolationFill};
+    const Neighbours<T, C> src{reinterpret_cast<const unsigned char*>(source.GetData()), source.GetRowStep(),
+                               source.GetWidth(), source.GetHeight(), interpolationFill};
     const C ox = C(mapOffset[0]);
     const C oy = C(mapOffset[1]);
     const int w = destination.GetWidth();
@@ -128,57 +182,11 @@ void CRemapD<C, C2, T>::Remap(const Array2dT<T>& source, const Array2dT<C>& xBlo
         const C* yr = yBlock.GetRowData(j);
         T* out = destination.GetRowData(j);
         for (int i = 0; i < w; ++i) {
-            const C x = xr[i] + ox;
-            const C y = yr[i] + oy;
-            if (interpolation == 1) {
-                const int k = NearestIndex(x);
-                const int l = NearestIndex(y);
-                out[i] = (k >= 0 && k < W && l >= 0 && l < H) ? static_cast<T>(src.AtInside(k, l)) : fill;
-                continue;
-            }
-            const int U = FloorIndex(x);
-            const int V = FloorIndex(y);
-            if (interpolation == 2) {
-                if (U < -1 || U > W - 1 || V < -1 || V > H - 1) {
-                    out[i] = fill;
-                    continue;
-                }
-                const C fx = x - C(U);
-                const C fy = y - C(V);
-                const bool interior = U >= 0 && U <= W - 2 && V >= 0 && V <= H - 2;
-                // Taps of weight 0 are left out, so a NaN fill does not reach a
-                // whole-number position.
-                const auto row = [&](int r) -> C {
-                    const C p0 = interior ? src.AtInside(U, r) : src.At(U, r);
-                    if (fx == C(0)) return p0;
-                    const C p1 = interior ? src.AtInside(U + 1, r) : src.At(U + 1, r);
-                    return p0 * (C(1) - fx) + p1 * fx;
-                };
-                const C top = row(V);
-                const C value = fy == C(0) ? top : (C(1) - fy) * top + fy * row(V + 1);
-                out[i] = Store<T>(value);
-                continue;
-            }
-            // Bicubic.
-            if (U < -2 || !(x <= C(W + 1)) || V < -2 || !(y <= C(H + 1))) {
-                out[i] = fill;
-                continue;
-            }
-            C wx[4], wy[4];
-            CubicWeights(C(x - C(U)), wx);
-            CubicWeights(C(y - C(V)), wy);
-            const bool interior = U >= 1 && U <= W - 3 && V >= 1 && V <= H - 3;
-            C value = C(0);
-            for (int b = 0; b < 4; ++b) {
-                if (wy[b] == C(0)) continue;
-                C r = C(0);
-                for (int a = 0; a < 4; ++a) {
-                    if (wx[a] == C(0)) continue;
-                    r += wx[a] * (interior ? src.AtInside(U - 1 + a, V - 1 + b) : src.At(U - 1 + a, V - 1 + b));
-                }
-                value += wy[b] * r;
-            }
-            out[i] = Store<T>(value);
+            bool outside = false;
+            const C value = SampleValue(src, C(xr[i] + ox), C(yr[i] + oy), interpolation, outside);
+            if (outside) out[i] = fill;
+            else if (interpolation == 1) out[i] = static_cast<T>(value);
+            else out[i] = Store<T>(value);
         }
     }
 }
@@ -214,3 +222,33 @@ KRT_REMAP_INSTANCE(short)
 KRT_REMAP_INSTANCE(float)
 KRT_REMAP_INSTANCE(double)
 #undef KRT_REMAP_INSTANCE
+
+template <class T>
+void SamplePoints(const Array2dT<T>& source, const typename RemapCoordinate<T>::type* x,
+                  const typename RemapCoordinate<T>::type* y, int n, int interpolation,
+                  typename RemapCoordinate<T>::type fill, typename RemapCoordinate<T>::type* values) {
+    typedef typename RemapCoordinate<T>::type C;
+    Exception::Verify(GetChannelsPairType(source.GetChannelType(), source.GetChannelType()) == C1R,
+                      "unsupported value", __FILE__, __LINE__, 0);
+    Exception::Verify(interpolation == 1 || interpolation == 2 || interpolation == 4, "unsupported value", __FILE__,
+                      __LINE__, 0);
+    const Neighbours<T, C> src{reinterpret_cast<const unsigned char*>(source.GetData()), source.GetRowStep(),
+                               source.GetWidth(), source.GetHeight(), fill};
+    for (int i = 0; i < n; ++i) {
+        bool outside = false;
+        const C v = SampleValue(src, x[i], y[i], interpolation, outside);
+        values[i] = outside ? fill : v;
+    }
+}
+
+#define KRT_SAMPLE_INSTANCE(T)                                                                                \
+    template void SamplePoints<T>(const Array2dT<T>&, const RemapCoordinate<T>::type*,                         \
+                                  const RemapCoordinate<T>::type*, int, int, RemapCoordinate<T>::type,          \
+                                  RemapCoordinate<T>::type*);
+KRT_SAMPLE_INSTANCE(unsigned char)
+KRT_SAMPLE_INSTANCE(signed char)
+KRT_SAMPLE_INSTANCE(unsigned short)
+KRT_SAMPLE_INSTANCE(short)
+KRT_SAMPLE_INSTANCE(float)
+KRT_SAMPLE_INSTANCE(double)
+#undef KRT_SAMPLE_INSTANCE

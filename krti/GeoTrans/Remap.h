@@ -65,4 +65,13 @@ void RemapImage(const Array2dT<T>& source, Array2dT<T>& destination,
                 const Array2dT<typename RemapCoordinate<T>::type>& yMap, int interpolation, T fill,
                 const double offsets[2]);
 
+// The same sampling at n positions (0-based, x along the width) of a one-channel
+// source, into values of the map type before any store conversion (an integer image
+// sampled midway between 10 and 11 gives 10.5); fill stands for neighbours outside
+// and is the value of positions outside the sampled domain.
+template <class T>
+void SamplePoints(const Array2dT<T>& source, const typename RemapCoordinate<T>::type* x,
+                  const typename RemapCoordinate<T>::type* y, int n, int interpolation,
+                  typename RemapCoordinate<T>::type fill, typename RemapCoordinate<T>::type* values);
+
 #endif  // KRT_GEOTRANS_REMAP_H
