@@ -182,8 +182,25 @@ void CRemapD<C, C2, T>::Remap(const Array2dT<T>& source, const Array2dT<C>& xBlo
         const C* yr = yBlock.GetRowData(j);
         T* out = destination.GetRowData(j);
         for (int i = 0; i < w; ++i) {
+            const C x = C(xr[i] + ox);
+            const C y = C(yr[i] + oy);
+            if (interpolation == 2 && x >= C(0) && y >= C(0) && x < C(src.width - 1) && y < C(src.height - 1)) {
+                // Interior: the four neighbours are inside (a NaN position fails the test).
+                const int U = static_cast<int>(x), V = static_cast<int>(y);
+                const C fx = x - C(U), fy = y - C(V);
+                const T* r0 = reinterpret_cast<const T*>(src.base + static_cast<std::ptrdiff_t>(V) * src.step) + U;
+                const T* r1 = reinterpret_cast<const T*>(src.base + static_cast<std::ptrdiff_t>(V + 1) * src.step) + U;
+                const C top = fx == C(0) ? C(r0[0]) : C(r0[0]) * (C(1) - fx) + C(r0[1]) * fx;
+                C value = top;
+                if (fy != C(0)) {
+                    const C bottom = fx == C(0) ? C(r1[0]) : C(r1[0]) * (C(1) - fx) + C(r1[1]) * fx;
+                    value = (C(1) - fy) * top + fy * bottom;
+                }
+                out[i] = Store<T>(value);
+                continue;
+            }
             bool outside = false;
-            const C value = SampleValue(src, C(xr[i] + ox), C(yr[i] + oy), interpolation, outside);
+            const C value = SampleValue(src, x, y, interpolation, outside);
             if (outside) out[i] = fill;
             else if (interpolation == 1) out[i] = static_cast<T>(value);
             else out[i] = Store<T>(value);
