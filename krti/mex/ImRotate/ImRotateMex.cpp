@@ -75,6 +75,12 @@ extern "C" void ImRotateMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
         ReadWarpOptions(args, kWindowWords, kWindowCodes, 4, options);
         const AutoPtr<myA> center =
             ParsePropertyValues("Center", args, AutoPtr<myA>(), csNumericArray, atReal | atVector);
+        if (args.GetSize() < 2) {
+            // The options took all but one input: the image and angle slots stay empty.
+            MexArgs two(2);
+            for (int i = 0; i < args.GetSize(); ++i) two[i] = args[i];
+            args = two;
+        }
         ReadImRotateArguments(args);
 
         AutoPtr<myArray> image(args[0]);

@@ -266,6 +266,8 @@ TEST_F(ImRotate, Messages) {
         {{i32.get(), angle.get()}, Msg("Unsupported type")},
         {{image.get(), empty.get()}, Msg("Position is out of range")},
         {{image.get(), nearest.get()}, Msg("pointer was not initialized.")},
+        {{image.get(), nearest.get(), pad.get(), angle.get(), roi.get(), box.get(), centre.get(), three.get()},
+         Msg("pointer was not initialized.")},
         {{empty.get(), angle.get()}, Msg(imageArg + "Expecting non-empty.")},
         {{cube.get(), angle.get()}, Msg(imageArg + "Expecting 3d array.")},
         {{image.get(), three.get()}, Msg("Error while checking input argument #2, \"Angle\"\nExpecting scalar.")},
