@@ -8,13 +8,13 @@
 
 namespace {
 
-struct Spec {
+struct ArgRow {
     const char* name;
     int classes;
     int attributes;
 };
 
-const Spec kSpecs[paCount] = {
+const ArgRow kRows[paCount] = {
     {"X", csNumericArray, atNonEmpty | atVector | atReal | atFinite},
     {"Y", csNumericArray, atNonEmpty | atVector | atReal | atFinite},
     {"Image", csNumericArray | csLogical, atNonEmpty | atReal},
@@ -30,7 +30,7 @@ void TakePointArguments(MexArgs& args, const PointArg* order, int count, bool no
                         AutoPtr<myArray> holders[paCount]) {
     ArgumentTable table(count);
     for (int i = 0; i < count; ++i) {
-        const Spec& s = kSpecs[order[i]];
+        const ArgRow& s = kRows[order[i]];
         table.names[i] = s.name;
         table.classes[i] = s.classes;
         table.attributes[i] = s.attributes;
