@@ -236,6 +236,22 @@ public:
         }
     }
 
+    // Makes the memory exactly the region: the memory start moves to the region's
+    // first pixel, the memory size and the first two dimensions become the region
+    // size, the region starts 0. No pixel moves.
+    void CropToRoi() {
+        const int k = krt_detail::RunFactor(*this);
+        this->memData = this->roiData;
+        this->memWidth = this->roiWidth;
+        this->memHeight = this->roiHeight;
+        this->roiX = 0;
+        this->roiY = 0;
+        krt_detail::SetEntry(this->dims, 0, k * this->roiWidth);
+        krt_detail::SetEntry(this->dims, 1, this->roiHeight);
+        for (int i = 0; i < this->roiStarts.GetSize(); ++i) this->roiStarts[i] = 0;
+        this->roiSizes.Copy(this->dims);
+    }
+
     // Plane i of a planar multi-channel image as a one-channel image of one
     // plane's memory. "Plane index is out of range" unless 0 <= i < planes.
     void GetChannel(int i, ArrayNT<T>& destination) const {

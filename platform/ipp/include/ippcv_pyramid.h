@@ -36,6 +36,14 @@
  * ippiGetPyramidUpROI gives the smallest and the largest sizes whose down size is
  * the source's: floor((w - 1) r) + 1 and floor(w r) (for r = 2: 2w - 1 and 2w).
  *
+ * Pyramid record: ippiPyramidInitAlloc(ppPyr, level, roiSize, rate) makes a
+ * record of `level` levels (the count asked for, not capped by the size): pRoi[0]
+ * is roiSize and pRoi[i] the down size of pRoi[i - 1] (ceil(w / r)); pRate[i] is
+ * 1 / r for every level; pImage and pStep have one zeroed entry per level; pState
+ * is null. ippStsBadArgErr for level < 1 or a rate outside 1..10; ippStsSizeErr
+ * for a width or height <= 0; ippStsMemAllocErr. ippiPyramidFree releases a
+ * record (a null record gives ippStsNullPtrErr).
+ *
  * Statuses: ippStsNullPtrErr; ippStsSizeErr (a width or height <= 0, a region
  * larger than the state's, a kerSize <= 0 or even, a size that does not fit an
  * int); ippStsStepErr (a step <= 0); ippStsBadArgErr (rate outside 1..10 or
@@ -98,6 +106,18 @@ KRT_IPPCV_LAYER_DECL(8u, Ipp8u, Ipp16s, C3R)
 KRT_IPPCV_LAYER_DECL(32f, Ipp32f, Ipp32f, C1R)
 KRT_IPPCV_LAYER_DECL(32f, Ipp32f, Ipp32f, C3R)
 #undef KRT_IPPCV_LAYER_DECL
+
+typedef struct _IppiPyramid {
+    Ipp8u** pImage;
+    int* pStep;
+    IppiSize* pRoi;
+    Ipp64f* pRate;
+    int level;
+    Ipp8u* pState;
+} IppiPyramid;
+
+IppStatus ippiPyramidInitAlloc(IppiPyramid** ppPyr, int level, IppiSize roiSize, Ipp32f rate);
+IppStatus ippiPyramidFree(IppiPyramid* pPyr);
 
 IppStatus ippiGetPyramidDownROI(IppiSize srcRoi, IppiSize* pDstRoi, Ipp32f rate);
 IppStatus ippiGetPyramidUpROI(IppiSize srcRoi, IppiSize* pDstRoiMin, IppiSize* pDstRoiMax,

@@ -416,3 +416,43 @@ extern "C" IppStatus ippiGetPyramidUpROI(IppiSize srcRoi, IppiSize* pDstRoiMin,
     pDstRoiMax->height = static_cast<int>(maxH);
     return ippStsNoErr;
 }
+
+extern "C" IppStatus ippiPyramidInitAlloc(IppiPyramid** ppPyr, int level, IppiSize roiSize, Ipp32f rate) {
+    if (ppPyr == nullptr) return ippStsNullPtrErr;
+    if (roiSize.width <= 0 || roiSize.height <= 0) return ippStsSizeErr;
+    if (level < 1 || !krt::ipp::RateOk(rate)) return ippStsBadArgErr;
+    const std::size_t n = static_cast<std::size_t>(level);
+    IppiPyramid* p = new (std::nothrow) IppiPyramid();
+    if (p == nullptr) return ippStsMemAllocErr;
+    p->pImage = new (std::nothrow) Ipp8u*[n]();
+    p->pStep = new (std::nothrow) int[n]();
+    p->pRoi = new (std::nothrow) IppiSize[n]();
+    p->pRate = new (std::nothrow) Ipp64f[n]();
+    p->level = level;
+    p->pState = nullptr;
+    if (p->pImage == nullptr || p->pStep == nullptr || p->pRoi == nullptr || p->pRate == nullptr) {
+        ippiPyramidFree(p);
+        return ippStsMemAllocErr;
+    }
+    const double r = rate;
+    p->pRoi[0] = roiSize;
+    for (std::size_t i = 0; i < n; ++i) {
+        p->pRate[i] = 1.0 / r;
+        if (i > 0) {
+            p->pRoi[i].width = static_cast<int>(std::ceil(p->pRoi[i - 1].width / r));
+            p->pRoi[i].height = static_cast<int>(std::ceil(p->pRoi[i - 1].height / r));
+        }
+    }
+    *ppPyr = p;
+    return ippStsNoErr;
+}
+
+extern "C" IppStatus ippiPyramidFree(IppiPyramid* pPyr) {
+    if (pPyr == nullptr) return ippStsNullPtrErr;
+    delete[] pPyr->pImage;
+    delete[] pPyr->pStep;
+    delete[] pPyr->pRoi;
+    delete[] pPyr->pRate;
+    delete pPyr;
+    return ippStsNoErr;
+}

@@ -205,3 +205,22 @@ TEST(IppCvPyramid, RefusesBadArguments) {
     EXPECT_EQ(ippiPyrUp_Gauss5x5_8u_C1R(a.ptr(), a.step(), d.ptr(), d.step(), IppiSize{4, 0}, nullptr),
               ippStsNullPtrErr);
 }
+
+TEST(IppCvPyramid, RecordHoldsTheLevelsAskedForWithOneRatePerLevel) {
+    IppiPyramid* p = nullptr;
+    ASSERT_EQ(ippiPyramidInitAlloc(&p, 4, IppiSize{5, 3}, 2.0f), ippStsNoErr);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->level, 4);  // not capped although level 3 is already 1 x 1
+    const int widths[4] = {5, 3, 2, 1}, heights[4] = {3, 2, 1, 1};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(p->pRoi[i].width, widths[i]) << i;
+        EXPECT_EQ(p->pRoi[i].height, heights[i]) << i;
+        EXPECT_EQ(p->pRate[i], 0.5) << i;
+    }
+    EXPECT_EQ(ippiPyramidFree(p), ippStsNoErr);
+    EXPECT_EQ(ippiPyramidInitAlloc(&p, 0, IppiSize{5, 3}, 2.0f), ippStsBadArgErr);
+    EXPECT_EQ(ippiPyramidInitAlloc(&p, 2, IppiSize{5, 3}, 10.5f), ippStsBadArgErr);
+    EXPECT_EQ(ippiPyramidInitAlloc(&p, 2, IppiSize{0, 3}, 2.0f), ippStsSizeErr);
+    EXPECT_EQ(ippiPyramidInitAlloc(nullptr, 2, IppiSize{5, 3}, 2.0f), ippStsNullPtrErr);
+    EXPECT_EQ(ippiPyramidFree(nullptr), ippStsNullPtrErr);
+}

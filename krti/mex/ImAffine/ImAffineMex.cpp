@@ -1,0 +1,120 @@
+// [Image, Extent] = ImAffine(Image, T, ...): Image warped by the 2 x 3 affine matrix
+// T = [a b c; d e f], which maps (x, y) (ZORARU frame: x column, y row, from 1) to
+// (a x + b y + c, d x + e y + f).
+// Options anywhere: an interpolation word (default linear); "full" (the whole warped
+// image, translation ignored; the default) or "same" (the input's size and place);
+// "ROI" [x1 y1 x2 y2] of the warped frame; "PadVal" (per channel). Extent: the 2 x 2
+// [first last] positions of the warped frame along ZORARU rows and columns.
+// Logical, uint8, uint16, int16, single and double images.
+#include <cmath>
+
+#include "CheckInput/CheckInput.h"
+#include "CheckInput/MexGateway.h"
+#include "Exception.h"
+#include "GeoTrans/GeoTrans.h"
+#include "GeoTrans/WarpFrontEnd.h"
+#include "MatLink.h"
+#include "MexArrays.h"
+#include "TypesConversion/ConvertMyArray.h"
+#include "TypesConversion/CreateMyNdArray.h"
+
+namespace {
+
+const char* kWindowWords[2] = {"full", "same"};
+const int kWindowCodes[2] = {wmFull, wmSame};
+
+void ReadImAffineArguments(MexArgs& args) {
+    ArgumentTable table(args.GetSize());
+    table.names[0] = "Image";
+    table.classes[0] = UINT8Types() | csLogical | csNumericArray;
+    table.attributes[0] = atNonEmpty | at3d | atReal;
+    table.names[1] = "Transformation Coefficients";
+    table.classes[1] = csNumericArray;
+    table.attributes[1] = atNonEmpty | at2d | atReal;
+    CheckArguments(args, table, 0);
+}
+
+class AffinePlanes : public IPlaneWarp {
+public:
+    AffinePlanes(const double c[6], const double offset[2], int interpolation) : interpolation(interpolation) {
+        for (int k = 0; k < 6; ++k) coeffs[k] = c[k];
+        this->offset[0] = offset[0];
+        this->offset[1] = offset[1];
+    }
+    void Warp(const Array2dT<unsigned char>& s, Array2dT<unsigned char>& d) override { Run(s, d); }
+    void Warp(const Array2dT<unsigned short>& s, Array2dT<unsigned short>& d) override { Run(s, d); }
+    void Warp(const Array2dT<float>& s, Array2dT<float>& d) override { Run(s, d); }
+
+private:
+    template <class T>
+    void Run(const Array2dT<T>& s, Array2dT<T>& d) {
+        WarpAffineImage(s, d, coeffs, offset, interpolation);
+    }
+    double coeffs[6];
+    double offset[2];
+    int interpolation;
+};
+
+}  // namespace
+
+extern "C" void ImAffineMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    RunMexBody([&] {
+        CSafeVector<mxArray*> outputs;
+        outputs.Attach(nlhs > 0 ? nlhs : 0, plhs);
+        CheckArgsCount("ImAffine", nlhs, 1, 2, nrhs, 2, 8, 0);
+
+        MexArgs args(8);
+        for (int i = 0; i < nrhs; ++i) args[i] = GetMyA(prhs[i]);
+        WarpOptions options;
+        ReadWarpOptions(args, kWindowWords, kWindowCodes, 2, options);
+        ReadImAffineArguments(args);
+        AutoPtr<myArray> image(args[0]);
+        AutoPtr<myArray> matrix(args[1]);
+        args[0].Reset();
+        args[1].Reset();
+        CheckStringOption(kWarpWords, 9, args, 0, args.GetSize());
+
+        int channels = 1;
+        Size2d<int> size;
+        CVector2<int> dims;
+        GetImageGeometry(image, channels, size, dims);
+
+        Exception::Verify(matrix->GetM() == 2 && matrix->GetN() == 3, "Transformation coefficient must be of size 2x3",
+                          __FILE__, __LINE__, 0);
+        VectorNT<double> m(6);
+        ConvertMyArray(matrix, m, false);
+        // Column order: m = [a d b e c f]. Image frame (x along ZORARU rows): rows
+        // (e, d, f) and (b, a, c).
+        const double* u = m.GetData();
+        double c[6] = {u[3], u[1], u[5], u[2], u[0], u[4]};
+
+        VectorNT<double> pads;
+        GetPadValues(options.padVal, channels, pads);
+
+        if (options.mode == wmFull) {
+            c[2] = 0.0;
+            c[5] = 0.0;
+        }
+        const Roi2d<double> box = GetAffineWarpBounds(size, c);
+        WarpGeometry geometry;
+        if (options.mode == wmFull) FullGeometry(box, geometry);
+        else if (options.mode == wmSame) geometry.size = size;
+        else RegionGeometry(options.roi, false, geometry);
+
+        AutoPtr<myArray> output =
+            CreateMyNdArray(OutputDims(dims, geometry.size, channels), MyType(image->GetIppDataType()), false);
+        AssignOutput(outputs, output, 0);
+        if (nlhs == 2) {
+            AutoPtr<myArray> extent = CreateMyMatrix(Size2d<int>(2, 2), MyType(mtDouble), false);
+            AssignOutput(outputs, extent, 1);
+            WriteExtent(extent, box);
+        }
+        if (output->GetNumberOfElements() == 0) return;
+
+        // From 1-based to 0-based positions.
+        c[2] = c[2] + c[0] + c[1] - 1.0;
+        c[5] = c[5] + c[3] + c[4] - 1.0;
+        AffinePlanes warp(c, geometry.offset, options.interpolation);
+        WarpImageChannels(image, output, channels, pads, warp, wrWarp);
+    });
+}

@@ -1,0 +1,136 @@
+// [Image, Extent] = ImPerspective(Image, T, ...): Image warped by the 3 x 3 projective
+// matrix T = [a b c; d e f; g h i], which maps (x, y) (ZORARU frame: x column, y row,
+// from 1) to ((a x + b y + c) / w, (d x + e y + f) / w), w = g x + h y + i.
+// Options as ImAffine. "full" frames the whole warped image: for g = h = 0 the
+// translation (c, f) is dropped as in ImAffine; otherwise dropping it would change the
+// mapping, so the whole matrix is used and framed by its bounds. A corner on or behind
+// the horizon (w <= 0) has no finite frame: "full" fails with "Output image is too
+// large", "same" and "ROI" warp as usual and report the extent [-Inf Inf; -Inf Inf].
+// Logical, uint8, uint16, int16, single and double images.
+#include <cmath>
+
+#include "CheckInput/CheckInput.h"
+#include "CheckInput/MexGateway.h"
+#include "Exception.h"
+#include "GeoTrans/GeoTrans.h"
+#include "GeoTrans/WarpFrontEnd.h"
+#include "MatLink.h"
+#include "MexArrays.h"
+#include "TypesConversion/ConvertMyArray.h"
+#include "TypesConversion/CreateMyNdArray.h"
+
+namespace {
+
+const char* kWindowWords[2] = {"full", "same"};
+const int kWindowCodes[2] = {wmFull, wmSame};
+
+void ReadImPerspectiveArguments(MexArgs& args) {
+    ArgumentTable table(args.GetSize());
+    table.names[0] = "Image";
+    table.classes[0] = UINT8Types() | csLogical | csNumericArray;
+    table.attributes[0] = atNonEmpty | at3d | atReal;
+    table.names[1] = "Transformation Coefficients";
+    table.classes[1] = csNumericArray;
+    table.attributes[1] = atNonEmpty | at2d | atReal;
+    CheckArguments(args, table, 0);
+}
+
+// From 1-based to 0-based positions: S(-1) C S(+1).
+void RebasePerspectiveCoeffs(double c[9]) {
+    const double s2 = c[6] + c[7] + c[8];
+    const double r0 = c[0] + c[1] + c[2];
+    const double r1 = c[3] + c[4] + c[5];
+    c[0] -= c[6];
+    c[1] -= c[7];
+    c[2] = r0 - s2;
+    c[3] -= c[6];
+    c[4] -= c[7];
+    c[5] = r1 - s2;
+    c[8] = s2;
+}
+
+class PerspectivePlanes : public IPlaneWarp {
+public:
+    PerspectivePlanes(const double c[9], const double offset[2], int interpolation) : interpolation(interpolation) {
+        for (int k = 0; k < 9; ++k) coeffs[k] = c[k];
+        this->offset[0] = offset[0];
+        this->offset[1] = offset[1];
+    }
+    void Warp(const Array2dT<unsigned char>& s, Array2dT<unsigned char>& d) override { Run(s, d); }
+    void Warp(const Array2dT<unsigned short>& s, Array2dT<unsigned short>& d) override { Run(s, d); }
+    void Warp(const Array2dT<float>& s, Array2dT<float>& d) override { Run(s, d); }
+
+private:
+    template <class T>
+    void Run(const Array2dT<T>& s, Array2dT<T>& d) {
+        WarpPerspectiveImage(s, d, coeffs, offset, interpolation);
+    }
+    double coeffs[9];
+    double offset[2];
+    int interpolation;
+};
+
+}  // namespace
+
+extern "C" void ImPerspectiveMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    RunMexBody([&] {
+        CSafeVector<mxArray*> outputs;
+        outputs.Attach(nlhs > 0 ? nlhs : 0, plhs);
+        CheckArgsCount("ImPerspective", nlhs, 1, 2, nrhs, 2, 8, 0);
+
+        MexArgs args(8);
+        for (int i = 0; i < nrhs; ++i) args[i] = GetMyA(prhs[i]);
+        WarpOptions options;
+        ReadWarpOptions(args, kWindowWords, kWindowCodes, 2, options);
+        ReadImPerspectiveArguments(args);
+        AutoPtr<myArray> image(args[0]);
+        AutoPtr<myArray> matrix(args[1]);
+        args[0].Reset();
+        args[1].Reset();
+        CheckStringOption(kWarpWords, 9, args, 0, args.GetSize());
+
+        int channels = 1;
+        Size2d<int> size;
+        CVector2<int> dims;
+        GetImageGeometry(image, channels, size, dims);
+        const int rows = matrix->GetM();
+        const int cols = matrix->GetN();
+
+        VectorNT<double> pads;
+        GetPadValues(options.padVal, channels, pads);
+
+        Exception::Verify(rows == 3 && cols == 3, "Transformation coefficient must be of size 3x3", __FILE__, __LINE__,
+                          0);
+        VectorNT<double> m(9);
+        ConvertMyArray(matrix, m, false);
+        // Element (r, k) of the ZORARU matrix, 1-based.
+        const auto at = [&](int r, int k) { return m.GetData()[(r - 1) + 3 * (k - 1)]; };
+        const int p[3] = {2, 1, 3};
+        double c[9];
+        for (int r = 0; r < 3; ++r)
+            for (int k = 0; k < 3; ++k) c[3 * r + k] = at(p[r], p[k]);
+
+        if (options.mode == wmFull && c[6] == 0.0 && c[7] == 0.0) {
+            c[2] = 0.0;
+            c[5] = 0.0;
+        }
+        const Roi2d<double> box = GetPerspectiveWarpBounds(size, c);
+        WarpGeometry geometry;
+        if (options.mode == wmFull) FullGeometry(box, geometry);
+        else if (options.mode == wmSame) geometry.size = size;
+        else RegionGeometry(options.roi, false, geometry);
+
+        AutoPtr<myArray> output =
+            CreateMyNdArray(OutputDims(dims, geometry.size, channels), MyType(image->GetIppDataType()), false);
+        AssignOutput(outputs, output, 0);
+        if (nlhs == 2) {
+            AutoPtr<myArray> extent = CreateMyMatrix(Size2d<int>(2, 2), MyType(mtDouble), false);
+            AssignOutput(outputs, extent, 1);
+            WriteExtent(extent, box);
+        }
+
+        RebasePerspectiveCoeffs(c);
+        PerspectivePlanes warp(c, geometry.offset, options.interpolation);
+        WarpImageChannels(image, output, channels, pads, warp, wrWarp);
+    });
+}

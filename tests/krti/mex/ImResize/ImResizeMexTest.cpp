@@ -1,0 +1,199 @@
+// ImResizeMex ("ImResize") through the embedded host, against a resampler written
+// here: pixels are squares, destination pixel d covers [d, d + 1) / f of the source.
+#include <algorithm>
+#include <cmath>
+
+#include "WarpTestSupport.h"
+
+namespace {
+
+using zoraru::Array;
+
+class ImResize : public EntryPointTest {
+protected:
+    zoraru::Result Resize(const std::vector<const mxArray*>& inputs) {
+        zoraru::Result r = Call("ImResizeMex", 1, inputs);
+        EXPECT_TRUE(r.ok()) << r.error;
+        return r;
+    }
+};
+
+double Sinc(double x) { return x == 0 ? 1.0 : std::sin(M_PI * x) / (M_PI * x); }
+
+double Cubic(double x) {  // Catmull-Rom
+    x = std::fabs(x);
+    if (x < 1) return 1.5 * x * x * x - 2.5 * x * x + 1;
+    if (x < 2) return -0.5 * x * x * x + 2.5 * x * x - 4 * x + 2;
+    return 0;
+}
+
+// Weights w[d][s] of one axis from n source pixels to m destination pixels.
+std::vector<std::vector<double>> AxisWeights(const std::string& method, int n, int m) {
+    const double f = double(m) / n;
+    std::vector<std::vector<double>> w(m, std::vector<double>(n, 0.0));
+    auto clampIndex = [&](int i) { return std::min(std::max(i, 0), n - 1); };
+    for (int d = 0; d < m; ++d) {
+        const double centre = (d + 0.5) / f;  // in source squares
+        const double pos = centre - 0.5;      // in source pixel centres
+        if (method == "nearest") {
+            w[d][clampIndex(int(std::floor(centre)))] = 1;
+        } else if (method == "linear") {
+            const int i = int(std::floor(pos));
+            const double t = pos - i;
+            w[d][clampIndex(i)] += 1 - t;
+            w[d][clampIndex(i + 1)] += t;
+        } else if (method == "cubic" || method == "lanczos") {
+            const int i = int(std::floor(pos));
+            const int lo = method == "cubic" ? i - 1 : i - 2, hi = method == "cubic" ? i + 2 : i + 3;
+            double sum = 0;
+            for (int k = lo; k <= hi; ++k) {
+                const double x = pos - k;
+                const double wk = method == "cubic" ? Cubic(x) : (std::fabs(x) < 3 ? Sinc(x) * Sinc(x / 3) : 0);
+                w[d][clampIndex(k)] += wk;
+                sum += wk;
+            }
+            for (double& x : w[d]) x /= sum;
+        } else {  // super: the mean over the footprint
+            const double a = d / f, b = (d + 1) / f;
+            for (int s = 0; s < n; ++s) {
+                const double overlap = std::max(0.0, std::min(b, s + 1.0) - std::max(a, double(s)));
+                w[d][s] = overlap / (b - a);
+            }
+        }
+    }
+    return w;
+}
+
+std::vector<double> NaiveResize(const std::vector<double>& v, int M, int N, int W, int H, const std::string& method) {
+    const auto wr = AxisWeights(method, M, W), wc = AxisWeights(method, N, H);
+    std::vector<double> out(std::size_t(W) * H, 0.0);
+    for (int r = 0; r < W; ++r)
+        for (int c = 0; c < H; ++c) {
+            double s = 0;
+            for (int i = 0; i < M; ++i)
+                for (int j = 0; j < N; ++j) s += wr[r][i] * wc[c][j] * v[i + j * M];
+            out[r + c * W] = s;
+        }
+    return out;
+}
+
+TEST_F(ImResize, AgainstAHalfPixelResampler) {
+    const struct {
+        unsigned M, N, W, H;
+    } sizes[] = {{9, 7, 5, 4}, {6, 5, 11, 8}, {8, 8, 4, 4}, {10, 6, 10, 3}};
+    for (const auto& s : sizes) {
+        const std::vector<float> v = Pattern<float>(s.M * s.N, 1000);
+        Array image = Image<float>(v, {s.M, s.N});
+        Array size = Row<double>({double(s.W), double(s.H)});
+        for (const char* method : {"nearest", "linear", "cubic", "lanczos", "super"}) {
+            if (std::string(method) == "super" && (s.W > s.M || s.H > s.N)) continue;
+            Array word = Text(method);
+            zoraru::Result r = Resize({image.get(), size.get(), word.get()});
+            ASSERT_EQ(DimsOf(r.outputs[0]), (std::vector<unsigned>{s.W, s.H}));
+            const std::vector<float> got = Values<float>(r);
+            const std::vector<double> want =
+                NaiveResize(std::vector<double>(v.begin(), v.end()), s.M, s.N, s.W, s.H, method);
+            for (std::size_t i = 0; i < got.size(); ++i)
+                EXPECT_NEAR(got[i], want[i], 0.02) << method << " " << s.M << "x" << s.N << " -> " << s.W << "x"
+                                                   << s.H << " at " << i;
+        }
+    }
+}
+
+TEST_F(ImResize, SuperSamplingAveragesBlocks) {
+    const std::vector<std::uint8_t> v = {0, 4, 10, 20, 8, 12, 30, 40, 100, 100, 7, 9, 100, 100, 11, 13};
+    Array image = Image<std::uint8_t>(v, {4, 4}), scale = zoraru::MakeScalar(0.5), super = Text("super");
+    const std::vector<std::uint8_t> out = Values<std::uint8_t>(Resize({image.get(), scale.get(), super.get()}));
+    EXPECT_EQ(out, (std::vector<std::uint8_t>{6, 25, 100, 10}));
+}
+
+TEST_F(ImResize, OutputSizes) {
+    const struct {
+        unsigned M, N;
+        std::vector<double> size;
+        std::vector<unsigned> expected;
+    } cases[] = {
+        {100, 100, {1.1}, {111, 111}}, {100, 100, {0.55}, {56, 56}}, {100, 100, {0.5}, {50, 50}},
+        {5, 7, {0.5}, {3, 4}},         {5, 7, {2.9, 3.9}, {2, 3}},   {5, 7, {0.5, 8}, {0, 8}},
+    };
+    for (const auto& c : cases) {
+        Array image = Image<std::uint8_t>(std::vector<std::uint8_t>(c.M * c.N, 3), {c.M, c.N});
+        Array size = Row<double>(c.size);
+        zoraru::Result r = Resize({image.get(), size.get()});
+        EXPECT_EQ(DimsOf(r.outputs[0]), c.expected) << c.M << "x" << c.N << " by " << c.size[0];
+    }
+}
+
+TEST_F(ImResize, MethodWordsAndPositions) {
+    Array image = Image<double>(Pattern<double>(6 * 8, 100), {6, 8}), scale = zoraru::MakeScalar(0.5);
+    Array nearest = Text("nearest"), bicubic = Text("BiCubic"), cubic = Text("cubic");
+    EXPECT_EQ(Values<double>(Resize({nearest.get(), image.get(), scale.get()})),
+              Values<double>(Resize({image.get(), scale.get(), nearest.get()})));
+    EXPECT_EQ(Values<double>(Resize({image.get(), bicubic.get(), scale.get()})),
+              Values<double>(Resize({image.get(), scale.get(), cubic.get()})));
+    // "super" keeps or reduces: [M, N / 2] and scale 1 pass.
+    Array super = Text("super"), half = Row<double>({6, 4}), one = zoraru::MakeScalar(1);
+    EXPECT_EQ(DimsOf(Resize({image.get(), half.get(), super.get()}).outputs[0]), (std::vector<unsigned>{6, 4}));
+    EXPECT_EQ(Values<double>(Resize({image.get(), one.get(), super.get()})), zoraru::Real<double>(image.get()));
+}
+
+TEST_F(ImResize, PlanesAndClasses) {
+    const unsigned M = 7, N = 6;
+    Array scale = zoraru::MakeScalar(1.5);
+    for (unsigned P : {2u, 3u, 5u}) {
+        const std::vector<std::uint8_t> v = Pattern<std::uint8_t>(M * N * P, 256, P);
+        Array image = Image<std::uint8_t>(v, {M, N, P});
+        zoraru::Result r = Resize({image.get(), scale.get()});
+        const std::vector<unsigned> d = DimsOf(r.outputs[0]);
+        ASSERT_EQ(d, (std::vector<unsigned>{11, 9, P}));
+        const std::vector<std::uint8_t> out = Values<std::uint8_t>(r);
+        for (unsigned k = 0; k < P; ++k) {
+            Array plane = Image<std::uint8_t>(std::vector<std::uint8_t>(v.begin() + k * M * N, v.begin() + (k + 1) * M * N),
+                                              {M, N});
+            const std::vector<std::uint8_t> one = Values<std::uint8_t>(Resize({plane.get(), scale.get()}));
+            EXPECT_TRUE(std::equal(one.begin(), one.end(), out.begin() + k * d[0] * d[1])) << P << " plane " << k;
+        }
+    }
+    // Double goes through single precision; int16 through single in [0, 1]; a flat
+    // image stays flat; logical stays logical.
+    Array d = Image<double>(std::vector<double>(12, 0.1), {3, 4}), unit = zoraru::MakeScalar(1), nearest = Text("nearest");
+    EXPECT_EQ(Values<double>(Resize({d.get(), unit.get(), nearest.get()})), std::vector<double>(12, double(0.1f)));
+    Array s = Image<std::int16_t>(std::vector<std::int16_t>(12, -1234), {3, 4}), two = zoraru::MakeScalar(2);
+    EXPECT_EQ(Values<std::int16_t>(Resize({s.get(), two.get()})), std::vector<std::int16_t>(48, -1234));
+    Array l = zoraru::MakeLogical(std::vector<bool>(12, true), {3, 4});
+    zoraru::Result rl = Resize({l.get(), two.get()});
+    EXPECT_EQ(_mx2qv_GetClassID(rl.outputs[0].get()), zoraru::kLogicalClass);
+    EXPECT_EQ(Bytes(rl.outputs[0].get(), 48), std::vector<double>(48, 1));
+}
+
+TEST_F(ImResize, Messages) {
+    Array image = Image<double>({1, 2, 3, 4}, {2, 2}), scale = zoraru::MakeScalar(0.5), super = Text("super");
+    Array three = Row<double>({1, 2, 3}), grow = zoraru::MakeScalar(2), huge = zoraru::MakeScalar(1e10);
+    Array bicub = Text("bicub"), nearest = Text("nearest"), i8 = Image<std::int8_t>({1, 2}, {1, 2});
+    Array square = Image<double>({1, 2, 3, 4}, {2, 2}), zero = zoraru::MakeScalar(0);
+    const std::string words =
+        "\nExcpecting one of the following strings:\nnearest, linear, bilinear, cubic, bicubic, super, lanczos.";
+    const struct {
+        std::vector<const mxArray*> inputs;
+        std::string error;
+    } cases[] = {
+        {{image.get()}, "ImResize: number of input arguments must be at least 2."},
+        {{image.get(), scale.get(), nearest.get(), nearest.get(), nearest.get()},
+         "ImResize: number of input arguments must be at most 4."},
+        {{image.get(), three.get()}, "Second input argument should be of the form [xSize,ySize] or [scale]"},
+        {{image.get(), grow.get(), super.get()}, "'super' interpolation type can only be applied to size reduction"},
+        {{image.get(), scale.get(), bicub.get()}, "Error while checking input argument #2, " + words +
+                                                      "\nInstead, it's value is:'bicub'"},
+        {{image.get(), scale.get(), nearest.get(), nearest.get()},
+         "Error while checking input argument #2, " + words + "\nInstead, it's value is:'nearest'"},
+        {{image.get(), nearest.get()}, "pointer was not initialized."},
+        {{i8.get(), scale.get()}, "Unsupported type"},
+        {{image.get(), huge.get()}, "Output image is too large"},
+        {{image.get(), square.get()}, "Error while checking input argument #2, \"output size\"\nExpecting vector."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ErrorOf("ImResizeMex", 1, c.inputs), Msg(c.error));
+    EXPECT_EQ(ErrorOf("ImResizeMex", 0, {image.get(), scale.get()}),
+              Msg("ImResize: number of output arguments must be at least 1."));
+}
+
+}  // namespace
