@@ -33,6 +33,18 @@ Array2dT<T> TypedView(const ArrayN& a) {
     return view;
 }
 
+// View of a block of an image; a block of a planar image must lie inside one plane
+// ("Region Size Error"), not merely inside the stacked planes' memory.
+template <class T>
+void ViewOfBlock(const Array2dT<T>& image, const Roi2d<int>& block, Array2dT<T>& view) {
+    if (GetChannelPlanesNum(image.GetChannelType()) > 1) {
+        Array2dT<T> plane, probe;
+        image.GetChannel(0, plane);
+        plane.GetRoiView(block, probe);
+    }
+    image.GetRoiView(block, view);
+}
+
 }  // namespace
 
 // ---- colour-space codes -----------------------------------------------------------------
@@ -166,9 +178,10 @@ void COpInterleavePlanar<T>::InitRegion() {
 
 template <class T>
 void COpInterleavePlanar<T>::ProcessBlock(Roi2d<int>& block) {
+    if (IsEmpty(block)) return;
     Array2dT<T> s, d;
-    src.GetRoiView(block, s);
-    dst.GetRoiView(block, d);
+    ViewOfBlock(src, block, s);
+    ViewOfBlock(dst, block, d);
     const eChannelsPairType pair = GetChannelsPairType(s.GetChannelType(), d.GetChannelType());
     eChannelsType inner;
     if (pair == P3R)
@@ -179,7 +192,6 @@ void COpInterleavePlanar<T>::ProcessBlock(Roi2d<int>& block) {
         Fail("Illegal input value");
         return;
     }
-    if (IsEmpty(block)) return;
     const Size2d<int> size(block.width, block.height);
     Array2dT<T> a(size, inner), b(size, inner);
     CheckIpp(ippiCopy(s, a));
