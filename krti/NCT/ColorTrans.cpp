@@ -1,5 +1,6 @@
 // Colour entry functions (see ColorTrans.h).
 #include "NCT/ColorTrans.h"
+#include "NCT/ColorTransformation.h"
 
 #include <cmath>
 #include <type_traits>

@@ -31,7 +31,7 @@
 #define KRT_NCT_COLORTRANS_H
 
 #include "ArrayNT.h"
-#include "NCT/ColorTransformation.h"
+#include "VectorNT.h"
 
 #define KRT_GAMMA_DECL(T)                                                                   \
     void Gamma(const ArrayNT<T>& source, ArrayNT<T>& destination, const double* parameters); \

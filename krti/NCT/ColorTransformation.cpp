@@ -3,6 +3,7 @@
 #include "NCT/ColorTransformation.h"
 
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 
 #include "Exception.h"
@@ -12,6 +13,10 @@
 #include "NIPPI/NIppiCopy.h"
 #include "TypesConversion/ConvertImage.h"
 #include "ipp.h"
+
+// The per-pixel colour loops are the hot paths of the colour conversions: this file is
+// optimised for vectorisation (no fused multiply-add on the portable x86-64 baseline).
+#pragma GCC optimize("O3", "no-trapping-math")
 
 namespace {
 
@@ -251,46 +256,55 @@ template class CT_HLS2RGB<float>;
 
 namespace {
 
-template <class T>
-void RGB2HSVPixel(T r, T g, T b, T& h, T& s, T& v) {
-    T d, q;
-    if (r > g && r > b) {
-        v = r;
-        d = r - (g < b ? g : b);
-        q = (g - b) / d;
-    } else if (r > g) {
-        v = b;
-        d = b - g;
-        q = T(4) + (r - g) / d;
-    } else if (g > b) {
-        v = g;
-        d = g - (r < b ? r : b);
-        q = T(2) + (b - r) / d;
-    } else {
-        v = b;
-        d = b - r;
-        q = T(4) + (r - g) / d;
+// Runs pixel(a, b, c, x, y, z) over n pixels in chunks held on the stack: the chunk's
+// inputs are all read before its outputs are stored, so the rows may be the same
+// memory, and the pixel loop works on storage the compiler knows to be distinct.
+template <class T, class Pixel>
+inline void Chunked(const T* a, const T* b, const T* c, T* x, T* y, T* z, int n, Pixel pixel) {
+    constexpr int kChunk = 256;
+    alignas(64) T ox[kChunk];
+    alignas(64) T oy[kChunk];
+    alignas(64) T oz[kChunk];
+    for (int i0 = 0; i0 < n; i0 += kChunk) {
+        const int m = n - i0 < kChunk ? n - i0 : kChunk;
+        const T* pa = a + i0;
+        const T* pb = b + i0;
+        const T* pc = c + i0;
+        for (int i = 0; i < m; ++i) pixel(pa[i], pb[i], pc[i], ox[i], oy[i], oz[i]);
+        std::memcpy(x + i0, ox, sizeof(T) * static_cast<size_t>(m));
+        std::memcpy(y + i0, oy, sizeof(T) * static_cast<size_t>(m));
+        std::memcpy(z + i0, oz, sizeof(T) * static_cast<size_t>(m));
     }
-    if (d == T(0)) {
-        h = T(0);
-        s = T(0);
-    } else {
-        h = q / T(6);
-        if (h < T(0)) h = T(1) + q / T(6);
-        s = d;
-    }
-    s = v != T(0) ? s / v : T(0);
 }
 
+// RGB to HSV: the largest component by the tests r > g and r > b, then r > g (so
+// r <= b), then g > b, else b; a comparison with NaN is false and falls through.
+// The pixel loops are written without branches (the cases become selects) so that they
+// vectorise; every value is the one of the case-by-case description.
 template <class T>
-int RGB2HSVRowT(const T* r, const T* g, const T* b, T* h, T* s, T* v, int n) {
-    for (int i = 0; i < n; ++i) {
-        T hh, ss, vv;
-        RGB2HSVPixel(r[i], g[i], b[i], hh, ss, vv);
-        h[i] = hh;
-        s[i] = ss;
-        v[i] = vv;
-    }
+int RGB2HSVRowT(const T* rr, const T* gg, const T* bb, T* hh, T* ss, T* vv, int n) {
+    Chunked(rr, gg, bb, hh, ss, vv, n, [](T r, T g, T b, T& ho, T& so, T& vo) {
+        const bool c1 = (r > g) & (r > b);
+        const bool c2 = !c1 & (r > g);
+        const bool c3 = !c1 & !c2 & (g > b);
+        const T minGB = g < b ? g : b;
+        const T minRB = r < b ? r : b;
+        const T v = c1 ? r : c3 ? g : b;
+        const T mn = c1 ? minGB : c2 ? g : c3 ? minRB : r;
+        const T num = c1 ? g - b : c3 ? b - r : r - g;
+        const T base = c1 ? T(0) : c3 ? T(2) : T(4);
+        const T d = v - mn;
+        const T t = num / d;
+        const T q = c1 ? t : base + t;
+        T h = q / T(6);
+        h = h < T(0) ? T(1) + h : h;
+        const bool grey = d == T(0);
+        const T ratio = d / v;
+        const T sat = v != T(0) ? ratio : T(0);
+        ho = grey ? T(0) : h;
+        so = grey ? T(0) : sat;
+        vo = v;
+    });
     return 0;
 }
 
@@ -365,7 +379,12 @@ int HLS2RGBRowT(const T* hh, const T* ll, const T* ss, T* rr, T* gg, T* bb, int 
 }
 
 // One pass per pixel with the arithmetic of the whole-block steps: T6 = 6h, I = trunc
-// T6, F = T6 - I, P = (1 - s) v, Q = (1 - s F) v, T = (1 - (1 - F) s) v.
+// T6, F = T6 - I, P = (1 - s) v, Q = (1 - s F) v, T = (1 - (1 - F) s) v. A hue outside
+// [0, 1) is first taken modulo 1; a NaN hue takes sector 0.
+// One pass per pixel with the arithmetic of the whole-block steps: T6 = 6h, I = trunc
+// T6, F = T6 - I, P = (1 - s) v, Q = (1 - s F) v, T = (1 - (1 - F) s) v. A hue outside
+// [0, 1) is first taken modulo 1; a NaN hue takes sector 0 (its channels from F are
+// NaN). The sector is a branch, not a select: on this loop the branch is the faster.
 template <class T>
 int HSV2RGBPlanesT(const Array2dT<T>& hp, const Array2dT<T>& sp, const Array2dT<T>& vp, Array2dT<T>& rp,
                    Array2dT<T>& gp, Array2dT<T>& bp) {
