@@ -90,6 +90,9 @@ TEST(Matrix, Layouts) {
     EXPECT_EQ(ErrorOf([&] { RGB2YCbCr(d3, d3o); }), three);
     Array2dT<double> dp = Image<double>(2, 1, P3), dc1 = Image<double>(2, 1, C1);
     EXPECT_EQ(ErrorOf([&] { ApplyColorMatrix(dp, dc1, RGB2XYZ_D65); }), three);
+    Array2dT<double> d4 = Image<double>(2, 1, AC4), d4o = Image<double>(2, 1, AC4);
+    EXPECT_EQ(ErrorOf([&] { ApplyColorMatrix(d4, d4o, RGB2XYZ_D65); }), three);
+    EXPECT_EQ(ErrorOf([&] { RGB2NTSC(d4, d4o); }), three);
     // Interleaved three channels through the 8-bit RGB2XYZ: the pixel layer's conversion.
     Array2dT<unsigned char> c8 = Image<unsigned char>(1, 1, C3, 255), c8o = Image<unsigned char>(1, 1, C3);
     RGB2XYZ(c8, c8o);
