@@ -26,6 +26,7 @@ IppStatus ippsLn_64f(const Ipp64f* pSrc, Ipp64f* pDst, int len);
 IppStatus ippsConvert_32f64f(const Ipp32f* pSrc, Ipp64f* pDst, int len);
 
 /* pSrc1[i] raised to ConstValue (the 32f form computes in double and rounds once). */
+IppStatus ippsPowx_32f_A21(const Ipp32f* pSrc1, const Ipp32f ConstValue, Ipp32f* pDst, Ipp32s len);
 IppStatus ippsPowx_32f_A24(const Ipp32f* pSrc1, const Ipp32f ConstValue, Ipp32f* pDst, Ipp32s len);
 IppStatus ippsPowx_64f_A50(const Ipp64f* pSrc1, const Ipp64f ConstValue, Ipp64f* pDst, Ipp32s len);
 IppStatus ippsCos_64f_A50(const Ipp64f* pSrc, Ipp64f* pDst, Ipp32s len);

@@ -45,10 +45,20 @@ extern "C" IppStatus ippsLn_32f(const Ipp32f* pSrc, Ipp32f* pDst, int len) { ret
 extern "C" IppStatus ippsLn_32f_I(Ipp32f* pSrcDst, int len) { return Ln<Ipp32f>(pSrcDst, pSrcDst, len); }
 extern "C" IppStatus ippsLn_64f(const Ipp64f* pSrc, Ipp64f* pDst, int len) { return Ln(pSrc, pDst, len); }
 
-extern "C" IppStatus ippsPowx_32f_A24(const Ipp32f* pSrc1, const Ipp32f ConstValue, Ipp32f* pDst, Ipp32s len) {
+// The 21-bit and the 24-bit forms share one body: both are computed in double and
+// rounded once, which meets either accuracy.
+namespace {
+IppStatus Powx32f(const Ipp32f* pSrc1, Ipp32f ConstValue, Ipp32f* pDst, Ipp32s len) {
     const double e = ConstValue;
     return CheckedRun1(pSrc1, pDst, len,
                        [e](Ipp32f v) { return static_cast<Ipp32f>(std::pow(static_cast<double>(v), e)); });
+}
+}  // namespace
+extern "C" IppStatus ippsPowx_32f_A21(const Ipp32f* pSrc1, const Ipp32f ConstValue, Ipp32f* pDst, Ipp32s len) {
+    return Powx32f(pSrc1, ConstValue, pDst, len);
+}
+extern "C" IppStatus ippsPowx_32f_A24(const Ipp32f* pSrc1, const Ipp32f ConstValue, Ipp32f* pDst, Ipp32s len) {
+    return Powx32f(pSrc1, ConstValue, pDst, len);
 }
 extern "C" IppStatus ippsPowx_64f_A50(const Ipp64f* pSrc1, const Ipp64f ConstValue, Ipp64f* pDst, Ipp32s len) {
     return CheckedRun1(pSrc1, pDst, len, [ConstValue](Ipp64f v) { return std::pow(v, ConstValue); });

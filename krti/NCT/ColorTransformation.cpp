@@ -1,0 +1,864 @@
+// Colour operator bases, the HSV, HLS, Lab/LCh and gamma operators and their row
+// kernels (see ColorTransformation.h).
+#include "NCT/ColorTransformation.h"
+
+#include <cmath>
+#include <cstring>
+#include <type_traits>
+
+#include "Exception.h"
+#include "LUT/LUT.h"
+#include "NCT/EncodeImage.h"
+#include "NCT/NCT.h"
+#include "NIPPI/NIppiCopy.h"
+#include "TypesConversion/ConvertImage.h"
+#include "ipp.h"
+
+// The per-pixel colour loops are the hot paths of the colour conversions: this file is
+// optimised for vectorisation (no fused multiply-add on the portable x86-64 baseline).
+#pragma GCC optimize("O3", "no-trapping-math")
+
+namespace {
+
+void Fail(const char* message) { Exception::Verify(false, message, __FILE__, __LINE__, 0); }
+void CheckIpp(IppStatus status) { Exception::VerifyIPP(status, __FILE__, __LINE__); }
+
+bool IsEmpty(const Roi2d<int>& r) { return r.width <= 0 || r.height <= 0; }
+
+template <class T>
+constexpr bool IsIntegerPixel() {
+    return std::is_same_v<T, unsigned char> || std::is_same_v<T, unsigned short>;
+}
+
+// Typed view of an untyped array ("Types mismatch" for another element type).
+template <class T>
+Array2dT<T> TypedView(const ArrayN& a) {
+    Array2dT<T> view;
+    view.Assign(a);
+    return view;
+}
+
+// View of a block of an image; a block of a planar image must lie inside one plane
+// ("Region Size Error"), not merely inside the stacked planes' memory.
+template <class T>
+void ViewOfBlock(const Array2dT<T>& image, const Roi2d<int>& block, Array2dT<T>& view) {
+    if (GetChannelPlanesNum(image.GetChannelType()) > 1) {
+        Array2dT<T> plane, probe;
+        image.GetChannel(0, plane);
+        plane.GetRoiView(block, probe);
+    }
+    image.GetRoiView(block, view);
+}
+
+}  // namespace
+
+// ---- colour-space codes -----------------------------------------------------------------
+
+const char* ColorSpaceName(eColorSpace code) {
+    switch (static_cast<int>(code)) {
+        case 0: return "sRGB";
+        case 1: return "Lab";
+        case 2: return "uvL";
+        case 3: return "XYZ";
+        case 4: return "xyl";
+        case 6: return "Lch";
+        case 7: return "HSV";
+        case 8: return "CYMK";
+        case 9: return "u'v'L";
+        case 10: return "Gray";
+        default: return "Unknow";
+    }
+}
+
+const double UnitWhitePoint[3] = {1.0, 1.0, 1.0};
+
+// ---- planar base --------------------------------------------------------------------------
+
+template <class T>
+CColorTrans<T>::CColorTrans(const ArrayN& source, const ArrayN& destination, const double white[3],
+                            eColorSpace in, eColorSpace out)
+    : colorSpaceIn(in), colorSpaceOut(out) {
+    region = Roi2d<int>(0, 0, 0, 0);
+    xGrain = 0;
+    yGrain = 0;
+    for (int i = 0; i < 3; ++i) whitePoint[i] = white[i];
+    if (GetChannelsPairType(source.GetChannelType(), destination.GetChannelType()) != P3R)
+        Fail("Unsupported channel type");
+    const Array2dT<T> s = TypedView<T>(source);
+    const Array2dT<T> d = TypedView<T>(destination);
+    s.GetChannel(0, srcPlane0);
+    s.GetChannel(1, srcPlane1);
+    s.GetChannel(2, srcPlane2);
+    d.GetChannel(0, dstPlane0);
+    d.GetChannel(1, dstPlane1);
+    d.GetChannel(2, dstPlane2);
+}
+
+template <class T>
+CColorTrans<T>::~CColorTrans() {}
+
+template <class T>
+void CColorTrans<T>::InitRegion() {
+    region = Roi2d<int>(0, 0, srcPlane0.GetWidth(), srcPlane0.GetHeight());
+}
+
+template <class T>
+void CColorTrans<T>::ProcessBlock(Roi2d<int>& block) {
+    if (IsEmpty(block)) return;
+    Array2dT<T> s0, s1, s2, d0, d1, d2;
+    srcPlane0.GetRoiView(block, s0);
+    srcPlane1.GetRoiView(block, s1);
+    srcPlane2.GetRoiView(block, s2);
+    dstPlane0.GetRoiView(block, d0);
+    dstPlane1.GetRoiView(block, d1);
+    dstPlane2.GetRoiView(block, d2);
+    if constexpr (std::is_same_v<T, float>) {
+        Transform32f(s0, s1, s2, d0, d1, d2);
+        return;
+    } else {
+        if constexpr (std::is_same_v<T, double>) {
+            if (HasTransform64f()) {
+                Transform64f(s0, s1, s2, d0, d1, d2);
+                return;
+            }
+        }
+        // The float road: the whole source block is read before anything is written, so
+        // the source and the destination may be one array.
+        const Size2d<int> size(block.width, block.height);
+        Array2dT<float> t0(size, C1), t1(size, C1), t2(size, C1);
+        EncodeColorPlanes(s0, s1, s2, t0, t1, t2, colorSpaceIn);
+        Array2dT<float> r0(size, C1), r1(size, C1), r2(size, C1);
+        Transform32f(t0, t1, t2, r0, r1, r2);
+        if constexpr (IsIntegerPixel<T>()) {
+            if (!IsEncodableColorSpace(colorSpaceOut)) Fail("Unsupported mode");
+        }
+        EncodeColorPlanes(r0, r1, r2, d0, d1, d2, colorSpaceOut);
+    }
+}
+
+template <class T>
+void CColorTrans<T>::Transform64f(const Array2dT<double>&, const Array2dT<double>&, const Array2dT<double>&,
+                                  Array2dT<double>&, Array2dT<double>&, Array2dT<double>&) {
+    Fail("dummy function");
+}
+template <class T>
+void CColorTrans<T>::Transform16u(const Array2dT<unsigned short>&, const Array2dT<unsigned short>&,
+                                  const Array2dT<unsigned short>&, Array2dT<unsigned short>&,
+                                  Array2dT<unsigned short>&, Array2dT<unsigned short>&) {
+    Fail("dummy function");
+}
+template <class T>
+void CColorTrans<T>::Transform8u(const Array2dT<unsigned char>&, const Array2dT<unsigned char>&,
+                                 const Array2dT<unsigned char>&, Array2dT<unsigned char>&, Array2dT<unsigned char>&,
+                                 Array2dT<unsigned char>&) {
+    Fail("dummy function");
+}
+template <class T>
+bool CColorTrans<T>::HasTransform64f() const {
+    return false;
+}
+
+template class CColorTrans<unsigned char>;
+template class CColorTrans<unsigned short>;
+template class CColorTrans<float>;
+template class CColorTrans<double>;
+
+// ---- interleaved base ---------------------------------------------------------------------
+
+template <class T>
+COpInterleavePlanar<T>::COpInterleavePlanar(const ArrayN& source, const ArrayN& destination)
+    : src(TypedView<T>(source)), dst(TypedView<T>(destination)) {
+    region = Roi2d<int>(0, 0, 0, 0);
+    xGrain = 0;
+    yGrain = 0;
+}
+
+template <class T>
+COpInterleavePlanar<T>::~COpInterleavePlanar() {}
+
+template <class T>
+void COpInterleavePlanar<T>::InitRegion() {
+    region = Roi2d<int>(0, 0, src.GetWidth(), src.GetHeight());
+}
+
+template <class T>
+void COpInterleavePlanar<T>::ProcessBlock(Roi2d<int>& block) {
+    if (IsEmpty(block)) return;
+    Array2dT<T> s, d;
+    ViewOfBlock(src, block, s);
+    ViewOfBlock(dst, block, d);
+    const eChannelsPairType pair = GetChannelsPairType(s.GetChannelType(), d.GetChannelType());
+    eChannelsType inner;
+    if (pair == P3R)
+        inner = C3;
+    else if (pair == C3R)
+        inner = P3;
+    else {
+        Fail("Illegal input value");
+        return;
+    }
+    const Size2d<int> size(block.width, block.height);
+    Array2dT<T> a(size, inner), b(size, inner);
+    CheckIpp(ippiCopy(s, a));
+    if (pair == P3R)
+        TransformC3(a, b);
+    else
+        TransformP3(a, b);
+    CheckIpp(ippiCopy(b, d));
+}
+
+template <class T>
+bool COpInterleavePlanar<T>::TransformC3(const Array2dT<T>&, Array2dT<T>&) {
+    Fail("missing function!");
+    return false;
+}
+template <class T>
+bool COpInterleavePlanar<T>::TransformP3(const Array2dT<T>&, Array2dT<T>&) {
+    Fail("missing function!");
+    return false;
+}
+
+template class COpInterleavePlanar<unsigned char>;
+template class COpInterleavePlanar<unsigned short>;
+template class COpInterleavePlanar<float>;
+
+// ---- HSV and HLS: interleaved family ------------------------------------------------------
+
+template <class T>
+bool CT_RGB2HSV_C3<T>::TransformC3(const Array2dT<T>& s, Array2dT<T>& d) {
+    return Exception::VerifyIPP(ippiRGBToHSV(s, d), __FILE__, __LINE__);
+}
+template <class T>
+bool CT_HSV2RGB_C3<T>::TransformC3(const Array2dT<T>& s, Array2dT<T>& d) {
+    return Exception::VerifyIPP(ippiHSVToRGB(s, d), __FILE__, __LINE__);
+}
+template <class T>
+bool CT_RGB2HLS<T>::TransformC3(const Array2dT<T>& s, Array2dT<T>& d) {
+    return Exception::VerifyIPP(ippiRGBToHLS(s, d), __FILE__, __LINE__);
+}
+template <class T>
+bool CT_HLS2RGB<T>::TransformC3(const Array2dT<T>& s, Array2dT<T>& d) {
+    return Exception::VerifyIPP(ippiHLSToRGB(s, d), __FILE__, __LINE__);
+}
+
+template class CT_RGB2HSV_C3<unsigned char>;
+template class CT_RGB2HSV_C3<unsigned short>;
+template class CT_HSV2RGB_C3<unsigned char>;
+template class CT_HSV2RGB_C3<unsigned short>;
+template class CT_RGB2HLS<unsigned char>;
+template class CT_RGB2HLS<unsigned short>;
+template class CT_RGB2HLS<float>;
+template class CT_HLS2RGB<unsigned char>;
+template class CT_HLS2RGB<unsigned short>;
+template class CT_HLS2RGB<float>;
+
+// ---- HSV and HLS: row kernels -------------------------------------------------------------
+
+namespace {
+
+// Runs pixel(a, b, c, x, y, z) over n pixels in chunks held on the stack: the chunk's
+// inputs are all read before its outputs are stored, so the rows may be the same
+// memory, and the pixel loop works on storage the compiler knows to be distinct.
+template <class T, class Pixel>
+inline void Chunked(const T* a, const T* b, const T* c, T* x, T* y, T* z, int n, Pixel pixel) {
+    constexpr int kChunk = 256;
+    alignas(64) T ox[kChunk];
+    alignas(64) T oy[kChunk];
+    alignas(64) T oz[kChunk];
+    for (int i0 = 0; i0 < n; i0 += kChunk) {
+        const int m = n - i0 < kChunk ? n - i0 : kChunk;
+        const T* pa = a + i0;
+        const T* pb = b + i0;
+        const T* pc = c + i0;
+        for (int i = 0; i < m; ++i) pixel(pa[i], pb[i], pc[i], ox[i], oy[i], oz[i]);
+        std::memcpy(x + i0, ox, sizeof(T) * static_cast<size_t>(m));
+        std::memcpy(y + i0, oy, sizeof(T) * static_cast<size_t>(m));
+        std::memcpy(z + i0, oz, sizeof(T) * static_cast<size_t>(m));
+    }
+}
+
+// RGB to HSV: the largest component by the tests r > g and r > b, then r > g (so
+// r <= b), then g > b, else b; a comparison with NaN is false and falls through.
+// The pixel loops are written without branches (the cases become selects) so that they
+// vectorise; every value is the one of the case-by-case description.
+template <class T>
+int RGB2HSVRowT(const T* rr, const T* gg, const T* bb, T* hh, T* ss, T* vv, int n) {
+    Chunked(rr, gg, bb, hh, ss, vv, n, [](T r, T g, T b, T& ho, T& so, T& vo) {
+        const bool c1 = (r > g) & (r > b);
+        const bool c2 = !c1 & (r > g);
+        const bool c3 = !c1 & !c2 & (g > b);
+        const T minGB = g < b ? g : b;
+        const T minRB = r < b ? r : b;
+        const T v = c1 ? r : c3 ? g : b;
+        const T mn = c1 ? minGB : c2 ? g : c3 ? minRB : r;
+        const T num = c1 ? g - b : c3 ? b - r : r - g;
+        const T base = c1 ? T(0) : c3 ? T(2) : T(4);
+        const T d = v - mn;
+        const T t = num / d;
+        const T q = c1 ? t : base + t;
+        T h = q / T(6);
+        h = h < T(0) ? T(1) + h : h;
+        const bool grey = d == T(0);
+        const T ratio = d / v;
+        const T sat = v != T(0) ? ratio : T(0);
+        ho = grey ? T(0) : h;
+        so = grey ? T(0) : sat;
+        vo = v;
+    });
+    return 0;
+}
+
+// (numerator x 1/6) / denominator + offset; the float kernel evaluates it in double.
+template <class T>
+T HueQuotient(T numerator, T denominator, double offset) {
+    if constexpr (std::is_same_v<T, float>)
+        return static_cast<float>((static_cast<double>(numerator) * (1.0 / 6.0)) / static_cast<double>(denominator) +
+                                  offset);
+    else
+        return (numerator * (1.0 / 6.0)) / denominator + offset;
+}
+
+template <class T>
+int RGB2HLSRowT(const T* rr, const T* gg, const T* bb, T* hh, T* ll, T* ss, int n) {
+    for (int i = 0; i < n; ++i) {
+        const T r = rr[i], g = gg[i], b = bb[i];
+        const int k = (r <= g ? 1 : 0) + 2 * (b < g ? 1 : 0) + 4 * (b <= r ? 1 : 0);
+        T mx, mn, h;
+        switch (k) {
+            case 0: mx = b; mn = g; h = HueQuotient<T>(r - g, b - g, 2.0 / 3.0); break;
+            case 1: mx = b; mn = r; h = HueQuotient<T>(r - g, b - r, 2.0 / 3.0); break;
+            case 3: mx = g; mn = r; h = HueQuotient<T>(b - r, g - r, 1.0 / 3.0); break;
+            case 4: mx = r; mn = g; h = HueQuotient<T>(g - b, r - g, 0.0); break;
+            case 6: mx = r; mn = b; h = HueQuotient<T>(g - b, r - b, 0.0); break;
+            case 7: mx = g; mn = b; h = HueQuotient<T>(b - r, g - b, 1.0 / 3.0); break;
+            default:  // grey (5; 2 cannot occur)
+                hh[i] = T(0);
+                ll[i] = b;
+                ss[i] = T(0);
+                continue;
+        }
+        const T l = (mx + mn) * T(0.5);
+        const T s = l <= T(0.5) ? (mx - mn) / (mx + mn) : (mx - mn) / (T(2) - mx - mn);
+        if (h < T(0)) h = h + T(1);
+        hh[i] = h;
+        ll[i] = l;
+        ss[i] = s;
+    }
+    return 0;
+}
+
+template <class T>
+T HLSChannel(T m1, T m2, T x) {
+    const T t = x * T(6);
+    int k = -1;
+    if (t > T(-2147483520.0) && t < T(2147483520.0)) k = static_cast<int>(t);
+    if (k == 0) return m1 + (m2 - m1) * t;
+    if (k == 1 || k == 2) return m2;
+    if (k == 3) return m1 + (m2 - m1) * (T(4) - t);
+    return m1;
+}
+
+template <class T>
+int HLS2RGBRowT(const T* hh, const T* ll, const T* ss, T* rr, T* gg, T* bb, int n) {
+    for (int i = 0; i < n; ++i) {
+        const T h = hh[i], l = ll[i], s = ss[i];
+        const T m2 = l <= T(0.5) ? (s + T(1)) * l : (l + s) - s * l;
+        const T m1 = T(2) * l - m2;
+        T xr = static_cast<T>(static_cast<double>(h) + 1.0 / 3.0);
+        if (xr > T(1)) xr = xr - T(1);
+        T xb = static_cast<T>(static_cast<double>(h) - 1.0 / 3.0);
+        if (xb < T(0)) xb = xb + T(1);
+        const T r = HLSChannel(m1, m2, xr);
+        const T g = HLSChannel(m1, m2, h);
+        const T b = HLSChannel(m1, m2, xb);
+        rr[i] = r;
+        gg[i] = g;
+        bb[i] = b;
+    }
+    return 0;
+}
+
+// One pass per pixel with the arithmetic of the whole-block steps: T6 = 6h, I = trunc
+// T6, F = T6 - I, P = (1 - s) v, Q = (1 - s F) v, T = (1 - (1 - F) s) v. A hue outside
+// [0, 1) is first taken modulo 1; a NaN hue takes sector 0.
+// One pass per pixel with the arithmetic of the whole-block steps: T6 = 6h, I = trunc
+// T6, F = T6 - I, P = (1 - s) v, Q = (1 - s F) v, T = (1 - (1 - F) s) v. A hue outside
+// [0, 1) is first taken modulo 1; a NaN hue takes sector 0 (its channels from F are
+// NaN). The sector is a branch, not a select: on this loop the branch is the faster.
+template <class T>
+int HSV2RGBPlanesT(const Array2dT<T>& hp, const Array2dT<T>& sp, const Array2dT<T>& vp, Array2dT<T>& rp,
+                   Array2dT<T>& gp, Array2dT<T>& bp) {
+    const int w = hp.GetWidth();
+    const int n = hp.GetHeight();
+    if (w <= 0 || n <= 0) return 0;
+    for (int y = 0; y < n; ++y) {
+        const T* H = hp.GetRowData(y);
+        const T* S = sp.GetRowData(y);
+        const T* V = vp.GetRowData(y);
+        T* R = rp.GetRowData(y);
+        T* G = gp.GetRowData(y);
+        T* B = bp.GetRowData(y);
+        for (int x = 0; x < w; ++x) {
+            const T s = S[x], v = V[x];
+            T h = H[x];
+            if (!(h >= T(0) && h < T(1))) {
+                h = h - std::floor(h);
+                if (h >= T(1)) h = T(0);
+            }
+            const T t6 = h * T(6);
+            const int k = (t6 >= T(0) && t6 < T(6)) ? static_cast<int>(t6) : 0;
+            const T f = t6 - static_cast<T>(k);
+            const T p = (T(1) - s) * v;
+            const T q = (T(1) - s * f) * v;
+            const T t = (T(1) - (T(1) - f) * s) * v;
+            T r, g, b;
+            switch (k) {
+                case 0: r = v; g = t; b = p; break;
+                case 1: r = q; g = v; b = p; break;
+                case 2: r = p; g = v; b = t; break;
+                case 3: r = p; g = q; b = v; break;
+                case 4: r = t; g = p; b = v; break;
+                default: r = v; g = p; b = q; break;
+            }
+            R[x] = r;
+            G[x] = g;
+            B[x] = b;
+        }
+    }
+    return 0;
+}
+
+// The planar row loop: the kernel on row y of the six views, for every row.
+template <class T, class K>
+void RowLoop(K kernel, const Array2dT<T>& s0, const Array2dT<T>& s1, const Array2dT<T>& s2, Array2dT<T>& d0,
+             Array2dT<T>& d1, Array2dT<T>& d2) {
+    const int w = s0.GetWidth();
+    const int n = s0.GetHeight();
+    if (w <= 0) return;
+    for (int y = 0; y < n; ++y)
+        kernel(s0.GetRowData(y), s1.GetRowData(y), s2.GetRowData(y), d0.GetRowData(y), d1.GetRowData(y),
+               d2.GetRowData(y), w);
+}
+
+}  // namespace
+
+int RGB2HSVRow(const float* r, const float* g, const float* b, float* h, float* s, float* v, int n) {
+    return RGB2HSVRowT(r, g, b, h, s, v, n);
+}
+int RGB2HSVRow(const double* r, const double* g, const double* b, double* h, double* s, double* v, int n) {
+    return RGB2HSVRowT(r, g, b, h, s, v, n);
+}
+int RGB2HLSRow(const float* r, const float* g, const float* b, float* h, float* l, float* s, int n) {
+    return RGB2HLSRowT(r, g, b, h, l, s, n);
+}
+int RGB2HLSRow(const double* r, const double* g, const double* b, double* h, double* l, double* s, int n) {
+    return RGB2HLSRowT(r, g, b, h, l, s, n);
+}
+int HLS2RGBRow(const float* h, const float* l, const float* s, float* r, float* g, float* b, int n) {
+    return HLS2RGBRowT(h, l, s, r, g, b, n);
+}
+int HLS2RGBRow(const double* h, const double* l, const double* s, double* r, double* g, double* b, int n) {
+    return HLS2RGBRowT(h, l, s, r, g, b, n);
+}
+int HSV2RGBPlanes(const Array2dT<float>& h, const Array2dT<float>& s, const Array2dT<float>& v, Array2dT<float>& r,
+                  Array2dT<float>& g, Array2dT<float>& b) {
+    return HSV2RGBPlanesT(h, s, v, r, g, b);
+}
+int HSV2RGBPlanes(const Array2dT<double>& h, const Array2dT<double>& s, const Array2dT<double>& v,
+                  Array2dT<double>& r, Array2dT<double>& g, Array2dT<double>& b) {
+    return HSV2RGBPlanesT(h, s, v, r, g, b);
+}
+
+// ---- Lab and LCh kernels ------------------------------------------------------------------
+
+namespace {
+
+template <class T>
+struct LchConstants;
+template <>
+struct LchConstants<float> {
+    static constexpr float twoPi = 6.2831855f;
+    static constexpr float toDegrees = 57.29578f;
+    static constexpr float toRadians = 0.017453292f;
+};
+template <>
+struct LchConstants<double> {
+    static constexpr double twoPi = 6.283185307179586;
+    static constexpr double toDegrees = 57.29577951308232;
+    static constexpr double toRadians = 0.017453292519943295;
+};
+
+template <class T>
+void Lab2LchT(const Array2dT<T>& L, const Array2dT<T>& a, const Array2dT<T>& b, Array2dT<T>& Lo, Array2dT<T>& C,
+              Array2dT<T>& h) {
+    using K = LchConstants<T>;
+    const int w = L.GetWidth();
+    const int n = L.GetHeight();
+    if (w <= 0 || n <= 0) return;
+    for (int y = 0; y < n; ++y) {
+        const T* pL = L.GetRowData(y);
+        const T* pa = a.GetRowData(y);
+        const T* pb = b.GetRowData(y);
+        T* oL = Lo.GetRowData(y);
+        T* oC = C.GetRowData(y);
+        T* oh = h.GetRowData(y);
+        for (int x = 0; x < w; ++x) {
+            const T l = pL[x], av = pa[x], bv = pb[x];
+            const T c = std::sqrt(av * av + bv * bv);
+            T phi = std::atan2(bv, av);
+            phi = phi + K::twoPi;
+            phi = phi * K::toDegrees;
+            if (phi >= T(360)) phi = phi - T(360);
+            oL[x] = l;
+            oC[x] = c;
+            oh[x] = phi;
+        }
+    }
+}
+
+template <class T>
+void Lch2LabT(const Array2dT<T>& L, const Array2dT<T>& C, const Array2dT<T>& h, Array2dT<T>& Lo, Array2dT<T>& a,
+              Array2dT<T>& b) {
+    using K = LchConstants<T>;
+    const int w = L.GetWidth();
+    const int n = L.GetHeight();
+    if (w <= 0 || n <= 0) return;
+    for (int y = 0; y < n; ++y) {
+        const T* pL = L.GetRowData(y);
+        const T* pC = C.GetRowData(y);
+        const T* ph = h.GetRowData(y);
+        T* oL = Lo.GetRowData(y);
+        T* oa = a.GetRowData(y);
+        T* ob = b.GetRowData(y);
+        for (int x = 0; x < w; ++x) {
+            const T l = pL[x], c = pC[x];
+            T phi = ph[x] * K::toRadians;
+            phi = phi + (-K::twoPi);
+            oL[x] = l;
+            oa[x] = c * std::cos(phi);
+            ob[x] = c * std::sin(phi);
+        }
+    }
+}
+
+// Integer LCh images hold L, C and h as fractions of their ranges.
+const float kLchRange[3] = {100.0f, static_cast<float>(128.0 * 1.4142135623730951), 360.0f};
+
+void ScalePlane(Array2dT<float>& p, float factor, bool divide) {
+    const int w = p.GetWidth();
+    const int n = p.GetHeight();
+    for (int y = 0; y < n; ++y) {
+        float* r = p.GetRowData(y);
+        for (int x = 0; x < w; ++x) r[x] = divide ? r[x] / factor : r[x] * factor;
+    }
+}
+
+}  // namespace
+
+void Lab2Lch_P3(const Array2dT<float>& L, const Array2dT<float>& a, const Array2dT<float>& b, Array2dT<float>& Lo,
+                Array2dT<float>& C, Array2dT<float>& h) {
+    Lab2LchT(L, a, b, Lo, C, h);
+}
+void Lab2Lch_P3(const Array2dT<double>& L, const Array2dT<double>& a, const Array2dT<double>& b,
+                Array2dT<double>& Lo, Array2dT<double>& C, Array2dT<double>& h) {
+    Lab2LchT(L, a, b, Lo, C, h);
+}
+void Lch2Lab_P3(const Array2dT<float>& L, const Array2dT<float>& C, const Array2dT<float>& h, Array2dT<float>& Lo,
+                Array2dT<float>& a, Array2dT<float>& b) {
+    Lch2LabT(L, C, h, Lo, a, b);
+}
+void Lch2Lab_P3(const Array2dT<double>& L, const Array2dT<double>& C, const Array2dT<double>& h,
+                Array2dT<double>& Lo, Array2dT<double>& a, Array2dT<double>& b) {
+    Lch2LabT(L, C, h, Lo, a, b);
+}
+
+// ---- planar operators -----------------------------------------------------------------------
+
+#define KRT_PLANAR_OPERATOR_BODY(Name, Figure, Call64, Call32)                                                  \
+    template <class T>                                                                                        \
+    int Name<T>::MemorySizePerRoi() {                                                                         \
+        return Figure;                                                                                        \
+    }                                                                                                         \
+    template <class T>                                                                                        \
+    void Name<T>::Transform64f(const Array2dT<double>& s0, const Array2dT<double>& s1, const Array2dT<double>& s2, \
+                               Array2dT<double>& d0, Array2dT<double>& d1, Array2dT<double>& d2) {            \
+        Call64;                                                                                               \
+    }                                                                                                         \
+    template <class T>                                                                                        \
+    void Name<T>::Transform32f(const Array2dT<float>& s0, const Array2dT<float>& s1, const Array2dT<float>& s2, \
+                               Array2dT<float>& d0, Array2dT<float>& d1, Array2dT<float>& d2) {               \
+        Call32;                                                                                               \
+    }
+
+namespace {
+const auto kRGB2HSV64 = [](const double* a, const double* b, const double* c, double* d, double* e, double* f,
+                           int n) { RGB2HSVRow(a, b, c, d, e, f, n); };
+const auto kRGB2HSV32 = [](const float* a, const float* b, const float* c, float* d, float* e, float* f, int n) {
+    RGB2HSVRow(a, b, c, d, e, f, n);
+};
+const auto kRGB2HLS64 = [](const double* a, const double* b, const double* c, double* d, double* e, double* f,
+                           int n) { RGB2HLSRow(a, b, c, d, e, f, n); };
+const auto kRGB2HLS32 = [](const float* a, const float* b, const float* c, float* d, float* e, float* f, int n) {
+    RGB2HLSRow(a, b, c, d, e, f, n);
+};
+const auto kHLS2RGB64 = [](const double* a, const double* b, const double* c, double* d, double* e, double* f,
+                           int n) { HLS2RGBRow(a, b, c, d, e, f, n); };
+const auto kHLS2RGB32 = [](const float* a, const float* b, const float* c, float* d, float* e, float* f, int n) {
+    HLS2RGBRow(a, b, c, d, e, f, n);
+};
+}  // namespace
+
+namespace {
+// The float kernels of the Lab/LCh operators. On integer images the LCh side is held
+// as fractions of L 0..100, C 0..128 sqrt 2 and h 0..360.
+template <class T>
+void Lab2LchFloat(const Array2dT<float>& s0, const Array2dT<float>& s1, const Array2dT<float>& s2,
+                  Array2dT<float>& d0, Array2dT<float>& d1, Array2dT<float>& d2) {
+    Lab2Lch_P3(s0, s1, s2, d0, d1, d2);
+    if constexpr (IsIntegerPixel<T>()) {
+        ScalePlane(d0, kLchRange[0], true);
+        ScalePlane(d1, kLchRange[1], true);
+        ScalePlane(d2, kLchRange[2], true);
+    }
+}
+
+template <class T>
+void Lch2LabFloat(const Array2dT<float>& s0, const Array2dT<float>& s1, const Array2dT<float>& s2,
+                  Array2dT<float>& d0, Array2dT<float>& d1, Array2dT<float>& d2) {
+    if constexpr (IsIntegerPixel<T>()) {
+        const Size2d<int> size(s0.GetWidth(), s0.GetHeight());
+        if (size.width <= 0 || size.height <= 0) return;
+        Array2dT<float> L(size, C1), C(size, C1), h(size, C1);
+        const Array2dT<float>* from[3] = {&s0, &s1, &s2};
+        Array2dT<float>* to[3] = {&L, &C, &h};
+        for (int k = 0; k < 3; ++k) {
+            CheckIpp(ippiCopy(*from[k], *to[k]));
+            ScalePlane(*to[k], kLchRange[k], false);
+        }
+        Lch2Lab_P3(L, C, h, d0, d1, d2);
+    } else {
+        Lch2Lab_P3(s0, s1, s2, d0, d1, d2);
+    }
+}
+}  // namespace
+
+KRT_PLANAR_OPERATOR_BODY(CT_RGB2HSV_P3, 48, RowLoop(kRGB2HSV64, s0, s1, s2, d0, d1, d2),
+                         RowLoop(kRGB2HSV32, s0, s1, s2, d0, d1, d2))
+KRT_PLANAR_OPERATOR_BODY(CT_HSV2RGB_P3, 88, HSV2RGBPlanes(s0, s1, s2, d0, d1, d2),
+                         HSV2RGBPlanes(s0, s1, s2, d0, d1, d2))
+KRT_PLANAR_OPERATOR_BODY(CT_RGB2HLS_P3, 80, RowLoop(kRGB2HLS64, s0, s1, s2, d0, d1, d2),
+                         RowLoop(kRGB2HLS32, s0, s1, s2, d0, d1, d2))
+KRT_PLANAR_OPERATOR_BODY(CT_HLS2RGB_P3, 48, RowLoop(kHLS2RGB64, s0, s1, s2, d0, d1, d2),
+                         RowLoop(kHLS2RGB32, s0, s1, s2, d0, d1, d2))
+KRT_PLANAR_OPERATOR_BODY(CT_Lab2Lch, 48, Lab2Lch_P3(s0, s1, s2, d0, d1, d2), Lab2LchFloat<T>(s0, s1, s2, d0, d1, d2))
+KRT_PLANAR_OPERATOR_BODY(CT_Lch2Lab, 56, Lch2Lab_P3(s0, s1, s2, d0, d1, d2), Lch2LabFloat<T>(s0, s1, s2, d0, d1, d2))
+
+#undef KRT_PLANAR_OPERATOR_BODY
+
+template class CT_RGB2HSV_P3<float>;
+template class CT_RGB2HSV_P3<double>;
+template class CT_HSV2RGB_P3<float>;
+template class CT_HSV2RGB_P3<double>;
+template class CT_RGB2HLS_P3<double>;
+template class CT_HLS2RGB_P3<double>;
+template class CT_Lab2Lch<unsigned char>;
+template class CT_Lab2Lch<unsigned short>;
+template class CT_Lab2Lch<float>;
+template class CT_Lab2Lch<double>;
+template class CT_Lch2Lab<unsigned char>;
+template class CT_Lch2Lab<unsigned short>;
+template class CT_Lch2Lab<float>;
+template class CT_Lch2Lab<double>;
+
+// ---- gamma --------------------------------------------------------------------------------
+
+template <class T>
+CGammaTrans<T>::CGammaTrans(const Array2dT<T>& source, Array2dT<T>& destination, const double parameters[5])
+    : src(source), dst(destination) {
+    region = Roi2d<int>(0, 0, 0, 0);
+    xGrain = 0;
+    yGrain = 0;
+    if (GetChannelsPairType(src.GetChannelType(), dst.GetChannelType()) != C1R) Fail("Unsupported channel type");
+    for (int i = 0; i < 5; ++i) params[i] = parameters[i];
+}
+
+template <class T>
+CGammaTrans<T>::~CGammaTrans() {}
+
+template <class T>
+void CGammaTrans<T>::InitRegion() {
+    region = Roi2d<int>(0, 0, src.GetWidth(), src.GetHeight());
+}
+
+template <class T>
+void CGammaTrans<T>::ProcessBlock(Roi2d<int>& block) {
+    if (IsEmpty(block)) return;
+    Array2dT<T> s, d;
+    src.GetRoiView(block, s);
+    dst.GetRoiView(block, d);
+    if constexpr (std::is_same_v<T, unsigned char>)
+        Transform8u(s, d);
+    else if constexpr (std::is_same_v<T, unsigned short>)
+        Transform16u(s, d);
+    else if constexpr (std::is_same_v<T, float>)
+        Transform32f(s, d);
+    else
+        Transform64f(s, d);
+}
+
+template <class T>
+void CGammaTrans<T>::Transform64f(const Array2dT<double>&, Array2dT<double>&) {
+    Fail("dummy function");
+}
+template <class T>
+void CGammaTrans<T>::Transform16u(const Array2dT<unsigned short>& s, Array2dT<unsigned short>& d) {
+    ApplyLookUpTable(s, d, lut16);
+}
+template <class T>
+void CGammaTrans<T>::Transform8u(const Array2dT<unsigned char>& s, Array2dT<unsigned char>& d) {
+    ApplyLookUpTable(s, d, lut8);
+}
+
+template <class T>
+void CGammaTrans<T>::BuildTables() {
+    if constexpr (IsIntegerPixel<T>()) {
+        constexpr int n = std::is_same_v<T, unsigned char> ? 256 : 65536;
+        VectorNT<double> in(n), out(n);
+        double* x = in.GetData();
+        for (int k = 0; k < n; ++k) x[k] = k / static_cast<double>(n - 1);
+        Transform64f(in, out);
+        if constexpr (std::is_same_v<T, unsigned char>) {
+            lut8.Init(n);
+            ConvertImage(out, lut8);
+        } else {
+            lut16.Init(n);
+            ConvertImage(out, lut16);
+        }
+    }
+}
+
+template <class T>
+CT_Gamma<T>::CT_Gamma(const Array2dT<T>& source, Array2dT<T>& destination, const double parameters[5])
+    : CGammaTrans<T>(source, destination, parameters) {
+    this->BuildTables();
+}
+template <class T>
+void CT_Gamma<T>::Transform64f(const Array2dT<double>& s, Array2dT<double>& d) {
+    const double* p = this->params;
+    ApplyGammaCurve(s, d, p[0], p[1], p[2], p[3], p[4]);
+}
+template <class T>
+void CT_Gamma<T>::Transform32f(const Array2dT<float>& s, Array2dT<float>& d) {
+    const double* p = this->params;
+    ApplyGammaCurve(s, d, p[0], p[1], p[2], p[3], p[4]);
+}
+
+template <class T>
+CT_iGamma<T>::CT_iGamma(const Array2dT<T>& source, Array2dT<T>& destination, const double parameters[5])
+    : CGammaTrans<T>(source, destination, parameters) {
+    this->BuildTables();
+}
+template <class T>
+void CT_iGamma<T>::Transform64f(const Array2dT<double>& s, Array2dT<double>& d) {
+    const double* p = this->params;
+    VectorNT<double> work(s.GetWidth());
+    ApplyInverseGammaCurve(s, d, work, p[0], p[1], p[2], p[3], p[4]);
+}
+template <class T>
+void CT_iGamma<T>::Transform32f(const Array2dT<float>& s, Array2dT<float>& d) {
+    const double* p = this->params;
+    VectorNT<float> work(s.GetWidth());
+    ApplyInverseGammaCurve(s, d, work, p[0], p[1], p[2], p[3], p[4]);
+}
+
+template class CGammaTrans<unsigned char>;
+template class CGammaTrans<unsigned short>;
+template class CGammaTrans<float>;
+template class CGammaTrans<double>;
+template class CT_Gamma<unsigned char>;
+template class CT_Gamma<unsigned short>;
+template class CT_Gamma<float>;
+template class CT_Gamma<double>;
+template class CT_iGamma<unsigned char>;
+template class CT_iGamma<unsigned short>;
+template class CT_iGamma<float>;
+template class CT_iGamma<double>;
+
+// The power step of a negative base gives NaN with a success status, so samples below
+// the break point, negative ones included, end with the linear segment.
+void ApplyGammaCurve(const Array2dT<float>& source, Array2dT<float>& destination, double exponent,
+                     double breakPoint, double offset, double gain, double slope) {
+    const int w = source.GetWidth();
+    const int h = source.GetHeight();
+    if (w <= 0 || h <= 0) return;
+    for (int y = 0; y < h; ++y) {
+        const float* s = source.GetRowData(y);
+        float* d = destination.GetRowData(y);
+        CheckIpp(ippsPowx_32f_A21(s, static_cast<float>(exponent), d, w));
+        CheckIpp(ippsMulC_32f_I(static_cast<float>(gain), d, w));
+        CheckIpp(ippsAddC_32f_I(static_cast<float>(offset), d, w));
+        for (int j = 0; j < w; ++j)
+            if (breakPoint > static_cast<double>(s[j])) d[j] = static_cast<float>(static_cast<double>(s[j]) * slope);
+    }
+}
+
+void ApplyGammaCurve(const Array2dT<double>& source, Array2dT<double>& destination, double exponent,
+                     double breakPoint, double offset, double gain, double slope) {
+    const int w = source.GetWidth();
+    const int h = source.GetHeight();
+    if (w <= 0 || h <= 0) return;
+    for (int y = 0; y < h; ++y) {
+        const double* s = source.GetRowData(y);
+        double* d = destination.GetRowData(y);
+        CheckIpp(ippsPowx_64f_A50(s, exponent, d, w));
+        CheckIpp(ippsMulC_64f_I(gain, d, w));
+        CheckIpp(ippsAddC_64f_I(offset, d, w));
+        for (int j = 0; j < w; ++j)
+            if (breakPoint > s[j]) d[j] = s[j] * slope;
+    }
+}
+
+void ApplyInverseGammaCurve(const Array2dT<float>& source, Array2dT<float>& destination, VectorNT<float>& work,
+                            double exponent, double breakPoint, double offset, double gain, double slope) {
+    const int w = source.GetWidth();
+    const int h = source.GetHeight();
+    if (w <= 0 || h <= 0) return;
+    const double negOffset = 0.0 - offset;
+    const double invGain = 1.0 / gain;
+    const double invExponent = 1.0 / exponent;
+    const double threshold = breakPoint * slope;
+    const double invSlope = 1.0 / slope;
+    float* t = work.GetData();
+    for (int y = 0; y < h; ++y) {
+        const float* s = source.GetRowData(y);
+        float* d = destination.GetRowData(y);
+        CheckIpp(ippsAddC_32f(s, static_cast<float>(negOffset), t, w));
+        CheckIpp(ippsMulC_32f_I(static_cast<float>(invGain), t, w));
+        CheckIpp(ippsPowx_32f_A21(t, static_cast<float>(invExponent), d, w));
+        for (int j = 0; j < w; ++j)
+            if (threshold > static_cast<double>(s[j]))
+                d[j] = static_cast<float>(static_cast<double>(s[j]) * invSlope);
+    }
+}
+
+void ApplyInverseGammaCurve(const Array2dT<double>& source, Array2dT<double>& destination, VectorNT<double>& work,
+                            double exponent, double breakPoint, double offset, double gain, double slope) {
+    const int w = source.GetWidth();
+    const int h = source.GetHeight();
+    if (w <= 0 || h <= 0) return;
+    const double negOffset = 0.0 - offset;
+    const double invGain = 1.0 / gain;
+    const double invExponent = 1.0 / exponent;
+    const double threshold = breakPoint * slope;
+    const double invSlope = 1.0 / slope;
+    double* t = work.GetData();
+    for (int y = 0; y < h; ++y) {
+        const double* s = source.GetRowData(y);
+        double* d = destination.GetRowData(y);
+        CheckIpp(ippsAddC_64f(s, negOffset, t, w));
+        CheckIpp(ippsMulC_64f_I(invGain, t, w));
+        CheckIpp(ippsPowx_64f_A50(t, invExponent, d, w));
+        for (int j = 0; j < w; ++j)
+            if (threshold > s[j]) d[j] = s[j] * invSlope;
+    }
+}

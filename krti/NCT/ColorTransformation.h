@@ -1,0 +1,242 @@
+// Colour operators: per-pixel colour conversions as block-parallel operations over
+// the pixel type, on three bases.
+//
+// CColorTrans<T> (unsigned char, unsigned short, float, double): three source planes
+//   into three destination planes. Both images must be three-plane images (layout P3):
+//   "Unsupported channel type" otherwise ("Illegal input value" from the pair lookup
+//   for a pair it does not know). The work region is the source's region of interest;
+//   every block is cut out of each plane relative to that plane's own region origin
+//   ("Region Size Error" when a destination cannot hold it). Float blocks go to
+//   Transform32f, double blocks to Transform64f when the operator has one; unsigned
+//   char and unsigned short blocks (and double without Transform64f) take the float
+//   road: decoded into float temporaries by colour space in (EncodeColorPlanes),
+//   converted by Transform32f, encoded into the destination by colour space out.
+//   Integer images whose codes have no encoding: "Unsupported mode", nothing written.
+// COpInterleavePlanar<T> (unsigned char, unsigned short, float): operators whose kernel
+//   works on interleaved pixels. Three-plane blocks are interleaved into a temporary,
+//   converted by TransformC3 and split back; interleaved blocks take the mirror road
+//   through TransformP3. Any other layout pair: "Illegal input value"; a kernel that
+//   an operator does not provide: "missing function!".
+// CGammaTrans<T> (unsigned char, unsigned short, float, double): a tone curve on one
+//   one-channel plane (CT_Gamma, CT_iGamma), through a table of 256 or 65536 entries
+//   for 8- and 16-bit pixels.
+//
+// Empty regions convert nothing and hand no empty region to the pixel layer.
+#ifndef KRT_NCT_COLORTRANSFORMATION_H
+#define KRT_NCT_COLORTRANSFORMATION_H
+
+#include "ArrayNT.h"
+#include "TOperation.h"
+#include "VectorNT.h"
+
+// Colour-space code.
+enum eColorSpace : int {
+    CS_sRGB = 0,
+    CS_Lab = 1,
+    CS_uvL = 2,  // CIE Luv
+    CS_XYZ = 3,
+    CS_xyl = 4,  // xyY
+    CS_xyL = 5,
+    CS_Lch = 6,
+    CS_HSV = 7,
+    CS_CYMK = 8,
+    CS_upvpL = 9,
+    CS_Gray = 10,
+    CS_Unknown = 11
+};
+
+// Name of a code as static text: "sRGB", "Lab", "uvL", "XYZ", "xyl", "Unknow" (5),
+// "Lch", "HSV", "CYMK", "u'v'L", "Gray", and "Unknow" for 11 and every other value.
+const char* ColorSpaceName(eColorSpace code);
+
+// The process-wide white point (1, 1, 1).
+extern const double UnitWhitePoint[3];
+
+// ---- planar base ----------------------------------------------------------------------
+
+template <class T>
+class CColorTrans : public CTOperation2d {
+public:
+    CColorTrans(const ArrayN& source, const ArrayN& destination, const double whitePoint[3],
+                eColorSpace colorSpaceIn, eColorSpace colorSpaceOut);
+    ~CColorTrans() override;
+
+    void ProcessBlock(Roi2d<int>& block) override;
+    void InitRegion() override;
+
+    // Kernels: six views of one block's size (three sources, three destinations).
+    virtual void Transform64f(const Array2dT<double>& s0, const Array2dT<double>& s1, const Array2dT<double>& s2,
+                              Array2dT<double>& d0, Array2dT<double>& d1, Array2dT<double>& d2);
+    virtual void Transform32f(const Array2dT<float>& s0, const Array2dT<float>& s1, const Array2dT<float>& s2,
+                              Array2dT<float>& d0, Array2dT<float>& d1, Array2dT<float>& d2) = 0;
+    virtual void Transform16u(const Array2dT<unsigned short>& s0, const Array2dT<unsigned short>& s1,
+                              const Array2dT<unsigned short>& s2, Array2dT<unsigned short>& d0,
+                              Array2dT<unsigned short>& d1, Array2dT<unsigned short>& d2);
+    virtual void Transform8u(const Array2dT<unsigned char>& s0, const Array2dT<unsigned char>& s1,
+                             const Array2dT<unsigned char>& s2, Array2dT<unsigned char>& d0,
+                             Array2dT<unsigned char>& d1, Array2dT<unsigned char>& d2);
+    virtual bool HasTransform64f() const;
+
+protected:
+    Array2dT<T> srcPlane0, srcPlane1, srcPlane2;
+    Array2dT<T> dstPlane0, dstPlane1, dstPlane2;
+    eColorSpace colorSpaceIn;
+    eColorSpace colorSpaceOut;
+    double whitePoint[3];
+};
+
+// ---- interleaved base -----------------------------------------------------------------
+
+template <class T>
+class COpInterleavePlanar : public CTOperation2d {
+public:
+    COpInterleavePlanar(const ArrayN& source, const ArrayN& destination);
+    ~COpInterleavePlanar() override;
+
+    void ProcessBlock(Roi2d<int>& block) override;
+    void InitRegion() override;
+
+    virtual bool TransformC3(const Array2dT<T>& source, Array2dT<T>& destination);
+    virtual bool TransformP3(const Array2dT<T>& source, Array2dT<T>& destination);
+
+protected:
+    Array2dT<T> src;
+    Array2dT<T> dst;
+};
+
+// ---- HSV and HLS ----------------------------------------------------------------------
+
+template <class T>
+class CT_RGB2HSV_C3 : public COpInterleavePlanar<T> {
+public:
+    using COpInterleavePlanar<T>::COpInterleavePlanar;
+    bool TransformC3(const Array2dT<T>& source, Array2dT<T>& destination) override;
+};
+template <class T>
+class CT_HSV2RGB_C3 : public COpInterleavePlanar<T> {
+public:
+    using COpInterleavePlanar<T>::COpInterleavePlanar;
+    bool TransformC3(const Array2dT<T>& source, Array2dT<T>& destination) override;
+};
+template <class T>
+class CT_RGB2HLS : public COpInterleavePlanar<T> {
+public:
+    using COpInterleavePlanar<T>::COpInterleavePlanar;
+    bool TransformC3(const Array2dT<T>& source, Array2dT<T>& destination) override;
+};
+template <class T>
+class CT_HLS2RGB : public COpInterleavePlanar<T> {
+public:
+    using COpInterleavePlanar<T>::COpInterleavePlanar;
+    bool TransformC3(const Array2dT<T>& source, Array2dT<T>& destination) override;
+};
+
+#define KRT_PLANAR_COLOUR_OPERATOR(Name)                                                                      \
+    template <class T>                                                                                        \
+    class Name : public CColorTrans<T> {                                                                      \
+    public:                                                                                                   \
+        using CColorTrans<T>::CColorTrans;                                                                    \
+        int MemorySizePerRoi() override;                                                                      \
+        void Transform64f(const Array2dT<double>& s0, const Array2dT<double>& s1, const Array2dT<double>& s2, \
+                          Array2dT<double>& d0, Array2dT<double>& d1, Array2dT<double>& d2) override;         \
+        void Transform32f(const Array2dT<float>& s0, const Array2dT<float>& s1, const Array2dT<float>& s2,    \
+                          Array2dT<float>& d0, Array2dT<float>& d1, Array2dT<float>& d2) override;            \
+        bool HasTransform64f() const override { return true; }                                                \
+    };
+
+KRT_PLANAR_COLOUR_OPERATOR(CT_RGB2HSV_P3)
+KRT_PLANAR_COLOUR_OPERATOR(CT_HSV2RGB_P3)
+KRT_PLANAR_COLOUR_OPERATOR(CT_RGB2HLS_P3)
+KRT_PLANAR_COLOUR_OPERATOR(CT_HLS2RGB_P3)
+KRT_PLANAR_COLOUR_OPERATOR(CT_Lab2Lch)
+KRT_PLANAR_COLOUR_OPERATOR(CT_Lch2Lab)
+
+#undef KRT_PLANAR_COLOUR_OPERATOR
+
+// Row kernels: pixel i of the output rows from pixel i of the input rows.
+// RGB2HSVRow (r, g, b, h, s, v, n); RGB2HLSRow (r, g, b, h, l, s, n);
+// HLS2RGBRow (h, l, s, r, g, b, n). Hues are fractions of a turn in [0, 1).
+int RGB2HSVRow(const float* r, const float* g, const float* b, float* h, float* s, float* v, int n);
+int RGB2HSVRow(const double* r, const double* g, const double* b, double* h, double* s, double* v, int n);
+int RGB2HLSRow(const float* r, const float* g, const float* b, float* h, float* l, float* s, int n);
+int RGB2HLSRow(const double* r, const double* g, const double* b, double* h, double* l, double* s, int n);
+int HLS2RGBRow(const float* h, const float* l, const float* s, float* r, float* g, float* b, int n);
+int HLS2RGBRow(const double* h, const double* l, const double* s, double* r, double* g, double* b, int n);
+// HSV to RGB on whole block views. A hue outside [0, 1) is taken modulo 1 (h - floor h),
+// so every pixel is written and a hue of 1 gives the colour of 0.
+int HSV2RGBPlanes(const Array2dT<float>& h, const Array2dT<float>& s, const Array2dT<float>& v,
+                  Array2dT<float>& r, Array2dT<float>& g, Array2dT<float>& b);
+int HSV2RGBPlanes(const Array2dT<double>& h, const Array2dT<double>& s, const Array2dT<double>& v,
+                  Array2dT<double>& r, Array2dT<double>& g, Array2dT<double>& b);
+
+// Lab <-> LCh on whole block views; hue in degrees, [0, 360).
+void Lab2Lch_P3(const Array2dT<float>& L, const Array2dT<float>& a, const Array2dT<float>& b,
+                Array2dT<float>& Lo, Array2dT<float>& C, Array2dT<float>& h);
+void Lab2Lch_P3(const Array2dT<double>& L, const Array2dT<double>& a, const Array2dT<double>& b,
+                Array2dT<double>& Lo, Array2dT<double>& C, Array2dT<double>& h);
+void Lch2Lab_P3(const Array2dT<float>& L, const Array2dT<float>& C, const Array2dT<float>& h,
+                Array2dT<float>& Lo, Array2dT<float>& a, Array2dT<float>& b);
+void Lch2Lab_P3(const Array2dT<double>& L, const Array2dT<double>& C, const Array2dT<double>& h,
+                Array2dT<double>& Lo, Array2dT<double>& a, Array2dT<double>& b);
+
+// ---- gamma ----------------------------------------------------------------------------
+
+// Curve parameters, in this order: exponent, break point, offset, gain, slope.
+template <class T>
+class CGammaTrans : public CTOperation2d {
+public:
+    CGammaTrans(const Array2dT<T>& source, Array2dT<T>& destination, const double parameters[5]);
+    ~CGammaTrans() override;
+
+    void ProcessBlock(Roi2d<int>& block) override;
+    void InitRegion() override;
+
+    virtual void Transform64f(const Array2dT<double>& source, Array2dT<double>& destination);
+    virtual void Transform32f(const Array2dT<float>& source, Array2dT<float>& destination) = 0;
+    virtual void Transform16u(const Array2dT<unsigned short>& source, Array2dT<unsigned short>& destination);
+    virtual void Transform8u(const Array2dT<unsigned char>& source, Array2dT<unsigned char>& destination);
+
+    // Fills lut8 (unsigned char) or lut16 (unsigned short) with the operator's own
+    // curve (Transform64f) at i / 255 or i / 65535, scaled back, rounded, saturated.
+    void BuildTables();
+
+protected:
+    Array2dT<T> src;
+    Array2dT<T> dst;
+    VectorNT<unsigned char> lut8;
+    VectorNT<unsigned short> lut16;
+    double params[5];
+};
+
+template <class T>
+class CT_Gamma : public CGammaTrans<T> {
+public:
+    CT_Gamma(const Array2dT<T>& source, Array2dT<T>& destination, const double parameters[5]);
+    int MemorySizePerRoi() override { return 24; }
+    void Transform64f(const Array2dT<double>& source, Array2dT<double>& destination) override;
+    void Transform32f(const Array2dT<float>& source, Array2dT<float>& destination) override;
+};
+
+template <class T>
+class CT_iGamma : public CGammaTrans<T> {
+public:
+    CT_iGamma(const Array2dT<T>& source, Array2dT<T>& destination, const double parameters[5]);
+    int MemorySizePerRoi() override { return 24; }
+    void Transform64f(const Array2dT<double>& source, Array2dT<double>& destination) override;
+    void Transform32f(const Array2dT<float>& source, Array2dT<float>& destination) override;
+};
+
+// Forward curve row by row: gain x s ^ exponent + offset, slope x s below the break point.
+void ApplyGammaCurve(const Array2dT<float>& source, Array2dT<float>& destination, double exponent,
+                     double breakPoint, double offset, double gain, double slope);
+void ApplyGammaCurve(const Array2dT<double>& source, Array2dT<double>& destination, double exponent,
+                     double breakPoint, double offset, double gain, double slope);
+// Inverse curve: ((s - offset) x 1/gain) ^ (1/exponent), s x 1/slope below
+// breakPoint x slope; work holds at least one row.
+void ApplyInverseGammaCurve(const Array2dT<float>& source, Array2dT<float>& destination, VectorNT<float>& work,
+                            double exponent, double breakPoint, double offset, double gain, double slope);
+void ApplyInverseGammaCurve(const Array2dT<double>& source, Array2dT<double>& destination,
+                            VectorNT<double>& work, double exponent, double breakPoint, double offset, double gain,
+                            double slope);
+
+#endif  // KRT_NCT_COLORTRANSFORMATION_H

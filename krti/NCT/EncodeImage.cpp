@@ -1,0 +1,242 @@
+// Colour-value encodings of three colour planes (see EncodeImage.h).
+#include "NCT/EncodeImage.h"
+
+#include <cmath>
+#include <type_traits>
+
+#include "Exception.h"
+
+namespace {
+
+void Fail(const char* message) { Exception::Verify(false, message, __FILE__, __LINE__, 0); }
+
+enum class Encoding { Full, Lab, Luv, XYZ };
+
+// The encoding of a code; "Unsupported mode" for a code without one.
+Encoding EncodingOf(eColorSpace code) {
+    switch (static_cast<unsigned int>(code)) {
+        case 0: case 4: case 6: case 7: return Encoding::Full;
+        case 1: return Encoding::Lab;
+        case 2: return Encoding::Luv;
+        case 3: return Encoding::XYZ;
+        default: Fail("Unsupported mode");
+    }
+    return Encoding::Full;
+}
+
+// v = q x factor + offset (decode); q = (v + offset) x factor (encode). Exact values,
+// rounded once to the working precision where they are used.
+struct Affine {
+    double factor;
+    double offset;
+};
+
+Affine DecodeOf(Encoding e, int plane, bool sixteen) {
+    const double F = sixteen ? 65535.0 : 255.0;
+    switch (e) {
+        case Encoding::Full: return {1.0 / F, 0.0};
+        case Encoding::XYZ: return {sixteen ? 1.0 / 32768.0 : 1.0 / 255.0, 0.0};
+        case Encoding::Lab:
+            if (plane == 0) return {sixteen ? 100.0 / 65280.0 : 100.0 / 255.0, 0.0};
+            return {sixteen ? 1.0 / 256.0 : 1.0, -128.0};
+        case Encoding::Luv:
+            if (plane == 0) return {100.0 / F, 0.0};
+            if (plane == 1) return {354.0 / F, -134.0};
+            return {256.0 / F, -140.0};
+    }
+    return {1.0, 0.0};
+}
+
+Affine EncodeOf(Encoding e, int plane, bool sixteen) {
+    const double F = sixteen ? 65535.0 : 255.0;
+    switch (e) {
+        case Encoding::Full: return {F, 0.0};
+        case Encoding::XYZ: return {sixteen ? 32768.0 : 255.0, 0.0};
+        case Encoding::Lab:
+            if (plane == 0) return {sixteen ? 652.8 : 2.55, 0.0};
+            return {sixteen ? 256.0 : 1.0, 128.0};
+        case Encoding::Luv:
+            if (plane == 0) return {sixteen ? 655.35 : 2.55, 0.0};
+            if (plane == 1) return {F / 354.0, 134.0};
+            return {F / 256.0, 140.0};
+    }
+    return {1.0, 0.0};
+}
+
+template <class T>
+constexpr bool IsInteger() {
+    return std::is_same_v<T, unsigned char> || std::is_same_v<T, unsigned short>;
+}
+
+// Nearest integer (halves to even) of a single-precision value, saturated to T; NaN
+// gives 0.
+template <class T>
+T RoundSaturate(float v) {
+    const float r = std::nearbyint(v);
+    if (!(r > 0.0f)) return T(0);
+    const float top = static_cast<float>(static_cast<T>(~T(0)));
+    if (r >= top) return static_cast<T>(~T(0));
+    return static_cast<T>(r);
+}
+
+bool SameSize(const ArrayN& a, const ArrayN& b) {
+    const bool emptyA = a.GetWidth() == 0 || a.GetHeight() == 0;
+    const bool emptyB = b.GetWidth() == 0 || b.GetHeight() == 0;
+    if (emptyA && emptyB) return true;
+    return a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight();
+}
+
+bool OneChannel(const ArrayN& a) {
+    const eChannelsType t = a.GetChannelType();
+    return t == C1 || t == P1;
+}
+
+template <class Ti, class To, class F>
+void ForEachSample(const Array2dT<Ti>& s, Array2dT<To>& d, F f) {
+    const int w = s.GetWidth();
+    const int h = s.GetHeight();
+    if (w <= 0 || h <= 0) return;
+    for (int y = 0; y < h; ++y) {
+        const Ti* in = s.GetRowData(y);
+        To* out = d.GetRowData(y);
+        for (int x = 0; x < w; ++x) out[x] = f(in[x]);
+    }
+}
+
+// Integer samples into floating values of precision W.
+template <class Ti, class W>
+void DecodePlane(const Array2dT<Ti>& s, Array2dT<W>& d, Affine a) {
+    if (!SameSize(s, d)) Fail("Sizes mismatch");
+    if (s.GetChannelType() != d.GetChannelType()) Fail("Channel types mismatch");
+    const W factor = static_cast<W>(a.factor);
+    const W offset = static_cast<W>(a.offset);
+    const bool scale = a.factor != 1.0;
+    const bool shift = a.offset != 0.0;
+    ForEachSample(s, d, [=](Ti q) {
+        W v = static_cast<W>(q);
+        if (scale) v = v * factor;
+        if (shift) v = v + offset;
+        return v;
+    });
+}
+
+// Floating values of precision W into integer samples.
+template <class W, class To>
+void EncodePlane(const Array2dT<W>& s, Array2dT<To>& d, const ArrayN& first, Affine a) {
+    if (!SameSize(s, first) || !SameSize(d, first)) Fail("Sizes mismatch: Src, Dst");
+    if (!OneChannel(d)) Fail("Channel types mismatch");
+    const W factor = static_cast<W>(a.factor);
+    const W offset = static_cast<W>(a.offset);
+    const bool scale = a.factor != 1.0;
+    const bool shift = a.offset != 0.0;
+    ForEachSample(s, d, [=](W v) {
+        W t = v;
+        if (shift) t = t + offset;
+        if (scale) t = t * factor;
+        return RoundSaturate<To>(static_cast<float>(t));
+    });
+}
+
+// 8 <-> 16 bits in single precision.
+template <class Ti, class To>
+void ReencodePlane(const Array2dT<Ti>& s, Array2dT<To>& d, const ArrayN& first, Encoding e) {
+    if (!SameSize(s, first) || !SameSize(d, first)) Fail("Sizes mismatch: Src, Dst");
+    if (!OneChannel(d) || !OneChannel(s)) Fail("Channel types mismatch");
+    const bool up = sizeof(To) > sizeof(Ti);
+    if (e == Encoding::XYZ) {
+        // Value-keeping: 8-bit 1.0 is 255, 16-bit 1.0 is 32768.
+        const float k = up ? static_cast<float>(32768.0 / 255.0) : static_cast<float>(255.0 / 32768.0);
+        ForEachSample(s, d, [=](Ti q) { return RoundSaturate<To>(static_cast<float>(q) * k); });
+        return;
+    }
+    const float k = e == Encoding::Lab ? static_cast<float>(1.0 / 256.0) : static_cast<float>(1.0 / 257.0);
+    if (up)
+        ForEachSample(s, d, [=](Ti q) { return RoundSaturate<To>(static_cast<float>(q) / k); });
+    else
+        ForEachSample(s, d, [=](Ti q) { return RoundSaturate<To>(static_cast<float>(q) * k); });
+}
+
+// Copies, widening and narrowing: values kept (double to float rounds to nearest).
+template <class Ti, class To>
+void PlainPlane(const Array2dT<Ti>& s, Array2dT<To>& d) {
+    if (!SameSize(s, d)) Fail("Sizes mismatch");
+    if (s.GetChannelType() != d.GetChannelType()) Fail("Channel types mismatch");
+    ForEachSample(s, d, [](Ti v) { return static_cast<To>(v); });
+}
+
+// Plane k (0, 1, 2) of a conversion with a known encoding.
+template <class Ti, class To>
+void ConvertPlane(const Array2dT<Ti>& s, Array2dT<To>& d, const ArrayN& first, Encoding e, int k) {
+    constexpr bool inInt = IsInteger<Ti>();
+    constexpr bool outInt = IsInteger<To>();
+    if constexpr (inInt && !outInt) {
+        DecodePlane(s, d, DecodeOf(e, k, sizeof(Ti) == 2));
+    } else if constexpr (!inInt && outInt) {
+        EncodePlane(s, d, first, EncodeOf(e, k, sizeof(To) == 2));
+    } else if constexpr (inInt && outInt) {
+        ReencodePlane(s, d, first, e);
+    } else {
+        PlainPlane(s, d);
+    }
+}
+
+template <class Ti, class To>
+constexpr bool Examined() {
+    return IsInteger<Ti>() != IsInteger<To>() || (IsInteger<Ti>() && !std::is_same_v<Ti, To>);
+}
+
+template <class Ti, class To>
+void EncodePlanes(const Array2dT<Ti>& s1, const Array2dT<Ti>& s2, const Array2dT<Ti>& s3, Array2dT<To>& d1,
+                  Array2dT<To>& d2, Array2dT<To>& d3, eColorSpace code) {
+    Encoding e = Encoding::Full;
+    if constexpr (Examined<Ti, To>()) e = EncodingOf(code);
+    if constexpr (std::is_same_v<Ti, To>) {
+        // Copies: each plane with its destination.
+        PlainPlane(s1, d1);
+        PlainPlane(s2, d2);
+        PlainPlane(s3, d3);
+    } else {
+        ConvertPlane(s1, d1, s1, e, 0);
+        ConvertPlane(s2, d2, s1, e, 1);
+        ConvertPlane(s3, d3, s1, e, 2);
+    }
+}
+
+template <class Ti, class To>
+void EncodeXYZ(const Array2dT<Ti>& s, Array2dT<To>& d) {
+    if constexpr (std::is_same_v<Ti, To>)
+        PlainPlane(s, d);
+    else
+        ConvertPlane(s, d, s, Encoding::XYZ, 0);
+}
+
+}  // namespace
+
+bool IsEncodableColorSpace(eColorSpace code) {
+    const unsigned int c = static_cast<unsigned int>(code);
+    return c < 32 && ((0xDFu >> c) & 1u) != 0;
+}
+
+#define KRT_ENCODE_PLANES_DEF(Ti, To)                                                                         \
+    void EncodeColorPlanes(const Array2dT<Ti>& s1, const Array2dT<Ti>& s2, const Array2dT<Ti>& s3,           \
+                           Array2dT<To>& d1, Array2dT<To>& d2, Array2dT<To>& d3, eColorSpace code) {         \
+        EncodePlanes<Ti, To>(s1, s2, s3, d1, d2, d3, code);                                                   \
+    }                                                                                                         \
+    void EncodeXYZPlane(const Array2dT<Ti>& s, Array2dT<To>& d) { EncodeXYZ<Ti, To>(s, d); }
+
+KRT_ENCODE_PLANES_DEF(unsigned char, unsigned char)
+KRT_ENCODE_PLANES_DEF(unsigned char, unsigned short)
+KRT_ENCODE_PLANES_DEF(unsigned char, float)
+KRT_ENCODE_PLANES_DEF(unsigned char, double)
+KRT_ENCODE_PLANES_DEF(unsigned short, unsigned char)
+KRT_ENCODE_PLANES_DEF(unsigned short, unsigned short)
+KRT_ENCODE_PLANES_DEF(unsigned short, float)
+KRT_ENCODE_PLANES_DEF(unsigned short, double)
+KRT_ENCODE_PLANES_DEF(float, unsigned char)
+KRT_ENCODE_PLANES_DEF(float, unsigned short)
+KRT_ENCODE_PLANES_DEF(float, float)
+KRT_ENCODE_PLANES_DEF(float, double)
+KRT_ENCODE_PLANES_DEF(double, unsigned char)
+KRT_ENCODE_PLANES_DEF(double, unsigned short)
+KRT_ENCODE_PLANES_DEF(double, float)
+KRT_ENCODE_PLANES_DEF(double, double)

@@ -1,0 +1,187 @@
+// Colour-value encodings: the edge values of every encoding, the unsupported codes,
+// the re-encodings between 8 and 16 bits (XYZ keeps its value), size refusals.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "ColourTestUtil.h"
+#include "NCT/EncodeImage.h"
+
+using namespace colour_test;
+
+namespace {
+
+// Encodes one value per plane (floating to integer) and returns the three samples.
+template <class Ti, class To>
+std::array<To, 3> Convert(std::array<Ti, 3> v, int code) {
+    Array2dT<Ti> s1 = Plane<Ti>(1, 1, {v[0]}), s2 = Plane<Ti>(1, 1, {v[1]}), s3 = Plane<Ti>(1, 1, {v[2]});
+    Array2dT<To> d1 = Image<To>(1, 1, C1), d2 = Image<To>(1, 1, C1), d3 = Image<To>(1, 1, C1);
+    EncodeColorPlanes(s1, s2, s3, d1, d2, d3, static_cast<eColorSpace>(code));
+    return {d1.GetRowData(0)[0], d2.GetRowData(0)[0], d3.GetRowData(0)[0]};
+}
+
+using U8 = unsigned char;
+using U16 = unsigned short;
+
+}  // namespace
+
+TEST(Encode, EncodableCodes) {
+    const std::vector<std::pair<int, bool>> cases = {{0, true},  {1, true},  {2, true},  {3, true},
+                                                     {4, true},  {5, false}, {6, true},  {7, true},
+                                                     {8, false}, {9, false}, {10, false}, {32, false},
+                                                     {-1, false}, {39, false}};
+    for (const auto& c : cases) EXPECT_EQ(IsEncodableColorSpace(static_cast<eColorSpace>(c.first)), c.second) << c.first;
+}
+
+TEST(Encode, FloatToIntegerEdgeValues) {
+    struct Case {
+        int code;
+        std::array<float, 3> v;
+        std::array<int, 3> q8;
+        std::array<int, 3> q16;
+    };
+    const std::vector<Case> cases = {
+        {1, {100.0f, -128.0f, 0.0f}, {255, 0, 128}, {65280, 0, 32768}},
+        {1, {0.0f, 127.0f, 127.6f}, {0, 255, 255}, {0, 65280, 65434}},
+        {3, {1.0f, 1.99997f, 2.0f}, {255, 255, 255}, {32768, 65535, 65535}},
+        {2, {100.0f, 220.0f, 116.0f}, {255, 255, 255}, {65535, 65535, 65535}},
+        {2, {0.0f, -134.0f, -140.0f}, {0, 0, 0}, {0, 0, 0}},
+        {0, {1.2f, -0.1f, 0.5f}, {255, 0, 128}, {65535, 0, 32768}},
+        {7, {1.0f, 0.0f, std::nanf("")}, {255, 0, 0}, {65535, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const auto q8 = Convert<float, U8>(c.v, c.code);
+        const auto q16 = Convert<float, U16>(c.v, c.code);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(q8[k], c.q8[k]) << "code " << c.code << " plane " << k;
+            EXPECT_EQ(q16[k], c.q16[k]) << "code " << c.code << " plane " << k;
+        }
+    }
+    // The double road narrows to single precision before rounding.
+    const auto d8 = Convert<double, U8>({100.0, -128.0, 0.0}, 1);
+    EXPECT_EQ(d8[0], 255);
+    EXPECT_EQ(d8[1], 0);
+    EXPECT_EQ(d8[2], 128);
+}
+
+TEST(Encode, IntegerToFloatEdgeValues) {
+    const auto lab16 = Convert<U16, float>({65535, 32768, 65535}, 1);
+    EXPECT_FLOAT_EQ(lab16[0], 100.390625f);
+    EXPECT_EQ(lab16[1], 0.0f);
+    EXPECT_EQ(lab16[2], 127.99609375f);
+    const auto xyz16 = Convert<U16, float>({32768, 65535, 0}, 3);
+    EXPECT_EQ(xyz16[0], 1.0f);
+    EXPECT_FLOAT_EQ(xyz16[1], 65535.0f / 32768.0f);
+    const auto lab8 = Convert<U8, double>({255, 128, 0}, 1);
+    EXPECT_NEAR(lab8[0], 100.0, 1e-12);
+    EXPECT_EQ(lab8[1], 0.0);
+    EXPECT_EQ(lab8[2], -128.0);
+    const auto luv8 = Convert<U8, float>({255, 255, 0}, 2);
+    EXPECT_FLOAT_EQ(luv8[0], 100.0f);
+    EXPECT_FLOAT_EQ(luv8[1], 220.0f);
+    EXPECT_FLOAT_EQ(luv8[2], -140.0f);
+}
+
+// 8-bit Lab storage: L x 255/100, a + 128, b + 128, the common 8-bit Lab convention.
+TEST(Encode, EightBitLabConvention) {
+    const std::vector<std::array<float, 3>> labs = {{40.0f, -20.0f, 30.0f}, {80.0f, 5.0f, -60.0f}, {20.0f, 0.0f, 0.0f}};
+    for (const auto& lab : labs) {
+        const auto q = Convert<float, U8>(lab, 1);
+        EXPECT_EQ(q[0], static_cast<int>(std::lround(lab[0] * 255.0 / 100.0)));
+        EXPECT_EQ(q[1], static_cast<int>(lab[1]) + 128);
+        EXPECT_EQ(q[2], static_cast<int>(lab[2]) + 128);
+        const auto back = Convert<U8, float>(q, 1);
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(back[k], lab[k], 1e-4);
+    }
+}
+
+TEST(Encode, ReencodeBetweenWidths) {
+    for (int code : {0, 2, 4, 6, 7}) {
+        const auto up = Convert<U8, U16>({255, 128, 0}, code);
+        EXPECT_EQ(up[0], 65535);
+        EXPECT_EQ(up[1], 32896);
+        EXPECT_EQ(up[2], 0);
+        const auto down = Convert<U16, U8>({65535, 32896, 128}, code);
+        EXPECT_EQ(down[0], 255);
+        EXPECT_EQ(down[1], 128);
+        EXPECT_EQ(down[2], 0);
+    }
+    const auto labUp = Convert<U8, U16>({255, 128, 1}, 1);
+    EXPECT_EQ(labUp[0], 65280);
+    EXPECT_EQ(labUp[1], 32768);
+    EXPECT_EQ(labUp[2], 256);
+    const auto labDown = Convert<U16, U8>({65535, 128, 384}, 1);
+    EXPECT_EQ(labDown[0], 255);
+    EXPECT_EQ(labDown[1], 0);  // 0.5: half to even
+    EXPECT_EQ(labDown[2], 2);  // 1.5: half to even
+    // XYZ keeps its value: 8-bit 1.0 is the 16-bit 1.0, the same as decoding and encoding.
+    const auto xyzUp = Convert<U8, U16>({255, 0, 51}, 3);
+    const auto viaFloat = Convert<float, U16>(Convert<U8, float>({255, 0, 51}, 3), 3);
+    EXPECT_EQ(xyzUp[0], 32768);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(xyzUp[k], viaFloat[k]);
+    const auto xyzDown = Convert<U16, U8>({32768, 65535, 6554}, 3);
+    EXPECT_EQ(xyzDown[0], 255);
+    EXPECT_EQ(xyzDown[1], 255);
+    EXPECT_EQ(xyzDown[2], 51);
+}
+
+TEST(Encode, XYZPlane) {
+    Array2dT<U8> q8 = Plane<U8>(2, 1, {255, 51});
+    Array2dT<U16> q16 = Image<U16>(2, 1, C1);
+    EncodeXYZPlane(q8, q16);
+    EXPECT_EQ(q16.GetRowData(0)[0], 32768);
+    Array2dT<U8> back = Image<U8>(2, 1, C1);
+    EncodeXYZPlane(q16, back);
+    EXPECT_EQ(back.GetRowData(0)[0], 255);
+    EXPECT_EQ(back.GetRowData(0)[1], 51);
+    Array2dT<double> v = Image<double>(2, 1, C1);
+    EncodeXYZPlane(q16, v);
+    EXPECT_EQ(v.GetRowData(0)[0], 1.0);
+    Array2dT<float> f = Plane<float>(2, 1, {2.5f, 0.25f});
+    EncodeXYZPlane(f, q16);
+    EXPECT_EQ(q16.GetRowData(0)[0], 65535);
+    EXPECT_EQ(q16.GetRowData(0)[1], 8192);
+}
+
+TEST(Encode, UnsupportedCodesLeaveDestinationsAlone) {
+    for (int code : {5, 8, 9, 10, -1, 64}) {
+        Array2dT<float> f1 = Plane<float>(1, 1, {0.5f}), f2 = f1, f3 = f1;
+        Array2dT<U8> q1 = Image<U8>(1, 1, C1, 7), q2 = Image<U8>(1, 1, C1, 7), q3 = Image<U8>(1, 1, C1, 7);
+        Array2dT<U16> w1 = Image<U16>(1, 1, C1, 7), w2 = Image<U16>(1, 1, C1, 7), w3 = Image<U16>(1, 1, C1, 7);
+        const auto code_ = static_cast<eColorSpace>(code);
+        EXPECT_EQ(ErrorOf([&] { EncodeColorPlanes(f1, f2, f3, q1, q2, q3, code_); }), Err("Unsupported mode"));
+        EXPECT_EQ(ErrorOf([&] { EncodeColorPlanes(q1, q2, q3, w1, w2, w3, code_); }), Err("Unsupported mode"));
+        Array2dT<float> g1 = Image<float>(1, 1, C1, 9.0f), g2 = g1, g3 = g1;
+        EXPECT_EQ(ErrorOf([&] { EncodeColorPlanes(q1, q2, q3, g1, g2, g3, code_); }), Err("Unsupported mode"));
+        EXPECT_EQ(q1.GetRowData(0)[0], 7);
+        EXPECT_EQ(w1.GetRowData(0)[0], 7);
+        EXPECT_EQ(g1.GetRowData(0)[0], 9.0f);
+        // Copies, widening and narrowing do not look at the code.
+        Array2dT<double> d1 = Image<double>(1, 1, C1), d2 = Image<double>(1, 1, C1), d3 = Image<double>(1, 1, C1);
+        EncodeColorPlanes(f1, f2, f3, d1, d2, d3, code_);
+        EXPECT_EQ(d1.GetRowData(0)[0], 0.5);
+        EncodeColorPlanes(q1, q2, q3, q1, q2, q3, code_);
+    }
+}
+
+TEST(Encode, SizeRefusalsAndEmptyPlanes) {
+    Array2dT<float> s1 = Image<float>(3, 2, C1, 1.0f), s2 = Image<float>(2, 2, C1, 1.0f), s3 = s1;
+    Array2dT<U8> d1 = Image<U8>(3, 2, C1, 7), d2 = Image<U8>(2, 2, C1, 7), d3 = Image<U8>(3, 2, C1, 7);
+    // Encoding compares every plane with plane 1: plane 1 is written, then the refusal.
+    EXPECT_EQ(ErrorOf([&] { EncodeColorPlanes(s1, s2, s3, d1, d2, d3, CS_sRGB); }), Err("Sizes mismatch: Src, Dst"));
+    EXPECT_EQ(d1.GetRowData(0)[0], 255);
+    EXPECT_EQ(d2.GetRowData(0)[0], 7);
+    // Decoding accepts planes of different sizes, each the size of its destination.
+    Array2dT<float> f1 = Image<float>(3, 2, C1), f2 = Image<float>(2, 2, C1), f3 = Image<float>(3, 2, C1);
+    EncodeColorPlanes(d1, d2, d3, f1, f2, f3, CS_sRGB);
+    EXPECT_EQ(f1.GetRowData(0)[0], 1.0f);
+    Array2dT<float> wrong = Image<float>(3, 3, C1);
+    EXPECT_EQ(ErrorOf([&] { EncodeColorPlanes(d1, d2, d3, wrong, f2, f3, CS_sRGB); }), Err("Sizes mismatch"));
+    // Empty planes: nothing to do, no error.
+    Array2dT<float> e1 = Image<float>(0, 5, C1), e2 = e1, e3 = e1;
+    Array2dT<U16> o1 = Image<U16>(7, 0, C1), o2 = o1, o3 = o1;
+    EncodeColorPlanes(e1, e2, e3, o1, o2, o3, CS_Lab);
+    EncodeColorPlanes(o1, o2, o3, e1, e2, e3, CS_Lab);
+}
