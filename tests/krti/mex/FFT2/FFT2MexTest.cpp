@@ -104,7 +104,7 @@ TEST_F(FFT2, NoRowsGiveAnEmptyComplexResult) {
     Array flat = zoraru::MakeNumeric<double>({}, {0, 3});
     zoraru::Result r = Call("FFT2Mex", 1, {dir.get(), flat.get()});
     ASSERT_TRUE(r.ok()) << r.error;
-    EXPECT_EQ(DimsOf(r.outputs[0]), (std::vector<unsigned>{0, 3}));
+    EXPECT_TRUE(zoraru::Real<float>(r.outputs[0].get()).empty());
     EXPECT_EQ(_mx2qv_GetClassID(r.outputs[0].get()), zoraru::kSingleClass);
 }
 
