@@ -13,7 +13,6 @@
 #include "MatLink.h"
 #include "MexArrays.h"
 #include "NIPPEXT/NIppExt.h"
-#include "NIPPI/NIppiComplex.h"
 #include "NIPPI/NIppiSet.h"
 #include "TypesConversion/ConvertMyArray.h"
 #include "TypesConversion/CreateMyNdArray.h"
@@ -49,6 +48,46 @@ void RealImage(const AutoPtr<myArray>& image, const Size2d<int>& size, Array2dT<
     ConvertMyArray(image, src, false);
 }
 
+// The full spectrum of an RCPack2D image straight into the output's two parts (what
+// ippiPackToCplxExtend followed by CplxToReal computes, without the complex image in
+// between): the stored half and its Hermitian mirror A(W - fx, H - fy) = conj A(fx, fy).
+void ExpandPack(const Array2dT<float>& pack, Array2dT<float>& re, Array2dT<float>& im) {
+    const int w = pack.GetWidth(), h = pack.GetHeight();
+    auto set = [&](int fx, int fy, float r, float i) {
+        re.GetRowData(fy)[fx] = r;
+        im.GetRowData(fy)[fx] = i;
+    };
+    const int middle = (w - 1) / 2;
+    for (int fy = 0; fy < h; ++fy) {
+        const float* p = pack.GetRowData(fy);
+        const int my = fy == 0 ? 0 : h - fy;
+        float* r0 = re.GetRowData(fy);
+        float* i0 = im.GetRowData(fy);
+        float* r1 = re.GetRowData(my);
+        float* i1 = im.GetRowData(my);
+        for (int fx = 1; fx <= middle; ++fx) {
+            const float a = p[2 * fx - 1], b = p[2 * fx];
+            r0[fx] = a;
+            i0[fx] = b;
+            r1[w - fx] = a;
+            i1[w - fx] = -b;
+        }
+    }
+    // Columns 0 and, for an even width, W/2: one-dimensional Packs down the column.
+    const int columns = w % 2 == 0 && w > 1 ? 2 : 1;
+    for (int c = 0; c < columns; ++c) {
+        const int fx = c == 0 ? 0 : w / 2;
+        const int col = c == 0 ? 0 : w - 1;
+        set(fx, 0, pack.GetRowData(0)[col], 0.f);
+        for (int k = 1; 2 * k < h; ++k) {
+            const float a = pack.GetRowData(2 * k - 1)[col], b = pack.GetRowData(2 * k)[col];
+            set(fx, k, a, b);
+            set(fx, h - k, a, -b);
+        }
+        if (h % 2 == 0 && h > 1) set(fx, h / 2, pack.GetRowData(h - 1)[col], 0.f);
+    }
+}
+
 }  // namespace
 
 extern "C" void FFT2Mex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
@@ -79,8 +118,18 @@ extern "C" void FFT2Mex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs
         Array2dT<float> outRe, outIm;
         GetArray2dT(output, outRe, true);
         GetArray2dT(output, outIm, false);
+        if (!image->IsComplex() && forward) {
+            // Real forward: IPP's real-input transform into the packed layout, expanded
+            // straight into the output.
+            Array2dT<float> src;
+            RealImage(image, size, src);
+            CFourier2 transform(fftReal32f, size);
+            CIppRCPack2DBlock<float> packed(size, C1);
+            transform.FwdRToPack(src, packed);
+            ExpandPack(packed, outRe, outIm);
+            return;
+        }
         Array2dT<Ipp32fc> result(size, C1);
-
         if (image->IsComplex()) {
             Array2dT<float> re(size, C1), im(size, C1);
             ConvertMyComplexArray(image, re, im);
@@ -92,13 +141,6 @@ extern "C" void FFT2Mex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs
                 transform.FwdCToC(input, result);
             else
                 transform.InvCToC(input, result);
-        } else if (forward) {
-            Array2dT<float> src;
-            RealImage(image, size, src);
-            CFourier2 transform(fftReal32f, size);
-            CIppRCPack2DBlock<float> packed(size, C1);
-            transform.FwdRToPack(src, packed);
-            Exception::VerifyIPP(ippiPackToCplxExtend(packed, result), __FILE__, __LINE__);
         } else {
             CFourier2 transform(fftComplex32fc, size);
             Array2dT<Ipp32fc> input(size, C1);

@@ -148,27 +148,34 @@ typename Fftw<R>::Plan GetPlan(Op op, int w, int h) {
 // The caller's work buffer, or memory of our own when it gave none.
 class Scratch {
 public:
+    // Memory of its own comes as two blocks: blocks of moderate size are reused by the
+    // C library's allocator from call to call instead of being mapped afresh.
     Scratch(Ipp8u* buffer, std::size_t inBytes, std::size_t outBytes) {
-        const std::size_t bytes = AlignUp(inBytes) + AlignUp(outBytes);
         if (buffer != nullptr) {
             in_ = AlignPtr(buffer);
+            out_ = in_ + AlignUp(inBytes);
         } else {
-            own_ = AlignedAlloc(bytes);
-            in_ = static_cast<unsigned char*>(own_);
+            ownIn_ = AlignedAlloc(inBytes);
+            ownOut_ = AlignedAlloc(outBytes);
+            in_ = static_cast<unsigned char*>(ownIn_);
+            out_ = static_cast<unsigned char*>(ownOut_);
         }
-        if (in_ != nullptr) out_ = in_ + AlignUp(inBytes);
     }
-    ~Scratch() { AlignedFree(own_); }
+    ~Scratch() {
+        AlignedFree(ownIn_);
+        AlignedFree(ownOut_);
+    }
     Scratch(const Scratch&) = delete;
     Scratch& operator=(const Scratch&) = delete;
-    bool ok() const { return in_ != nullptr; }
+    bool ok() const { return in_ != nullptr && out_ != nullptr; }
     template <class T>
     T* In() const { return reinterpret_cast<T*>(in_); }
     template <class T>
     T* Out() const { return reinterpret_cast<T*>(out_); }
 
 private:
-    void* own_ = nullptr;
+    void* ownIn_ = nullptr;
+    void* ownOut_ = nullptr;
     unsigned char* in_ = nullptr;
     unsigned char* out_ = nullptr;
 };
@@ -216,10 +223,10 @@ IppStatus Create(void** out, std::uint32_t tag, int width, int height, int flag)
         bytes = 0;  // made for completeness; no transform takes them
     } else if (FamilyOf(tag) == kDCTFwd || FamilyOf(tag) == kDCTInv) {
         bytes = 2 * AlignUp(n * realSize) + kAlignment;
-    } else if (data == kC32fc || data == kC64fc) {
-        bytes = 2 * AlignUp(2 * n * realSize) + kAlignment;
     } else {
-        bytes = AlignUp(n * realSize) + AlignUp(2 * half * realSize) + kAlignment;
+        // The Fourier transforms use memory of their own (see Scratch): no work buffer.
+        bytes = 0;
+        (void)half;
     }
     if (bytes > static_cast<std::size_t>(INT_MAX)) return ippStsMemAllocErr;
     Spec* s = new (std::nothrow) Spec();
@@ -276,7 +283,7 @@ IppStatus Complex(const Spec& s, const void* src, int srcStep, void* dst, int ds
     if (plan == nullptr) return ippStsMemAllocErr;
     std::size_t inBytes = 0, outBytes = 0;
     BlockBytes<R>(op, w, h, inBytes, outBytes);
-    Scratch scratch(buffer, inBytes, outBytes);
+    Scratch scratch(s.bufBytes > 0 ? buffer : nullptr, inBytes, outBytes);  // a buffer only where one is asked for
     if (!scratch.ok()) return ippStsMemAllocErr;
     R* in = scratch.In<R>();
     R* out = scratch.Out<R>();
@@ -306,7 +313,7 @@ IppStatus RealToPack(const Spec& s, const R* src, int srcStep, R* dst, int dstSt
     if (plan == nullptr) return ippStsMemAllocErr;
     std::size_t inBytes = 0, outBytes = 0;
     BlockBytes<R>(kR2C, w, h, inBytes, outBytes);
-    Scratch scratch(buffer, inBytes, outBytes);
+    Scratch scratch(s.bufBytes > 0 ? buffer : nullptr, inBytes, outBytes);  // a buffer only where one is asked for
     if (!scratch.ok()) return ippStsMemAllocErr;
     R* in = scratch.In<R>();
     const R* spec = scratch.Out<R>();
@@ -347,7 +354,7 @@ IppStatus PackToReal(const Spec& s, const R* src, int srcStep, R* dst, int dstSt
     if (plan == nullptr) return ippStsMemAllocErr;
     std::size_t inBytes = 0, outBytes = 0;
     BlockBytes<R>(kC2R, w, h, inBytes, outBytes);
-    Scratch scratch(buffer, inBytes, outBytes);
+    Scratch scratch(s.bufBytes > 0 ? buffer : nullptr, inBytes, outBytes);  // a buffer only where one is asked for
     if (!scratch.ok()) return ippStsMemAllocErr;
     R* spec = scratch.In<R>();
     const R* out = scratch.Out<R>();
@@ -401,7 +408,7 @@ IppStatus Cosine(const Spec& s, const R* src, int srcStep, R* dst, int dstStep, 
     if (plan == nullptr) return ippStsMemAllocErr;
     std::size_t inBytes = 0, outBytes = 0;
     BlockBytes<R>(op, w, h, inBytes, outBytes);
-    Scratch scratch(buffer, inBytes, outBytes);
+    Scratch scratch(s.bufBytes > 0 ? buffer : nullptr, inBytes, outBytes);  // a buffer only where one is asked for
     if (!scratch.ok()) return ippStsMemAllocErr;
     R* in = scratch.In<R>();
     R* out = scratch.Out<R>();

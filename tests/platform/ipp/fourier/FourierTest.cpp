@@ -258,6 +258,16 @@ TEST(FourierStatuses, SpecificationsAreCheckedByKindFlagOrderAndSize) {
     EXPECT_EQ(ippiFFTFwd_RToPack_32f_C1R(f.data(), 8, f.data(), 16, ir, nullptr), ippStsStepErr);
     EXPECT_EQ(ippiFFTFwd_RToPack_32f_C1R(nullptr, 16, f.data(), 16, ir, nullptr), ippStsNullPtrErr);
     EXPECT_EQ(ippiFFTFwd_RToPack_32f_C1R(f.data(), 16, f.data(), 16, nullptr, nullptr), ippStsNullPtrErr);
+    // No work buffer is asked for, and a buffer handed over anyway is not written.
+    int want = -1;
+    EXPECT_EQ(ippiFFTGetBufSize_R_32f(ir, &want), ippStsNoErr);
+    EXPECT_EQ(want, 0);
+    std::vector<Ipp8u> tiny(1, 0xAB);
+    std::vector<float> packed(16);
+    for (int i = 0; i < 16; ++i) f[i] = float(i);
+    EXPECT_EQ(ippiFFTFwd_RToPack_32f_C1R(f.data(), 16, packed.data(), 16, ir, tiny.data()), ippStsNoErr);
+    EXPECT_EQ(tiny[0], 0xAB);
+    EXPECT_FLOAT_EQ(packed[0], 120.f);
     EXPECT_EQ(ippsFFTFree_R_32f(reinterpret_cast<IppsFFTSpec_R_32f*>(ir)), ippStsContextMatchErr);
     EXPECT_EQ(ippiFFTFree_R_32f(ir), ippStsNoErr);
     EXPECT_EQ(ippiFFTFree_R_32f(nullptr), ippStsNoErr);
