@@ -12,8 +12,8 @@
  * ippStsFftFlagErr; the algorithm hint is accepted and ignored. FFT orders run from 0
  * to 27 (else ippStsFftOrderErr); DFT lengths must be >= 1 (else ippStsSizeErr). A
  * specification handed to a function of another kind gives ippStsContextMatchErr.
- * Work buffers: GetBufSize reports 0 (the transforms use memory of their own and ignore
- * a buffer they are given). Source and destination may be the same array.
+ * Work buffers: GetBufSize reports 0 (the transforms use a scratch block per thread, kept
+ * between calls, and ignore a buffer they are given). Source and destination may be the same array.
  * ippStsNullPtrErr for a null source, destination, specification or result pointer;
  * ippStsMemAllocErr when memory runs out. */
 #ifndef KRT_IPPS_FFT_H

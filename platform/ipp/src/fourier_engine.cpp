@@ -145,37 +145,42 @@ typename Fftw<R>::Plan GetPlan(Op op, int w, int h) {
     return p;
 }
 
-// The caller's work buffer, or memory of our own when it gave none.
+// The caller's work buffer, or this thread's scratch block: kept from call to call and
+// grown to the largest transform the thread has run, so repeated transforms work in
+// memory that is already mapped (fresh pages of a large block cost more than the
+// transform itself). Released when the thread ends.
+struct ThreadScratch {
+    void* block = nullptr;
+    std::size_t bytes = 0;
+    ~ThreadScratch() { AlignedFree(block); }
+};
+
 class Scratch {
 public:
-    // Memory of its own comes as two blocks: blocks of moderate size are reused by the
-    // C library's allocator from call to call instead of being mapped afresh.
     Scratch(Ipp8u* buffer, std::size_t inBytes, std::size_t outBytes) {
         if (buffer != nullptr) {
             in_ = AlignPtr(buffer);
-            out_ = in_ + AlignUp(inBytes);
         } else {
-            ownIn_ = AlignedAlloc(inBytes);
-            ownOut_ = AlignedAlloc(outBytes);
-            in_ = static_cast<unsigned char*>(ownIn_);
-            out_ = static_cast<unsigned char*>(ownOut_);
+            thread_local ThreadScratch cache;
+            const std::size_t need = AlignUp(inBytes) + AlignUp(outBytes);
+            if (cache.bytes < need) {
+                AlignedFree(cache.block);
+                cache.block = AlignedAlloc(need);
+                cache.bytes = cache.block != nullptr ? need : 0;
+            }
+            in_ = static_cast<unsigned char*>(cache.block);
         }
-    }
-    ~Scratch() {
-        AlignedFree(ownIn_);
-        AlignedFree(ownOut_);
+        if (in_ != nullptr) out_ = in_ + AlignUp(inBytes);
     }
     Scratch(const Scratch&) = delete;
     Scratch& operator=(const Scratch&) = delete;
-    bool ok() const { return in_ != nullptr && out_ != nullptr; }
+    bool ok() const { return in_ != nullptr; }
     template <class T>
     T* In() const { return reinterpret_cast<T*>(in_); }
     template <class T>
     T* Out() const { return reinterpret_cast<T*>(out_); }
 
 private:
-    void* ownIn_ = nullptr;
-    void* ownOut_ = nullptr;
     unsigned char* in_ = nullptr;
     unsigned char* out_ = nullptr;
 };
