@@ -51,5 +51,8 @@
 #include "ippi_lut.h"
 #include "ippm_algebra.h"
 #include "ipps_svd.h"
+#include "ipps_fft.h"
+#include "ippi_fft.h"
+#include "ipp_dct.h"
 
 #endif /* KRT_IPP_H */

@@ -1,4 +1,5 @@
-// One switch for the whole process: FFTW's planner takes its own lock from then on.
+// One switch for the whole process: FFTW's planners (double and single precision) take
+// their own locks from then on.
 #include "fftw_planner.h"
 
 #include <mutex>
@@ -9,7 +10,10 @@ namespace krt::ipp {
 
 void FftwPlannerReady() {
     static std::once_flag once;
-    std::call_once(once, [] { fftw_make_planner_thread_safe(); });
+    std::call_once(once, [] {
+        fftw_make_planner_thread_safe();
+        fftwf_make_planner_thread_safe();
+    });
 }
 
 }  // namespace krt::ipp

@@ -14,4 +14,15 @@ int Feval(void* context, int nlhs, void** plhs, int nrhs, void* const* prhs);
 // "func2str": the name of the function handle given as input, as a char array.
 int Func2Str(void* context, int nlhs, void** plhs, int nrhs, void* const* prhs);
 
+// "fftn", "ifftn": the N-dimensional DFT of a double array and its inverse (divided by
+// the element count); complex double results of the input's dimensions.
+int Fftn(void* context, int nlhs, void** plhs, int nrhs, void* const* prhs);
+int Ifftn(void* context, int nlhs, void** plhs, int nrhs, void* const* prhs);
+
+// "convotf": real(ifftn(fftn(image) .* otf)) of a real double image and a double OTF.
+int ConvOtf(void* context, int nlhs, void** plhs, int nrhs, void* const* prhs);
+
+// "smldivide": the solution of a sparse n x n system given by zero-based triplets.
+int SmlDivide(void* context, int nlhs, void** plhs, int nrhs, void* const* prhs);
+
 }  // namespace host

@@ -17,6 +17,10 @@ struct Builtin {
 constexpr Builtin kBuiltins[] = {
     {"feval", &Feval},
     {"func2str", &Func2Str},
+    {"fftn", &Fftn},
+    {"ifftn", &Ifftn},
+    {"convotf", &ConvOtf},
+    {"smldivide", &SmlDivide},
 };
 
 struct Registry {

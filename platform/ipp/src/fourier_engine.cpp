@@ -1,0 +1,477 @@
+// Specifications, the process-wide FFTW plan cache and the strided transforms of the
+// Fourier and cosine families.
+#include "fourier_engine.h"
+
+#include <climits>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <new>
+#include <tuple>
+
+#include <fftw3.h>
+
+#include "fftw_planner.h"
+#include "ipp_internal.h"
+#include "ipps_fft.h"
+
+namespace krt::ipp::fourier {
+namespace {
+
+enum Op { kC2CFwd, kC2CInv, kR2C, kC2R, kDCT2, kDCT3 };
+
+template <class R>
+struct Fftw;
+
+template <>
+struct Fftw<double> {
+    using Plan = fftw_plan;
+    static Plan Make(Op op, int rank, const int* n, void* in, void* out) {
+        auto* ci = static_cast<fftw_complex*>(in);
+        auto* co = static_cast<fftw_complex*>(out);
+        auto* ri = static_cast<double*>(in);
+        auto* ro = static_cast<double*>(out);
+        const fftw_r2r_kind k2[2] = {FFTW_REDFT10, FFTW_REDFT10};
+        const fftw_r2r_kind k3[2] = {FFTW_REDFT01, FFTW_REDFT01};
+        switch (op) {
+            case kC2CFwd: return fftw_plan_dft(rank, n, ci, co, FFTW_FORWARD, FFTW_ESTIMATE);
+            case kC2CInv: return fftw_plan_dft(rank, n, ci, co, FFTW_BACKWARD, FFTW_ESTIMATE);
+            case kR2C: return fftw_plan_dft_r2c(rank, n, ri, co, FFTW_ESTIMATE);
+            case kC2R: return fftw_plan_dft_c2r(rank, n, ci, ro, FFTW_ESTIMATE);
+            case kDCT2: return fftw_plan_r2r(rank, n, ri, ro, k2, FFTW_ESTIMATE);
+            case kDCT3: return fftw_plan_r2r(rank, n, ri, ro, k3, FFTW_ESTIMATE);
+        }
+        return nullptr;
+    }
+    static void Run(Plan p, Op op, void* in, void* out) {
+        switch (op) {
+            case kC2CFwd:
+            case kC2CInv:
+                fftw_execute_dft(p, static_cast<fftw_complex*>(in), static_cast<fftw_complex*>(out));
+                break;
+            case kR2C: fftw_execute_dft_r2c(p, static_cast<double*>(in), static_cast<fftw_complex*>(out)); break;
+            case kC2R: fftw_execute_dft_c2r(p, static_cast<fftw_complex*>(in), static_cast<double*>(out)); break;
+            default: fftw_execute_r2r(p, static_cast<double*>(in), static_cast<double*>(out));
+        }
+    }
+};
+
+template <>
+struct Fftw<float> {
+    using Plan = fftwf_plan;
+    static Plan Make(Op op, int rank, const int* n, void* in, void* out) {
+        auto* ci = static_cast<fftwf_complex*>(in);
+        auto* co = static_cast<fftwf_complex*>(out);
+        auto* ri = static_cast<float*>(in);
+        auto* ro = static_cast<float*>(out);
+        const fftwf_r2r_kind k2[2] = {FFTW_REDFT10, FFTW_REDFT10};
+        const fftwf_r2r_kind k3[2] = {FFTW_REDFT01, FFTW_REDFT01};
+        switch (op) {
+            case kC2CFwd: return fftwf_plan_dft(rank, n, ci, co, FFTW_FORWARD, FFTW_ESTIMATE);
+            case kC2CInv: return fftwf_plan_dft(rank, n, ci, co, FFTW_BACKWARD, FFTW_ESTIMATE);
+            case kR2C: return fftwf_plan_dft_r2c(rank, n, ri, co, FFTW_ESTIMATE);
+            case kC2R: return fftwf_plan_dft_c2r(rank, n, ci, ro, FFTW_ESTIMATE);
+            case kDCT2: return fftwf_plan_r2r(rank, n, ri, ro, k2, FFTW_ESTIMATE);
+            case kDCT3: return fftwf_plan_r2r(rank, n, ri, ro, k3, FFTW_ESTIMATE);
+        }
+        return nullptr;
+    }
+    static void Run(Plan p, Op op, void* in, void* out) {
+        switch (op) {
+            case kC2CFwd:
+            case kC2CInv:
+                fftwf_execute_dft(p, static_cast<fftwf_complex*>(in), static_cast<fftwf_complex*>(out));
+                break;
+            case kR2C: fftwf_execute_dft_r2c(p, static_cast<float*>(in), static_cast<fftwf_complex*>(out)); break;
+            case kC2R: fftwf_execute_dft_c2r(p, static_cast<fftwf_complex*>(in), static_cast<float*>(out)); break;
+            default: fftwf_execute_r2r(p, static_cast<float*>(in), static_cast<float*>(out));
+        }
+    }
+};
+
+// Bytes of the two scratch blocks of an operation on w x h pixels.
+template <class R>
+void BlockBytes(Op op, int w, int h, std::size_t& in, std::size_t& out) {
+    const std::size_t n = static_cast<std::size_t>(w) * h;
+    const std::size_t half = static_cast<std::size_t>(w / 2 + 1) * h;
+    switch (op) {
+        case kC2CFwd:
+        case kC2CInv: in = out = 2 * n * sizeof(R); break;
+        case kR2C:
+            in = n * sizeof(R);
+            out = 2 * half * sizeof(R);
+            break;
+        case kC2R:
+            in = 2 * half * sizeof(R);
+            out = n * sizeof(R);
+            break;
+        default: in = out = n * sizeof(R);
+    }
+}
+
+// One plan per operation, precision and size for the whole process; never destroyed.
+std::mutex gPlanMutex;
+std::map<std::tuple<int, int, int, int>, void*> gPlans;
+
+template <class R>
+typename Fftw<R>::Plan GetPlan(Op op, int w, int h) {
+    using Plan = typename Fftw<R>::Plan;
+    const auto key = std::make_tuple(static_cast<int>(op), static_cast<int>(sizeof(R)), w, h);
+    std::lock_guard<std::mutex> lock(gPlanMutex);
+    auto it = gPlans.find(key);
+    if (it != gPlans.end()) return static_cast<Plan>(it->second);
+    FftwPlannerReady();
+    std::size_t inBytes = 0, outBytes = 0;
+    BlockBytes<R>(op, w, h, inBytes, outBytes);
+    // Planned on blocks aligned like the scratch blocks the transforms use.
+    void* in = AlignedAlloc(inBytes);
+    void* out = AlignedAlloc(outBytes);
+    Plan p = nullptr;
+    if (in != nullptr && out != nullptr) {
+        const int dims2[2] = {h, w};
+        const int dims1[1] = {w};
+        p = h == 1 ? Fftw<R>::Make(op, 1, dims1, in, out) : Fftw<R>::Make(op, 2, dims2, in, out);
+    }
+    AlignedFree(in);
+    AlignedFree(out);
+    if (p == nullptr) return nullptr;
+    try {
+        gPlans.emplace(key, static_cast<void*>(p));
+    } catch (const std::bad_alloc&) {
+        return nullptr;  // the plan stays unused; FFTW keeps its wisdom
+    }
+    return p;
+}
+
+// The caller's work buffer, or this thread's scratch block: kept from call to call and
+// grown to the largest transform the thread has run, so repeated transforms work in
+// memory that is already mapped (fresh pages of a large block cost more than the
+// transform itself). Released when the thread ends.
+struct ThreadScratch {
+    void* block = nullptr;
+    std::size_t bytes = 0;
+    ~ThreadScratch() { AlignedFree(block); }
+};
+
+class Scratch {
+public:
+    Scratch(Ipp8u* buffer, std::size_t inBytes, std::size_t outBytes) {
+        if (buffer != nullptr) {
+            in_ = AlignPtr(buffer);
+        } else {
+            thread_local ThreadScratch cache;
+            const std::size_t need = AlignUp(inBytes) + AlignUp(outBytes);
+            if (cache.bytes < need) {
+                AlignedFree(cache.block);
+                cache.block = AlignedAlloc(need);
+                cache.bytes = cache.block != nullptr ? need : 0;
+            }
+            in_ = static_cast<unsigned char*>(cache.block);
+        }
+        if (in_ != nullptr) out_ = in_ + AlignUp(inBytes);
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    bool ok() const { return in_ != nullptr; }
+    template <class T>
+    T* In() const { return reinterpret_cast<T*>(in_); }
+    template <class T>
+    T* Out() const { return reinterpret_cast<T*>(out_); }
+
+private:
+    unsigned char* in_ = nullptr;
+    unsigned char* out_ = nullptr;
+};
+
+IppStatus CheckImage(const void* src, int srcStep, const void* dst, int dstStep, std::size_t rowBytes) {
+    if (src == nullptr || dst == nullptr) return ippStsNullPtrErr;
+    if (srcStep < 0 || dstStep < 0 || static_cast<std::size_t>(srcStep) < rowBytes ||
+        static_cast<std::size_t>(dstStep) < rowBytes)
+        return ippStsStepErr;
+    return ippStsNoErr;
+}
+
+template <class R>
+const R* CRow(const R* base, int step, int y) {
+    return reinterpret_cast<const R*>(reinterpret_cast<const unsigned char*>(base) +
+                                      static_cast<std::ptrdiff_t>(step) * y);
+}
+template <class R>
+R* WRow(R* base, int step, int y) {
+    return reinterpret_cast<R*>(reinterpret_cast<unsigned char*>(base) + static_cast<std::ptrdiff_t>(step) * y);
+}
+
+std::uint32_t DataOf(std::uint32_t tag) { return tag & 0xFu; }
+std::uint32_t FamilyOf(std::uint32_t tag) { return tag & 0xF000u; }
+
+}  // namespace
+
+IppStatus OrderToSize(int order, int& size) {
+    if (order < 0 || order > 27) return ippStsFftOrderErr;
+    size = 1 << order;
+    return ippStsNoErr;
+}
+
+IppStatus Create(void** out, std::uint32_t tag, int width, int height, int flag) {
+    if (out == nullptr) return ippStsNullPtrErr;
+    *out = nullptr;
+    if (flag != IPP_FFT_DIV_INV_BY_N) return ippStsFftFlagErr;
+    if (width < 1 || height < 1) return ippStsSizeErr;
+    const std::uint32_t data = DataOf(tag);
+    const std::size_t realSize = data == kR64f || data == kC64fc ? sizeof(double) : sizeof(float);
+    const std::size_t n = static_cast<std::size_t>(width) * height;
+    const std::size_t half = static_cast<std::size_t>(width / 2 + 1) * height;
+    std::size_t bytes = 0;
+    if (data == kR32s || data == k16s) {
+        bytes = 0;  // made for completeness; no transform takes them
+    } else if (FamilyOf(tag) == kDCTFwd || FamilyOf(tag) == kDCTInv) {
+        bytes = 2 * AlignUp(n * realSize) + kAlignment;
+    } else {
+        // The Fourier transforms use memory of their own (see Scratch): no work buffer.
+        bytes = 0;
+        (void)half;
+    }
+    if (bytes > static_cast<std::size_t>(INT_MAX)) return ippStsMemAllocErr;
+    Spec* s = new (std::nothrow) Spec();
+    if (s == nullptr) return ippStsMemAllocErr;
+    s->tag = kMagic | tag;
+    s->width = width;
+    s->height = height;
+    s->bufBytes = static_cast<int>(bytes);
+    *out = s;
+    return ippStsNoErr;
+}
+
+IppStatus Free(void* spec, std::uint32_t tag) {
+    if (spec == nullptr) return ippStsNoErr;
+    Spec* s = static_cast<Spec*>(spec);
+    if (s->tag != (kMagic | tag)) return ippStsContextMatchErr;
+    s->tag = 0;
+    delete s;
+    return ippStsNoErr;
+}
+
+const Spec* Checked(const void* spec, std::uint32_t tag, IppStatus* status) {
+    if (spec == nullptr) {
+        *status = ippStsNullPtrErr;
+        return nullptr;
+    }
+    const Spec* s = static_cast<const Spec*>(spec);
+    if (s->tag != (kMagic | tag)) {
+        *status = ippStsContextMatchErr;
+        return nullptr;
+    }
+    *status = ippStsNoErr;
+    return s;
+}
+
+IppStatus BufSize(const void* spec, std::uint32_t tag, int* size) {
+    if (size == nullptr) return ippStsNullPtrErr;
+    IppStatus st;
+    const Spec* s = Checked(spec, tag, &st);
+    if (s == nullptr) return st;
+    *size = s->bufBytes;
+    return ippStsNoErr;
+}
+
+template <class R>
+IppStatus Complex(const Spec& s, const void* src, int srcStep, void* dst, int dstStep, bool forward,
+                  Ipp8u* buffer) {
+    const int w = s.width, h = s.height;
+    const std::size_t rowBytes = 2 * sizeof(R) * static_cast<std::size_t>(w);
+    IppStatus st = CheckImage(src, srcStep, dst, dstStep, rowBytes);
+    if (st != ippStsNoErr) return st;
+    const Op op = forward ? kC2CFwd : kC2CInv;
+    auto plan = GetPlan<R>(op, w, h);
+    if (plan == nullptr) return ippStsMemAllocErr;
+    std::size_t inBytes = 0, outBytes = 0;
+    BlockBytes<R>(op, w, h, inBytes, outBytes);
+    Scratch scratch(s.bufBytes > 0 ? buffer : nullptr, inBytes, outBytes);  // a buffer only where one is asked for
+    if (!scratch.ok()) return ippStsMemAllocErr;
+    R* in = scratch.In<R>();
+    R* out = scratch.Out<R>();
+    for (int y = 0; y < h; ++y)
+        std::memcpy(in + 2 * static_cast<std::size_t>(w) * y, CRow(static_cast<const R*>(src), srcStep, y), rowBytes);
+    Fftw<R>::Run(plan, op, in, out);
+    const R n = static_cast<R>(static_cast<double>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        R* d = WRow(static_cast<R*>(dst), dstStep, y);
+        const R* o = out + 2 * static_cast<std::size_t>(w) * y;
+        if (forward) {
+            std::memcpy(d, o, rowBytes);
+        } else {
+            for (int i = 0; i < 2 * w; ++i) d[i] = o[i] / n;
+        }
+    }
+    return ippStsNoErr;
+}
+
+template <class R>
+IppStatus RealToPack(const Spec& s, const R* src, int srcStep, R* dst, int dstStep, Ipp8u* buffer) {
+    const int w = s.width, h = s.height;
+    const std::size_t rowBytes = sizeof(R) * static_cast<std::size_t>(w);
+    IppStatus st = CheckImage(src, srcStep, dst, dstStep, rowBytes);
+    if (st != ippStsNoErr) return st;
+    auto plan = GetPlan<R>(kR2C, w, h);
+    if (plan == nullptr) return ippStsMemAllocErr;
+    std::size_t inBytes = 0, outBytes = 0;
+    BlockBytes<R>(kR2C, w, h, inBytes, outBytes);
+    Scratch scratch(s.bufBytes > 0 ? buffer : nullptr, inBytes, outBytes);  // a buffer only where one is asked for
+    if (!scratch.ok()) return ippStsMemAllocErr;
+    R* in = scratch.In<R>();
+    const R* spec = scratch.Out<R>();
+    for (int y = 0; y < h; ++y) std::memcpy(in + static_cast<std::size_t>(w) * y, CRow(src, srcStep, y), rowBytes);
+    Fftw<R>::Run(plan, kR2C, in, scratch.Out<R>());
+    const std::size_t hw = static_cast<std::size_t>(w / 2 + 1);
+    // A(fx, fy): real part at S(fx, fy)[0], imaginary part at [1].
+    auto S = [&](int fx, int fy) { return spec + 2 * (hw * fy + fx); };
+    const int middle = (w - 1) / 2;
+    for (int y = 0; y < h; ++y) {
+        R* p = WRow(dst, dstStep, y);
+        for (int fx = 1; fx <= middle; ++fx) {
+            p[2 * fx - 1] = S(fx, y)[0];
+            p[2 * fx] = S(fx, y)[1];
+        }
+    }
+    const int columns = w % 2 == 0 && w > 1 ? 2 : 1;
+    for (int c = 0; c < columns; ++c) {
+        const int fx = c == 0 ? 0 : w / 2;
+        const int col = c == 0 ? 0 : w - 1;
+        WRow(dst, dstStep, 0)[col] = S(fx, 0)[0];
+        for (int k = 1; 2 * k < h; ++k) {
+            WRow(dst, dstStep, 2 * k - 1)[col] = S(fx, k)[0];
+            WRow(dst, dstStep, 2 * k)[col] = S(fx, k)[1];
+        }
+        if (h % 2 == 0 && h > 1) WRow(dst, dstStep, h - 1)[col] = S(fx, h / 2)[0];
+    }
+    return ippStsNoErr;
+}
+
+template <class R>
+IppStatus PackToReal(const Spec& s, const R* src, int srcStep, R* dst, int dstStep, Ipp8u* buffer) {
+    const int w = s.width, h = s.height;
+    const std::size_t rowBytes = sizeof(R) * static_cast<std::size_t>(w);
+    IppStatus st = CheckImage(src, srcStep, dst, dstStep, rowBytes);
+    if (st != ippStsNoErr) return st;
+    auto plan = GetPlan<R>(kC2R, w, h);
+    if (plan == nullptr) return ippStsMemAllocErr;
+    std::size_t inBytes = 0, outBytes = 0;
+    BlockBytes<R>(kC2R, w, h, inBytes, outBytes);
+    Scratch scratch(s.bufBytes > 0 ? buffer : nullptr, inBytes, outBytes);  // a buffer only where one is asked for
+    if (!scratch.ok()) return ippStsMemAllocErr;
+    R* spec = scratch.In<R>();
+    const R* out = scratch.Out<R>();
+    const std::size_t hw = static_cast<std::size_t>(w / 2 + 1);
+    auto S = [&](int fx, int fy) { return spec + 2 * (hw * fy + fx); };
+    const int middle = (w - 1) / 2;
+    for (int y = 0; y < h; ++y) {
+        const R* p = CRow(src, srcStep, y);
+        for (int fx = 1; fx <= middle; ++fx) {
+            S(fx, y)[0] = p[2 * fx - 1];
+            S(fx, y)[1] = p[2 * fx];
+        }
+    }
+    const int columns = w % 2 == 0 && w > 1 ? 2 : 1;
+    for (int c = 0; c < columns; ++c) {
+        const int fx = c == 0 ? 0 : w / 2;
+        const int col = c == 0 ? 0 : w - 1;
+        S(fx, 0)[0] = CRow(src, srcStep, 0)[col];
+        S(fx, 0)[1] = 0;
+        for (int k = 1; 2 * k < h; ++k) {
+            const R re = CRow(src, srcStep, 2 * k - 1)[col];
+            const R im = CRow(src, srcStep, 2 * k)[col];
+            S(fx, k)[0] = re;
+            S(fx, k)[1] = im;
+            S(fx, h - k)[0] = re;
+            S(fx, h - k)[1] = -im;
+        }
+        if (h % 2 == 0 && h > 1) {
+            S(fx, h / 2)[0] = CRow(src, srcStep, h - 1)[col];
+            S(fx, h / 2)[1] = 0;
+        }
+    }
+    Fftw<R>::Run(plan, kC2R, spec, scratch.Out<R>());
+    const R n = static_cast<R>(static_cast<double>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        R* d = WRow(dst, dstStep, y);
+        const R* o = out + static_cast<std::size_t>(w) * y;
+        for (int x = 0; x < w; ++x) d[x] = o[x] / n;
+    }
+    return ippStsNoErr;
+}
+
+template <class R>
+IppStatus Cosine(const Spec& s, const R* src, int srcStep, R* dst, int dstStep, bool forward, int samples,
+                 int channels, Ipp8u* buffer) {
+    const int w = s.width, h = s.height;
+    IppStatus st = CheckImage(src, srcStep, dst, dstStep, sizeof(R) * static_cast<std::size_t>(w) * samples);
+    if (st != ippStsNoErr) return st;
+    const Op op = forward ? kDCT2 : kDCT3;
+    auto plan = GetPlan<R>(op, w, h);
+    if (plan == nullptr) return ippStsMemAllocErr;
+    std::size_t inBytes = 0, outBytes = 0;
+    BlockBytes<R>(op, w, h, inBytes, outBytes);
+    Scratch scratch(s.bufBytes > 0 ? buffer : nullptr, inBytes, outBytes);  // a buffer only where one is asked for
+    if (!scratch.ok()) return ippStsMemAllocErr;
+    R* in = scratch.In<R>();
+    R* out = scratch.Out<R>();
+    // FFTW's REDFT10 is 2 sum x[n] cos(...), REDFT01 is X[0] + 2 sum_{k>=1} X[k] cos(...);
+    // the orthonormal factors per index k of a dimension of n points (1 along y for a
+    // single row, which is not transformed there):
+    //   forward: c(k) / 2 after the transform; inverse: sqrt(1/n) at k = 0 and
+    //   sqrt(2/n) / 2 at k >= 1 before it.
+    const double nx = w, ny = h;
+    double x0, x1, y0, y1;
+    if (forward) {
+        x0 = std::sqrt(1.0 / nx) / 2;
+        x1 = std::sqrt(2.0 / nx) / 2;
+        y0 = h == 1 ? 1.0 : std::sqrt(1.0 / ny) / 2;
+        y1 = h == 1 ? 1.0 : std::sqrt(2.0 / ny) / 2;
+    } else {
+        x0 = std::sqrt(1.0 / nx);
+        x1 = std::sqrt(2.0 / nx) / 2;
+        y0 = h == 1 ? 1.0 : std::sqrt(1.0 / ny);
+        y1 = h == 1 ? 1.0 : std::sqrt(2.0 / ny) / 2;
+    }
+    for (int c = 0; c < channels; ++c) {
+        for (int y = 0; y < h; ++y) {
+            const R* r = CRow(src, srcStep, y) + c;
+            R* t = in + static_cast<std::size_t>(w) * y;
+            if (forward) {
+                for (int x = 0; x < w; ++x) t[x] = r[static_cast<std::size_t>(x) * samples];
+            } else {
+                const double fy = y == 0 ? y0 : y1;
+                for (int x = 0; x < w; ++x)
+                    t[x] = static_cast<R>(static_cast<double>(r[static_cast<std::size_t>(x) * samples]) *
+                                          ((x == 0 ? x0 : x1) * fy));
+            }
+        }
+        Fftw<R>::Run(plan, op, in, out);
+        for (int y = 0; y < h; ++y) {
+            R* d = WRow(dst, dstStep, y) + c;
+            const R* o = out + static_cast<std::size_t>(w) * y;
+            if (forward) {
+                const double fy = y == 0 ? y0 : y1;
+                for (int x = 0; x < w; ++x)
+                    d[static_cast<std::size_t>(x) * samples] =
+                        static_cast<R>(static_cast<double>(o[x]) * ((x == 0 ? x0 : x1) * fy));
+            } else {
+                for (int x = 0; x < w; ++x) d[static_cast<std::size_t>(x) * samples] = o[x];
+            }
+        }
+    }
+    return ippStsNoErr;
+}
+
+template IppStatus Complex<float>(const Spec&, const void*, int, void*, int, bool, Ipp8u*);
+template IppStatus Complex<double>(const Spec&, const void*, int, void*, int, bool, Ipp8u*);
+template IppStatus RealToPack<float>(const Spec&, const float*, int, float*, int, Ipp8u*);
+template IppStatus RealToPack<double>(const Spec&, const double*, int, double*, int, Ipp8u*);
+template IppStatus PackToReal<float>(const Spec&, const float*, int, float*, int, Ipp8u*);
+template IppStatus PackToReal<double>(const Spec&, const double*, int, double*, int, Ipp8u*);
+template IppStatus Cosine<float>(const Spec&, const float*, int, float*, int, bool, int, int, Ipp8u*);
+template IppStatus Cosine<double>(const Spec&, const double*, int, double*, int, bool, int, int, Ipp8u*);
+
+}  // namespace krt::ipp::fourier

@@ -1,0 +1,26 @@
+// Ifftn.cpp - the host function "ifftn": the inverse N-dimensional DFT of one double
+// array (real or complex), divided by the element count; always complex double.
+#include "Builtins.hpp"
+#include "Host.hpp"
+#include "HostFourier.hpp"
+
+namespace host {
+
+int Ifftn(void*, int, void** plhs, int nrhs, void* const* prhs) {
+  if (nrhs != 1) RaiseIn("ifftn", "exactly one input is expected.");
+  const std::vector<unsigned> dims = DoubleDims("ifftn", prhs[0], "the input");
+  const std::size_t count = ElementCount(dims);
+  std::vector<std::complex<double>> data = ComplexValues(prhs[0], count);
+  TransformInPlace(data, dims, true);
+  mxArray* out = NewDouble("ifftn", dims, true);
+  auto* re = static_cast<double*>(_mx2qv_GetPr(out));
+  auto* im = static_cast<double*>(_mx2qv_GetPi(out));
+  for (std::size_t i = 0; i < count; ++i) {
+    re[i] = data[i].real();
+    im[i] = data[i].imag();
+  }
+  plhs[0] = out;
+  return 0;
+}
+
+}  // namespace host
