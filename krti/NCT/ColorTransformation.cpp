@@ -14,9 +14,8 @@
 #include "TypesConversion/ConvertImage.h"
 #include "ipp.h"
 
-// The per-pixel colour loops are the hot paths of the colour conversions: this file is
-// optimised for vectorisation (no fused multiply-add on the portable x86-64 baseline).
-#pragma GCC optimize("O3", "no-trapping-math")
+// The per-pixel colour loops are the hot paths of the colour conversions: the build
+// compiles this file for vectorisation (krti/CMakeLists.txt).
 
 namespace {
 
