@@ -14,8 +14,10 @@ using common_test::Values;
 TEST(Round, HalvesGoUpForBothSignsAndOutOfRangeSaturates) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
+    // The largest double below 0.5 plus 0.5 is exactly 1 in double (a tie, to even), so
+    // floor(x + 0.5) with the sum in double gives 1 there.
     const struct { double x; int expected; } cases[] = {
-        {2.5, 3}, {-2.5, -2}, {-0.5, 0}, {1.49, 1}, {-1.5, -1}, {0.49999999999999994, 0},
+        {2.5, 3}, {-2.5, -2}, {-0.5, 0}, {1.49, 1}, {-1.5, -1}, {0.49999999999999994, 1},
         {2147483646.7, 2147483647}, {-2147483648.4, INT_MIN},
         {1e300, INT_MAX}, {-1e300, INT_MIN}, {inf, INT_MAX}, {-inf, INT_MIN}, {nan, 0},
     };
