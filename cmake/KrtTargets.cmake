@@ -4,7 +4,7 @@
 function(krt_defaults target)
   cmake_parse_arguments(ARG "O3" "" "" ${ARGN})
   target_compile_options(${target} PRIVATE -Wall -Wextra -ffp-contract=off -fno-fast-math)
-  if(ARG_O3)
+  if(ARG_O3 AND NOT KRT_SANITIZE)
     target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O3>)
   endif()
 endfunction()

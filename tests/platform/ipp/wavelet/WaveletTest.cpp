@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "ipp.h"
@@ -30,53 +31,58 @@ struct Padded {
     }
 };
 
+// A setup freed by its own Free function when the test ends, early assertions included.
+template <class Spec>
+using Owned = std::unique_ptr<Spec, IppStatus (*)(Spec*)>;
+
 template <class Spec, class Init>
-Spec* MakeSpec(Init init, const std::vector<float>& low, int lowAnchor, const std::vector<float>& high,
-               int highAnchor) {
+Owned<Spec> MakeSpec(Init init, IppStatus (*freeFn)(Spec*), const std::vector<float>& low, int lowAnchor,
+                     const std::vector<float>& high, int highAnchor) {
     Spec* spec = nullptr;
     EXPECT_EQ(init(&spec, low.data(), static_cast<int>(low.size()), lowAnchor, high.data(),
                    static_cast<int>(high.size()), highAnchor),
               ippStsNoErr);
-    return spec;
+    return Owned<Spec>(spec, freeFn);
 }
 
 TEST(IppiWT, HaarStepByHand) {
     // Forward: out[m] = t0 in[2m + 1] + t1 in[2m] (anchor 1): low = mean, high = half the
     // difference of the even and the odd sample. Inverse: even = L + H, odd = L - H.
-    auto* fwd = MakeSpec<IppiWTFwdSpec_32f_C1R>(ippiWTFwdInitAlloc_32f_C1R, {0.5f, 0.5f}, 1, {-0.5f, 0.5f}, 1);
-    auto* inv = MakeSpec<IppiWTInvSpec_32f_C1R>(ippiWTInvInitAlloc_32f_C1R, {1, 1}, 0, {1, -1}, 0);
+    auto fwd = MakeSpec(ippiWTFwdInitAlloc_32f_C1R, ippiWTFwdFree_32f_C1R, {0.5f, 0.5f}, 1, {-0.5f, 0.5f}, 1);
+    auto inv = MakeSpec(ippiWTInvInitAlloc_32f_C1R, ippiWTInvFree_32f_C1R, {1, 1}, 0, {1, -1}, 0);
     int fwdBytes = 0, invBytes = 0;
-    ASSERT_EQ(ippiWTFwdGetBufSize_C1R(fwd, &fwdBytes), ippStsNoErr);
-    ASSERT_EQ(ippiWTInvGetBufSize_C1R(inv, &invBytes), ippStsNoErr);
+    ASSERT_EQ(ippiWTFwdGetBufSize_C1R(fwd.get(), &fwdBytes), ippStsNoErr);
+    ASSERT_EQ(ippiWTInvGetBufSize_C1R(inv.get(), &invBytes), ippStsNoErr);
     std::vector<Ipp8u> fwdBuffer(static_cast<std::size_t>(fwdBytes)), invBuffer(static_cast<std::size_t>(invBytes));
 
     const float src[4] = {1, 2, 3, 4};  // 2 x 2
     float a = 0, dx = 0, dy = 0, dxy = 0;
-    ASSERT_EQ(ippiWTFwd_32f_C1R(src, 8, &a, 4, &dx, 4, &dy, 4, &dxy, 4, IppiSize{1, 1}, fwd, fwdBuffer.data()),
+    ASSERT_EQ(ippiWTFwd_32f_C1R(src, 8, &a, 4, &dx, 4, &dy, 4, &dxy, 4, IppiSize{1, 1}, fwd.get(), fwdBuffer.data()),
               ippStsNoErr);
     EXPECT_EQ(a, 2.5f);    // mean
     EXPECT_EQ(dx, -0.5f);  // (left - right) / 2 along x
     EXPECT_EQ(dy, -1.0f);  // (top - bottom) / 2 along y
     EXPECT_EQ(dxy, 0.0f);
     float back[4] = {};
-    ASSERT_EQ(ippiWTInv_32f_C1R(&a, 4, &dx, 4, &dy, 4, &dxy, 4, IppiSize{1, 1}, back, 8, inv, invBuffer.data()),
+    ASSERT_EQ(ippiWTInv_32f_C1R(&a, 4, &dx, 4, &dy, 4, &dxy, 4, IppiSize{1, 1}, back, 8, inv.get(), invBuffer.data()),
               ippStsNoErr);
     EXPECT_EQ(std::vector<float>(back, back + 4), (std::vector<float>{1, 2, 3, 4}));
-    EXPECT_EQ(ippiWTFwdFree_32f_C1R(fwd), ippStsNoErr);
-    EXPECT_EQ(ippiWTInvFree_32f_C1R(inv), ippStsNoErr);
+    EXPECT_EQ(ippiWTFwdFree_32f_C1R(fwd.release()), ippStsNoErr);
+    EXPECT_EQ(ippiWTInvFree_32f_C1R(inv.release()), ippStsNoErr);
 }
 
 // Daubechies-4: analysis as correlation with h (forward taps reversed, anchor 3),
 // synthesis with h and g themselves (anchor 0). Periodic borders make the transform
 // orthogonal, so the inverse gives the image back.
 template <class FwdSpec, class InvSpec, class FwdInit, class InvInit, class Fwd, class Inv>
-void Daubechies4RoundTrip(int channels, FwdInit fwdInit, InvInit invInit, Fwd fwdFn, Inv invFn) {
+void Daubechies4RoundTrip(int channels, FwdInit fwdInit, IppStatus (*fwdFree)(FwdSpec*), InvInit invInit,
+                          IppStatus (*invFree)(InvSpec*), Fwd fwdFn, Inv invFn) {
     const double s3 = std::sqrt(3.0), n = 4.0 * std::sqrt(2.0);
     const float h[4] = {static_cast<float>((1 + s3) / n), static_cast<float>((3 + s3) / n),
                         static_cast<float>((3 - s3) / n), static_cast<float>((1 - s3) / n)};
     const float g[4] = {h[3], -h[2], h[1], -h[0]};
-    FwdSpec* fwd = MakeSpec<FwdSpec>(fwdInit, {h[3], h[2], h[1], h[0]}, 3, {g[3], g[2], g[1], g[0]}, 3);
-    InvSpec* inv = MakeSpec<InvSpec>(invInit, {h[0], h[1], h[2], h[3]}, 0, {g[0], g[1], g[2], g[3]}, 0);
+    auto fwd = MakeSpec(fwdInit, fwdFree, {h[3], h[2], h[1], h[0]}, 3, {g[3], g[2], g[1], g[0]}, 3);
+    auto inv = MakeSpec(invInit, invFree, {h[0], h[1], h[2], h[3]}, 0, {g[0], g[1], g[2], g[3]}, 0);
     const int w = 8, hgt = 6;
     // Forward reads 2 pixels past the right and bottom ends; inverse 1 before the start.
     Padded src(w, hgt, channels, 2);
@@ -92,7 +98,7 @@ void Daubechies4RoundTrip(int channels, FwdInit fwdInit, InvInit invInit, Fwd fw
     std::vector<Ipp8u> buffer(4096);
     ASSERT_EQ(fwdFn(src.Origin(), src.Step(), quarters[0].Origin(), quarters[0].Step(), quarters[1].Origin(),
                     quarters[1].Step(), quarters[2].Origin(), quarters[2].Step(), quarters[3].Origin(),
-                    quarters[3].Step(), IppiSize{w / 2, hgt / 2}, fwd, buffer.data()),
+                    quarters[3].Step(), IppiSize{w / 2, hgt / 2}, fwd.get(), buffer.data()),
               ippStsNoErr);
     // Energy is kept by an orthogonal transform.
     double energy = 0, quarterEnergy = 0;
@@ -109,7 +115,7 @@ void Daubechies4RoundTrip(int channels, FwdInit fwdInit, InvInit invInit, Fwd fw
     Padded back(w, hgt, channels, 0);
     ASSERT_EQ(invFn(quarters[0].Origin(), quarters[0].Step(), quarters[1].Origin(), quarters[1].Step(),
                     quarters[2].Origin(), quarters[2].Step(), quarters[3].Origin(), quarters[3].Step(),
-                    IppiSize{w / 2, hgt / 2}, back.Origin(), back.Step(), inv, buffer.data()),
+                    IppiSize{w / 2, hgt / 2}, back.Origin(), back.Step(), inv.get(), buffer.data()),
               ippStsNoErr);
     for (int y = 0; y < hgt; ++y)
         for (int x = 0; x < w; ++x)
@@ -119,12 +125,14 @@ void Daubechies4RoundTrip(int channels, FwdInit fwdInit, InvInit invInit, Fwd fw
 
 TEST(IppiWT, Daubechies4RoundTripOneChannel) {
     Daubechies4RoundTrip<IppiWTFwdSpec_32f_C1R, IppiWTInvSpec_32f_C1R>(
-        1, ippiWTFwdInitAlloc_32f_C1R, ippiWTInvInitAlloc_32f_C1R, ippiWTFwd_32f_C1R, ippiWTInv_32f_C1R);
+        1, ippiWTFwdInitAlloc_32f_C1R, ippiWTFwdFree_32f_C1R, ippiWTInvInitAlloc_32f_C1R, ippiWTInvFree_32f_C1R,
+        ippiWTFwd_32f_C1R, ippiWTInv_32f_C1R);
 }
 
 TEST(IppiWT, Daubechies4RoundTripThreeChannels) {
     Daubechies4RoundTrip<IppiWTFwdSpec_32f_C3R, IppiWTInvSpec_32f_C3R>(
-        3, ippiWTFwdInitAlloc_32f_C3R, ippiWTInvInitAlloc_32f_C3R, ippiWTFwd_32f_C3R, ippiWTInv_32f_C3R);
+        3, ippiWTFwdInitAlloc_32f_C3R, ippiWTFwdFree_32f_C3R, ippiWTInvInitAlloc_32f_C3R, ippiWTInvFree_32f_C3R,
+        ippiWTFwd_32f_C3R, ippiWTInv_32f_C3R);
 }
 
 TEST(IppiWT, SetupStatuses) {
