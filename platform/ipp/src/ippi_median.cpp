@@ -53,6 +53,20 @@ IppStatus MedianSelect(const T* src, int srcStep, T* dst, int dstStep, IppiSize 
     });
 }
 
+// lo <= mid <= hi of the three samples of each of n columns. Restrict parameters, so
+// the compiler vectorises without alias checks.
+void SortColumns(const Ipp8u* __restrict r0, const Ipp8u* __restrict r1, const Ipp8u* __restrict r2,
+                 Ipp8u* __restrict lo, Ipp8u* __restrict mid, Ipp8u* __restrict hi, int n) {
+    for (int p = 0; p < n; ++p) {
+        const Ipp8u u = r0[p], v = r1[p], w = r2[p];
+        const Ipp8u l = std::min(u, v), h = std::max(u, v);
+        lo[p] = std::min(l, w);
+        const Ipp8u m = std::max(l, w);
+        mid[p] = std::min(h, m);
+        hi[p] = std::max(h, m);
+    }
+}
+
 // 3 x 3 median of one-channel 8u by the sorted columns above.
 IppStatus Median8u3x3(const Ipp8u* src, int srcStep, Ipp8u* dst, int dstStep, IppiSize roi, IppiPoint a) {
     const int wext = roi.width + 2;
@@ -65,14 +79,7 @@ IppStatus Median8u3x3(const Ipp8u* src, int srcStep, Ipp8u* dst, int dstStep, Ip
         const Ipp8u* r0 = Row(src, srcStep, y - a.y) - a.x;
         const Ipp8u* r1 = Row(src, srcStep, y - a.y + 1) - a.x;
         const Ipp8u* r2 = Row(src, srcStep, y - a.y + 2) - a.x;
-        for (int p = 0; p < wext; ++p) {
-            const Ipp8u u = r0[p], v = r1[p], w = r2[p];
-            const Ipp8u l = std::min(u, v), h = std::max(u, v);
-            lo[p] = std::min(l, w);
-            const Ipp8u m = std::max(l, w);
-            mid[p] = std::min(h, m);
-            hi[p] = std::max(h, m);
-        }
+        SortColumns(r0, r1, r2, lo, mid, hi, wext);
         Ipp8u* d = Row(dst, dstStep, y);
         for (int x = 0; x < roi.width; ++x) {
             const Ipp8u l = std::max(std::max(lo[x], lo[x + 1]), lo[x + 2]);
