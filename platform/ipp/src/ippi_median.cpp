@@ -9,6 +9,12 @@
 // and a fine segment only when the median falls into it, so a step costs a fixed
 // number of operations whatever the mask size.
 //
+// One-channel 8u with a 3 x 3 mask skips the histograms: each column of three samples
+// is sorted once (lo <= mid <= hi), and the median of a window is the median of the
+// largest lo, the median mid and the smallest hi of its three columns - the exact
+// middle sample, so the results are those of the histograms. Every step is a min or a
+// max over whole rows, which the compiler turns into vector instructions.
+//
 // 16s has no such histogram (65536 levels); it selects the median of each window
 // directly (nth_element), which suits the small masks it is called with.
 //
@@ -47,10 +53,50 @@ IppStatus MedianSelect(const T* src, int srcStep, T* dst, int dstStep, IppiSize 
     });
 }
 
+// lo <= mid <= hi of the three samples of each of n columns. Restrict parameters, so
+// the compiler vectorises without alias checks.
+void SortColumns(const Ipp8u* __restrict r0, const Ipp8u* __restrict r1, const Ipp8u* __restrict r2,
+                 Ipp8u* __restrict lo, Ipp8u* __restrict mid, Ipp8u* __restrict hi, int n) {
+    for (int p = 0; p < n; ++p) {
+        const Ipp8u u = r0[p], v = r1[p], w = r2[p];
+        const Ipp8u l = std::min(u, v), h = std::max(u, v);
+        lo[p] = std::min(l, w);
+        const Ipp8u m = std::max(l, w);
+        mid[p] = std::min(h, m);
+        hi[p] = std::max(h, m);
+    }
+}
+
+// 3 x 3 median of one-channel 8u by the sorted columns above.
+IppStatus Median8u3x3(const Ipp8u* src, int srcStep, Ipp8u* dst, int dstStep, IppiSize roi, IppiPoint a) {
+    const int wext = roi.width + 2;
+    flt::Scratch<Ipp8u> cols(static_cast<std::size_t>(wext) * 3);
+    if (!cols.ok()) return ippStsNoMemErr;
+    Ipp8u* lo = cols.get();
+    Ipp8u* mid = lo + wext;
+    Ipp8u* hi = mid + wext;
+    for (int y = 0; y < roi.height; ++y) {
+        const Ipp8u* r0 = Row(src, srcStep, y - a.y) - a.x;
+        const Ipp8u* r1 = Row(src, srcStep, y - a.y + 1) - a.x;
+        const Ipp8u* r2 = Row(src, srcStep, y - a.y + 2) - a.x;
+        SortColumns(r0, r1, r2, lo, mid, hi, wext);
+        Ipp8u* d = Row(dst, dstStep, y);
+        for (int x = 0; x < roi.width; ++x) {
+            const Ipp8u l = std::max(std::max(lo[x], lo[x + 1]), lo[x + 2]);
+            const Ipp8u h = std::min(std::min(hi[x], hi[x + 1]), hi[x + 2]);
+            const Ipp8u m0 = mid[x], m1 = mid[x + 1], m2 = mid[x + 2];
+            const Ipp8u m = std::max(std::min(m0, m1), std::min(std::max(m0, m1), m2));
+            d[x] = std::max(std::min(l, m), std::min(std::max(l, m), h));
+        }
+    }
+    return ippStsNoErr;
+}
+
 // Sliding two-level histograms for 8u, one channel at a time.
 template <int C, int Wr>
 IppStatus Median8u(const Ipp8u* src, int srcStep, Ipp8u* dst, int dstStep, IppiSize roi, IppiSize m,
                    IppiPoint a) {
+    if (C == 1 && m.width == 3 && m.height == 3) return Median8u3x3(src, srcStep, dst, dstStep, roi, a);
     if (m.height > 65535) return MedianSelect<Ipp8u, C, Wr>(src, srcStep, dst, dstStep, roi, m, a);
     const int mw = m.width, mh = m.height;
     const int wext = roi.width + mw - 1;

@@ -1,19 +1,22 @@
 // Signal and image allocation. Blocks are aligned to kAlignment (64 bytes); image
 // rows are padded to a multiple of it, so every row start is aligned as well.
-// ippsFree and ippiFree release blocks of either family.
+// ippsFree and ippiFree release blocks of either family. Large blocks (4 MiB and up)
+// are 2 MiB-aligned huge-page mappings (see krtmem.h); their contents start at zero,
+// but callers must not rely on that.
 #include <climits>
-#include <cstdlib>
+#include <cstdint>
 
 #include "ipp_internal.h"
+#include "krtmem.h"
 
 namespace krt::ipp {
 
 void* AlignedAlloc(std::size_t bytes) {
-    if (bytes == 0) return nullptr;
-    return std::aligned_alloc(kAlignment, AlignUp(bytes));
+    if (bytes == 0 || bytes > SIZE_MAX - kAlignment) return nullptr;
+    return krtMemAlloc(AlignUp(bytes), kAlignment, 0);
 }
 
-void AlignedFree(void* p) { std::free(p); }
+void AlignedFree(void* p) { krtMemFree(p); }
 
 // n elements of T, or null for n <= 0 or no memory.
 template <class T>

@@ -3,7 +3,49 @@
 
 #include <atomic>
 #include <climits>
+#include <cstring>
 #include <new>
+
+#include "krtmem.h"
+
+// Blocks are aligned for any element (and for vector loads of the pixel layer).
+static constexpr std::size_t kBufferAlignment = 64;
+
+static unsigned char* AllocateBlock(std::size_t bytes, bool zeroed) {
+  if (bytes == 0) return nullptr;
+  void* p = krtMemAlloc(bytes, kBufferAlignment, zeroed ? 1 : 0);
+  if (p == nullptr) throw std::bad_alloc();
+  return static_cast<unsigned char*>(p);
+}
+
+HostBuffer::HostBuffer(const HostBuffer& other) : p_(AllocateBlock(other.size_, false)), size_(other.size_) {
+  if (size_ > 0) std::memcpy(p_, other.p_, size_);
+}
+
+HostBuffer& HostBuffer::operator=(const HostBuffer& other) {
+  if (this != &other) *this = HostBuffer(other);
+  return *this;
+}
+
+HostBuffer& HostBuffer::operator=(HostBuffer&& other) noexcept {
+  if (this != &other) {
+    krtMemFree(p_);
+    p_ = other.p_;
+    size_ = other.size_;
+    other.p_ = nullptr;
+    other.size_ = 0;
+  }
+  return *this;
+}
+
+HostBuffer::~HostBuffer() { krtMemFree(p_); }
+
+void HostBuffer::AssignZeros(std::size_t bytes) {
+  unsigned char* p = AllocateBlock(bytes, true);
+  krtMemFree(p_);
+  p_ = p;
+  size_ = bytes;
+}
 
 namespace store {
 namespace {
@@ -75,8 +117,8 @@ ZoraruArray* CreateDense(int ndim, const unsigned* dims, int classId, bool isCom
     // Never an empty block: data pointers of empty arrays are valid (and unused).
     std::size_t bytes = NumberOfElements(*a) * ElementSize(classId);
     if (bytes == 0) bytes = ElementSize(classId);
-    a->re.assign(bytes, 0);
-    if (isComplex) a->im.assign(bytes, 0);
+    a->re.AssignZeros(bytes);
+    if (isComplex) a->im.AssignZeros(bytes);
     a->hasImag = isComplex;
     return a;
   } catch (...) {
@@ -97,8 +139,8 @@ ZoraruArray* CreateSparse(int m, int n, unsigned nzmax, int classId, bool isComp
     a->classId = classId;
     a->dims = {static_cast<unsigned>(m), static_cast<unsigned>(n)};
     std::size_t bytes = static_cast<std::size_t>(nzmax) * ElementSize(classId);
-    a->re.assign(bytes, 0);
-    if (isComplex) a->im.assign(bytes, 0);
+    a->re.AssignZeros(bytes);
+    if (isComplex) a->im.AssignZeros(bytes);
     a->hasImag = isComplex;
     a->ir.assign(nzmax, 0);
     a->jc.assign(static_cast<std::size_t>(n) + 1, 0);

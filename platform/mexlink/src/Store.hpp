@@ -23,11 +23,41 @@ enum ClassId : int {
   kUint64 = 15, kFunction = 16
 };
 
+// The data block of an array: zero-filled when made, deep-copied with its array. Blocks
+// come from krtmem, so large ones are huge-page mappings that arrive zeroed from the
+// kernel and are not zeroed again. Throws std::bad_alloc when memory runs out.
+class HostBuffer {
+ public:
+  HostBuffer() noexcept = default;
+  HostBuffer(const HostBuffer& other);
+  HostBuffer& operator=(const HostBuffer& other);
+  HostBuffer(HostBuffer&& other) noexcept : p_(other.p_), size_(other.size_) {
+    other.p_ = nullptr;
+    other.size_ = 0;
+  }
+  HostBuffer& operator=(HostBuffer&& other) noexcept;
+  ~HostBuffer();
+
+  // Replaces the contents with `bytes` zero bytes.
+  void AssignZeros(std::size_t bytes);
+
+  unsigned char* data() noexcept { return p_; }
+  const unsigned char* data() const noexcept { return p_; }
+  std::size_t size() const noexcept { return size_; }
+  bool empty() const noexcept { return size_ == 0; }
+  const unsigned char* begin() const noexcept { return p_; }
+  const unsigned char* end() const noexcept { return p_ + size_; }
+
+ private:
+  unsigned char* p_ = nullptr;
+  std::size_t size_ = 0;
+};
+
 struct ZoraruArray {
   Kind kind = Kind::Numeric;
   int classId = kUnknown;
   std::vector<unsigned> dims;           // at least two entries
-  std::vector<unsigned char> re, im;    // dense data, or sparse stored values (Pr / Pi)
+  HostBuffer re, im;                    // dense data, or sparse stored values (Pr / Pi)
   std::vector<int> ir, jc;              // sparse: row of each stored value, column starts
   std::vector<std::string> fieldNames;  // struct
   std::vector<ZoraruArray*> elements;   // struct: element * nfields + field; cell: element

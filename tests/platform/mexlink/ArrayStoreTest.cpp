@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 using namespace zoraru;
@@ -68,6 +69,46 @@ TEST_F(MexLinkStore, CreateNumericArrayZeroFillsEveryClass) {
         EXPECT_EQ(std::memcmp(_mx2qv_GetPi(a.get()), zeros.data(), zeros.size()), 0);
       }
       EXPECT_EQ(_mx2qv_IsComplex(a.get()), cplx);
+    }
+  }
+  EXPECT_EQ(Live(), 0);
+}
+
+// Large arrays take the huge-page path: zero when made (also where a freed array of the
+// same size was dirtied just before), aligned, deep-copied apart, counted like any other.
+TEST_F(MexLinkStore, LargeArraysAreZeroAlignedAndCopiedApart) {
+  const unsigned dims[2] = {1500, 1100};  // 1.65 M elements: 13.2 MB of double
+  const std::size_t count = 1500u * 1100u;
+  auto allZero = [](const void* p, std::size_t bytes) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (std::size_t i = 0; i < bytes; ++i)
+      if (b[i] != 0) return false;
+    return true;
+  };
+  for (int round = 0; round < 3; ++round) {
+    for (int classId : {6, 9}) {
+      const std::size_t bytes = count * (classId == 6 ? 8 : 1);
+      Array a(_mx2qv_CreateNumericArray(2, dims, classId, 1));
+      ASSERT_TRUE(a);
+      EXPECT_EQ(Live(), 1);
+      void* pr = _mx2qv_GetPr(a.get());
+      void* pi = _mx2qv_GetPi(a.get());
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(pr) % 64, 0u);
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(pi) % 64, 0u);
+      EXPECT_TRUE(allZero(pr, bytes)) << classId << " round " << round;
+      EXPECT_TRUE(allZero(pi, bytes)) << classId << " round " << round;
+      std::memset(pr, 0x5A, bytes);
+      std::memset(pi, 0xA5, bytes);
+      static_cast<unsigned char*>(pr)[bytes - 1] = 7;
+
+      Array copy = a.Clone();
+      ASSERT_TRUE(copy);
+      EXPECT_EQ(Live(), 2);
+      EXPECT_NE(_mx2qv_GetPr(copy.get()), pr);
+      EXPECT_EQ(std::memcmp(_mx2qv_GetPr(copy.get()), pr, bytes), 0);
+      EXPECT_EQ(std::memcmp(_mx2qv_GetPi(copy.get()), pi, bytes), 0);
+      std::memset(pr, 0, bytes);
+      EXPECT_EQ(static_cast<unsigned char*>(_mx2qv_GetPr(copy.get()))[bytes - 1], 7);
     }
   }
   EXPECT_EQ(Live(), 0);

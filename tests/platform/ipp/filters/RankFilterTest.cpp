@@ -90,6 +90,46 @@ TEST(IppiFilterMedian, KnownWindow) {
     for (int x = 0; x < 3; ++x) EXPECT_EQ(d16.at(x, 0), -5);
 }
 
+// The one-channel 3 x 3 path (sorted columns) against the other paths on the same
+// samples: the sliding histograms of the three-channel form (each channel a copy) and
+// the window selection of 16s. Odd sizes, every anchor, random data with runs of both
+// ends of the range; nothing written outside the region.
+TEST(IppiFilterMedian, OneChannel3x3MatchesTheHistogramAndSelectionPaths) {
+    const IppiSize sizes[] = {{1, 1}, {2, 3}, {7, 5}, {33, 17}, {65, 3}, {131, 9}};
+    std::uint32_t seed = 11;
+    for (IppiSize sz : sizes)
+        for (int ay = 0; ay < 3; ++ay)
+            for (int ax = 0; ax < 3; ++ax) {
+                Image<Ipp8u> src(sz.width, sz.height, 1, 2);
+                src.randomize(seed++, 0, 255.99);
+                // Saturated patches: both ends of the range.
+                for (int y = -2; y < sz.height + 2; ++y)
+                    for (int x = -2; x < sz.width + 2; ++x)
+                        if ((x + 2 * y) % 11 == 0) src.at(x, y) = 255;
+                        else if ((3 * x + y) % 13 == 0) src.at(x, y) = 0;
+                Image<Ipp8u> src3(sz.width, sz.height, 3, 2);
+                Image<Ipp16s> src16(sz.width, sz.height, 1, 2);
+                src3.fillAll([&](int x, int y, int) { return src.at(x, y); });
+                src16.fillAll([&](int x, int y, int) { return static_cast<Ipp16s>(src.at(x, y)); });
+                Image<Ipp8u> d1(sz.width, sz.height, 1, 1, 77), d3(sz.width, sz.height, 3);
+                Image<Ipp16s> d16(sz.width, sz.height);
+                const IppiPoint a{ax, ay};
+                ASSERT_EQ(ippiFilterMedian_8u_C1R(src.roi(), src.step(), d1.roi(), d1.step(), sz, {3, 3}, a), ippStsNoErr);
+                ASSERT_EQ(ippiFilterMedian_8u_C3R(src3.roi(), src3.step(), d3.roi(), d3.step(), sz, {3, 3}, a), ippStsNoErr);
+                ASSERT_EQ(ippiFilterMedian_16s_C1R(src16.roi(), src16.step(), d16.roi(), d16.step(), sz, {3, 3}, a),
+                          ippStsNoErr);
+                for (int y = -1; y <= sz.height; ++y)
+                    for (int x = -1; x <= sz.width; ++x) {
+                        if (x < 0 || y < 0 || x == sz.width || y == sz.height) {
+                            ASSERT_EQ(d1.at(x, y), 77) << "written outside at " << x << "," << y;
+                            continue;
+                        }
+                        ASSERT_EQ(d1.at(x, y), d3.at(x, y, 1)) << sz.width << "x" << sz.height << " at " << x << "," << y;
+                        ASSERT_EQ(d1.at(x, y), d16.at(x, y)) << sz.width << "x" << sz.height << " at " << x << "," << y;
+                    }
+            }
+}
+
 // An even side loses its last cell: the result of the odd mask, with the warning.
 TEST(IppiFilterMedian, EvenMaskIsReducedWithItsStatus) {
     Image<Ipp8u> src(9, 7, 1, 4), even(9, 7), odd(9, 7);

@@ -1,0 +1,97 @@
+// krtmem.cpp - small blocks through aligned_alloc, large ones as huge-page mappings.
+//
+// Large blocks are recorded (start -> mapped length) so that krtMemFree unmaps exactly
+// what was mapped. Their starts are 2 MiB aligned; a block whose start is not cannot be
+// one of them and goes straight back to free() without the lock.
+#include "krtmem.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <unordered_map>
+
+namespace {
+
+constexpr std::size_t kHuge = std::size_t{1} << 21;  // transparent huge page
+constexpr std::size_t kPage = 4096;
+
+struct Mappings {
+    std::mutex mutex;
+    std::unordered_map<void*, std::size_t> lengths;
+};
+
+// Never destroyed: blocks may be freed from other libraries' static destructors.
+Mappings& Registry() {
+    static Mappings* m = new Mappings;
+    return *m;
+}
+
+void* MapLarge(std::size_t bytes) {
+    // The length in whole huge pages, plus room to move the start to a 2 MiB boundary.
+    if (bytes > SIZE_MAX / 2) return nullptr;
+    const std::size_t len = (bytes + kHuge - 1) / kHuge * kHuge;
+    const std::size_t reserve = len + kHuge - kPage;
+    void* raw = mmap(nullptr, reserve, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) return nullptr;
+    const auto base = reinterpret_cast<std::uintptr_t>(raw);
+    const std::uintptr_t start = (base + kHuge - 1) / kHuge * kHuge;
+    if (start > base) munmap(raw, start - base);
+    const std::uintptr_t end = start + len;
+    if (base + reserve > end) munmap(reinterpret_cast<void*>(end), base + reserve - end);
+    void* p = reinterpret_cast<void*>(start);
+    madvise(p, len, MADV_HUGEPAGE);  // a request: refused where huge pages are off
+    try {
+        Mappings& m = Registry();
+        std::lock_guard<std::mutex> lock(m.mutex);
+        m.lengths.emplace(p, len);
+    } catch (...) {
+        munmap(p, len);
+        return nullptr;
+    }
+    return p;
+}
+
+}  // namespace
+
+extern "C" {
+
+const size_t krtMemLargeThreshold = std::size_t{4} << 20;
+
+void* krtMemAlloc(size_t bytes, size_t alignment, int zeroed) {
+    if (bytes == 0 || alignment == 0 || (alignment & (alignment - 1)) != 0 || alignment > kHuge) return nullptr;
+    // Fresh mappings arrive zeroed.
+    if (bytes >= krtMemLargeThreshold) return MapLarge(bytes);
+    if (alignment < sizeof(void*)) alignment = sizeof(void*);
+    // aligned_alloc wants a multiple of the alignment.
+    const std::size_t size = (bytes + alignment - 1) / alignment * alignment;
+    void* p = std::aligned_alloc(alignment, size);
+    if (p != nullptr && zeroed) std::memset(p, 0, size);
+    return p;
+}
+
+void krtMemFree(void* block) {
+    if (block == nullptr) return;
+    if (reinterpret_cast<std::uintptr_t>(block) % kHuge == 0) {
+        std::size_t len = 0;
+        {
+            Mappings& m = Registry();
+            std::lock_guard<std::mutex> lock(m.mutex);
+            auto it = m.lengths.find(block);
+            if (it != m.lengths.end()) {
+                len = it->second;
+                m.lengths.erase(it);
+            }
+        }
+        if (len != 0) {
+            munmap(block, len);
+            return;
+        }
+    }
+    std::free(block);
+}
+
+}  // extern "C"
