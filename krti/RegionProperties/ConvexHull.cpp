@@ -62,16 +62,19 @@ int ChainHull(const VectorNT<double>& X, const VectorNT<double>& Y, VectorNT<dou
         while (top > 0 && !turnsLeft(k)) --top;
         push(k);
     }
-    if (maxmin != n - 1) push(n - 1);
+    // Copies of an end point are left out, so no vertex appears twice.
+    auto same = [&](int i, int j) { return x[i] == x[j] && y[i] == y[j]; };
+    if (maxmin != n - 1 && !same(maxmin, n - 1)) push(n - 1);
 
     // Upper chain back from P[n-1] to P[minmax].
     const int bot = top;
     for (int i = maxmin - 1; i >= minmax; --i) {
         if (i > minmax && Cross(x[n - 1], y[n - 1], x[minmax], y[minmax], x[i], y[i]) >= 0) continue;
-        while (top > bot && !turnsLeft(i)) --top;
-        push(i);
+        const int k = (i == minmax && same(minmax, 0)) ? 0 : i;
+        while (top > bot && !turnsLeft(k)) --top;
+        push(k);
     }
-    if (minmax != 0) push(0);
+    if (minmax != 0 && !same(minmax, 0)) push(0);
     return top + 1;
 }
 
