@@ -248,7 +248,8 @@ void VISIBLE_EDGES(double x, double y, const CVector2<double>& points, const CVe
     }
     if (leftKnown) return;
 
-    // Left: around the hull's start vertex through the triangles to the previous edge.
+    // Left: around each hull vertex through the triangles to the previous hull edge,
+    // until one is not seen.
     int t = lt;
     int e = le;
     for (;;) {
@@ -259,9 +260,10 @@ void VISIBLE_EDGES(double x, double y, const CVector2<double>& points, const CVe
             e = EdgeEndingAt(vert, t, b);
         }
         if (side(At(vert, t, e), b) <= 0) break;
-        lt = t;
-        le = e;
     }
+    // The left edge is the last one not seen: the new triangles start after it.
+    lt = t;
+    le = e;
 }
 
 int SWAPEC(int i, int& top, int& bt, int& be, int n, const CVector2<double>& points, CVector2<int>& triangleVertices,

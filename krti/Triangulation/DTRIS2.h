@@ -23,7 +23,8 @@
 //
 // SWAPEC: the diagonal swaps after inserting point i, driven by the stack of
 //   triangles to test; keeps the boundary edge (bt, be) up to date. 0 or 8.
-// VISIBLE_EDGES: widens (lt, le)..(rt, re) to every hull edge that point (x, y) sees;
+// VISIBLE_EDGES: (rt, re) becomes the last hull edge that point (x, y) sees and
+//   (lt, le) the edge before the first one it sees;
 //   lt = 0 on entry means only (rt, re) is known.
 // LINE_SIDE (U; V1 -> V2, dv): +1 when U lies right of the directed line (within the
 //   relative tolerance), -1 left, 0 on it.
