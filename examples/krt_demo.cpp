@@ -35,6 +35,13 @@ std::string Size(const mxArray* a) {
     return text;
 }
 
+// Field `name` of a 1 x 1 struct, or null.
+const mxArray* Field(const mxArray* s, const char* name) {
+    for (int f = 0; f < _mx2qv_GetNumberOfFields(s); ++f)
+        if (std::string(_mx2qv_GetFieldNameByNumber(s, f)) == name) return _mx2qv_GetFieldByNumber(s, 0, f);
+    return nullptr;
+}
+
 // Fails the demo with the host's message when a call did not succeed.
 bool Ok(const zoraru::Result& r, const char* what) {
     if (r.ok()) return true;
@@ -116,6 +123,58 @@ int main(int argc, char** argv) {
     std::printf("Indexed    %-7s %s, X(1,1) = %g, X(256,256) = %g, X(512,512) = %g\n",
                 ClassName(indices.outputs[0].get()), Size(indices.outputs[0].get()).c_str(), x[0],
                 x[255 + n * 255], x[n * n - 1]);
+
+    // Morphology: a disk of radius 5 as a structuring element (decomposed into lines).
+    zoraru::Array construct = zoraru::MakeChar("Construct"), diskWord = zoraru::MakeChar("disk");
+    zoraru::Array five = zoraru::MakeScalar(5);
+    zoraru::Result disk = zoraru::Call("StrelMex", 1, {construct.get(), diskWord.get(), five.get()});
+    if (!Ok(disk, "StrelMex")) return 1;
+    const mxArray* nhood = Field(disk.outputs[0].get(), "nhood");
+    std::size_t members = 0;
+    const auto* cells = static_cast<const std::uint8_t*>(_mx2qv_GetPr(nhood));
+    for (int k = 0; k < _mx2qv_GetM(nhood) * _mx2qv_GetN(nhood); ++k) members += cells[k] != 0;
+    std::printf("Strel      disk(5): nhood %s %s with %zu members\n", ClassName(nhood), Size(nhood).c_str(),
+                members);
+
+    // Geometry: halve the uint8 image, and turn it by 30 degrees (the whole turned image).
+    zoraru::Array half = zoraru::MakeScalar(0.5);
+    zoraru::Result small = zoraru::Call("ImResizeMex", 1, {bytes.outputs[0].get(), half.get()});
+    if (!Ok(small, "ImResizeMex")) return 1;
+    const std::vector<std::uint8_t> sm = zoraru::Real<std::uint8_t>(small.outputs[0].get());
+    std::printf("Resize     %-7s %s, S(1,1) = %u, S(128,128) = %u\n", ClassName(small.outputs[0].get()),
+                Size(small.outputs[0].get()).c_str(), sm[0], sm[127 + 256 * 127]);
+    zoraru::Array thirty = zoraru::MakeScalar(30);
+    zoraru::Result turned = zoraru::Call("ImRotateMex", 1, {bytes.outputs[0].get(), thirty.get()});
+    if (!Ok(turned, "ImRotateMex")) return 1;
+    std::printf("Rotate     %-7s %s (30 degrees, counter-clockwise)\n", ClassName(turned.outputs[0].get()),
+                Size(turned.outputs[0].get()).c_str());
+
+    // Template matching: a 31 x 31 patch cut at rows 101..131, columns 201..231 is found
+    // again where the normalised cross-correlation peaks (the "full" map places the
+    // template's last row and column at the peak).
+    const unsigned t = 31;
+    std::vector<std::uint8_t> patch(t * t);
+    for (unsigned j = 0; j < t; ++j)
+        for (unsigned i = 0; i < t; ++i) patch[i + t * j] = b[(100 + i) + n * (200 + j)];
+    zoraru::Array tpl = zoraru::MakeNumeric(patch, {t, t});
+    zoraru::Result ncc = zoraru::Call("NCC2Mex", 1, {tpl.get(), bytes.outputs[0].get()});
+    if (!Ok(ncc, "NCC2Mex")) return 1;
+    const std::vector<unsigned> nd = zoraru::Dims(ncc.outputs[0].get());
+    const std::vector<float> score = zoraru::Real<float>(ncc.outputs[0].get());
+    std::size_t best = 0;
+    for (std::size_t k = 1; k < score.size(); ++k) best = score[k] > score[best] ? k : best;
+    std::printf("NCC2       %-7s %s, peak %.4f at row %zu, column %zu\n", ClassName(ncc.outputs[0].get()),
+                Size(ncc.outputs[0].get()).c_str(), score[best], best % nd[0] + 1, best / nd[0] + 1);
+
+    // Fourier: the zero-frequency term of the grey image is the sum of its values.
+    zoraru::Array fwd = zoraru::MakeChar("Fwd");
+    zoraru::Result spectrum = zoraru::Call("FFT2Mex", 1, {fwd.get(), gray.outputs[0].get()});
+    if (!Ok(spectrum, "FFT2Mex")) return 1;
+    double graySum = 0;
+    for (double v : g) graySum += v;
+    std::printf("FFT2       %-7s %s complex, F(1,1) = %.1f (sum of G = %.1f)\n",
+                ClassName(spectrum.outputs[0].get()), Size(spectrum.outputs[0].get()).c_str(),
+                zoraru::Real<float>(spectrum.outputs[0].get())[0], graySum);
 
     // SetNumberOfThreads: set 2, read back; 0 raises to 1.
     zoraru::Array two = zoraru::MakeScalar(2);
