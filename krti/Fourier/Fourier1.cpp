@@ -14,7 +14,7 @@ void Fail(const char* message) { Exception::Verify(false, message, __FILE__, __L
 
 Ipp8u* BufferOf(VectorNT<unsigned char>& buffer) { return buffer.GetLength() > 0 ? buffer.GetData() : nullptr; }
 
-// Checks and one IPP call: lengths first (the specification fixes the length), then
+// Checks and one IPP call: lengths first (the transform setup fixes the length), then
 // the type, then the status.
 template <class Spec, class V>
 bool Run(IppStatus (*fn)(const V*, V*, const Spec*, Ipp8u*), const void* spec, const VectorNT<V>& src,

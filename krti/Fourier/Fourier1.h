@@ -9,7 +9,7 @@
 // Types (eFFTType): 0 real single, 2 complex single, 5 real double, 7 complex double;
 // a class refuses the others with "illegal value". Operations refuse vectors whose
 // lengths differ from each other or from the construction length ("Sizes mismatch:
-// Src, Dst"; the transform takes its length from the specification), then a type the
+// Src, Dst"; the transform takes its length from the transform setup), then a type the
 // object was not made for ("FFT type mismatch" / "DFT type mismatch"), then IPP's
 // status. One object serves one thread at a time (one work buffer).
 #ifndef KRT_FOURIER_FOURIER1_H

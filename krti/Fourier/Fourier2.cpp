@@ -89,7 +89,7 @@ void CFourier2Impl::Init(const Size2d<int>& size) {
     buffer.Init(bytes);
 }
 
-// The transform size is the specification's: regions of any other size are refused
+// The transform size is the transform setup's: regions of any other size are refused
 // instead of being overrun.
 void CFourier2Impl::CheckSizes(const ArrayN& src, const ArrayN& dst) const {
     Exception::Verify(src.GetWidth() == dst.GetWidth() && src.GetHeight() == dst.GetHeight() &&

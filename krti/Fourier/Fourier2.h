@@ -39,7 +39,7 @@ public:
     bool FwdRToPack(const Array2dT<float>& src, Array2dT<float>& dst) override;
     bool InvCToC(const Array2dT<Ipp32fc>& src, Array2dT<Ipp32fc>& dst) override;
     bool InvPackToR(const Array2dT<float>& src, Array2dT<float>& dst) override;
-    // The construction step: makes the specification of the type for size (orders for
+    // The construction step: makes the transform setup of the type for size (orders for
     // the fast transform) and the work buffer. Runs once.
     virtual void Init(const Size2d<int>& size);
 

@@ -2,7 +2,7 @@
 // single-precision image in one call of the IPP layer's image DCT, on the caller's
 // thread. Built for one size; Fwd and Inv take a source and a destination whose regions
 // have exactly that size ("Sizes mismatch: Src, Dst" otherwise: the transform takes its
-// size from the specification and would overrun smaller regions), one channel (C1R),
+// size from the transform setup and would overrun smaller regions), one channel (C1R),
 // three (C3R), four (C4R) or four with alpha (AC4R, alpha untouched); any other layout
 // pair gives "Illegal input value". They return IPP's status without raising it.
 #ifndef KRT_MEX_DCT2_DCT2_H

@@ -10,7 +10,7 @@
  * (ippStsSizeErr below 1), released by the Free function of their kind (null
  * accepted); the hint is ignored; another kind's specification gives
  * ippStsContextMatchErr. The 16s specifications are made, sized and freed, but no
- * transform takes them. Transforms take their size from the specification; a null
+ * transform takes them. Transforms take their size from the transform setup; a null
  * buffer means memory of their own; source and destination may be the same. The
  * multi-channel image variants transform each colour channel as an image of its own;
  * AC4R leaves the destination's alpha channel untouched. Row steps must hold one row

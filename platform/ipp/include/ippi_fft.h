@@ -10,7 +10,7 @@
  * Specifications as for the one-dimensional transforms (ipps_fft.h): flag 2 only
  * (ippStsFftFlagErr), hint ignored, orders 0 .. 27 (ippStsFftOrderErr), DFT sizes
  * >= 1 (ippStsSizeErr), a specification of another kind ippStsContextMatchErr, a work
- * buffer size of 0 (the transforms use memory of their own). The transform size is the specification's; any row
+ * buffer size of 0 (the transforms use memory of their own). The transform size is the transform setup's; any row
  * step >= one row of the element type is accepted (else ippStsStepErr), and source and
  * destination may be the same image. R_32s specifications are made, sized and freed,
  * but no transform takes them. */

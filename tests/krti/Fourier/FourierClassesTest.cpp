@@ -36,7 +36,7 @@ TEST(FourierClasses, PowerOfTwoChoice) {
 TEST(FourierClasses, Refusals) {
     EXPECT_EQ(ErrorOf([] { CFourier2(4, Size2d<int>(4, 4)); }), "Error Message: illegal value");
     EXPECT_EQ(ErrorOf([] { CFFTD(fftReal32f, 3); }), "Error Message: illegal value");
-    // A size of 0 is refused by the specification, not by ln(0).
+    // A size of 0 is refused by the transform setup, not by ln(0).
     EXPECT_NE(ErrorOf([] { CFourier2(fftReal32f, Size2d<int>(0, 4)); }).find("ippStsSizeErr"), std::string::npos);
     EXPECT_NE(ErrorOf([] { CFourier1<double, Ipp64fc>(fftReal64f, 0); }).find("ippStsSizeErr"), std::string::npos);
 
