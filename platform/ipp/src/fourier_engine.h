@@ -48,7 +48,7 @@ IppStatus Create(void** out, std::uint32_t tag, int width, int height, int flag)
 IppStatus OrderToSize(int order, int& size);
 IppStatus Free(void* spec, std::uint32_t tag);
 IppStatus BufSize(const void* spec, std::uint32_t tag, int* size);
-// The specification when its tag matches, else null and *status set.
+// The transform setup when its tag matches, else null and *status set.
 const Spec* Checked(const void* spec, std::uint32_t tag, IppStatus* status);
 
 // Transforms over images of spec's size; steps in bytes; 1-D callers pass one row.
