@@ -112,16 +112,23 @@ void BlockBytes(Op op, int w, int h, std::size_t& in, std::size_t& out) {
 }
 
 // One plan per operation, precision and size for the whole process; never destroyed.
+// The table itself lives as long as the process (it is not torn down at exit), so the
+// plans stay reachable and no exit-time destructor races a transform still running.
 std::mutex gPlanMutex;
-std::map<std::tuple<int, int, int, int>, void*> gPlans;
+using PlanTable = std::map<std::tuple<int, int, int, int>, void*>;
+PlanTable& Plans() {
+    static PlanTable* plans = new PlanTable;
+    return *plans;
+}
 
 template <class R>
 typename Fftw<R>::Plan GetPlan(Op op, int w, int h) {
     using Plan = typename Fftw<R>::Plan;
     const auto key = std::make_tuple(static_cast<int>(op), static_cast<int>(sizeof(R)), w, h);
     std::lock_guard<std::mutex> lock(gPlanMutex);
-    auto it = gPlans.find(key);
-    if (it != gPlans.end()) return static_cast<Plan>(it->second);
+    PlanTable& plans = Plans();
+    auto it = plans.find(key);
+    if (it != plans.end()) return static_cast<Plan>(it->second);
     FftwPlannerReady();
     std::size_t inBytes = 0, outBytes = 0;
     BlockBytes<R>(op, w, h, inBytes, outBytes);
@@ -138,7 +145,7 @@ typename Fftw<R>::Plan GetPlan(Op op, int w, int h) {
     AlignedFree(out);
     if (p == nullptr) return nullptr;
     try {
-        gPlans.emplace(key, static_cast<void*>(p));
+        plans.emplace(key, static_cast<void*>(p));
     } catch (const std::bad_alloc&) {
         return nullptr;  // the plan stays unused; FFTW keeps its wisdom
     }
