@@ -241,6 +241,11 @@ TEST_F(SetKRTPath, ProgramFileNameBeyondPathMaxStartsNothing) {
 }
 
 TEST_F(SetKRTPath, WithoutProcTheProgramFileIsUnknownAndNothingRuns) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The address sanitizer's runtime in the program reads /proc for its own bookkeeping
+  // and misreports without it.
+  GTEST_SKIP() << "a sanitized program cannot run without /proc";
+#endif
   ASSERT_TRUE(MakeFolders(root + "/host"));
   ASSERT_TRUE(WriteFile(root + "/host/zoraru", FakeHost("host"), 0755));
   const int code = Run(program, root + "/host", {}, HideProc);
