@@ -84,6 +84,31 @@ public:
     virtual void Warp(const Array2dT<float>& source, Array2dT<float>& destination) = 0;
 };
 
+// A plane warp by one fixed coefficient set: Warper::Apply(source, destination,
+// coefficients, offset, interpolation) for each element type (the affine and
+// perspective entry points).
+template <int N, class Warper>
+class CoefficientPlanes : public IPlaneWarp {
+public:
+    CoefficientPlanes(const double c[N], const double offset[2], int interpolation) : interpolation(interpolation) {
+        for (int k = 0; k < N; ++k) coeffs[k] = c[k];
+        this->offset[0] = offset[0];
+        this->offset[1] = offset[1];
+    }
+    void Warp(const Array2dT<unsigned char>& s, Array2dT<unsigned char>& d) override { Run(s, d); }
+    void Warp(const Array2dT<unsigned short>& s, Array2dT<unsigned short>& d) override { Run(s, d); }
+    void Warp(const Array2dT<float>& s, Array2dT<float>& d) override { Run(s, d); }
+
+private:
+    template <class T>
+    void Run(const Array2dT<T>& s, Array2dT<T>& d) {
+        Warper::Apply(s, d, coeffs, offset, interpolation);
+    }
+    double coeffs[N];
+    double offset[2];
+    int interpolation;
+};
+
 enum WarpRoute {
     wrWarp = 0,    // int16 offset to unsigned short, int8 refused, pad fills
     wrRotate = 1,  // as wrWarp, and int8 offset to unsigned char

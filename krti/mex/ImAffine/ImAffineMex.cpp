@@ -34,26 +34,13 @@ void ReadImAffineArguments(MexArgs& args) {
     CheckArguments(args, table, 0);
 }
 
-class AffinePlanes : public IPlaneWarp {
-public:
-    AffinePlanes(const double c[6], const double offset[2], int interpolation) : interpolation(interpolation) {
-        for (int k = 0; k < 6; ++k) coeffs[k] = c[k];
-        this->offset[0] = offset[0];
-        this->offset[1] = offset[1];
-    }
-    void Warp(const Array2dT<unsigned char>& s, Array2dT<unsigned char>& d) override { Run(s, d); }
-    void Warp(const Array2dT<unsigned short>& s, Array2dT<unsigned short>& d) override { Run(s, d); }
-    void Warp(const Array2dT<float>& s, Array2dT<float>& d) override { Run(s, d); }
-
-private:
+struct AffineWarper {
     template <class T>
-    void Run(const Array2dT<T>& s, Array2dT<T>& d) {
-        WarpAffineImage(s, d, coeffs, offset, interpolation);
+    static void Apply(const Array2dT<T>& s, Array2dT<T>& d, const double* c, const double* offset, int interpolation) {
+        WarpAffineImage(s, d, c, offset, interpolation);
     }
-    double coeffs[6];
-    double offset[2];
-    int interpolation;
 };
+using AffinePlanes = CoefficientPlanes<6, AffineWarper>;
 
 }  // namespace
 

@@ -49,26 +49,13 @@ void RebasePerspectiveCoeffs(double c[9]) {
     c[8] = s2;
 }
 
-class PerspectivePlanes : public IPlaneWarp {
-public:
-    PerspectivePlanes(const double c[9], const double offset[2], int interpolation) : interpolation(interpolation) {
-        for (int k = 0; k < 9; ++k) coeffs[k] = c[k];
-        this->offset[0] = offset[0];
-        this->offset[1] = offset[1];
-    }
-    void Warp(const Array2dT<unsigned char>& s, Array2dT<unsigned char>& d) override { Run(s, d); }
-    void Warp(const Array2dT<unsigned short>& s, Array2dT<unsigned short>& d) override { Run(s, d); }
-    void Warp(const Array2dT<float>& s, Array2dT<float>& d) override { Run(s, d); }
-
-private:
+struct PerspectiveWarper {
     template <class T>
-    void Run(const Array2dT<T>& s, Array2dT<T>& d) {
-        WarpPerspectiveImage(s, d, coeffs, offset, interpolation);
+    static void Apply(const Array2dT<T>& s, Array2dT<T>& d, const double* c, const double* offset, int interpolation) {
+        WarpPerspectiveImage(s, d, c, offset, interpolation);
     }
-    double coeffs[9];
-    double offset[2];
-    int interpolation;
 };
+using PerspectivePlanes = CoefficientPlanes<9, PerspectiveWarper>;
 
 }  // namespace
 
