@@ -49,4 +49,18 @@ private:
     int code_;
 };
 
+// The one-line checks of the library code, shared by every source file:
+//   Require(condition, message)  throws "Error Message: <message>" unless condition
+//   Fail(message)                always throws it
+//   CheckIpp(status)             Exception::VerifyIPP of one IPP status
+inline void Require(bool condition, const char* message) {
+    if (!condition) Exception::Verify(false, message, __FILE__, __LINE__, 0);
+}
+inline void Require(bool condition, const std::string& message) { Require(condition, message.c_str()); }
+[[noreturn]] inline void Fail(const char* message) {
+    Exception::Verify(false, message, __FILE__, __LINE__, 0);
+    throw Exception(message);  // not reached: Verify throws for a false condition
+}
+inline void CheckIpp(IppStatus status) { Exception::VerifyIPP(status, __FILE__, __LINE__); }
+
 #endif  // KRT_EXCEPTION_H

@@ -18,11 +18,7 @@ namespace {
 // once when the library is loaded.
 const int g_numericClass = NumericClass();
 
-void Check(bool condition, const std::string& message) {
-    if (!condition) Exception::Verify(false, message.c_str(), __FILE__, __LINE__, 0);
-}
-
-void CheckNotNull(const void* p) { Check(p != nullptr, "Null pointer"); }
+void CheckNotNull(const void* p) { Require(p != nullptr, "Null pointer"); }
 
 bool EqualNoCase(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
 
@@ -206,22 +202,22 @@ ArgumentTable::ArgumentTable(int n) : names(n), classes(n), attributes(n), defau
 void CheckArgsCount(const char* name, int nlhs, int minOut, int maxOut, int nrhs, int minIn, int maxIn,
                     int hidden) {
     const std::string who = std::string(name != nullptr ? name : "") + ": number of ";
-    Check(nrhs >= minIn,
+    Require(nrhs >= minIn,
           who + "input arguments must be at least " + std::to_string(minIn - hidden) + ".");
-    Check(nrhs <= maxIn, who + "input arguments must be at most " + std::to_string(maxIn - hidden) + ".");
-    Check(nlhs >= minOut, who + "output arguments must be at least " + std::to_string(minOut) + ".");
-    Check(nlhs <= maxOut, who + "output arguments must be at most " + std::to_string(maxOut) + ".");
+    Require(nrhs <= maxIn, who + "input arguments must be at most " + std::to_string(maxIn - hidden) + ".");
+    Require(nlhs >= minOut, who + "output arguments must be at least " + std::to_string(minOut) + ".");
+    Require(nlhs <= maxOut, who + "output arguments must be at most " + std::to_string(maxOut) + ".");
 }
 
 void CheckArguments(MexArgs& args, CSafeVector<AutoPtr<myA>>& defaults, CSafeVector<int>& classes,
                     CSafeVector<int>& attributes, CSafeVector<const char*>& names,
                     CSafeVector<StrVal>& strings, int offset) {
     const int n = args.GetSize();
-    Check(defaults.GetSize() == n, "Argument number is too small.");
+    Require(defaults.GetSize() == n, "Argument number is too small.");
     for (int i = 0; i < n; ++i) {
         if (args[i].Get() == nullptr) args[i] = defaults[i];
         if (args[i].Get() == nullptr) continue;
-        Check(names[i] != nullptr, "Too many input arguments");
+        Require(names[i] != nullptr, "Too many input arguments");
         const StrVal list = strings[i];
         const int value = CheckArgument(args[i], classes[i], attributes[i], names[i], offset + i + 1, &list);
         if (value >= 0) args[i] = SimpleArray(value);
@@ -247,43 +243,43 @@ int CheckArgument(AutoPtr<myA>& arg, int classes, int attributes, const char* na
         const int kind = arg->GetClassSet();
         switch (kind) {
             case csChar:
-                Check((classes & csChar) != 0, expecting + "\nwhile input is a characters array");
+                Require((classes & csChar) != 0, expecting + "\nwhile input is a characters array");
                 if (strings != nullptr && strings->count > 0) {
                     const std::string text = CharText(*arg);
                     return CheckStringArgument(text.c_str(), strings->strings, strings->values, strings->count, "",
                                                name, number);
                 }
                 break;
-            case csCell: Check((classes & csCell) != 0, expecting + "\nwhile input is a cell array."); break;
-            case csStruct: Check((classes & csStruct) != 0, expecting + "\nwhile input is a structured array."); break;
-            case csSparse: Check((classes & csSparse) != 0, expecting + "\nwhile input is a sparse array."); break;
+            case csCell: Require((classes & csCell) != 0, expecting + "\nwhile input is a cell array."); break;
+            case csStruct: Require((classes & csStruct) != 0, expecting + "\nwhile input is a structured array."); break;
+            case csSparse: Require((classes & csSparse) != 0, expecting + "\nwhile input is a sparse array."); break;
             case csFunction:
-                Check((classes & csFunction) != 0, expecting + "\nwhile input is a function handler.");
+                Require((classes & csFunction) != 0, expecting + "\nwhile input is a function handler.");
                 break;
             case csNumericArray: {
                 AutoPtr<myArray> array(arg);
                 const int bit = ClassSetOfMyType(array->GetMyType());
-                Check((classes & bit) != 0, expecting + "\nwhile input is " + TypeListText(bit) + ".");
-                Check(!((attributes & atReal) && array->IsComplex()), prefix + "Expecting a real valued array.");
+                Require((classes & bit) != 0, expecting + "\nwhile input is " + TypeListText(bit) + ".");
+                Require(!((attributes & atReal) && array->IsComplex()), prefix + "Expecting a real valued array.");
                 if (attributes & 0xF80) {
                     const int failed = ValueTest(array, attributes);
-                    Check(failed == 0, prefix + "Expecting " + AttributeWord(failed) + ".");
+                    Require(failed == 0, prefix + "Expecting " + AttributeWord(failed) + ".");
                 }
                 break;
             }
-            default: Check(false, prefix + "Unknown class");
+            default: Require(false, prefix + "Unknown class");
         }
     }
     const int rows = arg->GetM();
     const int columns = arg->GetN();
     if (attributes & atNonEmpty) {
         const bool empty = arg->GetClassSet() == csFunction ? arg->IsEmpty() : (rows < 1 && columns < 1);
-        Check(!empty, prefix + "Expecting non-empty.");
+        Require(!empty, prefix + "Expecting non-empty.");
     }
-    Check(!((attributes & atScalar) && (rows > 1 || columns > 1)), prefix + "Expecting scalar.");
-    Check(!((attributes & atVector) && rows > 1 && columns > 1), prefix + "Expecting vector.");
-    Check(!((attributes & at2d) && arg->GetNumberOfDimensions() > 2), prefix + "Expecting 2d array.");
-    Check(!((attributes & at3d) && arg->GetNumberOfDimensions() > 3), prefix + "Expecting 3d array.");
+    Require(!((attributes & atScalar) && (rows > 1 || columns > 1)), prefix + "Expecting scalar.");
+    Require(!((attributes & atVector) && rows > 1 && columns > 1), prefix + "Expecting vector.");
+    Require(!((attributes & at2d) && arg->GetNumberOfDimensions() > 2), prefix + "Expecting 2d array.");
+    Require(!((attributes & at3d) && arg->GetNumberOfDimensions() > 3), prefix + "Expecting 3d array.");
     return -1;
 }
 
@@ -305,7 +301,7 @@ int CheckStringArgument(const char* text, const char** strings, const int* value
     message += " expected to be one of the following strings:\n";
     message += JoinStrings(strings, count, ", ", true);
     message += std::string("\nInstead it have value:'") + text + "'" + ".";
-    Check(false, message);
+    Require(false, message);
     return -1;
 }
 
@@ -313,14 +309,14 @@ void CheckColormap(AutoPtr<myA>& arg, const char* /*name*/, int number) {
     const std::string n = std::to_string(number);
     const std::string shape = "Input argument #" + n +
                               " is expected to be a colormap: a 2-dimensional 'double' matrix of size [N x 3].";
-    Check(arg->GetClassSet() == csNumericArray, shape);
+    Require(arg->GetClassSet() == csNumericArray, shape);
     AutoPtr<myArray> map(arg);
-    Check(map->GetNumberOfDimensions() == 2 && map->GetN() == 3 && map->GetIppDataType() == ipp64f, shape);
+    Require(map->GetNumberOfDimensions() == 2 && map->GetN() == 3 && map->GetIppDataType() == ipp64f, shape);
     Array2dT<double> view;
     GetArray2dT(map, view);
     double low = 0, high = 0;
     Exception::VerifyIPP(ippiMinMax(view, &low, &high), __FILE__, __LINE__);
-    Check(!(low < 0 || high > 1),
+    Require(!(low < 0 || high > 1),
           "Input argument #" + n + " is expected to be a colormap, with values between 0 to 1.");
 }
 
@@ -359,7 +355,7 @@ AutoPtr<myA> ParsePropertyValues(const char* name, MexArgs& args, const AutoPtr<
         if (!IsCharArray(args[i])) continue;
         if (args[i]->GetM() != 1 && args[i]->GetN() != 1) continue;
         if (!EqualNoCase(CharText(*args[i]).c_str(), name)) continue;
-        Check(i + 1 < args.GetSize() && args[i + 1].Get() != nullptr,
+        Require(i + 1 < args.GetSize() && args[i + 1].Get() != nullptr,
               std::string("Property \"") + name + "\" must be followed by a value.");
         const StrVal none;
         CheckArgument(args[i + 1], classes, attributes, name, i, &none);
@@ -393,7 +389,7 @@ void CheckStringOption(const char** strings, int count, MexArgs& args, int first
                               JoinStrings(strings, count, ", ", false) + ".";
         AutoPtr<myArray> leftover(args[k]);
         if (leftover->GetClassSet() == csChar) message += "\nInstead, it's value is:'" + CharText(*leftover) + "'";
-        Check(false, message);
+        Require(false, message);
     }
 }
 
@@ -403,7 +399,7 @@ int FindEnumValue(const char* text, const char** strings, const int* values, int
     for (int j = 0; j < count; ++j) {
         if (strings[j] == nullptr || !EqualNoCase(text, strings[j])) continue;
         CheckNotNull(values);
-        Check(values[j] >= 0, "Illegal enum value");
+        Require(values[j] >= 0, "Illegal enum value");
         return values[j];
     }
     return -1;
@@ -417,7 +413,7 @@ int GetEnumValue(const char* text, const char** strings, const int* values, int 
     CheckNotNull(strings);
     std::string message = "Expecting for one of the following strings: " + JoinStrings(strings, count, ", ", false);
     CheckNotNull(text);
-    Check(false, message + " while input string was " + text);
+    Require(false, message + " while input string was " + text);
     return -1;
 }
 
@@ -439,7 +435,7 @@ int GetEnumValueByPrefix(const char* text, const char** strings, const int* valu
     std::string message = matches >= 2 ? "String value is ambiguous\n." : "";
     message += "Expecting for one of the following strings: " + JoinStrings(strings, count, ", ", false) +
                " while input string was " + text;
-    Check(false, message);
+    Require(false, message);
     return -1;
 }
 
@@ -458,6 +454,6 @@ int ClassSetOfMyType(int code) {
         case mtInt64: return csInt64;
         case mtDouble: return csDouble;
         case mtFunction: return csFunction;
-        default: Check(false, "Unsupported type"); return 0;
+        default: Require(false, "Unsupported type"); return 0;
     }
 }

@@ -6,10 +6,6 @@
 
 namespace {
 
-void Verify(bool condition, const char* message) {
-    if (!condition) Exception::Verify(false, message, __FILE__, __LINE__, 0);
-}
-
 // -(c / 2) per entry, the quotient truncated toward zero.
 CVector2<int> CentringShift(const CVector2<int>& centreSizes) {
     const int n = centreSizes.GetSize();
@@ -21,8 +17,8 @@ CVector2<int> CentringShift(const CVector2<int>& centreSizes) {
 // Refuses result sizes other than the array's before anything is allocated.
 void CheckResultSizes(const ArrayNT<double>& array, const CVector2<int>& resultSizes) {
     const int d = array.GetDimsNum();
-    Verify(resultSizes.GetSize() == d, "Sizes mismatch");
-    for (int i = 0; i < d; ++i) Verify(resultSizes[i] == array.GetDim(i), "Sizes mismatch");
+    Require(resultSizes.GetSize() == d, "Sizes mismatch");
+    for (int i = 0; i < d; ++i) Require(resultSizes[i] == array.GetDim(i), "Sizes mismatch");
 }
 
 // A new array holding the leading block of the given sizes.
@@ -40,7 +36,7 @@ void CropOne(ArrayNT<double>& array, int dimensionCount, const CVector2<int>& si
 
 void CircShift(const ArrayNT<double>& source, const CVector2<int>& shift, ArrayNT<double>& destination) {
     const int d = source.GetDimsNum();
-    Verify(shift.GetSize() == d, "Sizes mismatch");
+    Require(shift.GetSize() == d, "Sizes mismatch");
     MultiIndexCopy::IndexTables tables(static_cast<std::size_t>(d));
     for (int i = 0; i < d; ++i) {
         const int n = source.GetDim(i);
@@ -62,7 +58,7 @@ void CircShift(const ArrayNT<double>& source, const CVector2<int>& shift, ArrayN
 
 void CircShiftCenter(ArrayNT<double>& array, const CVector2<int>& centreSizes, const CVector2<int>& resultSizes) {
     const CVector2<int> shift = CentringShift(centreSizes);
-    Verify(shift.GetSize() == array.GetDimsNum(), "Sizes mismatch");
+    Require(shift.GetSize() == array.GetDimsNum(), "Sizes mismatch");
     CheckResultSizes(array, resultSizes);
     ArrayNT<double> shifted(resultSizes);
     CircShift(array, shift, shifted);
@@ -72,7 +68,7 @@ void CircShiftCenter(ArrayNT<double>& array, const CVector2<int>& centreSizes, c
 void CircShiftCenter(ArrayNT<double>& real, ArrayNT<double>& imaginary, const CVector2<int>& centreSizes,
                      const CVector2<int>& resultSizes) {
     const CVector2<int> shift = CentringShift(centreSizes);
-    Verify(shift.GetSize() == real.GetDimsNum() && shift.GetSize() == imaginary.GetDimsNum(), "Sizes mismatch");
+    Require(shift.GetSize() == real.GetDimsNum() && shift.GetSize() == imaginary.GetDimsNum(), "Sizes mismatch");
     CheckResultSizes(real, resultSizes);
     CheckResultSizes(imaginary, resultSizes);
     ArrayNT<double> shiftedRe(resultSizes);
@@ -84,7 +80,7 @@ void CircShiftCenter(ArrayNT<double>& real, ArrayNT<double>& imaginary, const CV
 }
 
 void CropToSize(ArrayNT<double>& real, ArrayNT<double>& imaginary, int dimensionCount, const CVector2<int>& sizes) {
-    Verify(sizes.GetSize() == dimensionCount, "Dimension mismatch");
+    Require(sizes.GetSize() == dimensionCount, "Dimension mismatch");
     CropOne(real, dimensionCount, sizes);
     CropOne(imaginary, dimensionCount, sizes);
 }

@@ -9,10 +9,6 @@
 
 namespace {
 
-void Verify(bool condition, const char* message) {
-    if (!condition) Exception::Verify(false, message, __FILE__, __LINE__, 0);
-}
-
 // Element (column j, row r) of an int array's region of interest.
 int At(const ArrayNT<int>& a, int j, int r) {
     const unsigned char* row = a.roiData + static_cast<std::ptrdiff_t>(r) * a.rowStep;
@@ -38,11 +34,11 @@ int MakeBlockGrid(const Roi2d<int>& region, const Size2d<int>& blockSize, ArrayN
     const int h = region.height;
     const int bw = blockSize.width;
     const int bh = blockSize.height;
-    Verify(bw > 0 && bh > 0, "Block size must be positive");
-    Verify(w >= 0 && h >= 0, "Region size must not be negative");
+    Require(bw > 0 && bh > 0, "Block size must be positive");
+    Require(w >= 0 && h >= 0, "Region size must not be negative");
     const std::int64_t nx64 = CornerCount(w, bw);
     const std::int64_t ny64 = CornerCount(h, bh);
-    Verify(nx64 * ny64 <= INT_MAX, "Too many blocks");
+    Require(nx64 * ny64 <= INT_MAX, "Too many blocks");
     const int nx = static_cast<int>(nx64);
     const int ny = static_cast<int>(ny64);
 
@@ -61,11 +57,11 @@ int MakeBlockGrid(const Roi2d<int>& region, const Size2d<int>& blockSize, ArrayN
 Roi2d<int> DivideBlock(int bx, int by, const ArrayNT<int>& X, const ArrayNT<int>& Y, const Margins2d& margins) {
     const bool xEmpty = X.roiWidth * X.roiHeight == 0;
     const bool yEmpty = Y.roiWidth * Y.roiHeight == 0;
-    Verify((X.roiWidth == Y.roiWidth && X.roiHeight == Y.roiHeight) || (xEmpty && yEmpty), "size mismatch.");
+    Require((X.roiWidth == Y.roiWidth && X.roiHeight == Y.roiHeight) || (xEmpty && yEmpty), "size mismatch.");
     const int nx = X.roiWidth;
     const int ny = X.roiHeight;
-    Verify(bx >= 0 && bx < nx - 1, "x out of range.");
-    Verify(by >= 0 && by < ny - 1, "y out of range.");
+    Require(bx >= 0 && bx < nx - 1, "x out of range.");
+    Require(by >= 0 && by < ny - 1, "y out of range.");
 
     const int lastX = At(X, nx - 1, ny - 1);
     const int lastY = At(Y, nx - 1, ny - 1);

@@ -23,11 +23,6 @@
 
 namespace {
 
-void Require(bool condition, const char* message) {
-    if (!condition) Exception::Verify(false, message, __FILE__, __LINE__, 0);
-}
-void Check(IppStatus status) { Exception::VerifyIPP(status, __FILE__, __LINE__); }
-
 // Steps that differ by no more than this (absolute) count as equal.
 constexpr double kEqualSpacing = 1.1920928955078125e-07;  // 2^-23
 
@@ -39,7 +34,7 @@ T NaN() {
 // True when some element of v compares with value by op (flags: v's length).
 template <class T>
 bool Any(const VectorNT<T>& v, T value, IppCmpOp op, VectorNT<unsigned char>& flags) {
-    Check(ippiCompareC(v, flags, value, op));
+    CheckIpp(ippiCompareC(v, flags, value, op));
     return FindValue(flags, 255);
 }
 
@@ -49,18 +44,18 @@ void OutOfRange(const VectorNT<T>& q, T lo, T hi, VectorNT<unsigned char>& out) 
     const int m = q.GetLength();
     VectorNT<unsigned char> below(m);
     VectorNT<unsigned char> above(m);
-    Check(ippiCompareC(q, below, lo, ippCmpLess));
-    Check(ippiCompareC(q, above, hi, ippCmpGreater));
-    Check(ippiOr(below, above, out));
+    CheckIpp(ippiCompareC(q, below, lo, ippCmpLess));
+    CheckIpp(ippiCompareC(q, above, hi, ippCmpGreater));
+    CheckIpp(ippiOr(below, above, out));
 }
 
 // t = (q - x0) / h as (q + (-x0)) x (1 / h), and its integer cells by mode.
 template <class T>
 void GridPositions(const VectorNT<T>& q, T x0, T h, VectorNT<T>& t, VectorNT<int>& cell, IppRoundMode mode) {
-    Check(ippiAddC(q, t, -x0));
+    CheckIpp(ippiAddC(q, t, -x0));
     const T r = T(1) / h;
-    Check(ippiMulC(t, r));
-    Check(ippiConvert(t, cell, mode));
+    CheckIpp(ippiMulC(t, r));
+    CheckIpp(ippiConvert(t, cell, mode));
 }
 
 // The elements of v in reverse order, in a vector of their own.
@@ -208,8 +203,8 @@ void Interp1CubicGrid(const VectorNT<T>& X, const VectorNT<T>& Y, const VectorNT
     if (m == 0) return;
     const T* x = X.GetData();
     const T r = T(1) / (x[1] - x[0]);
-    Check(ippiMulC(Xq, P, r));
-    Check(ippiConvert(P, K, ippRndZero));
+    CheckIpp(ippiMulC(Xq, P, r));
+    CheckIpp(ippiConvert(P, K, ippRndZero));
     const T* y = Y.GetData();
     const T* d = D.GetData();
     const T* del = Delta.GetData();
@@ -359,7 +354,7 @@ void Interp1NonUniform(const VectorNT<T>& Xsrc, const VectorNT<T>& Ysrc, const V
 
     switch (method) {
         case imLinear: {
-            Check(ippiDivCRev(dX, T(1)));
+            CheckIpp(ippiDivCRev(dX, T(1)));
             const T* rdx = dX.GetData();
             auto at = [&](int j) {
                 if (outside[j]) {
@@ -441,8 +436,8 @@ void Interp1(const VectorNT<T>& Xsrc, const VectorNT<T>& Ysrc, const VectorNT<T>
     VectorNT<T> steps(n - 1);
     Diff(Xsrc, steps);
     VectorNT<unsigned char> equal(n - 1);
-    Check(ippiCompareEqualEpsC(steps, equal, steps.GetData()[0], static_cast<T>(kEqualSpacing)));
-    Check(ippiNot(equal));
+    CheckIpp(ippiCompareEqualEpsC(steps, equal, steps.GetData()[0], static_cast<T>(kEqualSpacing)));
+    CheckIpp(ippiNot(equal));
     if (FindValue(equal, 255))
         Interp1NonUniform(Xsrc, Ysrc, Xdst, Ydst, method, flags, extrap);
     else

@@ -13,11 +13,6 @@ namespace {
 constexpr int kDouble = sizeof(double);
 constexpr int kFloat = sizeof(float);
 
-void Require(bool condition, const char* message) {
-    if (!condition) Exception::Verify(false, message, __FILE__, __LINE__, 0);
-}
-void Check(IppStatus status) { Exception::VerifyIPP(status, __FILE__, __LINE__); }
-
 // The three coordinate vectors agree with x in length; p holds `count` coefficients.
 void CheckPoints(const VectorNT<double>& p, int count, const VectorNT<float>& x, const VectorNT<float>& y,
                  const VectorNT<float>& xOut, const VectorNT<float>& yOut) {
@@ -30,8 +25,8 @@ void CheckPoints(const VectorNT<double>& p, int count, const VectorNT<float>& x,
 
 // out = a x + b y + c over n points.
 void Combine(const VectorNT<float>& x, float a, const VectorNT<float>& y, float b, float c, float* out, int n) {
-    Check(ippmLComb_vv_32f(x.GetData(), kFloat, a, y.GetData(), kFloat, b, out, kFloat, n));
-    Check(ippsAddC_32f_I(c, out, n));
+    CheckIpp(ippmLComb_vv_32f(x.GetData(), kFloat, a, y.GetData(), kFloat, b, out, kFloat, n));
+    CheckIpp(ippsAddC_32f_I(c, out, n));
 }
 
 }  // namespace
@@ -42,9 +37,9 @@ void SolveLeastSquares(const Array2dT<double>& A, const VectorNT<double>& b, Vec
     Require(m == b.GetLength() && n == x.GetLength(), "Input sizes mismatch");
     VectorNT<double> buffer(m + 1);
     Array2dT<double> qr(Size2d<int>(n, m), C1);
-    Check(ippmQRDecomp_m_64f(A.GetData(), A.GetRowStep(), kDouble, buffer.GetData(), qr.GetData(), qr.GetRowStep(),
+    CheckIpp(ippmQRDecomp_m_64f(A.GetData(), A.GetRowStep(), kDouble, buffer.GetData(), qr.GetData(), qr.GetRowStep(),
                              kDouble, n, m));
-    Check(ippmQRBackSubst_mv_64f(qr.GetData(), qr.GetRowStep(), kDouble, buffer.GetData(), b.GetData(), kDouble,
+    CheckIpp(ippmQRBackSubst_mv_64f(qr.GetData(), qr.GetRowStep(), kDouble, buffer.GetData(), b.GetData(), kDouble,
                                  x.GetData(), kDouble, n, m));
 }
 
@@ -54,7 +49,7 @@ void InvertMatrix(const Array2dT<double>& A, Array2dT<double>& Ainv) {
     // A smaller destination would be written past its end.
     Require(Ainv.GetWidth() == n && Ainv.GetHeight() == n, "sizes mismatch");
     VectorNT<double> buffer(n * n + n);
-    Check(ippmInvert_m_64f(A.GetData(), A.GetRowStep(), kDouble, buffer.GetData(), Ainv.GetData(), Ainv.GetRowStep(),
+    CheckIpp(ippmInvert_m_64f(A.GetData(), A.GetRowStep(), kDouble, buffer.GetData(), Ainv.GetData(), Ainv.GetRowStep(),
                            kDouble, n));
 }
 
@@ -62,7 +57,7 @@ void MultiplyMatrices(const Array2dT<double>& A, const Array2dT<double>& B, Arra
     Require(A.GetWidth() == B.GetHeight(), "sizes mismatch");
     Require(C.GetWidth() == B.GetWidth(), "sizes mismatch");
     Require(C.GetHeight() == A.GetHeight(), "sizes mismatch");
-    Check(ippmMul_mm_64f(A.GetData(), A.GetRowStep(), kDouble, A.GetWidth(), A.GetHeight(), B.GetData(),
+    CheckIpp(ippmMul_mm_64f(A.GetData(), A.GetRowStep(), kDouble, A.GetWidth(), A.GetHeight(), B.GetData(),
                          B.GetRowStep(), kDouble, B.GetWidth(), B.GetHeight(), C.GetData(), C.GetRowStep(), kDouble));
 }
 
@@ -85,7 +80,7 @@ int MatrixRank(const Array2dT<double>& A, double tolerance) {
     Array2dT<double> V(Size2d<int>(n, n), C1);
     VectorNT<double> S(n);
     // The decomposition takes one step for all three matrices: the column count.
-    Check(ippsSVDSort_64f_D2(A.GetData(), U.GetData(), m, S.GetData(), V.GetData(), n, n, std::max({10, m, n})));
+    CheckIpp(ippsSVDSort_64f_D2(A.GetData(), U.GetData(), m, S.GetData(), V.GetData(), n, n, std::max({10, m, n})));
     const double* s = S.GetData();
     if (std::isnan(tolerance)) tolerance = std::fabs(s[0]) * 2.220446049250313e-16 * std::max(m, n);
     // Singular values equal to the tolerance are not counted: a zero matrix has
@@ -114,7 +109,7 @@ void ProjectiveTransformPoints(const VectorNT<double>& p, const VectorNT<float>&
     VectorNT<float> w(n);
     Combine(x, static_cast<float>(c[6]), y, static_cast<float>(c[7]), 1.0f, w.GetData(), n);
     Combine(x, static_cast<float>(c[0]), y, static_cast<float>(c[1]), static_cast<float>(c[2]), xOut.GetData(), n);
-    Check(ippsDiv_32f_I(w.GetData(), xOut.GetData(), n));
+    CheckIpp(ippsDiv_32f_I(w.GetData(), xOut.GetData(), n));
     Combine(x, static_cast<float>(c[3]), y, static_cast<float>(c[4]), static_cast<float>(c[5]), yOut.GetData(), n);
-    Check(ippsDiv_32f_I(w.GetData(), yOut.GetData(), n));
+    CheckIpp(ippsDiv_32f_I(w.GetData(), yOut.GetData(), n));
 }

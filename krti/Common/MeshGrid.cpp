@@ -12,10 +12,6 @@
 
 namespace {
 
-void Verify(bool condition, const char* message) {
-    if (!condition) Exception::Verify(false, message, __FILE__, __LINE__, 0);
-}
-
 // Number of values of start:step:stop computed in T: floor((stop - start) / step) + 1,
 // or 0 when that is not a count an array can have (NaN, infinite, below 1, 2^31 or
 // more).
@@ -37,7 +33,7 @@ void RowView(const Array2dT<T>& array, int r, int n, Array2dT<T>& view) {
 }  // namespace
 
 void GridPoints(const CVector2<int>& lo, const CVector2<int>& hi, ArrayNT<double>& points) {
-    Verify(lo.GetSize() == hi.GetSize(), "Sizes mismatch");
+    Require(lo.GetSize() == hi.GetSize(), "Sizes mismatch");
     const int d = lo.GetSize();
     // The point count in 64 bits: a 32-bit product wraps for large boxes and would
     // make an array too small for the walk below.
@@ -45,9 +41,9 @@ void GridPoints(const CVector2<int>& lo, const CVector2<int>& hi, ArrayNT<double
     for (int i = 0; i < d && count > 0; ++i) {
         const std::int64_t extent = static_cast<std::int64_t>(hi[i]) - lo[i];
         count = extent > 0 ? count * extent : 0;
-        Verify(count <= INT_MAX, "Grid has too many points");
+        Require(count <= INT_MAX, "Grid has too many points");
     }
-    Verify(count * d <= INT_MAX, "Grid has too many points");
+    Require(count * d <= INT_MAX, "Grid has too many points");
 
     points.Init(Size2d<int>(0, 0), C1);
     if (d == 0) return;
@@ -76,8 +72,8 @@ void MeshGrid(const VectorNT<T>& x, const VectorNT<T>& y, Array2dT<T>& X, Array2
     const int n = x.GetLength();
     const int m = y.GetLength();
     const bool none = static_cast<std::int64_t>(n) * m == 0;
-    Verify((X.roiWidth == n && X.roiHeight == m) || (X.roiWidth * X.roiHeight == 0 && none), "Sizes mismatch");
-    Verify((Y.roiWidth == n && Y.roiHeight == m) || (Y.roiWidth * Y.roiHeight == 0 && none), "Sizes mismatch");
+    Require((X.roiWidth == n && X.roiHeight == m) || (X.roiWidth * X.roiHeight == 0 && none), "Sizes mismatch");
+    Require((Y.roiWidth == n && Y.roiHeight == m) || (Y.roiWidth * Y.roiHeight == 0 && none), "Sizes mismatch");
 
     Array2dT<T> row;
     for (int r = 0; r < m; ++r) {
@@ -93,7 +89,7 @@ void MeshGrid(const VectorNT<T>& x, const VectorNT<T>& y, Array2dT<T>& X, Array2
 
 template <class T>
 void MeshGrid(T xStart, T xStep, T xStop, T yStart, T yStep, T yStop, ArrayNT<T>& X, ArrayNT<T>& Y) {
-    Verify(!(xStep == T(0)) && !(yStep == T(0)), "Step must be different from 0");
+    Require(!(xStep == T(0)) && !(yStep == T(0)), "Step must be different from 0");
     const int nx = RangeCount(xStart, xStep, xStop);
     const int ny = RangeCount(yStart, yStep, yStop);
     if (nx == 0 || ny == 0) {
@@ -137,7 +133,7 @@ template void MeshGrid<float>(float, float, float, float, float, float, ArrayNT<
 void OuterProduct(const VectorNT<float>& x, const VectorNT<float>& y, ArrayNT<float>& M) {
     const int a = x.GetLength();
     const int b = y.GetLength();
-    Verify(M.roiWidth == a && M.roiHeight == b, "Sizes mismatch");
+    Require(M.roiWidth == a && M.roiHeight == b, "Sizes mismatch");
     if (a == 0) return;
     const float* xv = x.GetData();
     const float* yv = y.GetData();

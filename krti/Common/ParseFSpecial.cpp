@@ -19,10 +19,6 @@ const int kNumeric = csNumericArray;
 const int kChar = csChar;
 const int kSizeAttributes = atReal | atInteger | atPositive | atFinite;
 
-void Verify(bool condition, const char* message) {
-    if (!condition) Exception::Verify(false, message, __FILE__, __LINE__, 0);
-}
-
 // Not supplied, or supplied as an empty array: the parameter's default applies.
 bool IsAbsent(const AutoPtr<myA>& arg) { return arg.Get() == nullptr || arg->IsEmpty(); }
 
@@ -52,13 +48,13 @@ void ReadSize(const AutoPtr<myA>& arg, SafeVectorNT<double>& p, const char* name
         return;
     }
     Check(arg, kNumeric, kSizeAttributes, name, 2);
-    Verify(ElementCount(arg) == 2, countMessage);
+    Require(ElementCount(arg) == 2, countMessage);
     p[1] = ValueAt(arg, 0);
     p[0] = ValueAt(arg, 1);
     // The integer test admits values within 2^-23 of a whole number, so a tiny
     // positive value would still truncate to a side of 0.
-    Verify(p[0] >= 1.0 && p[1] >= 1.0, "Kernel \"size\" values must be at least 1");
-    Verify(p[0] * p[1] <= kMaxKernelElements, "Kernel \"size\" is too large: at most 16777216 elements");
+    Require(p[0] >= 1.0 && p[1] >= 1.0, "Kernel \"size\" values must be at least 1");
+    Require(p[0] * p[1] <= kMaxKernelElements, "Kernel \"size\" is too large: at most 16777216 elements");
 }
 
 // A mask size of 3 or 5.
@@ -70,7 +66,7 @@ void ReadMaskSize(const AutoPtr<myA>& arg, SafeVectorNT<double>& p, const char* 
         Check(arg, kNumeric, atReal | atScalar | atInteger, name, number);
         p[0] = ValueAt(arg, 0);
     }
-    Verify(p[0] == 3.0 || p[0] == 5.0, message);
+    Require(p[0] == 3.0 || p[0] == 5.0, message);
 }
 
 // The orders of derivation: every 'x' adds 1 to p[1], every 'y' 1 to p[2], counted
@@ -94,7 +90,7 @@ void ReadDerivative(const AutoPtr<myA>& arg, SafeVectorNT<double>& p, int number
 }  // namespace
 
 void ParseFSpecial(const AutoPtr<myA>& A, const AutoPtr<myA>& B, unsigned int type, SafeVectorNT<double>& p) {
-    Verify(type <= 12, "Illegal value.");
+    Require(type <= 12, "Illegal value.");
     switch (type) {
         case 0:
             ReadSize(A, p, "Size", "Gaussian Kernel expecting \"size\" to be [w,h]", 3.0);
@@ -114,7 +110,7 @@ void ParseFSpecial(const AutoPtr<myA>& A, const AutoPtr<myA>& B, unsigned int ty
                 Check(A, kNumeric, atReal | atScalar, "Param1", 2);
                 p[0] = ValueAt(A, 0);
             }
-            Verify(p[0] >= 0.0 && p[0] <= 1.0, "Parameter legal values are between 0 and 1");
+            Require(p[0] >= 0.0 && p[0] <= 1.0, "Parameter legal values are between 0 and 1");
             break;
         case 2:
             ReadSize(A, p, "Size", "LoG Kernel expecting \"size\" to be [w,h]", 5.0);
@@ -131,13 +127,13 @@ void ParseFSpecial(const AutoPtr<myA>& A, const AutoPtr<myA>& B, unsigned int ty
         case 7:
             ReadMaskSize(A, p, "Size", 3, "Sobel mask size can be 3, 5");
             ReadDerivative(B, p, 4);
-            Verify(p[1] + p[2] > 0.0 && p[1] + p[2] < 3.0, "The order of the derivative must be 1,2");
+            Require(p[1] + p[2] > 0.0 && p[1] + p[2] < 3.0, "The order of the derivative must be 1,2");
             break;
         case 8:
         case 9:
             p[0] = 3.0;
             ReadDerivative(A, p, 2);
-            Verify(p[1] + p[2] > 0.0 && p[1] + p[2] < 2.0, "The order of the derivative must be 1");
+            Require(p[1] + p[2] > 0.0 && p[1] + p[2] < 2.0, "The order of the derivative must be 1");
             break;
         case 10:
             p[0] = 3.0;
@@ -161,9 +157,9 @@ void ParseFSpecial(const AutoPtr<myA>& A, const AutoPtr<myA>& B, unsigned int ty
                 // Whole radii are not required: the disc kernel is defined for any
                 // positive radius.
                 Check(A, kNumeric, atReal | atPositive | atFinite, "Radius", 1);
-                Verify(ElementCount(A) == 1, "Disc Kernel expecting \"Radius\" to be scalar");
+                Require(ElementCount(A) == 1, "Disc Kernel expecting \"Radius\" to be scalar");
                 p[0] = ValueAt(A, 0);
-                Verify(p[0] <= kMaxRadius, "Disc Kernel expecting \"Radius\" to be at most 2047");
+                Require(p[0] <= kMaxRadius, "Disc Kernel expecting \"Radius\" to be at most 2047");
             }
             break;
         case 12:
@@ -172,7 +168,7 @@ void ParseFSpecial(const AutoPtr<myA>& A, const AutoPtr<myA>& B, unsigned int ty
             } else {
                 Check(A, kNumeric, atReal | atScalar | atInteger | atPositive | atFinite, "Length", 1);
                 p[0] = ValueAt(A, 0);
-                Verify(p[0] >= 1.0 && p[0] <= kMaxLength, "Motion Kernel expecting \"Length\" to be between 1 and 4095");
+                Require(p[0] >= 1.0 && p[0] <= kMaxLength, "Motion Kernel expecting \"Length\" to be between 1 and 4095");
             }
             if (IsAbsent(B)) {
                 p[1] = 0.0;

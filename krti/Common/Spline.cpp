@@ -9,24 +9,16 @@
 #include "NIPPEXT/NIppExt.h"
 #include "NIPPI/NIppsThunks.h"
 
-namespace {
-
-void SplineRequire(bool condition, const char* message) {
-    if (!condition) Exception::Verify(false, message, __FILE__, __LINE__, 0);
-}
-
-}  // namespace
-
 template <class T>
 CSpline<T>::CSpline(const VectorNT<T>& X, const VectorNT<T>& Y) {
     const int n = X.GetLength();
     knots.Init(n);
     T* x = knots.GetData();
     for (int i = 0; i < n; ++i) x[i] = X.GetData()[i];
-    SplineRequire(Y.GetLength() == n, "Sizes mismatch: Src, Dst");
+    Require(Y.GetLength() == n, "Sizes mismatch: Src, Dst");
     std::vector<T> yv(Y.GetData(), Y.GetData() + n);
     T* y = yv.data();
-    SplineRequire(n >= 2, "length('X') must have >= 2");
+    Require(n >= 2, "length('X') must have >= 2");
 
     bool sorted = true;
     for (int i = 1; i < n && sorted; ++i) sorted = !(x[i - 1] > x[i]);
@@ -35,8 +27,8 @@ CSpline<T>::CSpline(const VectorNT<T>& X, const VectorNT<T>& Y) {
         Exception::VerifyIPP(ippsSortIndexAscend(x, index.data(), n), __FILE__, __LINE__);
         for (int i = 0; i < n; ++i) y[i] = Y.GetData()[index[i]];
     }
-    for (int i = 1; i < n; ++i) SplineRequire(x[i - 1] != x[i], "All 'X' values are expected to be distinct");
-    SplineRequire(n >= 4, "Not enough points for spline interpolation");
+    for (int i = 1; i < n; ++i) Require(x[i - 1] != x[i], "All 'X' values are expected to be distinct");
+    Require(n >= 4, "Not enough points for spline interpolation");
 
     // Steps and secants.
     VectorNT<T> hv(n - 1);
@@ -98,7 +90,7 @@ CSpline<T>::~CSpline() = default;
 template <class T>
 void CSpline<T>::Evaluate(const VectorNT<T>& Xq, VectorNT<T>& Yq) const {
     const int m = Xq.GetLength();
-    SplineRequire(Yq.GetLength() == m, "Sizes mismatch");
+    Require(Yq.GetLength() == m, "Sizes mismatch");
     const int n = knots.GetLength();
     const T* x = knots.GetData();
     const T* b = breaks.GetData();

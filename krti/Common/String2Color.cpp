@@ -6,14 +6,10 @@
 
 namespace {
 
-void Verify(bool condition, const char* message) {
-    if (!condition) Exception::Verify(false, message, __FILE__, __LINE__, 0);
-}
-
 }  // namespace
 
 void String2Color(std::string name, CSafeVector<double>& colour) {
-    Verify(colour.GetSize() == 3, "Color vector must be of length 3");
+    Require(colour.GetSize() == 3, "Color vector must be of length 3");
     if (name == "black") {
         colour[0] = colour[1] = colour[2] = 0.0;
         return;
@@ -53,7 +49,7 @@ int SplitString(const std::string& text, std::string delimiter, std::vector<std:
 }
 
 void ReplaceAll(std::string& text, std::string from, std::string to) {
-    Verify(!from.empty() && to.find(from) == std::string::npos,
+    Require(!from.empty() && to.find(from) == std::string::npos,
            "Text to replace must not be empty nor occur in its replacement");
     // The text before a replaced occurrence held no occurrence, so a new one can only
     // start within from.size() - 1 characters before the replacement: searching from

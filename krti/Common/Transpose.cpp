@@ -9,11 +9,6 @@
 
 namespace {
 
-void Check(bool condition, const char* message) {
-    if (!condition) Exception::Verify(false, message, __FILE__, __LINE__, 0);
-}
-void CheckIpp(IppStatus status) { Exception::VerifyIPP(status, __FILE__, __LINE__); }
-
 bool IsEmpty(const ArrayN& a) { return a.roiWidth == 0 || a.roiHeight == 0; }
 
 // The IPP functions of one array element type: the element type IPP sees and the
@@ -63,7 +58,7 @@ template <> struct IppTransposeInPlaceOf<int> {
 // dst must be src's height wide and src's width high, or both regions empty.
 void CheckTransposedSizes(const ArrayN& src, const ArrayN& dst) {
     const bool transposed = src.roiWidth == dst.roiHeight && src.roiHeight == dst.roiWidth;
-    Check(transposed || (IsEmpty(src) && IsEmpty(dst)), "Sizes mismatch");
+    Require(transposed || (IsEmpty(src) && IsEmpty(dst)), "Sizes mismatch");
 }
 
 template <class T>
@@ -78,7 +73,7 @@ void TransposeImage(const Array2dT<T>& src, Array2dT<T>& dst) {
         case C3R: fn = fns.c3; break;
         case C4R:
         case AC4R: fn = fns.c4; break;
-        default: Check(false, "Illegal input value");
+        default: Require(false, "Illegal input value");
     }
     // Nothing to move; IPP would refuse the empty size.
     if (IsEmpty(src)) return;
@@ -89,7 +84,7 @@ void TransposeImage(const Array2dT<T>& src, Array2dT<T>& dst) {
 template <class T>
 void TransposeImageInPlace(Array2dT<T>& a) {
     using Fns = IppTransposeInPlaceOf<T>;
-    Check(a.roiWidth == a.roiHeight, "Sizes of image must be square");
+    Require(a.roiWidth == a.roiHeight, "Sizes of image must be square");
     const eChannelsPairType pair = GetChannelsPairType(a.GetChannelType(), a.GetChannelType());
     typename Fns::Fn fn = nullptr;
     switch (pair) {
@@ -97,7 +92,7 @@ void TransposeImageInPlace(Array2dT<T>& a) {
         case C3R: fn = Fns::c3; break;
         case C4R:
         case AC4R: fn = Fns::c4; break;
-        default: Check(false, "Illegal input value");
+        default: Require(false, "Illegal input value");
     }
     if (IsEmpty(a)) return;
     CheckIpp(fn(reinterpret_cast<typename Fns::S*>(a.GetData()), a.GetRowStep(), IppiSize{a.roiWidth, a.roiHeight}));
@@ -125,15 +120,15 @@ void FlipImage(const Array2dT<T>& src, Array2dT<T>& dst, int code) {
 
 void Transpose(const Array2dT<double>& src, Array2dT<double>& dst) {
     CheckTransposedSizes(src, dst);
-    Check(GetChannelsPairType(src.GetChannelType(), dst.GetChannelType()) == C1R, "Illegal input value");
+    Require(GetChannelsPairType(src.GetChannelType(), dst.GetChannelType()) == C1R, "Illegal input value");
     if (IsEmpty(src)) return;
     CheckIpp(ippmTranspose_m_64f(src.GetData(), src.GetRowStep(), src.GetPixelSize(), src.roiWidth, src.roiHeight,
                                  dst.GetData(), dst.GetRowStep(), dst.GetPixelSize()));
 }
 
 void Transpose(Array2dT<double>& a) {
-    Check(a.roiWidth == a.roiHeight, "Sizes mismatch");
-    Check(GetChannelsPairType(a.GetChannelType(), a.GetChannelType()) == C1R, "Illegal input value");
+    Require(a.roiWidth == a.roiHeight, "Sizes mismatch");
+    Require(GetChannelsPairType(a.GetChannelType(), a.GetChannelType()) == C1R, "Illegal input value");
     if (IsEmpty(a)) return;
     // The work matrix lives until the function ends, also when a step raises.
     Array2dT<double> work(Size2d<int>(a.roiWidth, a.roiHeight), C1);

@@ -12,10 +12,6 @@ namespace {
 
 constexpr double kEpsilon = 1.1920928955078125e-07;  // 2^-23
 
-void Check(bool condition, const char* message) {
-    if (!condition) Exception::Verify(false, message, __FILE__, __LINE__, 0);
-}
-
 // Elements readable from an array's data pointer: its length, but never past the
 // end of its buffer (a view's data pointer may start inside the buffer).
 int Count(const ArrayNT<double>& a) {
@@ -32,7 +28,7 @@ struct Table {
     const int* row[3];
     int count;
     explicit Table(const Array2dT<int>& t) : count(t.roiWidth) {
-        Check(t.roiHeight >= 3 || t.roiWidth == 0, "Sizes mismatch");
+        Require(t.roiHeight >= 3 || t.roiWidth == 0, "Sizes mismatch");
         for (int k = 0; k < 3; ++k) row[k] = count > 0 ? t.GetRowData(k) : nullptr;
     }
 };
@@ -41,7 +37,7 @@ struct Table {
 void Vertices(const Table& tri, int t, int vertices, int i[3]) {
     for (int k = 0; k < 3; ++k) {
         i[k] = tri.row[k][t];
-        Check(i[k] >= 0 && i[k] < vertices, "index is out of range");
+        Require(i[k] >= 0 && i[k] < vertices, "index is out of range");
     }
 }
 
@@ -52,7 +48,7 @@ void AffineCoeffs(const double p[3], const double q[3], const double x[3], const
     const double dy1 = y[1] - y[0], dy2 = y[2] - y[0];
     const double D = dx1 * dy2 - dy1 * dx2;
     // A NaN determinant passes: the coefficients then come out NaN.
-    Check(!(std::fabs(D) < kEpsilon), "Input points cannot be colinear");
+    Require(!(std::fabs(D) < kEpsilon), "Input points cannot be colinear");
     const double dp1 = p[1] - p[0], dp2 = p[2] - p[0];
     const double dq1 = q[1] - q[0], dq2 = q[2] - q[0];
     const double k1 = y[0] * dx2 - x[0] * dy2;
@@ -78,8 +74,8 @@ int FindTriangle(const double& px, const double& py, const ArrayNT<double>& X, c
     const Table tri(T);
     const Table next(N);
     if (tri.count == 0) return -1;
-    Check(next.count >= tri.count, "Sizes mismatch");
-    Check(start >= 0 && start < tri.count, "index is out of range");
+    Require(next.count >= tri.count, "Sizes mismatch");
+    Require(start >= 0 && start < tri.count, "index is out of range");
     // A NaN point lies in no triangle (every test would send it across edge P1-P2).
     if (std::isnan(px) || std::isnan(py)) return -1;
     const int vertices = std::min(Count(X), Count(Y));
@@ -116,7 +112,7 @@ int FindTriangle(const double& px, const double& py, const ArrayNT<double>& X, c
         }
         const int n = next.row[across][t];
         if (n < 0) return -1;
-        Check(n < tri.count, "index is out of range");
+        Require(n < tri.count, "index is out of range");
         if (++moves >= tri.count) return -1;
         t = n;
     }
@@ -128,9 +124,9 @@ void TriangleAffineCoeffs(const double p[3], const double q[3], const double x[3
 }
 
 void TriangleAffineCoeffs(const Array2dT<double>& target, const Array2dT<double>& source, Array2dT<double>& out) {
-    Check(out.isContinuousRowsMemory(), "Output must be a continuous memory region");
-    Check(static_cast<std::int64_t>(out.roiWidth) * out.roiHeight >= 6, "Sizes mismatch");
-    Check(target.roiWidth >= 3 && target.roiHeight >= 2 && source.roiWidth >= 3 && source.roiHeight >= 2,
+    Require(out.isContinuousRowsMemory(), "Output must be a continuous memory region");
+    Require(static_cast<std::int64_t>(out.roiWidth) * out.roiHeight >= 6, "Sizes mismatch");
+    Require(target.roiWidth >= 3 && target.roiHeight >= 2 && source.roiWidth >= 3 && source.roiHeight >= 2,
           "Sizes mismatch");
     AffineCoeffs(target.GetRowData(0), target.GetRowData(1), source.GetRowData(0), source.GetRowData(1),
                  out.GetData());
@@ -139,7 +135,7 @@ void TriangleAffineCoeffs(const Array2dT<double>& target, const Array2dT<double>
 bool IsCollinearWithChain(const CVector2<double>& xs, const CVector2<double>& ys, const double& px,
                           const double& py) {
     const int n = xs.GetSize();
-    Check(ys.GetSize() == n, "sizes mismatch");
+    Require(ys.GetSize() == n, "sizes mismatch");
     const double* x = xs.GetData();
     const double* y = ys.GetData();
     for (int i = 0; i + 1 < n; ++i) {
@@ -152,7 +148,7 @@ bool IsCollinearWithChain(const CVector2<double>& xs, const CVector2<double>& ys
 void FindFlippedTriangles(const ArrayNT<double>& ax, const ArrayNT<double>& ay, const ArrayNT<double>& bx,
                           const ArrayNT<double>& by, const Array2dT<int>& T, CVector2<bool>& flags) {
     const Table tri(T);
-    Check(flags.GetSize() >= tri.count, "Sizes mismatch");
+    Require(flags.GetSize() >= tri.count, "Sizes mismatch");
     const int vertices = std::min(std::min(Count(ax), Count(ay)), std::min(Count(bx), Count(by)));
     bool* out = flags.GetData();
     for (int t = 0; t < tri.count; ++t) {

@@ -17,11 +17,6 @@ namespace {
 // Determinants below this magnitude mark a system as singular.
 constexpr double kSingular = 1.1920928955078125e-07;  // 2^-23
 
-void Require(bool condition, const char* message) {
-    if (!condition) Exception::Verify(false, message, __FILE__, __LINE__, 0);
-}
-void Check(IppStatus status) { Exception::VerifyIPP(status, __FILE__, __LINE__); }
-
 IppStatus IppDet(const double* a, int s0, int s1, int s2, int n, double* buffer, double* det, int count) {
     return ippmDet_ma_64f(a, s0, s1, s2, n, buffer, det, count);
 }
@@ -39,7 +34,7 @@ void Determinants(const Size2d<int>& size, const Array2dT<T>& A, VectorNT<T>& de
     if (count == 0) return;
     VectorNT<T> buffer(n * (n + 1));
     const int step = A.GetRowStep();
-    Check(IppDet(A.GetData(), sizeof(T), n * step, step, n, buffer.GetData(), det.GetData(), count));
+    CheckIpp(IppDet(A.GetData(), sizeof(T), n * step, step, n, buffer.GetData(), det.GetData(), count));
 }
 
 // The block, right-hand-side and solution arrays fit the block size and each other.
@@ -66,8 +61,8 @@ struct Selection {
 template <class T>
 Selection<T> Select(VectorNT<unsigned char>& regular, VectorNT<unsigned char>& mask, const Array2dT<T>& A,
                     const Array2dT<T>& B, Array2dT<T>& X) {
-    Check(ippiNot(regular));
-    Check(ippiAnd(regular, mask));
+    CheckIpp(ippiNot(regular));
+    CheckIpp(ippiAnd(regular, mask));
     Selection<T> s;
     unsigned char* m = mask.GetData();
     const int count = A.GetWidth();
@@ -116,8 +111,8 @@ void SolveBlocks(const Size2d<int>& size, const Array2dT<float>& A, const Array2
     const int as = A.GetRowStep();
     const int qs = qr.GetRowStep();
     const int e = sizeof(float);
-    Check(ippmQRDecomp_ma_32f(A.GetData(), e, w * as, as, buffer.GetData(), qr.GetData(), e, w * qs, qs, w, h, count));
-    Check(ippmQRBackSubst_mava_32f(qr.GetData(), e, w * qs, qs, buffer.GetData(), B.GetData(), e, B.GetRowStep(),
+    CheckIpp(ippmQRDecomp_ma_32f(A.GetData(), e, w * as, as, buffer.GetData(), qr.GetData(), e, w * qs, qs, w, h, count));
+    CheckIpp(ippmQRBackSubst_mava_32f(qr.GetData(), e, w * qs, qs, buffer.GetData(), B.GetData(), e, B.GetRowStep(),
                                    X.GetData(), e, X.GetRowStep(), w, h, count));
 }
 
@@ -131,9 +126,9 @@ void SolveBlocksMasked(const Size2d<int>& size, const Array2dT<double>& A, const
         Require(mask.GetLength() == 0, "Sizes mismatch: Src, SrcDst");
         return;
     }
-    Check(ippiAbs(det));
+    CheckIpp(ippiAbs(det));
     VectorNT<unsigned char> regular(count);
-    Check(ippiCompareC(det, regular, kSingular, ippCmpLess));  // NaN counts as regular
+    CheckIpp(ippiCompareC(det, regular, kSingular, ippCmpLess));  // NaN counts as regular
     Selection<double> s = Select(regular, mask, A, B, X);
     const int k = static_cast<int>(s.a.size());
     if (k == 0) return;
@@ -146,8 +141,8 @@ void SolveBlocksMasked(const Size2d<int>& size, const Array2dT<double>& A, const
     VectorNT<double> buffer(h + 1);
     const int as = A.GetRowStep();
     const int qs = qr.GetRowStep();
-    Check(ippmQRDecomp_ma_64f_L(s.a.data(), 0, w * as, as, buffer.GetData(), qrList.data(), 0, w * qs, qs, w, h, k));
-    Check(ippmQRBackSubst_mava_64f_L(qrSource.data(), 0, w * qs, qs, buffer.GetData(), s.b.data(), 0, B.GetRowStep(),
+    CheckIpp(ippmQRDecomp_ma_64f_L(s.a.data(), 0, w * as, as, buffer.GetData(), qrList.data(), 0, w * qs, qs, w, h, k));
+    CheckIpp(ippmQRBackSubst_mava_64f_L(qrSource.data(), 0, w * qs, qs, buffer.GetData(), s.b.data(), 0, B.GetRowStep(),
                                      s.x.data(), 0, X.GetRowStep(), w, h, k));
 }
 
@@ -163,7 +158,7 @@ void SolveBlocksMasked(const Size2d<int>& size, const Array2dT<float>& A, const 
         return;
     }
     VectorNT<unsigned char> regular(count);
-    Check(ippiCompareEqualEpsC(det, regular, 0.0f, static_cast<float>(kSingular)));
+    CheckIpp(ippiCompareEqualEpsC(det, regular, 0.0f, static_cast<float>(kSingular)));
     Selection<float> s = Select(regular, mask, A, B, X);
     const int k = static_cast<int>(s.a.size());
     if (k == 0) return;
@@ -176,8 +171,8 @@ void SolveBlocksMasked(const Size2d<int>& size, const Array2dT<float>& A, const 
     VectorNT<float> buffer(h * h + h);
     const int as = A.GetRowStep();
     const int is = inv.GetRowStep();
-    Check(ippmInvert_ma_32f_L(s.a.data(), 0, w * as, as, buffer.GetData(), invList.data(), 0, w * is, is, w, k));
-    Check(ippmMul_mava_32f_L(invSource.data(), 0, w * is, is, w, h, s.b.data(), 0, B.GetRowStep(), B.GetHeight(),
+    CheckIpp(ippmInvert_ma_32f_L(s.a.data(), 0, w * as, as, buffer.GetData(), invList.data(), 0, w * is, is, w, k));
+    CheckIpp(ippmMul_mava_32f_L(invSource.data(), 0, w * is, is, w, h, s.b.data(), 0, B.GetRowStep(), B.GetHeight(),
                              s.x.data(), 0, X.GetRowStep(), k));
 }
 
@@ -188,6 +183,6 @@ void MultiplyMatrixVectors(const Array2dT<double>& M, const Array2dT<double>& V,
     const int count = V.GetWidth();
     if (count == 0) return;
     const int e = sizeof(double);
-    Check(ippmMul_mva_64f(M.GetData(), M.GetRowStep(), e, M.GetWidth(), M.GetHeight(), V.GetData(), e,
+    CheckIpp(ippmMul_mva_64f(M.GetData(), M.GetRowStep(), e, M.GetWidth(), M.GetHeight(), V.GetData(), e,
                           V.GetRowStep(), V.GetHeight(), Out.GetData(), e, Out.GetRowStep(), count));
 }

@@ -11,10 +11,6 @@
 
 namespace {
 
-void Verify(bool condition, const char* message) {
-    if (!condition) Exception::Verify(false, message, __FILE__, __LINE__, 0);
-}
-
 // a < b with NaN after every number and NaNs equal to each other.
 template <class T>
 bool CoordLess(T a, T b) {
@@ -49,7 +45,7 @@ void CSortXY<T>::Sort(CVector2<CSortXYEntryInd>& records) {
 template <class T>
 void CSortXY<T>::Sort(const T* x, const T* y, int n, T* xSorted, T* ySorted) {
     CVector2<CSortXYEntryInd> records(n > 0 ? n : 0);
-    Verify(n <= 0 || records.GetData() != nullptr, "Memory allocation failed");
+    Require(n <= 0 || records.GetData() != nullptr, "Memory allocation failed");
     for (int k = 0; k < n; ++k) {
         records[k].x = x[k];
         records[k].y = y[k];
@@ -68,12 +64,12 @@ template class CSortXY<double>;
 
 void SortXY(const VectorNT<int>& x, const VectorNT<int>& y, VectorNT<int>& xSorted, VectorNT<int>& ySorted) {
     const int n = x.GetLength();
-    Verify(y.GetLength() >= n && xSorted.GetLength() >= n && ySorted.GetLength() >= n, "sizes mismatch");
+    Require(y.GetLength() >= n && xSorted.GetLength() >= n && ySorted.GetLength() >= n, "sizes mismatch");
     CSortXY<int>::Sort(x.GetData(), y.GetData(), n, xSorted.GetData(), ySorted.GetData());
 }
 
 void UniquePoints(const VectorNT<int>& x, const VectorNT<int>& y, VectorNT<int>& xOut, VectorNT<int>& yOut) {
-    Verify(x.GetLength() == y.GetLength(), "sizes mismatch");
+    Require(x.GetLength() == y.GetLength(), "sizes mismatch");
     const int n = x.GetLength();
     if (n == 0) return;
 

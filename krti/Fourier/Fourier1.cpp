@@ -10,8 +10,6 @@ namespace {
 
 constexpr int kDivInvByN = IPP_FFT_DIV_INV_BY_N;
 
-void Fail(const char* message) { Exception::Verify(false, message, __FILE__, __LINE__, 0); }
-
 Ipp8u* BufferOf(VectorNT<unsigned char>& buffer) { return buffer.GetLength() > 0 ? buffer.GetData() : nullptr; }
 
 // Checks and one IPP call: lengths first (the transform setup fixes the length), then

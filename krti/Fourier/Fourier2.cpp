@@ -6,13 +6,11 @@
 
 namespace {
 
-constexpr int kDivInvByN = IPP_FFT_DIV_INV_BY_N;
-
 template <class Spec>
 void MakeFFT(IppStatus (*init)(Spec**, int, int, int, IppHintAlgorithm), IppStatus (*size)(const Spec*, int*),
              int orderX, int orderY, void*& spec, int& bytes) {
     Spec* s = nullptr;
-    Exception::VerifyIPP(init(&s, orderX, orderY, kDivInvByN, ippAlgHintAccurate), __FILE__, __LINE__);
+    Exception::VerifyIPP(init(&s, orderX, orderY, IPP_FFT_DIV_INV_BY_N, ippAlgHintAccurate), __FILE__, __LINE__);
     spec = s;
     Exception::VerifyIPP(size(s, &bytes), __FILE__, __LINE__);
 }
@@ -21,7 +19,7 @@ template <class Spec>
 void MakeDFT(IppStatus (*init)(Spec**, IppiSize, int, IppHintAlgorithm), IppStatus (*size)(const Spec*, int*),
              int width, int height, void*& spec, int& bytes) {
     Spec* s = nullptr;
-    Exception::VerifyIPP(init(&s, IppiSize{width, height}, kDivInvByN, ippAlgHintAccurate), __FILE__, __LINE__);
+    Exception::VerifyIPP(init(&s, IppiSize{width, height}, IPP_FFT_DIV_INV_BY_N, ippAlgHintAccurate), __FILE__, __LINE__);
     spec = s;
     Exception::VerifyIPP(size(s, &bytes), __FILE__, __LINE__);
 }

@@ -20,8 +20,6 @@ namespace {
 const char* kInterpolationWords[5] = {"nearest", "linear", "bilinear", "cubic", "bicubic"};
 const int kInterpolationCodes[5] = {1, 2, 2, 4, 4};
 
-void Fail(const char* message) { Exception::Verify(false, message, __FILE__, __LINE__, 0); }
-
 }  // namespace
 
 bool HasElements(const AutoPtr<myA>& value) { return value.Get() != nullptr && value->GetNumberOfElements() > 0; }

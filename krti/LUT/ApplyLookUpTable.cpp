@@ -29,7 +29,7 @@ template <> struct LutOf<short> {
 };
 
 template <class T>
-void Apply(const Array2dT<T>& src, Array2dT<T>& dst, const VectorNT<T>& table) {
+void ApplyTable(const Array2dT<T>& src, Array2dT<T>& dst, const VectorNT<T>& table) {
     using L = LutOf<T>;
     lut::CheckSameSize(src, dst, L::kSizes);
     // The 16-bit tables are checked too: a shorter one would be read past its end.
@@ -47,16 +47,16 @@ void Apply(const Array2dT<T>& src, Array2dT<T>& dst, const VectorNT<T>& table) {
 
 void ApplyLookUpTable(const Array2dT<unsigned char>& src, Array2dT<unsigned char>& dst,
                       const VectorNT<unsigned char>& table) {
-    Apply(src, dst, table);
+    ApplyTable(src, dst, table);
 }
 void ApplyLookUpTable(const Array2dT<signed char>& src, Array2dT<signed char>& dst,
                       const VectorNT<signed char>& table) {
-    Apply(src, dst, table);
+    ApplyTable(src, dst, table);
 }
 void ApplyLookUpTable(const Array2dT<short>& src, Array2dT<short>& dst, const VectorNT<short>& table) {
-    Apply(src, dst, table);
+    ApplyTable(src, dst, table);
 }
 void ApplyLookUpTable(const Array2dT<unsigned short>& src, Array2dT<unsigned short>& dst,
                       const VectorNT<unsigned short>& table) {
-    Apply(src, dst, table);
+    ApplyTable(src, dst, table);
 }

@@ -19,7 +19,7 @@ template <> struct UnitRangeOf<double> {
 };
 
 template <class T>
-void Apply(const Array2dT<T>& src, Array2dT<T>& dst, const VectorNT<T>& table) {
+void ApplyUnitRange(const Array2dT<T>& src, Array2dT<T>& dst, const VectorNT<T>& table) {
     using U = UnitRangeOf<T>;
     lut::CheckSameSize(src, dst, "Sizes mismatch");
     if (lut::IsEmpty(src)) return;
@@ -50,8 +50,8 @@ void Apply(const Array2dT<T>& src, Array2dT<T>& dst, const VectorNT<T>& table) {
 }  // namespace
 
 void ApplyUnitRangeLut(const Array2dT<float>& src, Array2dT<float>& dst, const VectorNT<float>& table) {
-    Apply(src, dst, table);
+    ApplyUnitRange(src, dst, table);
 }
 void ApplyUnitRangeLut(const Array2dT<double>& src, Array2dT<double>& dst, const VectorNT<double>& table) {
-    Apply(src, dst, table);
+    ApplyUnitRange(src, dst, table);
 }

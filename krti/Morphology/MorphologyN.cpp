@@ -19,10 +19,6 @@
 
 namespace {
 
-void Verify(bool condition, const char* message) {
-    if (!condition) Exception::Verify(false, message, __FILE__, __LINE__, 0);
-}
-
 // ---- Per-pixel kernels ------------------------------------------------------------------
 
 template <class T>
@@ -119,7 +115,7 @@ public:
         : src(s), dst(d), off(offsets), h(heights), valid(validPlane) {
         const bool emptyS = s.GetWidth() == 0 || s.GetHeight() == 0;
         const bool emptyD = d.GetWidth() == 0 || d.GetHeight() == 0;
-        Verify((s.GetWidth() == d.GetWidth() && s.GetHeight() == d.GetHeight()) || (emptyS && emptyD),
+        Require((s.GetWidth() == d.GetWidth() && s.GetHeight() == d.GetHeight()) || (emptyS && emptyD),
                "Sizes mismatch");
     }
     void InitRegion() override { region = Roi2d<int>(0, 0, dst.GetWidth(), dst.GetHeight()); }
@@ -248,7 +244,7 @@ void ApplyElement(const ArrayNT<T>& src, ArrayNT<T>& dst, const ArrayNT<unsigned
     CVector2<int> offsets, cells;
     if (mask.GetDimsNum() <= 2) {
         // Plane by plane.
-        Verify(src.GetNumRoiEl() == dst.GetNumRoiEl(), "Sizes mismatch");
+        Require(src.GetNumRoiEl() == dst.GetNumRoiEl(), "Sizes mismatch");
         const long long planes = RegionPlanes(src);
         if (src.GetNumRoiEl() == 0) return;
         Array2dT<unsigned char> maskPlane;
@@ -265,7 +261,7 @@ void ApplyElement(const ArrayNT<T>& src, ArrayNT<T>& dst, const ArrayNT<unsigned
             dst.GetPlane(RegionPlane(dst, k), dp);
             if (height == nullptr && kIppFlat<T>) {
                 // On the calling thread, plane after plane.
-                Verify(sp.GetWidth() == dp.GetWidth() && sp.GetHeight() == dp.GetHeight(), "Sizes mismatch: Src,Dst");
+                Require(sp.GetWidth() == dp.GetWidth() && sp.GetHeight() == dp.GetHeight(), "Sizes mismatch: Src,Dst");
                 if (sp.GetWidth() == 0 || sp.GetHeight() == 0) continue;
                 IppPlane<T, Erode>(sp, dp, maskPlane, Point2d<int>(anchor[0], anchor[1]));
                 continue;
@@ -292,8 +288,8 @@ void ApplyElement(const ArrayNT<T>& src, ArrayNT<T>& dst, const ArrayNT<unsigned
         return;
     }
     // N-dimensional walker.
-    Verify(src.GetDimsNum() == dst.GetDimsNum() && src.GetRoiSizes() == dst.GetRoiSizes(), "Dimensions mismatch");
-    Verify(src.isFilterable(mask.GetDims(), anchor), "Kernel exceed source dimensions.");
+    Require(src.GetDimsNum() == dst.GetDimsNum() && src.GetRoiSizes() == dst.GetRoiSizes(), "Dimensions mismatch");
+    Require(src.isFilterable(mask.GetDims(), anchor), "Kernel exceed source dimensions.");
     NHoodSteps::GetKernelSteps(src.GetSteps(), mask, anchor, offsets, cells);
     const std::vector<int> off = ToStd(offsets);
     if (height != nullptr) heights = MemberHeights<T, Erode>(*height, cells);
@@ -326,19 +322,19 @@ void MorphN(const ArrayNT<T>& src, ArrayNT<T>& dst, const CStrel& strel, const M
             bool reflect) {
     const int n = strel.GetNumSingleStrels();
     const int nd = src.GetDimsNum();
-    Verify(padding.mode >= 0 && padding.mode <= 5, "unsupported value");
+    Require(padding.mode >= 0 && padding.mode <= 5, "unsupported value");
     if (n == 0) return;
     CVector2<int> pre, post, mb, ma;
     strel.GetPadSize(pre, post, reflect, nd);
     strel.GetMaxPadSize(mb, ma, reflect, nd);
-    Verify(pre.GetSize() == nd, "Sizes mismatch");
+    Require(pre.GetSize() == nd, "Sizes mismatch");
     if (src.GetNumRoiEl() == 0) return;
     CVector2<int> padded(nd), srcSizes, dstSizes;
     srcSizes.Copy(src.GetRoiSizes());
     dstSizes.Copy(dst.GetRoiSizes());
     for (int i = 0; i < nd; ++i) {
         const long long p = static_cast<long long>(srcSizes[i]) + pre[i] + post[i];
-        Verify(p + mb[i] + ma[i] <= 0x7fffffff, "Memory allocation failed");
+        Require(p + mb[i] + ma[i] <= 0x7fffffff, "Memory allocation failed");
         padded[i] = static_cast<int>(p);
     }
     ArrayNT<T> bufA, bufB;

@@ -7,27 +7,17 @@
 
 #include "Exception.h"
 #include "NCT/NCT.h"
+#include "NIPPI/NIppiConventions.h"
 #include "NIPPI/NIppiCopy.h"
 #include "ipp.h"
 
 namespace {
 
-void Fail(const char* message) { Exception::Verify(false, message, __FILE__, __LINE__, 0); }
-void CheckIpp(IppStatus status) { Exception::VerifyIPP(status, __FILE__, __LINE__); }
-
-bool IsEmpty(const ArrayN& a) { return a.GetWidth() == 0 || a.GetHeight() == 0; }
-
-// Equal region sizes, or both regions empty.
-bool SizesAgree(const ArrayN& a, const ArrayN& b) {
-    if (IsEmpty(a) && IsEmpty(b)) return true;
-    return a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight();
-}
-
 // True when there is nothing to convert; one empty region against a non-empty one is
 // a size mismatch with the pixel layer's words.
 bool NothingToConvert(const ArrayN& s, const ArrayN& d) {
-    if (!IsEmpty(s) && !IsEmpty(d)) return false;
-    if (!(IsEmpty(s) && IsEmpty(d))) Fail("Sizes mismatch: Src, Dst");
+    if (!nippi::IsEmpty(s) && !nippi::IsEmpty(d)) return false;
+    if (!(nippi::IsEmpty(s) && nippi::IsEmpty(d))) Fail("Sizes mismatch: Src, Dst");
     return true;
 }
 
@@ -36,7 +26,7 @@ const double kHsvWhite[3] = {1.0, 1.0, 1.0};
 
 template <class Op, class T>
 void RunInterleaved(const Array2dT<T>& s, Array2dT<T>& d) {
-    if (!SizesAgree(s, d)) Fail("Sizes mismatch");
+    if (!nippi::SameSize(s, d)) Fail("Sizes mismatch");
     Op op(s, d);
     op.Run();
 }
@@ -44,7 +34,7 @@ void RunInterleaved(const Array2dT<T>& s, Array2dT<T>& d) {
 template <class Op, class T>
 void RunPlanar(const Array2dT<T>& s, Array2dT<T>& d, const double* white, eColorSpace in, eColorSpace out,
                bool compareSizes) {
-    if (compareSizes && !SizesAgree(s, d)) Fail("Sizes mismatch");
+    if (compareSizes && !nippi::SameSize(s, d)) Fail("Sizes mismatch");
     Op op(s, d, white, in, out);
     op.Run();
 }
@@ -190,8 +180,8 @@ const double NTSC2RGBMatrix[12] = {
 namespace {
 
 void CheckMatrixImages(const ArrayN& s, const ArrayN& d, bool& empty) {
-    if (!SizesAgree(s, d)) Fail("Sizes mismatch");
-    empty = IsEmpty(s) && IsEmpty(d);
+    if (!nippi::SameSize(s, d)) Fail("Sizes mismatch");
+    empty = nippi::IsEmpty(s) && nippi::IsEmpty(d);
     if (empty) return;
     const char* message = "Operation is defined only on 3 channels images";
     if (GetChannelPlanesNum(s.GetChannelType()) != 3) Fail(message);

@@ -19,9 +19,6 @@
 
 namespace {
 
-void Fail(const char* message) { Exception::Verify(false, message, __FILE__, __LINE__, 0); }
-void CheckIpp(IppStatus status) { Exception::VerifyIPP(status, __FILE__, __LINE__); }
-
 bool IsEmpty(const Roi2d<int>& r) { return r.width <= 0 || r.height <= 0; }
 
 template <class T>

@@ -5,10 +5,9 @@
 #include <type_traits>
 
 #include "Exception.h"
+#include "NIPPI/NIppiConventions.h"
 
 namespace {
-
-void Fail(const char* message) { Exception::Verify(false, message, __FILE__, __LINE__, 0); }
 
 enum class Encoding { Full, Lab, Luv, XYZ };
 
@@ -79,12 +78,6 @@ T RoundSaturate(float v) {
     return static_cast<T>(r);
 }
 
-bool SameSize(const ArrayN& a, const ArrayN& b) {
-    const bool emptyA = a.GetWidth() == 0 || a.GetHeight() == 0;
-    const bool emptyB = b.GetWidth() == 0 || b.GetHeight() == 0;
-    if (emptyA && emptyB) return true;
-    return a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight();
-}
 
 bool OneChannel(const ArrayN& a) {
     const eChannelsType t = a.GetChannelType();
@@ -106,7 +99,7 @@ void ForEachSample(const Array2dT<Ti>& s, Array2dT<To>& d, F f) {
 // Integer samples into floating values of precision W.
 template <class Ti, class W>
 void DecodePlane(const Array2dT<Ti>& s, Array2dT<W>& d, Affine a) {
-    if (!SameSize(s, d)) Fail("Sizes mismatch");
+    if (!nippi::SameSize(s, d)) Fail("Sizes mismatch");
     if (s.GetChannelType() != d.GetChannelType()) Fail("Channel types mismatch");
     const W factor = static_cast<W>(a.factor);
     const W offset = static_cast<W>(a.offset);
@@ -123,7 +116,7 @@ void DecodePlane(const Array2dT<Ti>& s, Array2dT<W>& d, Affine a) {
 // Floating values of precision W into integer samples.
 template <class W, class To>
 void EncodePlane(const Array2dT<W>& s, Array2dT<To>& d, const ArrayN& first, Affine a) {
-    if (!SameSize(s, first) || !SameSize(d, first)) Fail("Sizes mismatch: Src, Dst");
+    if (!nippi::SameSize(s, first) || !nippi::SameSize(d, first)) Fail("Sizes mismatch: Src, Dst");
     if (!OneChannel(d)) Fail("Channel types mismatch");
     const W factor = static_cast<W>(a.factor);
     const W offset = static_cast<W>(a.offset);
@@ -140,7 +133,7 @@ void EncodePlane(const Array2dT<W>& s, Array2dT<To>& d, const ArrayN& first, Aff
 // 8 <-> 16 bits in single precision.
 template <class Ti, class To>
 void ReencodePlane(const Array2dT<Ti>& s, Array2dT<To>& d, const ArrayN& first, Encoding e) {
-    if (!SameSize(s, first) || !SameSize(d, first)) Fail("Sizes mismatch: Src, Dst");
+    if (!nippi::SameSize(s, first) || !nippi::SameSize(d, first)) Fail("Sizes mismatch: Src, Dst");
     if (!OneChannel(d) || !OneChannel(s)) Fail("Channel types mismatch");
     const bool up = sizeof(To) > sizeof(Ti);
     if (e == Encoding::XYZ) {
@@ -159,7 +152,7 @@ void ReencodePlane(const Array2dT<Ti>& s, Array2dT<To>& d, const ArrayN& first, 
 // Copies, widening and narrowing: values kept (double to float rounds to nearest).
 template <class Ti, class To>
 void PlainPlane(const Array2dT<Ti>& s, Array2dT<To>& d) {
-    if (!SameSize(s, d)) Fail("Sizes mismatch");
+    if (!nippi::SameSize(s, d)) Fail("Sizes mismatch");
     if (s.GetChannelType() != d.GetChannelType()) Fail("Channel types mismatch");
     ForEachSample(s, d, [](Ti v) { return static_cast<To>(v); });
 }

@@ -15,7 +15,6 @@ namespace {
 
 using namespace nippi;
 
-const char* const kSrcDst = "Src, Dst";
 
 template <class T>
 using PackedFn = IppStatus (*)(const T*, int, T*, int, IppiSize);

@@ -16,8 +16,6 @@ namespace {
 
 using namespace nippi;
 
-void Verify(IppStatus status) { Exception::VerifyIPP(status, __FILE__, __LINE__); }
-
 // Row y of plane p of an image's ROI: the plane pointer plus y row steps. Planes of
 // an N-dimensional array count here even when its layout is one channel.
 template <class T>
@@ -52,7 +50,7 @@ void FillHalf(const Array2dT<float>& src, Array2dT<Ipp32fc>& dst, int offset) {
     if (IsEmpty(src)) return;
     const ImageArg<const float> s = In(src);
     float* d = reinterpret_cast<float*>(dst.GetData()) + offset;
-    Verify(ippmCopy_ma_32f_SS(s.data, 0, s.step, sizeof(float), d, 0, dst.GetRowStep(), sizeof(Ipp32fc),
+    CheckIpp(ippmCopy_ma_32f_SS(s.data, 0, s.step, sizeof(float), d, 0, dst.GetRowStep(), sizeof(Ipp32fc),
                               s.size.width, s.size.height, 1));
 }
 
@@ -64,7 +62,7 @@ void Differences(const VectorNT<T>& src, VectorNT<T>& dst) {
     Array2dT<T> first, second;
     src.GetRoiView(Roi2d<int>(0, 0, n - 1, 1), first);
     src.GetRoiView(Roi2d<int>(1, 0, n - 1, 1), second);
-    Verify(ippiSub(first, second, dst));  // second - first
+    CheckIpp(ippiSub(first, second, dst));  // second - first
 }
 
 // ---- Searches ------------------------------------------------------------------
@@ -142,7 +140,7 @@ void Fill(Array2dT<T>& image, int x, int y, T newValue, IppiConnectedComp* regio
           int connectivity) {
     Require(connectivity == 4 || connectivity == 8, "Illegal value");
     Require(buffer.GetSize() >= FloodFillGetSize(image.GetRoiSize()), "Buffer is too small");
-    Verify(ippiFloodFill(image, x, y, newValue, region, buffer.GetData(), connectivity));
+    CheckIpp(ippiFloodFill(image, x, y, newValue, region, buffer.GetData(), connectivity));
 }
 
 // ---- Dot products ----------------------------------------------------------------
@@ -391,7 +389,7 @@ bool IsUnique(const VectorNT<int>& values) {
     VectorNT<int> sorted(n);
     if (n > 0) sorted.CopyRoi(values);
     if (n < 2) return true;
-    Verify(ippsSortAscend_32s_I(sorted.GetData(), n));
+    CheckIpp(ippsSortAscend_32s_I(sorted.GetData(), n));
     const int* v = sorted.GetData();
     for (int i = 1; i < n; ++i)
         if (v[i] == v[i - 1]) return false;
@@ -419,7 +417,7 @@ void FloodFill4(Array2dT<unsigned char>& image, int x, int y, unsigned char newV
 
 int FloodFillGetSize(const Size2d<int>& roiSize) {
     int size = 0;
-    Verify(ippiFloodFillGetSize(roiSize, &size, 1));  // the plain fill's query
+    CheckIpp(ippiFloodFillGetSize(roiSize, &size, 1));  // the plain fill's query
     return size;
 }
 

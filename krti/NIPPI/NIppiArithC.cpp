@@ -14,7 +14,6 @@ using namespace nippi;
 
 namespace {
 
-const char* const kSrcDst = "Src, Dst";
 
 // Dst = Src op value by the one-channel IPP image call fn, after the size check;
 // the trailing arguments (a scale factor) follow the ROI size.

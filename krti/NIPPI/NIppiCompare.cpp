@@ -13,7 +13,6 @@ using namespace nippi;
 
 namespace {
 
-const char* const kSrcDst = "Src, Dst";
 
 // The destination ROI set to 0 before an element loop marks the pixels that hold.
 void Clear(Array2dT<unsigned char>& d) { Exception::VerifyIPP(ippiSet(d, 0), __FILE__, __LINE__); }

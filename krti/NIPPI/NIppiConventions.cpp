@@ -8,12 +8,6 @@
 
 namespace nippi {
 
-void Fail(const char* message) {
-    Exception::Verify(false, message, __FILE__, __LINE__, 0);
-    // Verify throws for a false condition; never reached.
-    throw Exception(message, 0);
-}
-
 void IllegalInput() { Fail("Illegal input value"); }
 
 void CheckSizes(const ArrayN& a, const ArrayN& b, const char* roles) {

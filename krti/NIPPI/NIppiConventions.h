@@ -54,6 +54,7 @@
 #include <type_traits>
 
 #include "ArrayNT.h"
+#include "Exception.h"
 #include "IppUtils.h"
 #include "ipp.h"
 
@@ -61,12 +62,10 @@ namespace nippi {
 
 // ---- Argument errors --------------------------------------------------------------
 
-// Throws Exception "Error Message: <message>" with code 0.
-[[noreturn]] void Fail(const char* message);
-// Fail(message) unless condition holds.
-inline void Require(bool condition, const char* message) {
-    if (!condition) Fail(message);
-}
+// Fail(message) throws Exception "Error Message: <message>" with code 0;
+// Require(condition, message) fails unless condition holds (both from Exception.h).
+using ::Fail;
+using ::Require;
 // "Illegal input value": a layout pair the overload does not serve.
 [[noreturn]] void IllegalInput();
 
@@ -78,6 +77,8 @@ inline bool IsEmpty(const ArrayN& a) { return a.roiWidth == 0 || a.roiHeight == 
 inline bool SameSize(const ArrayN& a, const ArrayN& b) {
     return (a.roiWidth == b.roiWidth && a.roiHeight == b.roiHeight) || (IsEmpty(a) && IsEmpty(b));
 }
+// The roles of the usual pair of a source and a destination.
+inline constexpr const char* kSrcDst = "Src, Dst";
 // "Sizes mismatch: <roles>" (roles such as "Src, Dst"); a null roles gives the bare
 // "Sizes mismatch".
 void CheckSizes(const ArrayN& a, const ArrayN& b, const char* roles = nullptr);

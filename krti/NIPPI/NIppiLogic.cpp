@@ -7,7 +7,6 @@ using namespace nippi;
 
 namespace {
 
-const char* const kSrcDst = "Src, Dst";
 
 // In place with the pair of Src and SrcDst.
 template <class Fn>

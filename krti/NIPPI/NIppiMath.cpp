@@ -14,7 +14,6 @@ using namespace nippi;
 
 namespace {
 
-const char* const kSrcDst = "Src, Dst";
 
 // ln 2 rounded to single precision, the divisor of the base-2 logarithm.
 const float kLn2 = std::bit_cast<float>(std::uint32_t{0x3F317218});

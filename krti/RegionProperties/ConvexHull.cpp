@@ -6,10 +6,6 @@
 
 namespace {
 
-void Verify(bool condition, const char* message) {
-    if (!condition) Exception::Verify(false, message, __FILE__, __LINE__, 0);
-}
-
 // (Q - P) x (R - P).
 inline double Cross(double px, double py, double qx, double qy, double rx, double ry) {
     return (qx - px) * (ry - py) - (rx - px) * (qy - py);
@@ -20,7 +16,7 @@ inline double Cross(double px, double py, double qx, double qy, double rx, doubl
 int ChainHull(const VectorNT<double>& X, const VectorNT<double>& Y, VectorNT<double>& HX, VectorNT<double>& HY,
               VectorNT<int>& HI) {
     const int n = X.GetLength();
-    Verify(Y.GetLength() == n && HX.GetLength() == n + 1 && HY.GetLength() == n + 1 && HI.GetLength() == n + 1,
+    Require(Y.GetLength() == n && HX.GetLength() == n + 1 && HY.GetLength() == n + 1 && HI.GetLength() == n + 1,
            "sizes mismatch");
     if (n == 0) return 0;
 
@@ -31,7 +27,7 @@ int ChainHull(const VectorNT<double>& X, const VectorNT<double>& Y, VectorNT<dou
     int* hi = HI.GetData();
     int top = -1;
     auto push = [&](int i) {
-        Verify(top + 1 <= n, "Index out of range");
+        Require(top + 1 <= n, "Index out of range");
         ++top;
         hx[top] = x[i];
         hy[top] = y[i];
@@ -80,12 +76,12 @@ int ChainHull(const VectorNT<double>& X, const VectorNT<double>& Y, VectorNT<dou
 
 void ConvexHull(const VectorNT<double>& X, const VectorNT<double>& Y, VectorNT<int>& I) {
     const int n = X.GetLength();
-    Verify(Y.GetLength() == n, "sizes mismatch");
+    Require(Y.GetLength() == n, "sizes mismatch");
 
     // The sorter orders by its y first: x goes there, so the order is by x, then y.
     using Sorter = CSortXY<double>;
     CVector2<Sorter::CSortXYEntryInd> records(n);
-    Verify(n == 0 || records.GetData() != nullptr, "Memory allocation failed");
+    Require(n == 0 || records.GetData() != nullptr, "Memory allocation failed");
     const double* x = X.GetData();
     const double* y = Y.GetData();
     for (int k = 0; k < n; ++k) {
@@ -112,7 +108,7 @@ void ConvexHull(const VectorNT<double>& X, const VectorNT<double>& Y, VectorNT<i
 
 void ConvexHullSorted(const VectorNT<double>& X, const VectorNT<double>& Y, VectorNT<int>& I) {
     const int n = X.GetLength();
-    Verify(Y.GetLength() == n, "sizes mismatch");
+    Require(Y.GetLength() == n, "sizes mismatch");
     VectorNT<double> hx(n + 1), hy(n + 1);
     VectorNT<int> hi(n + 1);
     const int h = ChainHull(X, Y, hx, hy, hi);

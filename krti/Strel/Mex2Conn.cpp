@@ -7,9 +7,6 @@
 #include "TypesConversion/GetValue.h"
 
 namespace {
-void Verify(bool condition, const char* message) {
-    if (!condition) Exception::Verify(false, message, __FILE__, __LINE__, 0);
-}
 }  // namespace
 
 void Mex2Conn(const AutoPtr<myA>& arg, CConnectivity& conn, int dimsNum, bool maximal) {
@@ -31,14 +28,14 @@ void Mex2Conn(const AutoPtr<myA>& arg, CConnectivity& conn, int dimsNum, bool ma
     CVector2<int> dims;
     GetMyDims(array, dims);
     for (int i = 0; i < dims.GetSize(); ++i)
-        Verify(dims[i] == 3, "Connectivity definition array must be of size 3x3x...x3");
+        Require(dims[i] == 3, "Connectivity definition array must be of size 3x3x...x3");
     ArrayNT<float> values(dims);
     ConvertMyArray(array, values, false);
     ArrayNT<unsigned char> m(dims);
     const int n = values.GetNumEl();
     for (int k = 0; k < n; ++k) {
         const float v = values.GetData()[k];
-        Verify(v == 0.0f || v == 1.0f, "Connectivity array must contain only 0's and 1's");
+        Require(v == 0.0f || v == 1.0f, "Connectivity array must contain only 0's and 1's");
         m.GetData()[k] = v == 1.0f ? 1 : 0;
     }
     conn.SetMask(m, dimsNum);

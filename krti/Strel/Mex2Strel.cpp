@@ -9,15 +9,11 @@
 
 namespace {
 
-void Verify(bool condition, const char* message) {
-    if (!condition) Exception::Verify(false, message, __FILE__, __LINE__, 0);
-}
-
 // One element from a mask (and heights), cut to dimsNum; returns the mask's ZORARU
 // dimension count.
 int AppendElement(const AutoPtr<myA>& maskArg, const AutoPtr<myA>* heightArg, int dimsNum, CStrel& strel) {
     AutoPtr<myArray> mask(maskArg);
-    Verify(mask.Get() != nullptr, "pointer was not initialized.");
+    Require(mask.Get() != nullptr, "pointer was not initialized.");
     CVector2<int> dims;
     GetMyDims(mask, dims);
     ArrayNT<unsigned char> m(dims);
@@ -25,9 +21,9 @@ int AppendElement(const AutoPtr<myA>& maskArg, const AutoPtr<myA>* heightArg, in
     CSingleStrel element(m);
     if (heightArg != nullptr) {
         AutoPtr<myArray> h(*heightArg);
-        Verify(h.Get() != nullptr, "pointer was not initialized.");
+        Require(h.Get() != nullptr, "pointer was not initialized.");
         ArrayNT<double> heights(dims);
-        Verify(h->GetNumberOfElements() == m.GetNumEl(), "Sizes mismatch");
+        Require(h->GetNumberOfElements() == m.GetNumEl(), "Sizes mismatch");
         ConvertMyArray(h, heights, false);
         element = CSingleStrel(m, heights);
     }
@@ -44,7 +40,7 @@ int Read(const AutoPtr<myA>& nhood, const AutoPtr<myA>* height, int dimsNum, CSt
         AutoPtr<myCellArray> heightCells;
         if (height != nullptr) {
             heightCells = AutoPtr<myCellArray>(*height);
-            Verify(heightCells->GetNumberOfElements() == n, "Strel mask and height must be from the same dimension");
+            Require(heightCells->GetNumberOfElements() == n, "Strel mask and height must be from the same dimension");
         }
         int result = 2;
         for (int i = 0; i < n; ++i) {
@@ -58,7 +54,7 @@ int Read(const AutoPtr<myA>& nhood, const AutoPtr<myA>* height, int dimsNum, CSt
         }
         return result;
     }
-    Verify(kind == csNumericArray || kind == csLogical, "Strel must be of type: numeric,cell array.");
+    Require(kind == csNumericArray || kind == csLogical, "Strel must be of type: numeric,cell array.");
     return std::max(2, AppendElement(nhood, height, dimsNum, strel));
 }
 
@@ -67,16 +63,16 @@ bool IsArrayKind(int kind) { return kind == csNumericArray || kind == csLogical;
 }  // namespace
 
 int Mex2Strel(const AutoPtr<myA>& nhood, const AutoPtr<myA>& height, int dimsNum, CStrel& strel) {
-    Verify(nhood.Get() != nullptr || height.Get() != nullptr, "Null pointer");
+    Require(nhood.Get() != nullptr || height.Get() != nullptr, "Null pointer");
     const bool flat = height->IsEmpty();
     if (flat) return Read(nhood, nullptr, dimsNum, strel);
     const int a = nhood->GetClassSet(), b = height->GetClassSet();
-    Verify((IsArrayKind(a) && IsArrayKind(b)) || (a == csCell && b == csCell),
+    Require((IsArrayKind(a) && IsArrayKind(b)) || (a == csCell && b == csCell),
            "Strel mask and height must be of the same class");
     return Read(nhood, &height, dimsNum, strel);
 }
 
 int Mex2Strel(const AutoPtr<myA>& nhood, int dimsNum, CStrel& strel) {
-    Verify(nhood.Get() != nullptr, "Null pointer");
+    Require(nhood.Get() != nullptr, "Null pointer");
     return Read(nhood, nullptr, dimsNum, strel);
 }

@@ -17,10 +17,6 @@ const int kLogicalOrNumeric = csNumericArray | csLogical;
 const int kScalar = atScalar, kVector = atVector, kReal = atReal, kNonNegative = atNonNegative,
           kInteger = atInteger, kPositive = atPositive;
 
-void Verify(bool condition, const std::string& message) {
-    if (!condition) Exception::Verify(false, message.c_str(), __FILE__, __LINE__, 0);
-}
-
 bool Present(const AutoPtr<myA>& a) { return a.Get() != nullptr && !a->IsEmpty(); }
 
 void Check(AutoPtr<myA>& a, int classes, int attributes, const char* name, int number) {
@@ -36,19 +32,19 @@ double Value(const AutoPtr<myA>& a, int pos) {
 
 // A number that becomes a size, count or offset: finite and bounded.
 double Bounded(double v, const char* name) {
-    Verify(std::isfinite(v) && std::fabs(v) <= kMaxStrelParam,
+    Require(std::isfinite(v) && std::fabs(v) <= kMaxStrelParam,
            std::string("Input \"") + name + "\" must be finite and at most 16777216 in magnitude");
     return v;
 }
 
 double Finite(double v, const char* name) {
-    Verify(std::isfinite(v), std::string("Input \"") + name + "\" must be finite");
+    Require(std::isfinite(v), std::string("Input \"") + name + "\" must be finite");
     return v;
 }
 
 // The two elements of an offsets or size argument.
 void Pair(const AutoPtr<myA>& a, const char* message, const char* name, double& first, double& second) {
-    Verify(a->GetNumberOfElements() == 2, message);
+    Require(a->GetNumberOfElements() == 2, message);
     first = Bounded(Value(a, 0), name);
     second = Bounded(Value(a, 1), name);
 }
@@ -73,43 +69,43 @@ void ParseStrel(AutoPtr<myA> p1, AutoPtr<myA> p2, AutoPtr<myA> p3, int shape, Sa
             GetMyDims(h, hdims);
             height.Init(hdims);
             ConvertMyArray(h, height, false);
-            Verify(dims == hdims, "Size of \"Height\" is expected to be the same as the size of \"NHood\"");
+            Require(dims == hdims, "Size of \"Height\" is expected to be the same as the size of \"NHood\"");
             return;
         }
         case ssDiamond:
-            Verify(Present(p1), "\"Diamond\" strel needs ones input");
+            Require(Present(p1), "\"Diamond\" strel needs ones input");
             Check(p1, kNumeric, kScalar | kReal | kPositive, "Size", 2);
             params[0] = Bounded(Value(p1, 0), "Size");
             return;
         case ssDisk:
-            Verify(Present(p1), "\"Disk\" strel needs Radius input");
+            Require(Present(p1), "\"Disk\" strel needs Radius input");
             Check(p1, kNumeric, kScalar | kReal | kPositive, "Radius", 2);
             params[0] = Bounded(Value(p1, 0), "Radius");
             params[1] = 4;
             if (Present(p2)) {
                 Check(p2, kNumeric, kScalar | kReal | kNonNegative | kInteger, "N", 3);
                 const double v = Value(p2, 0);
-                Verify(v == 0 || v == 4 || v == 6 || v == 8, "\"N\" must have ones of the following values: 0,4,6,8");
+                Require(v == 0 || v == 4 || v == 6 || v == 8, "\"N\" must have ones of the following values: 0,4,6,8");
                 params[1] = v;
             }
             return;
         case ssLine:
-            Verify(Present(p1) && Present(p2), "\"Line\" strel needs length, angle inputs");
+            Require(Present(p1) && Present(p2), "\"Line\" strel needs length, angle inputs");
             Check(p1, kNumeric, kScalar | kReal | kPositive, "Length", 2);
             Check(p2, kNumeric, kScalar | kReal, "Angle", 3);
             params[0] = Bounded(Value(p1, 0), "Length");
             params[1] = Finite(Value(p2, 0), "Angle");
             return;
         case ssOctagon: {
-            Verify(Present(p1), "\"Octagon\" strel needs ones input");
+            Require(Present(p1), "\"Octagon\" strel needs ones input");
             Check(p1, kNumeric, kScalar | kReal | kInteger | kPositive, "size", 2);
             const double v = Bounded(Value(p1, 0), "size");
-            Verify(static_cast<int>(v) % 3 == 0, "\"Octagon\" size must be a multiple of 3");
+            Require(static_cast<int>(v) % 3 == 0, "\"Octagon\" size must be a multiple of 3");
             params[0] = v;
             return;
         }
         case ssPair: {
-            Verify(Present(p1), "\"Pair\" strel needs 1 input");
+            Require(Present(p1), "\"Pair\" strel needs 1 input");
             Check(p1, kNumeric, kVector | kReal, "Offsets", 2);
             double a = 0, b = 0;
             Pair(p1, "Input \"Offsets\" must be of the form [row,column]", "Offsets", a, b);
@@ -118,7 +114,7 @@ void ParseStrel(AutoPtr<myA> p1, AutoPtr<myA> p2, AutoPtr<myA> p3, int shape, Sa
             return;
         }
         case ssPeriodicLine: {
-            Verify(Present(p1) && Present(p2), "\"PeriodicLine\" strel needs 2 inputs");
+            Require(Present(p1) && Present(p2), "\"PeriodicLine\" strel needs 2 inputs");
             Check(p1, kNumeric, kScalar | kReal | kPositive, "", 2);
             Check(p2, kNumeric, kVector | kReal, "Offsets", 3);
             params[0] = Bounded(Value(p1, 0), "P");
@@ -129,7 +125,7 @@ void ParseStrel(AutoPtr<myA> p1, AutoPtr<myA> p2, AutoPtr<myA> p3, int shape, Sa
             return;
         }
         case ssRectangle: {
-            Verify(Present(p1), "\"Rectangle\" strel needs one input parameter, size");
+            Require(Present(p1), "\"Rectangle\" strel needs one input parameter, size");
             Check(p1, kNumeric, kVector | kReal | kPositive, "Size", 2);
             double a = 0, b = 0;
             Pair(p1, "Input \"size\" must be of the form [width,height]", "Size", a, b);
@@ -138,12 +134,12 @@ void ParseStrel(AutoPtr<myA> p1, AutoPtr<myA> p2, AutoPtr<myA> p3, int shape, Sa
             return;
         }
         case ssSquare:
-            Verify(Present(p1), "\"Square\" strel needs one input parameter, size");
+            Require(Present(p1), "\"Square\" strel needs one input parameter, size");
             Check(p1, kNumeric, kScalar | kReal | kPositive, "Size", 2);
             params[0] = Bounded(Value(p1, 0), "Size");
             return;
         case ssBall:
-            Verify(Present(p1) && Present(p2), "\"Ball\" strel needs two input parameters, Radius and Height");
+            Require(Present(p1) && Present(p2), "\"Ball\" strel needs two input parameters, Radius and Height");
             Check(p1, kNumeric, kScalar | kReal | kPositive, "Radius", 2);
             Check(p2, kNumeric, kScalar | kReal, "Height", 3);
             params[0] = Bounded(Value(p1, 0), "Radius");
@@ -152,13 +148,13 @@ void ParseStrel(AutoPtr<myA> p1, AutoPtr<myA> p2, AutoPtr<myA> p3, int shape, Sa
             if (Present(p3)) {
                 Check(p3, kNumeric, kScalar | kReal | kInteger, "N", 4);
                 const double v = Bounded(Value(p3, 0), "N");
-                Verify(static_cast<int>(v) % 2 == 0, "Forth input parameter must be an even integer");
+                Require(static_cast<int>(v) % 2 == 0, "Forth input parameter must be an even integer");
                 // A negative count of directions has no meaning; refused like the
                 // disk's negative N.
-                Verify(v >= 0, "Input \"N\" must be non-negative");
+                Require(v >= 0, "Input \"N\" must be non-negative");
                 params[2] = v;
             }
             return;
-        default: Verify(false, "Illegal value.");
+        default: Require(false, "Illegal value.");
     }
 }

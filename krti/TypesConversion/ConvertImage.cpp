@@ -37,8 +37,6 @@ constexpr double kR255d = 1.0 / 255.0;
 constexpr double kR65535d = 1.0 / 65535.0;
 constexpr double kR4294967295d = 1.0 / 4294967295.0;
 
-void Verify(IppStatus status) { Exception::VerifyIPP(status, __FILE__, __LINE__); }
-
 // ---- views -------------------------------------------------------------------------------
 
 // The two-dimensional view a wrapper takes: the array's buffer and shape, with the data
@@ -252,7 +250,7 @@ void ConvertImage(const ArrayNT<int>& s, ArrayNT<float>& d) {
 }
 void ConvertImage(const ArrayNT<float>& s, ArrayNT<float>& d) {
     Array2dT<float> a = View2d(s), b = View2d(d);
-    Verify(ippiCopy(a, b));
+    CheckIpp(ippiCopy(a, b));
 }
 void ConvertImage(const ArrayNT<double>& s, ArrayNT<float>& d) {
     Walk(s, d, [](const double* x, float* y, int n) { ippsConvert_64f32f(x, y, n); });
@@ -311,22 +309,22 @@ void ConvertImage(const ArrayNT<int>& s, ArrayNT<double>& d) {
 void ConvertImage(const ArrayNT<float>& s, ArrayNT<double>& d) {
     Array2dT<float> a = View2d(s);
     Array2dT<double> b = View2d(d);
-    Verify(ippiConvert(a, b));
+    CheckIpp(ippiConvert(a, b));
 }
 void ConvertImage(const ArrayNT<double>& s, ArrayNT<double>& d) {
     Array2dT<double> a = View2d(s), b = View2d(d);
-    Verify(ippiCopy(a, b));
+    CheckIpp(ippiCopy(a, b));
 }
 
 // ---- to unsigned char --------------------------------------------------------------------
 
 void ConvertLogicalImage(const ArrayNT<unsigned char>& s, ArrayNT<unsigned char>& d) {
     Array2dT<unsigned char> a = View2d(s), b = View2d(d);
-    Verify(ippiCompareC(a, b, static_cast<unsigned char>(0), ippCmpGreater));
+    CheckIpp(ippiCompareC(a, b, static_cast<unsigned char>(0), ippCmpGreater));
 }
 void ConvertImage(const ArrayNT<unsigned char>& s, ArrayNT<unsigned char>& d) {
     Array2dT<unsigned char> a = View2d(s), b = View2d(d);
-    Verify(ippiCopy(a, b));
+    CheckIpp(ippiCopy(a, b));
 }
 void ConvertImage(const ArrayNT<signed char>& s, ArrayNT<unsigned char>& d) {
     WalkWith<short>(s, d, [](const Ipp8s* x, Ipp8u* y, int n, short* t) {
@@ -354,7 +352,7 @@ void ConvertImage(const ArrayNT<short>& s, ArrayNT<unsigned char>& d) {
 void ConvertImage(const ArrayNT<int>& s, ArrayNT<unsigned char>& d) {
     Array2dT<int> a = View2d(s);
     Array2dT<unsigned char> b = View2d(d);
-    Verify(ippiConvert(a, b));
+    CheckIpp(ippiConvert(a, b));
 }
 void ConvertImage(const ArrayNT<float>& s, ArrayNT<unsigned char>& d) {
     WalkWith<float>(s, d, [](const float* x, Ipp8u* y, int n, float* t) {
@@ -397,8 +395,8 @@ void ConvertLogicalImage(const ArrayNT<unsigned char>& s, ArrayNT<short>& d) {
     Array2dT<unsigned char> mask = View2d(s);
     Array2dT<short> b = View2d(d);
     nippi::CheckSizes(b, mask, "Dst, Mask");
-    Verify(ippiSet(b, static_cast<short>(-32768)));
-    Verify(ippiSet(b, mask, static_cast<short>(32767)));
+    CheckIpp(ippiSet(b, static_cast<short>(-32768)));
+    CheckIpp(ippiSet(b, mask, static_cast<short>(32767)));
 }
 void ConvertImage(const ArrayNT<unsigned char>& s, ArrayNT<short>& d) {
     const Geometry g = Frame(s, d);
@@ -443,8 +441,8 @@ void ConvertLogicalImage(const ArrayNT<unsigned char>& s, ArrayNT<unsigned short
     Array2dT<unsigned char> mask = View2d(s);
     Array2dT<unsigned short> b = View2d(d);
     nippi::CheckSizes(b, mask, "Dst, Mask");
-    Verify(ippiSet(b, static_cast<unsigned short>(0)));
-    Verify(ippiSet(b, mask, static_cast<unsigned short>(65535)));
+    CheckIpp(ippiSet(b, static_cast<unsigned short>(0)));
+    CheckIpp(ippiSet(b, mask, static_cast<unsigned short>(65535)));
 }
 // x * 257: the value-keeping wrapper, then a multiplication of every converted sample
 // (the destination's alpha of an AC4 image, which the wrapper leaves alone, is not
@@ -453,7 +451,7 @@ void ConvertImage(const ArrayNT<unsigned char>& s, ArrayNT<unsigned short>& d) {
     const Geometry g = Frame(s, d);
     Array2dT<unsigned char> a = View2d(s);
     Array2dT<unsigned short> b = View2d(d);
-    Verify(ippiConvert(a, b));
+    CheckIpp(ippiConvert(a, b));
     if (g.Empty()) return;
     if (s.GetChannelType() == AC4) {
         EachRow(s, d, g, [](const Ipp8u*, Ipp16u* y, int n) {
@@ -474,7 +472,7 @@ void ConvertImage(const ArrayNT<signed char>& s, ArrayNT<unsigned short>& d) {
 }
 void ConvertImage(const ArrayNT<unsigned short>& s, ArrayNT<unsigned short>& d) {
     Array2dT<unsigned short> a = View2d(s), b = View2d(d);
-    Verify(ippiCopy(a, b));
+    CheckIpp(ippiCopy(a, b));
 }
 // x + 32768, by flipping the top bit.
 void ConvertImage(const ArrayNT<short>& s, ArrayNT<unsigned short>& d) {
@@ -620,22 +618,22 @@ void CastImage(const ArrayNT<float>& s, ArrayNT<double>& d) { ConvertImage(s, d)
 void CastImage(const ArrayNT<unsigned char>& s, ArrayNT<unsigned short>& d) {
     Array2dT<unsigned char> a = View2d(s);
     Array2dT<unsigned short> b = View2d(d);
-    Verify(ippiConvert(a, b));
+    CheckIpp(ippiConvert(a, b));
 }
 void CastImage(const ArrayNT<unsigned char>& s, ArrayNT<short>& d) {
     Array2dT<unsigned char> a = View2d(s);
     Array2dT<short> b = View2d(d);
-    Verify(ippiConvert(a, b));
+    CheckIpp(ippiConvert(a, b));
 }
 void CastImage(const ArrayNT<unsigned short>& s, ArrayNT<unsigned char>& d) {
     Array2dT<unsigned short> a = View2d(s);
     Array2dT<unsigned char> b = View2d(d);
-    Verify(ippiConvert(a, b));
+    CheckIpp(ippiConvert(a, b));
 }
 void CastImage(const ArrayNT<short>& s, ArrayNT<unsigned short>& d) {
     Array2dT<short> a = View2d(s);
     Array2dT<unsigned short> b = View2d(d);
-    Verify(ippiConvert(a, b));
+    CheckIpp(ippiConvert(a, b));
 }
 
 // ---- widening to int ---------------------------------------------------------------------
@@ -649,7 +647,7 @@ void WidenToInt(const ArrayNT<T>& s, ArrayNT<int>& d, IppStatus (*fn)(const T*, 
     CheckEqualSizes(s, d);
     if (nippi::PairOf(s, d) != C1R) nippi::IllegalInput();
     if (nippi::IsEmpty(s)) return;
-    Verify(fn(s.GetData(), s.GetRowStep(), d.GetData(), d.GetRowStep(), IppiSize{s.roiWidth, s.roiHeight}));
+    CheckIpp(fn(s.GetData(), s.GetRowStep(), d.GetData(), d.GetRowStep(), IppiSize{s.roiWidth, s.roiHeight}));
 }
 
 }  // namespace
@@ -669,10 +667,10 @@ void RealToComplex(const ArrayNT<R>& s, ArrayNT<C>& d,
                    IppStatus (*copy)(const R*, int, int, int, R*, int, int, int, int, int, int)) {
     CheckEqualSizes(s, d);
     Array2dT<C> b = View2d(d);
-    Verify(ippiSet(b, C{0, 0}));
+    CheckIpp(ippiSet(b, C{0, 0}));
     if (nippi::IsEmpty(s)) return;
     R* re = reinterpret_cast<R*>(d.GetData());
-    Verify(copy(s.GetData(), 0, s.GetRowStep(), sizeof(R), re, 0, d.GetRowStep(), sizeof(C), s.roiWidth,
+    CheckIpp(copy(s.GetData(), 0, s.GetRowStep(), sizeof(R), re, 0, d.GetRowStep(), sizeof(C), s.roiWidth,
                 s.roiHeight, 1));
 }
 
@@ -684,7 +682,7 @@ void ComplexToComplex(const ArrayNT<A>& s, ArrayNT<B>& d, IppStatus (*convert)(c
     CheckOneChannel(d);
     if (nippi::IsEmpty(d)) return;
     const int n = 2 * d.roiWidth;
-    Verify(nippi::ForRows(d.roiHeight, [&](int r) {
+    CheckIpp(nippi::ForRows(d.roiHeight, [&](int r) {
         return convert(reinterpret_cast<const RA*>(s.GetRowData(r)), reinterpret_cast<RB*>(d.GetRowData(r)), n);
     }));
 }
@@ -727,7 +725,7 @@ template <class T>
 void BinaryByCompare(const ArrayNT<T>& s, ArrayNT<unsigned char>& d) {
     Array2dT<T> a = View2d(s);
     Array2dT<unsigned char> b = View2d(d);
-    Verify(ippiCompareC(a, b, static_cast<T>(0), ippCmpGreater));
+    CheckIpp(ippiCompareC(a, b, static_cast<T>(0), ippCmpGreater));
 }
 
 // 255 where x != 0 (the whole value of 64-bit elements).

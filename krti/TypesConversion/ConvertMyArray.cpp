@@ -13,10 +13,6 @@
 
 namespace {
 
-void Check(bool condition, const char* message) {
-    if (!condition) Exception::Verify(false, message, __FILE__, __LINE__, 0);
-}
-
 [[noreturn]] void Refuse(const char* message = "unsupported type") {
     Exception::Verify(false, message, __FILE__, __LINE__, 0);
     __builtin_unreachable();  // Verify throws
@@ -27,7 +23,7 @@ void Check(bool condition, const char* message) {
 bool Prepare(const AutoPtr<myArray>& source, const ArrayN& destination) {
     const int n = source->GetNumberOfElements();
     if (n == 0) return false;
-    Check(static_cast<long long>(destination.GetWidth()) * destination.GetHeight() == n, "Sizes mismatch");
+    Require(static_cast<long long>(destination.GetWidth()) * destination.GetHeight() == n, "Sizes mismatch");
     return true;
 }
 
@@ -50,7 +46,7 @@ void FromSource(const AutoPtr<myArray>& source, const ArrayN& destination, F&& f
 // destination, one channel only (the generic element loops of this file).
 template <class S, class D, class F>
 void ForEachRow(const ArrayNT<S>& source, ArrayNT<D>& destination, F&& f) {
-    Check(destination.GetChannelType() == C1, "Illegal input value");
+    Require(destination.GetChannelType() == C1, "Illegal input value");
     const int width = destination.GetWidth();
     const int height = destination.GetHeight();
     for (int y = 0; y < height; ++y) f(source.GetRowData(y), destination.GetRowData(y), width);
@@ -224,9 +220,9 @@ void ConvertMyArray(const AutoPtr<myArray>& source, ArrayNT<int>& destination) {
 void ConvertMyComplexArray(const AutoPtr<myArray>& source, ArrayNT<float>& real, ArrayNT<float>& imaginary) {
     const int n = source->GetNumberOfElements();
     if (n == 0) return;
-    Check(real.GetNumEl() == n, "Sizes mismatch");
-    Check(source->IsComplex(), "source must be complex");
-    Check(imaginary.GetNumEl() == real.GetNumEl(), "Sizes mismatch");
+    Require(real.GetNumEl() == n, "Sizes mismatch");
+    Require(source->IsComplex(), "source must be complex");
+    Require(imaginary.GetNumEl() == real.GetNumEl(), "Sizes mismatch");
     const CVector2<int>& dims = real.GetDims();
     auto both = [&](auto* type) {
         typedef std::remove_pointer_t<decltype(type)> S;
@@ -266,7 +262,7 @@ namespace {
 
 template <class T>
 void ConvertBack(const ArrayNT<T>& source, const AutoPtr<myArray>& destination, bool scale, bool rowFits) {
-    Check(rowFits ? destination->GetNumberOfElements() == source.GetNumEl() : isSameShape(destination, source),
+    Require(rowFits ? destination->GetNumberOfElements() == source.GetNumEl() : isSameShape(destination, source),
           "Sizes mismatch");
     const CVector2<int>& dims = source.GetDims();
     void* data = destination->GetPr();

@@ -14,10 +14,6 @@
 
 namespace {
 
-void Check(bool condition, const char* message) {
-    if (!condition) Exception::Verify(false, message, __FILE__, __LINE__, 0);
-}
-
 // x converted to D: floating targets take the nearest value; integer targets
 // saturate at their range, floating sources are truncated toward zero first and NaN
 // gives 0.
@@ -81,12 +77,12 @@ void VisitElement(const myArray& array, int pos, bool allow64, F&& f) {
             break;
         default: break;
     }
-    Check(false, "unsupported type");
+    Require(false, "unsupported type");
 }
 
 template <class T>
 void ReadOne(const AutoPtr<myArray>& array, T& value, int pos) {
-    Check(pos >= 0 && pos < array->GetNumberOfElements(), "Position is out of range");
+    Require(pos >= 0 && pos < array->GetNumberOfElements(), "Position is out of range");
     VisitElement(*array, pos, true, [&](auto x) { value = Convert<T>(x); });
 }
 
@@ -118,20 +114,20 @@ void GetValue(const AutoPtr<myArray>& array, unsigned short& value, int pos) { R
 void GetValue(const AutoPtr<myArray>& array, bool& value, int pos) { ReadOne(array, value, pos); }
 
 void GetValues(const AutoPtr<myArray>& array, CVector2<double>& output, const CVector2<int>& positions) {
-    Check(output.GetSize() == positions.GetSize(), "Sizes mismatch");
+    Require(output.GetSize() == positions.GetSize(), "Sizes mismatch");
     const IppDataType type = array->GetIppDataType();
-    Check(type != ipp64u && type != ipp64s, "unsupported type");
+    Require(type != ipp64u && type != ipp64s, "unsupported type");
     const int n = array->GetNumberOfElements();
     for (int i = 0; i < positions.GetSize(); ++i) {
         const int p = positions[i];
-        Check(p >= 0 && p < n, "Index out of range");
+        Require(p >= 0 && p < n, "Index out of range");
         VisitElement(*array, p, false, [&](auto x) { output[i] = static_cast<double>(x); });
     }
 }
 
 template <class T>
 void SetValue(AutoPtr<myArray> array, const T& value, int pos) {
-    Check(pos >= 0 && pos < array->GetNumberOfElements(), "Position is out of range");
+    Require(pos >= 0 && pos < array->GetNumberOfElements(), "Position is out of range");
     const myArray& a = *array;
     switch (static_cast<int>(array->GetMyType())) {
         case mtLogical: static_cast<unsigned char*>(a.GetPr())[pos] = Convert<bool>(value) ? 1 : 0; return;
@@ -146,7 +142,7 @@ void SetValue(AutoPtr<myArray> array, const T& value, int pos) {
         case mtInt64: Store<std::int64_t>(a, value, pos); return;
         case mtSingle: Store<float>(a, value, pos); return;
         case mtDouble: Store<double>(a, value, pos); return;
-        default: Check(false, "unsupported type");
+        default: Require(false, "unsupported type");
     }
 }
 template void SetValue<unsigned char>(AutoPtr<myArray>, const unsigned char&, int);
@@ -164,7 +160,7 @@ template void SetValue<float>(AutoPtr<myArray>, const float&, int);
 template void SetValue<double>(AutoPtr<myArray>, const double&, int);
 
 void GetString(const AutoPtr<myArray>& array, CVector2<char>& text) {
-    Check(static_cast<int>(array->GetMyType()) == mtChar, "Types Mismatch");
+    Require(static_cast<int>(array->GetMyType()) == mtChar, "Types Mismatch");
     const int n = array->GetNumberOfElements() + 1;
     text.Resize(n);
     text[n - 1] = '\0';
@@ -172,7 +168,7 @@ void GetString(const AutoPtr<myArray>& array, CVector2<char>& text) {
 }
 
 void GetFunctionName(const AutoPtr<myFunction>& function, CVector2<char>& name) {
-    Check(function->GetClassSet() == csFunction, "Types Mismatch");
+    Require(function->GetClassSet() == csFunction, "Types Mismatch");
     const int limit = 200;
     name.Resize(limit);
     name[0] = '\0';
@@ -216,7 +212,7 @@ void GetMinMax(const AutoPtr<myArray>& array, double& minimum, double& maximum) 
             maximum = hi;
             return;
         }
-        default: Check(false, "unsupported type");
+        default: Require(false, "unsupported type");
     }
 }
 

@@ -11,10 +11,6 @@
 
 namespace {
 
-void Check(bool condition, const char* message) {
-    if (!condition) Exception::Verify(false, message, __FILE__, __LINE__, 0);
-}
-
 bool IsCopyType(IppDataType type) {
     switch (type) {
         case ipp8u:
@@ -56,12 +52,12 @@ void MyArray2ArrayN(const AutoPtr<myArray>& array, ArrayN& destination, bool ima
     const IppDataType type = array->GetIppDataType();
     // Refused before the destination changes: logical, 64-bit and complex kinds have
     // no copy here.
-    Check(IsCopyType(type), "Unsupported type");
+    Require(IsCopyType(type), "Unsupported type");
     const bool planes = image && dims.GetSize() > 2;
     if (planes) {
-        Check(dims.GetSize() == 3, "Dimension mismatch");
+        Require(dims.GetSize() == 3, "Dimension mismatch");
         const int c = dims[2];
-        Check(c == 1 || c == 3 || c == 4, "Illegal dimension value");
+        Require(c == 1 || c == 3 || c == 4, "Illegal dimension value");
         destination.Init(type, Size2d<int>(dims[0], dims[1]), Channels2Type(c, true));
     } else {
         destination.Init(type, dims, C1);
@@ -94,6 +90,6 @@ void ArrayN2MyArray(const ArrayN& source, const AutoPtr<myArray>& destination) {
         case ipp32s: CopyOut<int>(work, destination); break;
         case ipp32f: CopyOut<float>(work, destination); break;
         case ipp64f: CopyOut<double>(work, destination); break;
-        default: Check(false, "Unsupported type");
+        default: Require(false, "Unsupported type");
     }
 }

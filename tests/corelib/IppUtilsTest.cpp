@@ -5,18 +5,9 @@
 
 #include "Exception.h"
 #include "IppUtils.h"
+#include "ErrorMessage.h"
 
 namespace {
-template <class F>
-std::string Message(F&& f) {
-    try {
-        f();
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.GetErrCode(), 0);
-        return e.GetErrMessage();
-    }
-    return "no exception";
-}
 const char* const kIllegal = "Error Message: Illegal input value";
 }  // namespace
 
@@ -41,12 +32,12 @@ TEST(IppUtils, GetPixelSizeType) {
         if (sizes[code] > 0) {
             EXPECT_EQ(GetPixelSizeType(static_cast<IppDataType>(code)), sizes[code]) << code;
         } else {
-            EXPECT_EQ(Message([&] { GetPixelSizeType(static_cast<IppDataType>(code)); }),
+            EXPECT_EQ(MessageWithCodeZero([&] { GetPixelSizeType(static_cast<IppDataType>(code)); }),
                       "Error Message: unknown type")
                 << code;
         }
     }
-    EXPECT_EQ(Message([] { GetPixelSizeType(static_cast<IppDataType>(21)); }), "Error Message: unknown type");
+    EXPECT_EQ(MessageWithCodeZero([] { GetPixelSizeType(static_cast<IppDataType>(21)); }), "Error Message: unknown type");
 }
 
 TEST(IppUtils, LayoutCounts) {
@@ -62,9 +53,9 @@ TEST(IppUtils, LayoutCounts) {
     }
     for (int v : {-1, 14, 100}) {
         const auto t = static_cast<eChannelsType>(v);
-        EXPECT_EQ(Message([&] { GetPixelChannelsNum(t); }), kIllegal);
-        EXPECT_EQ(Message([&] { GetChannelPlanesNum(t); }), kIllegal);
-        EXPECT_EQ(Message([&] { GetChannelsNum(t); }), kIllegal);
+        EXPECT_EQ(MessageWithCodeZero([&] { GetPixelChannelsNum(t); }), kIllegal);
+        EXPECT_EQ(MessageWithCodeZero([&] { GetChannelPlanesNum(t); }), kIllegal);
+        EXPECT_EQ(MessageWithCodeZero([&] { GetChannelsNum(t); }), kIllegal);
     }
 }
 
@@ -75,8 +66,8 @@ TEST(IppUtils, Channels2Type) {
         EXPECT_EQ(Channels2Type(n, false), interleaved[n]);
         EXPECT_EQ(Channels2Type(n, true), planar[n]);
     }
-    EXPECT_EQ(Message([] { Channels2Type(5, false); }), kIllegal);
-    EXPECT_EQ(Message([] { Channels2Type(0, true); }), kIllegal);
+    EXPECT_EQ(MessageWithCodeZero([] { Channels2Type(5, false); }), kIllegal);
+    EXPECT_EQ(MessageWithCodeZero([] { Channels2Type(0, true); }), kIllegal);
 }
 
 TEST(IppUtils, GetChannelsPairTypeTable) {
@@ -94,7 +85,7 @@ TEST(IppUtils, GetChannelsPairTypeTable) {
             << c.first << "," << c.second;
     const int refused[][2] = {{3, 6}, {2, 0}, {1, 1}, {7, 7}, {10, 0}, {13, 13}, {9, 5}, {5, 6}, {14, 0}};
     for (const auto& r : refused)
-        EXPECT_EQ(Message([&] {
+        EXPECT_EQ(MessageWithCodeZero([&] {
                       GetChannelsPairType(static_cast<eChannelsType>(r[0]), static_cast<eChannelsType>(r[1]));
                   }),
                   kIllegal)

@@ -7,18 +7,9 @@
 
 #include "Exception.h"
 #include "Memalloc.h"
+#include "ErrorMessage.h"
 
 namespace {
-template <class F>
-std::string Message(F&& f) {
-    try {
-        f();
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.GetErrCode(), 0);
-        return e.GetErrMessage();
-    }
-    return "no exception";
-}
 bool Aligned(const void* p) { return reinterpret_cast<std::uintptr_t>(p) % 64 == 0; }
 const char* const kChannels = "Error Message: unsupported channels number";
 }  // namespace
@@ -30,7 +21,7 @@ TEST(Memalloc, SignalAllocation) {
     EXPECT_TRUE(Aligned(big));
     std::memset(big, 1, 5 * sizeof(Ipp64sc));
     IppsFree(big);
-    EXPECT_EQ(Message([] { ippsMalloc(static_cast<int*>(nullptr), -4); }), "Error Message: Memory allocation failed");
+    EXPECT_EQ(MessageWithCodeZero([] { ippsMalloc(static_cast<int*>(nullptr), -4); }), "Error Message: Memory allocation failed");
 }
 
 TEST(Memalloc, MemAllocType) {
@@ -43,7 +34,7 @@ TEST(Memalloc, MemAllocType) {
     IppsFree(block);
     for (IppDataType refused : {ipp1u, ipp64u, ipp64s, ipp64sc, ipp8sc, static_cast<IppDataType>(21)}) {
         void* keep = reinterpret_cast<void*>(0x10);
-        EXPECT_EQ(Message([&] { MemAllocType(keep, refused, 2); }), "Error Message: Unknown type") << refused;
+        EXPECT_EQ(MessageWithCodeZero([&] { MemAllocType(keep, refused, 2); }), "Error Message: Unknown type") << refused;
         EXPECT_EQ(keep, reinterpret_cast<void*>(0x10));
     }
 }
@@ -55,10 +46,10 @@ TEST(Memalloc, ImageAllocationLayouts) {
     EXPECT_EQ(ippiMalloc(static_cast<Ipp16sc*>(nullptr), 4, 0, step, AC4), nullptr);
     EXPECT_EQ(step, -1);
 
-    EXPECT_EQ(Message([&] { ippiMalloc(static_cast<Ipp16sc*>(nullptr), 4, 4, step, AC4); }), kChannels);
-    EXPECT_EQ(Message([&] { ippiMalloc(static_cast<double*>(nullptr), 4, 4, step, C3); }), kChannels);
-    EXPECT_EQ(Message([&] { ippiMalloc(static_cast<float*>(nullptr), 4, 4, step, P2); }), kChannels);
-    EXPECT_EQ(Message([&] { ippiMalloc(static_cast<unsigned char*>(nullptr), 4, 4, step, P1); }), kChannels);
+    EXPECT_EQ(MessageWithCodeZero([&] { ippiMalloc(static_cast<Ipp16sc*>(nullptr), 4, 4, step, AC4); }), kChannels);
+    EXPECT_EQ(MessageWithCodeZero([&] { ippiMalloc(static_cast<double*>(nullptr), 4, 4, step, C3); }), kChannels);
+    EXPECT_EQ(MessageWithCodeZero([&] { ippiMalloc(static_cast<float*>(nullptr), 4, 4, step, P2); }), kChannels);
+    EXPECT_EQ(MessageWithCodeZero([&] { ippiMalloc(static_cast<unsigned char*>(nullptr), 4, 4, step, P1); }), kChannels);
     EXPECT_EQ(step, -1);
 
     struct Case {
@@ -129,7 +120,7 @@ TEST(Memalloc, ImageCopyRowByRowWithDifferentSteps) {
     ippiCopy(src, 24, dst, 40, IppiSize{2, 3}, C1);
     const double want[15] = {1, 2, 0, 0, 0, 3, 4, 0, 0, 0, 5, 6, 0, 0, 0};
     for (int i = 0; i < 15; ++i) EXPECT_EQ(dst[i], want[i]) << i;
-    EXPECT_EQ(Message([&] { ippiCopy(src, 24, dst, 40, IppiSize{2, 3}, C3); }), kChannels);
+    EXPECT_EQ(MessageWithCodeZero([&] { ippiCopy(src, 24, dst, 40, IppiSize{2, 3}, C3); }), kChannels);
     // A negative height copies nothing.
     ippiCopy(src, 24, dst, 40, IppiSize{2, -1}, C1);
     EXPECT_EQ(dst[0], 1);
@@ -140,7 +131,7 @@ TEST(Memalloc, ImageCopyLayouts) {
     float dst[8] = {};
     ippiCopy(src, 32, dst, 32, IppiSize{2, 1}, C4);
     EXPECT_EQ(dst[7], 8);
-    EXPECT_EQ(Message([&] { ippiCopy(src, 32, dst, 32, IppiSize{2, 1}, C2); }), kChannels);
+    EXPECT_EQ(MessageWithCodeZero([&] { ippiCopy(src, 32, dst, 32, IppiSize{2, 1}, C2); }), kChannels);
     // Zero sizes do nothing whatever the layout.
     ippiCopy(src, 32, dst, 32, IppiSize{0, 1}, C2);
     // Negative sizes reach the IPP layer, which refuses them.
@@ -151,7 +142,7 @@ TEST(Memalloc, ImageCopyLayouts) {
         EXPECT_EQ(e.GetErrCode(), 99994);
     }
     Ipp64sc a[1] = {}, b[1] = {};
-    EXPECT_EQ(Message([&] { ippiCopy(a, 16, b, 16, IppiSize{0, 0}, C1); }), "Error Message: unsupported function");
+    EXPECT_EQ(MessageWithCodeZero([&] { ippiCopy(a, 16, b, 16, IppiSize{0, 0}, C1); }), "Error Message: unsupported function");
 }
 
 TEST(Memalloc, ImageCopyByTypeCode) {
@@ -159,9 +150,9 @@ TEST(Memalloc, ImageCopyByTypeCode) {
     unsigned short dst[4] = {};
     ippiCopyType(ipp16u, src, 4, dst, 4, IppiSize{2, 2}, C1);
     EXPECT_EQ(dst[3], 4);
-    EXPECT_EQ(Message([&] { ippiCopyType(ipp1u, src, 4, dst, 4, IppiSize{2, 2}, C1); }),
+    EXPECT_EQ(MessageWithCodeZero([&] { ippiCopyType(ipp1u, src, 4, dst, 4, IppiSize{2, 2}, C1); }),
               "Error Message: unknown type");
-    EXPECT_EQ(Message([&] { ippiCopyType(ipp64s, src, 4, dst, 4, IppiSize{2, 2}, C1); }),
+    EXPECT_EQ(MessageWithCodeZero([&] { ippiCopyType(ipp64s, src, 4, dst, 4, IppiSize{2, 2}, C1); }),
               "Error Message: unknown type");
     // Logical data go under code 1.
     const unsigned char bits[2] = {1, 0};

@@ -10,6 +10,7 @@
 #include "Exception.h"
 #include "FreeTracker.h"
 #include "RefCounter.h"
+#include "ErrorMessage.h"
 
 namespace {
 
@@ -25,16 +26,6 @@ class Counter : public CRefCounter {
 public:
     using CRefCounter::Clear;
 };
-
-template <class F>
-std::string Message(F&& f) {
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e.GetErrMessage();
-    }
-    return "no exception";
-}
 
 }  // namespace
 

@@ -8,18 +8,9 @@
 #include "Exception.h"
 #include "FreeTracker.h"
 #include "Vector2.h"
+#include "ErrorMessage.h"
 
 namespace {
-template <class F>
-std::string Message(F&& f) {
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e.GetErrMessage();
-    }
-    return "no exception";
-}
-
 // Counts live objects, for the constructed heap kind.
 struct Tracked {
     static int live;

@@ -24,10 +24,6 @@
 
 namespace {
 
-void Check(bool condition, const char* message) {
-    if (!condition) Exception::Verify(false, message, __FILE__, __LINE__, 0);
-}
-
 // The whole output of element type D, seen as one vector.
 template <class D>
 VectorNT<D> OutputView(const AutoPtr<myArray>& output) {
@@ -62,11 +58,11 @@ void IndicesMinusOne(const AutoPtr<myArray>& image, const AutoPtr<myArray>& outp
     GetVectorNT(image, in);
     S low = 0, high = 0;
     Exception::VerifyIPP(ippiMinMax(in, &low, &high), __FILE__, __LINE__);
-    Check(high < bound, tooLarge);
-    Check(S(1) <= low, "Minimum index values must be >=1");
+    Require(high < bound, tooLarge);
+    Require(S(1) <= low, "Minimum index values must be >=1");
     // The extremes skip NaN; a NaN index is no index at all and fails "1 <= index".
     const S* x = in.GetData();
-    for (int i = 0; i < in.GetLength(); ++i) Check(!std::isnan(x[i]), "Minimum index values must be >=1");
+    for (int i = 0; i < in.GetLength(); ++i) Require(!std::isnan(x[i]), "Minimum index values must be >=1");
     VectorNT<S> shifted(in.GetLength());
     Exception::VerifyIPP(ippiAddC(in, shifted, S(-1)), __FILE__, __LINE__);
     VectorNT<D> out = OutputView<D>(output);
@@ -79,7 +75,7 @@ void Uint16IndicesToUint8(const AutoPtr<myArray>& image, const AutoPtr<myArray>&
     GetVectorNT(image, in);
     unsigned short high = 0;
     Exception::VerifyIPP(ippiMax(in, &high), __FILE__, __LINE__);
-    Check(high < 256, "Maximum index values must be <256");
+    Require(high < 256, "Maximum index values must be <256");
     VectorNT<unsigned char> out = OutputView<unsigned char>(output);
     CastImage(in, out);
 }
@@ -95,8 +91,8 @@ void ValueCast(const AutoPtr<myArray>& image, const AutoPtr<myArray>& output) {
 // Indexed conversion into uint8, uint16, single or double (code of the target).
 void ConvertIndexed(const AutoPtr<myArray>& image, const AutoPtr<myArray>& output, int code) {
     const IppDataType type = image->GetIppDataType();
-    Check(type != ipp16s, "Indexed image cann't be of int16 type.");
-    Check(type != ipp32s, "unsupported data type");
+    Require(type != ipp16s, "Indexed image cann't be of int16 type.");
+    Require(type != ipp32s, "unsupported data type");
     switch (type) {
         case ipp1u:
             if (code == mtUint8) RangeCopy<unsigned char>(image, output);
@@ -132,7 +128,7 @@ void ConvertIndexed(const AutoPtr<myArray>& image, const AutoPtr<myArray>& outpu
             else if (code == mtSingle) RangeCopy<float>(image, output);
             else RangeCopy<double>(image, output);
             return;
-        default: Check(false, "unsupported data type");
+        default: Require(false, "unsupported data type");
     }
 }
 
@@ -199,7 +195,7 @@ extern "C" void ConvertImageMex(int nlhs, mxArray* plhs[], int nrhs, const mxArr
                 else if (code == mtSingle) RangeCopy<float>(image, output);
                 else RangeCopy<double>(image, output);
                 break;
-            default: Check(false, "unsupported type");
+            default: Require(false, "unsupported type");
         }
     });
 }

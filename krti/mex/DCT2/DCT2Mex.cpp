@@ -21,16 +21,16 @@
 
 namespace {
 
-const char* kDirections[] = {"Fwd", "Inv"};
-const int kDirectionValues[] = {1, 2};
+const char* kDCT2Directions[] = {"Fwd", "Inv"};
+const int kDCT2DirectionValues[] = {1, 2};
 
 void CheckDCT2Arguments(MexArgs& args) {
     ArgumentTable table(4);
     table.names[0] = "Direction";
     table.classes[0] = csChar;
     table.attributes[0] = 0;
-    table.strings[0].strings = kDirections;
-    table.strings[0].values = kDirectionValues;
+    table.strings[0].strings = kDCT2Directions;
+    table.strings[0].values = kDCT2DirectionValues;
     table.strings[0].count = 2;
     table.names[1] = "Image";
     table.classes[1] = UINT8Types() | csLogical | csNumericArray;

@@ -23,8 +23,8 @@
 
 namespace {
 
-const char* kDirections[] = {"Fwd", "Inv"};
-const int kDirectionValues[] = {1, 2};
+const char* kDWT2Directions[] = {"Fwd", "Inv"};
+const int kDWT2DirectionValues[] = {1, 2};
 const char* kWavelets[] = {"haar", "db1", "db2", "db4", "db6"};
 const int kWaveletCodes[] = {1, 1, 2, 3, 4};
 const char* kBorders[] = {"const", "symmetric", "replicate", "circular"};
@@ -37,8 +37,8 @@ int ReadDirection(const mxArray* input) {
     table.names[0] = "Direction";
     table.classes[0] = csChar;
     table.attributes[0] = atNonEmpty | atVector;
-    table.strings[0].strings = kDirections;
-    table.strings[0].values = kDirectionValues;
+    table.strings[0].strings = kDWT2Directions;
+    table.strings[0].values = kDWT2DirectionValues;
     table.strings[0].count = 2;
     CheckArguments(args, table, 0);
     int direction = 0;

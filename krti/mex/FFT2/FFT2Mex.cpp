@@ -20,16 +20,16 @@
 
 namespace {
 
-const char* kDirections[] = {"Fwd", "Inv"};
-const int kDirectionValues[] = {1, 2};
+const char* kFFT2Directions[] = {"Fwd", "Inv"};
+const int kFFT2DirectionValues[] = {1, 2};
 
 void ReadFFT2Arguments(MexArgs& args) {
     ArgumentTable table(2);
     table.names[0] = "Direction";
     table.classes[0] = csChar;
     table.attributes[0] = 0;
-    table.strings[0].strings = kDirections;
-    table.strings[0].values = kDirectionValues;
+    table.strings[0].strings = kFFT2Directions;
+    table.strings[0].values = kFFT2DirectionValues;
     table.strings[0].count = 2;
     table.names[1] = "Image";
     table.classes[1] = csLogical | UINT8Types() | csNumericArray;

@@ -21,8 +21,8 @@
 
 namespace {
 
-const char* kWindowWords[2] = {"full", "same"};
-const int kWindowCodes[2] = {wmFull, wmSame};
+const char* kPerspectiveWindowWords[2] = {"full", "same"};
+const int kPerspectiveWindowCodes[2] = {wmFull, wmSame};
 
 void ReadImPerspectiveArguments(MexArgs& args) {
     ArgumentTable table(args.GetSize());
@@ -68,7 +68,7 @@ extern "C" void ImPerspectiveMex(int nlhs, mxArray* plhs[], int nrhs, const mxAr
         MexArgs args(8);
         for (int i = 0; i < nrhs; ++i) args[i] = GetMyA(prhs[i]);
         WarpOptions options;
-        ReadWarpOptions(args, kWindowWords, kWindowCodes, 2, options);
+        ReadWarpOptions(args, kPerspectiveWindowWords, kPerspectiveWindowCodes, 2, options);
         ReadImPerspectiveArguments(args);
         AutoPtr<myArray> image(args[0]);
         AutoPtr<myArray> matrix(args[1]);

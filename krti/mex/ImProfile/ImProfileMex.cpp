@@ -33,8 +33,6 @@ const PointArg kForm4[4] = {paImage, paXi, paYi, paN};
 const PointArg kForm5[5] = {paX, paY, paImage, paXi, paYi};
 const PointArg kForm6[6] = {paX, paY, paImage, paXi, paYi, paN};
 
-void Fail(const char* message) { Exception::Verify(false, message, __FILE__, __LINE__, 0); }
-
 // The profile of every plane at the L positions (1-based, xs columns, ys rows) into
 // result (L values per plane), NaN outside; sampled into the coordinate type.
 template <class T>

@@ -19,8 +19,8 @@
 
 namespace {
 
-const char* kWords[5] = {"nearest", "linear", "bilinear", "cubic", "bicubic"};
-const int kCodes[5] = {1, 2, 2, 4, 4};
+const char* kInterp2Words[5] = {"nearest", "linear", "bilinear", "cubic", "bicubic"};
+const int kInterp2Codes[5] = {1, 2, 2, 4, 4};
 
 void CheckInterp2Arguments(MexArgs& args) {
     ArgumentTable table(args.GetSize());
@@ -76,7 +76,7 @@ extern "C" void Interp2Mex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* p
         MexArgs args(6);
         for (int i = 0; i < nrhs; ++i) args[i] = GetMyA(prhs[i]);
         const AutoPtr<myA> padVal = ParsePropertyValues("PadVal", args, AutoPtr<myA>(), csNumericArray, atReal | atVector);
-        const int interpolation = FindPropertyStart(kWords, kCodes, 2, 5, args);
+        const int interpolation = FindPropertyStart(kInterp2Words, kInterp2Codes, 2, 5, args);
         CheckInterp2Arguments(args);
         AutoPtr<myArray> image(args[0]);
         AutoPtr<myArray> x(args[1]);
@@ -84,7 +84,7 @@ extern "C" void Interp2Mex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* p
         args[0].Reset();
         args[1].Reset();
         args[2].Reset();
-        CheckStringOption(kWords, 5, args, 0, args.GetSize());
+        CheckStringOption(kInterp2Words, 5, args, 0, args.GetSize());
 
         CVector2<int> dims;
         GetMyDims(image, dims);

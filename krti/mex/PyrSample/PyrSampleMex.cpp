@@ -21,7 +21,7 @@
 
 namespace {
 
-const char* kDirections[4] = {"Up", "Expand", "Down", "Reduce"};
+const char* kPyrDirections[4] = {"Up", "Expand", "Down", "Reduce"};
 const int kDirectionCodes[4] = {1, 1, 2, 2};
 const double DefaultPyramidKernel[5] = {0.0625, 0.25, 0.375, 0.25, 0.0625};
 
@@ -30,7 +30,7 @@ void ReadPyrSampleArguments(MexArgs& args) {
     table.names[0] = "Direction";
     table.classes[0] = UINT8Types() | csChar;
     table.attributes[0] = atNonEmpty | atVector | atReal;
-    table.strings[0].strings = kDirections;
+    table.strings[0].strings = kPyrDirections;
     table.strings[0].values = kDirectionCodes;
     table.strings[0].count = 4;
     table.names[1] = "Image";

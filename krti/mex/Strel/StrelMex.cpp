@@ -30,10 +30,6 @@
 
 namespace {
 
-void Verify(bool condition, const char* message) {
-    if (!condition) Exception::Verify(false, message, __FILE__, __LINE__, 0);
-}
-
 const char* kMethodNames[] = {"Construct", "Reflect", "Translate", "IsFlat", "Sequence"};
 const int kMethodValues[] = {0, 1, 2, 3, 4};
 const char* kShapeNames[] = {"Arbitrary", "Diamond", "Disk",      "Line",   "Octagon",
@@ -127,7 +123,7 @@ void StrelMexConstruct(MexArgs& args, CSafeVector<mxArray*>& outputs) {
         case ssRectangle: strel = RectangleStrel(Size2d<int>(a, b)); break;
         case ssSquare: strel = SquareStrel(a); break;
         case ssBall: strel = BallStrel(a, params[1], c); break;
-        default: Verify(false, "Illegal value.");
+        default: Require(false, "Illegal value.");
     }
     Strel2Mex(strel, outputs);
 }
@@ -150,8 +146,8 @@ void ReadStrelStruct(AutoPtr<myStructArray>& s, CStrel& strel) {
     CVector2<int> nd, hd;
     GetMyDims(nhoodArray, nd);
     GetMyDims(heightArray, hd);
-    Verify(nd == hd, "Field \"height\" must have the dimensions of field \"nhood\"");
-    Verify(nhood.GetNumEl() == 0 || nd.GetSize() >= strel.dimsNum,
+    Require(nd == hd, "Field \"height\" must have the dimensions of field \"nhood\"");
+    Require(nhood.GetNumEl() == 0 || nd.GetSize() >= strel.dimsNum,
            "Field \"nhood\" must have at least as many dimensions as its elements");
     strel.SetNhood(nhood);
     strel.SetHeight(height);
@@ -176,13 +172,13 @@ void StrelMexTranslate(MexArgs& args, CSafeVector<mxArray*>& outputs) {
     AutoPtr<myArray> offsets(args[1]);
     args[1].Reset();
     const int count = offsets->GetNumberOfElements();
-    Verify(count <= kMaxOffsets, "Input \"Offsets\" must have at most 32 elements");
+    Require(count <= kMaxOffsets, "Input \"Offsets\" must have at most 32 elements");
     CVector2<int> offset(std::max(strel.dimsNum, count));
     offset.Fill(0);
     for (int i = 0; i < count; ++i) {
         double v = 0;
         GetValue(offsets, v, i);
-        Verify(std::isfinite(v) && std::fabs(v) <= kMaxStrelParam,
+        Require(std::isfinite(v) && std::fabs(v) <= kMaxStrelParam,
                "Input \"Offsets\" must be finite and at most 16777216 in magnitude");
         offset[i] = static_cast<int>(v);
     }
@@ -225,7 +221,7 @@ extern "C" void StrelMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prh
                 StrelMexTranslate(args, outputs);
                 break;
             }
-            default: Verify(false, "Illegal value");
+            default: Require(false, "Illegal value");
         }
     });
 }

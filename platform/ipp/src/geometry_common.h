@@ -13,6 +13,12 @@
 
 namespace krt::ipp::geo {
 
+// True when the processor runs AVX2 code (asked once).
+inline bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
 enum class Kernel { kNearest, kLinear, kCubic, kLanczos, kSuper };
 
 // A kernel and, for the cubic family, its (B, C) parameters.

@@ -677,11 +677,6 @@ inline int16_t Sample8u(const Ipp8u* s, const Axis<int32_t>& ax, int j) {
 
 using PairsFn = void (*)(const Ipp8u*, const GroupPair8u*, int, int16_t*);
 
-bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
-
 PairsFn PickPairs(int taps, bool shared) {
     if (HasAvx2()) {
         if (taps == 4) return shared ? PairsAvx2<true, true> : PairsAvx2<true, false>;

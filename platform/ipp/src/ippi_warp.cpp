@@ -122,11 +122,6 @@ __attribute__((always_inline)) inline void SampleInterior(const Source<T>& s, do
 
 // ---- Eight interior pixels at a time (AVX2, one-channel linear) -----------------------
 
-bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
-
 // The same arithmetic as SampleInterior<T, 1, 1, kLinear>, eight pixels x, x + 1, ...
 // at a time: coordinates u0 + du x in double, floor, fractions rounded to float, then
 // a + t (b - a) in float and the same rounding into T. Every pixel's taps lie at least

@@ -33,6 +33,8 @@ inline std::string ErrorOf(const std::function<void()>& f) {
 inline std::string Msg(const std::string& text) { return "Error Message: " + text; }
 
 // The wrapper an entry point makes of an input (null: not supplied).
+// The library's view of a host array, which keeps it alive.
+inline AutoPtr<myArray> Held(const zoraru::Array& a) { return GetMyArray(a.get()); }
 inline AutoPtr<myA> Wrap(const zoraru::Array& a) { return a ? GetMyA(a.get()) : AutoPtr<myA>(); }
 
 // An argument vector over the given arrays; an empty zoraru::Array is not supplied.

@@ -11,17 +11,9 @@
 #include "Exception.h"
 #include "GeoTrans/GeoTrans.h"
 #include "GeoTrans/Rotation.h"
+#include "GeoTransTestSupport.h"
 
 namespace {
-
-std::string ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e.GetErrMessage();
-    }
-    return "<no error>";
-}
 
 Array2dT<float> Filled(int w, int h, float base) {
     Array2dT<float> a(Size2d<int>(w, h), C1);

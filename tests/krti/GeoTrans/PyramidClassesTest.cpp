@@ -8,17 +8,9 @@
 #include "Exception.h"
 #include "Pyramid/GaussianPyramid.h"
 #include "Pyramid/UniversalPyramid.h"
+#include "GeoTransTestSupport.h"
 
 namespace {
-
-std::string ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e.GetErrMessage();
-    }
-    return "<no error>";
-}
 
 TEST(Pyramids, GaussianLevels) {
     Array2dT<float> image(Size2d<int>(5, 3), C1);

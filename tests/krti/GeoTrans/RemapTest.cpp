@@ -9,19 +9,11 @@
 #include "ArrayNT.h"
 #include "Exception.h"
 #include "GeoTrans/Remap.h"
+#include "GeoTransTestSupport.h"
 
 namespace {
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
-
-std::string ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e.GetErrMessage();
-    }
-    return "<no error>";
-}
 
 // A 1 x n map row from values.
 Array2dT<float> MapRow(const std::vector<float>& v) {

@@ -14,8 +14,6 @@ using zoraru::Array;
 
 class ConvertMyArrayTest : public HostArrays {};
 
-AutoPtr<myArray> Held(const Array& a) { return GetMyArray(a.get()); }
-
 template <class T>
 std::vector<T> Values(const ArrayNT<T>& a) {
     return std::vector<T>(a.GetData(), a.GetData() + a.GetNumEl());

@@ -12,8 +12,6 @@ using zoraru::Array;
 
 class ElementAccess : public HostArrays {};
 
-AutoPtr<myArray> Held(const Array& a) { return GetMyArray(a.get()); }
-
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
 

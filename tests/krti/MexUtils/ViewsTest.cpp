@@ -8,8 +8,6 @@ using zoraru::Array;
 
 class Views : public HostArrays {};
 
-AutoPtr<myArray> Held(const Array& a) { return GetMyArray(a.get()); }
-
 TEST_F(Views, NDimensionalViewUsesTheArraysOwnStorage) {
     std::vector<double> values(24);
     for (int i = 0; i < 24; ++i) values[i] = i;

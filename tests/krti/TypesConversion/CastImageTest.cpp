@@ -23,8 +23,8 @@ using s32 = int;
 using s64 = std::int64_t;
 using u64 = std::uint64_t;
 
-const int kMax32 = 2147483647;
-const int kMin32 = -2147483647 - 1;
+const int kCastMax32 = 2147483647;
+const int kCastMin32 = -2147483647 - 1;
 
 }  // namespace
 
@@ -36,12 +36,12 @@ TEST(CastImage, IntegersToFloatingPoint) {
     ExpectRow<u16, float>(CastImage, {0, 65535}, {0.0f, 65535.0f});
     ExpectRow<s16, float>(CastImage, {-32768, 32767}, {-32768.0f, 32767.0f});
     // The nearest float: 2^24 + 1 -> 2^24, 2^31 - 1 -> 2^31.
-    ExpectRow<s32, float>(CastImage, {16777217, kMax32, kMin32}, {16777216.0f, 2147483648.0f, -2147483648.0f});
+    ExpectRow<s32, float>(CastImage, {16777217, kCastMax32, kCastMin32}, {16777216.0f, 2147483648.0f, -2147483648.0f});
     ExpectRow<u8, double>(CastImage, {0, 3, 255}, {0.0, 3.0, 255.0});
     ExpectRow<s8, double>(CastImage, {-128, 127}, {-128.0, 127.0});
     ExpectRow<u16, double>(CastImage, {0, 65535}, {0.0, 65535.0});
     ExpectRow<s16, double>(CastImage, {-32768, 32767}, {-32768.0, 32767.0});
-    ExpectRow<s32, double>(CastImage, {16777217, kMax32, kMin32}, {16777217.0, 2147483647.0, -2147483648.0});
+    ExpectRow<s32, double>(CastImage, {16777217, kCastMax32, kCastMin32}, {16777217.0, 2147483647.0, -2147483648.0});
 }
 
 TEST(CastImage, FloatingPointToIntegers) {
@@ -51,9 +51,9 @@ TEST(CastImage, FloatingPointToIntegers) {
     ExpectRow<float, s8>(CastImage, {-128.5f, -2.5f, 126.5f, 127.5f, kNaNf, -kInff}, {-128, -2, 126, 127, 0, -128});
     ExpectRow<float, u16>(CastImage, {0.5f, 1.5f, 65534.5f, 65535.5f, -1.0f}, {0, 2, 65534, 65535, 0});
     ExpectRow<float, s16>(CastImage, {-32768.5f, -3.5f, 32766.5f, 32767.5f, 1e9f}, {-32768, -4, 32766, 32767, 32767});
-    ExpectRow<float, s32>(CastImage, {2.5f, -2.5f, 2147483648.0f, -3e9f, kNaNf}, {2, -2, kMax32, kMin32, 0});
+    ExpectRow<float, s32>(CastImage, {2.5f, -2.5f, 2147483648.0f, -3e9f, kNaNf}, {2, -2, kCastMax32, kCastMin32, 0});
     ExpectRow<double, s32>(CastImage, {2.5, 3.5, -3.5, 2147483646.5, 1e10, -1e10, kNaN},
-                           {2, 4, -4, 2147483646, kMax32, kMin32, 0});
+                           {2, 4, -4, 2147483646, kCastMax32, kCastMin32, 0});
     // Rounded to float first: 2.50000001 becomes the float 2.5, whose half goes to 2.
     ExpectRow<double, u8>(CastImage, {2.50000001, 300.7, -3.2, 254.5, kNaN}, {2, 255, 0, 254, 0});
     ExpectRow<double, u16>(CastImage, {0.5, 65535.4, 1e20, -1.0}, {0, 65535, 65535, 0});

@@ -10,7 +10,7 @@ using namespace filterfixture;
 
 // A 4 x 3 source with the given margins through f; the error text.
 template <class T, class F>
-std::string WithMargins(Margins2d m, eChannelsType ch, F&& f) {
+std::string RankWithMargins(Margins2d m, eChannelsType ch, F&& f) {
     Array2dT<T> src = Bordered<T>(4, 3, ch, m, T(1));
     return ErrorOf([&] { EXPECT_EQ(f(src), ippStsNoErr); });
 }
@@ -30,16 +30,16 @@ TEST(RankFilterWrappers, TheAnchorPlacesTheWindow) {
     Array2dT<unsigned char> dst(Size2d<int>(4, 3), C1);
     auto centred = [&](Array2dT<unsigned char>& s) { return ippiFilterMedian(s, dst, Size2d<int>(3, 3), Point2d<int>(1, 1)); };
     auto topRow = [&](Array2dT<unsigned char>& s) { return ippiFilterMedian(s, dst, Size2d<int>(3, 3), Point2d<int>(1, 0)); };
-    EXPECT_EQ(WithMargins<unsigned char>(Margins2d(1, 1, 0, 2), C1, centred), kBorders);
-    EXPECT_EQ(WithMargins<unsigned char>(Margins2d(1, 1, 0, 2), C1, topRow), kNone);
-    EXPECT_EQ(WithMargins<unsigned char>(Margins2d(1, 1, 0, 1), C1, topRow), kBorders);
+    EXPECT_EQ(RankWithMargins<unsigned char>(Margins2d(1, 1, 0, 2), C1, centred), kBorders);
+    EXPECT_EQ(RankWithMargins<unsigned char>(Margins2d(1, 1, 0, 2), C1, topRow), kNone);
+    EXPECT_EQ(RankWithMargins<unsigned char>(Margins2d(1, 1, 0, 1), C1, topRow), kBorders);
     auto single = [&](Array2dT<unsigned char>& s) { return ippiFilterMax(s, dst, Size2d<int>(1, 1), Point2d<int>(0, 0)); };
-    EXPECT_EQ(WithMargins<unsigned char>(Margins2d(0, 0, 0, 0), C1, single), kNone);
+    EXPECT_EQ(RankWithMargins<unsigned char>(Margins2d(0, 0, 0, 0), C1, single), kNone);
 
     Array2dT<float> fd(Size2d<int>(4, 3), C1);
     auto wide = [&](Array2dT<float>& s) { return ippiFilterMin(s, fd, Size2d<int>(5, 1), Point2d<int>(4, 0)); };
-    EXPECT_EQ(WithMargins<float>(Margins2d(4, 0, 0, 0), C1, wide), kNone);
-    EXPECT_EQ(WithMargins<float>(Margins2d(3, 1, 0, 0), C1, wide), kBorders);
+    EXPECT_EQ(RankWithMargins<float>(Margins2d(4, 0, 0, 0), C1, wide), kNone);
+    EXPECT_EQ(RankWithMargins<float>(Margins2d(3, 1, 0, 0), C1, wide), kBorders);
 }
 
 TEST(RankFilterWrappers, LayoutsAndResults) {
@@ -122,11 +122,11 @@ TEST(MorphologyWrappers, TheAnchorPlacesTheMask) {
     Array2dT<float> dst(Size2d<int>(4, 3), C1);
     const Array2dT<unsigned char> row = Mask(5, 1), column = Mask(1, 3);
     auto erodeRow = [&](Array2dT<float>& s) { return ippiErode(s, dst, row, Point2d<int>(2, 0)); };
-    EXPECT_EQ(WithMargins<float>(Margins2d(2, 2, 0, 0), C1, erodeRow), kNone);
-    EXPECT_EQ(WithMargins<float>(Margins2d(2, 1, 0, 0), C1, erodeRow), kBorders);
+    EXPECT_EQ(RankWithMargins<float>(Margins2d(2, 2, 0, 0), C1, erodeRow), kNone);
+    EXPECT_EQ(RankWithMargins<float>(Margins2d(2, 1, 0, 0), C1, erodeRow), kBorders);
     auto dilateColumn = [&](Array2dT<float>& s) { return ippiDilate(s, dst, column, Point2d<int>(0, 0)); };
-    EXPECT_EQ(WithMargins<float>(Margins2d(0, 0, 0, 2), C1, dilateColumn), kNone);
-    EXPECT_EQ(WithMargins<float>(Margins2d(0, 0, 0, 1), C1, dilateColumn), kBorders);
+    EXPECT_EQ(RankWithMargins<float>(Margins2d(0, 0, 0, 2), C1, dilateColumn), kNone);
+    EXPECT_EQ(RankWithMargins<float>(Margins2d(0, 0, 0, 1), C1, dilateColumn), kBorders);
 }
 
 TEST(MorphologyWrappers, SizeWordingsAndLayouts) {

@@ -8,7 +8,7 @@
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
+const double kDctPi = 3.14159265358979323846;
 
 double C(int k, int n) { return k == 0 ? std::sqrt(1.0 / n) : std::sqrt(2.0 / n); }
 
@@ -20,14 +20,14 @@ std::vector<double> NaiveDct(const std::vector<double>& f, int w, int h) {
             double s = 0;
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x)
-                    s += f[y * w + x] * std::cos(kPi * (2 * x + 1) * kx / (2.0 * w)) *
-                         std::cos(kPi * (2 * y + 1) * ky / (2.0 * h));
+                    s += f[y * w + x] * std::cos(kDctPi * (2 * x + 1) * kx / (2.0 * w)) *
+                         std::cos(kDctPi * (2 * y + 1) * ky / (2.0 * h));
             out[ky * w + kx] = C(kx, w) * C(ky, h) * s;
         }
     return out;
 }
 
-std::vector<double> Samples(int n, int seed) {
+std::vector<double> DctSamples(int n, int seed) {
     std::vector<double> v(n);
     for (int i = 0; i < n; ++i) v[i] = std::cos(1.3 * i + seed) * 4 + (i % 3);
     return v;
@@ -37,7 +37,7 @@ class Dct1d : public ::testing::TestWithParam<int> {};
 
 TEST_P(Dct1d, DoubleRowMatchesDefinitionAndInverts) {
     const int n = GetParam();
-    const std::vector<double> x = Samples(n, 1);
+    const std::vector<double> x = DctSamples(n, 1);
     const std::vector<double> e = NaiveDct(x, n, 1);
     IppsDCTFwdSpec_64f* f = nullptr;
     IppsDCTInvSpec_64f* i = nullptr;
@@ -75,7 +75,7 @@ TEST_P(Dct2d, ImageChannelsMatchDefinitionAndAlphaIsKept) {
         std::vector<float> src(step * h, 0.f), dst(step * h, -5.f), back(step * h, -5.f);
         std::vector<std::vector<double>> planes(k);
         for (int c = 0; c < k; ++c) {
-            planes[c] = Samples(w * h, 10 * c + w);
+            planes[c] = DctSamples(w * h, 10 * c + w);
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x) src[y * step + x * k + c] = float(planes[c][y * w + x]);
             for (double& v : planes[c]) v = float(v);

@@ -10,7 +10,7 @@
 namespace {
 
 const float kNaNf = std::numeric_limits<float>::quiet_NaN();
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kExtremaNaN = std::numeric_limits<double>::quiet_NaN();
 
 TEST(IppiMinMax, RegionOnlyAndEveryType) {
     // 2 x 2 region in rows of 3; the margin column holds values beyond the region's.
@@ -95,7 +95,7 @@ TEST(IppsExtrema, SignalSearches) {
     d[18] = -3.5;  // in the tail
     d[4] = 8.0;
     d[9] = 8.0;
-    d[2] = kNaN;
+    d[2] = kExtremaNaN;
     Ipp64f mn = 0, mx = 0;
     ASSERT_EQ(ippsMinMax_64f(d.data(), 19, &mn, &mx), ippStsNoErr);
     EXPECT_EQ(mn, -3.5);
@@ -110,7 +110,7 @@ TEST(IppsExtrema, SignalSearches) {
     const Ipp64f m3[3] = {1.5, -2, 7};
     ASSERT_EQ(ippsMax_64f(m3, 3, &mx), ippStsNoErr);
     EXPECT_EQ(mx, 7.0);
-    const Ipp64f nan2[2] = {kNaN, kNaN};
+    const Ipp64f nan2[2] = {kExtremaNaN, kExtremaNaN};
     ASSERT_EQ(ippsMaxIndx_64f(nan2, 2, &mx, &at), ippStsNoErr);
     EXPECT_TRUE(std::isnan(mx));
     EXPECT_EQ(at, 0);
