@@ -70,8 +70,16 @@ extern "C" void Conv2Mex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prh
             case 1: out = Size2d<int>(M - m + 1, N - n + 1); break;
             default: Exception::Verify(false, "Illegal value", __FILE__, __LINE__, 0);
         }
-        AutoPtr<myArray> output = CreateMyMatrix(out, MyType(mtSingle), false);
+        // An image or kernel with a zero dimension (0 x 3 passes the checks): the empty
+        // result, its sizes taken at 0 where the formula goes below.
+        const bool empty = M == 0 || N == 0 || m == 0 || n == 0;
+        if (empty) out = Size2d<int>(out.width < 0 ? 0 : out.width, out.height < 0 ? 0 : out.height);
+        CVector2<int> outDims(2);
+        outDims[0] = out.width;
+        outDims[1] = out.height;
+        AutoPtr<myArray> output = CreateMyNdArray(outDims, MyType(mtSingle), false);
         AssignOutput(outputs, output, 0);
+        if (empty) return;
         Array2dT<float> a, k, o;
         Conv2Single(image, a);
         Conv2Single(kernel, k);

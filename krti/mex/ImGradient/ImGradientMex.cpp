@@ -52,7 +52,7 @@ extern "C" void ImGradientMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray
         GetMyDims(image, dims);
         const int planes = dims.GetSize() == 3 ? dims[2] : 1;
         const int M = image->GetM();
-        const int N = image->GetN() / planes;
+        const int N = planes > 0 ? image->GetN() / planes : 0;
         const IppDataType type = image->GetIppDataType();
         const MyType outType(type == ipp64f ? mtDouble : mtSingle);
         AutoPtr<myArray> second = CreateMyNdArray(dims, outType, false);
@@ -60,6 +60,8 @@ extern "C" void ImGradientMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray
         AutoPtr<myArray> first = CreateMyNdArray(dims, outType, false);
         AssignOutput(outputs, first, 0);
 
+        // An image with a zero dimension (3 x 3 x 0) passes the checks: empty results.
+        if (image->GetNumberOfElements() == 0) return;
         const Size2d<int> plane(M, N);
         switch (type) {
             case ipp8u:
