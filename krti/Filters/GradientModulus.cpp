@@ -1,7 +1,11 @@
 // Gradients by central and one-sided differences (see GradientModulus.h).
 #include "Filters/GradientModulus.h"
 
+#include <cmath>
+#include <type_traits>
+
 #include "Exception.h"
+#include "Filters/DerivativeFilter.h"
 
 namespace {
 
@@ -35,7 +39,69 @@ void GradientByDifferences(const Array2dT<T>& src, Array2dT<T>& gx, Array2dT<T>&
     }
 }
 
+int GradientKind(int op) {
+    switch (op) {
+        case 0: return 3;
+        case 1: return 1;
+        case 2: return 0;
+        default: break;
+    }
+    GradientVerify(false, "Illegal Value");
+    return 0;
+}
+
+// modulus (+)= a^2 (double sums of the squares, stored in M).
+template <class A, class M>
+void GradientSquare(const Array2dT<A>& a, Array2dT<M>& modulus, bool add, int scale) {
+    GradientVerify(a.GetWidth() == modulus.GetWidth() && a.GetHeight() == modulus.GetHeight(), "Sizes mismatch");
+    for (int y = 0; y < a.GetHeight(); ++y) {
+        const A* s = a.GetRowData(y);
+        M* d = modulus.GetRowData(y);
+        for (int x = 0; x < a.GetWidth(); ++x) {
+            if constexpr (std::is_floating_point_v<M>) {
+                const M q = static_cast<M>(s[x]) * static_cast<M>(s[x]);
+                d[x] = add ? d[x] + q : q;
+            } else {
+                const double q = std::nearbyint(std::ldexp(static_cast<double>(s[x]) * s[x], -scale));
+                const double v = add ? q + d[x] : q;
+                d[x] = static_cast<M>(v > 32767.0 ? 32767.0 : (v < -32768.0 ? -32768.0 : v));
+            }
+        }
+    }
+}
+
+template <class S, class G, class M>
+void GradientModulusT(const Array2dT<S>& src, Array2dT<M>& modulus, Array2dT<G>& gx, Array2dT<G>& gy, int op,
+                      int norm, int scale) {
+    const int kind = GradientKind(op);
+    GradientVerify(norm >= 0 && norm <= 2, "Illegal value");
+    DerivativeFilter(src, gx, kind, 1, 33, 1);
+    DerivativeFilter(src, gy, kind, 4, 33, 1);
+    if (norm != 2) GradientSquare(gx, modulus, false, scale);
+    if (norm != 1) GradientSquare(gy, modulus, norm == 0, scale);
+}
+
 }  // namespace
+
+void GradientModulus(const Array2dT<float>& src, Array2dT<float>& modulus, Array2dT<float>& gx, Array2dT<float>& gy,
+                     int op, int norm) {
+    GradientModulusT(src, modulus, gx, gy, op, norm, 0);
+}
+
+void GradientModulus(const Array2dT<float>& src, Array2dT<float>& modulus, int op, int norm) {
+    Array2dT<float> gx(src.GetRoiSize(), C1), gy(src.GetRoiSize(), C1);
+    GradientModulusT(src, modulus, gx, gy, op, norm, 0);
+}
+
+void GradientModulus(const Array2dT<unsigned char>& src, Array2dT<float>& modulus, Array2dT<short>& gx,
+                     Array2dT<short>& gy, int op, int, int norm) {
+    GradientModulusT(src, modulus, gx, gy, op, norm, 0);
+}
+
+void GradientModulus(const Array2dT<unsigned char>& src, Array2dT<short>& modulus, int op, int scale, int norm) {
+    Array2dT<short> gx(src.GetRoiSize(), C1), gy(src.GetRoiSize(), C1);
+    GradientModulusT(src, modulus, gx, gy, op, norm, scale);
+}
 
 void ImageGradient(const Array2dT<double>& src, Array2dT<double>& gx, Array2dT<double>& gy) {
     GradientByDifferences(src, gx, gy);
