@@ -92,6 +92,9 @@ TEST_F(ImFilter, TwoDimensionalPathForEveryClass) {
     AllCases<short>(filtertest::Make({5, 6}, 3, 200, -100), 0);
     AllCases<float>(filtertest::Make({5, 6}, 4, 1000, -500), 1e-6);
     AllCases<double>(filtertest::Make({5, 6}, 5, 1000, -500), 1e-12);
+    // Kernels wider and taller than the image: the borders reach past the image again.
+    AllCases<short>(filtertest::Make({2, 2}, 25, 50, -25), 0);
+    AllCases<float>(filtertest::Make({1, 3}, 26, 50, -25), 1e-6);
 }
 
 TEST_F(ImFilter, PlanesOfAThreeDimensionalImageAreFilteredApart) {
@@ -233,11 +236,14 @@ TEST_F(ImFilter, ResultsDoNotDependOnThePoolSize) {
         setThreads(4);
         zoraru::Result four = Call("ImFilterMex", 1, {image.get(), k.get()});
         ASSERT_TRUE(one.ok() && four.ok());
-        if (cls == 0) EXPECT_EQ(zoraru::Real<double>(one.outputs[0].get()), zoraru::Real<double>(four.outputs[0].get()));
-        if (cls == 1)
+        if (cls == 0) {
+            EXPECT_EQ(zoraru::Real<double>(one.outputs[0].get()), zoraru::Real<double>(four.outputs[0].get()));
+        } else if (cls == 1) {
             EXPECT_EQ(zoraru::Real<unsigned char>(one.outputs[0].get()),
                       zoraru::Real<unsigned char>(four.outputs[0].get()));
-        if (cls == 2) EXPECT_EQ(zoraru::Real<float>(one.outputs[0].get()), zoraru::Real<float>(four.outputs[0].get()));
+        } else {
+            EXPECT_EQ(zoraru::Real<float>(one.outputs[0].get()), zoraru::Real<float>(four.outputs[0].get()));
+        }
     }
     ASSERT_TRUE(Call("SetThreadsMex", 1, {before.get()}).ok());
 }
