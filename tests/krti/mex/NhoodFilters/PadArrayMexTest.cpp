@@ -134,6 +134,20 @@ TEST_F(PadArray, EveryClass) {
         Expect<std::uint64_t>(a, {2, 3}, mode, 2, 7, 7);
         Expect<std::int64_t>(a, {2, 0, 2}, mode, 2, 7, 7);
     }
+    // Two-dimensional arrays with pads longer than the array, every class.
+    const Nd p = filtertest::Make({3, 2}, 10, 100);
+    for (int mode = 1; mode <= 4; ++mode)
+        for (int direction = 0; direction < 3; ++direction) {
+            Expect<std::uint8_t>(p, {4, 5}, mode, direction, 7, 7);
+            Expect<std::int8_t>(p, {4, 5}, mode, direction, 7, 7);
+            Expect<std::uint16_t>(p, {4, 5}, mode, direction, 7, 7);
+            Expect<std::int16_t>(p, {4, 5}, mode, direction, 7, 7);
+            Expect<std::uint32_t>(p, {4, 5}, mode, direction, 7, 7);
+            Expect<std::int32_t>(p, {4, 5}, mode, direction, 7, 7);
+            Expect<float>(p, {4, 5}, mode, direction, 7, 7);
+            Expect<std::uint64_t>(p, {4, 5}, mode, direction, 7, 7);
+            Expect<std::int64_t>(p, {4, 5}, mode, direction, 7, 7);
+        }
 }
 
 TEST_F(PadArray, PadValuesRoundAndSaturateOnce) {
