@@ -1,0 +1,111 @@
+// Gradients by central and one-sided differences (see GradientModulus.h).
+#include "Filters/GradientModulus.h"
+
+#include <cmath>
+#include <type_traits>
+
+#include "Exception.h"
+#include "Filters/DerivativeFilter.h"
+
+namespace {
+
+void GradientVerify(bool condition, const char* message) {
+    if (!condition) Exception::Verify(false, message, __FILE__, __LINE__, 0);
+}
+
+template <class T>
+void GradientByDifferences(const Array2dT<T>& src, Array2dT<T>& gx, Array2dT<T>& gy) {
+    const int w = src.GetWidth(), h = src.GetHeight();
+    GradientVerify(gx.GetWidth() == w && gx.GetHeight() == h && gy.GetWidth() == w && gy.GetHeight() == h,
+                   "Sizes mismatch");
+    if (w == 0 || h == 0) return;
+    GradientVerify(w >= 3 && h >= 3, "Filter kernel exceeding image borders");
+    const T half = T(0.5);
+    for (int y = 0; y < h; ++y) {
+        const T* s = src.GetRowData(y);
+        T* d = gx.GetRowData(y);
+        d[0] = s[1] - s[0];
+        for (int x = 1; x < w - 1; ++x) d[x] = half * s[x + 1] - half * s[x - 1];
+        d[w - 1] = s[w - 1] - s[w - 2];
+    }
+    for (int y = 0; y < h; ++y) {
+        const T* a = src.GetRowData(y == 0 ? 0 : y - 1);
+        const T* b = src.GetRowData(y == h - 1 ? h - 1 : y + 1);
+        T* d = gy.GetRowData(y);
+        if (y == 0 || y == h - 1)
+            for (int x = 0; x < w; ++x) d[x] = b[x] - a[x];
+        else
+            for (int x = 0; x < w; ++x) d[x] = half * b[x] - half * a[x];
+    }
+}
+
+int GradientKind(int op) {
+    switch (op) {
+        case 0: return 3;
+        case 1: return 1;
+        case 2: return 0;
+        default: break;
+    }
+    GradientVerify(false, "Illegal Value");
+    return 0;
+}
+
+// modulus (+)= a^2 (double sums of the squares, stored in M).
+template <class A, class M>
+void GradientSquare(const Array2dT<A>& a, Array2dT<M>& modulus, bool add, int scale) {
+    GradientVerify(a.GetWidth() == modulus.GetWidth() && a.GetHeight() == modulus.GetHeight(), "Sizes mismatch");
+    for (int y = 0; y < a.GetHeight(); ++y) {
+        const A* s = a.GetRowData(y);
+        M* d = modulus.GetRowData(y);
+        for (int x = 0; x < a.GetWidth(); ++x) {
+            if constexpr (std::is_floating_point_v<M>) {
+                const M q = static_cast<M>(s[x]) * static_cast<M>(s[x]);
+                d[x] = add ? d[x] + q : q;
+            } else {
+                const double q = std::nearbyint(std::ldexp(static_cast<double>(s[x]) * s[x], -scale));
+                const double v = add ? q + d[x] : q;
+                d[x] = static_cast<M>(v > 32767.0 ? 32767.0 : (v < -32768.0 ? -32768.0 : v));
+            }
+        }
+    }
+}
+
+template <class S, class G, class M>
+void GradientModulusT(const Array2dT<S>& src, Array2dT<M>& modulus, Array2dT<G>& gx, Array2dT<G>& gy, int op,
+                      int norm, int scale) {
+    const int kind = GradientKind(op);
+    GradientVerify(norm >= 0 && norm <= 2, "Illegal value");
+    DerivativeFilter(src, gx, kind, 1, 33, 1);
+    DerivativeFilter(src, gy, kind, 4, 33, 1);
+    if (norm != 2) GradientSquare(gx, modulus, false, scale);
+    if (norm != 1) GradientSquare(gy, modulus, norm == 0, scale);
+}
+
+}  // namespace
+
+void GradientModulus(const Array2dT<float>& src, Array2dT<float>& modulus, Array2dT<float>& gx, Array2dT<float>& gy,
+                     int op, int norm) {
+    GradientModulusT(src, modulus, gx, gy, op, norm, 0);
+}
+
+void GradientModulus(const Array2dT<float>& src, Array2dT<float>& modulus, int op, int norm) {
+    Array2dT<float> gx(src.GetRoiSize(), C1), gy(src.GetRoiSize(), C1);
+    GradientModulusT(src, modulus, gx, gy, op, norm, 0);
+}
+
+void GradientModulus(const Array2dT<unsigned char>& src, Array2dT<float>& modulus, Array2dT<short>& gx,
+                     Array2dT<short>& gy, int op, int, int norm) {
+    GradientModulusT(src, modulus, gx, gy, op, norm, 0);
+}
+
+void GradientModulus(const Array2dT<unsigned char>& src, Array2dT<short>& modulus, int op, int scale, int norm) {
+    Array2dT<short> gx(src.GetRoiSize(), C1), gy(src.GetRoiSize(), C1);
+    GradientModulusT(src, modulus, gx, gy, op, norm, scale);
+}
+
+void ImageGradient(const Array2dT<double>& src, Array2dT<double>& gx, Array2dT<double>& gy) {
+    GradientByDifferences(src, gx, gy);
+}
+void ImageGradient(const Array2dT<float>& src, Array2dT<float>& gx, Array2dT<float>& gy) {
+    GradientByDifferences(src, gx, gy);
+}

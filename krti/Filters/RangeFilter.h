@@ -1,0 +1,18 @@
+// Local range: every destination pixel (single precision) is the largest minus the
+// smallest source value at the mask's non-zero positions around it, counting only
+// positions inside the source's region. Mask element (i, j) of a w x h mask lies over
+// source pixel (x + i - w / 2, y + j - h / 2): an even width reaches w / 2 columns back
+// and w / 2 - 1 forward. A pixel with no mask position inside the region (a mask that
+// leaves out its anchor, or has no set element) has range 0.
+//
+// T = unsigned char, unsigned short, float; the difference is formed in T's own
+// arithmetic for float and exactly for the integer types.
+#ifndef KRT_FILTERS_RANGEFILTER_H
+#define KRT_FILTERS_RANGEFILTER_H
+
+#include "ArrayNT.h"
+
+template <class T>
+void RangeFilter(const Array2dT<T>& src, Array2dT<float>& dst, const Array2dT<unsigned char>& mask);
+
+#endif  // KRT_FILTERS_RANGEFILTER_H

@@ -1,0 +1,116 @@
+// Conv2Mex end to end: "full", "same" and "valid" against the convolution sum written
+// here, with matrices, row and column vectors, and the messages.
+#include <string>
+#include <vector>
+
+#include "FilterTestSupport.h"
+
+using filtertest::Nd;
+using zoraru::Array;
+
+namespace {
+
+// F(r, c) = sum of I(i, j) K(r - i, c - j), (M + m - 1) x (N + n - 1), column order.
+Nd Conv2Full(const Nd& img, const Nd& ker) {
+    const long M = img.Dim(0), N = img.Dim(1), m = ker.Dim(0), n = ker.Dim(1);
+    Nd f{{unsigned(M + m - 1), unsigned(N + n - 1)}, {}};
+    f.v.assign(f.Count(), 0);
+    for (long c = 0; c < N + n - 1; ++c)
+        for (long r = 0; r < M + m - 1; ++r) {
+            double s = 0;
+            for (long j = 0; j < N; ++j)
+                for (long i = 0; i < M; ++i) {
+                    const long a = r - i, b = c - j;
+                    if (a >= 0 && a < m && b >= 0 && b < n) s += img.v[i + j * M] * ker.v[a + b * m];
+                }
+            f.v[r + c * (M + m - 1)] = s;
+        }
+    return f;
+}
+
+Nd Conv2Crop(const Nd& f, long r0, long c0, long rows, long cols) {
+    Nd out{{unsigned(rows), unsigned(cols)}, {}};
+    for (long c = 0; c < cols; ++c)
+        for (long r = 0; r < rows; ++r) out.v.push_back(f.v[(r + r0) + (c + c0) * f.Dim(0)]);
+    return out;
+}
+
+class Conv2 : public EntryPointTest {
+protected:
+    void Expect(const Nd& img, const Nd& ker) {
+        const Nd f = Conv2Full(img, ker);
+        const long M = img.Dim(0), N = img.Dim(1), m = ker.Dim(0), n = ker.Dim(1);
+        const std::pair<std::string, Nd> cases[] = {
+            {"full", f}, {"Same", Conv2Crop(f, m / 2, n / 2, M, N)}, {"VALID", Conv2Crop(f, m - 1, n - 1, M - m + 1, N - n + 1)}};
+        Array a = filtertest::ToHost<double>(img), k = filtertest::ToHost<float>(ker);
+        for (const auto& [word, want] : cases) {
+            Array w = Text(word);
+            zoraru::Result r = Call("Conv2Mex", 1, {a.get(), k.get(), w.get()});
+            ASSERT_TRUE(r.ok()) << r.error;
+            EXPECT_EQ(DimsOf(r.outputs[0]), want.dims) << word;
+            const std::vector<float> got = zoraru::Real<float>(r.outputs[0].get());
+            ASSERT_EQ(got.size(), want.v.size());
+            for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want.v[i], 1e-4) << word << " " << i;
+        }
+    }
+};
+
+TEST_F(Conv2, FullSameValid) {
+    Expect(filtertest::Make({6, 5}, 1), filtertest::Make({3, 2}, 2, 5, -2));
+    Expect(filtertest::Make({6, 5}, 3), filtertest::Make({2, 2}, 4, 5, -2));
+    Expect(filtertest::Make({7, 6}, 5), filtertest::Make({4, 3}, 6, 5, -2));
+    Expect(filtertest::Make({1, 8}, 7), filtertest::Make({1, 3}, 8, 5, -2));  // row vectors
+    Expect(filtertest::Make({8, 1}, 9), filtertest::Make({3, 1}, 10, 5, -2));  // column vectors
+    Expect(filtertest::Make({4, 4}, 11), filtertest::Make({4, 4}, 12, 5, -2));  // kernel of the image's size
+    Expect(filtertest::Make({5, 3}, 13), Nd{{1, 1}, {2.5}});
+}
+
+TEST_F(Conv2, DefaultIsFullAndLogicalImagesAreZeroOne) {
+    const Nd img = filtertest::Make({4, 3}, 14, 2);
+    const Nd ker = filtertest::Make({2, 2}, 15, 4);
+    Array a = zoraru::MakeLogical(std::vector<bool>(img.v.begin(), img.v.end()), img.dims);
+    Array k = filtertest::ToHost<unsigned char>(ker);
+    zoraru::Result r = Call("Conv2Mex", 1, {a.get(), k.get()});
+    ASSERT_TRUE(r.ok()) << r.error;
+    const Nd want = Conv2Full(img, ker);
+    EXPECT_EQ(DimsOf(r.outputs[0]), want.dims);
+    const std::vector<float> got = zoraru::Real<float>(r.outputs[0].get());
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], want.v[i]);
+}
+
+TEST_F(Conv2, ZeroDimensionsGiveEmptyResults) {
+    Array img = zoraru::MakeNumeric<double>({}, {0, 3});
+    Array k = zoraru::MakeNumeric<double>({}, {0, 2});
+    // Sizes by the formulas, negative ones taken at 0; a sum over nothing is 0.
+    const std::pair<const char*, std::vector<unsigned>> cases[] = {{"full", {0, 4}}, {"same", {0, 3}}, {"valid", {1, 2}}};
+    for (const auto& [w, dims] : cases) {
+        Array word = Text(w);
+        zoraru::Result r = Call("Conv2Mex", 1, {img.get(), k.get(), word.get()});
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(DimsOf(r.outputs[0]), dims) << w;
+        for (float v : zoraru::Real<float>(r.outputs[0].get())) EXPECT_EQ(v, 0.0f);
+    }
+}
+
+TEST_F(Conv2, Errors) {
+    Array img = filtertest::ToHost<double>(filtertest::Make({4, 3}, 16));
+    Array wide = filtertest::ToHost<double>(filtertest::Make({2, 4}, 17));
+    for (const char* w : {"full", "same", "valid"}) {
+        Array word = Text(w);
+        EXPECT_EQ(ErrorOf("Conv2Mex", 1, {img.get(), wide.get(), word.get()}),
+                  Msg("Kernel image cannot be larger from the source in both width and height"));
+    }
+    Array k = filtertest::ToHost<double>(filtertest::Make({2, 2}, 18));
+    Array abbrev = Text("val");
+    EXPECT_NE(ErrorOf("Conv2Mex", 1, {img.get(), k.get(), abbrev.get()}).find("valid, same, full"), std::string::npos);
+    Array logicalK = zoraru::MakeLogical({true}, {1, 1});
+    EXPECT_NE(ErrorOf("Conv2Mex", 1, {img.get(), logicalK.get()}).find("\"Kernel\""), std::string::npos);
+    Array empty = zoraru::MakeNumeric<double>({}, {0, 0});
+    EXPECT_NE(ErrorOf("Conv2Mex", 1, {empty.get(), k.get()}).find("Expecting non-empty."), std::string::npos);
+    Array cube = zoraru::MakeNumeric<double>(std::vector<double>(8, 1.0), {2, 2, 2});
+    EXPECT_NE(ErrorOf("Conv2Mex", 1, {cube.get(), k.get()}).find("Expecting 2d array."), std::string::npos);
+    EXPECT_FALSE(Call("Conv2Mex", 2, {img.get(), k.get()}).ok());
+    EXPECT_FALSE(Call("Conv2Mex", 1, {img.get()}).ok());
+}
+
+}  // namespace

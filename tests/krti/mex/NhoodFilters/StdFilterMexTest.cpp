@@ -1,0 +1,131 @@
+// StdFilterMex end to end: the n - 1 normalisation on hand-worked cases (1..9, a
+// single 255, the [1 1 0] neighbourhood), full and holed neighbourhoods under every
+// border rule against the formula written out here, and the refusals.
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "NhoodTestSupport.h"
+
+using filtertest::Nd;
+using zoraru::Array;
+
+namespace {
+
+const char* kStdWords[] = {"const", "symmetric", "replicate", "circular"};  // modes 1 .. 4
+
+// Neighbourhood element (i, j) of an m x n neighbourhood over (r - m / 2 + i, c - n / 2 + j).
+std::vector<double> StdDirect(const Nd& img, const std::vector<int>& nh, int m, int n, int mode, double pad) {
+    const long M = img.Dim(0), N = img.Dim(1);
+    std::vector<double> out(static_cast<std::size_t>(M * N));
+    for (long c = 0; c < N; ++c)
+        for (long r = 0; r < M; ++r) {
+            double s = 0, q = 0, k = 0;
+            for (long j = 0; j < n; ++j)
+                for (long i = 0; i < m; ++i) {
+                    if (!nh[i + j * m]) continue;
+                    const double v = static_cast<float>(filtertest::Ext(img, {r - m / 2 + i, c - n / 2 + j}, mode, pad));
+                    s += v;
+                    q += v * v;
+                    k += 1;
+                }
+            out[r + c * M] = std::sqrt(std::max(0.0, (q - s * s / k) / (k - 1)));
+        }
+    return out;
+}
+
+class StdFilter : public EntryPointTest {
+protected:
+    template <class T>
+    void Expect(const Nd& img, const std::vector<int>& nh, int m, int n, int mode, double pad) {
+        Array image = filtertest::ToHost<T>(img);
+        Array nhood = zoraru::MakeNumeric<double>(std::vector<double>(nh.begin(), nh.end()),
+                                                  {static_cast<unsigned>(m), static_cast<unsigned>(n)});
+        Array word = Text(kStdWords[mode - 1]);
+        Array p = zoraru::MakeScalar(pad);
+        zoraru::Result r = Call("StdFilterMex", 1, {image.get(), nhood.get(), word.get(), p.get()});
+        ASSERT_TRUE(r.ok()) << r.error;
+        const std::vector<double> want = StdDirect(img, nh, m, n, mode, pad);
+        const std::vector<float> got = zoraru::Real<float>(r.outputs[0].get());
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t i = 0; i < got.size(); ++i)
+            ASSERT_NEAR(got[i], want[i], 1e-5 * (1 + want[i])) << "element " << i << " mode " << mode;
+    }
+};
+
+TEST_F(StdFilter, HandWorkedCases) {
+    Array nine = zoraru::MakeNumeric<double>({1, 2, 3, 4, 5, 6, 7, 8, 9}, {3, 3});
+    zoraru::Result r = Call("StdFilterMex", 1, {nine.get()});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(zoraru::Real<float>(r.outputs[0].get())[4], static_cast<float>(std::sqrt(7.5)));
+    std::vector<std::uint8_t> z(25, 0);
+    z[12] = 255;
+    Array spot = zoraru::MakeNumeric<std::uint8_t>(z, {5, 5});
+    r = Call("StdFilterMex", 1, {spot.get()});
+    ASSERT_TRUE(r.ok());
+    const std::vector<float> s = zoraru::Real<float>(r.outputs[0].get());
+    for (int c = 1; c <= 3; ++c)
+        for (int rr = 1; rr <= 3; ++rr) EXPECT_NEAR(s[rr + 5 * c], 85.0f, 1e-4);
+    EXPECT_EQ(s[0], 0.0f);
+    // [1 1 0]: |x(r, c) - x(r, c - 1)| / sqrt(2).
+    Array row = zoraru::MakeNumeric<double>({3, 7, 2, 10}, {1, 4});
+    Array nh = zoraru::MakeNumeric<double>({1, 1, 0}, {1, 3});
+    r = Call("StdFilterMex", 1, {row.get(), nh.get()});
+    ASSERT_TRUE(r.ok()) << r.error;
+    const std::vector<float> d = zoraru::Real<float>(r.outputs[0].get());
+    EXPECT_NEAR(d[1], 4 / std::sqrt(2.0), 1e-5);
+    EXPECT_NEAR(d[2], 5 / std::sqrt(2.0), 1e-5);
+    EXPECT_NEAR(d[3], 8 / std::sqrt(2.0), 1e-5);
+    // A constant image gives 0, never NaN.
+    Array flat = zoraru::MakeNumeric<float>(std::vector<float>(30, 0.1f), {5, 6});
+    r = Call("StdFilterMex", 1, {flat.get()});
+    ASSERT_TRUE(r.ok());
+    for (float v : zoraru::Real<float>(r.outputs[0].get())) EXPECT_EQ(v, 0.0f);
+}
+
+TEST_F(StdFilter, NeighbourhoodsBordersAndClasses) {
+    const Nd img = filtertest::Make({8, 7}, 41, 200);
+    const std::vector<std::pair<std::vector<int>, std::pair<int, int>>> masks = {
+        {nhoodtest::Ones(3, 3), {3, 3}},
+        {{0, 1, 0, 1, 1, 1, 0, 1, 0}, {3, 3}},
+        {nhoodtest::Ones(4, 2), {4, 2}},
+        {{1, 0, 1, 1, 1, 0, 0, 1}, {2, 4}},
+        {nhoodtest::Ones(9, 1), {9, 1}},
+    };
+    for (const auto& [nh, size] : masks)
+        for (int mode = 1; mode <= 4; ++mode) {
+            Expect<double>(img, nh, size.first, size.second, mode, 7);
+            Expect<std::uint8_t>(img, nh, size.first, size.second, mode, 7);
+            Expect<std::int16_t>(img, nh, size.first, size.second, mode, -7);
+        }
+    Nd bits = filtertest::Make({6, 5}, 42, 2);
+    Array lg = zoraru::MakeLogical(std::vector<bool>(bits.v.begin(), bits.v.end()), bits.dims);
+    zoraru::Result r = Call("StdFilterMex", 1, {lg.get()});
+    ASSERT_TRUE(r.ok()) << r.error;
+    const std::vector<double> want = StdDirect(bits, nhoodtest::Ones(3, 3), 3, 3, 2, 0);
+    const std::vector<float> got = zoraru::Real<float>(r.outputs[0].get());
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-5);
+}
+
+TEST_F(StdFilter, Errors) {
+    Array img = filtertest::ToHost<double>(filtertest::Make({4, 4}, 43));
+    Array one = zoraru::MakeScalar(1);
+    EXPECT_EQ(ErrorOf("StdFilterMex", 1, {img.get(), one.get()}), Msg("Mask must contain more than one element"));
+    Array single = zoraru::MakeNumeric<double>({0, 1, 0}, {1, 3}), none = zoraru::MakeNumeric<double>({0, 0}, {2, 1});
+    EXPECT_EQ(ErrorOf("StdFilterMex", 1, {img.get(), single.get()}), Msg("Mask must contain more than one element"));
+    EXPECT_EQ(ErrorOf("StdFilterMex", 1, {img.get(), none.get()}), Msg("Mask must contain more than one element"));
+    Array empty = zoraru::MakeNumeric<double>({}, {0, 4});
+    zoraru::Result r = Call("StdFilterMex", 1, {empty.get(), one.get()});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(zoraru::Real<float>(r.outputs[0].get()).size(), 0u);
+    Array bad = Text("mirror");
+    EXPECT_NE(ErrorOf("StdFilterMex", 1, {img.get(), zoraru::MakeNumeric<double>({}, {0, 0}).get(), bad.get()})
+                  .find("'mirror'"),
+              std::string::npos);
+    Array cube = zoraru::MakeNumeric<double>(std::vector<double>(8, 1.0), {2, 2, 2});
+    EXPECT_NE(ErrorOf("StdFilterMex", 1, {cube.get()}).find("\"Image\""), std::string::npos);
+    EXPECT_NE(ErrorOf("StdFilterMex", 2, {img.get()}).find("Std Filter"), std::string::npos);
+}
+
+}  // namespace
