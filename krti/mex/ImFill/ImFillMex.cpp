@@ -126,6 +126,9 @@ extern "C" void ImFillMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* pr
             args[2].Reset();
         }
         CheckStringOption(words, 2, args, 0, args.GetSize());
+        // The option word alone leaves no image.
+        Exception::Verify(image.Get() != nullptr, "ImFill: number of input arguments must be at least 1.", __FILE__,
+                          __LINE__, 0);
 
         const bool holes = locations->GetNumberOfElements() == 0 && word == 1;
         CVector2<int> dims;

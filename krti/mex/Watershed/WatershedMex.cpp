@@ -94,6 +94,9 @@ extern "C" void WatershedMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray*
             table.attributes[1] = atNonEmpty | at2d | atReal | atImage;
         }
         CheckArguments(args, table, 0);
+        // Properties alone leave no image.
+        Exception::Verify(args[0].Get() != nullptr, "Watershed: number of input arguments must be at least 2.",
+                          __FILE__, __LINE__, 0);
         AutoPtr<myArray> image(args[0]);
         args[0].Reset();
         Exception::Verify(slots > 1 && args[1].Get() != nullptr, "Expecting 'Labels' matrix input.", __FILE__,

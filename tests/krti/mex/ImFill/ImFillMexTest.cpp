@@ -202,6 +202,7 @@ TEST_F(ImFillMexTest, RefusedInputsAndEmptyImages) {
     Array e0 = zoraru::MakeLogical({}, {0, 0});
     EXPECT_NE(ErrorOf("ImFillMex", 1, {e0.get(), w.get()}).find("Image"), std::string::npos);
     EXPECT_NE(ErrorOf("ImFillMex", 0, {ring.get()}).find("ImFill: number of output"), std::string::npos);
+    EXPECT_EQ(ErrorOf("ImFillMex", 1, {w.get()}), Msg("ImFill: number of input arguments must be at least 1."));
     EXPECT_NE(ErrorOf("ImFillMex", 1, {ring.get(), w.get(), w.get(), w.get()}).find("ImFill: number of input"),
               std::string::npos);
 }

@@ -101,6 +101,8 @@ TEST_F(WatershedMexTest, RefusedInputs) {
               Msg("Illegal value for property 'Border'. Values should 0,4,8"));
     Array eight = zoraru::MakeScalar(8);
     EXPECT_EQ(ErrorOf("WatershedMex", 1, {image.get(), norm.get(), eight.get()}), Msg("Expecting 'Labels' matrix input."));
+    EXPECT_EQ(ErrorOf("WatershedMex", 1, {norm.get(), eight.get()}),
+              Msg("Watershed: number of input arguments must be at least 2."));
     Array u16 = zoraru::MakeNumeric<std::uint16_t>(std::vector<std::uint16_t>(21, 0), {3, 7});
     EXPECT_NE(ErrorOf("WatershedMex", 1, {u16.get(), labels.get()}).find("Image"), std::string::npos);
     EXPECT_NE(ErrorOf("WatershedMex", 1, {image.get()}).find("Watershed: number of input"), std::string::npos);
