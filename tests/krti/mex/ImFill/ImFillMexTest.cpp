@@ -1,0 +1,208 @@
+// ImFillMex end to end: binary hole filling and filling from seeds (linear indices
+// and subscripts, refused when outside the image), grey hole filling for every class
+// against hand-worked and direct results, three-dimensional cavities, masks that are
+// and refused inputs.
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "MorphTestSupport.h"
+
+using zoraru::Array;
+
+namespace {
+
+class ImFillMexTest : public EntryPointTest {
+protected:
+    zoraru::Result Fill(const std::vector<const mxArray*>& in) {
+        zoraru::Result r = Call("ImFillMex", 1, in);
+        EXPECT_TRUE(r.ok()) << r.error;
+        return r;
+    }
+    std::vector<bool> FillBw(const std::vector<const mxArray*>& in) {
+        zoraru::Result r = Fill(in);
+        if (!r.ok()) return {};
+        EXPECT_EQ(_mx2qv_GetClassID(r.outputs[0].get()), zoraru::kLogicalClass);
+        return zoraru::Logical(r.outputs[0].get());
+    }
+    template <class T>
+    std::vector<T> FillGrey(const std::vector<T>& values, const std::vector<unsigned>& dims,
+                            const Array* conn = nullptr) {
+        Array image = zoraru::MakeNumeric<T>(values, dims);
+        std::vector<const mxArray*> in = {image.get()};
+        Array holes = Text("holes");
+        if (conn != nullptr) in.push_back(conn->get());
+        in.push_back(holes.get());
+        zoraru::Result r = Fill(in);
+        if (!r.ok()) return {};
+        EXPECT_EQ(_mx2qv_GetClassID(r.outputs[0].get()), zoraru::ClassOf<T>::value);
+        return zoraru::Real<T>(r.outputs[0].get());
+    }
+};
+
+// 5 x 5 of false with a ring of eight trues around the centre.
+std::vector<bool> Ring() {
+    std::vector<bool> v(25, false);
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 3; ++c)
+            if (r != 2 || c != 2) v[r + 5 * c] = true;
+    return v;
+}
+
+}  // namespace
+
+TEST_F(ImFillMexTest, BinaryHoles) {
+    Array ring = zoraru::MakeLogical(Ring(), {5, 5});
+    std::vector<bool> filled = Ring();
+    filled[12] = true;
+    for (const char* word : {"holes", "HOLES", "HoLeS"}) {
+        Array w = Text(word);
+        EXPECT_EQ(FillBw({ring.get(), w.get()}), filled);
+    }
+    Array w = Text("holes");
+    EXPECT_EQ(FillBw({w.get(), ring.get()}), filled);
+    // Rows (1 1 1), (1 0 1), (1 1 0): a hole for the 4-neighbourhood, not for 8.
+    Array corner = zoraru::MakeLogical({1, 1, 1, 1, 0, 1, 1, 1, 0}, {3, 3});
+    Array eight = zoraru::MakeScalar(8);
+    EXPECT_EQ(FillBw({corner.get(), w.get()}), (std::vector<bool>{1, 1, 1, 1, 1, 1, 1, 1, 0}));
+    EXPECT_EQ(FillBw({corner.get(), eight.get(), w.get()}), (std::vector<bool>{1, 1, 1, 1, 0, 1, 1, 1, 0}));
+}
+
+TEST_F(ImFillMexTest, BinaryHolesInVolumesAndOddMasks) {
+    // 5 x 5 x 5 of true with an empty centre: a cavity for any mask.
+    std::vector<bool> cube(125, true);
+    cube[62] = false;
+    Array c = zoraru::MakeLogical(cube, {5, 5, 5}), w = Text("holes"), c26 = zoraru::MakeScalar(26);
+    EXPECT_EQ(FillBw({c.get(), w.get()}), std::vector<bool>(125, true));
+    // Open the cavity to the first plane through a column along dimension 2.
+    std::vector<bool> open = cube;
+    open[2 + 5 * 2 + 25 * 0] = open[2 + 5 * 2 + 25 * 1] = false;
+    Array o = zoraru::MakeLogical(open, {5, 5, 5});
+    EXPECT_EQ(FillBw({o.get(), w.get()}), open);
+    // A cavity whose only way out is a corner contact: closed for 6, open for 26.
+    std::vector<bool> corner(64, true);
+    corner[1 + 4 * 1 + 16 * 1] = false;  // (1,1,1)
+    corner[0 + 4 * 0 + 16 * 0] = false;  // (0,0,0), on the border
+    Array k = zoraru::MakeLogical(corner, {4, 4, 4});
+    std::vector<bool> closed = corner;
+    closed[1 + 4 * 1 + 16 * 1] = true;
+    EXPECT_EQ(FillBw({k.get(), w.get()}), closed);
+    EXPECT_EQ(FillBw({k.get(), c26.get(), w.get()}), corner);
+}
+
+TEST_F(ImFillMexTest, SeedLocations) {
+    Array ring = zoraru::MakeLogical(Ring(), {5, 5});
+    std::vector<bool> outside(25, true);
+    outside[12] = false;
+    std::vector<bool> centre = Ring();
+    centre[12] = true;
+    Array linear = zoraru::MakeNumeric<double>({1, 25}, {2, 1}), thirteen = zoraru::MakeScalar(13);
+    EXPECT_EQ(FillBw({ring.get(), linear.get()}), outside);
+    EXPECT_EQ(FillBw({ring.get(), thirteen.get()}), centre);
+    Array sub = zoraru::MakeNumeric<double>({3, 3}, {1, 2});
+    EXPECT_EQ(FillBw({ring.get(), sub.get()}), centre);
+    // A column is read as linear indices: 3 and 3, the same background region.
+    Array column = zoraru::MakeNumeric<double>({3, 3}, {2, 1});
+    EXPECT_EQ(FillBw({ring.get(), column.get()}), outside);
+    // A seed on the foreground changes nothing; a seed given twice is harmless.
+    Array onRing = zoraru::MakeNumeric<std::uint8_t>({7, 7}, {2, 1});
+    EXPECT_EQ(FillBw({ring.get(), onRing.get()}), Ring());
+    // No holes and no locations: an unchanged copy.
+    EXPECT_EQ(FillBw({ring.get()}), Ring());
+    Array noholes = Text("noholes");
+    EXPECT_EQ(FillBw({ring.get(), noholes.get()}), Ring());
+}
+
+TEST_F(ImFillMexTest, SeedsOutsideTheImageAreRefused) {
+    Array image = zoraru::MakeLogical(std::vector<bool>(9, false), {3, 3});
+    Array ten = zoraru::MakeScalar(10);
+    EXPECT_EQ(ErrorOf("ImFillMex", 1, {image.get(), ten.get()}),
+              Msg("The 'locations' linear index exceeds the number of image elements"));
+    Array row4 = zoraru::MakeNumeric<double>({4, 1}, {1, 2}), col4 = zoraru::MakeNumeric<double>({1, 4}, {1, 2});
+    EXPECT_EQ(ErrorOf("ImFillMex", 1, {image.get(), row4.get()}), Msg("The 'locations' data must lie inside the image"));
+    EXPECT_EQ(ErrorOf("ImFillMex", 1, {image.get(), col4.get()}), Msg("The 'locations' data must lie inside the image"));
+    Array three = zoraru::MakeNumeric<double>({3, 3, 1}, {1, 3});
+    EXPECT_EQ(ErrorOf("ImFillMex", 1, {image.get(), three.get()}),
+              Msg("The 'locations' data must be an array of width = number of dimensions"));
+    for (double bad : {0.0, -1.0, 1.5}) {
+        Array b = zoraru::MakeScalar(bad);
+        EXPECT_NE(ErrorOf("ImFillMex", 1, {image.get(), b.get()}).find("Locations"), std::string::npos) << bad;
+    }
+}
+
+TEST_F(ImFillMexTest, GreyHoles) {
+    // uint8 rows (9 9 9), (9 0 9), (9 9 0).
+    const std::vector<std::uint8_t> u = {9, 9, 9, 9, 0, 9, 9, 9, 0};
+    Array eight = zoraru::MakeScalar(8);
+    EXPECT_EQ(FillGrey<std::uint8_t>(u, {3, 3}), (std::vector<std::uint8_t>{9, 9, 9, 9, 9, 9, 9, 9, 0}));
+    EXPECT_EQ(FillGrey<std::uint8_t>(u, {3, 3}, &eight), u);
+    // Nested basins: inner 0 in a ring of 5 in a basin of 2 inside a rim of 9.
+    std::vector<std::int16_t> nested(49, 9);
+    for (int r = 1; r <= 5; ++r)
+        for (int c = 1; c <= 5; ++c) nested[r + 7 * c] = 2;
+    for (int r = 2; r <= 4; ++r)
+        for (int c = 2; c <= 4; ++c) nested[r + 7 * c] = 5;
+    nested[3 + 7 * 3] = 0;
+    EXPECT_EQ(FillGrey<std::int16_t>(nested, {7, 7}), std::vector<std::int16_t>(49, 9));
+    // Signed extremes map onto each other through the complement exactly.
+    const std::vector<std::int8_t> s = {127, 127, 127, 127, -128, 127, 127, 127, 127};
+    EXPECT_EQ(FillGrey<std::int8_t>(s, {3, 3}), std::vector<std::int8_t>(9, 127));
+    // Values outside holes come back unchanged, 0.1 and 1e-20 included.
+    const std::vector<double> d = {0.1, 1e-20, -3.5, 0.25};
+    EXPECT_EQ(FillGrey<double>(d, {2, 2}), d);
+    const std::vector<float> f = {0.1f, 1, 1, 1, 0.5f, 1, 1, 1, 1e-20f};
+    EXPECT_EQ(FillGrey<float>(f, {3, 3}), (std::vector<float>{0.1f, 1, 1, 1, 1, 1, 1, 1, 1e-20f}));
+    // 5 x 5 of ones with a central 3 x 3 block of 0.5; touching a side it stays.
+    std::vector<double> block(25, 1.0), side(25, 1.0);
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 3; ++c) {
+            block[r + 5 * c] = 0.5;
+            side[(r - 1) + 5 * c] = 0.5;
+        }
+    EXPECT_EQ(FillGrey<double>(block, {5, 5}), std::vector<double>(25, 1.0));
+    EXPECT_EQ(FillGrey<double>(side, {5, 5}), side);
+}
+
+TEST_F(ImFillMexTest, GreyCavityInAVolume) {
+    std::vector<std::uint16_t> v(27, 40);
+    v[13] = 3;
+    Array six = zoraru::MakeScalar(6);
+    EXPECT_EQ(FillGrey<std::uint16_t>(v, {3, 3, 3}, &six), std::vector<std::uint16_t>(27, 40));
+    v[4] = 3;  // the cavity now reaches the first plane
+    EXPECT_EQ(FillGrey<std::uint16_t>(v, {3, 3, 3}, &six), v);
+}
+
+TEST_F(ImFillMexTest, NumericImagesRefuseSeedsAndNoholes) {
+    Array u = zoraru::MakeNumeric<std::uint8_t>({9, 9, 9, 9, 0, 9, 9, 9, 9}, {3, 3});
+    zoraru::Result r = Fill({u.get()});
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(zoraru::Real<std::uint8_t>(r.outputs[0].get()), std::vector<std::uint8_t>(9, 9));
+    Array seed = zoraru::MakeScalar(5), noholes = Text("noholes");
+    EXPECT_EQ(ErrorOf("ImFillMex", 1, {u.get(), seed.get()}),
+              Msg("Locations and \"noholes\" apply to logical images only"));
+    EXPECT_EQ(ErrorOf("ImFillMex", 1, {u.get(), noholes.get()}),
+              Msg("Locations and \"noholes\" apply to logical images only"));
+}
+
+TEST_F(ImFillMexTest, RefusedInputsAndEmptyImages) {
+    Array i32 = zoraru::MakeNumeric<std::int32_t>({1, 2}, {1, 2}), w = Text("holes");
+    EXPECT_EQ(ErrorOf("ImFillMex", 1, {i32.get(), w.get()}), Msg("Unsupported type"));
+    Array ring = zoraru::MakeLogical(Ring(), {5, 5});
+    Array pair = zoraru::MakeNumeric<double>({2, 3}, {1, 2});
+    EXPECT_EQ(ErrorOf("ImFillMex", 1, {ring.get(), pair.get(), w.get()}),
+              Msg("Connectivity definition array must be of size 3x3x...x3"));
+    Array zero = zoraru::MakeNumeric<double>(std::vector<double>(9, 1), {3, 3});
+    zero = zoraru::MakeNumeric<double>({1, 1, 1, 1, 0, 1, 1, 1, 1}, {3, 3});
+    EXPECT_NE(ErrorOf("ImFillMex", 1, {ring.get(), zero.get(), w.get()}).find("Connectivity"), std::string::npos);
+    Array e = zoraru::MakeLogical({}, {0, 5});
+    zoraru::Result r = Fill({e.get()});
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(DimsOf(r.outputs[0]), (std::vector<unsigned>{0, 5}));
+    Array e0 = zoraru::MakeLogical({}, {0, 0});
+    EXPECT_NE(ErrorOf("ImFillMex", 1, {e0.get(), w.get()}).find("Image"), std::string::npos);
+    EXPECT_NE(ErrorOf("ImFillMex", 0, {ring.get()}).find("ImFill: number of output"), std::string::npos);
+    EXPECT_EQ(ErrorOf("ImFillMex", 1, {w.get()}), Msg("ImFill: number of input arguments must be at least 1."));
+    EXPECT_NE(ErrorOf("ImFillMex", 1, {ring.get(), w.get(), w.get(), w.get()}).find("ImFill: number of input"),
+              std::string::npos);
+}

@@ -1,0 +1,178 @@
+// LabelCCMex end to end: labels in column order, connectivities of every kind
+// (standard, diagonal-only, six cells, one dimension, none), three-dimensional
+// images, the count output, binarisation of numeric classes and refused inputs.
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "MorphTestSupport.h"
+
+using zoraru::Array;
+
+namespace {
+
+class LabelCCMexTest : public EntryPointTest {
+protected:
+    std::vector<double> Labels(const Array& image, const Array* conn = nullptr, double* count = nullptr) {
+        std::vector<const mxArray*> in = {image.get()};
+        if (conn != nullptr) in.push_back(conn->get());
+        zoraru::Result r = Call("LabelCCMex", count != nullptr ? 2 : 1, in);
+        EXPECT_TRUE(r.ok()) << r.error;
+        if (!r.ok()) return {};
+        EXPECT_EQ(_mx2qv_GetClassID(r.outputs[0].get()), zoraru::kDoubleClass);
+        EXPECT_EQ(DimsOf(r.outputs[0]), zoraru::Dims(image.get()));
+        if (count != nullptr) *count = zoraru::Real<double>(r.outputs[1].get())[0];
+        return zoraru::Real<double>(r.outputs[0].get());
+    }
+};
+
+Array Mask2d(const std::vector<double>& cells) { return zoraru::MakeNumeric<double>(cells, {3, 3}); }
+
+// Labels by their definition: flood each unlabelled set element in column order.
+std::vector<double> ReferenceLabels(const std::vector<bool>& bw, const std::vector<unsigned>& dims,
+                                    const std::vector<std::array<int, 3>>& cells) {
+    std::vector<unsigned> d = dims;
+    while (d.size() < 3) d.push_back(1);
+    std::vector<double> out(bw.size(), 0);
+    double n = 0;
+    for (size_t s = 0; s < bw.size(); ++s) {
+        if (!bw[s] || out[s] != 0) continue;
+        out[s] = ++n;
+        std::vector<size_t> stack = {s};
+        while (!stack.empty()) {
+            const size_t p = stack.back();
+            stack.pop_back();
+            const int x = p % d[0], y = (p / d[0]) % d[1], z = p / (d[0] * d[1]);
+            for (const auto& c : cells) {
+                const int a = x + c[0], b = y + c[1], e = z + c[2];
+                if (a < 0 || b < 0 || e < 0 || a >= int(d[0]) || b >= int(d[1]) || e >= int(d[2])) continue;
+                const size_t q = a + d[0] * (b + d[1] * e);
+                if (bw[q] && out[q] == 0) {
+                    out[q] = n;
+                    stack.push_back(q);
+                }
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(LabelCCMexTest, DiagonalPairsAndColumnOrder) {
+    Array pair = zoraru::MakeLogical({1, 0, 0, 1}, {2, 2});
+    Array four = zoraru::MakeScalar(4);
+    double n = 0;
+    EXPECT_EQ(Labels(pair, &four, &n), (std::vector<double>{1, 0, 0, 2}));
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(Labels(pair, nullptr, &n), (std::vector<double>{1, 0, 0, 1}));
+    EXPECT_EQ(n, 1);
+    // 5 x 5: an element at row 4, column 1 comes before one at row 1, column 3.
+    std::vector<bool> v(25, false);
+    v[3 + 5 * 0] = true;
+    v[0 + 5 * 2] = true;
+    Array image = zoraru::MakeLogical(v, {5, 5});
+    const std::vector<double> l = Labels(image);
+    EXPECT_EQ(l[3], 1);
+    EXPECT_EQ(l[10], 2);
+}
+
+TEST_F(LabelCCMexTest, EveryConnectivityAgainstTheDefinition) {
+    std::uint32_t seed = 3;
+    std::vector<bool> bw2(13 * 11), bw3(7 * 6 * 5);
+    for (size_t k = 0; k < bw2.size(); ++k) bw2[k] = NextRandom(seed) % 5 < 2;
+    for (size_t k = 0; k < bw3.size(); ++k) bw3[k] = NextRandom(seed) % 5 < 2;
+    std::vector<int> six(27, 0);
+    for (int k : {4, 10, 12, 14, 16, 22}) six[k] = 1;
+    struct Case {
+        std::vector<int> mask;
+        bool volume;
+    };
+    const std::vector<Case> cases = {{Conn4(), false},
+                                     {Conn8(), false},
+                                     {{1, 0, 1, 0, 0, 0, 1, 0, 1}, false},  // diagonals only
+                                     {{1, 1, 0, 1, 0, 1, 0, 1, 1}, false},  // six cells
+                                     {{0, 0, 0, 1, 0, 1, 0, 0, 0}, false},  // first dimension only
+                                     {std::vector<int>(9, 0), false},       // no neighbour
+                                     {Conn8(), true},
+                                     {six, true},
+                                     {std::vector<int>(27, 1), true}};
+    for (const Case& c : cases) {
+        const std::vector<unsigned> dims = c.volume ? std::vector<unsigned>{7, 6, 5} : std::vector<unsigned>{13, 11};
+        const std::vector<bool>& bw = c.volume ? bw3 : bw2;
+        std::vector<double> m(c.mask.begin(), c.mask.end());
+        Array conn = zoraru::MakeNumeric<double>(m, m.size() == 27 ? std::vector<unsigned>{3, 3, 3}
+                                                                    : std::vector<unsigned>{3, 3});
+        Array image = zoraru::MakeLogical(bw, dims);
+        double n = 0;
+        const std::vector<double> got = Labels(image, &conn, &n);
+        const std::vector<double> expected = ReferenceLabels(bw, dims, MaskCells(c.mask));
+        EXPECT_EQ(got, expected);
+        EXPECT_EQ(n, *std::max_element(expected.begin(), expected.end()));
+    }
+}
+
+TEST_F(LabelCCMexTest, ScalarConnectivitiesAndVolumes) {
+    // 2 x 2 x 2 with two elements touching only across an edge of a cube face.
+    std::vector<bool> v(8, false);
+    v[0] = true;  // (0,0,0)
+    v[6] = true;  // (0,1,1)
+    Array image = zoraru::MakeLogical(v, {2, 2, 2});
+    Array c6 = zoraru::MakeScalar(6), c18 = zoraru::MakeScalar(18), c1 = zoraru::MakeScalar(1);
+    double n = 0;
+    Labels(image, &c6, &n);
+    EXPECT_EQ(n, 2);
+    Labels(image, &c18, &n);
+    EXPECT_EQ(n, 1);
+    Labels(image, nullptr, &n);
+    EXPECT_EQ(n, 1);
+    // Connectivity 1: every set element is a component of its own.
+    Array all = zoraru::MakeLogical(std::vector<bool>(6, true), {2, 3});
+    EXPECT_EQ(Labels(all, &c1, &n), (std::vector<double>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(n, 6);
+}
+
+TEST_F(LabelCCMexTest, NumericClassesAndEmptyImages) {
+    Array u = zoraru::MakeNumeric<std::uint8_t>({1, 0, 0, 1}, {2, 2});
+    Array l = zoraru::MakeLogical({1, 0, 0, 1}, {2, 2});
+    EXPECT_EQ(Labels(u), Labels(l));
+    // Every non-zero element is set, NaN and negative values included.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    Array d = zoraru::MakeNumeric<double>({nan, 0, -2, 0, 0, 0.5}, {1, 6});
+    Array four = zoraru::MakeScalar(4);
+    EXPECT_EQ(Labels(d, &four), (std::vector<double>{1, 0, 2, 0, 0, 3}));
+    double n = -1;
+    Array allFalse = zoraru::MakeLogical(std::vector<bool>(20, false), {4, 5});
+    EXPECT_EQ(Labels(allFalse, nullptr, &n), std::vector<double>(20, 0));
+    EXPECT_EQ(n, 0);
+    Array e = zoraru::MakeNumeric<double>({}, {0, 5});
+    Labels(e, nullptr, &n);
+    EXPECT_EQ(n, 0);
+}
+
+TEST_F(LabelCCMexTest, RefusedInputs) {
+    Array l = zoraru::MakeLogical({1, 0, 0, 1}, {2, 2});
+    Array e = zoraru::MakeNumeric<double>({}, {0, 0});
+    EXPECT_NE(ErrorOf("LabelCCMex", 1, {e.get()}).find("bwImage"), std::string::npos);
+    Array text = Text("ab");
+    EXPECT_NE(ErrorOf("LabelCCMex", 1, {text.get()}).find("bwImage"), std::string::npos);
+    Array c5 = zoraru::MakeScalar(5);
+    EXPECT_EQ(ErrorOf("LabelCCMex", 1, {l.get(), c5.get()}),
+              Msg("Scalar connectivity must be one of the following values: 4,6,8,18,26"));
+    EXPECT_NE(ErrorOf("LabelCCMex", 1, {l.get(), c5.get(), c5.get()}).find("LabelCC: number of input"),
+              std::string::npos);
+    EXPECT_NE(ErrorOf("LabelCCMex", 3, {l.get()}).find("LabelCC: number of output"), std::string::npos);
+    EXPECT_NE(ErrorOf("LabelCCMex", 0, {l.get()}).find("LabelCC: number of output"), std::string::npos);
+}
+
+TEST_F(LabelCCMexTest, SameResultWithOneAndFourThreads) {
+    std::uint32_t seed = 11;
+    std::vector<bool> bw(64 * 48);
+    for (size_t k = 0; k < bw.size(); ++k) bw[k] = NextRandom(seed) % 3 == 0;
+    Array image = zoraru::MakeLogical(bw, {64, 48});
+    SetThreads(1);
+    const std::vector<double> one = Labels(image);
+    SetThreads(4);
+    EXPECT_EQ(Labels(image), one);
+}
