@@ -40,10 +40,8 @@ template void LKRotationTerms<float>(const float*, const float*, const float*, c
 template void LKRotationTerms<double>(const double*, const double*, const double*, const double*, int, double*,
                                       double*);
 
-namespace {
-
 template <class T>
-void RotateFitAngle(const VectorNT<T>& x1, const VectorNT<T>& y1, const VectorNT<T>& x2, const VectorNT<T>& y2,
+void LKRotationFitAngle(const VectorNT<T>& x1, const VectorNT<T>& y1, const VectorNT<T>& x2, const VectorNT<T>& y2,
                     const VectorNT<double>* weights, VectorNT<double>& params) {
     LKRequireFitVectors(x1, y1, x2, y2);
     LKRequireParams(params, 1);
@@ -55,11 +53,23 @@ void RotateFitAngle(const VectorNT<T>& x1, const VectorNT<T>& y1, const VectorNT
 }
 
 template <class T>
-void RotateWarp(const LKModel& model, const Array2dT<T>& src, Array2dT<T>& dst, double angle, double dx, double dy) {
+void LKRotationWarp(const LKModel& model, const Array2dT<T>& src, Array2dT<T>& dst, double angle, double dx, double dy) {
     const double offset[2] = {model.OffsetX + dx, model.OffsetY + dy};
     const double centre[2] = {(src.GetWidth() - 1) * 0.5, (src.GetHeight() - 1) * 0.5};
     RotateImage(src, dst, angle / kLKDegree, offset, centre, 2);
 }
+template void LKRotationFitAngle<float>(const VectorNT<float>&, const VectorNT<float>&, const VectorNT<float>&,
+                                        const VectorNT<float>&, const VectorNT<double>*, VectorNT<double>&);
+template void LKRotationFitAngle<double>(const VectorNT<double>&, const VectorNT<double>&, const VectorNT<double>&,
+                                         const VectorNT<double>&, const VectorNT<double>*, VectorNT<double>&);
+template void LKRotationWarp<unsigned char>(const LKModel&, const Array2dT<unsigned char>&,
+                                            Array2dT<unsigned char>&, double, double, double);
+template void LKRotationWarp<unsigned short>(const LKModel&, const Array2dT<unsigned short>&,
+                                             Array2dT<unsigned short>&, double, double, double);
+template void LKRotationWarp<float>(const LKModel&, const Array2dT<float>&, Array2dT<float>&, double, double,
+                                    double);
+
+namespace {
 
 // Per-row angles in single precision; weights may be null.
 void RotateFitRowsAny(const Array2dT<float>& x1, const Array2dT<float>& y1, const Array2dT<float>& x2,
@@ -113,15 +123,15 @@ void LKRotate::TransformPoints(const Array2dT<float>& x, const Array2dT<float>& 
 void LKRotate::FitWeighted(const VectorNT<float>& x1, const VectorNT<float>& y1, const VectorNT<float>& x2,
                            const VectorNT<float>& y2, const VectorNT<double>& weights,
                            VectorNT<double>& params) const {
-    RotateFitAngle(x1, y1, x2, y2, &weights, params);
+    LKRotationFitAngle(x1, y1, x2, y2, &weights, params);
 }
 void LKRotate::Fit(const VectorNT<double>& x1, const VectorNT<double>& y1, const VectorNT<double>& x2,
                    const VectorNT<double>& y2, VectorNT<double>& params) const {
-    RotateFitAngle(x1, y1, x2, y2, nullptr, params);
+    LKRotationFitAngle(x1, y1, x2, y2, nullptr, params);
 }
 void LKRotate::Fit(const VectorNT<float>& x1, const VectorNT<float>& y1, const VectorNT<float>& x2,
                    const VectorNT<float>& y2, VectorNT<double>& params) const {
-    RotateFitAngle(x1, y1, x2, y2, nullptr, params);
+    LKRotationFitAngle(x1, y1, x2, y2, nullptr, params);
 }
 
 void LKRotate::RescaleParameters(VectorNT<double>&, double) const {}
@@ -145,15 +155,15 @@ void LKRotate::GetJacobian(JacobianImages& jacobian, const Size2d<int>& size) co
 void LKRotate::Warp(const Array2dT<unsigned short>& src, Array2dT<unsigned short>& dst,
                     const VectorNT<double>& params) const {
     LKRequireParams(params, 1);
-    RotateWarp(*this, src, dst, params.GetData()[0], 0.0, 0.0);
+    LKRotationWarp(*this, src, dst, params.GetData()[0], 0.0, 0.0);
 }
 void LKRotate::Warp(const Array2dT<unsigned char>& src, Array2dT<unsigned char>& dst,
                     const VectorNT<double>& params) const {
     LKRequireParams(params, 1);
-    RotateWarp(*this, src, dst, params.GetData()[0], 0.0, 0.0);
+    LKRotationWarp(*this, src, dst, params.GetData()[0], 0.0, 0.0);
 }
 void LKRotate::Warp(const Array2dT<float>& src, Array2dT<float>& dst, const double* params) const {
-    RotateWarp(*this, src, dst, params[0], 0.0, 0.0);
+    LKRotationWarp(*this, src, dst, params[0], 0.0, 0.0);
 }
 
 void LKRotate::UpdateParameters(const CVector2<const double*>& increments, CVector2<double*>& params) const {
@@ -181,121 +191,3 @@ void LKRotate::FitRows(const Array2dT<float>& x1, const Array2dT<float>& y1, con
     RotateFitRowsAny(x1, y1, x2, y2, nullptr, angles);
 }
 
-// ---- LKRigid -----------------------------------------------------------------------------
-
-namespace {
-
-// Centroids (weighted when weights are given), the angle of the centred sets, then
-// the shifts that carry the source centroid onto the target centroid.
-template <class T>
-void RigidFitAny(const VectorNT<T>& x1, const VectorNT<T>& y1, const VectorNT<T>& x2, const VectorNT<T>& y2,
-                 const VectorNT<double>* weights, VectorNT<double>& params) {
-    LKRequireFitVectors(x1, y1, x2, y2);
-    LKRequireParams(params, 3);
-    const int n = x1.GetLength();
-    if (weights) LKRequire(weights->GetLength() == n, "sizes mismatch");
-    double total = 0.0;
-    double m[4] = {0, 0, 0, 0};
-    const T* v[4] = {x1.GetData(), y1.GetData(), x2.GetData(), y2.GetData()};
-    for (int i = 0; i < n; ++i) {
-        const double q = weights ? weights->GetData()[i] : 1.0;
-        total += q;
-        for (int k = 0; k < 4; ++k) m[k] += weights ? static_cast<double>(v[k][i]) * q : static_cast<double>(v[k][i]);
-    }
-    const double count = weights ? total : (n > 1 ? n : 1);
-    VectorNT<T> centred[4] = {VectorNT<T>(n), VectorNT<T>(n), VectorNT<T>(n), VectorNT<T>(n)};
-    for (int k = 0; k < 4; ++k) {
-        m[k] /= count;
-        const T mean = static_cast<T>(m[k]);
-        for (int i = 0; i < n; ++i) centred[k].GetData()[i] = v[k][i] - mean;
-    }
-    VectorNT<double> angle(1);
-    RotateFitAngle(centred[0], centred[1], centred[2], centred[3], weights, angle);
-    const double t = angle.GetData()[0] * kLKDegree;
-    double* p = params.GetData();
-    p[0] = angle.GetData()[0];
-    p[1] = m[2] - (std::cos(t) * m[0] + std::sin(t) * m[1]);
-    p[2] = m[3] - (-std::sin(t) * m[0] + std::cos(t) * m[1]);
-}
-
-}  // namespace
-
-void LKRigid::TransformPoints(const Array2dT<float>& x, const Array2dT<float>& y, Array2dT<float>& xOut,
-                              Array2dT<float>& yOut, const VectorNT<double>& params) const {
-    LKRequireParams(params, 3);
-    LKRotate().TransformPoints(x, y, xOut, yOut, params);
-    const float tx = static_cast<float>(params.GetData()[1]);
-    const float ty = static_cast<float>(params.GetData()[2]);
-    for (int i = 0; i < xOut.GetHeight(); ++i)
-        for (int j = 0; j < xOut.GetWidth(); ++j) {
-            xOut.GetRowData(i)[j] += tx;
-            yOut.GetRowData(i)[j] += ty;
-        }
-}
-
-void LKRigid::FitWeighted(const VectorNT<float>& x1, const VectorNT<float>& y1, const VectorNT<float>& x2,
-                          const VectorNT<float>& y2, const VectorNT<double>& weights,
-                          VectorNT<double>& params) const {
-    RigidFitAny(x1, y1, x2, y2, &weights, params);
-}
-void LKRigid::Fit(const VectorNT<double>& x1, const VectorNT<double>& y1, const VectorNT<double>& x2,
-                  const VectorNT<double>& y2, VectorNT<double>& params) const {
-    RigidFitAny(x1, y1, x2, y2, nullptr, params);
-}
-void LKRigid::Fit(const VectorNT<float>& x1, const VectorNT<float>& y1, const VectorNT<float>& x2,
-                  const VectorNT<float>& y2, VectorNT<double>& params) const {
-    RigidFitAny(x1, y1, x2, y2, nullptr, params);
-}
-
-void LKRigid::RescaleParameters(VectorNT<double>& params, double factor) const {
-    LKRequireParams(params, 3);
-    params.GetData()[1] *= factor;
-    params.GetData()[2] *= factor;
-}
-
-LKModel* LKRigid::CreateNew() const { return new LKRigid(); }
-
-void LKRigid::GetJacobian(JacobianImages& jacobian, const Size2d<int>& size) const {
-    LKRotate().GetJacobian(jacobian, size);
-    LKFillJacobianCell(jacobian, 0, 1, size, [](float, float) { return 1.0f; });
-    LKFillJacobianCell(jacobian, 1, 1, size, [](float, float) { return 0.0f; });
-    LKFillJacobianCell(jacobian, 0, 2, size, [](float, float) { return 0.0f; });
-    LKFillJacobianCell(jacobian, 1, 2, size, [](float, float) { return 1.0f; });
-}
-
-void LKRigid::Warp(const Array2dT<unsigned short>& src, Array2dT<unsigned short>& dst,
-                   const VectorNT<double>& params) const {
-    LKRequireParams(params, 3);
-    const double* p = params.GetData();
-    RotateWarp(*this, src, dst, p[0], p[1], p[2]);
-}
-void LKRigid::Warp(const Array2dT<unsigned char>& src, Array2dT<unsigned char>& dst,
-                   const VectorNT<double>& params) const {
-    LKRequireParams(params, 3);
-    const double* p = params.GetData();
-    RotateWarp(*this, src, dst, p[0], p[1], p[2]);
-}
-void LKRigid::Warp(const Array2dT<float>& src, Array2dT<float>& dst, const double* p) const {
-    RotateWarp(*this, src, dst, p[0], p[1], p[2]);
-}
-
-// Every parameter set follows the single-vector rule: the angle adds, the shifts
-// subtract.
-void LKRigid::UpdateParameters(const CVector2<const double*>& increments, CVector2<double*>& params) const {
-    LKRequire(params.GetSize() >= increments.GetSize(), "Sizes mismatch");
-    for (int i = 0; i < increments.GetSize(); ++i) {
-        params[i][0] += increments[i][0];
-        params[i][1] -= increments[i][1];
-        params[i][2] -= increments[i][2];
-    }
-}
-
-void LKRigid::UpdateParameters(const VectorNT<double>& increment, VectorNT<double>& params) const {
-    LKRequireParams(params, 3);
-    LKRequire(increment.GetLength() >= 3, "Sizes mismatch");
-    const double* d = increment.GetData();
-    double* p = params.GetData();
-    p[0] += d[0];
-    p[1] -= d[1];
-    p[2] -= d[2];
-}
