@@ -168,7 +168,7 @@ void LKAffine::MakeAbsolute(VectorNT<double>& params) const {
 
 void LKAffine::FitRows(const Array2dT<float>& X, const Array2dT<float>& Y, const Array2dT<float>& U,
                        const Array2dT<float>& V, Array2dT<float>& R, VectorNT<unsigned char>& M) const {
-    LKRequireSameSize(X, Y, U, V);
+    LKRequireSameSize(X, Y, U, V, "sizes mismatch");
     const int h = X.GetHeight();
     Array2dT<float> N(Size2d<int>(h, 36), C1), b(Size2d<int>(h, 6), C1), S(Size2d<int>(h, 6), C1);
     N.Set(0.0f);
@@ -193,7 +193,7 @@ void LKAffine::FitRows(const Array2dT<float>& X, const Array2dT<float>& Y, const
 void LKAffine::FitRowsWeighted(const Array2dT<float>& X, const Array2dT<float>& Y, const Array2dT<float>& U,
                                const Array2dT<float>& V, const Array2dT<float>& Q, Array2dT<float>& R,
                                const Array2dT<float>&) const {
-    LKRequireSameSize(X, Y, U, V);
+    LKRequireSameSize(X, Y, U, V, "sizes mismatch");
     LKRequire(Q.GetRoiSize() == X.GetRoiSize(), "sizes mismatch");
     const int h = X.GetHeight();
     Array2dT<float> N(Size2d<int>(h, 36), C1), b(Size2d<int>(h, 6), C1), S(Size2d<int>(h, 6), C1);

@@ -108,7 +108,7 @@ void HomographyWarp(const LKModel& model, const Array2dT<T>& src, Array2dT<T>& d
 
 void HomographyFitRows(const Array2dT<float>& X, const Array2dT<float>& Y, const Array2dT<float>& U,
                        const Array2dT<float>& V, Array2dT<float>& P, VectorNT<unsigned char>& M) {
-    LKRequireSameSize(X, Y, U, V);
+    LKRequireSameSize(X, Y, U, V, "sizes mismatch");
     const int h = X.GetHeight();
     LKRequire(M.GetWidth() == h && M.GetHeight() == 1, "Sizes mismatch: Src, SrcDst");
     LKRequire(P.GetWidth() == 8 && P.GetHeight() == h, "Sizes mismatch");

@@ -18,11 +18,12 @@ inline void LKRequire(bool condition, const char* message) {
 }
 inline void LKCheckIpp(IppStatus status) { Exception::VerifyIPP(status, __FILE__, __LINE__); }
 
-// The four arrays of a point mapping have one region size ("Sizes mismatch").
+// The four arrays of a point mapping or a per-row fit have one region size.
 template <class T>
-void LKRequireSameSize(const Array2dT<T>& x, const Array2dT<T>& y, const Array2dT<T>& xOut, const Array2dT<T>& yOut) {
+void LKRequireSameSize(const Array2dT<T>& x, const Array2dT<T>& y, const Array2dT<T>& xOut, const Array2dT<T>& yOut,
+                       const char* message = "Sizes mismatch") {
     const Size2d<int> s = x.GetRoiSize();
-    LKRequire(y.GetRoiSize() == s && xOut.GetRoiSize() == s && yOut.GetRoiSize() == s, "Sizes mismatch");
+    LKRequire(y.GetRoiSize() == s && xOut.GetRoiSize() == s && yOut.GetRoiSize() == s, message);
 }
 
 // The point vectors of a fit are one row of n = length(x1) values each

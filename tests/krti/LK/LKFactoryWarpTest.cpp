@@ -298,6 +298,8 @@ TEST(PHomographyRows, RowsEqualSeparateFitsAndMasksWork) {
     EXPECT_EQ(ErrorOf([&] { ph.FitRows(X, Y, U, V, P, shortMask); }), Msg("Sizes mismatch: Src, SrcDst"));
     Array2dT<float> wide(Size2d<int>(9, h), C1);
     EXPECT_EQ(ErrorOf([&] { ph.FitRows(X, Y, U, V, wide, M); }), Msg("Sizes mismatch"));
+    Array2dT<float> shortRows(Size2d<int>(w - 1, h), C1);
+    EXPECT_EQ(ErrorOf([&] { ph.FitRows(X, Y, shortRows, V, P, M); }), Msg("sizes mismatch"));
 }
 
 }  // namespace
