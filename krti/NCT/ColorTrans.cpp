@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "Exception.h"
+#include "NCT/EncodeImage.h"
 #include "NCT/NCT.h"
 #include "NIPPI/NIppiCopy.h"
 #include "ipp.h"
@@ -415,4 +416,119 @@ void RGB2Gray(const Array2dT<float>& s, Array2dT<float>& d) {
 void RGB2Gray(const Array2dT<double>& s, Array2dT<double>& d) {
     if (NothingToConvert(s, d)) return;
     CheckIpp(ippiRGBToGray(s, d));
+}
+
+// ---- CIE Lab and Luv --------------------------------------------------------------------------
+
+const double D65WhitePoint[3] = {0.950455, 1.0, 1.088753};
+
+namespace {
+
+template <class Op, class T>
+void CieRunOperator(const Array2dT<T>& s, Array2dT<T>& d, const double* white) {
+    Op op(s, d, white);
+    op.Run();
+}
+
+// Plane by plane between two three-plane images with one colour encoding.
+template <class A, class B>
+void CieEncodeImage(const Array2dT<A>& s, Array2dT<B>& d, eColorSpace code) {
+    Array2dT<A> s0, s1, s2;
+    Array2dT<B> d0, d1, d2;
+    s.GetChannel(0, s0);
+    s.GetChannel(1, s1);
+    s.GetChannel(2, s2);
+    d.GetChannel(0, d0);
+    d.GetChannel(1, d1);
+    d.GetChannel(2, d2);
+    EncodeColorPlanes(s0, s1, s2, d0, d1, d2, code);
+}
+
+// The checks of the RGB <-> Lab entries; true when there is nothing to convert.
+template <class T>
+bool CieRgbLabChecks(const Array2dT<T>& s, const Array2dT<T>& d) {
+    if (!SizesAgree(s, d)) Fail("Sizes mismatch");
+    if (GetChannelsPairType(s.GetChannelType(), d.GetChannelType()) != P3R) Fail("Unsupported channel type");
+    return IsEmpty(s);
+}
+
+Size2d<int> CieSize(const ArrayN& a) { return Size2d<int>(a.GetWidth(), a.GetHeight()); }
+
+template <class T>
+void CieRGB2Lab(const Array2dT<T>& s, Array2dT<T>& d, const double* white) {
+    if (CieRgbLabChecks(s, d)) return;
+    if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
+        Array2dT<T> xyz(CieSize(s), P3);
+        RGB2XYZ(s, xyz);
+        XYZ2Lab(xyz, d, white);
+    } else {
+        Array2dT<float> rgb(CieSize(s), P3), xyz(CieSize(s), P3), lab(CieSize(s), P3);
+        CieEncodeImage(s, rgb, CS_sRGB);
+        RGB2XYZ(rgb, xyz);
+        XYZ2Lab(xyz, lab, white);
+        CieEncodeImage(lab, d, CS_Lab);
+    }
+}
+
+template <class T>
+void CieLab2RGB(const Array2dT<T>& s, Array2dT<T>& d, const double* white) {
+    if (CieRgbLabChecks(s, d)) return;
+    if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
+        Array2dT<T> xyz(CieSize(d), P3);
+        Lab2XYZ(s, xyz, white);
+        XYZ2RGB(xyz, d);
+    } else {
+        Array2dT<float> lab(CieSize(s), P3), xyz(CieSize(s), P3), rgb(CieSize(s), P3);
+        CieEncodeImage(s, lab, CS_Lab);
+        Lab2XYZ(lab, xyz, white);
+        XYZ2RGB(xyz, rgb);
+        CieEncodeImage(rgb, d, CS_sRGB);
+    }
+}
+
+}  // namespace
+
+#define KRT_CIE_ENTRY_DEF(T)                                                                               \
+    void XYZ2Lab(const Array2dT<T>& s, Array2dT<T>& d, const double* w) { CieRunOperator<CT_XYZ2Lab<T>>(s, d, w); } \
+    void Lab2XYZ(const Array2dT<T>& s, Array2dT<T>& d, const double* w) { CieRunOperator<CT_Lab2XYZ<T>>(s, d, w); } \
+    void XYZ2Luv(const Array2dT<T>& s, Array2dT<T>& d, const double* w) { CieRunOperator<CT_XYZ2Luv<T>>(s, d, w); } \
+    void Luv2XYZ(const Array2dT<T>& s, Array2dT<T>& d, const double* w) { CieRunOperator<CT_Luv2XYZ<T>>(s, d, w); } \
+    void RGB2Lab(const Array2dT<T>& s, Array2dT<T>& d, const double* w) { CieRGB2Lab(s, d, w); }             \
+    void Lab2RGB(const Array2dT<T>& s, Array2dT<T>& d, const double* w) { CieLab2RGB(s, d, w); }
+KRT_CIE_ENTRY_DEF(unsigned char)
+KRT_CIE_ENTRY_DEF(unsigned short)
+KRT_CIE_ENTRY_DEF(float)
+KRT_CIE_ENTRY_DEF(double)
+#undef KRT_CIE_ENTRY_DEF
+
+#define KRT_RGB_LUV_DEF(T)                                                 \
+    void RGB2Luv(const Array2dT<T>& s, Array2dT<T>& d, const double*) {   \
+        CT_RGB2Luv<T> op(s, d);                                           \
+        op.Run();                                                         \
+    }                                                                     \
+    void Luv2RGB(const Array2dT<T>& s, Array2dT<T>& d, const double*) {   \
+        CT_Luv2RGB<T> op(s, d);                                           \
+        op.Run();                                                         \
+    }
+KRT_RGB_LUV_DEF(unsigned char)
+KRT_RGB_LUV_DEF(unsigned short)
+KRT_RGB_LUV_DEF(float)
+#undef KRT_RGB_LUV_DEF
+
+void RGB2Luv(const Array2dT<double>& s, Array2dT<double>& d, const double* white) {
+    Array2dT<double> xyz(CieSize(s), s.GetChannelType());
+    if (s.GetChannelType() == P3)
+        ApplyColorMatrix(s, xyz, RGB2XYZ_D65);
+    else if (s.GetChannelType() == C3)
+        Fail("Unsupported channel type");
+    XYZ2Luv(xyz, d, white);
+}
+
+void Luv2RGB(const Array2dT<double>& s, Array2dT<double>& d, const double* white) {
+    Array2dT<double> xyz(CieSize(s), s.GetChannelType());
+    Luv2XYZ(s, xyz, white);
+    if (xyz.GetChannelType() == P3)
+        ApplyColorMatrix(xyz, d, XYZ2RGB_D65);
+    else if (xyz.GetChannelType() == C3)
+        Fail("Unsupported channel type");
 }

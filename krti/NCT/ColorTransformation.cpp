@@ -10,6 +10,9 @@
 #include "LUT/LUT.h"
 #include "NCT/EncodeImage.h"
 #include "NCT/NCT.h"
+#include "NIPPCV/NIppcvAccumulation.h"
+#include "NIPPI/NIppiArith.h"
+#include "NIPPI/NIppiArithC.h"
 #include "NIPPI/NIppiCopy.h"
 #include "TypesConversion/ConvertImage.h"
 #include "ipp.h"
@@ -91,6 +94,18 @@ CColorTrans<T>::CColorTrans(const ArrayN& source, const ArrayN& destination, con
     d.GetChannel(0, dstPlane0);
     d.GetChannel(1, dstPlane1);
     d.GetChannel(2, dstPlane2);
+}
+
+template <class T>
+CColorTrans<T>::CColorTrans(const Array2dT<T>& s0, const Array2dT<T>& s1, const Array2dT<T>& s2,
+                            const Array2dT<T>& d0, const Array2dT<T>& d1, const Array2dT<T>& d2, eColorSpace in,
+                            eColorSpace out)
+    : srcPlane0(s0), srcPlane1(s1), srcPlane2(s2), dstPlane0(d0), dstPlane1(d1), dstPlane2(d2),
+      colorSpaceIn(in), colorSpaceOut(out) {
+    region = Roi2d<int>(0, 0, 0, 0);
+    xGrain = 0;
+    yGrain = 0;
+    for (int i = 0; i < 3; ++i) whitePoint[i] = UnitWhitePoint[i];
 }
 
 template <class T>
@@ -861,3 +876,338 @@ void ApplyInverseGammaCurve(const Array2dT<double>& source, Array2dT<double>& de
             if (threshold > s[j]) d[j] = s[j] * invSlope;
     }
 }
+
+// ---- CIE Lab and Luv ------------------------------------------------------------------------
+
+namespace {
+
+// CIE 1976 constants.
+constexpr double kCieEpsilon = 216.0 / 24389.0;         // 0.008856451679035631
+constexpr double kCieKappa = 24389.0 / 27.0;            // 903.2962962962963
+constexpr double kCieInvKappa = 27.0 / 24389.0;         // 0.0011070564598794539
+constexpr double kCieSlope = 841.0 / 108.0;             // 7.787037037037037
+constexpr double kCieOffset = 16.0 / 116.0;             // 0.13793103448275862
+constexpr double kCieInvThreshold = 6.0 / 29.0;         // 0.20689655172413793
+constexpr double kCieInvSlope = 108.0 / 841.0;          // 0.12841854934601665
+
+bool CieEmpty(const ArrayN& a) { return a.GetWidth() <= 0 || a.GetHeight() <= 0; }
+
+IppStatus CieCbrt(const float* s, float* d, int n) { return ippsCbrt_32f_A24(s, d, n); }
+IppStatus CieCbrt(const double* s, double* d, int n) { return ippsCbrt_64f_A50(s, d, n); }
+IppStatus CieSqr(const float* s, float* d, int n) { return ippsSqr_32f(s, d, n); }
+IppStatus CieSqr(const double* s, double* d, int n) { return ippsSqr_64f(s, d, n); }
+IppStatus CieMulI(const float* s, float* d, int n) { return ippsMul_32f_I(s, d, n); }
+IppStatus CieMulI(const double* s, double* d, int n) { return ippsMul_64f_I(s, d, n); }
+IppStatus CieMulC(const float* s, float c, float* d, int n) { return ippsMulC_32f(s, c, d, n); }
+IppStatus CieMulC(const double* s, double c, double* d, int n) { return ippsMulC_64f(s, c, d, n); }
+IppStatus CieMulCI(float c, float* d, int n) { return ippsMulC_32f_I(c, d, n); }
+IppStatus CieMulCI(double c, double* d, int n) { return ippsMulC_64f_I(c, d, n); }
+IppStatus CieAddCI(float c, float* d, int n) { return ippsAddC_32f_I(c, d, n); }
+IppStatus CieAddCI(double c, double* d, int n) { return ippsAddC_64f_I(c, d, n); }
+IppStatus CieAddC(const float* s, float c, float* d, int n) { return ippsAddC_32f(s, c, d, n); }
+IppStatus CieAddC(const double* s, double c, double* d, int n) { return ippsAddC_64f(s, c, d, n); }
+
+template <class K>
+void CieApplyLabF(const Array2dT<K>& t, Array2dT<K>& out) {
+    const int n = t.GetWidth();
+    const int h = t.GetHeight();
+    if (n <= 0 || h <= 0) return;
+    for (int y = 0; y < h; ++y) {
+        const K* s = t.GetRowData(y);
+        K* d = out.GetRowData(y);
+        CheckIpp(CieCbrt(s, d, n));
+        for (int j = 0; j < n; ++j) {
+            const double v = s[j];
+            if (v < kCieEpsilon) d[j] = static_cast<K>(v * kCieSlope + kCieOffset);
+        }
+    }
+}
+
+template <class K>
+void CieApplyLabFInverse(const Array2dT<K>& t, Array2dT<K>& out) {
+    const int n = t.GetWidth();
+    const int h = t.GetHeight();
+    if (n <= 0 || h <= 0) return;
+    for (int y = 0; y < h; ++y) {
+        const K* s = t.GetRowData(y);
+        K* d = out.GetRowData(y);
+        CheckIpp(CieSqr(s, d, n));
+        CheckIpp(CieMulI(s, d, n));
+        for (int j = 0; j < n; ++j) {
+            const double v = s[j];
+            if (v < kCieInvThreshold) d[j] = static_cast<K>((v - kCieOffset) * kCieInvSlope);
+        }
+    }
+}
+
+// L* of Y / Yn; the scale r = 1 / Yn in the kernel's precision.
+template <class K>
+void CieY2L(K Yn, const Array2dT<K>& Y, Array2dT<K>& L, VectorNT<K>& buffer) {
+    const int n = Y.GetWidth();
+    const int h = Y.GetHeight();
+    if (n <= 0 || h <= 0) return;
+    const K r = K(1) / Yn;
+    K* t = buffer.GetData();
+    for (int y = 0; y < h; ++y) {
+        K* l = L.GetRowData(y);
+        CheckIpp(CieMulC(Y.GetRowData(y), r, t, n));
+        CheckIpp(CieCbrt(t, l, n));
+        CheckIpp(CieMulCI(K(116), l, n));
+        CheckIpp(CieAddCI(K(-16), l, n));
+        for (int j = 0; j < n; ++j) {
+            const double v = t[j];
+            if (v < kCieEpsilon) l[j] = static_cast<K>(v * kCieKappa);
+        }
+    }
+}
+
+// Y (for Yn = 1) of L*.
+template <class K>
+void CieL2Y(const Array2dT<K>& L, Array2dT<K>& Y, VectorNT<K>& buffer) {
+    const int n = Y.GetWidth();
+    const int h = Y.GetHeight();
+    if (n <= 0 || h <= 0) return;
+    K* t = buffer.GetData();
+    const K c = static_cast<K>(1.0 / 116.0);
+    for (int y = 0; y < h; ++y) {
+        const K* l = L.GetRowData(y);
+        K* d = Y.GetRowData(y);
+        CheckIpp(CieAddC(l, K(16), t, n));
+        CheckIpp(CieMulCI(c, t, n));
+        CheckIpp(CieSqr(t, d, n));
+        CheckIpp(CieMulI(t, d, n));
+        for (int j = 0; j < n; ++j)
+            if (l[j] < K(8)) d[j] = static_cast<K>(static_cast<double>(l[j]) * kCieInvKappa);
+    }
+}
+
+template <class K>
+Array2dT<K> CiePlane(const ArrayN& like) {
+    return Array2dT<K>(Size2d<int>(like.GetWidth(), like.GetHeight()), C1);
+}
+
+// XYZ -> Lab on one block; the white point's reciprocals in the kernel's precision.
+template <class K>
+void CieXYZ2Lab(const Array2dT<K>& X, const Array2dT<K>& Y, const Array2dT<K>& Z, Array2dT<K>& L, Array2dT<K>& a,
+                Array2dT<K>& b, const double white[3]) {
+    if (CieEmpty(X)) return;
+    Array2dT<K> sY = CiePlane<K>(X), sX = CiePlane<K>(X), sZ = CiePlane<K>(X), fY = CiePlane<K>(X);
+    CheckIpp(ippiMulC(Y, sY, static_cast<K>(1.0 / white[1])));
+    CieApplyLabF(sY, fY);
+    CheckIpp(ippiMulC(fY, L, K(116)));
+    CheckIpp(ippiAddC(L, K(-16)));
+    CheckIpp(ippiMulC(X, sX, static_cast<K>(1.0 / white[0])));
+    CieApplyLabF(sX, a);
+    CheckIpp(ippiSub(fY, a));
+    CheckIpp(ippiMulC(a, K(500)));
+    CheckIpp(ippiMulC(Z, sZ, static_cast<K>(1.0 / white[2])));
+    CieApplyLabF(sZ, b);
+    CheckIpp(ippiSub(fY, b));
+    CheckIpp(ippiMulC(b, K(-200)));
+}
+
+template <class K>
+void CieLab2XYZ(const Array2dT<K>& L, const Array2dT<K>& a, const Array2dT<K>& b, Array2dT<K>& X, Array2dT<K>& Y,
+                Array2dT<K>& Z, const double white[3]) {
+    if (CieEmpty(X)) return;
+    Array2dT<K> fy = CiePlane<K>(X), fx = CiePlane<K>(X), fz = CiePlane<K>(X);
+    CheckIpp(ippiAddC(L, fy, K(16)));
+    CheckIpp(ippiMulC(fy, static_cast<K>(1.0 / 116.0)));
+    CieApplyLabFInverse(fy, Y);
+    CheckIpp(ippiMulC(Y, static_cast<K>(white[1])));
+    CheckIpp(ippiMulC(a, fx, static_cast<K>(0.002)));
+    CheckIpp(ippiAdd(fy, fx));
+    CieApplyLabFInverse(fx, X);
+    CheckIpp(ippiMulC(X, static_cast<K>(white[0])));
+    CheckIpp(ippiMulC(b, fz, static_cast<K>(-0.005)));
+    CheckIpp(ippiAdd(fy, fz));
+    CieApplyLabFInverse(fz, Z);
+    CheckIpp(ippiMulC(Z, static_cast<K>(white[2])));
+}
+
+// 13 u'n and 13 v'n of the white point.
+void CieWhiteUV(const double white[3], double& un13, double& vn13) {
+    const double d = (15.0 * white[1] + white[0]) + 3.0 * white[2];
+    un13 = (52.0 * white[0]) / d;
+    vn13 = (117.0 * white[1]) / d;
+}
+
+template <class K>
+void CieXYZ2Luv(const Array2dT<K>& X, const Array2dT<K>& Y, const Array2dT<K>& Z, Array2dT<K>& L, Array2dT<K>& u,
+                Array2dT<K>& v, double Yn, double un13, double vn13) {
+    if (CieEmpty(X)) return;
+    const int w = X.GetWidth();
+    const int h = X.GetHeight();
+    VectorNT<K> buffer(w);
+    Array2dT<K> D = CiePlane<K>(X), R = CiePlane<K>(X);
+    CheckIpp(ippiMulC(Y, D, K(15)));
+    CheckIpp(ippiAdd(X, D));
+    CheckIpp(ippiAddProductC(Z, K(3), D));
+    // 1 / D; a zero denominator (black) is marked in D and given the reciprocal 0.
+    for (int y = 0; y < h; ++y) {
+        const K* d = D.GetRowData(y);
+        K* r = R.GetRowData(y);
+        for (int j = 0; j < w; ++j) r[j] = d[j] == K(0) ? K(0) : K(1) / d[j];
+    }
+    CheckIpp(ippiMulC(X, u, K(52)));
+    CheckIpp(ippiMul(R, u));
+    CheckIpp(ippiMulC(Y, v, K(117)));
+    CheckIpp(ippiMul(R, v));
+    CheckIpp(ippiAddC(u, static_cast<K>(0.0 - un13)));
+    CheckIpp(ippiAddC(v, static_cast<K>(0.0 - vn13)));
+    CieY2L(static_cast<K>(Yn), Y, L, buffer);
+    CheckIpp(ippiMul(L, v));
+    CheckIpp(ippiMul(L, u));
+    for (int y = 0; y < h; ++y) {
+        const K* d = D.GetRowData(y);
+        K* pu = u.GetRowData(y);
+        K* pv = v.GetRowData(y);
+        for (int j = 0; j < w; ++j)
+            if (d[j] == K(0)) pu[j] = pv[j] = K(0);
+    }
+}
+
+template <class K>
+void CieLuv2XYZ(const Array2dT<K>& L, const Array2dT<K>& u, const Array2dT<K>& v, Array2dT<K>& X, Array2dT<K>& Y,
+                Array2dT<K>& Z, double Yn, double un13, double vn13) {
+    if (CieEmpty(X)) return;
+    const int w = X.GetWidth();
+    const int h = X.GetHeight();
+    VectorNT<K> buffer(w);
+    Array2dT<K> U = CiePlane<K>(X), V = CiePlane<K>(X);
+    CieL2Y(L, Y, buffer);
+    CheckIpp(ippiMulC(Y, static_cast<K>(Yn)));
+    CheckIpp(ippiMulC(L, U, static_cast<K>(un13)));
+    CheckIpp(ippiAdd(u, U));
+    CheckIpp(ippiMulC(L, V, static_cast<K>(vn13)));
+    CheckIpp(ippiAdd(v, V));
+    ippiDiv(V, U, X);  // zero divisors are settled below
+    CheckIpp(ippiMulC(X, K(2.25)));
+    CheckIpp(ippiMul(Y, X));
+    CheckIpp(ippiMulC(L, Z, static_cast<K>(52.0 / 3.0)));
+    ippiDiv(U, Z);
+    CheckIpp(ippiAddC(Z, static_cast<K>(-1.0 / 3.0)));
+    CheckIpp(ippiMul(X, Z));
+    CheckIpp(ippiAddProductC(Y, K(-5), Z));
+    // Where V = 0 (black): X = Z = 0. Where only U = 0: Z from the relation without U.
+    for (int y = 0; y < h; ++y) {
+        const K* pu = U.GetRowData(y);
+        const K* pv = V.GetRowData(y);
+        const K* pl = L.GetRowData(y);
+        const K* py = Y.GetRowData(y);
+        K* px = X.GetRowData(y);
+        K* pz = Z.GetRowData(y);
+        for (int j = 0; j < w; ++j) {
+            if (pv[j] == K(0)) {
+                px[j] = K(0);
+                pz[j] = K(0);
+            } else if (pu[j] == K(0)) {
+                const double l = pl[j], yy = py[j], vv = pv[j], xx = px[j];
+                pz[j] = static_cast<K>(39.0 * l * yy / vv - xx / 3.0 - 5.0 * yy);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void ApplyLabF(const Array2dT<float>& s, Array2dT<float>& d) { CieApplyLabF(s, d); }
+void ApplyLabF(const Array2dT<double>& s, Array2dT<double>& d) { CieApplyLabF(s, d); }
+void ApplyLabFInverse(const Array2dT<float>& s, Array2dT<float>& d) { CieApplyLabFInverse(s, d); }
+void ApplyLabFInverse(const Array2dT<double>& s, Array2dT<double>& d) { CieApplyLabFInverse(s, d); }
+void Y2L(float Yn, const Array2dT<float>& Y, Array2dT<float>& L, VectorNT<float>& b) { CieY2L(Yn, Y, L, b); }
+void Y2L(double Yn, const Array2dT<double>& Y, Array2dT<double>& L, VectorNT<double>& b) { CieY2L(Yn, Y, L, b); }
+void L2Y(const Array2dT<float>& L, Array2dT<float>& Y, VectorNT<float>& b) { CieL2Y(L, Y, b); }
+void L2Y(const Array2dT<double>& L, Array2dT<double>& Y, VectorNT<double>& b) { CieL2Y(L, Y, b); }
+
+template <class T>
+CT_XYZ2Lab<T>::CT_XYZ2Lab(const ArrayN& s, const ArrayN& d, const double white[3])
+    : CColorTrans<T>(s, d, white, CS_XYZ, CS_Lab) {}
+template <class T>
+void CT_XYZ2Lab<T>::Transform64f(const Array2dT<double>& X, const Array2dT<double>& Y, const Array2dT<double>& Z,
+                                 Array2dT<double>& L, Array2dT<double>& a, Array2dT<double>& b) {
+    CieXYZ2Lab(X, Y, Z, L, a, b, this->whitePoint);
+}
+template <class T>
+void CT_XYZ2Lab<T>::Transform32f(const Array2dT<float>& X, const Array2dT<float>& Y, const Array2dT<float>& Z,
+                                 Array2dT<float>& L, Array2dT<float>& a, Array2dT<float>& b) {
+    CieXYZ2Lab(X, Y, Z, L, a, b, this->whitePoint);
+}
+
+template <class T>
+CT_Lab2XYZ<T>::CT_Lab2XYZ(const ArrayN& s, const ArrayN& d, const double white[3])
+    : CColorTrans<T>(s, d, white, CS_Lab, CS_XYZ) {}
+template <class T>
+void CT_Lab2XYZ<T>::Transform64f(const Array2dT<double>& L, const Array2dT<double>& a, const Array2dT<double>& b,
+                                 Array2dT<double>& X, Array2dT<double>& Y, Array2dT<double>& Z) {
+    CieLab2XYZ(L, a, b, X, Y, Z, this->whitePoint);
+}
+template <class T>
+void CT_Lab2XYZ<T>::Transform32f(const Array2dT<float>& L, const Array2dT<float>& a, const Array2dT<float>& b,
+                                 Array2dT<float>& X, Array2dT<float>& Y, Array2dT<float>& Z) {
+    CieLab2XYZ(L, a, b, X, Y, Z, this->whitePoint);
+}
+
+template <class T>
+CT_XYZ2Luv<T>::CT_XYZ2Luv(const ArrayN& s, const ArrayN& d, const double white[3])
+    : CColorTrans<T>(s, d, white, CS_XYZ, CS_uvL) {
+    CieWhiteUV(white, un13, vn13);
+}
+template <class T>
+void CT_XYZ2Luv<T>::Transform64f(const Array2dT<double>& X, const Array2dT<double>& Y, const Array2dT<double>& Z,
+                                 Array2dT<double>& L, Array2dT<double>& u, Array2dT<double>& v) {
+    CieXYZ2Luv(X, Y, Z, L, u, v, this->whitePoint[1], un13, vn13);
+}
+template <class T>
+void CT_XYZ2Luv<T>::Transform32f(const Array2dT<float>& X, const Array2dT<float>& Y, const Array2dT<float>& Z,
+                                 Array2dT<float>& L, Array2dT<float>& u, Array2dT<float>& v) {
+    CieXYZ2Luv(X, Y, Z, L, u, v, this->whitePoint[1], un13, vn13);
+}
+
+template <class T>
+CT_Luv2XYZ<T>::CT_Luv2XYZ(const ArrayN& s, const ArrayN& d, const double white[3])
+    : CColorTrans<T>(s, d, white, CS_uvL, CS_XYZ) {
+    CieWhiteUV(white, un13, vn13);
+}
+template <class T>
+void CT_Luv2XYZ<T>::Transform64f(const Array2dT<double>& L, const Array2dT<double>& u, const Array2dT<double>& v,
+                                 Array2dT<double>& X, Array2dT<double>& Y, Array2dT<double>& Z) {
+    CieLuv2XYZ(L, u, v, X, Y, Z, this->whitePoint[1], un13, vn13);
+}
+template <class T>
+void CT_Luv2XYZ<T>::Transform32f(const Array2dT<float>& L, const Array2dT<float>& u, const Array2dT<float>& v,
+                                 Array2dT<float>& X, Array2dT<float>& Y, Array2dT<float>& Z) {
+    CieLuv2XYZ(L, u, v, X, Y, Z, this->whitePoint[1], un13, vn13);
+}
+
+template <class T>
+bool CT_RGB2Luv<T>::TransformC3(const Array2dT<T>& s, Array2dT<T>& d) {
+    return Exception::VerifyIPP(ippiRGBToLUV(s, d), __FILE__, __LINE__);
+}
+template <class T>
+bool CT_Luv2RGB<T>::TransformC3(const Array2dT<T>& s, Array2dT<T>& d) {
+    return Exception::VerifyIPP(ippiLUVToRGB(s, d), __FILE__, __LINE__);
+}
+
+template class CT_XYZ2Lab<unsigned char>;
+template class CT_XYZ2Lab<unsigned short>;
+template class CT_XYZ2Lab<float>;
+template class CT_XYZ2Lab<double>;
+template class CT_Lab2XYZ<unsigned char>;
+template class CT_Lab2XYZ<unsigned short>;
+template class CT_Lab2XYZ<float>;
+template class CT_Lab2XYZ<double>;
+template class CT_XYZ2Luv<unsigned char>;
+template class CT_XYZ2Luv<unsigned short>;
+template class CT_XYZ2Luv<float>;
+template class CT_XYZ2Luv<double>;
+template class CT_Luv2XYZ<unsigned char>;
+template class CT_Luv2XYZ<unsigned short>;
+template class CT_Luv2XYZ<float>;
+template class CT_Luv2XYZ<double>;
+template class CT_RGB2Luv<unsigned char>;
+template class CT_RGB2Luv<unsigned short>;
+template class CT_RGB2Luv<float>;
+template class CT_Luv2RGB<unsigned char>;
+template class CT_Luv2RGB<unsigned short>;
+template class CT_Luv2RGB<float>;
