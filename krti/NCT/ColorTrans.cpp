@@ -1,6 +1,7 @@
 // Colour entry functions (see ColorTrans.h).
 #include "NCT/ColorTrans.h"
 #include "NCT/ColorTransformation.h"
+#include "NCT/ColorTransformation2.h"
 
 #include <cmath>
 #include <type_traits>
@@ -532,3 +533,47 @@ void Luv2RGB(const Array2dT<double>& s, Array2dT<double>& d, const double* white
     else if (xyz.GetChannelType() == C3)
         Fail("Unsupported channel type");
 }
+
+// ---- chromaticity --------------------------------------------------------------------------------
+
+namespace {
+
+template <class Op, class T>
+void ChromaRun(const Array2dT<T>& s, Array2dT<T>& d, eColorSpace in, eColorSpace out) {
+    Op op(s, d, D65WhitePoint, in, out);
+    op.Run();
+}
+
+}  // namespace
+
+#define KRT_CHROMA_ENTRY_DEF(T)                                                                                      \
+    void XYZ2uvL(const Array2dT<T>& s, Array2dT<T>& d) { ChromaRun<CT_XYZ2uvLMat<T>>(s, d, CS_XYZ, CS_uvL); }       \
+    void uvL2XYZ(const Array2dT<T>& s, Array2dT<T>& d) { ChromaRun<CT_uvL2XYZMat<T>>(s, d, CS_uvL, CS_XYZ); }       \
+    void XYZ2upvpL(const Array2dT<T>& s, Array2dT<T>& d) { ChromaRun<CT_XYZ2upvpLMat<T>>(s, d, CS_XYZ, CS_upvpL); } \
+    void upvpL2XYZ(const Array2dT<T>& s, Array2dT<T>& d) { ChromaRun<CT_upvpL2XYZMat<T>>(s, d, CS_upvpL, CS_XYZ); } \
+    void XYZ2xyL(const Array2dT<T>& s, Array2dT<T>& d) { ChromaRun<CT_XYZ2xyL<T>>(s, d, CS_XYZ, CS_xyL); }          \
+    void xyL2XYZ(const Array2dT<T>& s, Array2dT<T>& d) { ChromaRun<CT_xyL2XYZ<T>>(s, d, CS_xyL, CS_XYZ); }
+KRT_CHROMA_ENTRY_DEF(unsigned short)
+KRT_CHROMA_ENTRY_DEF(float)
+KRT_CHROMA_ENTRY_DEF(double)
+#undef KRT_CHROMA_ENTRY_DEF
+
+// ---- matrix and tone curves ----------------------------------------------------------------------
+
+#define KRT_MATTRC_DEF(Name, Op, T)                                                                                \
+    void Name(const Array2dT<T>& s0, const Array2dT<T>& s1, const Array2dT<T>& s2, Array2dT<T>& d0, Array2dT<T>& d1, \
+              Array2dT<T>& d2, const Array2dT<double>& matrix, const VectorNT<double>& trc0,                       \
+              const VectorNT<double>& trc1, const VectorNT<double>& trc2, int interpMethod, int colorSpaceIn,        \
+              int colorSpaceOut) {                                                                                 \
+        Op<T> op(s0, s1, s2, d0, d1, d2, matrix, trc0, trc1, trc2, interpMethod, colorSpaceIn, colorSpaceOut);    \
+        op.Run();                                                                                                  \
+    }
+KRT_MATTRC_DEF(ApplyMatTRC, CT_MATTRC, unsigned char)
+KRT_MATTRC_DEF(ApplyMatTRC, CT_MATTRC, unsigned short)
+KRT_MATTRC_DEF(ApplyMatTRC, CT_MATTRC, float)
+KRT_MATTRC_DEF(ApplyMatTRC, CT_MATTRC, double)
+KRT_MATTRC_DEF(ApplyInvMatTRC, CT_Inv_MATTRC, unsigned char)
+KRT_MATTRC_DEF(ApplyInvMatTRC, CT_Inv_MATTRC, unsigned short)
+KRT_MATTRC_DEF(ApplyInvMatTRC, CT_Inv_MATTRC, float)
+KRT_MATTRC_DEF(ApplyInvMatTRC, CT_Inv_MATTRC, double)
+#undef KRT_MATTRC_DEF
