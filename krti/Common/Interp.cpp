@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include "Common/IppVectorSort.h"
+#include "Common/Spline.h"
 #include "Common/VectorSort.h"
 #include "Exception.h"
 #include "NIPPEXT/NIppExt.h"
@@ -95,11 +96,13 @@ T Lerp(T t, T a, T b) {
 
 int Clamp(int k, int lo, int hi) { return std::min(std::max(k, lo), hi); }
 
-// The spline method belongs to the interpolating spline, which is not part of this
-// library yet.
+// The spline method: the not-a-knot spline through all samples, in their own order
+// (the spline sorts them), evaluated everywhere; the range masks and the
+// extrapolation value do not apply.
 template <class T>
-void SplineInterp(const VectorNT<T>&, const VectorNT<T>&, const VectorNT<T>&, VectorNT<T>&) {
-    Require(false, "Spline interpolation is not available");
+void SplineInterp(const VectorNT<T>& Xsrc, const VectorNT<T>& Ysrc, const VectorNT<T>& Xdst, VectorNT<T>& Ydst) {
+    const CSpline<T> spline(Xsrc, Ysrc);
+    spline.Evaluate(Xdst, Ydst);
 }
 
 // End slopes from the three points at each end, limited so that the curve keeps

@@ -145,7 +145,8 @@ TYPED_TEST(InterpTyped, EntryRefusals) {
     EXPECT_EQ(ErrorOf([&] { call(x, y, {1}, out1, 7); }), Msg("Illegal input value"));
     EXPECT_EQ(ErrorOf([&] { call(x, y, {}, out0, 7); }), "no exception");
     EXPECT_EQ(ErrorOf([&] { call({0, 1, 3, 4}, y, {1}, out1, -1); }), Msg("Illegal input value"));
-    EXPECT_EQ(ErrorOf([&] { call(x, y, {1}, out1, 3); }), Msg("Spline interpolation is not available"));
+    EXPECT_EQ(ErrorOf([&] { call({0, 1, 2}, {0, 1, 4}, {1}, out1, 3); }),
+              Msg("Not enough points for spline interpolation"));
 }
 
 TYPED_TEST(InterpTyped, UniformKernelRefusals) {
