@@ -431,20 +431,6 @@ void CieRunOperator(const Array2dT<T>& s, Array2dT<T>& d, const double* white) {
     op.Run();
 }
 
-// Plane by plane between two three-plane images with one colour encoding.
-template <class A, class B>
-void CieEncodeImage(const Array2dT<A>& s, Array2dT<B>& d, eColorSpace code) {
-    Array2dT<A> s0, s1, s2;
-    Array2dT<B> d0, d1, d2;
-    s.GetChannel(0, s0);
-    s.GetChannel(1, s1);
-    s.GetChannel(2, s2);
-    d.GetChannel(0, d0);
-    d.GetChannel(1, d1);
-    d.GetChannel(2, d2);
-    EncodeColorPlanes(s0, s1, s2, d0, d1, d2, code);
-}
-
 // The checks of the RGB <-> Lab entries; true when there is nothing to convert.
 template <class T>
 bool CieRgbLabChecks(const Array2dT<T>& s, const Array2dT<T>& d) {
@@ -458,33 +444,15 @@ Size2d<int> CieSize(const ArrayN& a) { return Size2d<int>(a.GetWidth(), a.GetHei
 template <class T>
 void CieRGB2Lab(const Array2dT<T>& s, Array2dT<T>& d, const double* white) {
     if (CieRgbLabChecks(s, d)) return;
-    if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
-        Array2dT<T> xyz(CieSize(s), P3);
-        RGB2XYZ(s, xyz);
-        XYZ2Lab(xyz, d, white);
-    } else {
-        Array2dT<float> rgb(CieSize(s), P3), xyz(CieSize(s), P3), lab(CieSize(s), P3);
-        CieEncodeImage(s, rgb, CS_sRGB);
-        RGB2XYZ(rgb, xyz);
-        XYZ2Lab(xyz, lab, white);
-        CieEncodeImage(lab, d, CS_Lab);
-    }
+    CT_RGB2Lab<T> op(s, d, white);
+    op.Run();
 }
 
 template <class T>
 void CieLab2RGB(const Array2dT<T>& s, Array2dT<T>& d, const double* white) {
     if (CieRgbLabChecks(s, d)) return;
-    if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
-        Array2dT<T> xyz(CieSize(d), P3);
-        Lab2XYZ(s, xyz, white);
-        XYZ2RGB(xyz, d);
-    } else {
-        Array2dT<float> lab(CieSize(s), P3), xyz(CieSize(s), P3), rgb(CieSize(s), P3);
-        CieEncodeImage(s, lab, CS_Lab);
-        Lab2XYZ(lab, xyz, white);
-        XYZ2RGB(xyz, rgb);
-        CieEncodeImage(rgb, d, CS_sRGB);
-    }
+    CT_Lab2RGB<T> op(s, d, white);
+    op.Run();
 }
 
 }  // namespace

@@ -261,6 +261,34 @@ protected:
     double vn13;
 };
 
+// Linear RGB <-> Lab in one pass per strip: the RGB2XYZ_D65 / XYZ2RGB_D65 matrix (as the
+// colour twist with float coefficients on float planes, in double on double planes)
+// and the Lab kernels above. Integer images are decoded by the RGB code 0 and the Lab
+// code 1, so their XYZ stays in single precision.
+template <class T>
+class CT_RGB2Lab : public CColorTrans<T> {
+public:
+    CT_RGB2Lab(const ArrayN& source, const ArrayN& destination, const double whitePoint[3]);
+    int MemorySizePerRoi() override { return 80; }
+    void Transform64f(const Array2dT<double>& R, const Array2dT<double>& G, const Array2dT<double>& B,
+                      Array2dT<double>& L, Array2dT<double>& a, Array2dT<double>& b) override;
+    void Transform32f(const Array2dT<float>& R, const Array2dT<float>& G, const Array2dT<float>& B,
+                      Array2dT<float>& L, Array2dT<float>& a, Array2dT<float>& b) override;
+    bool HasTransform64f() const override { return true; }
+};
+
+template <class T>
+class CT_Lab2RGB : public CColorTrans<T> {
+public:
+    CT_Lab2RGB(const ArrayN& source, const ArrayN& destination, const double whitePoint[3]);
+    int MemorySizePerRoi() override { return 96; }
+    void Transform64f(const Array2dT<double>& L, const Array2dT<double>& a, const Array2dT<double>& b,
+                      Array2dT<double>& R, Array2dT<double>& G, Array2dT<double>& B) override;
+    void Transform32f(const Array2dT<float>& L, const Array2dT<float>& a, const Array2dT<float>& b,
+                      Array2dT<float>& R, Array2dT<float>& G, Array2dT<float>& B) override;
+    bool HasTransform64f() const override { return true; }
+};
+
 // RGB <-> Luv through the pixel layer's interleaved conversion (unsigned char,
 // unsigned short, float; its white is the XYZ of RGB white, its integer encoding the
 // library's Luv code 2). Three planes are interleaved block by block.

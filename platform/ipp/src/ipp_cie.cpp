@@ -11,18 +11,39 @@
 
 #include "ipp_cie.h"
 
+// The branch-free loops vectorise only when floating-point operations may be assumed
+// not to trap; no value changes (no contraction, no reassociation).
+#pragma GCC optimize("no-trapping-math")
+
 namespace krt::ipp {
 namespace {
 
-// Seed of a^(1/3) for a positive normal double: a third of the exponent bits, with
-// the bias restored (relative error below 4%).
+// Seed of a^(1/3) for a positive normal double: a third of the upper word of its bits,
+// with the bias restored (relative error below 4%).
 inline double CieCbrtSeed(double a) {
     std::uint64_t bits;
     std::memcpy(&bits, &a, sizeof bits);
-    bits = bits / 3u + 0x2A9F7893782DA1CEull;
+    const std::uint32_t hi = static_cast<std::uint32_t>(bits >> 32) / 3u + 715094163u;
+    bits = static_cast<std::uint64_t>(hi) << 32;
     double y;
     std::memcpy(&y, &bits, sizeof y);
     return y;
+}
+
+// The same seed from a positive normal float's bits.
+inline float CieCbrtSeed32(float a) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &a, sizeof bits);
+    bits = bits / 3u + 709921077u;
+    float y;
+    std::memcpy(&y, &bits, sizeof y);
+    return y;
+}
+
+// One Halley step of y^3 = a: y (y^3 + 2a) / (2y^3 + a); the error e becomes about e^3.
+inline double CieCbrtHalley(double y, double a) {
+    const double y3 = y * y * y;
+    return y * (y3 + a + a) / (y3 + y3 + a);
 }
 
 // One Newton step of y^3 = a: (2y + a / y^2) / 3.
@@ -44,18 +65,20 @@ inline void CieTwoProduct(double u, double v, double& p, double& e) {
     e = ((uh * vh - p) + uh * vl + ul * vh) + ul * vl;
 }
 
-// Cube root of one float, computed in double: three Newton steps leave a relative
-// error below 1e-11, so the rounded float is within 1 ulp.
+// Cube root of one float: the seed from the float's bits (subnormals scaled by 2^24
+// first, the root by 2^-8), then two Halley steps in double, which leave a relative
+// error near 1e-13, so the rounded float is within 1 ulp.
 inline float CieCbrt32(float x) {
-    const double d = x;
-    const double a = d < 0 ? -d : d;
-    const bool regular = a > 0 && a < 1e300;  // false for 0, inf and NaN
-    const double s = regular ? a : 1.0;
-    double y = CieCbrtSeed(s);
-    y = CieCbrtNewton(y, s);
-    y = CieCbrtNewton(y, s);
-    y = CieCbrtNewton(y, s);
-    const double r = d < 0 ? -y : y;
+    const float a0 = x < 0 ? -x : x;
+    const bool regular = a0 > 0 && a0 <= 3.4028234663852886e38f;  // false for 0, inf and NaN
+    const bool tiny = a0 < 1.17549435e-38f;
+    const float a = regular ? (tiny ? a0 * 16777216.0f : a0) : 1.0f;
+    const double s = a;
+    double y = CieCbrtSeed32(a);
+    y = CieCbrtHalley(y, s);
+    y = CieCbrtHalley(y, s);
+    y = tiny ? y * (1.0 / 256.0) : y;
+    const double r = x < 0 ? -y : y;
     return regular ? static_cast<float>(r) : x;
 }
 

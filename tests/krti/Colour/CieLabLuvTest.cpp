@@ -321,6 +321,8 @@ void AllOperatorsSplit(double top) {
     SameWithOneAndFourThreads<CT_Lab2XYZ, T>(src);
     SameWithOneAndFourThreads<CT_XYZ2Luv, T>(src);
     SameWithOneAndFourThreads<CT_Luv2XYZ, T>(src);
+    SameWithOneAndFourThreads<CT_RGB2Lab, T>(src);
+    SameWithOneAndFourThreads<CT_Lab2RGB, T>(src);
 }
 
 TEST(CieLabLuv, ResultsDoNotDependOnThePoolSize) {
