@@ -17,6 +17,10 @@
 //   converted by TransformC3 and split back; interleaved blocks take the mirror road
 //   through TransformP3. Any other layout pair: "Illegal input value"; a kernel that
 //   an operator does not provide: "missing function!".
+//   Integer blocks go through the float road in strips of rows, so its temporaries stay
+//   in the cache.
+// The CIE operators (Lab, Luv, RGB <-> Lab and Luv) follow below; the profile steps,
+// chromaticity and matrix/tone-curve operators are in ColorTransformation2.h.
 // CGammaTrans<T> (unsigned char, unsigned short, float, double): a tone curve on one
 //   one-channel plane (CT_Gamma, CT_iGamma), through a table of 256 or 65536 entries
 //   for 8- and 16-bit pixels.
