@@ -287,7 +287,7 @@ TEST(CieLuv, EightBitRgbDecodedByTheLuvCodeMatchesTheDoublePath) {
 // image one block; this form of an operator cuts the image as finely as the scheduler
 // likes, so the four-thread run really is split.
 template <class Op>
-struct FineBlocks : Op {
+struct LabLuvFineBlocks : Op {
     using Op::Op;
     int MemorySizePerRoi() override { return -1; }
 };
@@ -302,7 +302,7 @@ void SameWithOneAndFourThreads(const Array2dT<T>& src) {
     }
     {
         ScopedPool pool(4);
-        FineBlocks<Op<T>> op(src, four, kD65);
+        LabLuvFineBlocks<Op<T>> op(src, four, kD65);
         op.Run();
     }
     EXPECT_TRUE(SameMemory(one, four));

@@ -25,7 +25,7 @@ Array2dT<T> LikeP3(const Array2dT<T>& a, T fill = T(0)) {
 }
 
 template <class Op>
-struct FineBlocks : Op {
+struct ProfileFineBlocks : Op {
     using Op::Op;
     int MemorySizePerRoi() override { return -1; }
 };
@@ -205,7 +205,7 @@ void ChromaSplit(const Array2dT<T>& src, eColorSpace in, eColorSpace out) {
     }
     {
         ScopedPool pool(4);
-        FineBlocks<Op<T>> op(src, four, UnitWhitePoint, in, out);
+        ProfileFineBlocks<Op<T>> op(src, four, UnitWhitePoint, in, out);
         op.Run();
     }
     EXPECT_TRUE(SameMemory(one, four));
@@ -230,8 +230,21 @@ TEST(CieProfileSteps, ResultsDoNotDependOnThePoolSize) {
     }
     {
         ScopedPool pool(4);
-        FineBlocks<CT_BlackPoint<double>> op(d, a4, kFormWhite, 1);
+        ProfileFineBlocks<CT_BlackPoint<double>> op(d, a4, kFormWhite, 1);
         op.Run();
     }
     EXPECT_TRUE(SameMemory(a1, a4));
+    const double sw[3] = {0.5, 1, 2};
+    Array2dT<float> c1 = LikeP3(f), c4 = LikeP3(f);
+    {
+        ScopedPool pool(1);
+        CT_AbsoluteColorimetric<float> op(f, c1, sw, kFormWhite);
+        op.Run();
+    }
+    {
+        ScopedPool pool(4);
+        ProfileFineBlocks<CT_AbsoluteColorimetric<float>> op(f, c4, sw, kFormWhite);
+        op.Run();
+    }
+    EXPECT_TRUE(SameMemory(c1, c4));
 }
