@@ -1,11 +1,13 @@
 // Colour entry functions (see ColorTrans.h).
 #include "NCT/ColorTrans.h"
 #include "NCT/ColorTransformation.h"
+#include "NCT/ColorTransformation2.h"
 
 #include <cmath>
 #include <type_traits>
 
 #include "Exception.h"
+#include "NCT/EncodeImage.h"
 #include "NCT/NCT.h"
 #include "NIPPI/NIppiConventions.h"
 #include "NIPPI/NIppiCopy.h"
@@ -406,3 +408,130 @@ void RGB2Gray(const Array2dT<double>& s, Array2dT<double>& d) {
     if (NothingToConvert(s, d)) return;
     CheckIpp(ippiRGBToGray(s, d));
 }
+
+// ---- CIE Lab and Luv --------------------------------------------------------------------------
+
+const double D65WhitePoint[3] = {0.950455, 1.0, 1.088753};
+
+namespace {
+
+template <class Op, class T>
+void CieRunOperator(const Array2dT<T>& s, Array2dT<T>& d, const double* white) {
+    Op op(s, d, white);
+    op.Run();
+}
+
+// The checks of the RGB <-> Lab entries; true when there is nothing to convert.
+template <class T>
+bool CieRgbLabChecks(const Array2dT<T>& s, const Array2dT<T>& d) {
+    if (!SizesAgree(s, d)) Fail("Sizes mismatch");
+    if (GetChannelsPairType(s.GetChannelType(), d.GetChannelType()) != P3R) Fail("Unsupported channel type");
+    return IsEmpty(s);
+}
+
+Size2d<int> CieSize(const ArrayN& a) { return Size2d<int>(a.GetWidth(), a.GetHeight()); }
+
+template <class T>
+void CieRGB2Lab(const Array2dT<T>& s, Array2dT<T>& d, const double* white) {
+    if (CieRgbLabChecks(s, d)) return;
+    CT_RGB2Lab<T> op(s, d, white);
+    op.Run();
+}
+
+template <class T>
+void CieLab2RGB(const Array2dT<T>& s, Array2dT<T>& d, const double* white) {
+    if (CieRgbLabChecks(s, d)) return;
+    CT_Lab2RGB<T> op(s, d, white);
+    op.Run();
+}
+
+}  // namespace
+
+#define KRT_CIE_ENTRY_DEF(T)                                                                               \
+    void XYZ2Lab(const Array2dT<T>& s, Array2dT<T>& d, const double* w) { CieRunOperator<CT_XYZ2Lab<T>>(s, d, w); } \
+    void Lab2XYZ(const Array2dT<T>& s, Array2dT<T>& d, const double* w) { CieRunOperator<CT_Lab2XYZ<T>>(s, d, w); } \
+    void XYZ2Luv(const Array2dT<T>& s, Array2dT<T>& d, const double* w) { CieRunOperator<CT_XYZ2Luv<T>>(s, d, w); } \
+    void Luv2XYZ(const Array2dT<T>& s, Array2dT<T>& d, const double* w) { CieRunOperator<CT_Luv2XYZ<T>>(s, d, w); } \
+    void RGB2Lab(const Array2dT<T>& s, Array2dT<T>& d, const double* w) { CieRGB2Lab(s, d, w); }             \
+    void Lab2RGB(const Array2dT<T>& s, Array2dT<T>& d, const double* w) { CieLab2RGB(s, d, w); }
+KRT_CIE_ENTRY_DEF(unsigned char)
+KRT_CIE_ENTRY_DEF(unsigned short)
+KRT_CIE_ENTRY_DEF(float)
+KRT_CIE_ENTRY_DEF(double)
+#undef KRT_CIE_ENTRY_DEF
+
+#define KRT_RGB_LUV_DEF(T)                                                 \
+    void RGB2Luv(const Array2dT<T>& s, Array2dT<T>& d, const double*) {   \
+        CT_RGB2Luv<T> op(s, d);                                           \
+        op.Run();                                                         \
+    }                                                                     \
+    void Luv2RGB(const Array2dT<T>& s, Array2dT<T>& d, const double*) {   \
+        CT_Luv2RGB<T> op(s, d);                                           \
+        op.Run();                                                         \
+    }
+KRT_RGB_LUV_DEF(unsigned char)
+KRT_RGB_LUV_DEF(unsigned short)
+KRT_RGB_LUV_DEF(float)
+#undef KRT_RGB_LUV_DEF
+
+void RGB2Luv(const Array2dT<double>& s, Array2dT<double>& d, const double* white) {
+    Array2dT<double> xyz(CieSize(s), s.GetChannelType());
+    if (s.GetChannelType() == P3)
+        ApplyColorMatrix(s, xyz, RGB2XYZ_D65);
+    else if (s.GetChannelType() == C3)
+        Fail("Unsupported channel type");
+    XYZ2Luv(xyz, d, white);
+}
+
+void Luv2RGB(const Array2dT<double>& s, Array2dT<double>& d, const double* white) {
+    Array2dT<double> xyz(CieSize(s), s.GetChannelType());
+    Luv2XYZ(s, xyz, white);
+    if (xyz.GetChannelType() == P3)
+        ApplyColorMatrix(xyz, d, XYZ2RGB_D65);
+    else if (xyz.GetChannelType() == C3)
+        Fail("Unsupported channel type");
+}
+
+// ---- chromaticity --------------------------------------------------------------------------------
+
+namespace {
+
+template <class Op, class T>
+void ChromaRun(const Array2dT<T>& s, Array2dT<T>& d, eColorSpace in, eColorSpace out) {
+    Op op(s, d, D65WhitePoint, in, out);
+    op.Run();
+}
+
+}  // namespace
+
+#define KRT_CHROMA_ENTRY_DEF(T)                                                                                      \
+    void XYZ2uvL(const Array2dT<T>& s, Array2dT<T>& d) { ChromaRun<CT_XYZ2uvLMat<T>>(s, d, CS_XYZ, CS_uvL); }       \
+    void uvL2XYZ(const Array2dT<T>& s, Array2dT<T>& d) { ChromaRun<CT_uvL2XYZMat<T>>(s, d, CS_uvL, CS_XYZ); }       \
+    void XYZ2upvpL(const Array2dT<T>& s, Array2dT<T>& d) { ChromaRun<CT_XYZ2upvpLMat<T>>(s, d, CS_XYZ, CS_upvpL); } \
+    void upvpL2XYZ(const Array2dT<T>& s, Array2dT<T>& d) { ChromaRun<CT_upvpL2XYZMat<T>>(s, d, CS_upvpL, CS_XYZ); } \
+    void XYZ2xyL(const Array2dT<T>& s, Array2dT<T>& d) { ChromaRun<CT_XYZ2xyL<T>>(s, d, CS_XYZ, CS_xyL); }          \
+    void xyL2XYZ(const Array2dT<T>& s, Array2dT<T>& d) { ChromaRun<CT_xyL2XYZ<T>>(s, d, CS_xyL, CS_XYZ); }
+KRT_CHROMA_ENTRY_DEF(unsigned short)
+KRT_CHROMA_ENTRY_DEF(float)
+KRT_CHROMA_ENTRY_DEF(double)
+#undef KRT_CHROMA_ENTRY_DEF
+
+// ---- matrix and tone curves ----------------------------------------------------------------------
+
+#define KRT_MATTRC_DEF(Name, Op, T)                                                                                \
+    void Name(const Array2dT<T>& s0, const Array2dT<T>& s1, const Array2dT<T>& s2, Array2dT<T>& d0, Array2dT<T>& d1, \
+              Array2dT<T>& d2, const Array2dT<double>& matrix, const VectorNT<double>& trc0,                       \
+              const VectorNT<double>& trc1, const VectorNT<double>& trc2, int interpMethod, int colorSpaceIn,        \
+              int colorSpaceOut) {                                                                                 \
+        Op<T> op(s0, s1, s2, d0, d1, d2, matrix, trc0, trc1, trc2, interpMethod, colorSpaceIn, colorSpaceOut);    \
+        op.Run();                                                                                                  \
+    }
+KRT_MATTRC_DEF(ApplyMatTRC, CT_MATTRC, unsigned char)
+KRT_MATTRC_DEF(ApplyMatTRC, CT_MATTRC, unsigned short)
+KRT_MATTRC_DEF(ApplyMatTRC, CT_MATTRC, float)
+KRT_MATTRC_DEF(ApplyMatTRC, CT_MATTRC, double)
+KRT_MATTRC_DEF(ApplyInvMatTRC, CT_Inv_MATTRC, unsigned char)
+KRT_MATTRC_DEF(ApplyInvMatTRC, CT_Inv_MATTRC, unsigned short)
+KRT_MATTRC_DEF(ApplyInvMatTRC, CT_Inv_MATTRC, float)
+KRT_MATTRC_DEF(ApplyInvMatTRC, CT_Inv_MATTRC, double)
+#undef KRT_MATTRC_DEF

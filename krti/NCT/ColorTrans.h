@@ -33,6 +33,75 @@
 #include "ArrayNT.h"
 #include "VectorNT.h"
 
+// CIE entries, each for unsigned char, unsigned short, float and double three-plane
+// images, with the white point (Xn, Yn, Zn) passed unscaled to every pixel type (its
+// usual value D65WhitePoint). Integer samples carry the colour encodings (XYZ code 3,
+// Lab code 1, Luv code 2, RGB code 0).
+//   XYZ2Lab, Lab2XYZ, XYZ2Luv, Luv2XYZ: one operator of ColorTransformation.h over the
+//     source's region; no size comparison (a destination that cannot hold a block:
+//     "Region Size Error").
+//   RGB2Lab, Lab2RGB: linear RGB through XYZ with the RGB2XYZ_D65 / XYZ2RGB_D65
+//     matrices. "Sizes mismatch" unless the regions agree (both empty: nothing done),
+//     "Unsupported channel type" unless both are three-plane images, before anything
+//     is written. Integer images hold the XYZ in single precision between the steps
+//     (RGB decoded by code 0, the float matrix, the float Lab kernel, Lab encoded by
+//     code 1; the reverse for Lab2RGB), so 8-bit white gives (255, 128, 128) and back.
+//   RGB2Luv, Luv2RGB: unsigned char, unsigned short and float through the pixel layer's
+//     LUV conversion (white = XYZ of RGB white; the white point argument is not read),
+//     double through the matrix and XYZ2Luv / Luv2XYZ with the given white point.
+// Chromaticity entries (unsigned short, float, double; source, destination): XYZ2uvL,
+// uvL2XYZ (CIE 1960 u, v), XYZ2upvpL, upvpL2XYZ (CIE 1976 u', v'), XYZ2xyL, xyL2XYZ, the
+// luminance plane last (see ColorTransformation2.h). 16-bit images use the Luv code 2
+// encoding by plane position for uvL; u'v'L and xyL have no 16-bit encoding and fail
+// with "Unsupported mode" without writing the destination.
+// ApplyMatTRC, ApplyInvMatTRC: the matrix/tone-curve operators of ColorTransformation2.h
+// on six one-channel planes, built, run and destroyed.
+#define KRT_CIE_ENTRY_DECL(Name)                                                                             \
+    void Name(const Array2dT<unsigned char>& source, Array2dT<unsigned char>& destination, const double* white); \
+    void Name(const Array2dT<unsigned short>& source, Array2dT<unsigned short>& destination,                  \
+              const double* white);                                                                          \
+    void Name(const Array2dT<float>& source, Array2dT<float>& destination, const double* white);              \
+    void Name(const Array2dT<double>& source, Array2dT<double>& destination, const double* white);
+KRT_CIE_ENTRY_DECL(XYZ2Lab)
+KRT_CIE_ENTRY_DECL(Lab2XYZ)
+KRT_CIE_ENTRY_DECL(RGB2Lab)
+KRT_CIE_ENTRY_DECL(Lab2RGB)
+KRT_CIE_ENTRY_DECL(XYZ2Luv)
+KRT_CIE_ENTRY_DECL(Luv2XYZ)
+KRT_CIE_ENTRY_DECL(RGB2Luv)
+KRT_CIE_ENTRY_DECL(Luv2RGB)
+#undef KRT_CIE_ENTRY_DECL
+
+#define KRT_CHROMA_ENTRY_DECL(Name)                                                         \
+    void Name(const Array2dT<unsigned short>& source, Array2dT<unsigned short>& destination); \
+    void Name(const Array2dT<float>& source, Array2dT<float>& destination);                   \
+    void Name(const Array2dT<double>& source, Array2dT<double>& destination);
+KRT_CHROMA_ENTRY_DECL(XYZ2uvL)
+KRT_CHROMA_ENTRY_DECL(uvL2XYZ)
+KRT_CHROMA_ENTRY_DECL(XYZ2upvpL)
+KRT_CHROMA_ENTRY_DECL(upvpL2XYZ)
+KRT_CHROMA_ENTRY_DECL(XYZ2xyL)
+KRT_CHROMA_ENTRY_DECL(xyL2XYZ)
+#undef KRT_CHROMA_ENTRY_DECL
+
+#define KRT_MATTRC_DECL(Name, T)                                                                                   \
+    void Name(const Array2dT<T>& s0, const Array2dT<T>& s1, const Array2dT<T>& s2, Array2dT<T>& d0, Array2dT<T>& d1, \
+              Array2dT<T>& d2, const Array2dT<double>& matrix, const VectorNT<double>& trc0,                       \
+              const VectorNT<double>& trc1, const VectorNT<double>& trc2, int interpMethod, int colorSpaceIn,        \
+              int colorSpaceOut);
+KRT_MATTRC_DECL(ApplyMatTRC, unsigned char)
+KRT_MATTRC_DECL(ApplyMatTRC, unsigned short)
+KRT_MATTRC_DECL(ApplyMatTRC, float)
+KRT_MATTRC_DECL(ApplyMatTRC, double)
+KRT_MATTRC_DECL(ApplyInvMatTRC, unsigned char)
+KRT_MATTRC_DECL(ApplyInvMatTRC, unsigned short)
+KRT_MATTRC_DECL(ApplyInvMatTRC, float)
+KRT_MATTRC_DECL(ApplyInvMatTRC, double)
+#undef KRT_MATTRC_DECL
+
+// The usual white point of the CIE entries: D65 (0.950455, 1.0, 1.088753).
+extern const double D65WhitePoint[3];
+
 #define KRT_GAMMA_DECL(T)                                                                   \
     void Gamma(const ArrayNT<T>& source, ArrayNT<T>& destination, const double* parameters); \
     void iGamma(const ArrayNT<T>& source, ArrayNT<T>& destination, const double* parameters);

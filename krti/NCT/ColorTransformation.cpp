@@ -2,14 +2,19 @@
 // kernels (see ColorTransformation.h).
 #include "NCT/ColorTransformation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
 
 #include "Exception.h"
 #include "LUT/LUT.h"
+#include "NCT/ColorTrans.h"
 #include "NCT/EncodeImage.h"
 #include "NCT/NCT.h"
+#include "NIPPCV/NIppcvAccumulation.h"
+#include "NIPPI/NIppiArith.h"
+#include "NIPPI/NIppiArithC.h"
 #include "NIPPI/NIppiCopy.h"
 #include "TypesConversion/ConvertImage.h"
 #include "ipp.h"
@@ -91,6 +96,18 @@ CColorTrans<T>::CColorTrans(const ArrayN& source, const ArrayN& destination, con
 }
 
 template <class T>
+CColorTrans<T>::CColorTrans(const Array2dT<T>& s0, const Array2dT<T>& s1, const Array2dT<T>& s2,
+                            const Array2dT<T>& d0, const Array2dT<T>& d1, const Array2dT<T>& d2, eColorSpace in,
+                            eColorSpace out)
+    : srcPlane0(s0), srcPlane1(s1), srcPlane2(s2), dstPlane0(d0), dstPlane1(d1), dstPlane2(d2),
+      colorSpaceIn(in), colorSpaceOut(out) {
+    region = Roi2d<int>(0, 0, 0, 0);
+    xGrain = 0;
+    yGrain = 0;
+    for (int i = 0; i < 3; ++i) whitePoint[i] = UnitWhitePoint[i];
+}
+
+template <class T>
 CColorTrans<T>::~CColorTrans() {}
 
 template <class T>
@@ -118,17 +135,39 @@ void CColorTrans<T>::ProcessBlock(Roi2d<int>& block) {
                 return;
             }
         }
-        // The float road: the whole source block is read before anything is written, so
-        // the source and the destination may be one array.
-        const Size2d<int> size(block.width, block.height);
-        Array2dT<float> t0(size, C1), t1(size, C1), t2(size, C1);
-        EncodeColorPlanes(s0, s1, s2, t0, t1, t2, colorSpaceIn);
-        Array2dT<float> r0(size, C1), r1(size, C1), r2(size, C1);
-        Transform32f(t0, t1, t2, r0, r1, r2);
+        // The float road, strip by strip (rows of about 64 KiB of floats per plane, the
+        // float planes made once per block), so that it runs in the cache; the kernels are
+        // per pixel, so strips give the values of the whole block. Each strip of the
+        // source is read before that strip is written, so the source and the destination
+        // may be one array.
         if constexpr (IsIntegerPixel<T>()) {
-            if (!IsEncodableColorSpace(colorSpaceOut)) Fail("Unsupported mode");
+            if (!IsEncodableColorSpace(colorSpaceIn)) Fail("Unsupported mode");
         }
-        EncodeColorPlanes(r0, r1, r2, d0, d1, d2, colorSpaceOut);
+        const int w = block.width;
+        const int h = block.height;
+        const int rows = std::max(1, std::min(h, 16384 / w));
+        const Size2d<int> size(w, rows);
+        Array2dT<float> t[6];
+        for (auto& plane : t) plane = Array2dT<float>(size, C1);
+        for (int y0 = 0; y0 < h; y0 += rows) {
+            const Roi2d<int> r(0, y0, w, std::min(rows, h - y0));
+            const Roi2d<int> local(0, 0, r.width, r.height);
+            Array2dT<T> a0, a1, a2, b0, b1, b2;
+            s0.GetRoiView(r, a0);
+            s1.GetRoiView(r, a1);
+            s2.GetRoiView(r, a2);
+            d0.GetRoiView(r, b0);
+            d1.GetRoiView(r, b1);
+            d2.GetRoiView(r, b2);
+            Array2dT<float> v[6];
+            for (int k = 0; k < 6; ++k) t[k].GetRoiView(local, v[k]);
+            EncodeColorPlanes(a0, a1, a2, v[0], v[1], v[2], colorSpaceIn);
+            Transform32f(v[0], v[1], v[2], v[3], v[4], v[5]);
+            if constexpr (IsIntegerPixel<T>()) {
+                if (!IsEncodableColorSpace(colorSpaceOut)) Fail("Unsupported mode");
+            }
+            EncodeColorPlanes(v[3], v[4], v[5], b0, b1, b2, colorSpaceOut);
+        }
     }
 }
 
@@ -858,3 +897,496 @@ void ApplyInverseGammaCurve(const Array2dT<double>& source, Array2dT<double>& de
             if (threshold > s[j]) d[j] = s[j] * invSlope;
     }
 }
+
+// ---- CIE Lab and Luv ------------------------------------------------------------------------
+
+namespace {
+
+// CIE 1976 constants.
+constexpr double kCieEpsilon = 216.0 / 24389.0;         // 0.008856451679035631
+constexpr double kCieKappa = 24389.0 / 27.0;            // 903.2962962962963
+constexpr double kCieInvKappa = 27.0 / 24389.0;         // 0.0011070564598794539
+constexpr double kCieSlope = 841.0 / 108.0;             // 7.787037037037037
+constexpr double kCieOffset = 16.0 / 116.0;             // 0.13793103448275862
+constexpr double kCieInvThreshold = 6.0 / 29.0;         // 0.20689655172413793
+constexpr double kCieInvSlope = 108.0 / 841.0;          // 0.12841854934601665
+
+bool CieEmpty(const ArrayN& a) { return a.GetWidth() <= 0 || a.GetHeight() <= 0; }
+
+IppStatus CieCbrt(const float* s, float* d, int n) { return ippsCbrt_32f_A24(s, d, n); }
+IppStatus CieCbrt(const double* s, double* d, int n) { return ippsCbrt_64f_A50(s, d, n); }
+IppStatus CieSqr(const float* s, float* d, int n) { return ippsSqr_32f(s, d, n); }
+IppStatus CieSqr(const double* s, double* d, int n) { return ippsSqr_64f(s, d, n); }
+IppStatus CieMulI(const float* s, float* d, int n) { return ippsMul_32f_I(s, d, n); }
+IppStatus CieMulI(const double* s, double* d, int n) { return ippsMul_64f_I(s, d, n); }
+IppStatus CieMulC(const float* s, float c, float* d, int n) { return ippsMulC_32f(s, c, d, n); }
+IppStatus CieMulC(const double* s, double c, double* d, int n) { return ippsMulC_64f(s, c, d, n); }
+IppStatus CieMulCI(float c, float* d, int n) { return ippsMulC_32f_I(c, d, n); }
+IppStatus CieMulCI(double c, double* d, int n) { return ippsMulC_64f_I(c, d, n); }
+IppStatus CieAddCI(float c, float* d, int n) { return ippsAddC_32f_I(c, d, n); }
+IppStatus CieAddCI(double c, double* d, int n) { return ippsAddC_64f_I(c, d, n); }
+IppStatus CieAddC(const float* s, float c, float* d, int n) { return ippsAddC_32f(s, c, d, n); }
+IppStatus CieAddC(const double* s, double c, double* d, int n) { return ippsAddC_64f(s, c, d, n); }
+
+template <class K>
+void CieApplyLabF(const Array2dT<K>& t, Array2dT<K>& out) {
+    const int n = t.GetWidth();
+    const int h = t.GetHeight();
+    if (n <= 0 || h <= 0) return;
+    for (int y = 0; y < h; ++y) {
+        const K* s = t.GetRowData(y);
+        K* d = out.GetRowData(y);
+        CheckIpp(CieCbrt(s, d, n));
+        for (int j = 0; j < n; ++j) {
+            const double v = s[j];
+            if (v < kCieEpsilon) d[j] = static_cast<K>(v * kCieSlope + kCieOffset);
+        }
+    }
+}
+
+template <class K>
+void CieApplyLabFInverse(const Array2dT<K>& t, Array2dT<K>& out) {
+    const int n = t.GetWidth();
+    const int h = t.GetHeight();
+    if (n <= 0 || h <= 0) return;
+    for (int y = 0; y < h; ++y) {
+        const K* s = t.GetRowData(y);
+        K* d = out.GetRowData(y);
+        CheckIpp(CieSqr(s, d, n));
+        CheckIpp(CieMulI(s, d, n));
+        for (int j = 0; j < n; ++j) {
+            const double v = s[j];
+            if (v < kCieInvThreshold) d[j] = static_cast<K>((v - kCieOffset) * kCieInvSlope);
+        }
+    }
+}
+
+// L* of Y / Yn; the scale r = 1 / Yn in the kernel's precision.
+template <class K>
+void CieY2L(K Yn, const Array2dT<K>& Y, Array2dT<K>& L, VectorNT<K>& buffer) {
+    const int n = Y.GetWidth();
+    const int h = Y.GetHeight();
+    if (n <= 0 || h <= 0) return;
+    const K r = K(1) / Yn;
+    K* t = buffer.GetData();
+    for (int y = 0; y < h; ++y) {
+        K* l = L.GetRowData(y);
+        CheckIpp(CieMulC(Y.GetRowData(y), r, t, n));
+        CheckIpp(CieCbrt(t, l, n));
+        CheckIpp(CieMulCI(K(116), l, n));
+        CheckIpp(CieAddCI(K(-16), l, n));
+        for (int j = 0; j < n; ++j) {
+            const double v = t[j];
+            if (v < kCieEpsilon) l[j] = static_cast<K>(v * kCieKappa);
+        }
+    }
+}
+
+// Y (for Yn = 1) of L*.
+template <class K>
+void CieL2Y(const Array2dT<K>& L, Array2dT<K>& Y, VectorNT<K>& buffer) {
+    const int n = Y.GetWidth();
+    const int h = Y.GetHeight();
+    if (n <= 0 || h <= 0) return;
+    K* t = buffer.GetData();
+    const K c = static_cast<K>(1.0 / 116.0);
+    for (int y = 0; y < h; ++y) {
+        const K* l = L.GetRowData(y);
+        K* d = Y.GetRowData(y);
+        CheckIpp(CieAddC(l, K(16), t, n));
+        CheckIpp(CieMulCI(c, t, n));
+        CheckIpp(CieSqr(t, d, n));
+        CheckIpp(CieMulI(t, d, n));
+        for (int j = 0; j < n; ++j)
+            if (l[j] < K(8)) d[j] = static_cast<K>(static_cast<double>(l[j]) * kCieInvKappa);
+    }
+}
+
+// The kernels work through a block in strips of rows whose planes take about 64 KiB
+// each, with their temporaries made once per block, so a strip's passes stay in the
+// cache however large the block; every step is element-wise, so the strips give the
+// same values as whole planes.
+constexpr int kCieStripBytes = 64 * 1024;
+
+template <class K>
+Array2dT<K> CieView(const Array2dT<K>& a, const Roi2d<int>& r) {
+    Array2dT<K> v;
+    a.GetRoiView(r, v);
+    return v;
+}
+
+// Calls strip(region of the strip, temporary maker) for every strip of a w x h block;
+// temporary i of a strip is a one-channel plane of the strip's size.
+template <class K, class Strip>
+void CieByStrips(int w, int h, int temporaries, Strip strip) {
+    if (w <= 0 || h <= 0) return;
+    const int byRows = kCieStripBytes / static_cast<int>(static_cast<size_t>(w) * sizeof(K));
+    const int rows = std::max(1, std::min(h, byRows));
+    Array2dT<K> store(Size2d<int>(w, rows * std::max(temporaries, 1)), C1);
+    for (int y0 = 0; y0 < h; y0 += rows) {
+        const Roi2d<int> r(0, y0, w, std::min(rows, h - y0));
+        auto temp = [&](int i) { return CieView(store, Roi2d<int>(0, i * rows, r.width, r.height)); };
+        strip(r, temp);
+    }
+}
+
+// XYZ -> Lab on one strip; the white point's reciprocals in the kernel's precision.
+template <class K>
+void CieXYZ2LabStrip(const Array2dT<K>& X, const Array2dT<K>& Y, const Array2dT<K>& Z, Array2dT<K>& L,
+                     Array2dT<K>& a, Array2dT<K>& b, const double white[3], Array2dT<K>& sY, Array2dT<K>& sX,
+                     Array2dT<K>& sZ, Array2dT<K>& fY) {
+    CheckIpp(ippiMulC(Y, sY, static_cast<K>(1.0 / white[1])));
+    CieApplyLabF(sY, fY);
+    CheckIpp(ippiMulC(fY, L, K(116)));
+    CheckIpp(ippiAddC(L, K(-16)));
+    CheckIpp(ippiMulC(X, sX, static_cast<K>(1.0 / white[0])));
+    CieApplyLabF(sX, a);
+    CheckIpp(ippiSub(fY, a));
+    CheckIpp(ippiMulC(a, K(500)));
+    CheckIpp(ippiMulC(Z, sZ, static_cast<K>(1.0 / white[2])));
+    CieApplyLabF(sZ, b);
+    CheckIpp(ippiSub(fY, b));
+    CheckIpp(ippiMulC(b, K(-200)));
+}
+
+template <class K>
+void CieLab2XYZStrip(const Array2dT<K>& L, const Array2dT<K>& a, const Array2dT<K>& b, Array2dT<K>& X,
+                     Array2dT<K>& Y, Array2dT<K>& Z, const double white[3], Array2dT<K>& fy, Array2dT<K>& fx,
+                     Array2dT<K>& fz) {
+    CheckIpp(ippiAddC(L, fy, K(16)));
+    CheckIpp(ippiMulC(fy, static_cast<K>(1.0 / 116.0)));
+    CieApplyLabFInverse(fy, Y);
+    CheckIpp(ippiMulC(Y, static_cast<K>(white[1])));
+    CheckIpp(ippiMulC(a, fx, static_cast<K>(0.002)));
+    CheckIpp(ippiAdd(fy, fx));
+    CieApplyLabFInverse(fx, X);
+    CheckIpp(ippiMulC(X, static_cast<K>(white[0])));
+    CheckIpp(ippiMulC(b, fz, static_cast<K>(-0.005)));
+    CheckIpp(ippiAdd(fy, fz));
+    CieApplyLabFInverse(fz, Z);
+    CheckIpp(ippiMulC(Z, static_cast<K>(white[2])));
+}
+
+// Runs a three-in, three-out strip kernel over a block: f(views of the six planes,
+// temporary maker).
+template <class K, class F>
+void CieSixPlanes(const Array2dT<K>& s0, const Array2dT<K>& s1, const Array2dT<K>& s2, Array2dT<K>& d0,
+                  Array2dT<K>& d1, Array2dT<K>& d2, int temporaries, F f) {
+    CieByStrips<K>(s0.GetWidth(), s0.GetHeight(), temporaries, [&](const Roi2d<int>& r, auto& temp) {
+        const Array2dT<K> a = CieView(s0, r), b = CieView(s1, r), c = CieView(s2, r);
+        Array2dT<K> x = CieView(d0, r), y = CieView(d1, r), z = CieView(d2, r);
+        f(a, b, c, x, y, z, temp);
+    });
+}
+
+template <class K>
+void CieXYZ2Lab(const Array2dT<K>& X, const Array2dT<K>& Y, const Array2dT<K>& Z, Array2dT<K>& L, Array2dT<K>& a,
+                Array2dT<K>& b, const double white[3]) {
+    CieSixPlanes(X, Y, Z, L, a, b, 4, [&](const auto& x, const auto& y, const auto& z, auto& l, auto& aa, auto& bb,
+                                          auto& temp) {
+        Array2dT<K> t0 = temp(0), t1 = temp(1), t2 = temp(2), t3 = temp(3);
+        CieXYZ2LabStrip(x, y, z, l, aa, bb, white, t0, t1, t2, t3);
+    });
+}
+
+template <class K>
+void CieLab2XYZ(const Array2dT<K>& L, const Array2dT<K>& a, const Array2dT<K>& b, Array2dT<K>& X, Array2dT<K>& Y,
+                Array2dT<K>& Z, const double white[3]) {
+    CieSixPlanes(L, a, b, X, Y, Z, 3, [&](const auto& l, const auto& aa, const auto& bb, auto& x, auto& y, auto& z,
+                                          auto& temp) {
+        Array2dT<K> t0 = temp(0), t1 = temp(1), t2 = temp(2);
+        CieLab2XYZStrip(l, aa, bb, x, y, z, white, t0, t1, t2);
+    });
+}
+
+// 13 u'n and 13 v'n of the white point.
+void CieWhiteUV(const double white[3], double& un13, double& vn13) {
+    const double d = (15.0 * white[1] + white[0]) + 3.0 * white[2];
+    un13 = (52.0 * white[0]) / d;
+    vn13 = (117.0 * white[1]) / d;
+}
+
+template <class K>
+void CieXYZ2LuvStrip(const Array2dT<K>& X, const Array2dT<K>& Y, const Array2dT<K>& Z, Array2dT<K>& L,
+                     Array2dT<K>& u, Array2dT<K>& v, double Yn, double un13, double vn13, Array2dT<K>& D,
+                     Array2dT<K>& R, VectorNT<K>& buffer) {
+    const int w = X.GetWidth();
+    const int h = X.GetHeight();
+    CheckIpp(ippiMulC(Y, D, K(15)));
+    CheckIpp(ippiAdd(X, D));
+    CheckIpp(ippiAddProductC(Z, K(3), D));
+    // 1 / D; a zero denominator (black) gets the reciprocal 0 and u = v = 0 below.
+    for (int y = 0; y < h; ++y) {
+        const K* d = D.GetRowData(y);
+        K* r = R.GetRowData(y);
+        for (int j = 0; j < w; ++j) r[j] = d[j] == K(0) ? K(0) : K(1) / d[j];
+    }
+    CheckIpp(ippiMulC(X, u, K(52)));
+    CheckIpp(ippiMul(R, u));
+    CheckIpp(ippiMulC(Y, v, K(117)));
+    CheckIpp(ippiMul(R, v));
+    CheckIpp(ippiAddC(u, static_cast<K>(0.0 - un13)));
+    CheckIpp(ippiAddC(v, static_cast<K>(0.0 - vn13)));
+    CieY2L(static_cast<K>(Yn), Y, L, buffer);
+    CheckIpp(ippiMul(L, v));
+    CheckIpp(ippiMul(L, u));
+    for (int y = 0; y < h; ++y) {
+        const K* d = D.GetRowData(y);
+        K* pu = u.GetRowData(y);
+        K* pv = v.GetRowData(y);
+        for (int j = 0; j < w; ++j)
+            if (d[j] == K(0)) pu[j] = pv[j] = K(0);
+    }
+}
+
+template <class K>
+void CieLuv2XYZStrip(const Array2dT<K>& L, const Array2dT<K>& u, const Array2dT<K>& v, Array2dT<K>& X,
+                     Array2dT<K>& Y, Array2dT<K>& Z, double Yn, double un13, double vn13, Array2dT<K>& U,
+                     Array2dT<K>& V, VectorNT<K>& buffer) {
+    const int w = X.GetWidth();
+    const int h = X.GetHeight();
+    CieL2Y(L, Y, buffer);
+    CheckIpp(ippiMulC(Y, static_cast<K>(Yn)));
+    CheckIpp(ippiMulC(L, U, static_cast<K>(un13)));
+    CheckIpp(ippiAdd(u, U));
+    CheckIpp(ippiMulC(L, V, static_cast<K>(vn13)));
+    CheckIpp(ippiAdd(v, V));
+    (void)ippiDiv(V, U, X);  // zero divisors are settled below
+    CheckIpp(ippiMulC(X, K(2.25)));
+    CheckIpp(ippiMul(Y, X));
+    CheckIpp(ippiMulC(L, Z, static_cast<K>(52.0 / 3.0)));
+    (void)ippiDiv(U, Z);
+    CheckIpp(ippiAddC(Z, static_cast<K>(-1.0 / 3.0)));
+    CheckIpp(ippiMul(X, Z));
+    CheckIpp(ippiAddProductC(Y, K(-5), Z));
+    // Where V = 0 (black): X = Z = 0. Where only U = 0: Z from the relation without U.
+    for (int y = 0; y < h; ++y) {
+        const K* pu = U.GetRowData(y);
+        const K* pv = V.GetRowData(y);
+        const K* pl = L.GetRowData(y);
+        const K* py = Y.GetRowData(y);
+        K* px = X.GetRowData(y);
+        K* pz = Z.GetRowData(y);
+        for (int j = 0; j < w; ++j) {
+            if (pv[j] == K(0)) {
+                px[j] = K(0);
+                pz[j] = K(0);
+            } else if (pu[j] == K(0)) {
+                const double l = pl[j], yy = py[j], vv = pv[j], xx = px[j];
+                pz[j] = static_cast<K>(39.0 * l * yy / vv - xx / 3.0 - 5.0 * yy);
+            }
+        }
+    }
+}
+
+template <class K>
+void CieXYZ2Luv(const Array2dT<K>& X, const Array2dT<K>& Y, const Array2dT<K>& Z, Array2dT<K>& L, Array2dT<K>& u,
+                Array2dT<K>& v, double Yn, double un13, double vn13) {
+    if (CieEmpty(X)) return;
+    VectorNT<K> buffer(X.GetWidth());
+    CieSixPlanes(X, Y, Z, L, u, v, 2, [&](const auto& x, const auto& y, const auto& z, auto& l, auto& uu, auto& vv,
+                                          auto& temp) {
+        Array2dT<K> t0 = temp(0), t1 = temp(1);
+        CieXYZ2LuvStrip(x, y, z, l, uu, vv, Yn, un13, vn13, t0, t1, buffer);
+    });
+}
+
+template <class K>
+void CieLuv2XYZ(const Array2dT<K>& L, const Array2dT<K>& u, const Array2dT<K>& v, Array2dT<K>& X, Array2dT<K>& Y,
+                Array2dT<K>& Z, double Yn, double un13, double vn13) {
+    if (CieEmpty(X)) return;
+    VectorNT<K> buffer(X.GetWidth());
+    CieSixPlanes(L, u, v, X, Y, Z, 2, [&](const auto& l, const auto& uu, const auto& vv, auto& x, auto& y, auto& z,
+                                          auto& temp) {
+        Array2dT<K> t0 = temp(0), t1 = temp(1);
+        CieLuv2XYZStrip(l, uu, vv, x, y, z, Yn, un13, vn13, t0, t1, buffer);
+    });
+}
+
+// The linear RGB matrix of a strip: three planes of one row step each side (the
+// planes of one image, or temporaries of one size).
+void CieMatrixStrip(const double m[12], const Array2dT<float>& a, const Array2dT<float>& b, const Array2dT<float>& c,
+                    Array2dT<float>& x, Array2dT<float>& y, Array2dT<float>& z) {
+    if (a.GetRowStep() != b.GetRowStep() || a.GetRowStep() != c.GetRowStep() || x.GetRowStep() != y.GetRowStep() ||
+        x.GetRowStep() != z.GetRowStep())
+        Fail("Illegal input value");
+    Ipp32f twist[3][4];
+    CheckIpp(ippsConvert_64f32f(m, &twist[0][0], 12));
+    const Ipp32f* src[3] = {a.GetRowData(0), b.GetRowData(0), c.GetRowData(0)};
+    Ipp32f* dst[3] = {x.GetRowData(0), y.GetRowData(0), z.GetRowData(0)};
+    CheckIpp(ippiColorTwist_32f_P3R(src, a.GetRowStep(), dst, x.GetRowStep(), IppiSize{a.GetWidth(), a.GetHeight()},
+                                    twist));
+}
+// Double planes: the products of ApplyColorMatrix (the offsets of these matrices are 0).
+void CieMatrixStrip(const double m[12], const Array2dT<double>& a, const Array2dT<double>& b,
+                    const Array2dT<double>& c, Array2dT<double>& x, Array2dT<double>& y, Array2dT<double>& z) {
+    const double* e[9];
+    for (int r = 0; r < 3; ++r)
+        for (int k = 0; k < 3; ++k) e[3 * r + k] = &m[4 * r + k];
+    for (int row = 0; row < a.GetHeight(); ++row) {
+        const double* in[3] = {a.GetRowData(row), b.GetRowData(row), c.GetRowData(row)};
+        double* out[3] = {x.GetRowData(row), y.GetRowData(row), z.GetRowData(row)};
+        CheckIpp(ippmMul_mva_64f_P(e, 0, 3, 3, in, 0, 8, 3, out, 0, 8, a.GetWidth()));
+    }
+}
+
+template <class K>
+void CieRGB2LabPlanes(const Array2dT<K>& R, const Array2dT<K>& G, const Array2dT<K>& B, Array2dT<K>& L,
+                      Array2dT<K>& a, Array2dT<K>& b, const double white[3]) {
+    CieSixPlanes(R, G, B, L, a, b, 7, [&](const auto& r, const auto& g, const auto& bl, auto& l, auto& aa, auto& bb,
+                                          auto& temp) {
+        Array2dT<K> X = temp(0), Y = temp(1), Z = temp(2), t0 = temp(3), t1 = temp(4), t2 = temp(5), t3 = temp(6);
+        CieMatrixStrip(RGB2XYZ_D65, r, g, bl, X, Y, Z);
+        CieXYZ2LabStrip(X, Y, Z, l, aa, bb, white, t0, t1, t2, t3);
+    });
+}
+
+template <class K>
+void CieLab2RGBPlanes(const Array2dT<K>& L, const Array2dT<K>& a, const Array2dT<K>& b, Array2dT<K>& R,
+                      Array2dT<K>& G, Array2dT<K>& B, const double white[3]) {
+    CieSixPlanes(L, a, b, R, G, B, 6, [&](const auto& l, const auto& aa, const auto& bb, auto& r, auto& g, auto& bl,
+                                          auto& temp) {
+        Array2dT<K> X = temp(0), Y = temp(1), Z = temp(2), t0 = temp(3), t1 = temp(4), t2 = temp(5);
+        CieLab2XYZStrip(l, aa, bb, X, Y, Z, white, t0, t1, t2);
+        CieMatrixStrip(XYZ2RGB_D65, X, Y, Z, r, g, bl);
+    });
+}
+
+}  // namespace
+
+void ApplyLabF(const Array2dT<float>& s, Array2dT<float>& d) { CieApplyLabF(s, d); }
+void ApplyLabF(const Array2dT<double>& s, Array2dT<double>& d) { CieApplyLabF(s, d); }
+void ApplyLabFInverse(const Array2dT<float>& s, Array2dT<float>& d) { CieApplyLabFInverse(s, d); }
+void ApplyLabFInverse(const Array2dT<double>& s, Array2dT<double>& d) { CieApplyLabFInverse(s, d); }
+void Y2L(float Yn, const Array2dT<float>& Y, Array2dT<float>& L, VectorNT<float>& b) { CieY2L(Yn, Y, L, b); }
+void Y2L(double Yn, const Array2dT<double>& Y, Array2dT<double>& L, VectorNT<double>& b) { CieY2L(Yn, Y, L, b); }
+void L2Y(const Array2dT<float>& L, Array2dT<float>& Y, VectorNT<float>& b) { CieL2Y(L, Y, b); }
+void L2Y(const Array2dT<double>& L, Array2dT<double>& Y, VectorNT<double>& b) { CieL2Y(L, Y, b); }
+
+template <class T>
+CT_XYZ2Lab<T>::CT_XYZ2Lab(const ArrayN& s, const ArrayN& d, const double white[3])
+    : CColorTrans<T>(s, d, white, CS_XYZ, CS_Lab) {}
+template <class T>
+void CT_XYZ2Lab<T>::Transform64f(const Array2dT<double>& X, const Array2dT<double>& Y, const Array2dT<double>& Z,
+                                 Array2dT<double>& L, Array2dT<double>& a, Array2dT<double>& b) {
+    CieXYZ2Lab(X, Y, Z, L, a, b, this->whitePoint);
+}
+template <class T>
+void CT_XYZ2Lab<T>::Transform32f(const Array2dT<float>& X, const Array2dT<float>& Y, const Array2dT<float>& Z,
+                                 Array2dT<float>& L, Array2dT<float>& a, Array2dT<float>& b) {
+    CieXYZ2Lab(X, Y, Z, L, a, b, this->whitePoint);
+}
+
+template <class T>
+CT_Lab2XYZ<T>::CT_Lab2XYZ(const ArrayN& s, const ArrayN& d, const double white[3])
+    : CColorTrans<T>(s, d, white, CS_Lab, CS_XYZ) {}
+template <class T>
+void CT_Lab2XYZ<T>::Transform64f(const Array2dT<double>& L, const Array2dT<double>& a, const Array2dT<double>& b,
+                                 Array2dT<double>& X, Array2dT<double>& Y, Array2dT<double>& Z) {
+    CieLab2XYZ(L, a, b, X, Y, Z, this->whitePoint);
+}
+template <class T>
+void CT_Lab2XYZ<T>::Transform32f(const Array2dT<float>& L, const Array2dT<float>& a, const Array2dT<float>& b,
+                                 Array2dT<float>& X, Array2dT<float>& Y, Array2dT<float>& Z) {
+    CieLab2XYZ(L, a, b, X, Y, Z, this->whitePoint);
+}
+
+template <class T>
+CT_RGB2Lab<T>::CT_RGB2Lab(const ArrayN& s, const ArrayN& d, const double white[3])
+    : CColorTrans<T>(s, d, white, CS_sRGB, CS_Lab) {}
+template <class T>
+void CT_RGB2Lab<T>::Transform64f(const Array2dT<double>& R, const Array2dT<double>& G, const Array2dT<double>& B,
+                                 Array2dT<double>& L, Array2dT<double>& a, Array2dT<double>& b) {
+    CieRGB2LabPlanes(R, G, B, L, a, b, this->whitePoint);
+}
+template <class T>
+void CT_RGB2Lab<T>::Transform32f(const Array2dT<float>& R, const Array2dT<float>& G, const Array2dT<float>& B,
+                                 Array2dT<float>& L, Array2dT<float>& a, Array2dT<float>& b) {
+    CieRGB2LabPlanes(R, G, B, L, a, b, this->whitePoint);
+}
+
+template <class T>
+CT_Lab2RGB<T>::CT_Lab2RGB(const ArrayN& s, const ArrayN& d, const double white[3])
+    : CColorTrans<T>(s, d, white, CS_Lab, CS_sRGB) {}
+template <class T>
+void CT_Lab2RGB<T>::Transform64f(const Array2dT<double>& L, const Array2dT<double>& a, const Array2dT<double>& b,
+                                 Array2dT<double>& R, Array2dT<double>& G, Array2dT<double>& B) {
+    CieLab2RGBPlanes(L, a, b, R, G, B, this->whitePoint);
+}
+template <class T>
+void CT_Lab2RGB<T>::Transform32f(const Array2dT<float>& L, const Array2dT<float>& a, const Array2dT<float>& b,
+                                 Array2dT<float>& R, Array2dT<float>& G, Array2dT<float>& B) {
+    CieLab2RGBPlanes(L, a, b, R, G, B, this->whitePoint);
+}
+
+template <class T>
+CT_XYZ2Luv<T>::CT_XYZ2Luv(const ArrayN& s, const ArrayN& d, const double white[3])
+    : CColorTrans<T>(s, d, white, CS_XYZ, CS_uvL) {
+    CieWhiteUV(white, un13, vn13);
+}
+template <class T>
+void CT_XYZ2Luv<T>::Transform64f(const Array2dT<double>& X, const Array2dT<double>& Y, const Array2dT<double>& Z,
+                                 Array2dT<double>& L, Array2dT<double>& u, Array2dT<double>& v) {
+    CieXYZ2Luv(X, Y, Z, L, u, v, this->whitePoint[1], un13, vn13);
+}
+template <class T>
+void CT_XYZ2Luv<T>::Transform32f(const Array2dT<float>& X, const Array2dT<float>& Y, const Array2dT<float>& Z,
+                                 Array2dT<float>& L, Array2dT<float>& u, Array2dT<float>& v) {
+    CieXYZ2Luv(X, Y, Z, L, u, v, this->whitePoint[1], un13, vn13);
+}
+
+template <class T>
+CT_Luv2XYZ<T>::CT_Luv2XYZ(const ArrayN& s, const ArrayN& d, const double white[3])
+    : CColorTrans<T>(s, d, white, CS_uvL, CS_XYZ) {
+    CieWhiteUV(white, un13, vn13);
+}
+template <class T>
+void CT_Luv2XYZ<T>::Transform64f(const Array2dT<double>& L, const Array2dT<double>& u, const Array2dT<double>& v,
+                                 Array2dT<double>& X, Array2dT<double>& Y, Array2dT<double>& Z) {
+    CieLuv2XYZ(L, u, v, X, Y, Z, this->whitePoint[1], un13, vn13);
+}
+template <class T>
+void CT_Luv2XYZ<T>::Transform32f(const Array2dT<float>& L, const Array2dT<float>& u, const Array2dT<float>& v,
+                                 Array2dT<float>& X, Array2dT<float>& Y, Array2dT<float>& Z) {
+    CieLuv2XYZ(L, u, v, X, Y, Z, this->whitePoint[1], un13, vn13);
+}
+
+template <class T>
+bool CT_RGB2Luv<T>::TransformC3(const Array2dT<T>& s, Array2dT<T>& d) {
+    return Exception::VerifyIPP(ippiRGBToLUV(s, d), __FILE__, __LINE__);
+}
+template <class T>
+bool CT_Luv2RGB<T>::TransformC3(const Array2dT<T>& s, Array2dT<T>& d) {
+    return Exception::VerifyIPP(ippiLUVToRGB(s, d), __FILE__, __LINE__);
+}
+
+template class CT_XYZ2Lab<unsigned char>;
+template class CT_XYZ2Lab<unsigned short>;
+template class CT_XYZ2Lab<float>;
+template class CT_XYZ2Lab<double>;
+template class CT_Lab2XYZ<unsigned char>;
+template class CT_Lab2XYZ<unsigned short>;
+template class CT_Lab2XYZ<float>;
+template class CT_Lab2XYZ<double>;
+template class CT_RGB2Lab<unsigned char>;
+template class CT_RGB2Lab<unsigned short>;
+template class CT_RGB2Lab<float>;
+template class CT_RGB2Lab<double>;
+template class CT_Lab2RGB<unsigned char>;
+template class CT_Lab2RGB<unsigned short>;
+template class CT_Lab2RGB<float>;
+template class CT_Lab2RGB<double>;
+template class CT_XYZ2Luv<unsigned char>;
+template class CT_XYZ2Luv<unsigned short>;
+template class CT_XYZ2Luv<float>;
+template class CT_XYZ2Luv<double>;
+template class CT_Luv2XYZ<unsigned char>;
+template class CT_Luv2XYZ<unsigned short>;
+template class CT_Luv2XYZ<float>;
+template class CT_Luv2XYZ<double>;
+template class CT_RGB2Luv<unsigned char>;
+template class CT_RGB2Luv<unsigned short>;
+template class CT_RGB2Luv<float>;
+template class CT_Luv2RGB<unsigned char>;
+template class CT_Luv2RGB<unsigned short>;
+template class CT_Luv2RGB<float>;

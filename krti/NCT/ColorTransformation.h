@@ -17,6 +17,10 @@
 //   converted by TransformC3 and split back; interleaved blocks take the mirror road
 //   through TransformP3. Any other layout pair: "Illegal input value"; a kernel that
 //   an operator does not provide: "missing function!".
+//   Integer blocks go through the float road in strips of rows, so its temporaries stay
+//   in the cache.
+// The CIE operators (Lab, Luv, RGB <-> Lab and Luv) follow below; the profile steps,
+// chromaticity and matrix/tone-curve operators are in ColorTransformation2.h.
 // CGammaTrans<T> (unsigned char, unsigned short, float, double): a tone curve on one
 //   one-channel plane (CT_Gamma, CT_iGamma), through a table of 256 or 65536 entries
 //   for 8- and 16-bit pixels.
@@ -59,6 +63,10 @@ class CColorTrans : public CTOperation2d {
 public:
     CColorTrans(const ArrayN& source, const ArrayN& destination, const double whitePoint[3],
                 eColorSpace colorSpaceIn, eColorSpace colorSpaceOut);
+    // Six one-channel planes (three sources, three destinations) of one element type,
+    // shared, not copied; no layout check. The white point is UnitWhitePoint.
+    CColorTrans(const Array2dT<T>& s0, const Array2dT<T>& s1, const Array2dT<T>& s2, const Array2dT<T>& d0,
+                const Array2dT<T>& d1, const Array2dT<T>& d2, eColorSpace colorSpaceIn, eColorSpace colorSpaceOut);
     ~CColorTrans() override;
 
     void ProcessBlock(Roi2d<int>& block) override;
@@ -178,6 +186,141 @@ void Lch2Lab_P3(const Array2dT<float>& L, const Array2dT<float>& C, const Array2
                 Array2dT<float>& Lo, Array2dT<float>& a, Array2dT<float>& b);
 void Lch2Lab_P3(const Array2dT<double>& L, const Array2dT<double>& C, const Array2dT<double>& h,
                 Array2dT<double>& Lo, Array2dT<double>& a, Array2dT<double>& b);
+
+// ---- CIE Lab and Luv ------------------------------------------------------------------
+//
+// The white point (Xn, Yn, Zn) is given with each operator and serves every pixel type
+// unscaled (integer samples are decoded to colour values first: XYZ code 3, Lab code 1,
+// Luv code 2). Float kernels use the white values and their reciprocals rounded to
+// float (reciprocals formed in double) and the linear segments of the piecewise
+// functions in double, rounded once; double kernels stay in double. Nothing is clamped
+// and NaN samples propagate. Source and destination must be distinct arrays.
+//
+// CT_XYZ2Lab: L = 116 f(Y/Yn) - 16, a = 500 (f(X/Xn) - f(Y/Yn)), b = -200 (f(Z/Zn) -
+//   f(Y/Yn)), f(t) = t^(1/3) for t >= 216/24389, else (841/108) t + 16/116.
+// CT_Lab2XYZ: the inverse: fy = (L + 16) x (1/116), fx = fy + a x 0.002, fz = fy + b x
+//   (-0.005), X = Xn f^-1(fx) ..., f^-1(t) = t^3 for t >= 6/29, else (t - 16/116) x 108/841.
+// CT_XYZ2Luv: L = 116 (Y/Yn)^(1/3) - 16, or (24389/27) Y/Yn below 216/24389; u = (52 X /
+//   D - 13 u'n) L, v = (117 Y / D - 13 v'n) L with D = (15 Y + X) + 3 Z. A pixel with D = 0
+//   (black) gives u = v = 0 in both precisions.
+// CT_Luv2XYZ: Y = Yn ((L + 16)/116)^3, or Yn L x 27/24389 below L = 8; with U = u + 13 u'n
+//   L and V = v + 13 v'n L: X = 2.25 Y U / V, Z = (L (52/3) / U - 1/3) X - 5 Y. Where V = 0,
+//   X = Z = 0 (black); where only U = 0, Z = 39 L Y / V - X / 3 - 5 Y, the same relation
+//   without the division by U. So L = 100, u = v = 0 gives (Xn, Yn, Zn).
+// 13 u'n = 52 Xn / d and 13 v'n = 117 Yn / d with d = (15 Yn + Xn) + 3 Zn, in double.
+
+template <class T>
+class CT_XYZ2Lab : public CColorTrans<T> {
+public:
+    CT_XYZ2Lab(const ArrayN& source, const ArrayN& destination, const double whitePoint[3]);
+    int MemorySizePerRoi() override { return 80; }
+    void Transform64f(const Array2dT<double>& X, const Array2dT<double>& Y, const Array2dT<double>& Z,
+                      Array2dT<double>& L, Array2dT<double>& a, Array2dT<double>& b) override;
+    void Transform32f(const Array2dT<float>& X, const Array2dT<float>& Y, const Array2dT<float>& Z,
+                      Array2dT<float>& L, Array2dT<float>& a, Array2dT<float>& b) override;
+    bool HasTransform64f() const override { return true; }
+};
+
+template <class T>
+class CT_Lab2XYZ : public CColorTrans<T> {
+public:
+    CT_Lab2XYZ(const ArrayN& source, const ArrayN& destination, const double whitePoint[3]);
+    int MemorySizePerRoi() override { return 96; }
+    void Transform64f(const Array2dT<double>& L, const Array2dT<double>& a, const Array2dT<double>& b,
+                      Array2dT<double>& X, Array2dT<double>& Y, Array2dT<double>& Z) override;
+    void Transform32f(const Array2dT<float>& L, const Array2dT<float>& a, const Array2dT<float>& b,
+                      Array2dT<float>& X, Array2dT<float>& Y, Array2dT<float>& Z) override;
+    bool HasTransform64f() const override { return true; }
+};
+
+template <class T>
+class CT_XYZ2Luv : public CColorTrans<T> {
+public:
+    CT_XYZ2Luv(const ArrayN& source, const ArrayN& destination, const double whitePoint[3]);
+    int MemorySizePerRoi() override { return 64; }
+    void Transform64f(const Array2dT<double>& X, const Array2dT<double>& Y, const Array2dT<double>& Z,
+                      Array2dT<double>& L, Array2dT<double>& u, Array2dT<double>& v) override;
+    void Transform32f(const Array2dT<float>& X, const Array2dT<float>& Y, const Array2dT<float>& Z,
+                      Array2dT<float>& L, Array2dT<float>& u, Array2dT<float>& v) override;
+    bool HasTransform64f() const override { return true; }
+
+protected:
+    double un13;  // 13 u'n
+    double vn13;  // 13 v'n
+};
+
+template <class T>
+class CT_Luv2XYZ : public CColorTrans<T> {
+public:
+    CT_Luv2XYZ(const ArrayN& source, const ArrayN& destination, const double whitePoint[3]);
+    int MemorySizePerRoi() override { return 64; }
+    void Transform64f(const Array2dT<double>& L, const Array2dT<double>& u, const Array2dT<double>& v,
+                      Array2dT<double>& X, Array2dT<double>& Y, Array2dT<double>& Z) override;
+    void Transform32f(const Array2dT<float>& L, const Array2dT<float>& u, const Array2dT<float>& v,
+                      Array2dT<float>& X, Array2dT<float>& Y, Array2dT<float>& Z) override;
+    bool HasTransform64f() const override { return true; }
+
+protected:
+    double un13;
+    double vn13;
+};
+
+// Linear RGB <-> Lab in one pass per strip: the RGB2XYZ_D65 / XYZ2RGB_D65 matrix (as the
+// colour twist with float coefficients on float planes, in double on double planes)
+// and the Lab kernels above. Integer images are decoded by the RGB code 0 and the Lab
+// code 1, so their XYZ stays in single precision.
+template <class T>
+class CT_RGB2Lab : public CColorTrans<T> {
+public:
+    CT_RGB2Lab(const ArrayN& source, const ArrayN& destination, const double whitePoint[3]);
+    int MemorySizePerRoi() override { return 80; }
+    void Transform64f(const Array2dT<double>& R, const Array2dT<double>& G, const Array2dT<double>& B,
+                      Array2dT<double>& L, Array2dT<double>& a, Array2dT<double>& b) override;
+    void Transform32f(const Array2dT<float>& R, const Array2dT<float>& G, const Array2dT<float>& B,
+                      Array2dT<float>& L, Array2dT<float>& a, Array2dT<float>& b) override;
+    bool HasTransform64f() const override { return true; }
+};
+
+template <class T>
+class CT_Lab2RGB : public CColorTrans<T> {
+public:
+    CT_Lab2RGB(const ArrayN& source, const ArrayN& destination, const double whitePoint[3]);
+    int MemorySizePerRoi() override { return 96; }
+    void Transform64f(const Array2dT<double>& L, const Array2dT<double>& a, const Array2dT<double>& b,
+                      Array2dT<double>& R, Array2dT<double>& G, Array2dT<double>& B) override;
+    void Transform32f(const Array2dT<float>& L, const Array2dT<float>& a, const Array2dT<float>& b,
+                      Array2dT<float>& R, Array2dT<float>& G, Array2dT<float>& B) override;
+    bool HasTransform64f() const override { return true; }
+};
+
+// RGB <-> Luv through the pixel layer's interleaved conversion (unsigned char,
+// unsigned short, float; its white is the XYZ of RGB white, its integer encoding the
+// library's Luv code 2). Three planes are interleaved block by block.
+template <class T>
+class CT_RGB2Luv : public COpInterleavePlanar<T> {
+public:
+    using COpInterleavePlanar<T>::COpInterleavePlanar;
+    bool TransformC3(const Array2dT<T>& source, Array2dT<T>& destination) override;
+};
+template <class T>
+class CT_Luv2RGB : public COpInterleavePlanar<T> {
+public:
+    using COpInterleavePlanar<T>::COpInterleavePlanar;
+    bool TransformC3(const Array2dT<T>& source, Array2dT<T>& destination) override;
+};
+
+// Row functions over the region of the first argument (the second has its size):
+// ApplyLabF (t, f(t)), ApplyLabFInverse (t, f^-1(t)), Y2L (Yn, Y, L*, row buffer of at
+// least one row), L2Y (L*, Y, row buffer): Y = ((L* + 16)/116)^3, or L* x 27/24389 below
+// L* = 8, relative to Yn = 1.
+void ApplyLabF(const Array2dT<float>& source, Array2dT<float>& destination);
+void ApplyLabF(const Array2dT<double>& source, Array2dT<double>& destination);
+void ApplyLabFInverse(const Array2dT<float>& source, Array2dT<float>& destination);
+void ApplyLabFInverse(const Array2dT<double>& source, Array2dT<double>& destination);
+void Y2L(float Yn, const Array2dT<float>& Y, Array2dT<float>& L, VectorNT<float>& buffer);
+void Y2L(double Yn, const Array2dT<double>& Y, Array2dT<double>& L, VectorNT<double>& buffer);
+void L2Y(const Array2dT<float>& L, Array2dT<float>& Y, VectorNT<float>& buffer);
+void L2Y(const Array2dT<double>& L, Array2dT<double>& Y, VectorNT<double>& buffer);
 
 // ---- gamma ----------------------------------------------------------------------------
 

@@ -54,5 +54,6 @@
 #include "ipps_fft.h"
 #include "ippi_fft.h"
 #include "ipp_dct.h"
+#include "ipp_cie.h"
 
 #endif /* KRT_IPP_H */

@@ -320,7 +320,7 @@ struct Luv {
     static constexpr double kUn = 4 * kXn / kDen;
     static constexpr double kVn = 9 * kYn / kDen;
     // Ranges of the 8u and 16u encodings.
-    static constexpr double kUMin = -134, kURange = 354, kVMin = -140, kVRange = 262;
+    static constexpr double kUMin = -134, kURange = 354, kVMin = -140, kVRange = 256;
 };
 
 struct RgbToLuv {

@@ -118,12 +118,13 @@ TEST(IppColor, Luv) {
     },
                        0.02);
     ExpectNear<Ipp32f>({{"red back", ippiLUVToRGB_32f_C3R, {53.2406f, 175.0148f, 37.7521f}, {1, 0, 0}}}, 1e-4);
-    // 8u: white L 255, u (0 + 134) x 255 / 354 = 96.53, v 140 x 255 / 262 = 136.26.
+    // 8u: white L 255, u (0 + 134) x 255 / 354 = 96.53, v 140 x 255 / 256 = 139.45
+    // (v spans -140 .. 116, the library's Luv code 2).
     ExpectExact<Ipp8u>({
-        {"white", ippiRGBToLUV_8u_C3R, {255, 255, 255}, {255, 97, 136}},
-        {"black", ippiRGBToLUV_8u_C3R, {0, 0, 0}, {0, 97, 136}},
-        // the stored u, v (0.66, -0.27) are off white by their quantisation: G = 254.3
-        {"white back", ippiLUVToRGB_8u_C3R, {255, 97, 136}, {255, 254, 255}},
+        {"white", ippiRGBToLUV_8u_C3R, {255, 255, 255}, {255, 97, 139}},
+        {"black", ippiRGBToLUV_8u_C3R, {0, 0, 0}, {0, 97, 139}},
+        // the stored u, v (0.66, -0.45) are off white by their quantisation: G = 254.3
+        {"white back", ippiLUVToRGB_8u_C3R, {255, 97, 139}, {255, 254, 255}},
     });
 }
 

@@ -1,0 +1,164 @@
+// Cube roots within 1 ulp, the float square, and the pointer-layout matrix product
+// with ROI shifts and strides.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "ipp.h"
+
+namespace {
+
+// Distance in units of the last place between a computed value and the exact root
+// (given in long double).
+template <class T>
+long double UlpError(T got, long double exact) {
+    const T near = static_cast<T>(exact);
+    const T next = std::nextafter(near, std::numeric_limits<T>::infinity());
+    const long double ulp = static_cast<long double>(next) - static_cast<long double>(near);
+    return std::fabs(static_cast<long double>(got) - exact) / ulp;
+}
+
+template <class T>
+std::vector<T> CbrtArguments() {
+    std::vector<T> v = {T(1), T(8), T(27), T(-8), T(0.001), T(216.0 / 24389.0), T(2), T(3), T(0.5), T(1e-30),
+                        T(1e30), std::numeric_limits<T>::min(), std::numeric_limits<T>::max(),
+                        std::numeric_limits<T>::denorm_min(), T(-1e-20)};
+    std::mt19937_64 rng(7);
+    std::uniform_real_distribution<double> mant(1.0, 2.0);
+    const int maxExp = std::numeric_limits<T>::max_exponent - 1;
+    const int minExp = std::numeric_limits<T>::min_exponent - std::numeric_limits<T>::digits;
+    std::uniform_int_distribution<int> expo(minExp, maxExp);
+    for (int i = 0; i < 20000; ++i) {
+        const T x = static_cast<T>(std::ldexp(mant(rng), expo(rng)));
+        if (std::isfinite(x) && x != 0) v.push_back(i % 2 ? x : -x);
+    }
+    for (int i = 0; i < 20000; ++i) v.push_back(static_cast<T>(mant(rng) * 4 - 4));  // around [-4, 4)
+    return v;
+}
+
+template <class T, class F>
+void CheckCbrt(F f) {
+    const std::vector<T> x = CbrtArguments<T>();
+    std::vector<T> y(x.size());
+    ASSERT_EQ(f(x.data(), y.data(), static_cast<int>(x.size())), ippStsNoErr);
+    long double worst = 0;
+    for (size_t i = 0; i < x.size(); ++i) {
+        if (x[i] == 0) continue;
+        const long double exact = std::cbrt(static_cast<long double>(x[i]));
+        const long double e = UlpError(y[i], exact);
+        if (e > worst) worst = e;
+        ASSERT_LE(e, 1.0L) << "cbrt(" << x[i] << ") = " << y[i];
+    }
+    EXPECT_LE(worst, 1.0L);
+}
+
+TEST(IppsCbrt, WithinOneUlpOverTheWholeRange) {
+    CheckCbrt<float>(ippsCbrt_32f_A24);
+    CheckCbrt<double>(ippsCbrt_64f_A50);
+}
+
+TEST(IppsCbrt, ExactCubesSpecialValuesAndStatuses) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<double> x = {8, -27, 0.125, 0.0, -0.0, inf, -inf, nan};
+    std::vector<double> y(x.size());
+    ASSERT_EQ(ippsCbrt_64f_A50(x.data(), y.data(), static_cast<int>(x.size())), ippStsNoErr);
+    EXPECT_EQ(y[0], 2.0);
+    EXPECT_EQ(y[1], -3.0);
+    EXPECT_EQ(y[2], 0.5);
+    EXPECT_EQ(y[3], 0.0);
+    EXPECT_FALSE(std::signbit(y[3]));
+    EXPECT_TRUE(std::signbit(y[4]));
+    EXPECT_EQ(y[5], inf);
+    EXPECT_EQ(y[6], -inf);
+    EXPECT_TRUE(std::isnan(y[7]));
+
+    const std::vector<float> xf = {8, -27, -0.0f, std::numeric_limits<float>::infinity(),
+                                   std::numeric_limits<float>::quiet_NaN()};
+    std::vector<float> yf(xf.size());
+    ASSERT_EQ(ippsCbrt_32f_A24(xf.data(), yf.data(), static_cast<int>(xf.size())), ippStsNoErr);
+    EXPECT_EQ(yf[0], 2.0f);
+    EXPECT_EQ(yf[1], -3.0f);
+    EXPECT_TRUE(std::signbit(yf[2]) && yf[2] == 0.0f);
+    EXPECT_EQ(yf[3], std::numeric_limits<float>::infinity());
+    EXPECT_TRUE(std::isnan(yf[4]));
+
+    float one = 1;
+    EXPECT_EQ(ippsCbrt_32f_A24(&one, &one, 0), ippStsSizeErr);
+    EXPECT_EQ(ippsCbrt_64f_A50(nullptr, y.data(), 1), ippStsNullPtrErr);
+}
+
+TEST(IppsSqr, FloatSquareRoundedOnce) {
+    const std::vector<float> x = {3, -1.5f, 0.1f, 1e20f, -0.0f};
+    std::vector<float> y(x.size());
+    ASSERT_EQ(ippsSqr_32f(x.data(), y.data(), static_cast<int>(x.size())), ippStsNoErr);
+    EXPECT_EQ(y[0], 9.0f);
+    EXPECT_EQ(y[1], 2.25f);
+    EXPECT_EQ(y[2], static_cast<float>(static_cast<double>(0.1f) * static_cast<double>(0.1f)));
+    EXPECT_EQ(y[3], std::numeric_limits<float>::infinity());
+    EXPECT_EQ(y[4], 0.0f);
+    EXPECT_EQ(ippsSqr_32f(x.data(), nullptr, 1), ippStsNullPtrErr);
+    EXPECT_EQ(ippsSqr_32f(x.data(), y.data(), 0), ippStsSizeErr);
+}
+
+// Three planes of n samples, one row each, and a matrix held in a larger array.
+TEST(IppmMulMvaP, PlanesThroughPointerTablesWithShiftAndStrides) {
+    // Matrix rows (1 2 3 | 10), (0 1 0 | 20), (-1 0 2 | 30) inside a 3 x 5 array whose
+    // first column is padding: the tables point at the padding, the ROI shift skips it.
+    const double store[3][5] = {{99, 1, 2, 3, 10}, {99, 0, 1, 0, 20}, {99, -1, 0, 2, 30}};
+    for (int k : {3, 4}) {
+        std::vector<const double*> m;
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < k; ++c) m.push_back(&store[r][c]);
+        // Vectors interleaved (x, y, z, pad) so the stride is 32 bytes; element j of
+        // vector i at base + j x 8 + i x 32; the fourth element is the ones column.
+        std::vector<double> in = {1, 2, 3, 1, -1, 0, 4, 1};
+        const double* v[4] = {&in[0], &in[1], &in[2], &in[3]};
+        std::vector<double> out(3 * 2 * 2, -7);  // each result plane strided by 16 bytes
+        double* o[3] = {&out[0], &out[4], &out[8]};
+        ASSERT_EQ(ippmMul_mva_64f_P(m.data(), 8, k, 3, v, 0, 32, k, o, 0, 16, 2), ippStsNoErr);
+        const double add0 = k == 4 ? 10 : 0, add1 = k == 4 ? 20 : 0, add2 = k == 4 ? 30 : 0;
+        EXPECT_EQ(out[0], 1 + 4 + 9 + add0);
+        EXPECT_EQ(out[2], -1 + 0 + 12 + add0);
+        EXPECT_EQ(out[4], 2 + add1);
+        EXPECT_EQ(out[6], 0 + add1);
+        EXPECT_EQ(out[8], -1 + 6 + add2);
+        EXPECT_EQ(out[10], 1 + 8 + add2);
+        EXPECT_EQ(out[1], -7);  // between the strided results: untouched
+    }
+}
+
+TEST(IppmMulMvaP, FloatContiguousPlanesAndStatuses) {
+    const float mat[9] = {0.5f, 0.25f, 0, 0, 1, 0, 1, 1, 1};
+    const float* m[9];
+    for (int i = 0; i < 9; ++i) m[i] = &mat[i];
+    const std::vector<float> p0 = {2, 4, 8}, p1 = {4, 8, 0}, p2 = {1, 1, 1};
+    std::vector<float> q0(3), q1(3), q2(3);
+    const float* v[3] = {p0.data(), p1.data(), p2.data()};
+    float* o[3] = {q0.data(), q1.data(), q2.data()};
+    ASSERT_EQ(ippmMul_mva_32f_P(m, 0, 3, 3, v, 0, 4, 3, o, 0, 4, 3), ippStsNoErr);
+    EXPECT_EQ(q0, (std::vector<float>{2, 4, 4}));
+    EXPECT_EQ(q1, (std::vector<float>{4, 8, 0}));
+    EXPECT_EQ(q2, (std::vector<float>{7, 13, 9}));
+
+    EXPECT_EQ(ippmMul_mva_32f_P(m, 0, 3, 3, v, 0, 4, 4, o, 0, 4, 3), ippStsSizeErr);
+    EXPECT_EQ(ippmMul_mva_32f_P(m, 0, 3, 3, v, 0, 4, 3, o, 0, 4, 0), ippStsSizeErr);
+    EXPECT_EQ(ippmMul_mva_32f_P(m, 0, 3, 3, v, 0, 0, 3, o, 0, 4, 3), ippStsStrideErr);
+    const float* holey[3] = {p0.data(), nullptr, p2.data()};
+    EXPECT_EQ(ippmMul_mva_32f_P(m, 0, 3, 3, holey, 0, 4, 3, o, 0, 4, 3), ippStsNullPtrErr);
+    // The planes may be their own results.
+    std::vector<float> a = {1, 2}, b = {3, 4}, c = {5, 6};
+    const float* vi[3] = {a.data(), b.data(), c.data()};
+    float* oi[3] = {a.data(), b.data(), c.data()};
+    ASSERT_EQ(ippmMul_mva_32f_P(m, 0, 3, 3, vi, 0, 4, 3, oi, 0, 4, 2), ippStsNoErr);
+    EXPECT_EQ(a, (std::vector<float>{1.25f, 2}));
+    EXPECT_EQ(b, (std::vector<float>{3, 4}));
+    EXPECT_EQ(c, (std::vector<float>{9, 12}));
+}
+
+}  // namespace
