@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "DeconvMexTestSupport.h"
@@ -163,4 +165,40 @@ TEST_F(DeconvLRMexTest, Refusals) {
     EXPECT_EQ(ErrorOf("DeconvLRMex", 1, {i32.get(), psf.get()})
                   .rfind(Msg(arg + "1, \"Image\"\nExpecting one of the types:"), 0),
               0u);
+}
+
+namespace {
+
+// Identity PSF, one iteration: the image comes back in its own class (integers exactly,
+// floats within the working precision), and a double result carries single values.
+template <class T>
+void ExpectIdentityRoundTrip(DeconvLRMexTest& test, const char* entry, int nlhs, const std::vector<double>& values) {
+    std::vector<T> v;
+    for (double x : values) v.push_back(static_cast<T>(x));
+    zoraru::Array image = zoraru::MakeNumeric<T>(v, {3, 2});
+    zoraru::Array psf = zoraru::MakeScalar(1), n = zoraru::MakeScalar(1);
+    zoraru::Result r = zoraru::Call(entry, nlhs, {image.get(), psf.get(), n.get()});
+    ASSERT_TRUE(r.ok()) << entry << ": " << r.error;
+    const std::vector<T> got = zoraru::Real<T>(r.outputs[0].get());
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        if (std::is_integral<T>::value) {
+            EXPECT_EQ(got[i], v[i]) << entry << " " << i;
+        } else {
+            EXPECT_NEAR(static_cast<double>(got[i]), static_cast<double>(v[i]), 1e-5 * std::fabs(v[i]) + 1e-6) << entry;
+            EXPECT_EQ(static_cast<double>(got[i]), static_cast<double>(static_cast<float>(got[i]))) << entry;
+        }
+    }
+    (void)test;
+}
+
+}  // namespace
+
+TEST_F(DeconvLRMexTest, EveryClassOfLucyRichardsonAndBlind) {
+    for (const auto& [entry, nlhs] : std::vector<std::pair<const char*, int>>{{"DeconvLRMex", 1}, {"DeconvBlindMex", 2}}) {
+        ExpectIdentityRoundTrip<std::uint8_t>(*this, entry, nlhs, {0, 1, 17, 128, 254, 255});
+        ExpectIdentityRoundTrip<std::uint16_t>(*this, entry, nlhs, {0, 1, 300, 32768, 65534, 65535});
+        ExpectIdentityRoundTrip<std::int16_t>(*this, entry, nlhs, {-32768, -32767, -5, 0, 1000, 32767});
+        ExpectIdentityRoundTrip<float>(*this, entry, nlhs, {0.5, 1.25, 3, 0.1, 7, 2});
+        ExpectIdentityRoundTrip<double>(*this, entry, nlhs, {0.5, 1.25, 3, 0.1, 7, 2.000001});
+    }
 }
