@@ -70,10 +70,10 @@ extern "C" void DeconvBlindMex(int nlhs, mxArray* plhs[], int nrhs, const mxArra
         MexArgs args(9);
         for (int i = 0; i < nrhs; ++i) args[i] = GetMyA(prhs[i]);
 
-        AutoPtr<myArray> dampingArg(ParsePropertyValues("Damping", args, AutoPtr<myA>(SimpleArray(0.0)),
-                                                        csNumericArray, atNonEmpty | atScalar | atReal | atNonNegative));
-        AutoPtr<myArray> weightArg(
-            ParsePropertyValues("Weight", args, AutoPtr<myA>(EmptyArray()), csNumericArray, at2d | atReal | atNonNegative));
+        AutoPtr<myArray> dampingArg(ParsePropertyValues("Damping", args, AutoPtr<myA>(SimpleArray(0.0)), csNumericArray,
+                                                        atNonEmpty | atScalar | atReal | atNonNegative));
+        AutoPtr<myArray> weightArg(ParsePropertyValues("Weight", args, AutoPtr<myA>(EmptyArray()), csNumericArray,
+                                                       at2d | atReal | atNonNegative));
         AutoPtr<myArray> noiseArg(ParsePropertyValues("Noise", args, AutoPtr<myA>(SimpleArray(0.0)), csNumericArray,
                                                       atNonEmpty | at2d | atReal | atNonNegative));
         DeconvBlindPositional(args);
@@ -109,12 +109,16 @@ extern "C" void DeconvBlindMex(int nlhs, mxArray* plhs[], int nrhs, const mxArra
 
         const Size2d<int>& s = layout.size;
         const int p = layout.planes;
+        auto run = [&](auto tag) {
+            using T = decltype(tag);
+            DeconvBlindT<T>(working, output, psf0, psf, s, p, iterations, weights, damping, readoutNoise);
+        };
         switch (type) {
-            case ipp8u: DeconvBlindT<unsigned char>(working, output, psf0, psf, s, p, iterations, weights, damping, readoutNoise); break;
-            case ipp16u: DeconvBlindT<unsigned short>(working, output, psf0, psf, s, p, iterations, weights, damping, readoutNoise); break;
-            case ipp16s: DeconvBlindT<short>(working, output, psf0, psf, s, p, iterations, weights, damping, readoutNoise); break;
-            case ipp32f: DeconvBlindT<float>(working, output, psf0, psf, s, p, iterations, weights, damping, readoutNoise); break;
-            case ipp64f: DeconvBlindT<double>(working, output, psf0, psf, s, p, iterations, weights, damping, readoutNoise); break;
+            case ipp8u: run(static_cast<unsigned char>(0)); break;
+            case ipp16u: run(static_cast<unsigned short>(0)); break;
+            case ipp16s: run(static_cast<short>(0)); break;
+            case ipp32f: run(0.f); break;
+            case ipp64f: run(0.0); break;
             default: Exception::Verify(false, "Unsupported type", __FILE__, __LINE__, 0);
         }
     });

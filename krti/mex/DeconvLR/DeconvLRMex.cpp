@@ -125,12 +125,16 @@ extern "C" void DeconvLRMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
 
         const Size2d<int>& s = layout.size;
         const int p = layout.planes;
+        auto run = [&](auto tag) {
+            using T = decltype(tag);
+            DeconvLRT<T>(working, output, psf, s, p, iterations, weights, damping, readoutNoise);
+        };
         switch (type) {
-            case ipp8u: DeconvLRT<unsigned char>(working, output, psf, s, p, iterations, weights, damping, readoutNoise); break;
-            case ipp16u: DeconvLRT<unsigned short>(working, output, psf, s, p, iterations, weights, damping, readoutNoise); break;
-            case ipp16s: DeconvLRT<short>(working, output, psf, s, p, iterations, weights, damping, readoutNoise); break;
-            case ipp32f: DeconvLRT<float>(working, output, psf, s, p, iterations, weights, damping, readoutNoise); break;
-            case ipp64f: DeconvLRT<double>(working, output, psf, s, p, iterations, weights, damping, readoutNoise); break;
+            case ipp8u: run(static_cast<unsigned char>(0)); break;
+            case ipp16u: run(static_cast<unsigned short>(0)); break;
+            case ipp16s: run(static_cast<short>(0)); break;
+            case ipp32f: run(0.f); break;
+            case ipp64f: run(0.0); break;
             default: Exception::Verify(false, "Unsupported type", __FILE__, __LINE__, 0);
         }
     });

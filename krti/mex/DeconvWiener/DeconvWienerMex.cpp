@@ -87,12 +87,16 @@ extern "C" void DeconvWienerMex(int nlhs, mxArray* plhs[], int nrhs, const mxArr
 
         const Size2d<int>& s = layout.size;
         const int p = layout.planes;
+        auto run = [&](auto tag) {
+            using T = decltype(tag);
+            DeconvWienerT<T>(working, output, s, p, correlations, psf, icorr, noise);
+        };
         switch (type) {
-            case ipp8u: DeconvWienerT<unsigned char>(working, output, s, p, correlations, psf, icorr, noise); break;
-            case ipp16u: DeconvWienerT<unsigned short>(working, output, s, p, correlations, psf, icorr, noise); break;
-            case ipp16s: DeconvWienerT<short>(working, output, s, p, correlations, psf, icorr, noise); break;
-            case ipp32f: DeconvWienerT<float>(working, output, s, p, correlations, psf, icorr, noise); break;
-            case ipp64f: DeconvWienerT<double>(working, output, s, p, correlations, psf, icorr, noise); break;
+            case ipp8u: run(static_cast<unsigned char>(0)); break;
+            case ipp16u: run(static_cast<unsigned short>(0)); break;
+            case ipp16s: run(static_cast<short>(0)); break;
+            case ipp32f: run(0.f); break;
+            case ipp64f: run(0.0); break;
             default: Exception::Verify(false, "Unsupported type", __FILE__, __LINE__, 0);
         }
     });

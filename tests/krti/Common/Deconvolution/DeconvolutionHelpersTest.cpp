@@ -162,7 +162,8 @@ TEST(RadialCorrelation, SizesAndClosedForm) {
             for (int x = 0; x < c.size; ++x) {
                 double expected = c.profile[n - 1];
                 if (n > 1) {
-                    const double r = std::sqrt(double((x - centre) * (x - centre) + (y - centre) * (y - centre))) / (n - 1);
+                    const double r =
+                        std::sqrt(double((x - centre) * (x - centre) + (y - centre) * (y - centre))) / (n - 1);
                     if (r >= 1) {
                         expected = c.profile[2 * n - 2];
                     } else {

@@ -80,8 +80,9 @@ TEST_F(DeconvBlindMexTest, LeftoversAndBadPropertiesAreRefused) {
     const std::string options = "\nExcpecting one of the following strings:\nDamping, Weight, Noise.";
     EXPECT_EQ(ErrorOf("DeconvBlindMex", 2, {image.get(), psf.get(), n.get(), damp.get(), d.get()}),
               Msg("Error while checking input argument #3, " + options + "\nInstead, it's value is:'Damp'"));
-    EXPECT_EQ(ErrorOf("DeconvBlindMex", 2, {image.get(), psf.get(), n.get(), dName.get(), d.get(), dName.get(), d.get()}),
-              Msg("Error while checking input argument #3, " + options + "\nInstead, it's value is:'damping'"));
+    EXPECT_EQ(
+        ErrorOf("DeconvBlindMex", 2, {image.get(), psf.get(), n.get(), dName.get(), d.get(), dName.get(), d.get()}),
+        Msg("Error while checking input argument #3, " + options + "\nInstead, it's value is:'damping'"));
     EXPECT_EQ(ErrorOf("DeconvBlindMex", 2, {image.get(), psf.get(), n.get(), extra.get()}),
               Msg("Error while checking input argument #3, " + options));
     EXPECT_EQ(ErrorOf("DeconvBlindMex", 2, {image.get(), psf.get(), dName.get()}),

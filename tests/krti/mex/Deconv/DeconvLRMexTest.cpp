@@ -64,7 +64,8 @@ TEST_F(DeconvLRMexTest, ReadoutNoiseWithIdentityPsfKeepsTheImage) {
     zoraru::Array image = Host<double>(j), psf = zoraru::MakeScalar(1), n = zoraru::MakeScalar(4);
     zoraru::Array empty = zoraru::MakeNumeric<double>({}, {0, 0}), damping = zoraru::MakeScalar(0);
     zoraru::Array noise = zoraru::MakeNumeric<double>({0.25, 9}, {1, 2});
-    zoraru::Result r = Call("DeconvLRMex", 1, {image.get(), psf.get(), n.get(), damping.get(), empty.get(), noise.get()});
+    zoraru::Result r =
+        Call("DeconvLRMex", 1, {image.get(), psf.get(), n.get(), damping.get(), empty.get(), noise.get()});
     ASSERT_TRUE(r.ok()) << r.error;
     const std::vector<double> got = zoraru::Real<double>(r.outputs[0].get());
     for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], j.v[i] / kScale, 2e-5);

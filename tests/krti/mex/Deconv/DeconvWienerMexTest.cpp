@@ -86,7 +86,8 @@ TEST_F(DeconvWienerMexTest, EveryClassTravelsThroughTheWorkingScale) {
     zoraru::Array s16 = zoraru::MakeNumeric<std::int16_t>({-32768, -32000, 0, 32767}, {2, 2});
     zoraru::Result rs = Call("DeconvWienerMex", 1, {s16.get(), half.get()});
     ASSERT_TRUE(rs.ok()) << rs.error;
-    EXPECT_EQ(zoraru::Real<std::int16_t>(rs.outputs[0].get()), (std::vector<std::int16_t>{-32768, -31232, 32767, 32767}));
+    EXPECT_EQ(zoraru::Real<std::int16_t>(rs.outputs[0].get()),
+              (std::vector<std::int16_t>{-32768, -31232, 32767, 32767}));
     zoraru::Array one = zoraru::MakeScalar(1);
     zoraru::Array f = zoraru::MakeNumeric<float>({-1.5f, 2.25f, 3, 0}, {2, 2});
     zoraru::Result rf = Call("DeconvWienerMex", 1, {f.get(), one.get()});

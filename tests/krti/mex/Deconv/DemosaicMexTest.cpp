@@ -30,7 +30,8 @@ void ExpectConstantPlanes(const zoraru::Array& out, unsigned m, unsigned n, T r,
     const std::vector<T> v = zoraru::Real<T>(out.get());
     const T expected[3] = {r, g, b};
     for (int p = 0; p < 3; ++p)
-        for (unsigned k = 0; k < m * n; ++k) ASSERT_EQ(v[p * m * n + k], expected[p]) << grid << " plane " << p << " at " << k;
+        for (unsigned k = 0; k < m * n; ++k)
+            ASSERT_EQ(v[p * m * n + k], expected[p]) << grid << " plane " << p << " at " << k;
 }
 
 }  // namespace

@@ -91,7 +91,9 @@ TEST_F(EdgeTaperMexTest, SizeRulesAndMessages) {
     zoraru::Array i32 = Host<std::int32_t>(deconv_test::Samples(8, 8, 1));
     EXPECT_EQ(ErrorOf("EdgeTaperMex", 1, {i32.get(), psf3.get()}), Msg("Unsupported type"));
     zoraru::Array nan = zoraru::MakeNumeric<double>({1, NAN, 3, 4}, {2, 2});
-    EXPECT_EQ(ErrorOf("EdgeTaperMex", 1, {image.get(), nan.get()}).rfind(Msg("Error while checking input argument #2, \"PSF\"\nExpecting finite"), 0), 0u);
+    EXPECT_EQ(ErrorOf("EdgeTaperMex", 1, {image.get(), nan.get()})
+                  .rfind(Msg("Error while checking input argument #2, \"PSF\"\nExpecting finite"), 0),
+              0u);
 }
 
 TEST_F(EdgeTaperMexTest, ThreePlanesAreBlendedPlaneByPlane) {
