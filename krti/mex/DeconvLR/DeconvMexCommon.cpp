@@ -54,6 +54,9 @@ void Weights(const AutoPtr<myArray>& weights, const Size2d<int>& plane, Array2dT
 template <class T>
 void RestorePlanes(const ArrayNT<float>& image, const AutoPtr<myArray>& output, const Size2d<int>& plane,
                    int planes, const std::function<void(const Array2dT<float>&, Array2dT<float>&)>& restore) {
+    // An image with a zero dimension (M x 0 passes the non-empty check) has nothing to
+    // restore: its output is already the empty array of its class and dimensions.
+    if (static_cast<long long>(plane.width) * plane.height * planes == 0) return;
     ArrayNT<T> out;
     GetArrayNT(output, out);
     Array2dT<float> result(plane, C1);

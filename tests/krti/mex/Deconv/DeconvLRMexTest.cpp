@@ -203,3 +203,16 @@ TEST_F(DeconvLRMexTest, EveryClassOfLucyRichardsonAndBlind) {
         ExpectIdentityRoundTrip<double>(*this, entry, nlhs, {0.5, 1.25, 3, 0.1, 7, 2.000001});
     }
 }
+
+TEST_F(DeconvLRMexTest, ImageWithAZeroDimensionGivesAnEmptyResult) {
+    // M x 0 passes the non-empty check of the argument layer.
+    zoraru::Array image = zoraru::MakeNumeric<std::uint8_t>({}, {3, 0}), psf = zoraru::MakeScalar(1);
+    for (const char* entry : {"DeconvLRMex", "DeconvWienerMex"}) {
+        zoraru::Result r = Call(entry, 1, {image.get(), psf.get()});
+        ASSERT_TRUE(r.ok()) << entry << ": " << r.error;
+        EXPECT_EQ(DimsOf(r.outputs[0]), (std::vector<unsigned>{3, 0})) << entry;
+    }
+    zoraru::Result b = Call("DeconvBlindMex", 2, {image.get(), psf.get()});
+    ASSERT_TRUE(b.ok()) << b.error;
+    EXPECT_EQ(DimsOf(b.outputs[0]), (std::vector<unsigned>{3, 0}));
+}

@@ -134,3 +134,27 @@ TEST_F(DeconvWienerMexTest, Refusals) {
                   .rfind(Msg("Error while checking input argument #2, \"PSF\"\nExpecting one of the types:"), 0),
               0u);
 }
+
+TEST_F(DeconvWienerMexTest, ResultsDoNotDependOnThePoolSize) {
+    zoraru::Result now = Call("SetThreadsMex", 1, {});
+    ASSERT_TRUE(now.ok()) << now.error;
+    const double original = zoraru::Real<std::int32_t>(now.outputs[0].get())[0];
+    const Plane x0 = deconv_test::Samples(64, 48, 5);
+    zoraru::Array j = Host<float>(deconv_test::Blur(x0, Plane(3, 3, 1.0 / 9)));
+    zoraru::Array psf = Host<double>(Plane(3, 3, 1.0 / 9)), k = zoraru::MakeScalar(0.01), n = zoraru::MakeScalar(4);
+    std::vector<std::vector<float>> results[2];
+    const int pools[2] = {1, 4};
+    for (int i = 0; i < 2; ++i) {
+        zoraru::Array count = zoraru::MakeScalar(pools[i]);
+        ASSERT_TRUE(Call("SetThreadsMex", 0, {count.get()}).ok());
+        zoraru::Result w = Call("DeconvWienerMex", 1, {j.get(), psf.get(), k.get()});
+        zoraru::Result lr = Call("DeconvLRMex", 1, {j.get(), psf.get(), n.get()});
+        zoraru::Result b = Call("DeconvBlindMex", 2, {j.get(), psf.get(), n.get()});
+        ASSERT_TRUE(w.ok() && lr.ok() && b.ok()) << w.error << lr.error << b.error;
+        for (const zoraru::Array* a : {&w.outputs[0], &lr.outputs[0], &b.outputs[0], &b.outputs[1]})
+            results[i].push_back(zoraru::Real<float>(a->get()));
+    }
+    zoraru::Array back = zoraru::MakeScalar(original);
+    ASSERT_TRUE(Call("SetThreadsMex", 0, {back.get()}).ok());
+    for (std::size_t r = 0; r < results[0].size(); ++r) EXPECT_EQ(results[0][r], results[1][r]) << r;
+}
