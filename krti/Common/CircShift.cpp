@@ -4,6 +4,8 @@
 #include "Exception.h"
 #include "MultiIndexCopy.h"
 
+#include <cstring>
+
 namespace {
 
 // -(c / 2) per entry, the quotient truncated toward zero.
@@ -83,4 +85,22 @@ void CropToSize(ArrayNT<double>& real, ArrayNT<double>& imaginary, int dimension
     Require(sizes.GetSize() == dimensionCount, "Dimension mismatch");
     CropOne(real, dimensionCount, sizes);
     CropOne(imaginary, dimensionCount, sizes);
+}
+
+void CircShift2d(const Array2dT<float>& source, const Point2d<int>& shift, Array2dT<float>& destination) {
+    const int w = source.GetWidth(), h = source.GetHeight();
+    const bool empty = static_cast<long long>(w) * h == 0 &&
+                       static_cast<long long>(destination.GetWidth()) * destination.GetHeight() == 0;
+    Verify(empty || (w == destination.GetWidth() && h == destination.GetHeight()), "Sizes Mismatch");
+    if (empty) return;
+    // Both components brought into [0, size) whatever their sign or length.
+    const int sx = static_cast<int>(((static_cast<long long>(shift.x) % w) + w) % w);
+    const int sy = static_cast<int>(((static_cast<long long>(shift.y) % h) + h) % h);
+    for (int y = 0; y < h; ++y) {
+        const float* s = source.GetRowData(y);
+        float* d = destination.GetRowData((y + sy) % h);
+        // Source columns [0, w - sx) go to [sx, w), columns [w - sx, w) to [0, sx).
+        std::memmove(d + sx, s, static_cast<std::size_t>(w - sx) * sizeof(float));
+        std::memmove(d, s + (w - sx), static_cast<std::size_t>(sx) * sizeof(float));
+    }
 }

@@ -17,12 +17,18 @@
 //     from dimensionCount; the real array is cropped before the imaginary one is
 //     examined.
 //
-// Arrays are taken whole from the start of their memory. Failures throw Exception
+// CircShift2d (source, shift, destination): two-dimensional form on the regions of
+//     single-precision images of one size ("Sizes Mismatch"): destination((x + sx) mod
+//     W, (y + sy) mod H) = source(x, y). Every shift component is reduced modulo the
+//     size, so shifts of any sign and length are accepted.
+//
+// The N-dimensional arrays are taken whole from the start of their memory. Failures throw Exception
 // ("Error Message: <text>").
 #ifndef KRT_COMMON_CIRCSHIFT_H
 #define KRT_COMMON_CIRCSHIFT_H
 
 #include "ArrayNT.h"
+#include "Point2d.h"
 #include "Vector2.h"
 
 void CircShift(const ArrayNT<double>& source, const CVector2<int>& shift, ArrayNT<double>& destination);
@@ -32,5 +38,7 @@ void CircShiftCenter(ArrayNT<double>& real, ArrayNT<double>& imaginary, const CV
                      const CVector2<int>& resultSizes);
 
 void CropToSize(ArrayNT<double>& real, ArrayNT<double>& imaginary, int dimensionCount, const CVector2<int>& sizes);
+
+void CircShift2d(const Array2dT<float>& source, const Point2d<int>& shift, Array2dT<float>& destination);
 
 #endif  // KRT_COMMON_CIRCSHIFT_H

@@ -8,6 +8,7 @@
 #include "DynamicVector2.h"
 #include "Exception.h"
 #include "Memalloc.h"
+#include "NIPPEXT/ExtractVals.h"
 
 namespace {
 
@@ -97,4 +98,26 @@ void UniquePoints(const VectorNT<int>& x, const VectorNT<int>& y, VectorNT<int>&
     yOut.Init(u);
     ippsCopy(xu.GetData(), xOut.GetData(), u);
     ippsCopy(yu.GetData(), yOut.GetData(), u);
+}
+
+template <class T>
+void GetValuesAt(const Array2dT<T>& source, const VectorNT<int>& xs, const VectorNT<int>& ys, VectorNT<T>& values) {
+    ExtractVals(xs, ys, source, values);
+}
+template void GetValuesAt<float>(const Array2dT<float>&, const VectorNT<int>&, const VectorNT<int>&, VectorNT<float>&);
+template void GetValuesAt<Ipp32fc>(const Array2dT<Ipp32fc>&, const VectorNT<int>&, const VectorNT<int>&,
+                                   VectorNT<Ipp32fc>&);
+
+void SetValuesAt(const VectorNT<Ipp32fc>& values, const VectorNT<int>& xs, const VectorNT<int>& ys,
+                 Array2dT<Ipp32fc>& destination) {
+    const int n = xs.GetLength();
+    Verify(n == ys.GetLength(), "Sizes mismatch");
+    Verify(n == values.GetLength(), "Sizes mismatch");
+    const int* x = xs.GetData();
+    const int* y = ys.GetData();
+    for (int i = 0; i < n; ++i) Verify(IsInMemory(destination, x[i], y[i]), "Index out of range");
+    const Ipp32fc* v = values.GetData();
+    unsigned char* base = reinterpret_cast<unsigned char*>(destination.ArrayNT<Ipp32fc>::GetData());
+    const std::ptrdiff_t step = destination.GetRowStep();
+    for (int i = 0; i < n; ++i) reinterpret_cast<Ipp32fc*>(base + y[i] * step)[x[i]] = v[i];
 }

@@ -14,12 +14,22 @@
 // xOut and yOut become vectors of that many elements. x and y must have one length
 // ("sizes mismatch", nothing written); an empty list leaves the outputs as they were.
 //
+// GetValuesAt (source, xs, ys, values), T = float or Ipp32fc: values[i] = the element
+// of source at column xs[i], row ys[i], counted from the start of its memory (the
+// callers pass whole arrays) (ExtractVals: "Sizes mismatch" when xs, ys and
+// values differ in length, "Index out of range" for a position outside the image).
+// SetValuesAt (values, xs, ys, destination): the element at (xs[i], ys[i]) becomes
+// values[i], in list order (a repeated position keeps the last value); the same
+// checks, and nothing is written on a refusal.
+//
 // Failures throw Exception ("Error Message: <text>").
 #ifndef KRT_COMMON_VECTOROP_H
 #define KRT_COMMON_VECTOROP_H
 
+#include "ArrayNT.h"
 #include "Vector2.h"
 #include "VectorNT.h"
+#include "ipptypes.h"
 
 template <class T>
 class CSortXY {
@@ -42,5 +52,11 @@ public:
 void SortXY(const VectorNT<int>& x, const VectorNT<int>& y, VectorNT<int>& xSorted, VectorNT<int>& ySorted);
 
 void UniquePoints(const VectorNT<int>& x, const VectorNT<int>& y, VectorNT<int>& xOut, VectorNT<int>& yOut);
+
+template <class T>
+void GetValuesAt(const Array2dT<T>& source, const VectorNT<int>& xs, const VectorNT<int>& ys, VectorNT<T>& values);
+
+void SetValuesAt(const VectorNT<Ipp32fc>& values, const VectorNT<int>& xs, const VectorNT<int>& ys,
+                 Array2dT<Ipp32fc>& destination);
 
 #endif  // KRT_COMMON_VECTOROP_H

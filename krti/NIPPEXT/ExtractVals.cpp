@@ -41,3 +41,7 @@ void ExtractVals(const VectorNT<int>& xs, const VectorNT<int>& ys, const Array2d
                  VectorNT<double>& out) {
     Extract(xs, ys, image, out);
 }
+void ExtractVals(const VectorNT<int>& xs, const VectorNT<int>& ys, const Array2dT<Ipp32fc>& image,
+                 VectorNT<Ipp32fc>& out) {
+    Extract(xs, ys, image, out);
+}

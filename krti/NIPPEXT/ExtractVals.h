@@ -7,6 +7,7 @@
 
 #include "ArrayNT.h"
 #include "VectorNT.h"
+#include "ipptypes.h"
 
 // True when element column x of memory row y lies in the image memory (x counts
 // elements of a row, interleaved samples included); the test of every
@@ -16,5 +17,7 @@ bool IsInMemory(const ArrayN& image, int x, int y);
 void ExtractVals(const VectorNT<int>& xs, const VectorNT<int>& ys, const Array2dT<float>& image, VectorNT<float>& out);
 void ExtractVals(const VectorNT<int>& xs, const VectorNT<int>& ys, const Array2dT<double>& image,
                  VectorNT<double>& out);
+void ExtractVals(const VectorNT<int>& xs, const VectorNT<int>& ys, const Array2dT<Ipp32fc>& image,
+                 VectorNT<Ipp32fc>& out);
 
 #endif  // KRT_NIPPEXT_EXTRACTVALS_H
