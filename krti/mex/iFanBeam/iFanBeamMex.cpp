@@ -126,9 +126,10 @@ extern "C" void iFanBeamMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
         VectorNT<double> coordinates(N);
         for (int i = 0; i < N; ++i) coordinates.GetData()[i] = static_cast<double>(i - (N / 2 - 1));
 
+        // Zero-filled by the host: without parallel angles nothing is added.
         AutoPtr<myArray> image = CreateMyMatrix(Size2d<int>(N, N), MyType(mtDouble), false);
         AssignOutput(outputs, image, 0);
-        if (N > 0) {
+        if (N > 0 && nt > 0) {
             Array2dT<double> view;
             GetArray2dT(image, view);
             InverseRadon(P, H, angles, N, coordinates, coordinates, view, interpolation);

@@ -168,7 +168,8 @@ TiRadon<T, Ipp64fc>::TiRadon(const Array2dT<T>& projections, const VectorNT<Ipp6
     // Zero padding so that every output pixel's line meets the projection axis.
     const double padded = 1.0 + 2.0 * std::ceil(static_cast<double>(outputSize) / std::sqrt(2.0));
     if (padded > len) {
-        IRadonRequire(padded <= static_cast<double>(std::numeric_limits<int>::max()), "Memory allocation failed");
+        IRadonRequire(padded * (count > 0 ? count : 1) <= static_cast<double>(std::numeric_limits<int>::max()),
+                      "Memory allocation failed");
         const int width = static_cast<int>(padded);
         const int p = width - len;
         Array2dT<T> wide(Size2d<int>(width, count), C1);

@@ -46,9 +46,17 @@ int IRadonOutputSize(const AutoPtr<myA>& outputSize, int len) {
     return static_cast<int>(v);
 }
 
+// An output of rows x columns elements must fit the host's sizes.
+void IRadonCheckSize(std::int64_t rows, std::int64_t columns) {
+    const std::int64_t most = std::numeric_limits<int>::max();
+    Exception::Verify(rows <= most && columns <= most && rows * columns <= most, "Memory allocation failed",
+                      __FILE__, __LINE__, 0);
+}
+
 // The row and column coordinates of the grid (double).
 void IRadonGrid(const AutoPtr<myA>& roi, int N, VectorNT<double>& rows, VectorNT<double>& columns) {
     if (!IRadonGiven(roi)) {
+        IRadonCheckSize(N, N);
         rows.Init(N);
         columns.Init(N);
         const int first = -(N / 2 - 1);
@@ -67,8 +75,7 @@ void IRadonGrid(const AutoPtr<myA>& roi, int N, VectorNT<double>& rows, VectorNT
     Exception::Verify(c[2] >= c[0] && c[3] >= c[1], kIRadonRoiMessage, __FILE__, __LINE__, 0);
     const std::int64_t width = c[3] - c[1];
     const std::int64_t height = c[2] - c[0];
-    Exception::Verify(width <= std::numeric_limits<int>::max() && height <= std::numeric_limits<int>::max(),
-                      "Memory allocation failed", __FILE__, __LINE__, 0);
+    IRadonCheckSize(width, height);
     rows.Init(static_cast<int>(width));
     columns.Init(static_cast<int>(height));
     for (int i = 0; i < rows.GetLength(); ++i) rows.GetData()[i] = static_cast<double>(c[1] + i);
@@ -152,9 +159,6 @@ extern "C" void iRadonMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* pr
         VectorNT<double> rows, columns;
         IRadonGrid(roi, N, rows, columns);
 
-        Exception::Verify(static_cast<std::int64_t>(rows.GetLength()) * columns.GetLength() <=
-                              std::numeric_limits<int>::max(),
-                          "Memory allocation failed", __FILE__, __LINE__, 0);
         const MyType type(isDouble ? mtDouble : mtSingle);
         AutoPtr<myArray> image = CreateMyMatrix(Size2d<int>(rows.GetLength(), columns.GetLength()), type, false);
         AssignOutput(outputs, image, 0);

@@ -145,6 +145,12 @@ TEST_F(FanBeam, RefusalsCarryTheirTexts) {
     EXPECT_EQ(ErrorOf("FanBeamMex", 1, {spacing.get(), one.get(), image.get()}), Msg("index is out of range"));
     EXPECT_EQ(ErrorOf("FanBeamMex", 4, {image.get(), enough.get()}),
               Msg("FanBeam: number of output arguments must be at most 3."));
+    // Counts beyond the int range are refused before anything is made.
+    Array tinyStep = zoraru::MakeScalar(360.0 / 4294967296.0), tinySpacing = zoraru::MakeScalar(1e-12);
+    EXPECT_EQ(ErrorOf("FanBeamMex", 1, {image.get(), enough.get(), inc.get(), tinyStep.get()}),
+              Msg("Memory allocation failed"));
+    EXPECT_EQ(ErrorOf("FanBeamMex", 1, {image.get(), enough.get(), spacing.get(), tinySpacing.get()}),
+              Msg("Memory allocation failed"));
     Array i8 = zoraru::MakeNumeric<std::int8_t>({1, 2, 3, 4}, {2, 2});
     Array d5 = zoraru::MakeScalar(5.0);
     // Every numeric class is read by value.

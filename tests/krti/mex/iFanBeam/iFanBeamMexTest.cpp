@@ -82,6 +82,9 @@ TEST_F(IFanBeam, MinimalCoverageReadsOnlyTheSensorsThatHoldData) {
     Array Flong = zoraru::MakeNumeric<double>(longer, {23, 204});
     EXPECT_EQ(ErrorOf("iFanBeamMex", 1, {Flong.get(), D.get(), coverage.get(), word.get(), inc.get(), one.get()}),
               Msg("Wrong length"));
+    Array tiny = zoraru::MakeScalar(1e-12);
+    EXPECT_EQ(ErrorOf("iFanBeamMex", 1, {Fmin.get(), D.get(), coverage.get(), word.get(), inc.get(), tiny.get()}),
+              Msg("Memory allocation failed"));
     EXPECT_EQ(ErrorOf("iFanBeamMex", 1, {Fmin.get(), D.get(), coverage.get(), word.get()}),
               Msg("When 'FanCoverage' is 'Minimal' you must specify the 'FanRotationIncrement'"));
 }

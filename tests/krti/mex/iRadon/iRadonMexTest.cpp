@@ -260,6 +260,13 @@ TEST_F(IRadon, RefusalsCarryTheirTexts) {
     Array cube = zoraru::MakeNumeric<double>(std::vector<double>(8, 1.0), {2, 2, 2});
     EXPECT_EQ(ErrorOf("iRadonMex", 1, {cube.get(), theta.get()}),
               Msg("Error while checking input argument #1, \"Radon\"\nExpecting 2d array."));
+    // Sizes beyond what the host can hold are refused before anything is made.
+    Array osize = Text("OutputSize"), huge = zoraru::MakeScalar(1e6), roi = Text("ROI");
+    Array small = Row<double>({0, 0, 2, 2});
+    EXPECT_EQ(ErrorOf("iRadonMex", 1, {R.get(), theta.get(), osize.get(), huge.get()}), Msg("Memory allocation failed"));
+    Array hugeSide = zoraru::MakeScalar(2e9);
+    EXPECT_EQ(ErrorOf("iRadonMex", 1, {R.get(), theta.get(), osize.get(), hugeSide.get(), roi.get(), small.get()}),
+              Msg("Memory allocation failed"));
     Array cell = zoraru::MakeCell({1, 1});
     EXPECT_EQ(ErrorOf("iRadonMex", 1, {R.get(), theta.get(), cell.get()}), Msg("Internal Error: Dynamic cast faild"));
 }
