@@ -2,7 +2,9 @@
 // Each point is four quarter-value sub-samples a quarter pixel from its centre;
 // each sub-sample is shared linearly between the two bins around its projected
 // position. Computed entirely in the precision of T.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "ICC/ICC.h"
 #include "ICC/IccInternal.h"
@@ -14,7 +16,15 @@ namespace {
 // w - f w and bin i + 1 receives f w (f = p - i). Shares on bins outside the row are
 // dropped; a NaN position adds nothing.
 template <class T>
-inline void Deposit(T* row, int len, T p, T w) {
+inline void RadonDepositInside(T* row, T p, T w) {
+    const int i = static_cast<int>(p);
+    const T f = p - static_cast<T>(i);
+    row[i + 1] += f * w;
+    row[i] = (w - f * w) + row[i];
+}
+
+template <class T>
+inline void RadonDeposit(T* row, int len, T p, T w) {
     if (p >= 0 && p < static_cast<T>(len - 1)) {
         const int i = static_cast<int>(p);
         const T f = p - static_cast<T>(i);
@@ -31,7 +41,7 @@ inline void Deposit(T* row, int len, T p, T w) {
 }
 
 template <class T>
-void Accumulate(const VectorNT<T>& X, const VectorNT<T>& Y, const VectorNT<T>& V, Array2dT<T>& result,
+void AccumulateRadonT(const VectorNT<T>& X, const VectorNT<T>& Y, const VectorNT<T>& V, Array2dT<T>& result,
                 const VectorNT<T>& angles, const VectorNT<T>& axis) {
     const int n = X.GetLength();
     const int na = angles.GetLength();
@@ -48,16 +58,53 @@ void Accumulate(const VectorNT<T>& X, const VectorNT<T>& Y, const VectorNT<T>& V
     const T* y = Y.GetData();
     const T* v = V.GetData();
     const T* theta = angles.GetData();
+    if (na == 0 || n == 0) return;
+    // The four sub-sample offsets of every angle, formed once.
+    std::vector<T> offsets(static_cast<size_t>(na) * 4);
+    std::vector<T> sines(static_cast<size_t>(na));
+    std::vector<T> cosines(static_cast<size_t>(na));
     for (int k = 0; k < na; ++k) {
         const T s = std::sin(theta[k]);
         const T c = std::cos(theta[k]);
-        const T offsets[4] = {(-c - s) * quarter + c0, (s - c) * quarter + c0, (c - s) * quarter + c0,
-                              (c + s) * quarter + c0};
-        T* row = result.GetRowData(k);
-        for (int j = 0; j < n; ++j) {
-            const T w = v[j] * quarter;
-            const T t = x[j] * c + y[j] * s;
-            for (int o = 0; o < 4; ++o) Deposit(row, len, offsets[o] + t, w);
+        sines[static_cast<size_t>(k)] = s;
+        cosines[static_cast<size_t>(k)] = c;
+        T* o = offsets.data() + static_cast<size_t>(k) * 4;
+        o[0] = (-c - s) * quarter + c0;
+        o[1] = (s - c) * quarter + c0;
+        o[2] = (c - s) * quarter + c0;
+        o[3] = (c + s) * quarter + c0;
+    }
+    // Points in chunks that stay in the cache while every angle reads them; each row
+    // still receives its points in list order, so the sums do not change.
+    constexpr int kChunk = 4096;
+    for (int first = 0; first < n; first += kChunk) {
+        const int last = std::min(n, first + kChunk);
+        for (int k = 0; k < na; ++k) {
+            const T s = sines[static_cast<size_t>(k)];
+            const T c = cosines[static_cast<size_t>(k)];
+            // Held in locals: the row's stores could otherwise alias them.
+            const T* o = offsets.data() + static_cast<size_t>(k) * 4;
+            const T o0 = o[0], o1 = o[1], o2 = o[2], o3 = o[3];
+            const T lowest = std::min(std::min(o0, o1), std::min(o2, o3));
+            const T highest = std::max(std::max(o0, o1), std::max(o2, o3));
+            const T end = static_cast<T>(len - 1);
+            T* row = result.GetRowData(k);
+            for (int j = first; j < last; ++j) {
+                const T w = v[j] * quarter;
+                const T t = x[j] * c + y[j] * s;
+                if (lowest + t >= 0 && highest + t < end) {
+                    // All four sub-samples fall inside the row (the usual case).
+                    RadonDepositInside(row, o0 + t, w);
+                    RadonDepositInside(row, o1 + t, w);
+                    RadonDepositInside(row, o2 + t, w);
+                    RadonDepositInside(row, o3 + t, w);
+                } else {
+                    RadonDeposit(row, len, o0 + t, w);
+                    RadonDeposit(row, len, o1 + t, w);
+                    RadonDeposit(row, len, o2 + t, w);
+                    RadonDeposit(row, len, o3 + t, w);
+                }
+            }
         }
     }
 }
@@ -66,9 +113,9 @@ void Accumulate(const VectorNT<T>& X, const VectorNT<T>& Y, const VectorNT<T>& V
 
 void AccumulateRadon(const VectorNT<float>& X, const VectorNT<float>& Y, const VectorNT<float>& V,
                      Array2dT<float>& result, const VectorNT<float>& angles, const VectorNT<float>& axis) {
-    Accumulate(X, Y, V, result, angles, axis);
+    AccumulateRadonT(X, Y, V, result, angles, axis);
 }
 void AccumulateRadon(const VectorNT<double>& X, const VectorNT<double>& Y, const VectorNT<double>& V,
                      Array2dT<double>& result, const VectorNT<double>& angles, const VectorNT<double>& axis) {
-    Accumulate(X, Y, V, result, angles, axis);
+    AccumulateRadonT(X, Y, V, result, angles, axis);
 }
