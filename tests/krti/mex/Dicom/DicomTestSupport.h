@@ -17,6 +17,7 @@
 #include <gdcmImage.h>
 #include <gdcmImageWriter.h>
 #include <gdcmLookupTable.h>
+#include <gdcmTrace.h>
 #include <gdcmTransferSyntax.h>
 
 // A fresh folder under /tmp, removed with its files at the end of the test.
@@ -74,6 +75,8 @@ inline void AddDicomElement(gdcm::DataSet& ds, uint16_t group, uint16_t element,
 }
 
 inline bool WriteDicomImage(const std::string& path, const DicomImageSpec& s) {
+    gdcm::Trace::SetWarning(false);
+    gdcm::Trace::SetError(false);
     gdcm::SmartPointer<gdcm::Image> image = new gdcm::Image;
     image->SetNumberOfDimensions(s.frames == 0 ? 2 : 3);
     image->SetDimension(0, s.columns);
