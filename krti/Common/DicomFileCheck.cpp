@@ -304,7 +304,8 @@ bool DicomCheckWalkFile(DicomCheckSource& src, DicomFileFacts& facts) {
         if (!src.Read(head, 132)) return false;
         if (std::memcmp(head + 128, "DICM", 4) == 0) start = 132;
     }
-    if (!src.Seek(start)) return false;
+    // Nothing after the preamble is no DICOM file.
+    if (!src.Seek(start) || src.Pos() == src.Size()) return false;
     // File meta group: explicit VR little endian elements of group 0002.
     bool haveSyntax = false;
     for (;;) {
@@ -331,7 +332,11 @@ bool DicomCheckWalkFile(DicomCheckSource& src, DicomFileFacts& facts) {
             length = DicomCheckU16(b, false);
         }
         if (length == kDicomUndefinedLength || length > src.Size() - src.Pos()) return false;
-        if (DicomCheckU16(tag + 2, false) == 0x0010 && length <= 64) {
+        if (DicomCheckU16(tag + 2, false) == 0x0000 && length == 4) {
+            // The group length must not reach past the file.
+            unsigned char g[4];
+            if (!src.Read(g, 4) || DicomCheckU32(g, false) > src.Size() - src.Pos()) return false;
+        } else if (DicomCheckU16(tag + 2, false) == 0x0010 && length <= 64) {
             std::vector<unsigned char> value(length);
             if (!src.Read(value.data(), length)) return false;
             facts.transferSyntax = DicomCheckText(value);
@@ -340,6 +345,8 @@ bool DicomCheckWalkFile(DicomCheckSource& src, DicomFileFacts& facts) {
             return false;
         }
     }
+    // A meta group alone, without a data set, is refused too.
+    if (src.Pos() == src.Size()) return false;
     DicomCheckEncoding enc{true, false};
     bool deflated = false;
     if (haveSyntax) {
