@@ -1,6 +1,7 @@
 // gdcmImage: a copy of the image that gdcm::ImageReader read, whose
-// AreOverlaysInPixelData always answers true. DicomRead decodes the pixel data from it
-// after detaching its overlays, so GDCM leaves the pixel values as stored.
+// AreOverlaysInPixelData answers true whenever the samples have bits outside bits
+// stored, so GDCM clears those bits (where overlays may live) as it decodes. DicomRead
+// decodes the pixel data from it after detaching its overlays.
 #ifndef KRT_MEX_DICOMREAD_GDCMIMAGE_H
 #define KRT_MEX_DICOMREAD_GDCMIMAGE_H
 
