@@ -125,6 +125,9 @@ private:
     bool Value(std::uint16_t group, std::uint16_t element, gdcm::VR::VRType vr, std::uint32_t length,
                std::uint64_t end, DicomCheckEncoding enc, int depth, bool topPixelData) {
         const bool top = depth == 0;
+        // A private creator holds a text; GDCM reads it as one and stops on anything else.
+        const bool creator = (group & 1) != 0 && element >= 0x0010 && element <= 0x00FF;
+        if (creator && (vr == gdcm::VR::SQ || length == kDicomUndefinedLength)) return false;
         if (topPixelData) {
             facts.hasPixelData = true;
             facts.pixelDataEncapsulated = length == kDicomUndefinedLength;
@@ -151,6 +154,7 @@ private:
             const bool item = DicomCheckU16(first, be) == 0xFFFE && DicomCheckU16(first + 2, be) == 0xE000;
             if (!src.Seek(start)) return false;
             if (item) {
+                if (creator) return false;
                 const DicomCheckEncoding inner = vr == gdcm::VR::UN ? DicomCheckEncoding{false, false} : enc;
                 return Sequence(valueEnd, false, inner, depth);
             }

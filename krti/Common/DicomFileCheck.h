@@ -4,7 +4,7 @@
 // anything but a regular file, an element, item or fragment longer than its container
 // or the file, an undefined length without its delimiter, an unknown value
 // representation in an explicit-VR set, a stray delimiter, nesting deeper than 64
-// sequences, a meta group length past the end of the file, nothing after the preamble
+// sequences, a private creator holding items, a meta group length past the end of the file, nothing after the preamble
 // or after the meta group. It reads the optional 128-byte preamble and "DICM", the file meta group
 // (explicit VR little endian), then the data set in the transfer syntax the meta group
 // names (implicit or explicit VR, little or big endian; deflated sets are inflated with

@@ -45,17 +45,17 @@ void DicomWriteVerify(bool condition, const char* message) {
     if (!condition) Exception::Verify(false, message, __FILE__, __LINE__, 0);
 }
 
-const char* kCompressionNames[4] = {"None", "JPEG lossless", "JPEG lossy", "RLE"};
-const int kCompressionCodes[4] = {0, 1, 2, 3};
-const char* kCreateNames[2] = {"Create", "Copy"};
-const int kCreateCodes[2] = {1, 0};
-const char* kEndianNames[4] = {"Big", "ieee-be", "Little", "ieee-le"};
-const int kEndianCodes[4] = {0, 0, 1, 1};
-const char* kVRNames[2] = {"Explicit", "Implicit"};
-const int kVRCodes[2] = {0, 1};
-const char* kObjectNames[3] = {"ct image storage", "mr image storage", "secondary capture image storage"};
-const int kObjectCodes[3] = {0, 1, 2};
-const char* kObjectUIDs[3] = {"1.2.840.10008.5.1.4.1.1.2", "1.2.840.10008.5.1.4.1.1.4", "1.2.840.10008.5.1.4.1.1.7"};
+const char* kDicomWriteCompressionNames[4] = {"None", "JPEG lossless", "JPEG lossy", "RLE"};
+const int kDicomWriteCompressionCodes[4] = {0, 1, 2, 3};
+const char* kDicomWriteCreateNames[2] = {"Create", "Copy"};
+const int kDicomWriteCreateCodes[2] = {1, 0};
+const char* kDicomWriteEndianNames[4] = {"Big", "ieee-be", "Little", "ieee-le"};
+const int kDicomWriteEndianCodes[4] = {0, 0, 1, 1};
+const char* kDicomWriteVRNames[2] = {"Explicit", "Implicit"};
+const int kDicomWriteVRCodes[2] = {0, 1};
+const char* kDicomWriteObjectNames[3] = {"ct image storage", "mr image storage", "secondary capture image storage"};
+const int kDicomWriteObjectCodes[3] = {0, 1, 2};
+const char* kDicomWriteObjectUIDs[3] = {"1.2.840.10008.5.1.4.1.1.2", "1.2.840.10008.5.1.4.1.1.4", "1.2.840.10008.5.1.4.1.1.7"};
 
 enum DicomWriteArg { dwImage, dwMap, dwFilePath, dwMetaData };
 
@@ -97,18 +97,18 @@ struct DicomWriteOptions {
 
 DicomWriteOptions ReadDicomWriteOptions(MexArgs& args) {
     DicomWriteOptions o;
-    StrVal compression{kCompressionNames, kCompressionCodes, 4};
+    StrVal compression{kDicomWriteCompressionNames, kDicomWriteCompressionCodes, 4};
     if (ParseArguments("CompressionMode", args, 0, "DicomWrite", &compression) != 0)
         WarnMsgTxt("Comression mode is not supported. The image data will be written uncompressed");
-    StrVal create{kCreateNames, kCreateCodes, 2};
+    StrVal create{kDicomWriteCreateNames, kDicomWriteCreateCodes, 2};
     ParseArguments("CreateMode", args, 1, "DicomWrite", &create);
     ParsePropertyValues("Dictionary", args, AutoPtr<myA>(), csChar, atVector);
     AutoPtr<myA> syntax = ParsePropertyValues("TransferSyntax", args, AutoPtr<myA>(), csChar, atNonEmpty);
     if (syntax.Get() != nullptr && !syntax->IsEmpty())
         o.syntax = gdcm::TransferSyntax::GetTSType(GetStdString(AutoPtr<myArray>(syntax)).c_str());
-    StrVal endian{kEndianNames, kEndianCodes, 4};
+    StrVal endian{kDicomWriteEndianNames, kDicomWriteEndianCodes, 4};
     o.endian = ParseArguments("Endian", args, 1, "DicomWrite", &endian);
-    StrVal vr{kVRNames, kVRCodes, 2};
+    StrVal vr{kDicomWriteVRNames, kDicomWriteVRCodes, 2};
     o.vr = ParseArguments("VR", args, 1, "DicomWrite", &vr);
     AutoPtr<myA> writePrivate =
         ParsePropertyValues("WritePrivate", args, AutoPtr<myA>(), csNumericArray | csLogical, atNonEmpty | atScalar);
@@ -117,7 +117,7 @@ DicomWriteOptions ReadDicomWriteOptions(MexArgs& args) {
         GetValue(AutoPtr<myArray>(writePrivate), v, 0);
         o.writePrivate = v != 0 && !std::isnan(v);
     }
-    StrVal object{kObjectNames, kObjectCodes, 3};
+    StrVal object{kDicomWriteObjectNames, kDicomWriteObjectCodes, 3};
     o.objectType = ParseArguments("ObjectType", args, -1, "DicomWrite", &object);
     AutoPtr<myA> sop = ParsePropertyValues("SOPClassUID", args, AutoPtr<myA>(), csChar, atVector);
     if (sop.Get() != nullptr && !sop->IsEmpty()) o.sopClass = GetStdString(AutoPtr<myArray>(sop));
@@ -323,7 +323,7 @@ extern "C" void DicomWriteMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray
         }
         if (options.objectType >= 0) {
             DicomWriteVerify(options.objectType <= 2, "Index out of range");
-            DicomWriteUID(file.GetHeader(), kObjectUIDs[options.objectType]);
+            DicomWriteUID(file.GetHeader(), kDicomWriteObjectUIDs[options.objectType]);
         } else if (!options.sopClass.empty()) {
             DicomWriteVerify(gdcm::MediaStorage::GetMSType(options.sopClass.c_str()) != gdcm::MediaStorage::MS_END,
                              "Unrecognizad values for 'SOPClassUID'");

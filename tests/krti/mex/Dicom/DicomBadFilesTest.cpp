@@ -78,7 +78,7 @@ TEST_F(DicomBadFilesTest, TruncationsAtEveryOffset) {
         const int status = RunInChild([&] {
             zoraru::Array file = Text(path);
             zoraru::Result r = zoraru::Call("DicomReadMex", 1, {file.get()});
-            if (r.ok() || !r.outputs.empty() && r.outputs[0]) return 1;
+            if (r.ok() || (!r.outputs.empty() && r.outputs[0])) return 1;
             zoraru::Call("DicomInfoMex", 1, {file.get()});
             return 0;
         });
@@ -142,6 +142,18 @@ TEST_F(DicomBadFilesTest, StructuralFaultsAreRefused) {
         d.Text(0x0008, 0x1150, "UI", "1.2.3");
         d.GreyImage(2, 2);
         cases.push_back({"item past its sequence", d.b});
+    }
+    {
+        // A private creator that holds a sequence instead of its text.
+        DicomBytes d;
+        d.Start(kExplicitLE);
+        d.Header(0x0009, 0x0010, "SQ", 0xFFFFFFFF, true);
+        d.Item(0xFFFFFFFF);
+        d.ItemEnd();
+        d.SequenceEnd();
+        d.Text(0x0009, 0x1001, "LO", "private");
+        d.GreyImage(2, 2);
+        cases.push_back({"creator sequence", d.b});
     }
     {
         // A pixel data value shorter than the geometry.
