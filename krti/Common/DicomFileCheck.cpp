@@ -1,0 +1,445 @@
+// The bounded walk over a DICOM file that the readers run before GDCM parses it, and
+// the image checks of the reader (see DicomFileCheck.h).
+#include "Common/DicomFileCheck.h"
+
+#include <sys/stat.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <gdcmPhotometricInterpretation.h>
+#include <gdcmTransferSyntax.h>
+#include <gdcmVR.h>
+
+#include "Exception.h"
+
+namespace {
+
+const int kDicomCheckMaxDepth = 64;
+const std::uint32_t kDicomUndefinedLength = 0xFFFFFFFFu;
+// Largest data set a deflated file may inflate to.
+const std::uint64_t kDicomInflateLimit = std::uint64_t(1) << 31;
+
+// Bytes of the file or of an inflated data set, read within their size only.
+class DicomCheckSource {
+public:
+    DicomCheckSource(std::FILE* file, std::uint64_t size) : file(file), data(nullptr), size(size), pos(0) {}
+    DicomCheckSource(const unsigned char* data, std::uint64_t size) : file(nullptr), data(data), size(size), pos(0) {}
+
+    bool Read(void* destination, std::uint64_t n) {
+        if (n > size - pos) return false;
+        if (data != nullptr) {
+            std::memcpy(destination, data + pos, n);
+        } else if (n > 0 && std::fread(destination, 1, n, file) != n) {
+            return false;
+        }
+        pos += n;
+        return true;
+    }
+    bool Seek(std::uint64_t target) {
+        if (target > size) return false;
+        if (file != nullptr && target != pos && fseeko(file, static_cast<off_t>(target), SEEK_SET) != 0) return false;
+        pos = target;
+        return true;
+    }
+    bool Skip(std::uint64_t n) { return n <= size - pos && Seek(pos + n); }
+    std::uint64_t Pos() const { return pos; }
+    std::uint64_t Size() const { return size; }
+
+private:
+    std::FILE* file;
+    const unsigned char* data;
+    std::uint64_t size;
+    std::uint64_t pos;
+};
+
+std::uint16_t DicomCheckU16(const unsigned char* b, bool bigEndian) {
+    return bigEndian ? std::uint16_t((b[0] << 8) | b[1]) : std::uint16_t(b[0] | (b[1] << 8));
+}
+std::uint32_t DicomCheckU32(const unsigned char* b, bool bigEndian) {
+    if (bigEndian) return (std::uint32_t(b[0]) << 24) | (std::uint32_t(b[1]) << 16) | (std::uint32_t(b[2]) << 8) | b[3];
+    return std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) | (std::uint32_t(b[2]) << 16) | (std::uint32_t(b[3]) << 24);
+}
+
+// The text of a value without trailing blanks and NULs, leading blanks dropped too.
+std::string DicomCheckText(const std::vector<unsigned char>& v) {
+    std::string s(v.begin(), v.end());
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
+    std::size_t first = 0;
+    while (first < s.size() && s[first] == ' ') ++first;
+    return s.substr(first);
+}
+
+struct DicomCheckEncoding {
+    bool explicitVR;
+    bool bigEndian;
+};
+
+class DicomWalker {
+public:
+    DicomWalker(DicomCheckSource& source, DicomFileFacts& facts) : src(source), facts(facts) {}
+
+    // Elements up to end (defined length) or up to the item delimiter (undefined).
+    bool DataSet(std::uint64_t end, bool undefined, DicomCheckEncoding enc, int depth, bool top) {
+        for (;;) {
+            if (!undefined && src.Pos() == end) return true;
+            unsigned char head[8];
+            if (!src.Read(head, 4)) return false;
+            const std::uint16_t group = DicomCheckU16(head, enc.bigEndian);
+            const std::uint16_t element = DicomCheckU16(head + 2, enc.bigEndian);
+            if (group == 0xFFFE) {
+                // Only the item delimiter of an undefined-length item may stand here.
+                if (!undefined || element != 0xE00D) return false;
+                return src.Read(head, 4);
+            }
+            std::uint32_t length = 0;
+            gdcm::VR::VRType vr = gdcm::VR::INVALID;
+            if (enc.explicitVR) {
+                char code[3] = {0, 0, 0};
+                if (!src.Read(code, 2)) return false;
+                vr = gdcm::VR::GetVRTypeFromFile(code);
+                if (vr == gdcm::VR::INVALID || vr == gdcm::VR::VR_END) return false;
+                if (vr & gdcm::VR::VL32) {
+                    if (!src.Read(head, 6)) return false;
+                    length = DicomCheckU32(head + 2, enc.bigEndian);
+                } else {
+                    if (!src.Read(head, 2)) return false;
+                    length = DicomCheckU16(head, enc.bigEndian);
+                }
+            } else {
+                if (!src.Read(head, 4)) return false;
+                length = DicomCheckU32(head, enc.bigEndian);
+            }
+            const bool pixelData = group == 0x7FE0 && element == 0x0010;
+            if (!Value(group, element, vr, length, undefined ? src.Size() : end, enc, depth, top && pixelData))
+                return false;
+            if (!undefined && src.Pos() > end) return false;
+        }
+    }
+
+private:
+    bool Value(std::uint16_t group, std::uint16_t element, gdcm::VR::VRType vr, std::uint32_t length,
+               std::uint64_t end, DicomCheckEncoding enc, int depth, bool topPixelData) {
+        const bool top = depth == 0;
+        // A private creator holds a text; GDCM reads it as one and stops on anything else.
+        const bool creator = (group & 1) != 0 && element >= 0x0010 && element <= 0x00FF;
+        if (creator && (vr == gdcm::VR::SQ || length == kDicomUndefinedLength)) return false;
+        if (topPixelData) {
+            facts.hasPixelData = true;
+            facts.pixelDataEncapsulated = length == kDicomUndefinedLength;
+            facts.pixelDataLength = length == kDicomUndefinedLength ? 0 : length;
+        }
+        if (length == kDicomUndefinedLength) {
+            if (group == 0x7FE0 && element == 0x0010 && (vr == gdcm::VR::INVALID || vr == gdcm::VR::OB ||
+                                                         vr == gdcm::VR::OW || vr == gdcm::VR::UN))
+                return Fragments(enc.bigEndian);
+            if (enc.explicitVR && vr == gdcm::VR::UN) return Sequence(0, true, DicomCheckEncoding{false, false}, depth);
+            if (enc.explicitVR && vr != gdcm::VR::SQ) return false;
+            return Sequence(0, true, enc, depth);
+        }
+        const std::uint64_t start = src.Pos();
+        if (length > end - start || length > src.Size() - start) return false;
+        const std::uint64_t valueEnd = start + length;
+        if (vr == gdcm::VR::SQ) return Sequence(valueEnd, false, enc, depth);
+        // An implicit or UN value that opens with an item tag is read as a sequence by
+        // GDCM when its dictionary says so: walk it as one.
+        if ((!enc.explicitVR || vr == gdcm::VR::UN) && length >= 8) {
+            unsigned char first[4];
+            if (!src.Read(first, 4)) return false;
+            const bool be = vr == gdcm::VR::UN ? false : enc.bigEndian;
+            const bool item = DicomCheckU16(first, be) == 0xFFFE && DicomCheckU16(first + 2, be) == 0xE000;
+            if (!src.Seek(start)) return false;
+            if (item) {
+                if (creator) return false;
+                const DicomCheckEncoding inner = vr == gdcm::VR::UN ? DicomCheckEncoding{false, false} : enc;
+                return Sequence(valueEnd, false, inner, depth);
+            }
+        }
+        if (top && length <= 64 && Gathered(group, element)) {
+            std::vector<unsigned char> value(length);
+            if (!src.Read(value.data(), length)) return false;
+            Gather(group, element, value, enc.bigEndian);
+            return true;
+        }
+        if (top && group == 0x0028 && element >= 0x1201 && element <= 0x1203) facts.lutDataLength[element - 0x1201] = length;
+        if (top && group == 0x0028 && element >= 0x1221 && element <= 0x1223) facts.segmentedLut = true;
+        return src.Skip(length);
+    }
+
+    // Items up to end (defined length) or up to the sequence delimiter.
+    bool Sequence(std::uint64_t end, bool undefined, DicomCheckEncoding enc, int depth) {
+        if (depth + 1 > kDicomCheckMaxDepth) return false;
+        for (;;) {
+            if (!undefined && src.Pos() == end) return true;
+            unsigned char head[8];
+            if (!src.Read(head, 8)) return false;
+            const std::uint16_t group = DicomCheckU16(head, enc.bigEndian);
+            const std::uint16_t element = DicomCheckU16(head + 2, enc.bigEndian);
+            const std::uint32_t length = DicomCheckU32(head + 4, enc.bigEndian);
+            if (group != 0xFFFE) return false;
+            if (element == 0xE0DD) return undefined;
+            if (element != 0xE000) return false;
+            if (length == kDicomUndefinedLength) {
+                if (!DataSet(0, true, enc, depth + 1, false)) return false;
+            } else {
+                const std::uint64_t start = src.Pos();
+                const std::uint64_t limit = undefined ? src.Size() : end;
+                if (start > limit || length > limit - start) return false;
+                if (!DataSet(start + length, false, enc, depth + 1, false)) return false;
+            }
+            if (!undefined && src.Pos() > end) return false;
+        }
+    }
+
+    // Encapsulated pixel data: items of defined length up to the sequence delimiter.
+    bool Fragments(bool bigEndian) {
+        for (;;) {
+            unsigned char head[8];
+            if (!src.Read(head, 8)) return false;
+            const std::uint16_t group = DicomCheckU16(head, bigEndian);
+            const std::uint16_t element = DicomCheckU16(head + 2, bigEndian);
+            const std::uint32_t length = DicomCheckU32(head + 4, bigEndian);
+            if (group != 0xFFFE) return false;
+            if (element == 0xE0DD) return true;
+            if (element != 0xE000 || length == kDicomUndefinedLength) return false;
+            if (!src.Skip(length)) return false;
+        }
+    }
+
+    static bool Gathered(std::uint16_t group, std::uint16_t element) {
+        if (group != 0x0028) return false;
+        switch (element) {
+            case 0x0002: case 0x0004: case 0x0008: case 0x0010: case 0x0011:
+            case 0x0100: case 0x0101: case 0x0102:
+            case 0x1101: case 0x1102: case 0x1103:
+            case 0x1201: case 0x1202: case 0x1203:
+            case 0x1221: case 0x1222: case 0x1223:
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    void Gather(std::uint16_t group, std::uint16_t element, const std::vector<unsigned char>& v, bool bigEndian) {
+        (void)group;
+        const long long us = v.size() >= 2 ? DicomCheckU16(v.data(), bigEndian) : -1;
+        switch (element) {
+            case 0x0002: facts.samples = us; break;
+            case 0x0010: facts.rows = us; break;
+            case 0x0011: facts.columns = us; break;
+            case 0x0100: facts.bitsAllocated = us; break;
+            case 0x0101: facts.bitsStored = us; break;
+            case 0x0102: facts.highBit = us; break;
+            case 0x0004:
+                facts.hasPhotometric = true;
+                facts.photometric = DicomCheckText(v);
+                break;
+            case 0x0008: {
+                const std::string text = DicomCheckText(v);
+                char* stop = nullptr;
+                const long long n = text.empty() ? -1 : std::strtoll(text.c_str(), &stop, 10);
+                facts.frames = (stop != nullptr && *stop == '\0') ? n : -1;
+                break;
+            }
+            case 0x1101: case 0x1102: case 0x1103: {
+                const int c = element - 0x1101;
+                facts.lutDescriptorValues[c] = v.size() == 6 ? 3 : -1;
+                for (int k = 0; k < 3 && v.size() == 6; ++k) facts.lutDescriptor[c][k] = DicomCheckU16(&v[2 * k], bigEndian);
+                break;
+            }
+            case 0x1201: case 0x1202: case 0x1203: facts.lutDataLength[element - 0x1201] = (long long)v.size(); break;
+            default: facts.segmentedLut = true; break;
+        }
+    }
+
+    DicomCheckSource& src;
+    DicomFileFacts& facts;
+};
+
+[[noreturn]] void DicomCheckRefuse(const std::string& path) {
+    const std::string message = "Could not read file: " + path + "\n";
+    Exception::Verify(false, message.c_str(), __FILE__, __LINE__, 0);
+    std::abort();  // not reached
+}
+
+struct DicomCheckFileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// Inflates the raw deflate stream from the source's position to its end.
+bool DicomCheckInflate(DicomCheckSource& src, std::vector<unsigned char>& out) {
+    const std::uint64_t remaining = src.Size() - src.Pos();
+    if (remaining > kDicomInflateLimit) return false;
+    std::vector<unsigned char> in(static_cast<std::size_t>(remaining));
+    if (!src.Read(in.data(), remaining)) return false;
+    z_stream z;
+    std::memset(&z, 0, sizeof z);
+    if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return false;
+    z.next_in = in.data();
+    z.avail_in = static_cast<uInt>(in.size());
+    int status = Z_OK;
+    std::vector<unsigned char> chunk(1 << 16);
+    while (status == Z_OK) {
+        z.next_out = chunk.data();
+        z.avail_out = static_cast<uInt>(chunk.size());
+        status = inflate(&z, Z_NO_FLUSH);
+        if (status != Z_OK && status != Z_STREAM_END) break;
+        const std::size_t produced = chunk.size() - z.avail_out;
+        if (out.size() + produced > kDicomInflateLimit) {
+            status = Z_MEM_ERROR;
+            break;
+        }
+        out.insert(out.end(), chunk.begin(), chunk.begin() + produced);
+        if (produced == 0 && z.avail_in == 0 && status == Z_OK) status = Z_BUF_ERROR;
+    }
+    inflateEnd(&z);
+    return status == Z_STREAM_END;
+}
+
+bool DicomCheckWalkFile(DicomCheckSource& src, DicomFileFacts& facts) {
+    DicomWalker walker(src, facts);
+    unsigned char head[132];
+    std::uint64_t start = 0;
+    if (src.Size() >= 132) {
+        if (!src.Read(head, 132)) return false;
+        if (std::memcmp(head + 128, "DICM", 4) == 0) start = 132;
+    }
+    // Nothing after the preamble is no DICOM file.
+    if (!src.Seek(start) || src.Pos() == src.Size()) return false;
+    // File meta group: explicit VR little endian elements of group 0002.
+    bool haveSyntax = false;
+    for (;;) {
+        const std::uint64_t at = src.Pos();
+        unsigned char tag[6];
+        if (!src.Read(tag, 6)) {
+            if (!src.Seek(at)) return false;
+            break;
+        }
+        if (DicomCheckU16(tag, false) != 0x0002) {
+            if (!src.Seek(at)) return false;
+            break;
+        }
+        char code[3] = {char(tag[4]), char(tag[5]), 0};
+        const gdcm::VR::VRType vr = gdcm::VR::GetVRTypeFromFile(code);
+        if (vr == gdcm::VR::INVALID || vr == gdcm::VR::VR_END) return false;
+        std::uint32_t length;
+        unsigned char b[6];
+        if (vr & gdcm::VR::VL32) {
+            if (!src.Read(b, 6)) return false;
+            length = DicomCheckU32(b + 2, false);
+        } else {
+            if (!src.Read(b, 2)) return false;
+            length = DicomCheckU16(b, false);
+        }
+        if (length == kDicomUndefinedLength || length > src.Size() - src.Pos()) return false;
+        if (DicomCheckU16(tag + 2, false) == 0x0000 && length == 4) {
+            // The group length must not reach past the file.
+            unsigned char g[4];
+            if (!src.Read(g, 4) || DicomCheckU32(g, false) > src.Size() - src.Pos()) return false;
+        } else if (DicomCheckU16(tag + 2, false) == 0x0010 && length <= 64) {
+            std::vector<unsigned char> value(length);
+            if (!src.Read(value.data(), length)) return false;
+            facts.transferSyntax = DicomCheckText(value);
+            haveSyntax = true;
+        } else if (!src.Skip(length)) {
+            return false;
+        }
+    }
+    // A meta group alone, without a data set, is refused too.
+    if (src.Pos() == src.Size()) return false;
+    DicomCheckEncoding enc{true, false};
+    bool deflated = false;
+    if (haveSyntax) {
+        const gdcm::TransferSyntax ts(gdcm::TransferSyntax::GetTSType(facts.transferSyntax.c_str()));
+        enc.explicitVR = ts.IsValid() ? ts.IsExplicit() : true;
+        enc.bigEndian = ts == gdcm::TransferSyntax::ExplicitVRBigEndian;
+        deflated = ts == gdcm::TransferSyntax::DeflatedExplicitVRLittleEndian;
+    } else if (src.Pos() < src.Size()) {
+        // No syntax named: explicit when the first element carries a VR code, big
+        // endian when its group reads small only that way.
+        const std::uint64_t at = src.Pos();
+        unsigned char b[6];
+        if (src.Read(b, 6)) {
+            char code[3] = {char(b[4]), char(b[5]), 0};
+            const gdcm::VR::VRType vr = gdcm::VR::GetVRTypeFromFile(code);
+            enc.explicitVR = vr != gdcm::VR::INVALID && vr != gdcm::VR::VR_END;
+            enc.bigEndian = DicomCheckU16(b, false) > 0x00FF && DicomCheckU16(b, true) <= 0x00FF;
+        }
+        if (!src.Seek(at)) return false;
+    }
+    facts.explicitVR = enc.explicitVR;
+    facts.bigEndian = enc.bigEndian;
+    if (deflated) {
+        std::vector<unsigned char> inflated;
+        if (!DicomCheckInflate(src, inflated)) return false;
+        DicomCheckSource memory(inflated.data(), inflated.size());
+        DicomWalker inner(memory, facts);
+        return inner.DataSet(memory.Size(), false, enc, 0, true);
+    }
+    return walker.DataSet(src.Size(), false, enc, 0, true);
+}
+
+}  // namespace
+
+void DicomFileCheck(const std::string& path, DicomFileFacts* facts) {
+    DicomFileFacts local;
+    DicomFileFacts& f = facts != nullptr ? *facts : local;
+    f = DicomFileFacts();
+    struct stat st;
+    if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) DicomCheckRefuse(path);
+    std::unique_ptr<std::FILE, DicomCheckFileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file) DicomCheckRefuse(path);
+    DicomCheckSource src(file.get(), static_cast<std::uint64_t>(st.st_size));
+    if (!DicomCheckWalkFile(src, f)) DicomCheckRefuse(path);
+}
+
+void DicomImageCheck(const std::string& path, const DicomFileFacts& f) {
+    const long long frames = f.frames < 0 ? 1 : f.frames;
+    const long long ba = f.bitsAllocated;
+    const long long stored = f.bitsStored < 0 ? ba : f.bitsStored;
+    const long long high = f.highBit < 0 ? stored - 1 : f.highBit;
+    bool ok = f.rows >= 1 && f.columns >= 1 && f.frames != 0 && frames >= 1 && frames <= 0x7FFFFFFF;
+    ok = ok && (ba == 1 || ba == 8 || ba == 12 || ba == 16 || ba == 32 || ba == 64);
+    ok = ok && stored >= 1 && stored <= ba && high >= stored - 1 && high < ba;
+    ok = ok && (f.samples == 1 || f.samples == 3 || f.samples == 4);
+    gdcm::PhotometricInterpretation::PIType pi = gdcm::PhotometricInterpretation::UNKNOWN;
+    if (f.hasPhotometric) pi = gdcm::PhotometricInterpretation::GetPIType(f.photometric.c_str());
+    ok = ok && f.hasPhotometric && pi != gdcm::PhotometricInterpretation::UNKNOWN &&
+         pi != gdcm::PhotometricInterpretation::PI_END;
+    // Pixel data: encapsulated exactly when the syntax compresses, long enough when not.
+    const gdcm::TransferSyntax ts(f.transferSyntax.empty() ? gdcm::TransferSyntax::ImplicitVRLittleEndian
+                                                            : gdcm::TransferSyntax::GetTSType(f.transferSyntax.c_str()));
+    ok = ok && f.hasPixelData && (ts.IsValid() || f.transferSyntax.empty());
+    if (ok) {
+        const bool compressed = ts.IsEncapsulated();
+        ok = compressed == f.pixelDataEncapsulated;
+        if (ok && !compressed) {
+            const unsigned __int128 bits =
+                (unsigned __int128)f.rows * f.columns * frames * f.samples * static_cast<unsigned long long>(ba);
+            // GDCM's raw decoder takes exactly the bytes the geometry needs (one more
+            // when that count is odd, the value's padding).
+            const unsigned __int128 need = (bits + 7) / 8;
+            ok = f.pixelDataLength == need || (need % 2 == 1 && f.pixelDataLength == need + 1);
+        }
+    }
+    if (!ok) DicomCheckRefuse(path);
+    if (pi != gdcm::PhotometricInterpretation::PALETTE_COLOR) return;
+    for (int c = 0; c < 3; ++c)
+        Exception::Verify(f.lutDescriptorValues[c] == 3, "Internal Error: Unsupported palette type", __FILE__, __LINE__, 0);
+    Exception::Verify(f.lutDescriptor[0][0] == f.lutDescriptor[1][0] && f.lutDescriptor[0][0] == f.lutDescriptor[2][0],
+                      "Internal Error:Inconsistent palette size", __FILE__, __LINE__, 0);
+    const long long entries = f.lutDescriptor[0][0] == 0 ? 65536 : f.lutDescriptor[0][0];
+    bool palette = !f.segmentedLut && (ba == 8 || ba == 16) && f.samples == 1;
+    palette = palette && !(ba == 16 && entries == 256);
+    for (int c = 0; c < 3 && palette; ++c) {
+        const unsigned bitsize = f.lutDescriptor[c][2];
+        palette = f.lutDescriptor[c][1] == 0 && (bitsize == 8 || bitsize == 16);
+        const long long bytes = entries * (bitsize / 8);
+        palette = palette && f.lutDataLength[c] == bytes;
+    }
+    Exception::Verify(palette, "Internal Error: Unsupported palette type", __FILE__, __LINE__, 0);
+}

@@ -1,0 +1,55 @@
+// DicomFileCheck (path, facts): a walk over a DICOM file with bounded reads, run before
+// GDCM parses it. GDCM keeps its assertions and ends the process on some malformed
+// files; the walk refuses them first with "Could not read file: " + path + line feed:
+// anything but a regular file, an element, item or fragment longer than its container
+// or the file, an undefined length without its delimiter, an unknown value
+// representation in an explicit-VR set, a stray delimiter, nesting deeper than 64
+// sequences, a private creator holding items, a meta group length past the end of the file, nothing after the preamble
+// or after the meta group. It reads the optional 128-byte preamble and "DICM", the file meta group
+// (explicit VR little endian), then the data set in the transfer syntax the meta group
+// names (implicit or explicit VR, little or big endian; deflated sets are inflated with
+// zlib first); without a meta group the encoding is guessed from the first element.
+// Values are skipped by seeking, so a large file costs a few reads of its headers.
+// The top-level attributes of the image module are gathered into facts on the way.
+//
+// DicomImageCheck (path, facts): what the image reader needs before GDCM decodes:
+// rows, columns, frames >= 1; bits allocated 1, 8, 12, 16, 32 or 64, bits stored and
+// high bit inside it; 1, 3 or 4 samples; a photometric interpretation GDCM knows;
+// pixel data present, encapsulated exactly when the transfer syntax compresses, and
+// exactly as long as the geometry needs when not (plus the padding byte of an odd
+// count). Failures: "Could not read file: " + path + line feed. Palette
+// images also need three descriptors of three values with equal entry counts
+// ("Internal Error:Inconsistent palette size" otherwise), first mapped value 0, entries
+// of 8 or 16 bits, tables of exactly entries (a descriptor count of 0 means 65536) times
+// entry bytes, bits allocated 8 or 16, no segmented tables and no 256-entry table on a 16-bit
+// image; else "Internal Error: Unsupported palette type".
+#ifndef KRT_COMMON_DICOMFILECHECK_H
+#define KRT_COMMON_DICOMFILECHECK_H
+
+#include <cstdint>
+#include <string>
+
+struct DicomFileFacts {
+    std::string transferSyntax;  // as the meta group gives it, trailing blanks and NULs removed
+    bool bigEndian = false;
+    bool explicitVR = true;
+    // Image module; -1 when absent or unreadable.
+    long long rows = -1, columns = -1, frames = -1, samples = -1;
+    long long bitsAllocated = -1, bitsStored = -1, highBit = -1;
+    bool hasPhotometric = false;
+    std::string photometric;
+    // Palette: descriptor values (count of values read, then up to three), table lengths.
+    int lutDescriptorValues[3] = {0, 0, 0};
+    unsigned lutDescriptor[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
+    long long lutDataLength[3] = {-1, -1, -1};
+    bool segmentedLut = false;
+    // Pixel data (7FE0,0010).
+    bool hasPixelData = false;
+    bool pixelDataEncapsulated = false;
+    std::uint64_t pixelDataLength = 0;
+};
+
+void DicomFileCheck(const std::string& path, DicomFileFacts* facts);
+void DicomImageCheck(const std::string& path, const DicomFileFacts& facts);
+
+#endif  // KRT_COMMON_DICOMFILECHECK_H

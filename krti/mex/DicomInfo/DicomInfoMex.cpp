@@ -1,0 +1,84 @@
+// info = DicomInfo(filePath, 'Dictionary', name): the metadata of a DICOM file as an
+// N x 1 struct array with the fields "name" and "value", one entry per top-level element:
+// the file meta group, then the data set, both in ascending tag order (a sequence is one
+// entry). 'Dictionary' is accepted and ignored with a warning: GDCM's dictionaries are
+// always used. An element whose conversion fails gives a warning with its text and an
+// empty value; the walk goes on. The file is walked by DicomFileCheck before GDCM reads
+// it: a missing or malformed file fails with "Could not read file: " + path + line feed.
+#include <string>
+
+#include <gdcmGlobal.h>
+#include <gdcmReader.h>
+#include <gdcmTrace.h>
+
+#include "CheckInput/CheckInput.h"
+#include "CheckInput/MexGateway.h"
+#include "Common/DicomFileCheck.h"
+#include "Exception.h"
+#include "MatLink.h"
+#include "MexArrays.h"
+#include "TypesConversion/CreateMyNdArray.h"
+#include "mex/DicomInfo/DataElement2MyArray.h"
+#include "mex/DicomInfo/DataElement2MyStruct.h"
+
+namespace {
+
+gdcm::Global gDicomInfoGlobal;
+
+void DicomInfoWalk(const gdcm::DataSet& set, const gdcm::File& file, const gdcm::DataSet& meta,
+                   const gdcm::DataSet& dataSet, const gdcm::Dicts& dicts, const gdcm::Dict& publicDict,
+                   AutoPtr<myStructArray>& result, int& nameIndex, int& valueIndex) {
+    for (gdcm::DataSet::ConstIterator it = set.Begin(); it != set.End(); ++it) {
+        try {
+            DataElement2MyStruct(*it, file, meta, dataSet, dicts, publicDict, result, nameIndex, valueIndex);
+        } catch (const Exception& e) {
+            CSafeVector<char> text(static_cast<int>(e.GetErrMessageLength()) + 1);
+            e.GetErrMessage(text.GetData());
+            WarnMsgTxt(text.GetData());
+            valueIndex = nameIndex;
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" void DicomInfoMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    RunMexBody([&] {
+        gdcm::Trace::SetDebug(false);
+        gdcm::Trace::SetWarning(false);
+        gdcm::Trace::SetError(false);
+        CSafeVector<mxArray*> outputs;
+        outputs.Attach(nlhs > 0 ? nlhs : 0, plhs);
+        CheckArgsCount("DicomInfo", nlhs, 1, 1, nrhs, 1, 3, 0);
+        MexArgs args(3);
+        for (int i = 0; i < nrhs; ++i) args[i] = GetMyA(prhs[i]);
+        const AutoPtr<myA> dictionary = ParsePropertyValues("Dictionary", args, AutoPtr<myA>(), csChar, atVector);
+        if (dictionary.Get() != nullptr)
+            WarnMsgTxt("Currently, custom dictionary is not supprted. Standard dictionary will be used instead");
+        ArgumentTable table(args.GetSize());
+        table.names[0] = "FilePath";
+        table.classes[0] = csChar;
+        table.attributes[0] = atNonEmpty | atVector | atReal | atImage;
+        for (int i = 1; i < args.GetSize(); ++i) table.names[i] = nullptr;
+        CheckArguments(args, table, 0);
+        const std::string path = GetStdString(AutoPtr<myArray>(args[0]));
+
+        DicomFileCheck(path, nullptr);
+        gdcm::Reader reader;
+        reader.SetFileName(path.c_str());
+        const std::string refused = "Could not read file: " + path + "\n";
+        Exception::Verify(reader.Read(), refused.c_str(), __FILE__, __LINE__, 0);
+        const gdcm::File& file = reader.GetFile();
+        const gdcm::DataSet& meta = file.GetHeader();
+        const gdcm::DataSet& dataSet = file.GetDataSet();
+        const gdcm::Dicts& dicts = gDicomInfoGlobal.GetDicts();
+        const gdcm::Dict& publicDict = dicts.GetPublicDict();
+
+        unsigned int n = static_cast<unsigned int>(meta.Size() + dataSet.Size());
+        AutoPtr<myStructArray> result = CreateMyStructArray(1, &n, 2, GetMetadataFieldNames());
+        AssignOutput(outputs, result, 0);
+        int nameIndex = 0, valueIndex = 0;
+        DicomInfoWalk(meta, file, meta, dataSet, dicts, publicDict, result, nameIndex, valueIndex);
+        DicomInfoWalk(dataSet, file, meta, dataSet, dicts, publicDict, result, nameIndex, valueIndex);
+    });
+}

@@ -1,0 +1,233 @@
+// [X, map, alpha, overlays] = DicomRead(filePath, 'Frames', frames): the pixel data of
+// a DICOM file. X is rows x columns x samples [x frames] of the stored class (uint8,
+// uint16, int16, uint32, int32, single, double), all frames or those named by 'Frames'
+// (numbers counted from 1, rounded, any order, repeats allowed; 'all'); a numeric
+// 'Frames' gives X a fourth dimension even for a one-frame image. map is the palette
+// as an L x 3 double array in [0, 1] (8-bit entries / 255, 16-bit entries / 65535) or
+// empty; alpha is always empty; overlays is a logical rows x columns x 1 x G array of
+// the overlay planes or an empty double array. YBR_FULL images come out as RGB.
+// The file is walked by DicomFileCheck before GDCM reads it, so malformed files are
+// refused with "Could not read file: " + path + line feed.
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gdcmGlobal.h>
+#include <gdcmImageReader.h>
+#include <gdcmLookupTable.h>
+#include <gdcmOverlay.h>
+#include <gdcmTrace.h>
+
+#include "CheckInput/CheckInput.h"
+#include "CheckInput/MexGateway.h"
+#include "Common/DicomFileCheck.h"
+#include "Common/Round.h"
+#include "Exception.h"
+#include "MatLink.h"
+#include "MexArrays.h"
+#include "TypesConversion/CreateMyNdArray.h"
+#include "TypesConversion/GetValue.h"
+#include "mex/DicomRead/ReadDicomFrames.h"
+#include "mex/DicomRead/gdcmImage.h"
+
+namespace {
+
+gdcm::Global gDicomReadGlobal;
+
+void DicomReadVerify(bool condition, const std::string& message) {
+    if (!condition) Exception::Verify(false, message.c_str(), __FILE__, __LINE__, 0);
+}
+
+AutoPtr<myArray> DicomReadEmpty() { return CreateMyMatrix(Size2d<int>(0, 0), MyType(mtDouble), false); }
+
+// The palette as an L x 3 double array. The table buffers are zeroed and sized for
+// two bytes per entry whatever GDCM writes. GDCM keeps only the high byte of a 16-bit
+// table on an 8-bit image and hands it back at the odd bytes of the buffer, so such a
+// table is read as 8-bit levels.
+AutoPtr<myArray> DicomReadColorMap(const gdcm::Image& image) {
+    const gdcm::LookupTable& lut = image.GetLUT();
+    unsigned short length[3], subscript[3], bits[3];
+    for (int c = 0; c < 3; ++c)
+        lut.GetLUTDescriptor(gdcm::LookupTable::LookupTableType(c), length[c], subscript[c], bits[c]);
+    DicomReadVerify(length[0] == length[1] && length[0] == length[2], "Internal Error:Inconsistent palette size");
+    const int L = length[0] == 0 ? 65536 : length[0];
+    const int entryBytes = bits[2] / 8;
+    DicomReadVerify(entryBytes == 1 || entryBytes == 2, "Internal Error: Unsupported palette type");
+    const bool wide = entryBytes == 2 && lut.GetBitSample() == 16;
+    const bool highBytes = entryBytes == 2 && !wide;
+    AutoPtr<myArray> map = CreateMyMatrix(Size2d<int>(L, 3), MyType(mtDouble), false);
+    double* m = static_cast<double*>(map->GetPr());
+    std::vector<unsigned char> table(2 * std::size_t(L) + 2);
+    for (int c = 0; c < 3; ++c) {
+        std::fill(table.begin(), table.end(), 0);
+        unsigned int n = 0;
+        lut.GetLUT(gdcm::LookupTable::LookupTableType(c), table.data(), n);
+        for (int j = 0; j < L; ++j) {
+            if (wide) {
+                unsigned short v;
+                std::memcpy(&v, &table[2 * std::size_t(j)], 2);
+                m[j + c * std::size_t(L)] = v * (1.0 / 65535.0);
+            } else {
+                m[j + c * std::size_t(L)] = table[highBytes ? 2 * std::size_t(j) + 1 : j] * (1.0 / 255.0);
+            }
+        }
+    }
+    return map;
+}
+
+// The overlay planes as a logical rows x columns x 1 x G array, 1 where set.
+AutoPtr<myArray> DicomReadOverlays(const gdcm::Image& image, int rows, int columns) {
+    const int G = static_cast<int>(image.GetNumberOfOverlays());
+    const gdcm::Overlay& first = image.GetOverlay(0);
+    CVector2<int> dims(4);
+    dims[0] = first.GetRows();
+    dims[1] = first.GetColumns();
+    dims[2] = 1;
+    dims[3] = G;
+    DicomReadVerify(dims[0] == rows && dims[1] == columns, "Reshape must preserve the number of elements");
+    AutoPtr<myArray> planes = CreateMyNdArray(dims, MyType(mtLogical), false);
+    unsigned char* out = static_cast<unsigned char*>(planes->GetPr());
+    const std::size_t plane = std::size_t(rows) * columns;
+    std::vector<char> unpacked(plane);
+    for (int k = 0; k < G; ++k) {
+        const gdcm::Overlay overlay(image.GetOverlay(k));
+        DicomReadVerify(overlay.GetRows() == rows && overlay.GetColumns() == columns,
+                        "Internal Error: Wrong size of overlay data");
+        std::fill(unpacked.begin(), unpacked.end(), 0);
+        DicomReadVerify(overlay.GetUnpackBufferLength() == plane && overlay.GetUnpackBuffer(unpacked.data(), plane),
+                        "Internal Error: Wrong size of overlay data");
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                out[k * plane + r + std::size_t(c) * rows] = unpacked[std::size_t(r) * columns + c] != 0 ? 1 : 0;
+    }
+    return planes;
+}
+
+// The 'Frames' value: empty for all frames, else the zero-based frame numbers.
+bool DicomReadFrames(MexArgs& args, std::vector<int>& frames) {
+    AutoPtr<myA> value = ParsePropertyValues("Frames", args, AutoPtr<myA>(), csNumericArray | csChar, atVector);
+    if (value.Get() == nullptr) return false;
+    if (value->GetClassSet() == csChar) {
+        AutoPtr<myArray> text(value);
+        DicomReadVerify(text->GetNumberOfElements() < 100, "String length exceeding the maximal length.");
+        const std::string s = GetStdString(text);
+        DicomReadVerify(s.size() == 3 && std::tolower(s[0]) == 'a' && std::tolower(s[1]) == 'l' &&
+                            std::tolower(s[2]) == 'l',
+                        "\"frame\" property expected to be numerical array or \"all\"");
+        return false;
+    }
+    CheckArgument(value, csNumericArray, atNonEmpty | atVector | atReal | atPositive, "Frames", -1, nullptr);
+    AutoPtr<myArray> numbers(value);
+    const int K = numbers->GetNumberOfElements();
+    frames.resize(K);
+    for (int i = 0; i < K; ++i) {
+        double v = 0;
+        GetValue(numbers, v, i);
+        // Positive and finite by the check; far beyond any frame count saturates.
+        frames[i] = v >= double(INT_MAX) ? INT_MAX - 1 : Round(v) - 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+extern "C" void DicomReadMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    RunMexBody([&] {
+        gdcm::Trace::SetDebug(false);
+        gdcm::Trace::SetWarning(false);
+        gdcm::Trace::SetError(false);
+        CSafeVector<mxArray*> outputs;
+        outputs.Attach(nlhs > 0 ? nlhs : 0, plhs);
+        CheckArgsCount("DicomRead", nlhs, 1, 4, nrhs, 1, 3, 0);
+        MexArgs args(3);
+        for (int i = 0; i < nrhs; ++i) args[i] = GetMyA(prhs[i]);
+        std::vector<int> frames;
+        const bool selected = DicomReadFrames(args, frames);
+        ArgumentTable table(args.GetSize());
+        table.names[0] = "FilePath";
+        table.classes[0] = csChar;
+        table.attributes[0] = atNonEmpty | atVector | atReal | atImage;
+        for (int i = 1; i < args.GetSize(); ++i) table.names[i] = nullptr;
+        CheckArguments(args, table, 0);
+        const std::string path = GetStdString(AutoPtr<myArray>(args[0]));
+
+        DicomFileFacts facts;
+        DicomFileCheck(path, &facts);
+        DicomImageCheck(path, facts);
+        gdcm::ImageReader reader;
+        reader.SetFileName(path.c_str());
+        DicomReadVerify(reader.Read(), "Could not read file: " + path + "\n");
+        gdcmImage image(reader.GetImage());
+
+        const unsigned n = image.GetNumberOfDimensions();
+        const unsigned* dims = image.GetDimensions();
+        const gdcm::PixelFormat format = image.GetPixelFormat();
+        const int samples = format.GetSamplesPerPixel();
+        const gdcm::PhotometricInterpretation::PIType photometric = image.GetPhotometricInterpretation();
+        if (nlhs >= 2) {
+            AutoPtr<myArray> map =
+                photometric == gdcm::PhotometricInterpretation::PALETTE_COLOR ? DicomReadColorMap(image) : DicomReadEmpty();
+            AssignOutput(outputs, map, 1);
+        }
+        const bool planar = image.GetPlanarConfiguration() != 0;
+        DicomReadVerify(n <= 3, "Dimension cannot exceed 3");
+        DicomFrameRequest request;
+        request.columns = static_cast<int>(dims[0]);
+        request.rows = n > 1 ? static_cast<int>(dims[1]) : 1;
+        request.samples = samples > 1 ? samples : 1;
+        request.fileFrames = n == 3 ? static_cast<int>(dims[2]) : 1;
+        request.planar = planar;
+        request.convertYbrFull = photometric == gdcm::PhotometricInterpretation::YBR_FULL;
+        if (selected) {
+            int largest = 0;
+            for (int f : frames) largest = std::max(largest, f);
+            DicomReadVerify(largest < request.fileFrames, "'Frames' value exceeds the number of frames in the file");
+            request.frameIndices = frames;
+        } else {
+            for (int f = 0; f < request.fileFrames; ++f) request.frameIndices.push_back(f);
+        }
+        const bool frameEntry = n == 3 || selected;
+        request.outputDims.Resize(frameEntry ? 4 : 3);
+        request.outputDims[0] = request.rows;
+        request.outputDims[1] = request.columns;
+        request.outputDims[2] = request.samples;
+        if (frameEntry) request.outputDims[3] = static_cast<int>(request.frameIndices.size());
+
+        if (nlhs >= 3) {
+            DicomReadVerify(photometric != gdcm::PhotometricInterpretation::ARGB, "Alpha channel not supported");
+            AutoPtr<myArray> alpha = DicomReadEmpty();
+            AssignOutput(outputs, alpha, 2);
+        }
+        const unsigned G = static_cast<unsigned>(image.GetNumberOfOverlays());
+        if (nlhs >= 4) {
+            AutoPtr<myArray> overlays =
+                G == 0 ? DicomReadEmpty() : DicomReadOverlays(image, request.rows, request.columns);
+            AssignOutput(outputs, overlays, 3);
+        }
+        for (unsigned k = 0; k < G; ++k) {
+            image.GetOverlay(k).SetBitPosition(0);
+            image.GetOverlay(k).SetColumns(0);
+            image.GetOverlay(k).SetRows(0);
+        }
+        image.SetNumberOfOverlays(0);
+
+        AutoPtr<myArray> result;
+        switch (format.GetScalarType()) {
+            case gdcm::PixelFormat::UINT8: ReadDicomFrames<unsigned char>(image, request, result); break;
+            case gdcm::PixelFormat::INT8: DicomReadVerify(false, "no support for 8-bits signed data "); break;
+            case gdcm::PixelFormat::UINT12:
+            case gdcm::PixelFormat::UINT16: ReadDicomFrames<unsigned short>(image, request, result); break;
+            case gdcm::PixelFormat::INT12:
+            case gdcm::PixelFormat::INT16: ReadDicomFrames<short>(image, request, result); break;
+            case gdcm::PixelFormat::UINT32: ReadDicomFrames<unsigned int>(image, request, result); break;
+            case gdcm::PixelFormat::INT32: ReadDicomFrames<int>(image, request, result); break;
+            case gdcm::PixelFormat::FLOAT32: ReadDicomFrames<float>(image, request, result); break;
+            case gdcm::PixelFormat::FLOAT64: ReadDicomFrames<double>(image, request, result); break;
+            default: DicomReadVerify(false, "Unsupported data type");
+        }
+        AssignOutput(outputs, result, 0);
+    });
+}

@@ -1,0 +1,349 @@
+// list = DicomWrite(image, [map,] filePath, [metadata,] options...): writes an image to a
+// DICOM file through GDCM. image is rows x columns [x samples [x frames]] of class uint8,
+// int8, uint16, int16, uint32 or int32 with 1, 3 or 4 samples (MONOCHROME2, RGB, ARGB;
+// PALETTE COLOR with a map of N x 3 values in [0, 1], 8- and 16-bit images only), pixel
+// data uncompressed, planar. metadata is a struct array with the fields "Name" and
+// "Value" (in this order); entries GDCM's dictionary does not name, or whose value cannot
+// be encoded, are listed in the optional output (fields "name" and "reason") and not
+// written. Options: "CompressionMode" (only "None" is honoured; others warn),
+// "CreateMode", "Dictionary" (ignored), "TransferSyntax" (a UID; compressed syntaxes are
+// refused), "Endian" and "VR" (when TransferSyntax does not decide; Implicit VR Little
+// Endian by default, big endian needs explicit VR), "WritePrivate", "ObjectType" and
+// "SOPClassUID" (the storage class in the file meta information). The file is written to
+// a temporary file in the target folder and renamed on success; on failure the target is
+// untouched.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gdcmGlobal.h>
+#include <gdcmImage.h>
+#include <gdcmImageWriter.h>
+#include <gdcmLookupTable.h>
+#include <gdcmMediaStorage.h>
+#include <gdcmTrace.h>
+
+#include "CheckInput/CheckInput.h"
+#include "CheckInput/MexGateway.h"
+#include "Exception.h"
+#include "MatLink.h"
+#include "MexArrays.h"
+#include "TypesConversion/CreateMyNdArray.h"
+#include "TypesConversion/GetValue.h"
+#include "mex/DicomInfo/MyA2DataElement.h"
+#include "mex/DicomWrite/WriteDicomFrames.h"
+
+namespace {
+
+gdcm::Global gDicomWriteGlobal;
+
+void DicomWriteVerify(bool condition, const char* message) {
+    if (!condition) Exception::Verify(false, message, __FILE__, __LINE__, 0);
+}
+
+const char* kDicomWriteCompressionNames[4] = {"None", "JPEG lossless", "JPEG lossy", "RLE"};
+const int kDicomWriteCompressionCodes[4] = {0, 1, 2, 3};
+const char* kDicomWriteCreateNames[2] = {"Create", "Copy"};
+const int kDicomWriteCreateCodes[2] = {1, 0};
+const char* kDicomWriteEndianNames[4] = {"Big", "ieee-be", "Little", "ieee-le"};
+const int kDicomWriteEndianCodes[4] = {0, 0, 1, 1};
+const char* kDicomWriteVRNames[2] = {"Explicit", "Implicit"};
+const int kDicomWriteVRCodes[2] = {0, 1};
+const char* kDicomWriteObjectNames[3] = {"ct image storage", "mr image storage", "secondary capture image storage"};
+const int kDicomWriteObjectCodes[3] = {0, 1, 2};
+const char* kDicomWriteObjectUIDs[3] = {"1.2.840.10008.5.1.4.1.1.2", "1.2.840.10008.5.1.4.1.1.4", "1.2.840.10008.5.1.4.1.1.7"};
+
+enum DicomWriteArg { dwImage, dwMap, dwFilePath, dwMetaData };
+
+// The argument table of the call form: its named arguments, then rows without a name.
+void CheckDicomWriteArgs(MexArgs& args, const std::vector<DicomWriteArg>& form) {
+    ArgumentTable table(args.GetSize());
+    for (int i = 0; i < args.GetSize(); ++i) table.names[i] = nullptr;
+    for (std::size_t i = 0; i < form.size() && int(i) < args.GetSize(); ++i) {
+        switch (form[i]) {
+            case dwImage:
+            case dwMap:
+                table.names[i] = form[i] == dwImage ? "Image" : "Map";
+                table.classes[i] = SupportedTypes();
+                table.attributes[i] = atNonEmpty | atReal | atImage;
+                break;
+            case dwFilePath:
+                table.names[i] = "FilePath";
+                table.classes[i] = csChar;
+                table.attributes[i] = atNonEmpty | atVector | atReal | atImage;
+                break;
+            case dwMetaData:
+                table.names[i] = "MetaData";
+                table.classes[i] = csStruct;
+                table.attributes[i] = 0;
+                break;
+        }
+    }
+    CheckArguments(args, table, 0);
+}
+
+// The options, read in their order; each pair leaves the list.
+struct DicomWriteOptions {
+    gdcm::TransferSyntax::TSType syntax = gdcm::TransferSyntax::TS_END;
+    int endian = 1, vr = 1;
+    bool writePrivate = false;
+    int objectType = -1;
+    std::string sopClass;
+};
+
+DicomWriteOptions ReadDicomWriteOptions(MexArgs& args) {
+    DicomWriteOptions o;
+    StrVal compression{kDicomWriteCompressionNames, kDicomWriteCompressionCodes, 4};
+    if (ParseArguments("CompressionMode", args, 0, "DicomWrite", &compression) != 0)
+        WarnMsgTxt("Comression mode is not supported. The image data will be written uncompressed");
+    StrVal create{kDicomWriteCreateNames, kDicomWriteCreateCodes, 2};
+    ParseArguments("CreateMode", args, 1, "DicomWrite", &create);
+    ParsePropertyValues("Dictionary", args, AutoPtr<myA>(), csChar, atVector);
+    AutoPtr<myA> syntax = ParsePropertyValues("TransferSyntax", args, AutoPtr<myA>(), csChar, atNonEmpty);
+    if (syntax.Get() != nullptr && !syntax->IsEmpty())
+        o.syntax = gdcm::TransferSyntax::GetTSType(GetStdString(AutoPtr<myArray>(syntax)).c_str());
+    StrVal endian{kDicomWriteEndianNames, kDicomWriteEndianCodes, 4};
+    o.endian = ParseArguments("Endian", args, 1, "DicomWrite", &endian);
+    StrVal vr{kDicomWriteVRNames, kDicomWriteVRCodes, 2};
+    o.vr = ParseArguments("VR", args, 1, "DicomWrite", &vr);
+    AutoPtr<myA> writePrivate =
+        ParsePropertyValues("WritePrivate", args, AutoPtr<myA>(), csNumericArray | csLogical, atNonEmpty | atScalar);
+    if (writePrivate.Get() != nullptr && !writePrivate->IsEmpty()) {
+        double v = 0;
+        GetValue(AutoPtr<myArray>(writePrivate), v, 0);
+        o.writePrivate = v != 0 && !std::isnan(v);
+    }
+    StrVal object{kDicomWriteObjectNames, kDicomWriteObjectCodes, 3};
+    o.objectType = ParseArguments("ObjectType", args, -1, "DicomWrite", &object);
+    AutoPtr<myA> sop = ParsePropertyValues("SOPClassUID", args, AutoPtr<myA>(), csChar, atVector);
+    if (sop.Get() != nullptr && !sop->IsEmpty()) o.sopClass = GetStdString(AutoPtr<myArray>(sop));
+    return o;
+}
+
+// Colour-map level of a value: 256 v rounded down, within 0..255; NaN gives 0.
+unsigned char DicomWriteLevel(double v) {
+    if (!(v > 0)) return 0;
+    const double level = std::floor(256.0 * v);
+    return level >= 255 ? 255 : static_cast<unsigned char>(level);
+}
+
+// The image object: geometry, pixel format, planar configuration, transfer syntax,
+// photometric interpretation, pixel data and palette.
+gdcm::SmartPointer<gdcm::Image> AssembleDicomImage(const AutoPtr<myArray>& image, const std::vector<double>& map,
+                                                   int mapRows, gdcm::TransferSyntax::TSType syntax) {
+    CVector2<int> dims;
+    GetMyDims(image, dims);
+    DicomWriteVerify(dims.GetSize() <= 4, "Dimension cannot exceed 4");
+    const int samples = dims.GetSize() > 2 ? dims[2] : 1;
+    DicomWriteVerify(samples == 1 || samples == 3 || samples == 4, "Samples per pixel must be 1, 3 or 4");
+    const bool palette = mapRows > 0;
+    DicomWriteVerify(!palette || samples == 1, "ColorMap can be defined only on a single channel image");
+    const IppDataType type = image->GetIppDataType();
+    const gdcm::PixelFormat::ScalarType scalar = GetGdcmScalarType(type);
+    DicomWriteVerify(!palette || type == ipp8u || type == ipp8s || type == ipp16u || type == ipp16s,
+                     "ColorMap can be defined only on 8 or 16 bits images");
+
+    gdcm::SmartPointer<gdcm::Image> result = new gdcm::Image;
+    const int count = dims.GetSize() == 4 ? 3 : 2;
+    result->SetNumberOfDimensions(count);
+    result->SetDimension(0, dims[1]);
+    result->SetDimension(1, dims[0]);
+    if (count == 3) result->SetDimension(2, dims[3]);
+    gdcm::PixelFormat format;
+    format.SetScalarType(scalar);
+    format.SetSamplesPerPixel(static_cast<unsigned short>(samples));
+    result->SetPixelFormat(format);
+    result->SetPlanarConfiguration(1);
+    result->SetTransferSyntax(syntax);
+    gdcm::PhotometricInterpretation::PIType pi = gdcm::PhotometricInterpretation::MONOCHROME2;
+    if (palette) pi = gdcm::PhotometricInterpretation::PALETTE_COLOR;
+    if (samples == 3) pi = gdcm::PhotometricInterpretation::RGB;
+    if (samples == 4) pi = gdcm::PhotometricInterpretation::ARGB;
+    result->SetPhotometricInterpretation(pi);
+
+    gdcm::DataElement pixels(gdcm::Tag(0x7FE0, 0x0010), 0, gdcm::VR::INVALID);
+    switch (type) {
+        case ipp8u: WriteDicomFrames<unsigned char>(image, pixels); break;
+        case ipp8s: WriteDicomFrames<signed char>(image, pixels); break;
+        case ipp16u: WriteDicomFrames<unsigned short>(image, pixels); break;
+        case ipp16s: WriteDicomFrames<short>(image, pixels); break;
+        case ipp32u: WriteDicomFrames<unsigned int>(image, pixels); break;
+        default: WriteDicomFrames<int>(image, pixels); break;
+    }
+    if (palette) {
+        // At most 256 entries of 16 bits, the level in the high byte; GDCM takes the
+        // table's byte count.
+        const int n = mapRows < 256 ? mapRows : 256;
+        gdcm::SmartPointer<gdcm::LookupTable> lut = new gdcm::LookupTable;
+        lut->Allocate(8);
+        for (int c = 0; c < 3; ++c) {
+            std::vector<unsigned char> table(2 * std::size_t(n), 0);
+            for (int j = 0; j < n; ++j) table[2 * j + 1] = DicomWriteLevel(map[j + std::size_t(c) * mapRows]);
+            const gdcm::LookupTable::LookupTableType t = gdcm::LookupTable::LookupTableType(c);
+            lut->InitializeLUT(t, static_cast<unsigned short>(n), 0, 16);
+            lut->SetLUT(t, table.data(), static_cast<unsigned int>(table.size()));
+        }
+        result->SetLUT(*lut);
+    }
+    result->SetDataElement(pixels);
+    return result;
+}
+
+// The transfer syntax: the option's when GDCM knows it, else Endian and VR decide.
+gdcm::TransferSyntax::TSType DicomWriteSyntax(const DicomWriteOptions& o) {
+    if (o.syntax != gdcm::TransferSyntax::TS_END) {
+        DicomWriteVerify(!gdcm::TransferSyntax(o.syntax).IsEncapsulated(),
+                         "Compressed transfer syntaxes are not supported");
+        return o.syntax;
+    }
+    if (o.endian == 1) return o.vr == 0 ? gdcm::TransferSyntax::ExplicitVRLittleEndian
+                                        : gdcm::TransferSyntax::ImplicitVRLittleEndian;
+    DicomWriteVerify(o.vr == 0, "Big endian requires explicit VR");
+    return gdcm::TransferSyntax::ExplicitVRBigEndian;
+}
+
+void DicomWriteUID(gdcm::FileMetaInformation& header, const std::string& uid) {
+    gdcm::DataElement de(gdcm::Tag(0x0002, 0x0002), 0, gdcm::VR::INVALID);
+    std::string padded = uid;
+    if (padded.size() % 2) padded += '\0';
+    de.SetByteValue(padded.data(), static_cast<std::uint32_t>(padded.size()));
+    header.Replace(de);
+}
+
+// A temporary file next to the target, removed unless it is renamed.
+class DicomWriteTempFile {
+public:
+    explicit DicomWriteTempFile(const std::string& target) {
+        std::vector<char> name(target.begin(), target.end());
+        const char suffix[] = ".krt-XXXXXX";
+        name.insert(name.end(), suffix, suffix + sizeof suffix);
+        const int fd = mkstemp(name.data());
+        if (fd >= 0) {
+            // The permissions a new file gets, not mkstemp's private ones.
+            const mode_t mask = umask(0);
+            umask(mask);
+            fchmod(fd, 0666 & ~mask);
+            close(fd);
+            path = name.data();
+        }
+    }
+    ~DicomWriteTempFile() {
+        if (!path.empty()) std::remove(path.c_str());
+    }
+    bool Commit(const std::string& target) {
+        if (path.empty() || std::rename(path.c_str(), target.c_str()) != 0) return false;
+        path.clear();
+        return true;
+    }
+    std::string path;
+};
+
+}  // namespace
+
+extern "C" void DicomWriteMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    RunMexBody([&] {
+        gdcm::Trace::SetDebug(false);
+        gdcm::Trace::SetWarning(false);
+        gdcm::Trace::SetError(false);
+        CSafeVector<mxArray*> outputs;
+        outputs.Attach(nlhs > 0 ? nlhs : 0, plhs);
+        CheckArgsCount("DicomWrite", nlhs, 0, 1, nrhs, 1, 21, 0);
+        MexArgs args(nrhs);
+        for (int i = 0; i < nrhs; ++i) args[i] = GetMyA(prhs[i]);
+        const DicomWriteOptions options = ReadDicomWriteOptions(args);
+
+        const int P = args.GetSize();
+        AutoPtr<myArray> second(args[1]);
+        const bool named = second->GetClassSet() == csChar;
+        DicomWriteVerify(named || P > 2, "File name argument is missing");
+        std::vector<DicomWriteArg> form;
+        if (named) form = {dwImage, dwFilePath, dwMetaData};
+        else form = {dwImage, dwMap, dwFilePath, dwMetaData};
+        CheckDicomWriteArgs(args, form);
+        AutoPtr<myArray> image(args[0]);
+        const int pathSlot = named ? 1 : 2;
+        const std::string path = GetStdString(AutoPtr<myArray>(args[pathSlot]));
+        AutoPtr<myStructArray> metadata;
+        if (P > pathSlot + 1) metadata = AutoPtr<myStructArray>(args[pathSlot + 1]);
+        std::vector<double> map;
+        int mapRows = 0;
+        if (!named) {
+            const int n = second->GetNumberOfElements();
+            if (n > 0) {
+                DicomWriteVerify(second->GetN() == 3 && second->GetNumberOfDimensions() == 2,
+                                 "Colormap is expected to be of size [N,3]");
+                mapRows = second->GetM();
+                map.resize(std::size_t(n));
+                for (int i = 0; i < n; ++i) GetValue(second, map[i], i);
+            }
+        }
+        if (metadata.Get() != nullptr) {
+            const char* message = "'MetaData' argument should have two fields: 'Name' and 'Value'";
+            DicomWriteVerify(metadata->GetNumberOfFields() == 2, message);
+            DicomWriteVerify(std::string(metadata->GetFieldName(0)) == "Name" &&
+                                 std::string(metadata->GetFieldName(1)) == "Value",
+                             message);
+        }
+        const gdcm::TransferSyntax::TSType syntax = DicomWriteSyntax(options);
+        gdcm::SmartPointer<gdcm::Image> dicomImage = AssembleDicomImage(image, map, mapRows, syntax);
+
+        std::vector<std::string> names, reasons;
+        gdcm::ImageWriter writer;
+        writer.SetImage(*dicomImage);
+        gdcm::File& file = writer.GetFile();
+        gdcm::DataSet& dataSet = file.GetDataSet();
+        if (metadata.Get() != nullptr) {
+            const gdcm::Dicts& dicts = gDicomWriteGlobal.GetDicts();
+            const gdcm::Dict& publicDict = dicts.GetPublicDict();
+            for (int i = 0; i < metadata->GetNumberOfElements(); ++i) {
+                const std::string name = GetStdString(AutoPtr<myArray>(metadata->GetField(i, 0)));
+                const AutoPtr<myA> value = metadata->GetField(i, 1);
+                gdcm::Tag tag(0x0000, 0x0000);
+                const gdcm::DictEntry& entry = publicDict.GetDictEntryByName(name.c_str(), tag);
+                const char* known = entry.GetName();
+                if (known == nullptr || *known == '\0' || tag == gdcm::Tag(0xFFFF, 0xFFFF)) {
+                    names.push_back(name);
+                    reasons.push_back("Not found in dictionary");
+                    continue;
+                }
+                gdcm::DataElement element(tag, 0, gdcm::VR::INVALID);
+                try {
+                    MyA2DataElement(element, dataSet, file, dicts, publicDict, value, true, options.writePrivate);
+                } catch (const Exception& e) {
+                    CSafeVector<char> text(static_cast<int>(e.GetErrMessageLength()) + 1);
+                    e.GetErrMessage(text.GetData());
+                    names.push_back(name);
+                    reasons.push_back(text.GetData());
+                }
+            }
+        }
+        if (options.objectType >= 0) {
+            DicomWriteVerify(options.objectType <= 2, "Index out of range");
+            DicomWriteUID(file.GetHeader(), kDicomWriteObjectUIDs[options.objectType]);
+        } else if (!options.sopClass.empty()) {
+            DicomWriteVerify(gdcm::MediaStorage::GetMSType(options.sopClass.c_str()) != gdcm::MediaStorage::MS_END,
+                             "Unrecognizad values for 'SOPClassUID'");
+            DicomWriteUID(file.GetHeader(), options.sopClass);
+        }
+        DicomWriteTempFile temp(path);
+        DicomWriteVerify(!temp.path.empty(), "Fail while writing to file");
+        writer.SetFileName(temp.path.c_str());
+        DicomWriteVerify(writer.Write(), "Fail while writing to file");
+        DicomWriteVerify(temp.Commit(path), "Fail while writing to file");
+
+        if (nlhs == 1) {
+            static const char* fields[2] = {"name", "reason"};
+            unsigned int n = static_cast<unsigned int>(names.size());
+            AutoPtr<myStructArray> list = CreateMyStructArray(1, &n, 2, fields);
+            for (unsigned int k = 0; k < n; ++k) {
+                list->SetField(int(k), 0, AutoPtr<myA>(CreateMyString(names[k].c_str())));
+                list->SetField(int(k), 1, AutoPtr<myA>(CreateMyString(reasons[k].c_str())));
+            }
+            AssignOutput(outputs, list, 0);
+        }
+    });
+}

@@ -1,0 +1,139 @@
+// DicomInfoMex on data sets the test writes byte by byte: names, texts, person names,
+// number lists, packed numbers, words, UN, dual VRs, private elements and sequences.
+#include "Dicom/DicomTestSupport.h"
+#include "MexTestSupport.h"
+
+namespace {
+
+class DicomInfoTest : public EntryPointTest {
+protected:
+    // The host counts a struct's fields as arrays of their own: the count is checked
+    // once the outputs are gone, by the fixture.
+    zoraru::Result Info(const std::vector<const mxArray*>& inputs) { return zoraru::Call("DicomInfoMex", 1, inputs); }
+    DicomTempDir dir;
+};
+
+const mxArray* Field(const zoraru::Array& s, int index, const char* name) {
+    return _mx2qv_GetFieldByNumber(s.get(), index, zoraru::FieldNumber(s.get(), name));
+}
+const mxArray* Field(const mxArray* s, int index, const char* name) {
+    for (int f = 0; f < _mx2qv_GetNumberOfFields(s); ++f)
+        if (std::string(_mx2qv_GetFieldNameByNumber(s, f)) == name) return _mx2qv_GetFieldByNumber(s, index, f);
+    return nullptr;
+}
+// Index of the entry with this name, -1 when none.
+int Entry(const zoraru::Array& info, const std::string& name) {
+    const int n = int(zoraru::detail::Count(info.get()));
+    for (int i = 0; i < n; ++i) {
+        const mxArray* v = Field(info, i, "name");
+        if (v != nullptr && zoraru::Text(v) == name) return i;
+    }
+    return -1;
+}
+
+TEST_F(DicomInfoTest, ElementsBecomeNameValueEntries) {
+    DicomBytes d;
+    d.Start(kExplicitLE);
+    d.Text(0x0008, 0x0016, "UI", "1.2.840.10008.5.1.4.1.1.7");
+    d.Text(0x0008, 0x0070, "LO", "  AB C  ");
+    d.Elem(0x0008, 0x0080, "UN", "HOSP", 4);  // dictionary: LO
+    // A sequence of two items of undefined length.
+    d.Header(0x0008, 0x1140, "SQ", 0xFFFFFFFF, true);
+    for (int k = 0; k < 2; ++k) {
+        d.Item(0xFFFFFFFF);
+        d.Text(0x0008, 0x1150, "UI", "1.2.3");
+        d.ItemEnd();
+    }
+    d.SequenceEnd();
+    d.Text(0x0009, 0x0010, "LO", "KRT TEST");
+    d.Text(0x0009, 0x1001, "LO", "private");
+    d.Text(0x0010, 0x0010, "PN", "F^G^");
+    d.Text(0x0018, 0x0050, "DS", "1.5\\2.5\\-3");
+    d.US(0x0018, 0x1310, {1, 2, 65535, 4});
+    d.Text(0x0020, 0x0013, "IS", "42");
+    d.Text(0x0028, 0x0030, "DS", "1\\\\2");
+    d.US(0x0028, 0x0103, {1});
+    const int16_t smallest = -2;
+    d.Elem(0x0028, 0x0106, "SS", &smallest, 2);
+    d.Elem(0x0042, 0x0011, "OB", "\x01\x02\x03\x04\x05\x00", 5);
+    const std::string path = dir.File("info.dcm");
+    WriteBytes(path, d.b);
+
+    zoraru::Array file = Text(path);
+    zoraru::Result r = Info({file.get()});
+    ASSERT_TRUE(r.ok()) << r.error;
+    const zoraru::Array& info = r.outputs[0];
+    // Four meta elements, then the data set's fourteen in tag order.
+    EXPECT_EQ(DimsOf(info), (std::vector<unsigned>{18, 1}));
+    EXPECT_EQ(zoraru::Text(Field(info, 0, "name")), "File Meta Information Group Length");
+    EXPECT_EQ(zoraru::Text(Field(info, 4, "name")), "SOP Class UID");
+    EXPECT_EQ(zoraru::Text(Field(info, 5, "value")), "AB C");
+    EXPECT_EQ(zoraru::Text(Field(info, Entry(info, "Institution Name"), "value")), "HOSP");
+
+    const mxArray* sequence = Field(info, Entry(info, "Referenced Image Sequence"), "value");
+    ASSERT_NE(sequence, nullptr);
+    ASSERT_TRUE(_mx2qv_IsStruct(sequence));
+    EXPECT_EQ(zoraru::Dims(sequence), (std::vector<unsigned>{2, 1}));
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(zoraru::Text(Field(sequence, k, "name")), "Item");
+        EXPECT_EQ(zoraru::Text(Field(sequence, k, "value")), "(no value)");
+    }
+    // A private element: the creator's text is looked up in the data set.
+    EXPECT_EQ(zoraru::Text(Field(info, 8, "value")), "KRT TEST");
+    EXPECT_EQ(zoraru::Text(Field(info, 9, "value")), "private");
+
+    const mxArray* person = Field(info, Entry(info, "Patient's Name"), "value");
+    ASSERT_TRUE(_mx2qv_IsStruct(person));
+    ASSERT_EQ(_mx2qv_GetNumberOfFields(person), 3);
+    EXPECT_EQ(zoraru::Text(Field(person, 0, "FamilyName")), "F");
+    EXPECT_EQ(zoraru::Text(Field(person, 0, "GivenName")), "G");
+    EXPECT_EQ(zoraru::Text(Field(person, 0, "MiddleName")), "");
+
+    EXPECT_EQ(zoraru::Real<double>(Field(info, Entry(info, "Slice Thickness"), "value")),
+              (std::vector<double>{1.5, 2.5, -3}));
+    EXPECT_EQ(zoraru::Real<uint16_t>(Field(info, Entry(info, "Acquisition Matrix"), "value")),
+              (std::vector<uint16_t>{1, 2, 65535, 4}));
+    EXPECT_EQ(zoraru::Real<double>(Field(info, Entry(info, "Instance Number"), "value")), (std::vector<double>{42}));
+    // An empty component gives 0, one row per backslash plus one.
+    EXPECT_EQ(zoraru::Real<double>(Field(info, Entry(info, "Pixel Spacing"), "value")),
+              (std::vector<double>{1, 0, 2}));
+    EXPECT_EQ(zoraru::Real<int16_t>(Field(info, Entry(info, "Smallest Image Pixel Value"), "value")),
+              (std::vector<int16_t>{-2}));
+    // Five bytes of OB: two words.
+    EXPECT_EQ(zoraru::Real<uint16_t>(Field(info, Entry(info, "Encapsulated Document"), "value")),
+              (std::vector<uint16_t>{0x0201, 0x0403}));
+}
+
+TEST_F(DicomInfoTest, ImplicitDualVRAndTheIgnoredDictionary) {
+    DicomBytes d;
+    d.explicitVR = false;
+    d.Start(kImplicitLE);
+    d.Text(0x0008, 0x0016, "UI", "1.2.840.10008.5.1.4.1.1.7");
+    const uint16_t smallest = 7;
+    d.Elem(0x0028, 0x0106, "US", &smallest, 2);
+    const std::string path = dir.File("dual.dcm");
+    WriteBytes(path, d.b);
+    zoraru::Array file = Text(path), dict = Text("dictionary"), anything = Text("my.dic");
+    zoraru::Result r = Info({file.get(), dict.get(), anything.get()});
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.warnings.size(), 1u);
+    EXPECT_EQ(r.warnings[0], "Currently, custom dictionary is not supprted. Standard dictionary will be used instead");
+    // GDCM settles US when the data set has no pixel representation.
+    const zoraru::Array& info = r.outputs[0];
+    EXPECT_EQ(zoraru::Real<uint16_t>(Field(info, Entry(info, "Smallest Image Pixel Value"), "value")),
+              (std::vector<uint16_t>{7}));
+}
+
+TEST_F(DicomInfoTest, ArgumentAndFileErrors) {
+    zoraru::Array missing = Text(dir.path + "/none.dcm");
+    EXPECT_EQ(ErrorOf("DicomInfoMex", 1, {missing.get()}), Msg("Could not read file: " + dir.path + "/none.dcm\n"));
+    zoraru::Array dict = Text("Dictionary"), five = zoraru::MakeScalar(5), x = Text("x");
+    EXPECT_EQ(ErrorOf("DicomInfoMex", 1, {missing.get(), dict.get()}),
+              Msg("Property \"Dictionary\" must be followed by a value."));
+    EXPECT_EQ(ErrorOf("DicomInfoMex", 1, {missing.get(), five.get()}), Msg("Too many input arguments"));
+    EXPECT_EQ(ErrorOf("DicomInfoMex", 1, {missing.get(), x.get()}), Msg("Too many input arguments"));
+    EXPECT_EQ(ErrorOf("DicomInfoMex", 0, {missing.get()}),
+              Msg("DicomInfo: number of output arguments must be at least 1."));
+}
+
+}  // namespace
