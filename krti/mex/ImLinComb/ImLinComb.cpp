@@ -10,6 +10,7 @@
 #include "Exception.h"
 #include "MexArrays.h"
 #include "NIPPI/NIppiSet.h"
+#include "TOperation.h"
 #include "TypesConversion/GetValue.h"
 
 namespace {
@@ -17,17 +18,82 @@ namespace {
 // Elements per block of the term loops: the accumulator block and one block of each
 // input stay in the first-level cache while every term passes over them.
 const int kLinCombBlock = 2048;
+// Blocks per task of the parallel run (64K elements).
+const int kLinCombBlocksPerTask = 32;
 
-// acc[j] = acc[j] + x[j] * k in double, rounded to Tacc.
-template <class Tin, class Tacc>
-void LinCombAddTerm(Tacc* acc, const Tin* x, double k, int n) {
-    for (int j = 0; j < n; ++j)
-        acc[j] = static_cast<Tacc>(static_cast<double>(acc[j]) + static_cast<double>(x[j]) * k);
+// Up to four terms fused over one run, the constant after them when kConstant:
+// acc = (((acc + x0 k0) + x1 k1) ...) + constant, every step in double and rounded to
+// Tacc, so the value of each element is exactly that of the term-by-term passes while
+// the accumulator stays in a register. The body is compiled twice, for the portable
+// baseline and for AVX2 (chosen at run time); without fused multiply-adds both give
+// the same bits.
+template <int G, bool kFirst, bool kConstant, class Tin, class Tacc>
+inline __attribute__((always_inline)) void LinCombFusedBody(Tacc* __restrict acc, const Tin* const* x,
+                                                            const double* k, double constant, int n) {
+    const Tin* __restrict x0 = x[0];
+    const Tin* __restrict x1 = G > 1 ? x[1] : x[0];
+    const Tin* __restrict x2 = G > 2 ? x[2] : x[0];
+    const Tin* __restrict x3 = G > 3 ? x[3] : x[0];
+    const double k0 = k[0];
+    const double k1 = G > 1 ? k[1] : 0.0;
+    const double k2 = G > 2 ? k[2] : 0.0;
+    const double k3 = G > 3 ? k[3] : 0.0;
+    for (int j = 0; j < n; ++j) {
+        // The accumulator holds 0 before the first group: 0 + x0 k0 without reading it.
+        const double start = kFirst ? 0.0 : static_cast<double>(acc[j]);
+        Tacc a = static_cast<Tacc>(start + static_cast<double>(x0[j]) * k0);
+        if constexpr (G > 1) a = static_cast<Tacc>(static_cast<double>(a) + static_cast<double>(x1[j]) * k1);
+        if constexpr (G > 2) a = static_cast<Tacc>(static_cast<double>(a) + static_cast<double>(x2[j]) * k2);
+        if constexpr (G > 3) a = static_cast<Tacc>(static_cast<double>(a) + static_cast<double>(x3[j]) * k3);
+        if constexpr (kConstant) a = static_cast<Tacc>(static_cast<double>(a) + constant);
+        acc[j] = a;
+    }
 }
 
-template <class Tacc>
-void LinCombAddConstant(Tacc* acc, double k, int n) {
-    for (int j = 0; j < n; ++j) acc[j] = static_cast<Tacc>(static_cast<double>(acc[j]) + k);
+template <int G, bool kFirst, bool kConstant, class Tin, class Tacc>
+__attribute__((target("avx2"))) void LinCombFusedAvx2(Tacc* acc, const Tin* const* x, const double* k,
+                                                      double constant, int n) {
+    LinCombFusedBody<G, kFirst, kConstant>(acc, x, k, constant, n);
+}
+
+template <int G, bool kFirst, bool kConstant, class Tin, class Tacc>
+void LinCombFusedBase(Tacc* acc, const Tin* const* x, const double* k, double constant, int n) {
+    LinCombFusedBody<G, kFirst, kConstant>(acc, x, k, constant, n);
+}
+
+bool LinCombHasAvx2() {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+}
+
+template <int G, bool kFirst, bool kConstant, class Tin, class Tacc>
+void LinCombFused(Tacc* acc, const Tin* const* x, const double* k, double constant, int n) {
+    if (LinCombHasAvx2()) LinCombFusedAvx2<G, kFirst, kConstant>(acc, x, k, constant, n);
+    else LinCombFusedBase<G, kFirst, kConstant>(acc, x, k, constant, n);
+}
+
+template <bool kFirst, bool kConstant, class Tin, class Tacc>
+void LinCombGroupOf(int g, Tacc* acc, const Tin* const* x, const double* k, double constant, int n) {
+    switch (g) {
+        case 1: return LinCombFused<1, kFirst, kConstant>(acc, x, k, constant, n);
+        case 2: return LinCombFused<2, kFirst, kConstant>(acc, x, k, constant, n);
+        case 3: return LinCombFused<3, kFirst, kConstant>(acc, x, k, constant, n);
+        default: return LinCombFused<4, kFirst, kConstant>(acc, x, k, constant, n);
+    }
+}
+
+// One group of g terms: the first group of a run starts from 0, the last one adds the
+// constant.
+template <class Tin, class Tacc>
+void LinCombGroup(bool first, bool last, int g, Tacc* acc, const Tin* const* x, const double* k, double constant,
+                  int n) {
+    if (first) {
+        if (last) LinCombGroupOf<true, true>(g, acc, x, k, constant, n);
+        else LinCombGroupOf<true, false>(g, acc, x, k, constant, n);
+    } else {
+        if (last) LinCombGroupOf<false, true>(g, acc, x, k, constant, n);
+        else LinCombGroupOf<false, false>(g, acc, x, k, constant, n);
+    }
 }
 
 // A coefficient or the constant: numeric (not logical, not char), at most one element
@@ -59,17 +125,59 @@ bool LinCombIsFloat(IppDataType type) { return type == ipp32f || type == ipp64f;
 
 }  // namespace
 
+// The blocks of the term loops as a block-parallel operation: every element depends
+// on its own inputs only, so the result is the same for every pool size.
+template <class Tin, class Tacc>
+class LinCombTermBlocks : public CTOperation1d {
+public:
+    LinCombTermBlocks(const CVector2<const Tin*>& data, const CVector2<double>& coefficients, double constant,
+                      Tacc* acc, int n)
+        : data(data), coefficients(coefficients), constant(constant), acc(acc), n(n) {}
+    void InitRegion() override { range = Range1d(0, (n + kLinCombBlock - 1) / kLinCombBlock); }
+    bool SetGrainSize() override {
+        grain = kLinCombBlocksPerTask;
+        return true;
+    }
+    void ProcessBlock(Range1d& block) override {
+        for (int b = 0; b < block.count; ++b) {
+            const int start = (static_cast<int>(block.begin) + b) * kLinCombBlock;
+            const int len = n - start < kLinCombBlock ? n - start : kLinCombBlock;
+            const int p = data.GetSize();
+            const Tin* x[4];
+            for (int t = 0; t < p; t += 4) {
+                const int g = p - t < 4 ? p - t : 4;
+                for (int i = 0; i < g; ++i) x[i] = data[t + i] + start;
+                LinCombGroup(t == 0, t + g == p, g, acc + start, x, &coefficients[t], constant, len);
+            }
+            if (p == 0) {
+                Tacc* a = acc + start;
+                for (int j = 0; j < len; ++j) a[j] = static_cast<Tacc>(static_cast<double>(a[j]) + constant);
+            }
+        }
+    }
+
+private:
+    const CVector2<const Tin*>& data;
+    const CVector2<double>& coefficients;
+    double constant;
+    Tacc* acc;
+    int n;
+};
+
 template <class Tin, class Tacc>
 void AccumulateTerms(const CVector2<const Tin*>& data, const CVector2<double>& coefficients, double constant,
                      ArrayNT<Tacc>& accumulator) {
     const int n = accumulator.GetNumRoiEl();
-    const int p = data.GetSize();
-    Tacc* acc = accumulator.GetData();
-    for (int start = 0; start < n; start += kLinCombBlock) {
-        const int len = n - start < kLinCombBlock ? n - start : kLinCombBlock;
-        for (int t = 0; t < p; ++t) LinCombAddTerm(acc + start, data[t] + start, coefficients[t], len);
-        LinCombAddConstant(acc + start, constant, len);
+    if (n <= 0) return;
+    LinCombTermBlocks<Tin, Tacc> blocks(data, coefficients, constant, accumulator.GetData(), n);
+    if (n <= kLinCombBlock * kLinCombBlocksPerTask) {
+        // Too small to share out: one pass on this thread.
+        blocks.InitRegion();
+        Range1d all(0, (n + kLinCombBlock - 1) / kLinCombBlock);
+        blocks.ProcessBlock(all);
+        return;
     }
+    blocks.Run();
 }
 
 template <class Tacc>

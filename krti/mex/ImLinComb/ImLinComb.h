@@ -14,7 +14,8 @@
 //     step in double from the element converted exactly, rounded to Tacc after every
 //     term (so a single accumulator holds single values throughout). The terms are
 //     applied block by block so that all of them meet one block while it is in
-//     cache; the order of the operations on each element is the one above.
+//     cache, the blocks shared out over the thread pool on large arrays; the order
+//     of the operations on each element is the one above, whatever the pool size.
 // ConvertAccumulator<Tacc> (accumulator, output): writes the accumulator into an
 //     output of another class: integers saturated and rounded with halves away from
 //     zero, NaN 0 (SaturateRound); single from double rounded to nearest; double from

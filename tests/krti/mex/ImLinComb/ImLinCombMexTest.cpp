@@ -122,6 +122,49 @@ TEST_F(ImLinComb, SingleAndDoubleAccumulation) {
                "single steps");
 }
 
+// Large arrays are shared out over the pool in blocks: the result, element by element
+// the term-by-term sum of the single accumulator, is the same for 1 and 4 threads.
+// Five terms make a group of four and a group of one.
+TEST_F(ImLinComb, SameResultForEveryPoolSize) {
+    const unsigned n = 300001;
+    std::vector<float> a(n), b(n);
+    std::vector<std::uint8_t> c(n);
+    for (unsigned i = 0; i < n; ++i) {
+        a[i] = static_cast<float>(i % 977) * 0.37f - 100.0f;
+        b[i] = static_cast<float>((i * 31) % 1013) * -1.13f;
+        c[i] = static_cast<std::uint8_t>(i % 256);
+    }
+    Array fa = zoraru::MakeNumeric<float>(a, {n, 1}), fb = zoraru::MakeNumeric<float>(b, {n, 1});
+    const std::vector<double> k = {0.1, -3.3, 7.0, 1e-3, 0.5};
+    std::vector<Array> ks;
+    for (double v : k) ks.push_back(S(v));
+    Array constant = S(0.25);
+    std::vector<float> expected(n);
+    for (unsigned i = 0; i < n; ++i) {
+        float acc = 0.0f;
+        const float x[5] = {a[i], b[i], a[i], b[i], a[i]};
+        for (int t = 0; t < 5; ++t) acc = static_cast<float>(static_cast<double>(acc) + static_cast<double>(x[t]) * k[t]);
+        expected[i] = static_cast<float>(static_cast<double>(acc) + 0.25);
+    }
+    Array u8a = zoraru::MakeNumeric<std::uint8_t>(c, {1, n});
+    Array half = S(0.5), name = Text("int16");
+    zoraru::Result before = Call("SetThreadsMex", 1, {});
+    ASSERT_TRUE(before.ok());
+    Array original = S(zoraru::Real<std::int32_t>(before.outputs[0].get())[0]);
+    for (int threads : {1, 4}) {
+        Array pool = S(threads);
+        ASSERT_TRUE(Call("SetThreadsMex", 1, {pool.get()}).ok());
+        const std::vector<double> got = Combine({ks[0].get(), fa.get(), ks[1].get(), fb.get(), ks[2].get(), fa.get(),
+                                                 ks[3].get(), fb.get(), ks[4].get(), fa.get(), constant.get()},
+                                                zoraru::kSingleClass);
+        ASSERT_EQ(got.size(), n);
+        for (unsigned i = 0; i < n; ++i) ASSERT_EQ(got[i], static_cast<double>(expected[i])) << threads << " " << i;
+        const std::vector<double> h = Combine({half.get(), u8a.get(), name.get()}, zoraru::kInt16Class);
+        for (unsigned i = 0; i < n; ++i) ASSERT_EQ(h[i], std::floor(c[i] * 0.5 + 0.5)) << threads << " " << i;
+    }
+    EXPECT_TRUE(Call("SetThreadsMex", 1, {original.get()}).ok());
+}
+
 TEST_F(ImLinComb, Refusals) {
     Array a = zoraru::MakeNumeric<std::uint8_t>({1, 2, 3, 4, 5, 6}, {2, 3});
     Array at = zoraru::MakeNumeric<std::uint8_t>({1, 2, 3, 4, 5, 6}, {3, 2});
