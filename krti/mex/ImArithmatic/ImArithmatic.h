@@ -15,8 +15,9 @@
 // rule: their integer divisions round halves to even (uint8 5 / 2 gives 2, while the
 // table path of 5 x 0.5 gives 3). A zero divisor gives the class maximum for a
 // positive dividend, the minimum (0 for unsigned classes) for a negative one and 0
-// for 0 / 0; for single and double +inf, -inf and NaN. Whatever its sign: a divisor
-// of -0 acts as 0.
+// for 0 / 0; a zero scalar gives single and double +inf, -inf and NaN. A scalar
+// divisor of -0 acts as 0 in every class; single and double image elements divide
+// as IEEE arithmetic does (x / -0 = -inf).
 //
 // Scalars that IPP cannot take as they are go through the exact paths instead:
 // fractional, non-finite and out-of-range whole scalars on 8- and 16-bit images
