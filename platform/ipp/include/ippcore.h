@@ -27,6 +27,10 @@ IppStatus ippGetMaxCacheSizeB(int* pSizeByte);
  * leaf 1 (eax, ebx, ecx, edx); pCpuidInfoRegs may be null. */
 IppStatus ippGetCpuFeatures(Ipp64u* pFeaturesMask, Ipp32u pCpuidInfoRegs[4]);
 
+/* The processor's time-stamp counter; where there is none, the nanoseconds of the
+ * process's steady clock. Only differences and low bits are meaningful. */
+Ipp64u ippGetCpuClocks(void);
+
 #ifdef __cplusplus
 }
 #endif

@@ -96,6 +96,14 @@ IppStatus ippsThreshold_LTValGTVal_64f_I(Ipp64f* pSrcDst, int len, Ipp64f levelL
 IppStatus ippsThreshold_LTValGTVal_64f(const Ipp64f* pSrc, Ipp64f* pDst, int len, Ipp64f levelLT,
                                        Ipp64f valueLT, Ipp64f levelGT, Ipp64f valueGT);
 
+/* Random runs from the generator of the image noise functions (ippiAddRand*_Direct):
+ * the caller's seed is the whole state, advanced by every draw and written back.
+ * Uniform values lie in [low, high) (24 random bits); Gaussian values come in
+ * Box-Muller pairs, an odd last element dropping the second of its pair. Elements
+ * are drawn in index order. */
+IppStatus ippsRandUniform_Direct_32f(Ipp32f* pDst, int len, Ipp32f low, Ipp32f high, unsigned int* pSeed);
+IppStatus ippsRandGauss_Direct_32f(Ipp32f* pDst, int len, Ipp32f mean, Ipp32f stdDev, unsigned int* pSeed);
+
 #ifdef __cplusplus
 }
 #endif

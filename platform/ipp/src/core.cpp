@@ -1,6 +1,7 @@
 // Core services: status texts, the process-wide thread count, the largest cache
 // size and the processor features.
 #include <atomic>
+#include <chrono>
 #include <cpuid.h>
 #include <fstream>
 #include <string>
@@ -190,4 +191,14 @@ extern "C" IppStatus ippGetCpuFeatures(Ipp64u* pFeaturesMask, Ipp32u pCpuidInfoR
     }
     *pFeaturesMask = mask;
     return ippStsNoErr;
+}
+
+extern "C" Ipp64u ippGetCpuClocks(void) {
+#if defined(__x86_64__) || defined(__i386__)
+    return static_cast<Ipp64u>(__builtin_ia32_rdtsc());
+#else
+    return static_cast<Ipp64u>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                   std::chrono::steady_clock::now().time_since_epoch())
+                                   .count());
+#endif
 }

@@ -1,4 +1,5 @@
-// Additive noise in place (ippiAddRandUniform_Direct, ippiAddRandGauss_Direct).
+// Additive noise in place (ippiAddRandUniform_Direct, ippiAddRandGauss_Direct) and
+// random runs (ippsRandUniform_Direct_32f, ippsRandGauss_Direct_32f), one generator.
 //
 // The random state is the caller's 32-bit seed variable: every generated number
 // advances it by one step of a 32-bit linear congruential generator
@@ -13,6 +14,7 @@
 
 #include "arith_kernels.h"
 #include "ippi_arith.h"
+#include "ipps_arith.h"
 
 namespace krt::ipp {
 namespace {
@@ -79,6 +81,18 @@ struct GaussDraw {
     }
 };
 
+// d[i] = draw(g) for i < len, in index order; the advanced state is written back.
+template <class Draw>
+IppStatus DrawRun(Ipp32f* d, int len, unsigned int* seed, Draw draw) {
+    if (d == nullptr || seed == nullptr) return ippStsNullPtrErr;
+    if (len <= 0) return ippStsSizeErr;
+    Generator g(*seed);
+    draw.Reset();
+    for (int i = 0; i < len; ++i) d[i] = static_cast<Ipp32f>(draw(g));
+    *seed = g.State();
+    return ippStsNoErr;
+}
+
 }  // namespace
 }  // namespace krt::ipp
 
@@ -101,3 +115,14 @@ KRT_DEF_NOISE(C1, 1, 1)
 KRT_DEF_NOISE(C3, 3, 3)
 KRT_DEF_NOISE(C4, 4, 4)
 KRT_DEF_NOISE(AC4, 4, 3)
+#undef KRT_DEF_NOISE
+
+extern "C" IppStatus ippsRandUniform_Direct_32f(Ipp32f* pDst, int len, Ipp32f low, Ipp32f high,
+                                                unsigned int* pSeed) {
+    return DrawRun(pDst, len, pSeed, UniformDraw{low, static_cast<double>(high) - static_cast<double>(low)});
+}
+
+extern "C" IppStatus ippsRandGauss_Direct_32f(Ipp32f* pDst, int len, Ipp32f mean, Ipp32f stdDev,
+                                              unsigned int* pSeed) {
+    return DrawRun(pDst, len, pSeed, GaussDraw{mean, stdDev});
+}

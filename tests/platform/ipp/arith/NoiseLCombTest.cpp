@@ -85,3 +85,50 @@ TEST(IppmLComb, WeightedSumsOfStridedVectors) {
     EXPECT_EQ(ippmLComb_vava_64f(a, 16, 8, 1, b, 16, 8, 1, r, 16, 8, 0, 1), ippStsSizeErr);
     EXPECT_EQ(ippmLComb_vava_64f(a, 16, 0, 1, b, 16, 8, 1, r, 16, 8, 2, 1), ippStsStrideErr);
 }
+
+// The run generators draw exactly what the image forms draw from the same seed, in
+// index order, and leave the seed where the image form leaves it.
+TEST(IppsRand, RunsMatchTheImageFormsAndAdvanceTheSeed) {
+    const int n = 1001;  // odd: the last Gaussian pair loses its second value
+    Img<Ipp32f> image(n, 1, 1, {}, 0.f);
+    std::vector<Ipp32f> run(n);
+    unsigned int imageSeed = 4242, runSeed = 4242;
+    ASSERT_EQ(ippiAddRandUniform_Direct_32f_C1IR(image.data(), image.step(), image.size(), -2.f, 5.f, &imageSeed),
+              ippStsNoErr);
+    ASSERT_EQ(ippsRandUniform_Direct_32f(run.data(), n, -2.f, 5.f, &runSeed), ippStsNoErr);
+    EXPECT_EQ(image.roi(), run);
+    EXPECT_EQ(runSeed, imageSeed);
+    EXPECT_NE(runSeed, 4242u);
+    for (float v : run) {
+        EXPECT_GE(v, -2.f);
+        EXPECT_LT(v, 5.f);
+    }
+
+    Img<Ipp32f> gimage(n, 1, 1, {}, 0.f);
+    imageSeed = runSeed = 99;
+    ASSERT_EQ(ippiAddRandGauss_Direct_32f_C1IR(gimage.data(), gimage.step(), gimage.size(), 3.f, 0.5f, &imageSeed),
+              ippStsNoErr);
+    ASSERT_EQ(ippsRandGauss_Direct_32f(run.data(), n, 3.f, 0.5f, &runSeed), ippStsNoErr);
+    EXPECT_EQ(gimage.roi(), run);
+    EXPECT_EQ(runSeed, imageSeed);
+
+    // Two runs continue one another: the second half of one long run.
+    std::vector<Ipp32f> whole(200), first(100), second(100);
+    unsigned int a = 5, b = 5;
+    ASSERT_EQ(ippsRandUniform_Direct_32f(whole.data(), 200, 0.f, 1.f, &a), ippStsNoErr);
+    ASSERT_EQ(ippsRandUniform_Direct_32f(first.data(), 100, 0.f, 1.f, &b), ippStsNoErr);
+    ASSERT_EQ(ippsRandUniform_Direct_32f(second.data(), 100, 0.f, 1.f, &b), ippStsNoErr);
+    EXPECT_EQ(std::vector<Ipp32f>(whole.begin() + 100, whole.end()), second);
+    EXPECT_EQ(a, b);
+
+    EXPECT_EQ(ippsRandUniform_Direct_32f(run.data(), n, 0.f, 1.f, nullptr), ippStsNullPtrErr);
+    EXPECT_EQ(ippsRandGauss_Direct_32f(nullptr, n, 0.f, 1.f, &a), ippStsNullPtrErr);
+    EXPECT_EQ(ippsRandGauss_Direct_32f(run.data(), 0, 0.f, 1.f, &a), ippStsSizeErr);
+}
+
+TEST(IppCore, CpuClocksAdvance) {
+    const Ipp64u t0 = ippGetCpuClocks();
+    volatile double sink = 0;
+    for (int i = 0; i < 100000; ++i) sink = sink + i;
+    EXPECT_GT(ippGetCpuClocks(), t0);
+}
