@@ -91,7 +91,7 @@ void CircShift2d(const Array2dT<float>& source, const Point2d<int>& shift, Array
     const int w = source.GetWidth(), h = source.GetHeight();
     const bool empty = static_cast<long long>(w) * h == 0 &&
                        static_cast<long long>(destination.GetWidth()) * destination.GetHeight() == 0;
-    Verify(empty || (w == destination.GetWidth() && h == destination.GetHeight()), "Sizes Mismatch");
+    Require(empty || (w == destination.GetWidth() && h == destination.GetHeight()), "Sizes Mismatch");
     if (empty) return;
     // Both components brought into [0, size) whatever their sign or length.
     const int sx = static_cast<int>(((static_cast<long long>(shift.x) % w) + w) % w);

@@ -111,11 +111,11 @@ template void GetValuesAt<Ipp32fc>(const Array2dT<Ipp32fc>&, const VectorNT<int>
 void SetValuesAt(const VectorNT<Ipp32fc>& values, const VectorNT<int>& xs, const VectorNT<int>& ys,
                  Array2dT<Ipp32fc>& destination) {
     const int n = xs.GetLength();
-    Verify(n == ys.GetLength(), "Sizes mismatch");
-    Verify(n == values.GetLength(), "Sizes mismatch");
+    Require(n == ys.GetLength(), "Sizes mismatch");
+    Require(n == values.GetLength(), "Sizes mismatch");
     const int* x = xs.GetData();
     const int* y = ys.GetData();
-    for (int i = 0; i < n; ++i) Verify(IsInMemory(destination, x[i], y[i]), "Index out of range");
+    for (int i = 0; i < n; ++i) Require(IsInMemory(destination, x[i], y[i]), "Index out of range");
     const Ipp32fc* v = values.GetData();
     unsigned char* base = reinterpret_cast<unsigned char*>(destination.ArrayNT<Ipp32fc>::GetData());
     const std::ptrdiff_t step = destination.GetRowStep();

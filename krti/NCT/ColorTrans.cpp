@@ -424,9 +424,9 @@ void CieRunOperator(const Array2dT<T>& s, Array2dT<T>& d, const double* white) {
 // The checks of the RGB <-> Lab entries; true when there is nothing to convert.
 template <class T>
 bool CieRgbLabChecks(const Array2dT<T>& s, const Array2dT<T>& d) {
-    if (!SizesAgree(s, d)) Fail("Sizes mismatch");
+    if (!nippi::SameSize(s, d)) Fail("Sizes mismatch");
     if (GetChannelsPairType(s.GetChannelType(), d.GetChannelType()) != P3R) Fail("Unsupported channel type");
-    return IsEmpty(s);
+    return nippi::IsEmpty(s);
 }
 
 Size2d<int> CieSize(const ArrayN& a) { return Size2d<int>(a.GetWidth(), a.GetHeight()); }
