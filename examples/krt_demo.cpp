@@ -176,6 +176,38 @@ int main(int argc, char** argv) {
                 ClassName(spectrum.outputs[0].get()), Size(spectrum.outputs[0].get()).c_str(),
                 zoraru::Real<float>(spectrum.outputs[0].get())[0], graySum);
 
+    // Neighbourhood filtering: a 5 x 5 median of the uint8 image.
+    zoraru::Array five5 = zoraru::MakeNumeric<double>({5, 5}, {1, 2});
+    zoraru::Result median = zoraru::Call("MedianFilterMex", 1, {bytes.outputs[0].get(), five5.get()});
+    if (!Ok(median, "MedianFilterMex")) return 1;
+    const std::vector<std::uint8_t> md = zoraru::Real<std::uint8_t>(median.outputs[0].get());
+    std::printf("Median     %-7s %s, 5 x 5, zero-padded: M(1,1) = %u, M(256,256) = %u\n", ClassName(median.outputs[0].get()),
+                Size(median.outputs[0].get()).c_str(), md[0], md[255 + n * 255]);
+
+    // Regions: the bright crests (B > 170) of the wave, labelled with 8-connectivity.
+    std::vector<bool> crest(b.size());
+    for (std::size_t k = 0; k < b.size(); ++k) crest[k] = b[k] > 170;
+    zoraru::Array mask = zoraru::MakeLogical(crest, {n, n});
+    zoraru::Result labels = zoraru::Call("LabelCCMex", 2, {mask.get()});
+    if (!Ok(labels, "LabelCCMex")) return 1;
+    std::printf("LabelCC    %-7s %s, %g connected regions where B > 170\n", ClassName(labels.outputs[0].get()),
+                Size(labels.outputs[0].get()).c_str(), zoraru::Real<double>(labels.outputs[1].get())[0]);
+
+    // Projections: the Radon transform of the grey image at 0 and 90 degrees; each
+    // projection keeps the image's total.
+    zoraru::Array angles = zoraru::MakeNumeric<double>({0, 90}, {1, 2});
+    zoraru::Result radon = zoraru::Call("RadonMex", 1, {gray.outputs[0].get(), angles.get()});
+    if (!Ok(radon, "RadonMex")) return 1;
+    const std::vector<double> proj = zoraru::Real<double>(radon.outputs[0].get());
+    const std::size_t bins = zoraru::Dims(radon.outputs[0].get())[0];
+    double p0 = 0, p90 = 0;
+    for (std::size_t k = 0; k < bins; ++k) {
+        p0 += proj[k];
+        p90 += proj[bins + k];
+    }
+    std::printf("Radon      %-7s %s, column sums %.1f (0 degrees) and %.1f (90 degrees)\n",
+                ClassName(radon.outputs[0].get()), Size(radon.outputs[0].get()).c_str(), p0, p90);
+
     // SetNumberOfThreads: set 2, read back; 0 raises to 1.
     zoraru::Array two = zoraru::MakeScalar(2);
     zoraru::Result set = zoraru::Call("SetThreadsMex", 1, {two.get()});
