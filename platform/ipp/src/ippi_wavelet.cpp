@@ -13,8 +13,9 @@
 #include "ippi_wavelet.h"
 
 namespace krt::ipp {
-namespace {
 
+// The setup's contents; the public setup types below derive from it, so it lives
+// outside the file's anonymous namespace.
 struct WaveletFilter {
     std::vector<double> taps;
     int anchor = 0;
@@ -34,6 +35,8 @@ struct WaveletSpec {
     WaveletFilter low;
     WaveletFilter high;
 };
+
+namespace {
 
 // Bytes of the work buffer: the x-sums of both filters for every row that one
 // output sample needs, plus room to align them.
