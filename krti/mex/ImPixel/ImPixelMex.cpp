@@ -22,10 +22,10 @@
 
 namespace {
 
-const PointArg kForm3[3] = {paImage, paXi, paYi};
-const PointArg kForm4[4] = {paImage, paMap, paXi, paYi};
-const PointArg kForm5[5] = {paX, paY, paImage, paXi, paYi};
-const PointArg kForm6[6] = {paX, paY, paImage, paMap, paXi, paYi};
+const PointArg kImPixelForm3[3] = {paImage, paXi, paYi};
+const PointArg kImPixelForm4[4] = {paImage, paMap, paXi, paYi};
+const PointArg kImPixelForm5[5] = {paX, paY, paImage, paXi, paYi};
+const PointArg kImPixelForm6[6] = {paX, paY, paImage, paMap, paXi, paYi};
 
 // Nearest integer, halves away from zero, in double.
 double RoundHalfAway(double v) { return v >= 0 ? std::floor(v + 0.5) : -std::floor(0.5 - v); }
@@ -83,7 +83,7 @@ extern "C" void ImPixelMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* p
 
         MexArgs args(nrhs);
         for (int i = 0; i < nrhs; ++i) args[i] = GetMyA(prhs[i]);
-        const PointArg* forms[4] = {kForm3, kForm4, kForm5, kForm6};
+        const PointArg* forms[4] = {kImPixelForm3, kImPixelForm4, kImPixelForm5, kImPixelForm6};
         AutoPtr<myArray> a[paCount];
         TakePointArguments(args, forms[nrhs - 3], nrhs, false, a);
 

@@ -69,6 +69,15 @@ IppStatus ippiRShiftC_8u_C1IR(Ipp32u value, Ipp8u* pSrcDst, int srcDstStep, Ippi
 IppStatus ippsAnd_8u(const Ipp8u* pSrc1, const Ipp8u* pSrc2, Ipp8u* pDst, int len);
 IppStatus ippsNot_8u(const Ipp8u* pSrc, Ipp8u* pDst, int len);
 
+/* Byte runs for the bit packing of binary images: pDst = pSrc << value, pDst = pSrc >> value
+ * (zeros come in, 8 or more bits give 0), pSrcDst |= pSrc, pDst = pSrc & value. Statuses as
+ * for ippsAnd_8u. */
+IppStatus ippsLShiftC_8u(const Ipp8u* pSrc, int value, Ipp8u* pDst, int len);
+IppStatus ippsRShiftC_8u(const Ipp8u* pSrc, int value, Ipp8u* pDst, int len);
+IppStatus ippsRShiftC_8u_I(int value, Ipp8u* pSrcDst, int len);
+IppStatus ippsOr_8u_I(const Ipp8u* pSrc, Ipp8u* pSrcDst, int len);
+IppStatus ippsAndC_8u(const Ipp8u* pSrc, Ipp8u value, Ipp8u* pDst, int len);
+
 #ifdef __cplusplus
 }
 #endif

@@ -74,6 +74,30 @@ extern "C" IppStatus ippsNot_8u(const Ipp8u* pSrc, Ipp8u* pDst, int len) {
     return CheckedRun1(pSrc, pDst, len, NotOp());
 }
 
+// Byte-run shifts, or and and-with-constant of the bit packing. A negative count is a
+// bad argument; counts of 8 or more clear every bit.
+extern "C" IppStatus ippsLShiftC_8u(const Ipp8u* pSrc, int value, Ipp8u* pDst, int len) {
+    if (value < 0) return ippStsBadArgErr;
+    const int k = ShiftCount(static_cast<Ipp32u>(value));
+    return CheckedRun1(pSrc, pDst, len, [k](Ipp8u a) { return static_cast<Ipp8u>(a << k); });
+}
+extern "C" IppStatus ippsRShiftC_8u(const Ipp8u* pSrc, int value, Ipp8u* pDst, int len) {
+    if (value < 0) return ippStsBadArgErr;
+    const int k = ShiftCount(static_cast<Ipp32u>(value));
+    return CheckedRun1(pSrc, pDst, len, [k](Ipp8u a) { return static_cast<Ipp8u>(a >> k); });
+}
+extern "C" IppStatus ippsRShiftC_8u_I(int value, Ipp8u* pSrcDst, int len) {
+    if (value < 0) return ippStsBadArgErr;
+    const int k = ShiftCount(static_cast<Ipp32u>(value));
+    return CheckedRunSelf(pSrcDst, len, [k](Ipp8u a) { return static_cast<Ipp8u>(a >> k); });
+}
+extern "C" IppStatus ippsOr_8u_I(const Ipp8u* pSrc, Ipp8u* pSrcDst, int len) {
+    return CheckedRun2(pSrc, pSrcDst, pSrcDst, len, OrOp());
+}
+extern "C" IppStatus ippsAndC_8u(const Ipp8u* pSrc, Ipp8u value, Ipp8u* pDst, int len) {
+    return CheckedRun1(pSrc, pDst, len, [value](Ipp8u a) { return static_cast<Ipp8u>(a & value); });
+}
+
 // Shifts work in int on the promoted byte; the count is at most 8, so shifted-out
 // bits are simply dropped by the narrowing.
 extern "C" IppStatus ippiLShiftC_8u_C1R(const Ipp8u* pSrc, int srcStep, Ipp32u value, Ipp8u* pDst, int dstStep,

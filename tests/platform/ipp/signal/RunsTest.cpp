@@ -60,6 +60,27 @@ TEST(IppsLogic, AndAndNotOfBytes) {
     EXPECT_EQ(ippsAnd_8u(a, b, nullptr, 3), ippStsNullPtrErr);
 }
 
+TEST(IppsByteRuns, ShiftsOrAndConstant) {
+    const Ipp8u a[4] = {0x81, 0x01, 0xFF, 0x00};
+    Ipp8u d[4];
+    ASSERT_EQ(ippsLShiftC_8u(a, 1, d, 4), ippStsNoErr);
+    EXPECT_EQ(std::vector<int>(d, d + 4), (std::vector<int>{0x02, 0x02, 0xFE, 0x00}));
+    ASSERT_EQ(ippsLShiftC_8u(a, 9, d, 4), ippStsNoErr);
+    EXPECT_EQ(std::vector<int>(d, d + 4), (std::vector<int>{0, 0, 0, 0}));
+    ASSERT_EQ(ippsRShiftC_8u(a, 7, d, 4), ippStsNoErr);
+    EXPECT_EQ(std::vector<int>(d, d + 4), (std::vector<int>{1, 0, 1, 0}));
+    Ipp8u s[4] = {0x81, 0x01, 0xFF, 0x00};
+    ASSERT_EQ(ippsRShiftC_8u_I(4, s, 4), ippStsNoErr);
+    EXPECT_EQ(std::vector<int>(s, s + 4), (std::vector<int>{0x08, 0x00, 0x0F, 0x00}));
+    ASSERT_EQ(ippsOr_8u_I(a, s, 4), ippStsNoErr);
+    EXPECT_EQ(std::vector<int>(s, s + 4), (std::vector<int>{0x89, 0x01, 0xFF, 0x00}));
+    ASSERT_EQ(ippsAndC_8u(a, 0x0F, d, 4), ippStsNoErr);
+    EXPECT_EQ(std::vector<int>(d, d + 4), (std::vector<int>{0x01, 0x01, 0x0F, 0x00}));
+    EXPECT_EQ(ippsLShiftC_8u(a, -1, d, 4), ippStsBadArgErr);
+    EXPECT_EQ(ippsOr_8u_I(a, s, 0), ippStsSizeErr);
+    EXPECT_EQ(ippsAndC_8u(nullptr, 1, d, 4), ippStsNullPtrErr);
+}
+
 TEST(IppsComplexParts, SplitAndRealParts) {
     const Ipp32fc c[2] = {{1.5f, -2}, {-0.0f, 7}};
     Ipp32f re[2], im[2];
