@@ -2,6 +2,7 @@
 
 #include "CheckInput/CheckInput.h"
 #include "Common/TForm/AffineTForm.h"
+#include "Common/TForm/BoxTForm.h"
 #include "Common/TForm/ProjectiveTForm.h"
 #include "Exception.h"
 #include "TypesConversion/GetValue.h"
@@ -85,6 +86,26 @@ void ParseTForm(AutoPtr<CTForm>& result, const AutoPtr<myStructArray>& source, b
                 result = HoldTForm(new CAffineTForm(T, matrix->GetM(), matrix->GetN()));
             else
                 result = HoldTForm(new CProjectiveTForm(T, matrix->GetM(), matrix->GetN()));
+            return;
+        }
+        case tfBox: {
+            AutoPtr<myA> tdata = tform->GetField(0, 4);
+            Require(tdata.Get() != nullptr, "pointer was not initialized.");
+            Require(tdata->GetClassSet() == csStruct, "Expecting TData to be of struct type");
+            AutoPtr<myStructArray> fields(tdata);
+            AutoPtr<myArray> vectors[2];
+            for (int f = 0; f < 2; ++f) {
+                AutoPtr<myA> v;
+                if (fields->GetNumberOfFields() > f && fields->GetNumberOfElements() > 0) v = fields->GetField(0, f);
+                Require(v.Get() != nullptr && v->GetClassSet() == csNumericArray,
+                        "Expecting TData field to be of numeric type");
+                vectors[f] = AutoPtr<myArray>(v);
+                Require(vectors[f]->GetIppDataType() == ipp64f, "Types Mismatch");
+            }
+            result = HoldTForm(new CBoxTForm(static_cast<const double*>(vectors[0]->GetPr()),
+                                             vectors[0]->GetNumberOfElements(),
+                                             static_cast<const double*>(vectors[1]->GetPr()),
+                                             vectors[1]->GetNumberOfElements()));
             return;
         }
         default: Fail("Unsupported transform kind");

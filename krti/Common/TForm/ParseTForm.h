@@ -1,6 +1,6 @@
 // ParseTForm (result, tform, piecewiseAsCallback): the transform of element 0 of a
 // struct that passed IsTFormStruct. The kind follows from the function names:
-// inverse_fcn "inv_affine" or "inv_projective" (without regard to case). Kinds
+// inverse_fcn "inv_affine", "inv_projective" or "inv_box" (without regard to case). Kinds
 // that this library does not build yet fail with "Unsupported transform kind".
 // Failures: "TForm is empty", "Types Mismatch", "Expecting TData to be of struct
 // type", "Expecting TData field to be of numeric type", "pointer was not
