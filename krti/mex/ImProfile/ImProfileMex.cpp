@@ -25,8 +25,8 @@
 
 namespace {
 
-const char* kWords[5] = {"nearest", "linear", "bilinear", "cubic", "bicubic"};
-const int kCodes[5] = {1, 2, 2, 4, 4};
+const char* kProfileWords[5] = {"nearest", "linear", "bilinear", "cubic", "bicubic"};
+const int kProfileCodes[5] = {1, 2, 2, 4, 4};
 
 const PointArg kProfileForm3[3] = {paImage, paXi, paYi};
 const PointArg kProfileForm4[4] = {paImage, paXi, paYi, paN};
@@ -92,7 +92,7 @@ extern "C" void ImProfileMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray*
 
         MexArgs args(nrhs);
         for (int i = 0; i < nrhs; ++i) args[i] = GetMyA(prhs[i]);
-        const int method = FindPropertyStart(kWords, kCodes, 1, 5, args);
+        const int method = FindPropertyStart(kProfileWords, kProfileCodes, 1, 5, args);
         const int count = args.GetSize();
         Exception::Verify(count >= 3 && count <= 6, "Number of input arguments must be 3,4,5,6", __FILE__, __LINE__, 0);
         const PointArg* forms[4] = {kProfileForm3, kProfileForm4, kProfileForm5, kProfileForm6};
