@@ -15,7 +15,7 @@ const double kMaxRadius = 2047.0;
 // A motion line of length L fits a kernel of at most L x L elements.
 const double kMaxLength = 4095.0;
 
-const int kNumeric = csNumericArray;
+const int kFSpecialNumeric = csNumericArray;
 const int kChar = csChar;
 const int kSizeAttributes = atReal | atInteger | atPositive | atFinite;
 
@@ -47,7 +47,7 @@ void ReadSize(const AutoPtr<myA>& arg, SafeVectorNT<double>& p, const char* name
         p[1] = defaultValue;
         return;
     }
-    Check(arg, kNumeric, kSizeAttributes, name, 2);
+    Check(arg, kFSpecialNumeric, kSizeAttributes, name, 2);
     Require(ElementCount(arg) == 2, countMessage);
     p[1] = ValueAt(arg, 0);
     p[0] = ValueAt(arg, 1);
@@ -63,7 +63,7 @@ void ReadMaskSize(const AutoPtr<myA>& arg, SafeVectorNT<double>& p, const char* 
     if (IsAbsent(arg)) {
         p[0] = 3.0;
     } else {
-        Check(arg, kNumeric, atReal | atScalar | atInteger, name, number);
+        Check(arg, kFSpecialNumeric, atReal | atScalar | atInteger, name, number);
         p[0] = ValueAt(arg, 0);
     }
     Require(p[0] == 3.0 || p[0] == 5.0, message);
@@ -98,7 +98,7 @@ void ParseFSpecial(const AutoPtr<myA>& A, const AutoPtr<myA>& B, unsigned int ty
             if (IsAbsent(B)) {
                 p[3] = 0.5;
             } else {
-                Check(B, kNumeric, atReal | atPositive, "Std", 3);
+                Check(B, kFSpecialNumeric, atReal | atPositive, "Std", 3);
                 p[3] = ValueAt(B, 0);
             }
             break;
@@ -107,7 +107,7 @@ void ParseFSpecial(const AutoPtr<myA>& A, const AutoPtr<myA>& B, unsigned int ty
             if (IsAbsent(A)) {
                 p[0] = 0.2;
             } else {
-                Check(A, kNumeric, atReal | atScalar, "Param1", 2);
+                Check(A, kFSpecialNumeric, atReal | atScalar, "Param1", 2);
                 p[0] = ValueAt(A, 0);
             }
             Require(p[0] >= 0.0 && p[0] <= 1.0, "Parameter legal values are between 0 and 1");
@@ -117,7 +117,7 @@ void ParseFSpecial(const AutoPtr<myA>& A, const AutoPtr<myA>& B, unsigned int ty
             if (IsAbsent(B)) {
                 p[2] = 0.5;
             } else {
-                Check(B, kNumeric, atReal | atPositive, "Std", 3);
+                Check(B, kFSpecialNumeric, atReal | atPositive, "Std", 3);
                 p[2] = ValueAt(B, 0);
             }
             break;
@@ -156,7 +156,7 @@ void ParseFSpecial(const AutoPtr<myA>& A, const AutoPtr<myA>& B, unsigned int ty
             } else {
                 // Whole radii are not required: the disc kernel is defined for any
                 // positive radius.
-                Check(A, kNumeric, atReal | atPositive | atFinite, "Radius", 1);
+                Check(A, kFSpecialNumeric, atReal | atPositive | atFinite, "Radius", 1);
                 Require(ElementCount(A) == 1, "Disc Kernel expecting \"Radius\" to be scalar");
                 p[0] = ValueAt(A, 0);
                 Require(p[0] <= kMaxRadius, "Disc Kernel expecting \"Radius\" to be at most 2047");
@@ -166,14 +166,14 @@ void ParseFSpecial(const AutoPtr<myA>& A, const AutoPtr<myA>& B, unsigned int ty
             if (IsAbsent(A)) {
                 p[0] = 9.0;
             } else {
-                Check(A, kNumeric, atReal | atScalar | atInteger | atPositive | atFinite, "Length", 1);
+                Check(A, kFSpecialNumeric, atReal | atScalar | atInteger | atPositive | atFinite, "Length", 1);
                 p[0] = ValueAt(A, 0);
                 Require(p[0] >= 1.0 && p[0] <= kMaxLength, "Motion Kernel expecting \"Length\" to be between 1 and 4095");
             }
             if (IsAbsent(B)) {
                 p[1] = 0.0;
             } else {
-                Check(B, kNumeric, atReal | atScalar | atFinite, "Theta", 1);
+                Check(B, kFSpecialNumeric, atReal | atScalar | atFinite, "Theta", 1);
                 p[1] = ValueAt(B, 0);
             }
             break;

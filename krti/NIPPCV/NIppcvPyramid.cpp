@@ -11,7 +11,7 @@ namespace {
 
 using namespace nippi;
 
-constexpr unsigned kPlanes = kServeP3R | kServeP4R;
+constexpr unsigned kPyramidPlanes = kServeP3R | kServeP4R;
 
 // The Gaussian steps of one element type.
 template <class T>
@@ -33,7 +33,7 @@ template <class T, class Fn>
 IppStatus GaussStep(const Array2dT<T>& src, Array2dT<T>& dst, unsigned char* buffer, Fn c1, Fn c3) {
     const ImageArg<const T> s = In(src);
     const ImageArg<T> d = Out(dst);
-    const Variants<Fn> v{c1, c3, nullptr, nullptr, kPlanes};
+    const Variants<Fn> v{c1, c3, nullptr, nullptr, kPyramidPlanes};
     return Dispatch(PairOf(src, dst), v, [&](Fn fn, int p) {
         return fn(s.Plane(p), s.step, d.Plane(p), d.step, s.size, buffer);
     });

@@ -11,7 +11,7 @@ namespace {
 
 using namespace nippi;
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kWindowPi = 3.14159265358979323846;
 
 using WindowFn = double (*)(double);
 using AxisFn = double (*)(int, int);
@@ -32,7 +32,7 @@ double Coordinate(int j, int n) {
 }
 
 double BartlettWindow(double r) { return r > 1.0 ? 0.0 : 1.0 - r; }
-double HammingWindow(double r) { return r > 1.0 ? 0.08 : 0.54 - 0.46 * std::cos(kPi * r + kPi); }
+double HammingWindow(double r) { return r > 1.0 ? 0.08 : 0.54 - 0.46 * std::cos(kWindowPi * r + kWindowPi); }
 
 // Axis windows; one sample weighs 1.
 double BartlettAxis(int j, int n) {
@@ -41,7 +41,7 @@ double BartlettAxis(int j, int n) {
 }
 double HammingAxis(int j, int n) {
     if (n == 1) return 1.0;
-    return 0.54 - 0.46 * std::cos(j * (2.0 * kPi / (n - 1)));
+    return 0.54 - 0.46 * std::cos(j * (2.0 * kWindowPi / (n - 1)));
 }
 
 // Element (i, j) of a double array: its ROI data pointer, i row steps and j pixel sizes further.

@@ -8,7 +8,7 @@
 
 namespace {
 
-const char* kShapeNames[] = {"valid", "same", "full"};
+const char* kMatchShapeNames[] = {"valid", "same", "full"};
 const int kShapeCodes[] = {1, 0, 2};
 
 template <class T>
@@ -35,7 +35,7 @@ void SetMatchSizeArgument(ArgumentTable& table, const char* defaultShape, int at
     table.attributes[2] = attributes;
     table.defaults[2] = SimpleArray(defaultShape);
     StrVal shapes;
-    shapes.strings = kShapeNames;
+    shapes.strings = kMatchShapeNames;
     shapes.values = kShapeCodes;
     shapes.count = 3;
     table.strings[2] = shapes;

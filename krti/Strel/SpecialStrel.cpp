@@ -18,7 +18,7 @@ using namespace strel_detail;
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
+const double kStrelPi = 3.14159265358979323846;
 
 // An m x n mask of zeros (first dimension m); "Structuring element is too large"
 // beyond the cell limit.
@@ -205,7 +205,7 @@ CStrel DiskStrel(int a, int n) {
     static const int dirs6[][2] = {{1, 0}, {1, 2}, {2, 1}, {0, 1}, {-1, 2}, {-2, 1}};
     static const int dirs8[][2] = {{1, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 1}, {-1, 2}, {-1, 1}, {-2, 1}};
     const int(*dirs)[2] = n == 4 ? dirs4 : (n == 6 ? dirs6 : dirs8);
-    const double theta = kPi / (2.0 * n);
+    const double theta = kStrelPi / (2.0 * n);
     const double K = 2.0 * a / ((std::cos(theta) + 1.0) / std::sin(theta));
     CStrel s;
     // The reach of the periodic lines along the second dimension: the sum of p |c|.
@@ -265,17 +265,17 @@ CStrel BallStrel(int R, double H, int n) {
     // Profile of the ball along a line: abscissae Pf = t - sin t cos t - pi/2 and
     // values Q = sin^2 t over t in [0, pi].
     VectorNT<double> t(100), pf(100), q(100);
-    LinSpace(0.0, kPi, 100, t);
+    LinSpace(0.0, kStrelPi, 100, t);
     for (int k = 0; k < 100; ++k) {
         const double st = std::sin(t.GetData()[k]), ct = std::cos(t.GetData()[k]);
         pf.GetData()[k] = (t.GetData()[k] - st * ct) + -1.5707963267948966;
         q.GetData()[k] = st * st;
     }
     const int m = n / 2;
-    const double w2 = (R * kPi / n) * 0.5;
+    const double w2 = (R * kStrelPi / n) * 0.5;
     std::vector<int> dx(static_cast<size_t>(n)), dy(static_cast<size_t>(n));
     for (int i = 0; i < m; ++i) {
-        const double ai = i * kPi / n;
+        const double ai = i * kStrelPi / n;
         dx[static_cast<size_t>(i)] = Round(w2 * std::cos(ai));
         dy[static_cast<size_t>(i)] = Round(w2 * std::sin(ai));
         dx[static_cast<size_t>(i + m)] = -dy[static_cast<size_t>(i)];

@@ -20,8 +20,8 @@
 
 namespace {
 
-const char* kWindowWords[4] = {"full", "same", "crop", "loose"};
-const int kWindowCodes[4] = {wmFull, wmSame, wmSame, wmFull};
+const char* kRotateWindowWords[4] = {"full", "same", "crop", "loose"};
+const int kRotateWindowCodes[4] = {wmFull, wmSame, wmSame, wmFull};
 const char* kLeftoverWords[11] = {"nearest", "linear", "bilinear", "cubic", "bicubic", "full",
                                   "same",    "loose",  "crop",     "ROI",   "PadVal"};
 
@@ -72,7 +72,7 @@ extern "C" void ImRotateMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
         MexArgs args(8);
         for (int i = 0; i < nrhs; ++i) args[i] = GetMyA(prhs[i]);
         WarpOptions options;
-        ReadWarpOptions(args, kWindowWords, kWindowCodes, 4, options);
+        ReadWarpOptions(args, kRotateWindowWords, kRotateWindowCodes, 4, options);
         const AutoPtr<myA> center =
             ParsePropertyValues("Center", args, AutoPtr<myA>(), csNumericArray, atReal | atVector);
         if (args.GetSize() < 2) {
