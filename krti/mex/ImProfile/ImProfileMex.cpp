@@ -28,10 +28,10 @@ namespace {
 const char* kWords[5] = {"nearest", "linear", "bilinear", "cubic", "bicubic"};
 const int kCodes[5] = {1, 2, 2, 4, 4};
 
-const PointArg kForm3[3] = {paImage, paXi, paYi};
-const PointArg kForm4[4] = {paImage, paXi, paYi, paN};
-const PointArg kForm5[5] = {paX, paY, paImage, paXi, paYi};
-const PointArg kForm6[6] = {paX, paY, paImage, paXi, paYi, paN};
+const PointArg kProfileForm3[3] = {paImage, paXi, paYi};
+const PointArg kProfileForm4[4] = {paImage, paXi, paYi, paN};
+const PointArg kProfileForm5[5] = {paX, paY, paImage, paXi, paYi};
+const PointArg kProfileForm6[6] = {paX, paY, paImage, paXi, paYi, paN};
 
 // The profile of every plane at the L positions (1-based, xs columns, ys rows) into
 // result (L values per plane), NaN outside; sampled into the coordinate type.
@@ -95,7 +95,7 @@ extern "C" void ImProfileMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray*
         const int method = FindPropertyStart(kWords, kCodes, 1, 5, args);
         const int count = args.GetSize();
         Exception::Verify(count >= 3 && count <= 6, "Number of input arguments must be 3,4,5,6", __FILE__, __LINE__, 0);
-        const PointArg* forms[4] = {kForm3, kForm4, kForm5, kForm6};
+        const PointArg* forms[4] = {kProfileForm3, kProfileForm4, kProfileForm5, kProfileForm6};
         AutoPtr<myArray> a[paCount];
         TakePointArguments(args, forms[count - 3], count, true, a);
 
