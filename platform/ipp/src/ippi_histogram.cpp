@@ -1,8 +1,13 @@
 // ippiHistogramRange: counts of region elements between ascending levels. A value v
 // falls in bin k when levels[k] <= v < levels[k + 1]; values outside the levels and
-// NaN are not counted.
+// NaN are not counted. 8- and 16-bit images map values to bins through a table built
+// once per call; single-precision images search the levels per element.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <limits>
+#include <type_traits>
+#include <vector>
 
 #include "ipp_internal.h"
 #include "stats_common.h"
@@ -18,8 +23,28 @@ IppStatus HistogramRange(const T* src, int step, IppiSize roi, Ipp32s* hist, con
     if (step <= 0) return ippStsStepErr;
     for (int k = 0; k < nLevels; ++k)
         if (stats::IsNaN(levels[k]) || (k > 0 && levels[k] < levels[k - 1])) return ippStsRangeErr;
-    const L* end = levels + nLevels;
     for (int k = 0; k + 1 < nLevels; ++k) hist[k] = 0;
+    if constexpr (sizeof(T) <= 2 && std::is_integral_v<T>) {
+        // 8- and 16-bit values: one table from value to bin, built once per call from
+        // the levels, then one look-up per element.
+        constexpr long long lowest = std::numeric_limits<T>::min();
+        constexpr long long highest = std::numeric_limits<T>::max();
+        std::vector<int> bin(static_cast<std::size_t>(highest - lowest + 1), -1);
+        for (int k = 0; k + 1 < nLevels; ++k) {
+            const long long from = std::max<long long>(levels[k], lowest);
+            const long long to = std::min<long long>(levels[k + 1], highest + 1);
+            for (long long v = from; v < to; ++v) bin[static_cast<std::size_t>(v - lowest)] = k;
+        }
+        for (int y = 0; y < roi.height; ++y) {
+            const T* r = Row(src, step, y);
+            for (int x = 0; x < roi.width; ++x) {
+                const int k = bin[static_cast<std::size_t>(static_cast<long long>(r[x]) - lowest)];
+                if (k >= 0) ++hist[k];
+            }
+        }
+        return ippStsNoErr;
+    }
+    const L* end = levels + nLevels;
     for (int y = 0; y < roi.height; ++y) {
         const T* r = Row(src, step, y);
         for (int x = 0; x < roi.width; ++x) {

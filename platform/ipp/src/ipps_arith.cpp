@@ -271,6 +271,9 @@ KRT_DEF_MINEVERY(32f, Ipp32f)
 
 // ---- thresholds with a replacement value (NaN elements never compare, so stay) ----
 
+extern "C" IppStatus ippsThreshold_LTVal_32f_I(Ipp32f* pSrcDst, int len, Ipp32f level, Ipp32f value) {
+    return CheckedRunSelf(pSrcDst, len, [level, value](Ipp32f x) { return x < level ? value : x; });
+}
 extern "C" IppStatus ippsThreshold_LTVal_64f_I(Ipp64f* pSrcDst, int len, Ipp64f level, Ipp64f value) {
     return CheckedRunSelf(pSrcDst, len, [level, value](Ipp64f x) { return x < level ? value : x; });
 }

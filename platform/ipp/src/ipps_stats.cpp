@@ -181,6 +181,13 @@ KRT_DEF_MINMAX(16u, Ipp16u)
 KRT_DEF_MINMAX(32u, Ipp32u)
 KRT_DEF_MINMAX(64f, Ipp64f)
 
+extern "C" IppStatus ippsMinIndx_32f(const Ipp32f* pSrc, int len, Ipp32f* pMin, int* pIndx) {
+    if (pIndx == nullptr) return ippStsNullPtrErr;
+    const IppStatus st = Min(pSrc, len, pMin);
+    if (st != ippStsNoErr) return st;
+    *pIndx = stats::FirstIndexOf(pSrc, len, *pMin);
+    return ippStsNoErr;
+}
 extern "C" IppStatus ippsMaxIndx_64f(const Ipp64f* pSrc, int len, Ipp64f* pMax, int* pIndx) {
     if (pIndx == nullptr) return ippStsNullPtrErr;
     const IppStatus st = Max(pSrc, len, pMax);
