@@ -5,10 +5,6 @@
 
 namespace {
 
-void ConvertBlockVerify(bool condition, const char* message) {
-    if (!condition) Exception::Verify(false, message, __FILE__, __LINE__, 0);
-}
-
 bool ConvertBlockSameSize(const ArrayN& a, const ArrayN& b) {
     const Size2d<int> s = a.GetRoiSize(), t = b.GetRoiSize();
     return (s.width == t.width && s.height == t.height) ||
@@ -19,13 +15,13 @@ bool ConvertBlockSameSize(const ArrayN& a, const ArrayN& b) {
 
 template <class T>
 void ConvertBlock(const Array2dT<T>& source, Array2dT<T>& plane0, Array2dT<T>& plane1, Array2dT<T>& plane2) {
-    ConvertBlockVerify(ConvertBlockSameSize(source, plane0) && ConvertBlockSameSize(source, plane1) &&
+    Require(ConvertBlockSameSize(source, plane0) && ConvertBlockSameSize(source, plane1) &&
                            ConvertBlockSameSize(source, plane2),
                        "sizes mismatch");
-    ConvertBlockVerify(source.GetChannelType() == C3 && plane0.GetChannelType() == C1 &&
+    Require(source.GetChannelType() == C3 && plane0.GetChannelType() == C1 &&
                            plane1.GetChannelType() == C1 && plane2.GetChannelType() == C1,
                        "Channel type error");
-    ConvertBlockVerify(plane0.GetRowStep() == plane1.GetRowStep() && plane1.GetRowStep() == plane2.GetRowStep(),
+    Require(plane0.GetRowStep() == plane1.GetRowStep() && plane1.GetRowStep() == plane2.GetRowStep(),
                        "all inputs must have same memory steps");
     const int w = source.GetWidth(), h = source.GetHeight();
     for (int y = 0; y < h; ++y) {

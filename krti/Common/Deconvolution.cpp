@@ -22,12 +22,6 @@ const double kWienerThreshold = 1.4901e-8;
 const float kSmallestNormal = 1.17549435e-38f;
 const float kLucyScaleOffset = 3.4527e-6f;
 
-void DeconvVerify(bool condition, const char* message) {
-    if (!condition) Exception::Verify(false, message, __FILE__, __LINE__, 0);
-}
-
-void DeconvIpp(IppStatus status) { Exception::VerifyIPP(status, __FILE__, __LINE__); }
-
 bool DeconvEmpty(const ArrayN& a) { return static_cast<long long>(a.GetWidth()) * a.GetHeight() == 0; }
 
 bool DeconvSameSize(const ArrayN& a, const ArrayN& b) {
@@ -57,7 +51,7 @@ void DeconvAddC(Array2dT<float>& a, float c) {
     });
 }
 
-void DeconvCopy(const Array2dT<float>& src, Array2dT<float>& dst) { DeconvIpp(ippiCopy(src, dst)); }
+void DeconvCopy(const Array2dT<float>& src, Array2dT<float>& dst) { CheckIpp(ippiCopy(src, dst)); }
 
 // dst = (a - b) x factor + a, negative values set to 0: the extrapolated prediction.
 void DeconvPredict(const Array2dT<float>& a, const Array2dT<float>& b, float factor, Array2dT<float>& dst) {
@@ -155,24 +149,24 @@ void Otf2PsfPack(const CIppRCPack2DBlock<float>& otf, Array2dT<float>& psf) {
 
 void WienerDeconvolution(const Array2dT<float>& image, Array2dT<float>& result, const Array2dT<float>& psf,
                          float nsr) {
-    DeconvVerify(DeconvSameSize(image, result), "Sizes mismatch");
+    Require(DeconvSameSize(image, result), "Sizes mismatch");
     if (DeconvEmpty(image)) return;
     const Size2d<int> size = image.GetRoiSize();
 
     CIppRCPack2DBlock<float> otf(size, C1);
     Psf2OtfPack(psf, otf);
     Array2dT<float> modulus(size, C1);
-    DeconvIpp(ippiMagnitudePack(otf, modulus));
+    CheckIpp(ippiMagnitudePack(otf, modulus));
     Array2dT<double> denominator(size, C1);
-    DeconvIpp(ippiSqr(modulus, denominator));
-    if (std::fabs(nsr) > kSmallestNormal) DeconvIpp(ippiAddC(denominator, static_cast<double>(nsr)));
+    CheckIpp(ippiSqr(modulus, denominator));
+    if (std::fabs(nsr) > kSmallestNormal) CheckIpp(ippiAddC(denominator, static_cast<double>(nsr)));
 
     CFourier2 real(0, size);
     CIppRCPack2DBlock<float> spectrum(size, C1);
     real.FwdRToPack(image, spectrum);
-    DeconvIpp(ippiMulPackConj(otf, spectrum));  // spectrum = Y x conj(H)
+    CheckIpp(ippiMulPackConj(otf, spectrum));  // spectrum = Y x conj(H)
     Array2dT<Ipp32fc> numerator(size, C1);
-    DeconvIpp(ippiPackToCplxExtend(spectrum, numerator));
+    CheckIpp(ippiPackToCplxExtend(spectrum, numerator));
 
     double largest = 0;
     DeconvRows(denominator, [&](int y, int w) {
@@ -212,7 +206,7 @@ void WienerDeconvolution(const Array2dT<float>& image, Array2dT<float>& result, 
 
 void WienerDeconvolutionCorr(const Array2dT<float>& image, Array2dT<float>& result, const Array2dT<float>& psf,
                              const Array2dT<float>& imageCorr, const Array2dT<float>& noiseCorr) {
-    DeconvVerify(DeconvSameSize(image, result), "Sizes mismatch");
+    Require(DeconvSameSize(image, result), "Sizes mismatch");
     if (DeconvEmpty(image)) return;
     const Size2d<int> size = image.GetRoiSize();
 
@@ -236,8 +230,8 @@ void WienerDeconvolutionCorr(const Array2dT<float>& image, Array2dT<float>& resu
         const double re = h.GetData()[i].re, im = h.GetData()[i].im;
         den.GetData()[i] = (re * re + im * im) + static_cast<double>(ratios.GetData()[i]);
     }
-    DeconvIpp(Conj(otf));
-    DeconvIpp(ippiMul(spectrum, otf));  // otf = conj(H) x Y
+    CheckIpp(Conj(otf));
+    CheckIpp(ippiMul(spectrum, otf));  // otf = conj(H) x Y
     VectorNT<Ipp32fc> nk(n);
     GetValuesAt(otf, xs, ys, nk);
 
@@ -260,7 +254,7 @@ void WienerDeconvolutionCorr(const Array2dT<float>& image, Array2dT<float>& resu
     Ipp32fc zero;
     zero.re = 0.f;
     zero.im = 0.f;
-    DeconvIpp(ippiSet(spectrum, zero));
+    CheckIpp(ippiSet(spectrum, zero));
     SetValuesAt(q, xs, ys, spectrum);
     Array2dT<Ipp32fc> restored(size, C1);
     transform.InvCToC(spectrum, restored);
@@ -293,12 +287,12 @@ void NoiseToSignalSpectrum(const Array2dT<float>& imageCorr, const Array2dT<floa
     CIppRCPack2DBlock<float> packed(size, C1);
     Array2dT<float> si(size, C1), sn(size, C1);
     transform.FwdRToPack(b, packed);
-    DeconvIpp(ippiMagnitudePack(packed, si));
+    CheckIpp(ippiMagnitudePack(packed, si));
     transform.FwdRToPack(c, packed);
-    DeconvIpp(ippiMagnitudePack(packed, sn));
+    CheckIpp(ippiMagnitudePack(packed, sn));
 
     float m = 0.f;
-    DeconvIpp(ippiMax(sn, &m));
+    CheckIpp(ippiMax(sn, &m));
     const float t = m * kDeconvEps;
     long long n = 0;
     DeconvRows(si, [&](int y, int w) {
@@ -306,7 +300,7 @@ void NoiseToSignalSpectrum(const Array2dT<float>& imageCorr, const Array2dT<floa
         for (int x = 0; x < w; ++x) n += p[x] > t ? 1 : 0;
     });
     // No significant image frequency: refused like the empty copy the lists would need.
-    if (n == 0) DeconvIpp(ippStsSizeErr);
+    if (n == 0) CheckIpp(ippStsSizeErr);
     xs.Init(static_cast<int>(n));
     ys.Init(static_cast<int>(n));
     ratios.Init(static_cast<int>(n));
@@ -326,7 +320,7 @@ void NoiseToSignalSpectrum(const Array2dT<float>& imageCorr, const Array2dT<floa
 
 void RadialCorrelation(const VectorNT<float>& profile, Array2dT<float>& out) {
     const int length = profile.GetLength();
-    DeconvVerify(length >= 1, "Sizes mismatch");
+    Require(length >= 1, "Sizes mismatch");
     const int n = (length + 1) / 2;
     const float* p = profile.GetData();
     // Radii grid accumulated in double and stored as float.
@@ -374,19 +368,19 @@ void LucyRichardsonCorrection(const Array2dT<float>& prediction, const Array2dT<
     const Size2d<int> size = prediction.GetRoiSize();
     CIppRCPack2DBlock<float> spectrum(size, C1);
     transform.FwdRToPack(prediction, spectrum);
-    DeconvIpp(ippiMulPack(otf, spectrum));  // spectrum = F(Y) x H
+    CheckIpp(ippiMulPack(otf, spectrum));  // spectrum = F(Y) x H
     Array2dT<float> blurred(size, C1);
     transform.InvPackToR(spectrum, blurred);
     DeconvAddC(blurred, readoutNoise);
     DeconvFloorTo(blurred, kDeconvEps, kDeconvEps);
 
     Array2dT<float> ratio(size, C1);
-    DeconvIpp(ippiDiv(blurred, weighted, ratio));  // ratio = wI / B
+    CheckIpp(ippiDiv(blurred, weighted, ratio));  // ratio = wI / B
     DeconvFloorTo(ratio, kDeconvEps, kDeconvEps);
 
     if (std::fabs(d22) > kDeconvEps) {
         Array2dT<float> l(size, C1), power(size, C1);
-        DeconvIpp(ippiLn(ratio, l));
+        CheckIpp(ippiLn(ratio, l));
         const float inverse = 1.f / d22;
         DeconvRows(l, [&](int y, int w) {
             float* pl = l.GetRowData(y);
@@ -398,7 +392,7 @@ void LucyRichardsonCorrection(const Array2dT<float>& prediction, const Array2dT<
                 pl[x] = v > 1.f ? 1.f : v;
             }
         });
-        DeconvIpp(ippiPowx(l, power, 9.f));
+        CheckIpp(ippiPowx(l, power, 9.f));
         DeconvRows(l, [&](int y, int w) {
             const float* pl = l.GetRowData(y);
             const float* pp = power.GetRowData(y);
@@ -414,7 +408,7 @@ void LucyRichardsonCorrection(const Array2dT<float>& prediction, const Array2dT<
 
 void LucyRichardson(const Array2dT<float>& image, Array2dT<float>& result, const Array2dT<float>& psf,
                     const Array2dT<float>& weights, int iterations, float damping, float readoutNoise) {
-    DeconvVerify(DeconvSameSize(image, result), "Sizes mismatch");
+    Require(DeconvSameSize(image, result), "Sizes mismatch");
     const Size2d<int> size = image.GetRoiSize();
     Array2dT<float> previous(size, C1), difference(size, C1), previousDifference(size, C1);
     DeconvCopy(image, result);
@@ -426,7 +420,7 @@ void LucyRichardsonIterate(const Array2dT<float>& image, Array2dT<float>& estima
                            Array2dT<float>& difference, Array2dT<float>& previousDifference,
                            const Array2dT<float>& psf, const Array2dT<float>& weights, int iterations, float damping,
                            float readoutNoise) {
-    DeconvVerify(DeconvSameSize(previous, estimate) && DeconvSameSize(difference, estimate) &&
+    Require(DeconvSameSize(previous, estimate) && DeconvSameSize(difference, estimate) &&
                      DeconvSameSize(previousDifference, estimate) && DeconvSameSize(image, estimate) &&
                      DeconvSameSize(weights, estimate),
                  "Sizes mismatch");
@@ -439,11 +433,11 @@ void LucyRichardsonIterate(const Array2dT<float>& image, Array2dT<float>& estima
     // 1 / (F^-1(F(W) conj(H)) + 3.4527e-6)
     CIppRCPack2DBlock<float> weightSpectrum(size, C1), product(size, C1), correction(size, C1);
     transform.FwdRToPack(weights, weightSpectrum);
-    DeconvIpp(ippiMulPackConj(weightSpectrum, otf, product));
+    CheckIpp(ippiMulPackConj(weightSpectrum, otf, product));
     Array2dT<float> inverseScale(size, C1);
     transform.InvPackToR(product, inverseScale);
     DeconvAddC(inverseScale, kLucyScaleOffset);
-    DeconvIpp(ippiDivCRev(inverseScale, 1.f));
+    CheckIpp(ippiDivCRev(inverseScale, 1.f));
 
     // The data carry the readout noise as the re-blurred estimate does.
     Array2dT<float> weighted(size, C1);
@@ -455,9 +449,9 @@ void LucyRichardsonIterate(const Array2dT<float>& image, Array2dT<float>& estima
     });
     const float d22 = static_cast<float>(0.5 * static_cast<double>(damping) * static_cast<double>(damping));
 
-    DeconvIpp(ippiSet(difference, 0.f));
-    DeconvIpp(ippiSet(previousDifference, 0.f));
-    DeconvIpp(ippiSet(previous, 0.f));
+    CheckIpp(ippiSet(difference, 0.f));
+    CheckIpp(ippiSet(previousDifference, 0.f));
+    CheckIpp(ippiSet(previous, 0.f));
     Array2dT<float> prediction(size, C1);
     for (int k = 1; k <= iterations; ++k) {
         float lambda = static_cast<float>(DeconvDot(difference, previousDifference) /
@@ -466,7 +460,7 @@ void LucyRichardsonIterate(const Array2dT<float>& image, Array2dT<float>& estima
         DeconvPredict(estimate, previous, lambda, prediction);
         LucyRichardsonCorrection(prediction, weighted, otf, correction, d22, readoutNoise, transform);
         DeconvCopy(estimate, previous);
-        DeconvIpp(ippiMulPackConj(correction, otf, product));
+        CheckIpp(ippiMulPackConj(correction, otf, product));
         transform.InvPackToR(product, estimate);
         DeconvRows(estimate, [&](int y, int w) {
             float* e = estimate.GetRowData(y);
@@ -487,13 +481,13 @@ void LucyRichardsonIterate(const Array2dT<float>& image, Array2dT<float>& estima
 void BlindDeconvolution(const Array2dT<float>& image, Array2dT<float>& result, const Array2dT<float>& psf0,
                         Array2dT<float>& psf, const Array2dT<float>& weights, int iterations, float damping,
                         float readoutNoise) {
-    DeconvVerify(DeconvSameSize(image, result) && DeconvSameSize(psf0, psf), "Sizes mismatch");
+    Require(DeconvSameSize(image, result) && DeconvSameSize(psf0, psf), "Sizes mismatch");
     const Size2d<int> size = image.GetRoiSize(), psfSize = psf0.GetRoiSize();
     Array2dT<float> previous(size, C1), difference(size, C1), previousDifference(size, C1);
     Array2dT<float> previousPsf(psfSize, C1), psfDifference(psfSize, C1), previousPsfDifference(psfSize, C1);
     for (Array2dT<float>* a : {&previous, &difference, &previousDifference, &previousPsf, &psfDifference,
                                &previousPsfDifference})
-        if (!DeconvEmpty(*a)) DeconvIpp(ippiSet(*a, 0.f));
+        if (!DeconvEmpty(*a)) CheckIpp(ippiSet(*a, 0.f));
     DeconvCopy(image, result);
     DeconvCopy(psf0, psf);
     BlindDeconvolutionIterate(image, result, previous, difference, previousDifference, psf0, psf, previousPsf,
@@ -505,11 +499,11 @@ void BlindDeconvolutionIterate(const Array2dT<float>& image, Array2dT<float>& es
                                const Array2dT<float>& psf0, Array2dT<float>& psf, Array2dT<float>& previousPsf,
                                Array2dT<float>& psfDifference, Array2dT<float>& previousPsfDifference,
                                const Array2dT<float>& weights, int iterations, float damping, float readoutNoise) {
-    DeconvVerify(DeconvSameSize(estimate, image) && DeconvSameSize(previous, image) &&
+    Require(DeconvSameSize(estimate, image) && DeconvSameSize(previous, image) &&
                      DeconvSameSize(difference, image) && DeconvSameSize(previousDifference, image) &&
                      DeconvSameSize(weights, image),
                  "Sizes mismatch");
-    DeconvVerify(DeconvSameSize(psf, psf0) && DeconvSameSize(previousPsf, psf0) &&
+    Require(DeconvSameSize(psf, psf0) && DeconvSameSize(previousPsf, psf0) &&
                      DeconvSameSize(psfDifference, psf0) && DeconvSameSize(previousPsfDifference, psf0),
                  "Sizes mismatch");
     if (DeconvEmpty(image) || iterations <= 0) return;
@@ -540,7 +534,7 @@ void BlindDeconvolutionIterate(const Array2dT<float>& image, Array2dT<float>& es
         if (k > 2 && !psfEmpty) lambdaP = DeconvAcceleration(psfDifference, previousPsfDifference, kDeconvEpsD);
         DeconvPredict(psf, previousPsf, static_cast<float>(lambdaP), psfPrediction);
         double s1 = 0;
-        if (!psfEmpty) DeconvIpp(ippiSum(psfPrediction, &s1, ippAlgHintNone));
+        if (!psfEmpty) CheckIpp(ippiSum(psfPrediction, &s1, ippAlgHintNone));
         if (s1 == 0) s1 += kDeconvEps;
         const float inverseSum = static_cast<float>(1.0 / s1);
         DeconvRows(psfPrediction, [&](int y, int w) {
@@ -554,13 +548,13 @@ void BlindDeconvolutionIterate(const Array2dT<float>& image, Array2dT<float>& es
 
         // Image: scale from the current PSF, update from the correction correlated with it.
         Psf2OtfPack(psf, otf);
-        DeconvIpp(ippiMulPackConj(weightSpectrum, otf, product));
+        CheckIpp(ippiMulPackConj(weightSpectrum, otf, product));
         transform.InvPackToR(product, scale);
         DeconvRows(scale, [&](int y, int w) {
             float* s = scale.GetRowData(y);
             for (int x = 0; x < w; ++x) s[x] = (s[x] < 0.f ? 0.f : s[x]) + kDeconvEps;
         });
-        DeconvIpp(ippiMulPackConj(correction, otf, product));
+        CheckIpp(ippiMulPackConj(correction, otf, product));
         transform.InvPackToR(product, estimate);
         DeconvRows(estimate, [&](int y, int w) {
             float* e = estimate.GetRowData(y);
@@ -580,10 +574,10 @@ void BlindDeconvolutionIterate(const Array2dT<float>& image, Array2dT<float>& es
         // PSF: scale and update from the correction correlated with the previous image.
         CIppRCPack2DBlock<float> imageSpectrum(size, C1);
         transform.FwdRToPack(previous, imageSpectrum);
-        DeconvIpp(ippiMulPackConj(weightSpectrum, imageSpectrum, otf));
+        CheckIpp(ippiMulPackConj(weightSpectrum, imageSpectrum, otf));
         Otf2PsfPack(otf, psfScale);
         DeconvAddC(psfScale, kDeconvEps);
-        DeconvIpp(ippiMulPackConj(correction, imageSpectrum, otf));
+        CheckIpp(ippiMulPackConj(correction, imageSpectrum, otf));
         Otf2PsfPack(otf, psf);
         DeconvRows(psf, [&](int y, int w) {
             float* p = psf.GetRowData(y);
@@ -595,7 +589,7 @@ void BlindDeconvolutionIterate(const Array2dT<float>& image, Array2dT<float>& es
             }
         });
         double s2 = 0;
-        DeconvIpp(ippiSum(psf, &s2, ippAlgHintNone));
+        CheckIpp(ippiSum(psf, &s2, ippAlgHintNone));
         if (s2 == 0) s2 += kDeconvEps;
         const float sum = static_cast<float>(s2);
         DeconvRows(psf, [&](int y, int w) {

@@ -8,17 +8,13 @@
 
 namespace {
 
-void DerivativeVerify(bool condition, const char* message) {
-    if (!condition) Exception::Verify(false, message, __FILE__, __LINE__, 0);
-}
-
 void DerivativeCheck(int status) { Exception::VerifyIPP(static_cast<IppStatus>(status), __FILE__, __LINE__); }
 
 template <class A, class B>
 void DerivativeSizes(const Array2dT<A>& s, const Array2dT<B>& d) {
     const bool emptyS = s.GetWidth() == 0 || s.GetHeight() == 0;
     const bool emptyD = d.GetWidth() == 0 || d.GetHeight() == 0;
-    DerivativeVerify((s.GetWidth() == d.GetWidth() && s.GetHeight() == d.GetHeight()) || (emptyS && emptyD),
+    Require((s.GetWidth() == d.GetWidth() && s.GetHeight() == d.GetHeight()) || (emptyS && emptyD),
                      "Sizes mismatch");
 }
 
@@ -34,12 +30,12 @@ void DerivativeRoberts(const Array2dT<T>& src, Array2dT<T>& dst, int type, int r
         src.GetRoiView(Roi2d<int>(1, 1, src.GetWidth(), src.GetHeight()), view);
         DerivativeCheck(ippiFilterRobertsDown(view, dst));
     } else {
-        DerivativeVerify(false, "Illegal derivative type");
+        Require(false, "Illegal derivative type");
     }
 }
 
 IppiMaskSize DerivativeMask(int mask) {
-    DerivativeVerify(mask == 33 || mask == 55, "Illegal value");
+    Require(mask == 33 || mask == 55, "Illegal value");
     return static_cast<IppiMaskSize>(mask);
 }
 
@@ -54,7 +50,7 @@ void DerivativeFilter(const Array2dT<unsigned char>& src, Array2dT<short>& dst, 
         case 1: {
             // A short working copy of the region and the margin the operator reads.
             const bool down = kind == 1 && type == 4;
-            if (kind == 1) DerivativeVerify(type == 1 || type == 4, "Illegal derivative type");
+            if (kind == 1) Require(type == 1 || type == 4, "Illegal derivative type");
             Array2dT<unsigned char> grown;
             if (down)
                 src.GetRoiView(Roi2d<int>(0, 0, w + 2, h + 2), grown);
@@ -80,7 +76,7 @@ void DerivativeFilter(const Array2dT<unsigned char>& src, Array2dT<short>& dst, 
         }
         case 2: DerivativeCheck(ippiFilterScharr(src, dst, type)); return;
         case 3: DerivativeCheck(ippiFilterSobel(src, dst, type, DerivativeMask(mask))); return;
-        default: DerivativeVerify(false, "Illegal value");
+        default: Require(false, "Illegal value");
     }
 }
 
@@ -89,7 +85,7 @@ void DerivativeFilter(const Array2dT<short>& src, Array2dT<short>& dst, int kind
     switch (kind) {
         case 0: DerivativeCheck(ippiFilterPrewitt(src, dst, type)); return;
         case 1: DerivativeRoberts(src, dst, type, rowShift ? 1 : 0); return;
-        default: DerivativeVerify(false, "Illegal value");
+        default: Require(false, "Illegal value");
     }
 }
 
@@ -101,6 +97,6 @@ void DerivativeFilter(const Array2dT<float>& src, Array2dT<float>& dst, int kind
         case 1: DerivativeRoberts(src, dst, type, rowShift ? 1 : 0); return;
         case 2: DerivativeCheck(ippiFilterScharr(src, dst, type)); return;
         case 3: DerivativeCheck(ippiFilterSobel(src, dst, type, DerivativeMask(mask))); return;
-        default: DerivativeVerify(false, "Illegal value");
+        default: Require(false, "Illegal value");
     }
 }

@@ -11,10 +11,6 @@
 
 namespace {
 
-void FSpecialVerify(bool condition, const char* message) {
-    if (!condition) Exception::Verify(false, message, __FILE__, __LINE__, 0);
-}
-
 template <class K>
 Array2dT<K> FSpecialNew(int w, int h) {
     Array2dT<K> k;
@@ -94,7 +90,7 @@ Array2dT<K> FSpecialGauss(const Array2dT<K>& r2, K f, K cut, double limit, bool 
 }
 
 void FSpecialOrders(int dx, int dy, int most, const char* message) {
-    FSpecialVerify(dx >= 0 && dy >= 0 && dx + dy <= most, message);
+    Require(dx >= 0 && dy >= 0 && dx + dy <= most, message);
 }
 
 }  // namespace
@@ -108,12 +104,12 @@ Array2dT<double> AverageKernel(const Size2d<int>& size) {
 }
 
 Array2dT<double> LowPassKernel(int n) {
-    FSpecialVerify(n == 3 || n == 5, "filter size must be 3 or 5");
+    Require(n == 3 || n == 5, "filter size must be 3 or 5");
     return AverageKernel(Size2d<int>(n, n));
 }
 
 Array2dT<double> HighPassKernel(int n) {
-    FSpecialVerify(n == 3 || n == 5, "filter size must be 3 or 5");
+    Require(n == 3 || n == 5, "filter size must be 3 or 5");
     Array2dT<double> k = FSpecialNew<double>(n, n);
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) k.GetRowData(y)[x] = -1.0;
@@ -122,7 +118,7 @@ Array2dT<double> HighPassKernel(int n) {
 }
 
 Array2dT<double> SobelKernel(int n, int dx, int dy) {
-    FSpecialVerify(n == 3 || n == 5, "filter size must be 3 or 5");
+    Require(n == 3 || n == 5, "filter size must be 3 or 5");
     FSpecialOrders(dx, dy, 2, "Parameters x,y expecting: x+y<=2,x>=0,y>=0");
     static const int x3[9] = {-1, 0, 1, -2, 0, 2, -1, 0, 1};
     static const int y3[9] = {1, 2, 1, 0, 0, 0, -1, -2, -1};
@@ -148,7 +144,7 @@ Array2dT<double> SobelKernel(int n, int dx, int dy) {
 }
 
 Array2dT<double> PrewittKernel(int n, int dx, int dy) {
-    FSpecialVerify(n == 3, "filter size must be 3");
+    Require(n == 3, "filter size must be 3");
     FSpecialOrders(dx, dy, 1, "Parameters x,y expecting: x+y<=1,x>=0,y>=0");
     static const int y[9] = {1, 1, 1, 0, 0, 0, -1, -1, -1};
     static const int x[9] = {-1, 0, 1, -1, 0, 1, -1, 0, 1};
@@ -156,7 +152,7 @@ Array2dT<double> PrewittKernel(int n, int dx, int dy) {
 }
 
 Array2dT<double> ScharrKernel(int n, int dx, int dy) {
-    FSpecialVerify(n == 3, "filter size must be 3");
+    Require(n == 3, "filter size must be 3");
     FSpecialOrders(dx, dy, 1, "Parameters x,y expecting: x+y<=1,x>=0,y>=0");
     static const int y[9] = {3, 10, 3, 0, 0, 0, -3, -10, -3};
     static const int x[9] = {3, 0, -3, 10, 0, -10, 3, 0, -3};
@@ -164,8 +160,8 @@ Array2dT<double> ScharrKernel(int n, int dx, int dy) {
 }
 
 Array2dT<double> RobertsKernel(int n, int up, int down) {
-    FSpecialVerify(n == 3, "filter size must be 3");
-    FSpecialVerify(up >= 0 && down >= 0 && up + down == 1, "Parameters up,down expecting:up+down==1,up>=0,down>=0");
+    Require(n == 3, "filter size must be 3");
+    Require(up >= 0 && down >= 0 && up + down == 1, "Parameters up,down expecting:up+down==1,up>=0,down>=0");
     static const int d[9] = {0, 0, 0, 0, 1, 0, 0, 0, -1};
     static const int u[9] = {0, 0, 0, 0, 1, 0, -1, 0, 0};
     return FSpecialTable(down != 0 ? d : u, 3, 3);
@@ -224,7 +220,7 @@ Array2dT<K> LoGKernel(const Size2d<int>& size, double sigma) {
 
 template <class K>
 Array2dT<K> DiskKernel(double radius) {
-    FSpecialVerify(radius > 0, "Radius parameter is expected to be >0");
+    Require(radius > 0, "Radius parameter is expected to be >0");
     const int R = static_cast<int>(std::ceil(radius - 0.5));
     const int n = 2 * R + 1;
     const std::vector<K> g = FSpecialRange<K>(n);

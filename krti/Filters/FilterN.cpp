@@ -13,10 +13,6 @@
 
 namespace {
 
-void FilterNVerify(bool condition, const char* message) {
-    if (!condition) Exception::Verify(false, message, __FILE__, __LINE__, 0);
-}
-
 template <class T>
 T FilterNStore(double s) {
     if constexpr (std::is_same_v<T, double>) {
@@ -47,11 +43,11 @@ void FilterNBordered(const ArrayNT<T>& src, ArrayNT<T>& dst, const ArrayNT<doubl
     const int nd = src.GetDimsNum();
     bool same = nd == dst.GetDimsNum();
     for (int d = 0; same && d < nd; ++d) same = src.GetRoiSize(d) == dst.GetRoiSize(d);
-    FilterNVerify(same, "Dimensions mismatch");
+    Require(same, "Dimensions mismatch");
     const int kd = kernel.GetDimsNum();
-    FilterNVerify(anchor.GetSize() == kd, "Sizes mismatch");
-    FilterNVerify(src.isFilterable(kernel.GetDims(), anchor), "Kernel exceed source dimensions.");
-    FilterNVerify(kd <= nd, "Kernel dimensions exceeding array ones.");
+    Require(anchor.GetSize() == kd, "Sizes mismatch");
+    Require(src.isFilterable(kernel.GetDims(), anchor), "Kernel exceed source dimensions.");
+    Require(kd <= nd, "Kernel dimensions exceeding array ones.");
 
     // Non-zero cells, in linear order (first dimension fastest).
     std::vector<std::ptrdiff_t> offsets;
@@ -113,7 +109,7 @@ void FilterN(const ArrayNT<T>& src, ArrayNT<T>& dst, const ArrayNT<double>& kern
     const int kd = kernel.GetDimsNum();
     s.ExtendDimension(kd);
     d.ExtendDimension(kd);
-    FilterNVerify(anchor.GetSize() == kd, "Sizes mismatch");
+    Require(anchor.GetSize() == kd, "Sizes mismatch");
     CVector2<int> before, after;
     before.Copy(anchor);
     after.Copy(kernel.GetDims());

@@ -9,17 +9,13 @@
 
 namespace {
 
-void GradientVerify(bool condition, const char* message) {
-    if (!condition) Exception::Verify(false, message, __FILE__, __LINE__, 0);
-}
-
 template <class T>
 void GradientByDifferences(const Array2dT<T>& src, Array2dT<T>& gx, Array2dT<T>& gy) {
     const int w = src.GetWidth(), h = src.GetHeight();
-    GradientVerify(gx.GetWidth() == w && gx.GetHeight() == h && gy.GetWidth() == w && gy.GetHeight() == h,
+    Require(gx.GetWidth() == w && gx.GetHeight() == h && gy.GetWidth() == w && gy.GetHeight() == h,
                    "Sizes mismatch");
     if (w == 0 || h == 0) return;
-    GradientVerify(w >= 3 && h >= 3, "Filter kernel exceeding image borders");
+    Require(w >= 3 && h >= 3, "Filter kernel exceeding image borders");
     const T half = T(0.5);
     for (int y = 0; y < h; ++y) {
         const T* s = src.GetRowData(y);
@@ -46,14 +42,14 @@ int GradientKind(int op) {
         case 2: return 0;
         default: break;
     }
-    GradientVerify(false, "Illegal Value");
+    Require(false, "Illegal Value");
     return 0;
 }
 
 // modulus (+)= a^2 (double sums of the squares, stored in M).
 template <class A, class M>
 void GradientSquare(const Array2dT<A>& a, Array2dT<M>& modulus, bool add, int scale) {
-    GradientVerify(a.GetWidth() == modulus.GetWidth() && a.GetHeight() == modulus.GetHeight(), "Sizes mismatch");
+    Require(a.GetWidth() == modulus.GetWidth() && a.GetHeight() == modulus.GetHeight(), "Sizes mismatch");
     for (int y = 0; y < a.GetHeight(); ++y) {
         const A* s = a.GetRowData(y);
         M* d = modulus.GetRowData(y);
@@ -74,7 +70,7 @@ template <class S, class G, class M>
 void GradientModulusT(const Array2dT<S>& src, Array2dT<M>& modulus, Array2dT<G>& gx, Array2dT<G>& gy, int op,
                       int norm, int scale) {
     const int kind = GradientKind(op);
-    GradientVerify(norm >= 0 && norm <= 2, "Illegal value");
+    Require(norm >= 0 && norm <= 2, "Illegal value");
     DerivativeFilter(src, gx, kind, 1, 33, 1);
     DerivativeFilter(src, gy, kind, 4, 33, 1);
     if (norm != 2) GradientSquare(gx, modulus, false, scale);

@@ -15,10 +15,6 @@
 
 namespace {
 
-void ImFilterVerify(bool condition, const char* message) {
-    if (!condition) Exception::Verify(false, message, __FILE__, __LINE__, 0);
-}
-
 bool ImFilterEmpty(const ArrayN& a) { return a.GetWidth() == 0 || a.GetHeight() == 0; }
 
 // The anchor of the contract turned into the platform's window placement.
@@ -32,13 +28,13 @@ template <class T, class K>
 void ImFilterCheck(const Array2dT<T>& src, const Array2dT<T>& dst, const Array2dT<K>& kernel,
                    const Point2d<int>& pa, bool sizes) {
     if (sizes)
-        ImFilterVerify((src.GetWidth() == dst.GetWidth() && src.GetHeight() == dst.GetHeight()) ||
+        Require((src.GetWidth() == dst.GetWidth() && src.GetHeight() == dst.GetHeight()) ||
                            (ImFilterEmpty(src) && ImFilterEmpty(dst)),
                        "Sizes mismatch: Src, Dst");
-    ImFilterVerify(kernel.GetWidth() > 0 && kernel.GetHeight() > 0 && pa.x >= 0 && pa.y >= 0 &&
+    Require(kernel.GetWidth() > 0 && kernel.GetHeight() > 0 && pa.x >= 0 && pa.y >= 0 &&
                        src.isFilterable(kernel.GetRoiSize(), pa),
                    "Filter kernel exceeding image borders");
-    ImFilterVerify(kernel.isContinuousRowsMemory(), "Kernel should be defined as continuous memory region");
+    Require(kernel.isContinuousRowsMemory(), "Kernel should be defined as continuous memory region");
 }
 
 // Rows per block of the single-precision routes: blocks of about 64 K pixels.
@@ -92,7 +88,7 @@ void ImFilterWorking(const Array2dT<T>& src, Array2dT<T>& dst, const Array2dT<fl
                      const Point2d<int>& anchor) {
     const Point2d<int> pa = ImFilterPlatformAnchor(kernel, anchor);
     ImFilterCheck(src, dst, kernel, pa, true);
-    ImFilterVerify(src.GetChannelType() == C1 && dst.GetChannelType() == C1, "Illegal input value");
+    Require(src.GetChannelType() == C1 && dst.GetChannelType() == C1, "Illegal input value");
     if (ImFilterEmpty(src)) return;
     Array2dT<T> whole;
     src.GetMemView(whole);
@@ -171,7 +167,7 @@ void ImFilter(const Array2dT<signed char>& src, Array2dT<signed char>& dst, cons
 }
 void ImFilter(const Array2dT<double>& src, Array2dT<double>& dst, const Array2dT<double>& kernel,
               const Point2d<int>& anchor) {
-    ImFilterVerify(src.GetChannelType() == C1 && dst.GetChannelType() == C1, "Channel type mismatch");
+    Require(src.GetChannelType() == C1 && dst.GetChannelType() == C1, "Channel type mismatch");
     const Point2d<int> pa = ImFilterPlatformAnchor(kernel, anchor);
     ImFilterCheck(src, dst, kernel, pa, true);
     if (ImFilterEmpty(src)) return;

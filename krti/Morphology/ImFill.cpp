@@ -12,11 +12,9 @@
 
 namespace {
 
-void FillFail(const char* message) { Exception::Verify(false, message, __FILE__, __LINE__, 0); }
-
 void FillPlaneOffsets(const MorphFrame& frame, int code, std::vector<int>& full) {
-    if (code != 4 && code != 8) FillFail("Illegal value");
-    if (frame.dimsNum < 2) FillFail("Dimension mismatch");
+    if (code != 4 && code != 8) Fail("Illegal value");
+    if (frame.dimsNum < 2) Fail("Dimension mismatch");
     const int w = frame.steps[1];
     if (code == 8)
         full = {-w - 1, -w, -w + 1, -1, 1, w - 1, w, w + 1};
@@ -28,7 +26,7 @@ void FillPlaneOffsets(const MorphFrame& frame, int code, std::vector<int>& full)
 // the 4- or 8-neighbourhood, the mask's own cells otherwise.
 void FillRouteOffsets(const ArrayNT<unsigned char>& src, const MorphFrame& frame, const CConnectivity& conn,
                       std::vector<int>& full) {
-    if (conn.mask.GetDimsNum() > src.GetDimsNum()) FillFail("Dimension mismatch");
+    if (conn.mask.GetDimsNum() > src.GetDimsNum()) Fail("Dimension mismatch");
     const int code = Conn2dCode(conn);
     if (code != 0 && src.GetDimsNum() <= 2)
         FillPlaneOffsets(frame, code, full);
@@ -103,13 +101,13 @@ void FillSeedsWith(const ArrayNT<unsigned char>& src, ArrayNT<unsigned char>& ds
                    unsigned char v, const MorphFrame& frame, const std::vector<int>& full) {
     const int n = frame.dimsNum;
     const int seeds = locations.GetNumEl() == 0 ? 0 : locations.GetDim(1);
-    if (locations.GetNumEl() != 0 && locations.GetDim(0) != n) FillFail("Sizes mismatch");
+    if (locations.GetNumEl() != 0 && locations.GetDim(0) != n) Fail("Sizes mismatch");
     const int* loc = locations.GetData();
     // Every seed is checked before anything is written.
     for (int k = 0; k < seeds; ++k)
         for (int i = 0; i < n; ++i) {
             const int s = loc[static_cast<long long>(k) * n + i];
-            if (s < 0 || s >= frame.sizes[i]) FillFail("The 'locations' data must lie inside the image");
+            if (s < 0 || s >= frame.sizes[i]) Fail("The 'locations' data must lie inside the image");
         }
     std::vector<unsigned char> state, out;
     FillStateMap(src, frame, state);
@@ -134,7 +132,7 @@ void FillSeedsWith(const ArrayNT<unsigned char>& src, ArrayNT<unsigned char>& ds
 
 template <class T>
 void ImFill(const ArrayNT<T>& src, ArrayNT<T>& dst, const CConnectivity& conn) {
-    if (!src.isEqualDim(dst)) FillFail("Dimensions mismatch");
+    if (!src.isEqualDim(dst)) Fail("Dimensions mismatch");
     const MorphFrame frame(RegionSizes(src), 1);
     std::vector<int> full;
     frame.Offsets(conn.mask, full);
@@ -159,7 +157,7 @@ void ImFill(const ArrayNT<T>& src, ArrayNT<T>& dst, const CConnectivity& conn) {
 
 void ImFillHoles(const ArrayNT<unsigned char>& src, ArrayNT<unsigned char>& dst, unsigned char v,
                  const CConnectivity& conn) {
-    if (!FillSameSizes(src, dst)) FillFail("Sizes mismatch");
+    if (!FillSameSizes(src, dst)) Fail("Sizes mismatch");
     const MorphFrame frame(RegionSizes(src), 1);
     std::vector<int> full;
     FillRouteOffsets(src, frame, conn, full);
@@ -169,7 +167,7 @@ void ImFillHoles(const ArrayNT<unsigned char>& src, ArrayNT<unsigned char>& dst,
 
 void ImFillLocations(const ArrayNT<unsigned char>& src, ArrayNT<unsigned char>& dst, const ArrayNT<int>& locations,
                      unsigned char v, const CConnectivity& conn) {
-    if (!FillSameSizes(src, dst)) FillFail("Sizes mismatch");
+    if (!FillSameSizes(src, dst)) Fail("Sizes mismatch");
     const MorphFrame frame(RegionSizes(src), 1);
     std::vector<int> full;
     FillRouteOffsets(src, frame, conn, full);

@@ -11,13 +11,11 @@
 
 namespace {
 
-void HMaxFail(const char* message) { Exception::Verify(false, message, __FILE__, __LINE__, 0); }
-
 // h in T: truncated towards zero for the integer types, rounded to float for float.
 template <class T>
 T HMaxHeight(double h) {
     if (!(h <= static_cast<double>(std::numeric_limits<T>::max())))
-        HMaxFail("H value exceed the maximum for this type.");
+        Fail("H value exceed the maximum for this type.");
     if constexpr (std::numeric_limits<T>::is_integer) {
         const double t = std::trunc(h);
         return static_cast<T>(t < static_cast<double>(std::numeric_limits<T>::lowest())
@@ -43,11 +41,11 @@ T HMaxLower(T x, T h) {
 template <class T>
 void HMaxCheckShapes(const ArrayNT<T>& src, const ArrayNT<T>& dst, const CConnectivity& conn) {
     if (Conn2dCode(conn) != 0) {
-        if (src.GetDimsNum() != dst.GetDimsNum()) HMaxFail("Dimension mismatch");
+        if (src.GetDimsNum() != dst.GetDimsNum()) Fail("Dimension mismatch");
         if (src.GetNumRoiEl() != 0 || dst.GetNumRoiEl() != 0)
-            if (RegionSizes(src) != RegionSizes(dst)) HMaxFail("Sizes mismatch");
+            if (RegionSizes(src) != RegionSizes(dst)) Fail("Sizes mismatch");
     } else if (RegionSizes(src) != RegionSizes(dst)) {
-        HMaxFail("Dimensions mismatch");
+        Fail("Dimensions mismatch");
     }
 }
 
@@ -102,7 +100,7 @@ void ImHMin(const ArrayNT<T>& src, ArrayNT<T>& dst, double h, const CConnectivit
 template <class T>
 void ImComplement(const ArrayNT<T>& src, ArrayNT<T>& dst) {
     if ((src.GetNumRoiEl() != 0 || dst.GetNumRoiEl() != 0) && RegionSizes(src) != RegionSizes(dst))
-        HMaxFail("Sizes mismatch: Src, Dst");
+        Fail("Sizes mismatch: Src, Dst");
     const MorphFrame frame(RegionSizes(src), 0);
     if (frame.RegionCount() == 0) return;
     std::vector<T> buf;

@@ -12,8 +12,6 @@
 
 namespace {
 
-void ReconFail(const char* message) { Exception::Verify(false, message, __FILE__, __LINE__, 0); }
-
 // Offsets of the 4- or 8-neighbourhood in a frame whose second step is w, in raster
 // order (the order of the cells of a 3 x 3 mask).
 void ReconPlaneOffsets(int code, int w, std::vector<int>& full) {
@@ -36,7 +34,7 @@ void ReconCheckAbove(const T* J, const T* I, const MorphFrame& frame, const char
     for (size_t r = 0; r < frame.runStarts.size(); ++r) {
         const int s = frame.runStarts[r];
         for (int p = s; p < s + len; ++p)
-            if (J[p] > I[p]) ReconFail(message);
+            if (J[p] > I[p]) Fail(message);
     }
 }
 
@@ -103,13 +101,13 @@ void ReconstructFramed(T* J, const T* I, const MorphFrame& frame, const std::vec
 
 template <class T>
 void ImReconstructNInPlace(ArrayNT<T>& marker, const ArrayNT<T>& mask, const ArrayNT<unsigned char>& connMask) {
-    if (!marker.isEqualDim(mask) || !marker.isEqualRegion(mask)) ReconFail("Dimensions mismatch");
+    if (!marker.isEqualDim(mask) || !marker.isEqualRegion(mask)) Fail("Dimensions mismatch");
     const MorphFrame frame = MorphFrame::OfArray(marker);
     // The whole memory, frame included, must not hold a marker above the mask.
     T* J = marker.GetData();
     const T* I = mask.GetData();
     for (int p = 0; p < frame.count; ++p)
-        if (J[p] > I[p]) ReconFail("Marker is greater than Mask");
+        if (J[p] > I[p]) Fail("Marker is greater than Mask");
     std::vector<int> full;
     frame.Offsets(connMask, full);
     ReconstructFramed(J, I, frame, full, nullptr);
@@ -119,7 +117,7 @@ template <class T>
 void ImReconstructN(const ArrayNT<T>& marker, const ArrayNT<T>& mask, ArrayNT<T>& dst,
                     const ArrayNT<unsigned char>& connMask) {
     const MorphFrame frame(RegionSizes(mask), 1);
-    if (!ReconSameRegion(marker, mask)) ReconFail("Dimensions mismatch");
+    if (!ReconSameRegion(marker, mask)) Fail("Dimensions mismatch");
     if (frame.RegionCount() == 0) return;
     std::vector<T> J, I;
     FrameAllocate(J, frame.count);
@@ -138,8 +136,8 @@ void ImReconstructN(const ArrayNT<T>& marker, const ArrayNT<T>& mask, ArrayNT<T>
 
 template <class T>
 void ImReconstruct2d(const ArrayNT<T>& marker, const ArrayNT<T>& mask, ArrayNT<T>& dst, int code) {
-    if (!ReconSameRegion(marker, mask)) ReconFail("Sizes mismatch");
-    if (!ReconSameRegion(dst, mask)) ReconFail("Sizes mismatch");
+    if (!ReconSameRegion(marker, mask)) Fail("Sizes mismatch");
+    if (!ReconSameRegion(dst, mask)) Fail("Sizes mismatch");
     const MorphFrame frame(RegionSizes(mask), 1);
     std::vector<T> J, I;
     if (frame.RegionCount() > 0) {
@@ -150,7 +148,7 @@ void ImReconstruct2d(const ArrayNT<T>& marker, const ArrayNT<T>& mask, ArrayNT<T
         FrameLoad(marker, frame, J.data());
         FrameLoad(mask, frame, I.data());
     }
-    if (code != 4 && code != 8) ReconFail("illegal value");
+    if (code != 4 && code != 8) Fail("illegal value");
     if (frame.RegionCount() == 0) return;
     std::vector<int> full;
     ReconPlaneOffsets(code, frame.steps.size() > 1 ? frame.steps[1] : frame.padded[0], full);
@@ -166,7 +164,7 @@ void ImReconstruct(const ArrayNT<T>& marker, const ArrayNT<T>& mask, ArrayNT<T>&
         ImReconstructN(marker, mask, dst, conn.mask);
         return;
     }
-    if (marker.GetDimsNum() != mask.GetDimsNum()) ReconFail("Dimension mismatch");
+    if (marker.GetDimsNum() != mask.GetDimsNum()) Fail("Dimension mismatch");
     ImReconstruct2d(marker, mask, dst, code);
 }
 
@@ -177,9 +175,9 @@ void ImReconstructLogical(const ArrayNT<unsigned char>& marker, const ArrayNT<un
         ImReconstructN(marker, mask, dst, conn.mask);
         return;
     }
-    if (mask.GetDimsNum() != marker.GetDimsNum()) ReconFail("Dimension mismatch");
-    if (conn.mask.GetDimsNum() != mask.GetDimsNum()) ReconFail("Dimension mismatch");
-    if (!ReconSameRegion(marker, mask) || !ReconSameRegion(marker, dst)) ReconFail("Sizes mismatch");
+    if (mask.GetDimsNum() != marker.GetDimsNum()) Fail("Dimension mismatch");
+    if (conn.mask.GetDimsNum() != mask.GetDimsNum()) Fail("Dimension mismatch");
+    if (!ReconSameRegion(marker, mask) || !ReconSameRegion(marker, dst)) Fail("Sizes mismatch");
     const MorphFrame frame(RegionSizes(mask), 1);
     if (frame.RegionCount() == 0) return;
     std::vector<unsigned char> J, I;

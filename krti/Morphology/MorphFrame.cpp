@@ -9,8 +9,6 @@
 
 namespace {
 
-void MorphFrameFail(const char* message) { Exception::Verify(false, message, __FILE__, __LINE__, 0); }
-
 // Walks the region of `a` run by run (dimension 0 contiguous), calling f(pointer to
 // the run's first element, run index).
 template <class T, class F>
@@ -62,7 +60,7 @@ void MorphFrame::Build(const std::vector<int>& s, int b) {
         padded[i] = sizes[i] + 2 * b;
         steps[i] = static_cast<int>(total);
         total *= padded[i];
-        if (total > 0x7FFFFFFFLL) MorphFrameFail("Memory allocation failed");
+        if (total > 0x7FFFFFFFLL) Fail("Memory allocation failed");
         if (i > 0) runs *= sizes[i];
     }
     count = static_cast<int>(total);
@@ -71,7 +69,7 @@ void MorphFrame::Build(const std::vector<int>& s, int b) {
     try {
         runStarts.resize(static_cast<size_t>(runs));
     } catch (const std::bad_alloc&) {
-        MorphFrameFail("Memory allocation failed");
+        Fail("Memory allocation failed");
     }
     if (runs == 0) return;
     std::vector<int> sub(dimsNum, 0);
@@ -96,7 +94,7 @@ MorphFrame MorphFrame::OfArray(const ArrayN& a) {
         f.padded[i] = a.GetDims()[i];
         f.steps[i] = static_cast<int>(total);
         total *= f.padded[i];
-        if (total > 0x7FFFFFFFLL) MorphFrameFail("Memory allocation failed");
+        if (total > 0x7FFFFFFFLL) Fail("Memory allocation failed");
     }
     f.count = static_cast<int>(total);
     if (f.runStarts.empty()) return f;
@@ -139,11 +137,11 @@ std::vector<int> RegionSizes(const ArrayN& a) {
 
 template <class T>
 void FrameAllocate(std::vector<T>& buffer, long long n) {
-    if (n < 0 || n > 0x7FFFFFFFLL) MorphFrameFail("Memory allocation failed");
+    if (n < 0 || n > 0x7FFFFFFFLL) Fail("Memory allocation failed");
     try {
         buffer.assign(static_cast<size_t>(n), T());
     } catch (const std::bad_alloc&) {
-        MorphFrameFail("Memory allocation failed");
+        Fail("Memory allocation failed");
     }
 }
 
@@ -166,7 +164,7 @@ bool MorphFrameSameSizes(const ArrayN& a, const MorphFrame& frame) {
 
 template <class T>
 void FrameLoad(const ArrayNT<T>& src, const MorphFrame& frame, T* buf) {
-    if (!MorphFrameSameSizes(src, frame)) MorphFrameFail("Sizes mismatch");
+    if (!MorphFrameSameSizes(src, frame)) Fail("Sizes mismatch");
     if (frame.runStarts.empty() || frame.runLength == 0) return;
     const int len = frame.runLength;
     MorphFrameWalkRuns(src.GetData(), src, [&](const T* run, long long r) {
@@ -176,7 +174,7 @@ void FrameLoad(const ArrayNT<T>& src, const MorphFrame& frame, T* buf) {
 
 template <class T>
 void FrameStore(const T* buf, const MorphFrame& frame, ArrayNT<T>& dst) {
-    if (!MorphFrameSameSizes(dst, frame)) MorphFrameFail("Sizes mismatch");
+    if (!MorphFrameSameSizes(dst, frame)) Fail("Sizes mismatch");
     if (frame.runStarts.empty() || frame.runLength == 0) return;
     const int len = frame.runLength;
     MorphFrameWalkRuns(dst.GetData(), dst, [&](T* run, long long r) {

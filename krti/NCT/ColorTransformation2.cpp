@@ -18,9 +18,6 @@
 
 namespace {
 
-void Ct2Fail(const char* message) { Exception::Verify(false, message, __FILE__, __LINE__, 0); }
-void Ct2CheckIpp(IppStatus status) { Exception::VerifyIPP(status, __FILE__, __LINE__); }
-
 bool Ct2Empty(const ArrayN& a) { return a.GetWidth() <= 0 || a.GetHeight() <= 0; }
 
 // ---- black point and absolute colorimetry ----
@@ -35,13 +32,13 @@ void Ct2BlackPoint(const Array2dT<K>* src[3], Array2dT<K>* dst[3], const double 
     for (int c = 0; c < 3; ++c) {
         const double o = white[c] * kBlackPointFactor;
         if (upconvert == 1) {
-            Ct2CheckIpp(ippiMulC(*src[c], *dst[c], static_cast<K>(kBlackPointForward)));
-            Ct2CheckIpp(ippiAddC(*dst[c], static_cast<K>(o)));
+            CheckIpp(ippiMulC(*src[c], *dst[c], static_cast<K>(kBlackPointForward)));
+            CheckIpp(ippiAddC(*dst[c], static_cast<K>(o)));
         } else if (upconvert == -1) {
-            Ct2CheckIpp(ippiAddC(*src[c], *dst[c], static_cast<K>(0.0 - o)));
-            Ct2CheckIpp(ippiMulC(*dst[c], static_cast<K>(kBlackPointInverse)));
+            CheckIpp(ippiAddC(*src[c], *dst[c], static_cast<K>(0.0 - o)));
+            CheckIpp(ippiMulC(*dst[c], static_cast<K>(kBlackPointInverse)));
         } else {
-            Ct2CheckIpp(ippiCopy(*src[c], *dst[c]));
+            CheckIpp(ippiCopy(*src[c], *dst[c]));
         }
     }
 }
@@ -51,7 +48,7 @@ void Ct2Absolute(const Array2dT<K>* src[3], Array2dT<K>* dst[3], const double sw
     if (Ct2Empty(*src[0])) return;
     for (int c = 0; c < 3; ++c) {
         const double f = sw[c] / dw[c];
-        Ct2CheckIpp(ippiMulC(*src[c], *dst[c], static_cast<K>(f)));
+        CheckIpp(ippiMulC(*src[c], *dst[c], static_cast<K>(f)));
     }
 }
 
@@ -103,7 +100,7 @@ void Ct2XYZ2uv(const Array2dT<K>& X, const Array2dT<K>& Y, const Array2dT<K>& Z,
 template <class T>
 CT_BlackPoint<T>::CT_BlackPoint(const ArrayN& s, const ArrayN& d, const double white[3], int up)
     : CColorTrans<T>(s, d, white, CS_XYZ, CS_XYZ), upconvert(up) {
-    if (up != -1 && up != 0 && up != 1) Ct2Fail("Illegal value");
+    if (up != -1 && up != 0 && up != 1) Fail("Illegal value");
 }
 template <class T>
 void CT_BlackPoint<T>::Transform64f(const Array2dT<double>& s0, const Array2dT<double>& s1,
@@ -283,7 +280,7 @@ template <class K>
 void Ct2MultiplyColorMatrix(const Array2dT<K>& M, const Array2dT<K>& in0, const Array2dT<K>& in1,
                             const Array2dT<K>& in2, Array2dT<K>& out0, Array2dT<K>& out1, Array2dT<K>& out2) {
     const int k = M.GetWidth();
-    if ((k != 3 && k != 4) || M.GetHeight() != 3) Ct2Fail("Illegal color matrix size");
+    if ((k != 3 && k != 4) || M.GetHeight() != 3) Fail("Illegal color matrix size");
     const int n = in0.GetWidth();
     const int h = in0.GetHeight();
     const K* elements[12];
@@ -298,7 +295,7 @@ void Ct2MultiplyColorMatrix(const Array2dT<K>& M, const Array2dT<K>& in0, const 
     for (int y = 0; y < h; ++y) {
         const K* in[4] = {in0.GetRowData(y), in1.GetRowData(y), in2.GetRowData(y), k == 4 ? ones.GetData() : nullptr};
         K* out[3] = {out0.GetRowData(y), out1.GetRowData(y), out2.GetRowData(y)};
-        Ct2CheckIpp(Ct2MulMva(elements, k, in, out, n));
+        CheckIpp(Ct2MulMva(elements, k, in, out, n));
     }
 }
 
@@ -319,7 +316,7 @@ void MultiplyColorMatrix(const Array2dT<double>& m, const Array2dT<double>& i0, 
 namespace {
 
 void Ct2CheckHeights(const ArrayN& s, const ArrayN& d) {
-    if (s.GetHeight() != d.GetHeight()) Ct2Fail("Sizes mismatch: Src, Dst");
+    if (s.GetHeight() != d.GetHeight()) Fail("Sizes mismatch: Src, Dst");
 }
 
 // n positions i / (n - 1), the step and the products in double, 0 and 1 exact.
@@ -341,9 +338,9 @@ void Ct2ApplyToneCurve(const Array2dT<K>& S, Array2dT<K>& D, const VectorNT<K>& 
     const int h = S.GetHeight();
     if (w <= 0 || h <= 0) return;
     Array2dT<K> clamped(Size2d<int>(w, h), C1);
-    Ct2CheckIpp(ippiThreshold_LTValGTVal(S, clamped, K(0), K(0), K(1), K(1)));
+    CheckIpp(ippiThreshold_LTValGTVal(S, clamped, K(0), K(0), K(1), K(1)));
     if (n == 1) {
-        Ct2CheckIpp(ippiPowx(clamped, D, C.GetData()[0]));
+        CheckIpp(ippiPowx(clamped, D, C.GetData()[0]));
         return;
     }
     VectorNT<K> grid;
@@ -402,26 +399,26 @@ void Ct2InvertToneCurve(const VectorNT<K>& x, const VectorNT<K>& y, VectorNT<K>&
 template <class K>
 void Ct2ApplyInverseToneCurve(const Array2dT<K>& S, Array2dT<K>& D, const VectorNT<K>& C, int method) {
     const int n = C.GetLength();
-    if (n == 0) Ct2Fail("At leaset 2 data points are needed");
+    if (n == 0) Fail("At leaset 2 data points are needed");
     Ct2CheckHeights(S, D);
     const int w = S.GetWidth();
     const int h = S.GetHeight();
     if (n == 1) {
         if (w <= 0 || h <= 0) return;
         Array2dT<K> clamped(Size2d<int>(w, h), C1);
-        Ct2CheckIpp(ippiThreshold_LTValGTVal(S, clamped, K(0), K(0), K(1), K(1)));
+        CheckIpp(ippiThreshold_LTValGTVal(S, clamped, K(0), K(0), K(1), K(1)));
         const K g = C.GetData()[0];
         if (g != K(0))
-            Ct2CheckIpp(ippiPowx(clamped, D, K(1) / g));
+            CheckIpp(ippiPowx(clamped, D, K(1) / g));
         else
-            Ct2CheckIpp(ippiCopy(clamped, D));
+            CheckIpp(ippiCopy(clamped, D));
         return;
     }
     VectorNT<K> positions, A, B;
     Ct2Positions(positions, n);
     Ct2InvertToneCurve(C, positions, A, B);
     const int j = A.GetLength();
-    if (j < 2) Ct2Fail("At leaset 2 data points are needed");
+    if (j < 2) Fail("At leaset 2 data points are needed");
     // Interp1 takes the pairs ascending: a falling inverted curve is handed over reversed.
     if (A.GetData()[0] > A.GetData()[j - 1]) {
         K* pa = A.GetData();
@@ -439,7 +436,7 @@ void Ct2ApplyInverseToneCurve(const Array2dT<K>& S, Array2dT<K>& D, const Vector
         VectorNT<K> dr;
         S.GetRoiView(Roi2d<int>(0, y, w, 1), sr);
         D.GetRoiView(Roi2d<int>(0, y, D.GetWidth(), 1), dr);
-        Ct2CheckIpp(ippiThreshold_LTValGTVal(sr, row, K(0), K(0), K(1), K(1)));
+        CheckIpp(ippiThreshold_LTValGTVal(sr, row, K(0), K(0), K(1), K(1)));
         Interp1(A, B, row, dr, static_cast<eInterpMethod>(method), static_cast<eInterpFlags>(256), nan);
     }
 }
@@ -475,7 +472,7 @@ namespace {
 void Ct2CurveCopy(const VectorNT<double>& curve, VectorNT<float>& copy) {
     const int n = curve.GetLength();
     copy.Init(n);
-    Ct2CheckIpp(n > 0 ? ippsConvert_64f32f(curve.GetData(), copy.GetData(), n) : ippStsSizeErr);
+    CheckIpp(n > 0 ? ippsConvert_64f32f(curve.GetData(), copy.GetData(), n) : ippStsSizeErr);
 }
 
 void Ct2MatrixCopy(const Array2dT<double>& m, Array2dT<float>& copy) {
@@ -483,7 +480,7 @@ void Ct2MatrixCopy(const Array2dT<double>& m, Array2dT<float>& copy) {
     const int h = m.GetHeight();
     copy = Array2dT<float>(Size2d<int>(w, h), C1);
     if (w <= 0 || h <= 0) return;
-    for (int y = 0; y < h; ++y) Ct2CheckIpp(ippsConvert_64f32f(m.GetRowData(y), copy.GetRowData(y), w));
+    for (int y = 0; y < h; ++y) CheckIpp(ippsConvert_64f32f(m.GetRowData(y), copy.GetRowData(y), w));
 }
 
 template <class K>
@@ -523,7 +520,7 @@ CT_MATTRC<T>::CT_MATTRC(const Array2dT<T>& s0, const Array2dT<T>& s1, const Arra
     trc[1] = t1;
     trc[2] = t2;
     for (int i = 0; i < 3; ++i) Ct2CurveCopy(trc[i], trc32f[i]);
-    if ((m.GetWidth() != 3 && m.GetWidth() != 4) || m.GetHeight() != 3) Ct2Fail("Illegal color matrix size");
+    if ((m.GetWidth() != 3 && m.GetWidth() != 4) || m.GetHeight() != 3) Fail("Illegal color matrix size");
     Ct2MatrixCopy(matrix, matrix32f);
 }
 template <class T>
@@ -550,7 +547,7 @@ CT_Inv_MATTRC<T>::CT_Inv_MATTRC(const Array2dT<T>& s0, const Array2dT<T>& s1, co
     for (int i = 0; i < 3; ++i) Ct2CurveCopy(trc[i], trc32f[i]);
     matrix = Array2dT<double>(Size2d<int>(m.GetWidth(), m.GetHeight()), C1);
     InvertMatrix(m, matrix);
-    if (matrix.GetWidth() != 3 || matrix.GetHeight() != 3) Ct2Fail("Illegal color matrix size");
+    if (matrix.GetWidth() != 3 || matrix.GetHeight() != 3) Fail("Illegal color matrix size");
     Ct2MatrixCopy(matrix, matrix32f);
 }
 template <class T>

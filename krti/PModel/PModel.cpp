@@ -9,10 +9,6 @@
 
 namespace {
 
-void PModelRequire(bool condition, const char* message) {
-    if (!condition) Exception::Verify(false, message, __FILE__, __LINE__, 0);
-}
-
 }  // namespace
 
 // ---- PHomography --------------------------------------------------------------------------
@@ -74,7 +70,7 @@ int LKPicewiseAffine::Triangulate(const VectorNT<double>& U, const VectorNT<doub
     }
     CVector2<int> vertices(6 * n), neighbours(6 * n);
     int count = 0;
-    PModelRequire(DTRIS2(n, points, count, vertices, neighbours) == 0, "Error while triangulating");
+    Require(DTRIS2(n, points, count, vertices, neighbours) == 0, "Error while triangulating");
     // Three entries per triangle: a T-high, 3-wide table, transposed.
     Array2dT<int> byRow(Size2d<int>(3, count), C1), neighByRow(Size2d<int>(3, count), C1);
     for (int t = 0; t < count; ++t)
@@ -93,7 +89,7 @@ void LKPicewiseAffine::Fit(const VectorNT<double>& X, const VectorNT<double>& Y,
                            const VectorNT<double>& V, VectorNT<double>&) const {
     const int n = U.GetLength();
     // The source points are read at vertex indices: they must match the control points.
-    PModelRequire(V.GetLength() == n && X.GetLength() == n && Y.GetLength() == n, "Sizes mismatch: Src, Dst");
+    Require(V.GetLength() == n && X.GetLength() == n && Y.GetLength() == n, "Sizes mismatch: Src, Dst");
     controlX.Init(n);
     controlY.Init(n);
     for (int i = 0; i < n; ++i) {

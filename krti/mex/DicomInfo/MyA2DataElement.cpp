@@ -17,10 +17,6 @@
 
 namespace {
 
-void DicomWriteValueVerify(bool condition, const char* message) {
-    if (!condition) Exception::Verify(false, message, __FILE__, __LINE__, 0);
-}
-
 // The numeric, logical or char array of a value ("Internal Error: Dynamic cast faild"
 // for another kind).
 AutoPtr<myArray> DicomValueArray(const AutoPtr<myA>& value) { return AutoPtr<myArray>(value); }
@@ -28,7 +24,7 @@ AutoPtr<myArray> DicomValueArray(const AutoPtr<myA>& value) { return AutoPtr<myA
 // A char array's characters in column order, up to the first NUL.
 std::string DicomValueText(const AutoPtr<myA>& value) {
     AutoPtr<myArray> a = DicomValueArray(value);
-    DicomWriteValueVerify(a->GetClassSet() == csChar, "Types Mismatch");
+    Require(a->GetClassSet() == csChar, "Types Mismatch");
     const char* p = static_cast<const char*>(a->GetPr());
     const int n = a->GetNumberOfElements();
     std::string text;
@@ -50,7 +46,7 @@ std::string DicomPersonNameText(const AutoPtr<myA>& value) {
 
 std::string DicomNumberListText(const AutoPtr<myA>& value) {
     AutoPtr<myArray> a = DicomValueArray(value);
-    DicomWriteValueVerify(a->GetClassSet() != csChar, "Types Mismatch");
+    Require(a->GetClassSet() != csChar, "Types Mismatch");
     std::ostringstream os;
     for (int i = 0; i < a->GetNumberOfElements(); ++i) {
         double v = 0;
@@ -64,7 +60,7 @@ std::string DicomNumberListText(const AutoPtr<myA>& value) {
 
 void DicomSetWords(const AutoPtr<myA>& value, gdcm::DataElement& element) {
     AutoPtr<myArray> a = DicomValueArray(value);
-    DicomWriteValueVerify(a->GetMyType() == mtUint16, "Types Mismatch");
+    Require(a->GetMyType() == mtUint16, "Types Mismatch");
     element.SetByteValue(static_cast<const char*>(a->GetPr()), static_cast<std::uint32_t>(a->GetNumberOfElements()) * 2);
 }
 
@@ -73,10 +69,10 @@ bool DicomValueIsEmpty(const AutoPtr<myA>& value) { return value.Get() == nullpt
 // A sequence of empty items, one per element of a two-field struct array.
 void DicomSetSequence(const AutoPtr<myA>& value, gdcm::DataElement& element) {
     AutoPtr<myStructArray> s(value);
-    DicomWriteValueVerify(s->GetNumberOfFields() == 2, "Sequence value must have two fields");
+    Require(s->GetNumberOfFields() == 2, "Sequence value must have two fields");
     const int n = s->GetNumberOfElements();
     for (int i = 0; i < n; ++i)
-        DicomWriteValueVerify(DicomValueIsEmpty(s->GetField(i, 1)), "Sequence items cannot hold values");
+        Require(DicomValueIsEmpty(s->GetField(i, 1)), "Sequence items cannot hold values");
     gdcm::SmartPointer<gdcm::SequenceOfItems> items = new gdcm::SequenceOfItems;
     items->SetLengthToUndefined();
     for (int i = 0; i < n; ++i) {
@@ -94,7 +90,7 @@ template <class T>
 void MyArray2ElementValue(AutoPtr<myA> value, gdcm::DataElement& element) {
     if (DicomValueIsEmpty(value)) return;
     AutoPtr<myArray> a = DicomValueArray(value);
-    DicomWriteValueVerify(a->GetClassSet() != csChar, "Types Mismatch");
+    Require(a->GetClassSet() != csChar, "Types Mismatch");
     const int n = a->GetNumberOfElements();
     std::vector<T> packed(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) GetValue(a, packed[i], i);
@@ -117,7 +113,7 @@ void MyA2DataElement(gdcm::DataElement& element, gdcm::DataSet& dataSet, const g
     if (tag.IsPrivate() && !writePrivate) return;
     // File meta elements belong to the header GDCM writes; in the data set they would
     // make a file no reader can walk.
-    DicomWriteValueVerify(!topLevel || tag.GetGroup() != 0x0002, "File meta elements are not written");
+    Require(!topLevel || tag.GetGroup() != 0x0002, "File meta elements are not written");
     std::string owner;
     const bool privateElement = tag.IsPrivate() && !tag.IsPrivateCreator();
     if (privateElement) owner = dataSet.GetPrivateCreator(tag);
@@ -155,9 +151,9 @@ void MyA2DataElement(gdcm::DataElement& element, gdcm::DataSet& dataSet, const g
             DicomSetSequence(value, element);
             if (topLevel) dataSet.Replace(element);
             return;
-        case gdcm::VR::AT: DicomWriteValueVerify(false, "AT values are not written"); break;
+        case gdcm::VR::AT: Require(false, "AT values are not written"); break;
         default:
-            if (topLevel) DicomWriteValueVerify(false, "tag has invalid value representation");
+            if (topLevel) Require(false, "tag has invalid value representation");
             return;
     }
     if (topLevel && element.GetByteValue() != nullptr) dataSet.Replace(element);

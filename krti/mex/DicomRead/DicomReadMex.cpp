@@ -37,10 +37,6 @@ namespace {
 
 gdcm::Global gDicomReadGlobal;
 
-void DicomReadVerify(bool condition, const std::string& message) {
-    if (!condition) Exception::Verify(false, message.c_str(), __FILE__, __LINE__, 0);
-}
-
 AutoPtr<myArray> DicomReadEmpty() { return CreateMyMatrix(Size2d<int>(0, 0), MyType(mtDouble), false); }
 
 // The palette as an L x 3 double array. The table buffers are zeroed and sized for
@@ -52,10 +48,10 @@ AutoPtr<myArray> DicomReadColorMap(const gdcm::Image& image) {
     unsigned short length[3], subscript[3], bits[3];
     for (int c = 0; c < 3; ++c)
         lut.GetLUTDescriptor(gdcm::LookupTable::LookupTableType(c), length[c], subscript[c], bits[c]);
-    DicomReadVerify(length[0] == length[1] && length[0] == length[2], "Internal Error:Inconsistent palette size");
+    Require(length[0] == length[1] && length[0] == length[2], "Internal Error:Inconsistent palette size");
     const int L = length[0] == 0 ? 65536 : length[0];
     const int entryBytes = bits[2] / 8;
-    DicomReadVerify(entryBytes == 1 || entryBytes == 2, "Internal Error: Unsupported palette type");
+    Require(entryBytes == 1 || entryBytes == 2, "Internal Error: Unsupported palette type");
     const bool wide = entryBytes == 2 && lut.GetBitSample() == 16;
     const bool highBytes = entryBytes == 2 && !wide;
     AutoPtr<myArray> map = CreateMyMatrix(Size2d<int>(L, 3), MyType(mtDouble), false);
@@ -87,17 +83,17 @@ AutoPtr<myArray> DicomReadOverlays(const gdcm::Image& image, int rows, int colum
     dims[1] = first.GetColumns();
     dims[2] = 1;
     dims[3] = G;
-    DicomReadVerify(dims[0] == rows && dims[1] == columns, "Reshape must preserve the number of elements");
+    Require(dims[0] == rows && dims[1] == columns, "Reshape must preserve the number of elements");
     AutoPtr<myArray> planes = CreateMyNdArray(dims, MyType(mtLogical), false);
     unsigned char* out = static_cast<unsigned char*>(planes->GetPr());
     const std::size_t plane = std::size_t(rows) * columns;
     std::vector<char> unpacked(plane);
     for (int k = 0; k < G; ++k) {
         const gdcm::Overlay overlay(image.GetOverlay(k));
-        DicomReadVerify(overlay.GetRows() == rows && overlay.GetColumns() == columns,
+        Require(overlay.GetRows() == rows && overlay.GetColumns() == columns,
                         "Internal Error: Wrong size of overlay data");
         std::fill(unpacked.begin(), unpacked.end(), 0);
-        DicomReadVerify(overlay.GetUnpackBufferLength() == plane && overlay.GetUnpackBuffer(unpacked.data(), plane),
+        Require(overlay.GetUnpackBufferLength() == plane && overlay.GetUnpackBuffer(unpacked.data(), plane),
                         "Internal Error: Wrong size of overlay data");
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < columns; ++c)
@@ -112,9 +108,9 @@ bool DicomReadFrames(MexArgs& args, std::vector<int>& frames) {
     if (value.Get() == nullptr) return false;
     if (value->GetClassSet() == csChar) {
         AutoPtr<myArray> text(value);
-        DicomReadVerify(text->GetNumberOfElements() < 100, "String length exceeding the maximal length.");
+        Require(text->GetNumberOfElements() < 100, "String length exceeding the maximal length.");
         const std::string s = GetStdString(text);
-        DicomReadVerify(s.size() == 3 && std::tolower(s[0]) == 'a' && std::tolower(s[1]) == 'l' &&
+        Require(s.size() == 3 && std::tolower(s[0]) == 'a' && std::tolower(s[1]) == 'l' &&
                             std::tolower(s[2]) == 'l',
                         "\"frame\" property expected to be numerical array or \"all\"");
         return false;
@@ -159,7 +155,7 @@ extern "C" void DicomReadMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray*
         DicomImageCheck(path, facts);
         gdcm::ImageReader reader;
         reader.SetFileName(path.c_str());
-        DicomReadVerify(reader.Read(), "Could not read file: " + path + "\n");
+        Require(reader.Read(), "Could not read file: " + path + "\n");
         gdcmImage image(reader.GetImage());
 
         const unsigned n = image.GetNumberOfDimensions();
@@ -173,7 +169,7 @@ extern "C" void DicomReadMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray*
             AssignOutput(outputs, map, 1);
         }
         const bool planar = image.GetPlanarConfiguration() != 0;
-        DicomReadVerify(n <= 3, "Dimension cannot exceed 3");
+        Require(n <= 3, "Dimension cannot exceed 3");
         DicomFrameRequest request;
         request.columns = static_cast<int>(dims[0]);
         request.rows = n > 1 ? static_cast<int>(dims[1]) : 1;
@@ -184,7 +180,7 @@ extern "C" void DicomReadMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray*
         if (selected) {
             int largest = 0;
             for (int f : frames) largest = std::max(largest, f);
-            DicomReadVerify(largest < request.fileFrames, "'Frames' value exceeds the number of frames in the file");
+            Require(largest < request.fileFrames, "'Frames' value exceeds the number of frames in the file");
             request.frameIndices = frames;
         } else {
             for (int f = 0; f < request.fileFrames; ++f) request.frameIndices.push_back(f);
@@ -197,7 +193,7 @@ extern "C" void DicomReadMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray*
         if (frameEntry) request.outputDims[3] = static_cast<int>(request.frameIndices.size());
 
         if (nlhs >= 3) {
-            DicomReadVerify(photometric != gdcm::PhotometricInterpretation::ARGB, "Alpha channel not supported");
+            Require(photometric != gdcm::PhotometricInterpretation::ARGB, "Alpha channel not supported");
             AutoPtr<myArray> alpha = DicomReadEmpty();
             AssignOutput(outputs, alpha, 2);
         }
@@ -217,7 +213,7 @@ extern "C" void DicomReadMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray*
         AutoPtr<myArray> result;
         switch (format.GetScalarType()) {
             case gdcm::PixelFormat::UINT8: ReadDicomFrames<unsigned char>(image, request, result); break;
-            case gdcm::PixelFormat::INT8: DicomReadVerify(false, "no support for 8-bits signed data "); break;
+            case gdcm::PixelFormat::INT8: Require(false, "no support for 8-bits signed data "); break;
             case gdcm::PixelFormat::UINT12:
             case gdcm::PixelFormat::UINT16: ReadDicomFrames<unsigned short>(image, request, result); break;
             case gdcm::PixelFormat::INT12:
@@ -226,7 +222,7 @@ extern "C" void DicomReadMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray*
             case gdcm::PixelFormat::INT32: ReadDicomFrames<int>(image, request, result); break;
             case gdcm::PixelFormat::FLOAT32: ReadDicomFrames<float>(image, request, result); break;
             case gdcm::PixelFormat::FLOAT64: ReadDicomFrames<double>(image, request, result); break;
-            default: DicomReadVerify(false, "Unsupported data type");
+            default: Require(false, "Unsupported data type");
         }
         AssignOutput(outputs, result, 0);
     });

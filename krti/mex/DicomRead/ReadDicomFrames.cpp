@@ -20,10 +20,6 @@
 
 namespace {
 
-void DicomFramesVerify(bool condition, const char* message) {
-    if (!condition) Exception::Verify(false, message, __FILE__, __LINE__, 0);
-}
-
 // YBR_FULL to RGB of one frame: three R x C planes in, three out.
 template <class T>
 void DicomFramesYbr(const T* ybr, T* rgb, int R, int C) {
@@ -38,7 +34,7 @@ void DicomFramesYbr(const T* ybr, T* rgb, int R, int C) {
         (void)rgb;
         (void)R;
         (void)C;
-        DicomFramesVerify(false, "Unsupported type for color conversion");
+        Require(false, "Unsupported type for color conversion");
     }
 }
 
@@ -50,19 +46,19 @@ void ReadDicomFrames(const gdcm::Bitmap& image, const DicomFrameRequest& q, Auto
     const std::uint64_t K = q.frameIndices.size();
     const std::uint64_t frameValues = C * R * S;
     // Sizes in 64 bits: the decoded buffer and the result must fit the host's arrays.
-    DicomFramesVerify(frameValues * F <= std::uint64_t(INT_MAX) && frameValues * K <= std::uint64_t(INT_MAX),
+    Require(frameValues * F <= std::uint64_t(INT_MAX) && frameValues * K <= std::uint64_t(INT_MAX),
                       "Memory allocation failed");
     const std::uint64_t bytes = frameValues * F * sizeof(T);
-    DicomFramesVerify(image.GetBufferLength() == bytes, "Failed decoding image");
-    if (q.samples > 1 && !q.planar) DicomFramesVerify(q.samples == 3, "Expecting 3 samples per pixel");
-    if (q.convertYbrFull) DicomFramesVerify(q.samples == 3, "Expecting 3 samples per pixel");
+    Require(image.GetBufferLength() == bytes, "Failed decoding image");
+    if (q.samples > 1 && !q.planar) Require(q.samples == 3, "Expecting 3 samples per pixel");
+    if (q.convertYbrFull) Require(q.samples == 3, "Expecting 3 samples per pixel");
     for (int f : q.frameIndices)
-        DicomFramesVerify(f >= 0 && std::uint64_t(f) < F, "plane index is out of range");
+        Require(f >= 0 && std::uint64_t(f) < F, "plane index is out of range");
 
     T* decoded = new (std::nothrow) T[frameValues * F];
-    DicomFramesVerify(decoded != nullptr, "Memory allocation failed");
+    Require(decoded != nullptr, "Memory allocation failed");
     std::unique_ptr<T[]> decodedOwner(decoded);
-    DicomFramesVerify(image.GetBuffer(reinterpret_cast<char*>(decoded)), "Failed decoding image");
+    Require(image.GetBuffer(reinterpret_cast<char*>(decoded)), "Failed decoding image");
 
     result = CreateMyNdArray(q.outputDims, MyType(ArrayNT<T>::TypeCode()), false);
     if (frameValues * K == 0) return;

@@ -41,10 +41,6 @@ namespace {
 
 gdcm::Global gDicomWriteGlobal;
 
-void DicomWriteVerify(bool condition, const char* message) {
-    if (!condition) Exception::Verify(false, message, __FILE__, __LINE__, 0);
-}
-
 const char* kDicomWriteCompressionNames[4] = {"None", "JPEG lossless", "JPEG lossy", "RLE"};
 const int kDicomWriteCompressionCodes[4] = {0, 1, 2, 3};
 const char* kDicomWriteCreateNames[2] = {"Create", "Copy"};
@@ -137,14 +133,14 @@ gdcm::SmartPointer<gdcm::Image> AssembleDicomImage(const AutoPtr<myArray>& image
                                                    int mapRows, gdcm::TransferSyntax::TSType syntax) {
     CVector2<int> dims;
     GetMyDims(image, dims);
-    DicomWriteVerify(dims.GetSize() <= 4, "Dimension cannot exceed 4");
+    Require(dims.GetSize() <= 4, "Dimension cannot exceed 4");
     const int samples = dims.GetSize() > 2 ? dims[2] : 1;
-    DicomWriteVerify(samples == 1 || samples == 3 || samples == 4, "Samples per pixel must be 1, 3 or 4");
+    Require(samples == 1 || samples == 3 || samples == 4, "Samples per pixel must be 1, 3 or 4");
     const bool palette = mapRows > 0;
-    DicomWriteVerify(!palette || samples == 1, "ColorMap can be defined only on a single channel image");
+    Require(!palette || samples == 1, "ColorMap can be defined only on a single channel image");
     const IppDataType type = image->GetIppDataType();
     const gdcm::PixelFormat::ScalarType scalar = GetGdcmScalarType(type);
-    DicomWriteVerify(!palette || type == ipp8u || type == ipp8s || type == ipp16u || type == ipp16s,
+    Require(!palette || type == ipp8u || type == ipp8s || type == ipp16u || type == ipp16s,
                      "ColorMap can be defined only on 8 or 16 bits images");
 
     gdcm::SmartPointer<gdcm::Image> result = new gdcm::Image;
@@ -196,13 +192,13 @@ gdcm::SmartPointer<gdcm::Image> AssembleDicomImage(const AutoPtr<myArray>& image
 // The transfer syntax: the option's when GDCM knows it, else Endian and VR decide.
 gdcm::TransferSyntax::TSType DicomWriteSyntax(const DicomWriteOptions& o) {
     if (o.syntax != gdcm::TransferSyntax::TS_END) {
-        DicomWriteVerify(!gdcm::TransferSyntax(o.syntax).IsEncapsulated(),
+        Require(!gdcm::TransferSyntax(o.syntax).IsEncapsulated(),
                          "Compressed transfer syntaxes are not supported");
         return o.syntax;
     }
     if (o.endian == 1) return o.vr == 0 ? gdcm::TransferSyntax::ExplicitVRLittleEndian
                                         : gdcm::TransferSyntax::ImplicitVRLittleEndian;
-    DicomWriteVerify(o.vr == 0, "Big endian requires explicit VR");
+    Require(o.vr == 0, "Big endian requires explicit VR");
     return gdcm::TransferSyntax::ExplicitVRBigEndian;
 }
 
@@ -259,7 +255,7 @@ extern "C" void DicomWriteMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray
         const int P = args.GetSize();
         AutoPtr<myArray> second(args[1]);
         const bool named = second->GetClassSet() == csChar;
-        DicomWriteVerify(named || P > 2, "File name argument is missing");
+        Require(named || P > 2, "File name argument is missing");
         std::vector<DicomWriteArg> form;
         if (named) form = {dwImage, dwFilePath, dwMetaData};
         else form = {dwImage, dwMap, dwFilePath, dwMetaData};
@@ -274,7 +270,7 @@ extern "C" void DicomWriteMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray
         if (!named) {
             const int n = second->GetNumberOfElements();
             if (n > 0) {
-                DicomWriteVerify(second->GetN() == 3 && second->GetNumberOfDimensions() == 2,
+                Require(second->GetN() == 3 && second->GetNumberOfDimensions() == 2,
                                  "Colormap is expected to be of size [N,3]");
                 mapRows = second->GetM();
                 map.resize(std::size_t(n));
@@ -283,8 +279,8 @@ extern "C" void DicomWriteMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray
         }
         if (metadata.Get() != nullptr) {
             const char* message = "'MetaData' argument should have two fields: 'Name' and 'Value'";
-            DicomWriteVerify(metadata->GetNumberOfFields() == 2, message);
-            DicomWriteVerify(std::string(metadata->GetFieldName(0)) == "Name" &&
+            Require(metadata->GetNumberOfFields() == 2, message);
+            Require(std::string(metadata->GetFieldName(0)) == "Name" &&
                                  std::string(metadata->GetFieldName(1)) == "Value",
                              message);
         }
@@ -322,18 +318,18 @@ extern "C" void DicomWriteMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray
             }
         }
         if (options.objectType >= 0) {
-            DicomWriteVerify(options.objectType <= 2, "Index out of range");
+            Require(options.objectType <= 2, "Index out of range");
             DicomWriteUID(file.GetHeader(), kDicomWriteObjectUIDs[options.objectType]);
         } else if (!options.sopClass.empty()) {
-            DicomWriteVerify(gdcm::MediaStorage::GetMSType(options.sopClass.c_str()) != gdcm::MediaStorage::MS_END,
+            Require(gdcm::MediaStorage::GetMSType(options.sopClass.c_str()) != gdcm::MediaStorage::MS_END,
                              "Unrecognizad values for 'SOPClassUID'");
             DicomWriteUID(file.GetHeader(), options.sopClass);
         }
         DicomWriteTempFile temp(path);
-        DicomWriteVerify(!temp.path.empty(), "Fail while writing to file");
+        Require(!temp.path.empty(), "Fail while writing to file");
         writer.SetFileName(temp.path.c_str());
-        DicomWriteVerify(writer.Write(), "Fail while writing to file");
-        DicomWriteVerify(temp.Commit(path), "Fail while writing to file");
+        Require(writer.Write(), "Fail while writing to file");
+        Require(temp.Commit(path), "Fail while writing to file");
 
         if (nlhs == 1) {
             static const char* fields[2] = {"name", "reason"};

@@ -12,10 +12,6 @@
 
 namespace {
 
-void TaperVerify(bool condition, const char* message) {
-    if (!condition) Exception::Verify(false, message, __FILE__, __LINE__, 0);
-}
-
 // p[k] = sum of the elements whose index in dimension d is k (storage order).
 std::vector<double> TaperProjection(const ArrayNT<double>& psf, int d) {
     const int dims = psf.GetDimsNum();
@@ -39,7 +35,7 @@ void TaperCopyToHost(const ArrayNT<double>& src, void* data) {
 }  // namespace
 
 void AutocorrelationProfile(const VectorNT<double>& projection, int n, VectorNT<double>& profile) {
-    TaperVerify(profile.GetLength() == n && n >= 2, "Sizes mismatch");
+    Require(profile.GetLength() == n && n >= 2, "Sizes mismatch");
     const int length = n - 1;
     const int h = projection.GetLength();
     CFourier1<double, Ipp64fc> transform(7, length);
@@ -82,16 +78,16 @@ void ComputeTaperProfiles(const ArrayNT<double>& psf, const CVector2<int>& dims,
 
 void EdgeTaper(const ArrayNT<double>& image, const ArrayNT<double>& psf, ArrayNT<double>& result) {
     const int nd = image.GetDimsNum();
-    TaperVerify(psf.GetDimsNum() == nd && result.GetDimsNum() == nd, "Dimension mismatch");
+    Require(psf.GetDimsNum() == nd && result.GetDimsNum() == nd, "Dimension mismatch");
     const CVector2<int> dims = image.GetDims();
-    for (int d = 0; d < nd; ++d) TaperVerify(result.GetDim(d) == dims[d], "Dimension mismatch");
+    for (int d = 0; d < nd; ++d) Require(result.GetDim(d) == dims[d], "Dimension mismatch");
     for (int d = 0; d < nd; ++d)
-        TaperVerify(2LL * psf.GetDim(d) < dims[d], "PSF size must be < (1/2 * Image size) in every dimension");
+        Require(2LL * psf.GetDim(d) < dims[d], "PSF size must be < (1/2 * Image size) in every dimension");
     // A projection of zeros would leave a profile of 0 / 0.
     for (int d = 0; d < nd; ++d) {
         if (psf.GetDim(d) == 1) continue;
         const std::vector<double> p = TaperProjection(psf, d);
-        TaperVerify(std::any_of(p.begin(), p.end(), [](double v) { return v != 0.0; }),
+        Require(std::any_of(p.begin(), p.end(), [](double v) { return v != 0.0; }),
                     "PSF must have a non-zero projection onto every dimension");
     }
 
@@ -119,9 +115,9 @@ void EdgeTaper(const ArrayNT<double>& image, const ArrayNT<double>& psf, ArrayNT
     AutoPtr<myA> outputs[1];
     convotf->Call(1, outputs, 2, inputs);
     AutoPtr<myArray> blurred(outputs[0]);
-    TaperVerify(blurred->GetIppDataType() == ipp64f, "Types Mismatch");
+    Require(blurred->GetIppDataType() == ipp64f, "Types Mismatch");
     const long long count = image.GetNumEl();
-    TaperVerify(blurred->GetNumberOfElements() == count, "Sizes mismatch");
+    Require(blurred->GetNumberOfElements() == count, "Sizes mismatch");
     const double* g = static_cast<const double*>(blurred->GetPr());
 
     std::vector<VectorNT<double>> profiles;

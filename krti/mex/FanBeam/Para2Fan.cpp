@@ -10,13 +10,9 @@
 
 namespace {
 
-void FanRequire(bool condition, const char* message) {
-    if (!condition) Exception::Verify(false, message, __FILE__, __LINE__, 0);
-}
-
 // A count formed in double: whole, non-negative and within the int range.
 int FanCount(double count) {
-    FanRequire(count >= 0 && count <= static_cast<double>(std::numeric_limits<int>::max()),
+    Require(count >= 0 && count <= static_cast<double>(std::numeric_limits<int>::max()),
                "Memory allocation failed");
     return static_cast<int>(count);
 }
@@ -33,7 +29,7 @@ void FanMinMax(const VectorNT<double>& v, double& lo, double& hi) {
 }  // namespace
 
 void UniformAngles(bool half, int n, VectorNT<double>& out, double& step) {
-    FanRequire(n >= 0, "Memory allocation failed");
+    Require(n >= 0, "Memory allocation failed");
     step = (half ? 180.0 : 360.0) / n;
     out.Init(n);
     for (int i = 0; i < n; ++i) out.GetData()[i] = i * step;
@@ -77,7 +73,7 @@ void FanSensorAngles(const VectorNT<double>& p, double D, double spacing, int ge
 
 void CycleRotationAngles(double dBeta, VectorNT<double>& beta) {
     const double a = 360 / dBeta;
-    FanRequire(a - std::floor(a) == 0, "'FanRotationIncrement' must divide 360");
+    Require(a - std::floor(a) == 0, "'FanRotationIncrement' must divide 360");
     const int n = FanCount(a);
     beta.Init(n);
     for (int k = 0; k < n; ++k) beta.GetData()[k] = k * dBeta;
@@ -132,7 +128,7 @@ void Para2Fan(const VectorNT<double>& p, const VectorNT<double>& theta, const Ve
     const int nt = p.GetLength();
     const int na = theta.GetLength();
     const int ng = gamma.GetLength();
-    FanRequire(P.roiWidth == nt && P.roiHeight == na, "Sizes mismatch");
+    Require(P.roiWidth == nt && P.roiHeight == na, "Sizes mismatch");
     VectorNT<double> Z(na);
     for (int i = 0; i < na; ++i) Z.GetData()[i] = theta.GetData()[i];
     G.Init(ng);

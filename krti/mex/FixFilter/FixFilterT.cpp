@@ -11,12 +11,8 @@
 
 namespace {
 
-void FixFilterVerify(bool condition, const char* message) {
-    if (!condition) Exception::Verify(false, message, __FILE__, __LINE__, 0);
-}
-
 IppiMaskSize FixFilterMaskCode(int n) {
-    FixFilterVerify(n == 3 || n == 5, "Illegal value");
+    Require(n == 3 || n == 5, "Illegal value");
     return n == 3 ? ippMskSize3x3 : ippMskSize5x5;
 }
 
@@ -24,7 +20,7 @@ const int kFixFilterDerivative[9] = {0, 1, 3, 4, 5, 0, 2, 0, 0};
 
 int FixFilterDerivativeCode(int row, int column) {
     const int i = 3 * row + column;
-    FixFilterVerify(i >= 0 && i < 9, "Illegal value");
+    Require(i >= 0 && i < 9, "Illegal value");
     return kFixFilterDerivative[i];
 }
 
@@ -76,7 +72,7 @@ void FixFilterEdgeT(int code, const Array2dT<Tin>& src, Array2dT<Tout>& dst, con
             r = 2;
             type = FixFilterDerivativeCode(p2, p1);
             break;
-        default: FixFilterVerify(false, "Illegal value."); return;
+        default: Require(false, "Illegal value."); return;
     }
     FixFilterEachPlane(src, dst, plane, planes, borderMode, r, r, [&](const Array2dT<Tin>& b, Array2dT<Tout>& d) {
         DerivativeFilter(b, d, kind, type, mask, 0);
@@ -128,7 +124,7 @@ void FixFilterKernelT(int code, const Array2dT<T>& src, Array2dT<T>& dst, const 
                                });
             return;
         }
-        default: FixFilterVerify(false, "Illegal value.");
+        default: Require(false, "Illegal value.");
     }
 }
 

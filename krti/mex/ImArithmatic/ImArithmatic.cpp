@@ -29,8 +29,6 @@ namespace {
 const int kArithLoopLimit = 131072;
 const int kArithLoopLimitUint16Multiply = 131070;
 
-void ArithVerifyIpp(IppStatus status) { Exception::VerifyIPP(status, __FILE__, __LINE__); }
-
 void ArithUnsupported() { Exception::Verify(false, "Unsupported type", __FILE__, __LINE__, 0); }
 
 template <class T>
@@ -44,7 +42,7 @@ Array2dT<T> ArithView(const AutoPtr<myArray>& array) {
 template <class T>
 void ArithFill(const AutoPtr<myArray>& result, T value) {
     Array2dT<T> out = ArithView<T>(result);
-    ArithVerifyIpp(ippiSet(out, value));
+    CheckIpp(ippiSet(out, value));
 }
 
 // d = f(a) and d = f(a, b), element by element over the region.
@@ -143,9 +141,9 @@ void ArithAddScalarUnsigned(const AutoPtr<myArray>& image, double x, const AutoP
     const Array2dT<T> a = ArithView<T>(image);
     Array2dT<T> out = ArithView<T>(result);
     if (x >= 0) {
-        ArithVerifyIpp(ippiAddC(a, out, static_cast<T>(RoundHalfAway(x < hi ? x : hi)), 0));
+        CheckIpp(ippiAddC(a, out, static_cast<T>(RoundHalfAway(x < hi ? x : hi)), 0));
     } else {
-        ArithVerifyIpp(ippiSubC(a, out, static_cast<T>(RoundHalfAway(-x < hi ? -x : hi)), 0));
+        CheckIpp(ippiSubC(a, out, static_cast<T>(RoundHalfAway(-x < hi ? -x : hi)), 0));
     }
 }
 
@@ -156,7 +154,7 @@ void ArithAddScalarInt8(const AutoPtr<myArray>& image, double x, const AutoPtr<m
     const int m = RoundHalfAway(x);
     const Array2dT<signed char> a = ArithView<signed char>(image);
     Array2dT<signed char> out = ArithView<signed char>(result);
-    ArithVerifyIpp(ippiSubC(a, out, static_cast<short>(-m)));
+    CheckIpp(ippiSubC(a, out, static_cast<short>(-m)));
 }
 
 void ArithAddScalarInt16(const AutoPtr<myArray>& image, double x, const AutoPtr<myArray>& result) {
@@ -167,7 +165,7 @@ void ArithAddScalarInt16(const AutoPtr<myArray>& image, double x, const AutoPtr<
     if (m >= -32768 && m <= 32767) {
         const Array2dT<short> a = ArithView<short>(image);
         Array2dT<short> out = ArithView<short>(result);
-        ArithVerifyIpp(ippiAddC(a, out, static_cast<short>(m), 0));
+        CheckIpp(ippiAddC(a, out, static_cast<short>(m), 0));
         return;
     }
     ArithEachOf<short>(image, result, [m](short v) { return ArithSaturate<short>(static_cast<std::int64_t>(v) + m); });
@@ -181,7 +179,7 @@ void ArithAddScalarUint32(const AutoPtr<myArray>& image, double x, const AutoPtr
     const unsigned int k = static_cast<unsigned int>(std::floor((magnitude < 4294967295.0 ? magnitude : 4294967295.0) + 0.5));
     const Array2dT<unsigned int> a = ArithView<unsigned int>(image);
     Array2dT<unsigned int> out = ArithView<unsigned int>(result);
-    ArithVerifyIpp(x < 0 ? ippiSubC(a, out, k) : ippiAddC(a, out, k));
+    CheckIpp(x < 0 ? ippiSubC(a, out, k) : ippiAddC(a, out, k));
 }
 
 // int32: the sum is formed in 64 bits and saturated, so a scalar beyond the int32
@@ -215,13 +213,13 @@ void ArithAddScalar(const AutoPtr<myArray>& image, double x, const AutoPtr<myArr
         case ipp32f: {
             const Array2dT<float> a = ArithView<float>(image);
             Array2dT<float> out = ArithView<float>(result);
-            ArithVerifyIpp(ippiAddC(a, out, static_cast<float>(x)));
+            CheckIpp(ippiAddC(a, out, static_cast<float>(x)));
             return;
         }
         case ipp64f: {
             const Array2dT<double> a = ArithView<double>(image);
             Array2dT<double> out = ArithView<double>(result);
-            ArithVerifyIpp(ippiAddC(a, out, x));
+            CheckIpp(ippiAddC(a, out, x));
             return;
         }
         default: ArithUnsupported();
@@ -268,7 +266,7 @@ void ImMultiplyScalar(const AutoPtr<myArray>& image, double x, const AutoPtr<myA
             if (ArithWhole(x)) {
                 const Array2dT<unsigned char> a = ArithView<unsigned char>(image);
                 Array2dT<unsigned char> out = ArithView<unsigned char>(result);
-                ArithVerifyIpp(ippiMulC(a, out, static_cast<unsigned char>(Clamp(x, 0, 255)), 0));
+                CheckIpp(ippiMulC(a, out, static_cast<unsigned char>(Clamp(x, 0, 255)), 0));
                 return;
             }
             return ArithThroughTable<unsigned char>(image, result, product);
@@ -278,7 +276,7 @@ void ImMultiplyScalar(const AutoPtr<myArray>& image, double x, const AutoPtr<myA
             if (ArithWhole(x)) {
                 const Array2dT<unsigned short> a = ArithView<unsigned short>(image);
                 Array2dT<unsigned short> out = ArithView<unsigned short>(result);
-                ArithVerifyIpp(ippiMulC(a, out, static_cast<unsigned short>(Clamp(x, 0, 65535)), 0));
+                CheckIpp(ippiMulC(a, out, static_cast<unsigned short>(Clamp(x, 0, 65535)), 0));
                 return;
             }
             return ArithLoopOrTable<unsigned short>(image, result, kArithLoopLimitUint16Multiply, product);
@@ -289,7 +287,7 @@ void ImMultiplyScalar(const AutoPtr<myArray>& image, double x, const AutoPtr<myA
             if (ArithWhole(x) && x >= -32768 && x <= 32767) {
                 const Array2dT<short> a = ArithView<short>(image);
                 Array2dT<short> out = ArithView<short>(result);
-                ArithVerifyIpp(ippiMulC(a, out, static_cast<short>(x), 0));
+                CheckIpp(ippiMulC(a, out, static_cast<short>(x), 0));
                 return;
             }
             return ArithLoopOrTable<short>(image, result, kArithLoopLimit, product);
@@ -304,13 +302,13 @@ void ImMultiplyScalar(const AutoPtr<myArray>& image, double x, const AutoPtr<myA
         case ipp32f: {
             const Array2dT<float> a = ArithView<float>(image);
             Array2dT<float> out = ArithView<float>(result);
-            ArithVerifyIpp(ippiMulC(a, out, static_cast<float>(x)));
+            CheckIpp(ippiMulC(a, out, static_cast<float>(x)));
             return;
         }
         case ipp64f: {
             const Array2dT<double> a = ArithView<double>(image);
             Array2dT<double> out = ArithView<double>(result);
-            ArithVerifyIpp(ippiMulC(a, out, x));
+            CheckIpp(ippiMulC(a, out, x));
             return;
         }
         default: ArithUnsupported();
@@ -349,7 +347,7 @@ void ImDivideScalar(const AutoPtr<myArray>& image, double x, const AutoPtr<myArr
             if (x == 0) {
                 const Array2dT<unsigned short> a = ArithView<unsigned short>(image);
                 Array2dT<unsigned short> out = ArithView<unsigned short>(result);
-                ArithVerifyIpp(ippiThreshold_Val(a, out, 0, 65535, ippCmpGreater));
+                CheckIpp(ippiThreshold_Val(a, out, 0, 65535, ippCmpGreater));
                 return;
             }
             if (infinite || x != x) return ArithFill<unsigned short>(result, 0);
@@ -428,14 +426,14 @@ void ImAddImages(const AutoPtr<myArray>& image1, const AutoPtr<myArray>& image2,
         CALL;                                                      \
         return;                                                    \
     }
-        case ipp8u: KRT_ARITH_IMAGES(unsigned char, ArithVerifyIpp(ippiAdd(a, b, out, 0)))
-        case ipp8s: KRT_ARITH_IMAGES(signed char, ArithVerifyIpp(ippiAdd(a, b, out)))
-        case ipp16u: KRT_ARITH_IMAGES(unsigned short, ArithVerifyIpp(ippiAdd(a, b, out)))
-        case ipp16s: KRT_ARITH_IMAGES(short, ArithVerifyIpp(ippiAdd(a, b, out, 0)))
-        case ipp32u: KRT_ARITH_IMAGES(unsigned int, ArithVerifyIpp(ippiAdd(a, b, out)))
-        case ipp32s: KRT_ARITH_IMAGES(int, ArithVerifyIpp(ippiAdd(a, b, out, 0)))
-        case ipp32f: KRT_ARITH_IMAGES(float, ArithVerifyIpp(ippiAdd(a, b, out)))
-        case ipp64f: KRT_ARITH_IMAGES(double, ArithVerifyIpp(ippiAdd(a, b, out)))
+        case ipp8u: KRT_ARITH_IMAGES(unsigned char, CheckIpp(ippiAdd(a, b, out, 0)))
+        case ipp8s: KRT_ARITH_IMAGES(signed char, CheckIpp(ippiAdd(a, b, out)))
+        case ipp16u: KRT_ARITH_IMAGES(unsigned short, CheckIpp(ippiAdd(a, b, out)))
+        case ipp16s: KRT_ARITH_IMAGES(short, CheckIpp(ippiAdd(a, b, out, 0)))
+        case ipp32u: KRT_ARITH_IMAGES(unsigned int, CheckIpp(ippiAdd(a, b, out)))
+        case ipp32s: KRT_ARITH_IMAGES(int, CheckIpp(ippiAdd(a, b, out, 0)))
+        case ipp32f: KRT_ARITH_IMAGES(float, CheckIpp(ippiAdd(a, b, out)))
+        case ipp64f: KRT_ARITH_IMAGES(double, CheckIpp(ippiAdd(a, b, out)))
         default: ArithUnsupported();
     }
 }
@@ -451,10 +449,10 @@ void ImSubtractImages(const AutoPtr<myArray>& image1, const AutoPtr<myArray>& im
             ArithEach2(a, b, out, [](unsigned char u, unsigned char v) { return static_cast<double>(u - v); });
             return;
         }
-        case ipp8u: KRT_ARITH_IMAGES(unsigned char, ArithVerifyIpp(ippiSub(b, a, out, 0)))
-        case ipp8s: KRT_ARITH_IMAGES(signed char, ArithVerifyIpp(ippiSub(b, a, out)))
-        case ipp16u: KRT_ARITH_IMAGES(unsigned short, ArithVerifyIpp(ippiSub(b, a, out, 0)))
-        case ipp16s: KRT_ARITH_IMAGES(short, ArithVerifyIpp(ippiSub(b, a, out, 0)))
+        case ipp8u: KRT_ARITH_IMAGES(unsigned char, CheckIpp(ippiSub(b, a, out, 0)))
+        case ipp8s: KRT_ARITH_IMAGES(signed char, CheckIpp(ippiSub(b, a, out)))
+        case ipp16u: KRT_ARITH_IMAGES(unsigned short, CheckIpp(ippiSub(b, a, out, 0)))
+        case ipp16s: KRT_ARITH_IMAGES(short, CheckIpp(ippiSub(b, a, out, 0)))
         case ipp32u:
             return ArithEachOf2<unsigned int>(image1, image2, result, [](unsigned int u, unsigned int v) {
                 return u >= v ? u - v : 0u;
@@ -463,8 +461,8 @@ void ImSubtractImages(const AutoPtr<myArray>& image1, const AutoPtr<myArray>& im
             return ArithEachOf2<int>(image1, image2, result, [](int u, int v) {
                 return ArithSaturate<int>(static_cast<std::int64_t>(u) - v);
             });
-        case ipp32f: KRT_ARITH_IMAGES(float, ArithVerifyIpp(ippiSub(b, a, out)))
-        case ipp64f: KRT_ARITH_IMAGES(double, ArithVerifyIpp(ippiSub(b, a, out)))
+        case ipp32f: KRT_ARITH_IMAGES(float, CheckIpp(ippiSub(b, a, out)))
+        case ipp64f: KRT_ARITH_IMAGES(double, CheckIpp(ippiSub(b, a, out)))
         default: ArithUnsupported();
     }
 }
@@ -479,13 +477,13 @@ void ImMultiplyImages(const AutoPtr<myArray>& image1, const AutoPtr<myArray>& im
             ArithEach2(a, b, out, [](unsigned char u, unsigned char v) { return static_cast<double>(u * v); });
             return;
         }
-        case ipp8u: KRT_ARITH_IMAGES(unsigned char, ArithVerifyIpp(ippiMul(b, a, out, 0)))
+        case ipp8u: KRT_ARITH_IMAGES(unsigned char, CheckIpp(ippiMul(b, a, out, 0)))
         case ipp8s:
             return ArithEachOf2<signed char>(image1, image2, result, [](signed char u, signed char v) {
                 return ArithSaturate<signed char>(static_cast<std::int64_t>(u) * v);
             });
-        case ipp16u: KRT_ARITH_IMAGES(unsigned short, ArithVerifyIpp(ippiMul(b, a, out, 0)))
-        case ipp16s: KRT_ARITH_IMAGES(short, ArithVerifyIpp(ippiMul(b, a, out, 0)))
+        case ipp16u: KRT_ARITH_IMAGES(unsigned short, CheckIpp(ippiMul(b, a, out, 0)))
+        case ipp16s: KRT_ARITH_IMAGES(short, CheckIpp(ippiMul(b, a, out, 0)))
         case ipp32u:
             return ArithEachOf2<unsigned int>(image1, image2, result, [](unsigned int u, unsigned int v) {
                 return SaturateRound<unsigned int>(static_cast<double>(u) * v);
@@ -494,8 +492,8 @@ void ImMultiplyImages(const AutoPtr<myArray>& image1, const AutoPtr<myArray>& im
             return ArithEachOf2<int>(image1, image2, result, [](int u, int v) {
                 return ArithSaturate<int>(static_cast<std::int64_t>(u) * v);
             });
-        case ipp32f: KRT_ARITH_IMAGES(float, ArithVerifyIpp(ippiMul(b, a, out)))
-        case ipp64f: KRT_ARITH_IMAGES(double, ArithVerifyIpp(ippiMul(b, a, out)))
+        case ipp32f: KRT_ARITH_IMAGES(float, CheckIpp(ippiMul(b, a, out)))
+        case ipp64f: KRT_ARITH_IMAGES(double, CheckIpp(ippiMul(b, a, out)))
         default: ArithUnsupported();
     }
 }
@@ -540,14 +538,14 @@ void ImDivideImages(const AutoPtr<myArray>& image1, const AutoPtr<myArray>& imag
 void ImAbsDiffImages(const AutoPtr<myArray>& image1, const AutoPtr<myArray>& image2,
                      const AutoPtr<myArray>& result) {
     switch (image1->GetIppDataType()) {
-        case ipp1u: KRT_ARITH_IMAGES(unsigned char, ArithVerifyIpp(ippiXor(a, b, out)))
-        case ipp8u: KRT_ARITH_IMAGES(unsigned char, ArithVerifyIpp(ippiAbsDiff(a, b, out)))
+        case ipp1u: KRT_ARITH_IMAGES(unsigned char, CheckIpp(ippiXor(a, b, out)))
+        case ipp8u: KRT_ARITH_IMAGES(unsigned char, CheckIpp(ippiAbsDiff(a, b, out)))
         case ipp8s:
             return ArithEachOf2<signed char>(image1, image2, result, [](signed char u, signed char v) {
                 const int d = u > v ? u - v : v - u;
                 return static_cast<signed char>(d < 127 ? d : 127);
             });
-        case ipp16u: KRT_ARITH_IMAGES(unsigned short, ArithVerifyIpp(ippiAbsDiff(a, b, out)))
+        case ipp16u: KRT_ARITH_IMAGES(unsigned short, CheckIpp(ippiAbsDiff(a, b, out)))
         case ipp16s:
             return ArithEachOf2<short>(image1, image2, result, [](short u, short v) {
                 const int d = u > v ? u - v : v - u;
@@ -561,7 +559,7 @@ void ImAbsDiffImages(const AutoPtr<myArray>& image1, const AutoPtr<myArray>& ima
                 const std::int64_t d = static_cast<std::int64_t>(u) - v;
                 return ArithSaturate<int>(d < 0 ? -d : d);
             });
-        case ipp32f: KRT_ARITH_IMAGES(float, ArithVerifyIpp(ippiAbsDiff(a, b, out)))
+        case ipp32f: KRT_ARITH_IMAGES(float, CheckIpp(ippiAbsDiff(a, b, out)))
         case ipp64f:
             return ArithEachOf2<double>(image1, image2, result, [](double u, double v) { return u > v ? u - v : -(u - v); });
         default: ArithUnsupported();

@@ -8,10 +8,6 @@
 
 namespace {
 
-void ImFilterTVerify(bool condition, const char* message) {
-    if (!condition) Exception::Verify(false, message, __FILE__, __LINE__, 0);
-}
-
 // Dimension i of a (1 beyond its count), and the planes beyond the first two.
 long long ImFilterTPlanes(const ArrayN& a) {
     long long p = 1;
@@ -71,11 +67,11 @@ void PadImageT(const ArrayNT<T>& image, ArrayNT<T>& padded, const CVector2<int>&
     ArrayNT<T> view;
     view.ArrayN::operator=(image);
     view.ExtendDimension(nd);
-    ImFilterTVerify(view.GetDimsNum() == nd, "Dimension mismatch");
+    Require(view.GetDimsNum() == nd, "Dimension mismatch");
     CVector2<int> sizes(nd), margin(nd), shift(nd), full(nd);
     for (int d = 0; d < nd; ++d) {
         const int k = kernelDims[d];
-        ImFilterTVerify(k >= 1, "Dimension mismatch");
+        Require(k >= 1, "Dimension mismatch");
         sizes[d] = view.GetDim(d);
         margin[d] = k - 1;
         shift[d] = -(k / 2);

@@ -20,22 +20,20 @@
 
 namespace {
 
-void NoiseVerifyIpp(IppStatus status) { Exception::VerifyIPP(status, __FILE__, __LINE__); }
-
 // A one-channel working array of the region's size, every element set to value.
 Array2dT<float> NoiseWorkArray(const Array2dT<float>& like, float value) {
     Array2dT<float> work(Size2d<int>(like.roiWidth, like.roiHeight), C1);
-    NoiseVerifyIpp(ippiSet(work, value));
+    CheckIpp(ippiSet(work, value));
     return work;
 }
 
 // image += sqrt-variance x N(0, 1), one draw over the region.
 void NoiseAddScaledGauss(unsigned int* seed, Array2dT<float>& image, const Array2dT<float>& deviation) {
     Array2dT<float> t = NoiseWorkArray(image, 0.0f);
-    NoiseVerifyIpp(ippiAddRandGauss_Direct(t, 0.0f, 1.0f, seed));
+    CheckIpp(ippiAddRandGauss_Direct(t, 0.0f, 1.0f, seed));
     *seed += 1;
-    NoiseVerifyIpp(ippiMul(deviation, t));
-    NoiseVerifyIpp(ippiAdd(t, image));
+    CheckIpp(ippiMul(deviation, t));
+    CheckIpp(ippiAdd(t, image));
 }
 
 // The positions of the mask bytes equal to value, in increasing order.
@@ -50,12 +48,12 @@ VectorNT<int> NoisePositions(const VectorNT<unsigned char>& mask, unsigned char 
 }  // namespace
 
 void AddUniformNoise(unsigned int* seed, Array2dT<float>& image, float low, float high) {
-    NoiseVerifyIpp(ippiAddRandUniform_Direct(image, low, high, seed));
+    CheckIpp(ippiAddRandUniform_Direct(image, low, high, seed));
     *seed += 1;
 }
 
 void AddGaussianNoise(unsigned int* seed, Array2dT<float>& image, float mean, float deviation) {
-    NoiseVerifyIpp(ippiAddRandGauss_Direct(image, mean, deviation, seed));
+    CheckIpp(ippiAddRandGauss_Direct(image, mean, deviation, seed));
     *seed += 1;
 }
 
@@ -65,13 +63,13 @@ void AddLocalVarNoise(unsigned int* seed, Array2dT<float>& image, const Array2dT
     const eChannelsType layout = image.channelType;
     if (layout == C1 || layout == P1) {
         Array2dT<float> q(Size2d<int>(variance.roiWidth, variance.roiHeight), C1);
-        NoiseVerifyIpp(ippiSqrt(variance, q));
+        CheckIpp(ippiSqrt(variance, q));
         NoiseAddScaledGauss(seed, image, q);
         return;
     }
     if (layout == P2 || layout == P3 || layout == P4) {
         Array2dT<float> q(Size2d<int>(variance.roiWidth, variance.roiHeight), C1);
-        NoiseVerifyIpp(ippiSqrt(variance, q));
+        CheckIpp(ippiSqrt(variance, q));
         for (int p = 0; p < GetChannelsNum(layout); ++p) {
             Array2dT<float> plane;
             image.GetPlane(p, plane);
@@ -90,7 +88,7 @@ void PoissonNoise(unsigned int* seed, VectorNT<float>& means) {
     out.Set(0.0f);
 
     VectorNT<unsigned char> mask(n);
-    NoiseVerifyIpp(ippiCompareC(means, mask, 50.0f, ippCmpLess));
+    CheckIpp(ippiCompareC(means, mask, 50.0f, ippCmpLess));
     const VectorNT<int> small = NoisePositions(mask, 255);
     const VectorNT<int> large = NoisePositions(mask, 0);  // NaN means land here
 
@@ -98,8 +96,8 @@ void PoissonNoise(unsigned int* seed, VectorNT<float>& means) {
     if (m > 0) {
         VectorNT<float> limit(m);
         GatherByIndex(means, limit, small);
-        NoiseVerifyIpp(ippiMulC(limit, -1.0f));
-        NoiseVerifyIpp(ippiExp(limit));
+        CheckIpp(ippiMulC(limit, -1.0f));
+        CheckIpp(ippiExp(limit));
         VectorNT<float> count(m), product(m), u(m);
         count.Set(-1.0f);
         product.Set(1.0f);
@@ -111,7 +109,7 @@ void PoissonNoise(unsigned int* seed, VectorNT<float>& means) {
         const float* l = limit.GetData();
         int* a = active.GetData();
         while (k > 0) {
-            NoiseVerifyIpp(ippsRandUniform_Direct_32f(u.GetData(), k, 0.0f, 1.0f, seed));
+            CheckIpp(ippsRandUniform_Direct_32f(u.GetData(), k, 0.0f, 1.0f, seed));
             const float* draw = u.GetData();
             // The next active list is written over the current one, never ahead of
             // the entry being read.
@@ -130,7 +128,7 @@ void PoissonNoise(unsigned int* seed, VectorNT<float>& means) {
     const int b = large.GetLength();
     if (b > 0) {
         VectorNT<float> z(b);
-        NoiseVerifyIpp(ippsRandGauss_Direct_32f(z.GetData(), b, 0.0f, 1.0f, seed));
+        CheckIpp(ippsRandGauss_Direct_32f(z.GetData(), b, 0.0f, 1.0f, seed));
         const int* position = large.GetData();
         const float* g = z.GetData();
         float* o = out.GetData();
@@ -139,25 +137,25 @@ void PoissonNoise(unsigned int* seed, VectorNT<float>& means) {
             o[position[j]] = std::floor((0.5f + v) + std::sqrt(v) * g[j]);
         }
     }
-    NoiseVerifyIpp(ippiCopy(out, means));
+    CheckIpp(ippiCopy(out, means));
 }
 
 void SaltPepperNoise(unsigned int* seed, Array2dT<float>& image, float density) {
     Array2dT<float> u = NoiseWorkArray(image, 0.0f);
-    NoiseVerifyIpp(ippiAddRandUniform_Direct(u, 0.0f, 1.0f, seed));
+    CheckIpp(ippiAddRandUniform_Direct(u, 0.0f, 1.0f, seed));
     *seed += 1;
     Array2dT<unsigned char> mask(Size2d<int>(image.roiWidth, image.roiHeight), C1);
-    NoiseVerifyIpp(ippiCompareC(u, mask, 0.5f * density, ippCmpLess));
-    NoiseVerifyIpp(ippiSet(image, mask, 0.0f));
+    CheckIpp(ippiCompareC(u, mask, 0.5f * density, ippCmpLess));
+    CheckIpp(ippiSet(image, mask, 0.0f));
     const float salt = static_cast<float>(1.0 - 0.5 * static_cast<double>(density));
-    NoiseVerifyIpp(ippiCompareC(u, mask, salt, ippCmpGreaterEq));
-    NoiseVerifyIpp(ippiSet(image, mask, 1.0f));
+    CheckIpp(ippiCompareC(u, mask, salt, ippCmpGreaterEq));
+    CheckIpp(ippiSet(image, mask, 1.0f));
 }
 
 void SpeckleNoise(unsigned int* seed, Array2dT<float>& image, float variance) {
     const float s = static_cast<float>(std::sqrt(12.0 * static_cast<double>(variance)));
     Array2dT<float> t = NoiseWorkArray(image, 1.0f);
-    NoiseVerifyIpp(ippiAddRandUniform_Direct(t, -0.5f * s, 0.5f * s, seed));
+    CheckIpp(ippiAddRandUniform_Direct(t, -0.5f * s, 0.5f * s, seed));
     *seed += 1;
-    NoiseVerifyIpp(ippiMul(t, image));
+    CheckIpp(ippiMul(t, image));
 }

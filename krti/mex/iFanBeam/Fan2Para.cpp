@@ -11,10 +11,6 @@
 
 namespace {
 
-void Fan2ParaRequire(bool condition, const char* message) {
-    if (!condition) Exception::Verify(false, message, __FILE__, __LINE__, 0);
-}
-
 void Fan2ParaMinMax(const double* v, int n, double& lo, double& hi) {
     lo = std::numeric_limits<double>::max();
     hi = std::numeric_limits<double>::lowest();
@@ -57,7 +53,7 @@ void FanRotationAngles(int nBeta, int n, int coverage, double dBeta, const Vecto
     VectorNT<double> grid;
     ZeroAlignedGrid(3.9968028886505635e-14 - g2, 179.99999999999997 - g1, dBeta, grid);
     const int count = grid.GetLength();
-    Fan2ParaRequire(count > 0 && static_cast<long long>(count) + 2 == nBeta, "Wrong length");
+    Require(count > 0 && static_cast<long long>(count) + 2 == nBeta, "Wrong length");
     beta.Init(count + 2);
     double* b = beta.GetData();
     b[0] = grid.GetData()[0] - dBeta;
@@ -129,9 +125,9 @@ void Fan2Para(const Array2dT<double>& F, double dBeta, double D, double spacing,
 
     const double a = (0.5 * spacing) * (n - 1);
     if (geometry == fsArc)
-        Fan2ParaRequire(a < 90, "Maximal angle exceeds 90 degrees");
+        Require(a < 90, "Maximal angle exceeds 90 degrees");
     else
-        Fan2ParaRequire(a <= D, "'D' is too small");
+        Require(a <= D, "'D' is too small");
     const int h = (n - 1) / 2;
     VectorNT<double> gamma(n);
     for (int j = 0; j < n; ++j) {
@@ -147,7 +143,7 @@ void Fan2Para(const Array2dT<double>& F, double dBeta, double D, double spacing,
     ZeroAlignedGrid(D * std::sin(gmin * kFan2ParaRadians), D * std::sin(gmax * kFan2ParaRadians), 1.0, p);
 
     const double count = std::floor(180 / dTheta);
-    Fan2ParaRequire(count >= 0 && count <= static_cast<double>(std::numeric_limits<int>::max()),
+    Require(count >= 0 && count <= static_cast<double>(std::numeric_limits<int>::max()),
                     "Memory allocation failed");
     const int nt = static_cast<int>(count);
     theta.Init(nt);
@@ -161,8 +157,8 @@ void Fan2Para(const Array2dT<double>& F, double dBeta, double D, double spacing,
         double tmin = 0, tmax = 0, bmin = 0, bmax = 0;
         Fan2ParaMinMax(theta.GetData(), nt, tmin, tmax);
         Fan2ParaMinMax(beta.GetData(), beta.GetLength(), bmin, bmax);
-        Fan2ParaRequire(!(tmax > bmax + dmin || bmin + dmax > tmin), "PTheta range exceed allowed range");
-        Fan2ParaRequire(!(std::floor(gmin) > bmin || bmax >= 360), "PTheta must be >=min(Gamma) , <360");
+        Require(!(tmax > bmax + dmin || bmin + dmax > tmin), "PTheta range exceed allowed range");
+        Require(!(std::floor(gmin) > bmin || bmax >= 360), "PTheta must be >=min(Gamma) , <360");
     }
     ResampleFanToParallel(fan, p, theta, beta, gamma, D, 3, coverage, dataFirst, ns, P);
 }

@@ -15,10 +15,6 @@
 
 namespace {
 
-void IRadonRequire(bool condition, const char* message) {
-    if (!condition) Exception::Verify(false, message, __FILE__, __LINE__, 0);
-}
-
 constexpr double kIRadonPi = 3.141592653589793;
 
 // Complex product as the signal layer forms it.
@@ -50,7 +46,7 @@ void FilterProjectionsT(const Array2dT<T>& projections, Array2dT<T>& filtered, c
     typedef typename IRadonFFTOf<T>::Complex C;
     const bool bothEmpty = static_cast<std::int64_t>(projections.roiWidth) * projections.roiHeight == 0 &&
                            static_cast<std::int64_t>(filtered.roiWidth) * filtered.roiHeight == 0;
-    IRadonRequire(bothEmpty || (projections.roiWidth == filtered.roiWidth &&
+    Require(bothEmpty || (projections.roiWidth == filtered.roiWidth &&
                                 projections.roiHeight == filtered.roiHeight),
                   "mismatch sizes");
     const int len = projections.roiWidth;
@@ -58,7 +54,7 @@ void FilterProjectionsT(const Array2dT<T>& projections, Array2dT<T>& filtered, c
     if (len <= 0 || count <= 0) return;
     const int nf = filter.GetLength();
     int order = 0;
-    IRadonRequire(nf >= len && IsPowerOfTwoSize(nf, order), "mismatch sizes");
+    Require(nf >= len && IsPowerOfTwoSize(nf, order), "mismatch sizes");
 
     VectorNT<C> X(nf);
     VectorNT<C> Y(nf);
@@ -90,9 +86,9 @@ void FilterProjectionsT(const Array2dT<T>& projections, Array2dT<T>& filtered, c
 }  // namespace
 
 void DesignRampFilter(int filterCode, int projectionLength, float frequencyScale, VectorNT<Ipp64fc>& filter) {
-    IRadonRequire(filterCode >= 0 && filterCode <= 4, "Illegal Value");
+    Require(filterCode >= 0 && filterCode <= 4, "Illegal Value");
     const double order = std::ceil(std::log(2.0 * static_cast<double>(projectionLength)) / std::log(2.0));
-    IRadonRequire(!(order > 30), "Memory allocation failed");
+    Require(!(order > 30), "Memory allocation failed");
     int nf = order < 0 || std::isnan(order) ? 0 : static_cast<int>(std::pow(2.0f, static_cast<float>(order)));
     if (nf < 64) nf = 64;
     const int count = static_cast<int>(0.5 * nf + 1);
@@ -157,8 +153,8 @@ TiRadon<T, Ipp64fc>::TiRadon(const Array2dT<T>& projections, const VectorNT<Ipp6
       centre(projections.roiWidth / 2) {
     const int len = projections.roiWidth;
     const int count = projections.roiHeight;
-    IRadonRequire(angles.GetLength() <= count, "Region Size Error");
-    IRadonRequire(rowCoordinates.GetLength() >= output.roiWidth && columnCoordinates.GetLength() >= output.roiHeight,
+    Require(angles.GetLength() <= count, "Region Size Error");
+    Require(rowCoordinates.GetLength() >= output.roiWidth && columnCoordinates.GetLength() >= output.roiHeight,
                   "Sizes mismatch");
 
     Array2dT<T> work(Size2d<int>(len, count), C1);
@@ -168,7 +164,7 @@ TiRadon<T, Ipp64fc>::TiRadon(const Array2dT<T>& projections, const VectorNT<Ipp6
     // Zero padding so that every output pixel's line meets the projection axis.
     const double padded = 1.0 + 2.0 * std::ceil(static_cast<double>(outputSize) / std::sqrt(2.0));
     if (padded > len) {
-        IRadonRequire(padded * (count > 0 ? count : 1) <= static_cast<double>(std::numeric_limits<int>::max()),
+        Require(padded * (count > 0 ? count : 1) <= static_cast<double>(std::numeric_limits<int>::max()),
                       "Memory allocation failed");
         const int width = static_cast<int>(padded);
         const int p = width - len;
@@ -212,7 +208,7 @@ void TiRadon<T, Ipp64fc>::ProcessBlock(Roi2d<int>& block) {
     const int h = block.height;
     const int na = angles.GetLength();
     if (w <= 0 || h <= 0 || na == 0) return;
-    IRadonRequire(interpolation >= 0 && interpolation <= 3, "Unsupported interpolation type");
+    Require(interpolation >= 0 && interpolation <= 3, "Unsupported interpolation type");
     const int len = filtered.roiWidth;
     const T* A = rowCoordinates.GetData() + block.x;
     const T* B = columnCoordinates.GetData() + block.y;
