@@ -13,8 +13,7 @@ function(krt_defaults target)
 endfunction()
 
 # krt_test(<name> SOURCES <files...> LIBS <targets...>): one GoogleTest executable under CTest.
-# Test cases are discovered when CTest runs, not at build time, and carry the
-# executable's name, so `ctest -R <executable>` runs one program.
+# Each program is one CTest test named after it, so `ctest -R <executable>` runs one program.
 # Test programs are compiled at -O1 with one precompiled GoogleTest header shared by all
 # of them: the test code itself is not what is timed, and this keeps the build short.
 function(krt_test_pch)
@@ -46,7 +45,11 @@ function(krt_test name)
     endif()
   endforeach()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${name}."
-                       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-                       PROPERTIES ENVIRONMENT "KRT_LIB_DIR=${CMAKE_LIBRARY_OUTPUT_DIRECTORY}")
+  # One CTest test per program: starting a process and loading the libraries for each
+  # test case cost three times the tests themselves. A failing run prints GoogleTest's
+  # own list of the failed cases; `bin/<program> --gtest_filter=...` runs one alone.
+  add_test(NAME ${name} COMMAND ${name} --gtest_color=no
+           WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(${name} PROPERTIES
+                       ENVIRONMENT "KRT_LIB_DIR=${CMAKE_LIBRARY_OUTPUT_DIRECTORY}")
 endfunction()
