@@ -14,8 +14,10 @@ endfunction()
 
 # krt_test(<name> SOURCES <files...> LIBS <targets...>): one GoogleTest executable under CTest.
 # Each program is one CTest test named after it, so `ctest -R <executable>` runs one program.
-# Test programs are compiled at -O1 with one precompiled GoogleTest header shared by all
-# of them: the test code itself is not what is timed, and this keeps the build short.
+# Test programs are compiled at -O0 with one precompiled GoogleTest header shared by all
+# of them: the test code itself is not what is timed, and test sources are two thirds of
+# what the build compiles (-O0 compiles them a quarter faster than -O1; the suite runs
+# a few seconds longer).
 function(krt_test_pch)
   if(TARGET krt_test_pch)
     return()
@@ -25,7 +27,7 @@ function(krt_test_pch)
   # Same code model as the test programs, or the compiler refuses the header.
   set_target_properties(krt_test_pch PROPERTIES POSITION_INDEPENDENT_CODE OFF UNITY_BUILD OFF)
   krt_defaults(krt_test_pch)
-  target_compile_options(krt_test_pch PRIVATE -O1)
+  target_compile_options(krt_test_pch PRIVATE -O0)
   target_link_libraries(krt_test_pch PRIVATE GTest::gtest)
   target_precompile_headers(krt_test_pch PRIVATE
     <gtest/gtest.h> <algorithm> <cmath> <cstdint> <cstring> <limits> <memory> <string> <vector>)
@@ -37,7 +39,7 @@ function(krt_test name)
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
   krt_defaults(${name})
-  target_compile_options(${name} PRIVATE -O1)
+  target_compile_options(${name} PRIVATE -O0)
   target_precompile_headers(${name} REUSE_FROM krt_test_pch)
   foreach(src ${ARG_SOURCES})
     if(src MATCHES "\\.c$")
