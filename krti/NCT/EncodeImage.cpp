@@ -1,6 +1,8 @@
 // Colour-value encodings of three colour planes (see EncodeImage.h).
 #include "NCT/EncodeImage.h"
 
+#include <emmintrin.h>
+
 #include <cmath>
 #include <type_traits>
 
@@ -113,6 +115,47 @@ void DecodePlane(const Array2dT<Ti>& s, Array2dT<W>& d, Affine a) {
     });
 }
 
+// One row of single values into integer samples: the arithmetic and rounding of
+// RoundSaturate four lanes at a time. MAXPS gives its second operand when the first is
+// NaN, so NaN clamps to 0; values are clamped to [0, top] before the conversion, which
+// rounds to nearest even like nearbyint in the default rounding mode.
+template <class To>
+void EncodeSingleRow(const float* in, To* out, int w, float factor, float offset, bool scale, bool shift) {
+    const __m128 vFactor = _mm_set1_ps(factor);
+    const __m128 vOffset = _mm_set1_ps(offset);
+    const __m128 vZero = _mm_setzero_ps();
+    const __m128 vTop = _mm_set1_ps(static_cast<float>(static_cast<To>(~To(0))));
+    auto lanes = [&](const float* p) {
+        __m128 t = _mm_loadu_ps(p);
+        if (shift) t = _mm_add_ps(t, vOffset);
+        if (scale) t = _mm_mul_ps(t, vFactor);
+        return _mm_cvtps_epi32(_mm_min_ps(_mm_max_ps(t, vZero), vTop));
+    };
+    int x = 0;
+    if constexpr (sizeof(To) == 1) {
+        for (; x + 16 <= w; x += 16) {
+            const __m128i lo = _mm_packs_epi32(lanes(in + x), lanes(in + x + 4));
+            const __m128i hi = _mm_packs_epi32(lanes(in + x + 8), lanes(in + x + 12));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
+        }
+    } else {
+        // 0..65535 shifted into the signed range for the saturating pack, then back.
+        const __m128i bias = _mm_set1_epi32(32768);
+        const __m128i flip = _mm_set1_epi16(static_cast<short>(0x8000));
+        for (; x + 8 <= w; x += 8) {
+            const __m128i a = _mm_sub_epi32(lanes(in + x), bias);
+            const __m128i b = _mm_sub_epi32(lanes(in + x + 4), bias);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_xor_si128(_mm_packs_epi32(a, b), flip));
+        }
+    }
+    for (; x < w; ++x) {
+        float t = in[x];
+        if (shift) t = t + offset;
+        if (scale) t = t * factor;
+        out[x] = RoundSaturate<To>(t);
+    }
+}
+
 // Floating values of precision W into integer samples.
 template <class W, class To>
 void EncodePlane(const Array2dT<W>& s, Array2dT<To>& d, const ArrayN& first, Affine a) {
@@ -122,12 +165,17 @@ void EncodePlane(const Array2dT<W>& s, Array2dT<To>& d, const ArrayN& first, Aff
     const W offset = static_cast<W>(a.offset);
     const bool scale = a.factor != 1.0;
     const bool shift = a.offset != 0.0;
-    ForEachSample(s, d, [=](W v) {
-        W t = v;
-        if (shift) t = t + offset;
-        if (scale) t = t * factor;
-        return RoundSaturate<To>(static_cast<float>(t));
-    });
+    if constexpr (std::is_same_v<W, float>) {
+        for (int y = 0; y < s.GetHeight(); ++y)
+            EncodeSingleRow(s.GetRowData(y), d.GetRowData(y), s.GetWidth(), factor, offset, scale, shift);
+    } else {
+        ForEachSample(s, d, [=](W v) {
+            W t = v;
+            if (shift) t = t + offset;
+            if (scale) t = t * factor;
+            return RoundSaturate<To>(static_cast<float>(t));
+        });
+    }
 }
 
 // 8 <-> 16 bits in single precision.

@@ -2,8 +2,10 @@
 // the re-encodings between 8 and 16 bits (XYZ keeps its value), size refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "ColourTestUtil.h"
@@ -64,6 +66,51 @@ TEST(Encode, FloatToIntegerEdgeValues) {
     EXPECT_EQ(d8[0], 255);
     EXPECT_EQ(d8[1], 0);
     EXPECT_EQ(d8[2], 128);
+}
+
+// Single rows are encoded several samples at a time: every lane and the tail must give
+// the nearest integer (ties to even) of the encoded value, saturated, NaN 0.
+TEST(Encode, SingleRowsEveryLaneAndTail) {
+    const std::vector<float> special = {std::nanf(""), -std::numeric_limits<float>::infinity(),
+                                        std::numeric_limits<float>::infinity(), -0.0f, 0.0f, 0.5f, 1.5f,
+                                        2.5f, 127.5f, 254.5f, 255.49f, 255.5f, 32767.5f, 65534.5f, 65535.4f,
+                                        65535.5f, 1e30f, -1e30f, -0.49f, -128.0f, 127.0f, -127.5f};
+    const int w = 53;  // three blocks of sixteen and a tail of five
+    for (int shiftStart = 0; shiftStart < 4; ++shiftStart) {
+        std::vector<float> row(w);
+        for (int x = 0; x < w; ++x)
+            row[x] = (x + shiftStart) % 3 == 0 ? special[(x + shiftStart) % special.size()]
+                                               : float((x * 7919 + shiftStart * 104729) % 70000) / 7.0f - 300.0f;
+        // Plane 0 of code 0 scales by the top value; plane 1 of Lab adds 128 (8-bit) and
+        // scales by 256 (16-bit).
+        auto expect = [](float v, float offset, float factor, double top) {
+            float t = v;
+            if (offset != 0.0f) t = t + offset;
+            if (factor != 1.0f) t = t * factor;
+            if (std::isnan(t) || t <= 0.0f) return 0.0;
+            if (t >= top) return top;
+            const double fl = std::floor(double(t)), frac = double(t) - fl;
+            if (frac > 0.5 || (frac == 0.5 && std::fmod(fl, 2.0) != 0.0)) return std::min(fl + 1.0, top);
+            return fl;
+        };
+        Array2dT<float> s1 = Plane<float>(w, 1, row), s2 = s1, s3 = s1;
+        Array2dT<U8> a1 = Image<U8>(w, 1, C1), a2 = Image<U8>(w, 1, C1), a3 = Image<U8>(w, 1, C1);
+        Array2dT<U16> b1 = Image<U16>(w, 1, C1), b2 = Image<U16>(w, 1, C1), b3 = Image<U16>(w, 1, C1);
+        for (int code : {0, 1}) {
+            EncodeColorPlanes(s1, s2, s3, a1, a2, a3, static_cast<eColorSpace>(code));
+            EncodeColorPlanes(s1, s2, s3, b1, b2, b3, static_cast<eColorSpace>(code));
+            for (int x = 0; x < w; ++x) {
+                const float v = row[x];
+                if (code == 0) {
+                    EXPECT_EQ(a1.GetRowData(0)[x], expect(v, 0.0f, 255.0f, 255.0)) << x << " " << v;
+                    EXPECT_EQ(b1.GetRowData(0)[x], expect(v, 0.0f, 65535.0f, 65535.0)) << x << " " << v;
+                } else {
+                    EXPECT_EQ(a2.GetRowData(0)[x], expect(v, 128.0f, 1.0f, 255.0)) << x << " " << v;
+                    EXPECT_EQ(b2.GetRowData(0)[x], expect(v, 128.0f, 256.0f, 65535.0)) << x << " " << v;
+                }
+            }
+        }
+    }
 }
 
 TEST(Encode, IntegerToFloatEdgeValues) {
