@@ -12,6 +12,7 @@
 #include <random>
 #include <vector>
 
+#include "NCT/EncodeImage.h"
 #include "NCT/FSDither.h"
 #include "zoraru.hpp"
 
@@ -48,6 +49,24 @@ void EncodeLabSingleToUint8(benchmark::State& state) {
         zoraru::Result r = zoraru::Call("ImageEncoderMex", 1, {image.get(), space.get(), type.get()});
         if (!r.ok()) state.SkipWithError(r.error.c_str());
         benchmark::DoNotOptimize(r.outputs.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<long long>(kEncodeCount * sizeof(float)));
+}
+
+// The same planes through EncodeColorPlanes alone, into outputs allocated once: what the
+// entry point adds (argument checks, output allocation, the host) is the difference.
+void EncodeLabPlanesOnly(benchmark::State& state) {
+    std::vector<Array2dT<float>> in;
+    std::vector<Array2dT<unsigned char>> out;
+    for (int k = 0; k < 3; ++k) {
+        in.emplace_back(Size2d<int>(kEncodeSide, kEncodeSide), C1);
+        out.emplace_back(Size2d<int>(kEncodeSide, kEncodeSide), C1);
+        for (unsigned y = 0; y < kEncodeSide; ++y)
+            for (unsigned x = 0; x < kEncodeSide; ++x) in[k].GetRowData(y)[x] = float((x * 37 + y) % 200) - 100.0f;
+    }
+    for (auto _ : state) {
+        EncodeColorPlanes(in[0], in[1], in[2], out[0], out[1], out[2], static_cast<eColorSpace>(1));
+        benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * static_cast<long long>(kEncodeCount * sizeof(float)));
 }
@@ -124,5 +143,6 @@ void DitherExhaustiveNearest(benchmark::State& state) {
 
 BENCHMARK(EncodeMemcpy48MiB)->Unit(benchmark::kMillisecond);
 BENCHMARK(EncodeLabSingleToUint8)->Unit(benchmark::kMillisecond);
+BENCHMARK(EncodeLabPlanesOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(DitherExhaustiveNearest)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(DitherFloydSteinberg)->Unit(benchmark::kMillisecond);

@@ -28,6 +28,9 @@ public:
     ~CEncodeImage() override;
     void ProcessBlock(Roi2d<int>& block) override;
     void InitRegion() override;
+    // Bytes each pixel moves (three planes in and out, single temporaries when a side is
+    // double): blocks become whole-row strips that fit the cache.
+    int MemorySizePerRoi() override;
 
 private:
     Array2dT<Tin> input1, input2, input3;

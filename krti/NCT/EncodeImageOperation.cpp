@@ -56,6 +56,13 @@ void CEncodeImage<Tin, Tout>::InitRegion() {
 }
 
 template <class Tin, class Tout>
+int CEncodeImage<Tin, Tout>::MemorySizePerRoi() {
+    const bool viaSingle = !std::is_same<Tin, Tout>::value &&
+                           (std::is_same<Tin, double>::value || std::is_same<Tout, double>::value);
+    return static_cast<int>(3 * (sizeof(Tin) + sizeof(Tout) + (viaSingle ? sizeof(float) : 0)));
+}
+
+template <class Tin, class Tout>
 void CEncodeImage<Tin, Tout>::ProcessBlock(Roi2d<int>& block) {
     Array2dT<Tin> i1, i2, i3;
     Array2dT<Tout> o1, o2, o3;
