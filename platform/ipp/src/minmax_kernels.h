@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "filter_kernels.h"
@@ -90,6 +91,35 @@ IppStatus RectRank(const T* src, int srcStep, T* dst, int dstStep, IppiSize roi,
         }
         // ---- along the row: d(x) = op over v(x .. x + kw - 1) ----
         T* d = Row(dst, dstStep, y);
+        if (std::is_integral<T>::value && kw > 1) {
+            // Integers: windows doubled in whole-row passes that the compiler vectorises
+            // (after the pass of length len, hs(i) covers v(i .. i + 2 len - 1)), then
+            // two overlapping windows give any width: floor(log2 kw) + 1 passes, against
+            // the serial scans of the block method. Integer extremes do not depend on the
+            // order of combination, so both roads agree.
+            const std::size_t nOut = static_cast<std::size_t>(roi.width) * C;
+            std::size_t valid = n;  // elements of hs that hold a full window
+            std::size_t len = 1;    // window width (pixels) that hs holds
+            const T* cur = v;
+            while (2 * len <= static_cast<std::size_t>(kw)) {
+                const std::size_t shift = len * C;
+                valid -= shift;
+                for (std::size_t i = 0; i < valid; ++i) hs[i] = op(cur[i], cur[i + shift]);
+                cur = hs;
+                len *= 2;
+            }
+            const std::size_t rest = (static_cast<std::size_t>(kw) - len) * C;
+            if (Wr == C) {
+                for (std::size_t i = 0; i < nOut; ++i) d[i] = op(cur[i], cur[i + rest]);
+            } else {
+                for (int x = 0; x < roi.width; ++x)
+                    for (int c = 0; c < Wr; ++c) {
+                        const std::size_t i = static_cast<std::size_t>(x) * C + c;
+                        d[i] = op(cur[i], cur[i + rest]);
+                    }
+            }
+            continue;
+        }
         if (kw == 1) {
             for (int x = 0; x < roi.width; ++x)
                 for (int c = 0; c < Wr; ++c) d[x * C + c] = v[x * C + c];
