@@ -7,6 +7,10 @@
 //
 // Sums are exact for the integer types (32 bits for 8u, 64 for 16u and 16s) and kept
 // in double for 32f. Integer means are rounded to nearest (halves to even).
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "filter_kernels.h"
 #include "ippi_filter.h"
 
@@ -16,6 +20,41 @@ namespace {
 template <class T>
 using BoxSum = std::conditional_t<std::is_floating_point_v<T>, double,
                                   std::conditional_t<sizeof(T) == 1, std::int32_t, std::int64_t>>;
+
+// Nearest integer of x, halves to even, for |x| < 2^51 (double) or 2^22 (float):
+// adding 1.5 x 2^52 (1.5 x 2^23) leaves a spacing of 1 between values, so the default
+// rounding mode does the rounding; the compiler keeps both operations (no fast-math)
+// and can vectorise them.
+inline double BoxRoundHalfEven(double x) {
+    constexpr double kMagic = 6755399441055744.0;
+    return (x + kMagic) - kMagic;
+}
+inline float BoxRoundHalfEven(float x) {
+    constexpr float kMagic = 12582912.0f;
+    return (x + kMagic) - kMagic;
+}
+
+// One output row of an integer image from its column sums: window sums along the row
+// as differences of running prefixes (one serial addition per sample, the rest in
+// whole-row passes), then the mean rounded to nearest, halves to even, as RoundSat
+// rounds the general path's double quotient. Q is the precision of the division: the
+// caller picks single precision only where it cannot change a result (see FilterBox).
+// Integer means lie within the type's range, so nothing saturates.
+template <class T, int C, int Wr, class S, class Q>
+void BoxIntegerRow(const S* col, std::size_t n, S* prefix, Q* mean, T* d, int width, int mw, Q area) {
+    for (int c = 0; c < C; ++c) prefix[c] = S(0);
+    for (std::size_t k = 0; k < n; ++k) prefix[k + C] = prefix[k] + col[k];
+    const std::size_t nOut = static_cast<std::size_t>(width) * C;
+    const std::size_t reach = static_cast<std::size_t>(mw) * C;
+    for (std::size_t k = 0; k < nOut; ++k)
+        mean[k] = BoxRoundHalfEven(static_cast<Q>(prefix[k + reach] - prefix[k]) / area);
+    if constexpr (Wr == C) {
+        for (std::size_t k = 0; k < nOut; ++k) d[k] = static_cast<T>(mean[k]);
+    } else {
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < Wr; ++c) d[x * C + c] = static_cast<T>(mean[x * C + c]);
+    }
+}
 
 template <class T, int C, int Wr>
 IppStatus FilterBox(const T* src, int srcStep, T* dst, int dstStep, IppiSize roi, IppiSize mask,
@@ -38,6 +77,27 @@ IppStatus FilterBox(const T* src, int srcStep, T* dst, int dstStep, IppiSize roi
         const T* s = srcRow(r);
         for (std::size_t k = 0; k < n; ++k) col[k] += static_cast<S>(s[k]);
     }
+    // Integer images whose running prefixes along a row cannot overflow take the
+    // whole-row path.
+    // Integer images whose running prefixes along a row cannot overflow take the
+    // whole-row path. Its quotient is single precision when that gives the same nearest
+    // integer as the exact mean: window sums below 2^24 are exact in single precision
+    // and the quotient is correctly rounded; a mean that is not a half-integer lies at
+    // least 1 / (2 area) from one, more than half a unit in the last place of means
+    // below 2^8 (2^16) when the area is below 2^16 (2^8), so rounding never crosses one;
+    // an exact half stays exact.
+    bool integerRows = false, singleQuotient = false;
+    if constexpr (std::is_integral_v<T>) {
+        const double top = std::max(std::fabs(static_cast<double>(std::numeric_limits<T>::min())),
+                                    static_cast<double>(std::numeric_limits<T>::max()));
+        const double bound = top * mh * (static_cast<double>(roi.width) + mw);
+        integerRows = bound < static_cast<double>(std::numeric_limits<S>::max()) && bound < 2251799813685248.0;
+        singleQuotient = area < (sizeof(T) == 1 ? 65536.0 : 256.0);
+    }
+    flt::Scratch<S> prefixRow(integerRows ? n + C : 0);
+    flt::Scratch<double> meanRow(integerRows && !singleQuotient ? static_cast<std::size_t>(roi.width) * C : 0);
+    flt::Scratch<float> meanRowF(integerRows && singleQuotient ? static_cast<std::size_t>(roi.width) * C : 0);
+    if (!prefixRow.ok() || !meanRow.ok() || !meanRowF.ok()) return ippStsNoMemErr;
     for (int y = 0; y < roi.height; ++y) {
         if (y > 0) {
             const T* in = srcRow(y + mh - 1);
@@ -45,6 +105,14 @@ IppStatus FilterBox(const T* src, int srcStep, T* dst, int dstStep, IppiSize roi
             for (std::size_t k = 0; k < n; ++k) col[k] += static_cast<S>(in[k]) - static_cast<S>(out[k]);
         }
         T* d = Row(dst, dstStep, y);
+        if (integerRows) {
+            if (singleQuotient)
+                BoxIntegerRow<T, C, Wr>(col, n, prefixRow.get(), meanRowF.get(), d, roi.width, mw,
+                                        static_cast<float>(area));
+            else
+                BoxIntegerRow<T, C, Wr>(col, n, prefixRow.get(), meanRow.get(), d, roi.width, mw, area);
+            continue;
+        }
         for (int c = 0; c < Wr; ++c) {
             S sum = S(0);
             for (int p = 0; p < mw; ++p) sum += col[p * C + c];

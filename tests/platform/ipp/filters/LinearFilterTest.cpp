@@ -201,6 +201,44 @@ TEST(IppiFilterBox, MeansOfTheWindowForEveryType) {
     CheckBoxAgainstWindowMeans<Ipp32f>(ippiFilterBox_32f_C1R, 1, -1000, 1000);
 }
 
+// Integer means against the exact rational mean rounded to nearest, halves to even,
+// worked in integers: wide and narrow windows on both sides of the areas where the
+// quotient switches precision, rows full of exact halves, both ends of each range.
+template <class T>
+void CheckBoxExactMeans(IppStatus (*fn)(const T*, int, T*, int, IppiSize, IppiSize, IppiPoint), double lo, double hi) {
+    const int widths[] = {2, 3, 4, 6, 10, 16, 64, 255, 256, 257, 300};
+    for (int mw : widths)
+        for (int mh : {1, 2}) {
+            const int w = 37;
+            Image<T> src(w + mw - 1, mh, 1, 0), dst(w, 1);
+            src.randomize(static_cast<std::uint32_t>(mw * 7 + mh), lo, hi);
+            // Every third column pair alternates the extremes: sums at exact halves.
+            for (int x = 0; x < w + mw - 1; ++x)
+                if (x % 3 == 0)
+                    for (int y = 0; y < mh; ++y) src.at(x, y) = static_cast<T>((x / 3 + y) % 2 ? lo : std::floor(hi));
+            ASSERT_EQ(fn(src.roi(), src.step(), dst.roi(), dst.step(), {w, 1}, {mw, mh}, {0, 0}), ippStsNoErr);
+            const long long area = static_cast<long long>(mw) * mh;
+            for (int x = 0; x < w; ++x) {
+                long long sum = 0;
+                for (int j = 0; j < mh; ++j)
+                    for (int i = 0; i < mw; ++i) sum += static_cast<long long>(src.at(x + i, j));
+                long long q = sum / area, r = sum % area;
+                if (r < 0) {
+                    q -= 1;
+                    r += area;
+                }
+                if (2 * r > area || (2 * r == area && (q % 2 != 0))) q += 1;
+                ASSERT_EQ(static_cast<long long>(dst.at(x, 0)), q) << "mask " << mw << "x" << mh << " at " << x;
+            }
+        }
+}
+
+TEST(IppiFilterBox, IntegerMeansAreExactlyRounded) {
+    CheckBoxExactMeans<Ipp8u>(ippiFilterBox_8u_C1R, 0, 255.99);
+    CheckBoxExactMeans<Ipp16u>(ippiFilterBox_16u_C1R, 0, 65535.99);
+    CheckBoxExactMeans<Ipp16s>(ippiFilterBox_16s_C1R, -32768, 32767.99);
+}
+
 TEST(IppiFilterBox, HalvesGoToEvenAndAlphaStays) {
     Image<Ipp8u> src(3, 1, 1, 0), dst(2, 1);
     src.at(0, 0) = 0;
