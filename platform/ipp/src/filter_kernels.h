@@ -159,12 +159,29 @@ IppStatus Correlate(const TS* src, int srcStep, TD* dst, int dstStep, IppiSize r
     Scratch<Acc> acc(n);
     if (!acc.ok()) return ippStsNoMemErr;
     Acc* a = acc.get();
+    // The taps' source rows of the current output row.
+    std::vector<const TS*> rows(taps.size());
+    constexpr std::size_t kStrip = 16;  // sums kept in registers across all taps
     for (int y = 0; y < roi.height; ++y) {
-        for (std::size_t s = 0; s < n; ++s) a[s] = Acc(0);
-        for (const Tap<Acc>& t : taps) {
-            const TS* s = Row(src, srcStep, y + t.dy) + static_cast<std::ptrdiff_t>(t.dx) * C;
-            const Acc w = t.weight;
-            for (std::size_t k = 0; k < n; ++k) a[k] += w * static_cast<Acc>(s[k]);
+        for (std::size_t t = 0; t < taps.size(); ++t)
+            rows[t] = Row(src, srcStep, y + taps[t].dy) + static_cast<std::ptrdiff_t>(taps[t].dx) * C;
+        // Strips of kStrip samples, every tap in turn: each sum gets its terms in tap
+        // order, as a tap-by-tap pass over the whole row would give them, without
+        // reading and writing the row of sums once per tap.
+        std::size_t k0 = 0;
+        for (; k0 + kStrip <= n; k0 += kStrip) {
+            Acc r[kStrip] = {};
+            for (std::size_t t = 0; t < taps.size(); ++t) {
+                const TS* s = rows[t] + k0;
+                const Acc w = taps[t].weight;
+                for (std::size_t j = 0; j < kStrip; ++j) r[j] += w * static_cast<Acc>(s[j]);
+            }
+            for (std::size_t j = 0; j < kStrip; ++j) a[k0 + j] = r[j];
+        }
+        for (std::size_t k = k0; k < n; ++k) {
+            Acc r = Acc(0);
+            for (std::size_t t = 0; t < taps.size(); ++t) r += taps[t].weight * static_cast<Acc>(rows[t][k]);
+            a[k] = r;
         }
         TD* d = Row(dst, dstStep, y);
         if constexpr (Wr == C) {
