@@ -68,6 +68,30 @@ TEST_F(Ind2GrayEntry, LogicalImagesAndMapClasses) {
     EXPECT_EQ(Error("Ind2GrayMex", {idx.get(), badU8.get()}), Msg("ColorMap values should be between 0 to 1"));
 }
 
+TEST_F(Ind2GrayEntry, SameResultWithOneAndFourThreads) {
+    std::vector<double> map(3 * 50);
+    for (int i = 0; i < 150; ++i) map[i] = ((i * 37) % 101) / 100.0;
+    zoraru::Array cmap = Mat<double>(map, {50, 3});
+    std::vector<std::uint8_t> idx(300 * 200);
+    std::vector<double> idxD(idx.size());
+    for (std::size_t i = 0; i < idx.size(); ++i) {
+        idx[i] = static_cast<std::uint8_t>((i * 131) % 60);
+        idxD[i] = static_cast<double>((i * 17) % 55) - 2.5;
+    }
+    zoraru::Array u8 = Mat<std::uint8_t>(idx, {300, 200}), d = Mat<double>(idxD, {300, 200});
+    SetThreads(1);
+    const std::vector<std::uint8_t> a1 = zoraru::Real<std::uint8_t>(Good("Ind2GrayMex", {u8.get(), cmap.get()}, kUint8Id).outputs.at(0).get());
+    const std::vector<double> b1 = zoraru::Real<double>(Good("Ind2GrayMex", {d.get(), cmap.get()}, kDoubleId).outputs.at(0).get());
+    SetThreads(4);
+    EXPECT_EQ(zoraru::Real<std::uint8_t>(Good("Ind2GrayMex", {u8.get(), cmap.get()}, kUint8Id).outputs.at(0).get()), a1);
+    EXPECT_EQ(zoraru::Real<double>(Good("Ind2GrayMex", {d.get(), cmap.get()}, kDoubleId).outputs.at(0).get()), b1);
+    SetThreads(1);
+    // Spot checks against the luminance formula.
+    const int k = 7;  // pixel 7: index (7 * 131) % 60 = 17 selects row 18 (0-based 17)
+    const double g = (0.299 * map[17] + 0.587 * map[50 + 17]) + 0.114 * map[100 + 17];
+    EXPECT_EQ(a1[k], static_cast<std::uint8_t>(std::floor(g * 255 + 0.5)));
+}
+
 TEST_F(Ind2GrayEntry, RefusedMapsAndEmptyImages) {
     zoraru::Array idx = Mat<double>({1}, {1, 1});
     zoraru::Array four = Mat<double>(std::vector<double>(8, 0.5), {2, 4});
