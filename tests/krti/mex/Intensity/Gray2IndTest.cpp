@@ -48,6 +48,11 @@ TEST_F(Gray2Ind, DefaultsAndTheColourMap) {
     EXPECT_EQ(zoraru::Real<std::uint8_t>(r.outputs[0].get()), (std::vector<std::uint8_t>{1, 0, 1}));
     EXPECT_EQ(zoraru::Real<double>(r.outputs[1].get()), (std::vector<double>{0, 1, 0, 1, 0, 1}));
 
+    // An empty Levels takes the default too.
+    zoraru::Array none = Mat<double>({}, {0, 0});
+    r = Good("Gray2IndMex", {image.get(), none.get()}, kUint8Id, 2);
+    EXPECT_EQ(DimsOf(r.outputs.at(1)), (std::vector<unsigned>{64, 3}));
+
     zoraru::Array one = Scalar(1);
     r = Good("Gray2IndMex", {image.get(), one.get()}, kUint8Id, 2);
     EXPECT_EQ(zoraru::Real<std::uint8_t>(r.outputs[0].get()), std::vector<std::uint8_t>(256, 0));
