@@ -121,3 +121,15 @@ void SetValuesAt(const VectorNT<Ipp32fc>& values, const VectorNT<int>& xs, const
     const std::ptrdiff_t step = destination.GetRowStep();
     for (int i = 0; i < n; ++i) reinterpret_cast<Ipp32fc*>(base + y[i] * step)[x[i]] = v[i];
 }
+
+void SelectByMask(const VectorNT<int>& values, const VectorNT<int>& mask, VectorNT<int>& output) {
+    Require(values.GetLength() == mask.GetLength(), "Sizes mismatch");
+    const int n = values.GetLength();
+    int kept = 0;
+    for (int i = 0; i < n; ++i) kept += mask.GetData()[i] != 0 ? 1 : 0;
+    VectorNT<int> selected(kept);
+    int k = 0;
+    for (int i = 0; i < n; ++i)
+        if (mask.GetData()[i] != 0) selected.GetData()[k++] = values.GetData()[i];
+    output = selected;
+}

@@ -22,6 +22,9 @@
 // values[i], in list order (a repeated position keeps the last value); the same
 // checks, and nothing is written on a refusal.
 //
+// SelectByMask (values, mask, output): output becomes the values whose mask element is
+// not 0, in order ("Sizes mismatch" when values and mask differ in length).
+//
 // Failures throw Exception ("Error Message: <text>").
 #ifndef KRT_COMMON_VECTOROP_H
 #define KRT_COMMON_VECTOROP_H
@@ -58,5 +61,7 @@ void GetValuesAt(const Array2dT<T>& source, const VectorNT<int>& xs, const Vecto
 
 void SetValuesAt(const VectorNT<Ipp32fc>& values, const VectorNT<int>& xs, const VectorNT<int>& ys,
                  Array2dT<Ipp32fc>& destination);
+
+void SelectByMask(const VectorNT<int>& values, const VectorNT<int>& mask, VectorNT<int>& output);
 
 #endif  // KRT_COMMON_VECTOROP_H

@@ -30,6 +30,12 @@
 //   values below 0 and NaN take the first entry and values above 1 the last.
 //   "Sizes mismatch" unless the regions agree; "LookUp table is empty" for a table
 //   without entries when there is something to map.
+// LookUpByIndex (source, destination, table): destination[i] = table[source[i]], the
+//   element copied bit for bit, for unsigned char and unsigned short sources and
+//   tables of 1, 2, 4 and 8-byte elements (unsigned char, unsigned short, unsigned int,
+//   std::uint64_t) or double. Source and destination must have one length
+//   ("Sizes mismatch"); the table must have an entry for every source value (256 or
+//   65536, "Sizes mismatch" otherwise).
 #ifndef KRT_LUT_LUT_H
 #define KRT_LUT_LUT_H
 
@@ -57,5 +63,8 @@ void ApplyLevelLut(const Array2dT<unsigned short>& src, Array2dT<unsigned short>
 
 void ApplyUnitRangeLut(const Array2dT<float>& src, Array2dT<float>& dst, const VectorNT<float>& table);
 void ApplyUnitRangeLut(const Array2dT<double>& src, Array2dT<double>& dst, const VectorNT<double>& table);
+
+template <class Tin, class Tout>
+void LookUpByIndex(const VectorNT<Tin>& source, VectorNT<Tout>& destination, const VectorNT<Tout>& table);
 
 #endif  // KRT_LUT_LUT_H

@@ -25,4 +25,7 @@ int ConvOtf(void* context, int nlhs, void** plhs, int nrhs, void* const* prhs);
 // "smldivide": the solution of a sparse n x n system given by zero-based triplets.
 int SmlDivide(void* context, int nlhs, void** plhs, int nrhs, void* const* prhs);
 
+// "jet": the m x 3 jet colour map (see Jet.cpp).
+int Jet(void* context, int nlhs, void** plhs, int nrhs, void* const* prhs);
+
 }  // namespace host

@@ -21,6 +21,7 @@ constexpr Builtin kBuiltins[] = {
     {"ifftn", &Ifftn},
     {"convotf", &ConvOtf},
     {"smldivide", &SmlDivide},
+    {"jet", &Jet},
 };
 
 struct Registry {
