@@ -25,4 +25,8 @@ int ConvOtf(void* context, int nlhs, void** plhs, int nrhs, void* const* prhs);
 // "smldivide": the solution of a sparse n x n system given by zero-based triplets.
 int SmlDivide(void* context, int nlhs, void** plhs, int nrhs, void* const* prhs);
 
+// "str2func": a function handle of the name held by a char vector; feval of it runs the
+// host function of that name ("Undefined function "NAME"." when there is none).
+int Str2Func(void* context, int nlhs, void** plhs, int nrhs, void* const* prhs);
+
 }  // namespace host

@@ -21,6 +21,7 @@ constexpr Builtin kBuiltins[] = {
     {"ifftn", &Ifftn},
     {"convotf", &ConvOtf},
     {"smldivide", &SmlDivide},
+    {"str2func", &Str2Func},
 };
 
 struct Registry {
