@@ -12,7 +12,9 @@ function(krt_defaults target)
   endif()
 endfunction()
 
-# krt_test(<name> SOURCES <files...> LIBS <targets...>): one GoogleTest executable under CTest.
+# krt_test(<name> SOURCES <files...> LIBS <targets...> [PROPERTIES <test properties...>]): one
+# GoogleTest executable under CTest; PROPERTIES (for instance RESOURCE_LOCK <name>) go to
+# every test case of it.
 # Test cases are discovered when CTest runs, not at build time, and carry the
 # executable's name, so `ctest -R <executable>` runs one program.
 # Test programs are compiled at -O1 with one precompiled GoogleTest header shared by all
@@ -33,7 +35,7 @@ function(krt_test_pch)
 endfunction()
 
 function(krt_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   krt_test_pch()
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
@@ -48,5 +50,5 @@ function(krt_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${name}."
                        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-                       PROPERTIES ENVIRONMENT "KRT_LIB_DIR=${CMAKE_LIBRARY_OUTPUT_DIRECTORY}")
+                       PROPERTIES ENVIRONMENT "KRT_LIB_DIR=${CMAKE_LIBRARY_OUTPUT_DIRECTORY}" ${ARG_PROPERTIES})
 endfunction()
