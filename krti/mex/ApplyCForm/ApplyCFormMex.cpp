@@ -10,6 +10,7 @@
 //   image M x N x 3,4          M x N x C
 // with C the form's output channels. An input without elements gives the empty
 // result of that class and shape once the struct is read.
+#include <algorithm>
 #include <cstring>
 
 #include "ApplyCForm/CForm.h"
@@ -23,9 +24,14 @@
 
 namespace {
 
-// Copies ZORARU's column-major data into the planes of a planar (or one-channel) array.
+// Every form converts each pixel on its own, so the samples are taken in runs of at most
+// this many pixels: every plane of the input seen as one line, a run of each plane copied
+// into a small planar array, converted, and copied into the result. The working arrays
+// then stay in the cache and come from the ordinary heap.
+const int kApplyCFormRun = 1 << 16;
+
 template <class T>
-void ApplyCFormCopyIn(const void* data, ArrayN& a) {
+void ApplyCFormRunIn(const void* data, std::size_t planeLength, std::size_t first, ArrayN& a) {
     const T* src = static_cast<const T*>(data);
     Array2dT<T> view;
     view.Assign(a);
@@ -33,16 +39,12 @@ void ApplyCFormCopyIn(const void* data, ArrayN& a) {
     for (int p = 0; p < planes; ++p) {
         Array2dT<T> plane;
         view.GetChannel(p, plane);
-        const Size2d<int> size = plane.GetRoiSize();
-        for (int y = 0; y < size.height; ++y) {
-            std::memcpy(plane.GetRowData(y), src, sizeof(T) * size.width);
-            src += size.width;
-        }
+        std::memcpy(plane.GetRowData(0), src + p * planeLength + first, sizeof(T) * plane.GetRoiSize().width);
     }
 }
 
 template <class T>
-void ApplyCFormCopyOut(const ArrayN& a, void* data) {
+void ApplyCFormRunOut(const ArrayN& a, void* data, std::size_t planeLength, std::size_t first) {
     T* dst = static_cast<T*>(data);
     Array2dT<T> view;
     view.Assign(a);
@@ -50,20 +52,24 @@ void ApplyCFormCopyOut(const ArrayN& a, void* data) {
     for (int p = 0; p < planes; ++p) {
         Array2dT<T> plane;
         view.GetChannel(p, plane);
-        const Size2d<int> size = plane.GetRoiSize();
-        for (int y = 0; y < size.height; ++y) {
-            std::memcpy(dst, plane.GetRowData(y), sizeof(T) * size.width);
-            dst += size.width;
-        }
+        std::memcpy(dst + p * planeLength + first, plane.GetRowData(0), sizeof(T) * plane.GetRoiSize().width);
     }
 }
 
-void ApplyCFormCopy(const ArrayN& a, void* data, bool in, ArrayN* target) {
+template <class T>
+void ApplyCFormCopyRun(ArrayN& a, void* data, std::size_t planeLength, std::size_t first, bool in) {
+    if (in)
+        ApplyCFormRunIn<T>(data, planeLength, first, a);
+    else
+        ApplyCFormRunOut<T>(a, data, planeLength, first);
+}
+
+void ApplyCFormCopy(ArrayN& a, void* data, std::size_t planeLength, std::size_t first, bool in) {
     switch (a.GetDataType()) {
-        case ipp8u: in ? ApplyCFormCopyIn<unsigned char>(data, *target) : ApplyCFormCopyOut<unsigned char>(a, data); return;
-        case ipp16u: in ? ApplyCFormCopyIn<unsigned short>(data, *target) : ApplyCFormCopyOut<unsigned short>(a, data); return;
-        case ipp32f: in ? ApplyCFormCopyIn<float>(data, *target) : ApplyCFormCopyOut<float>(a, data); return;
-        case ipp64f: in ? ApplyCFormCopyIn<double>(data, *target) : ApplyCFormCopyOut<double>(a, data); return;
+        case ipp8u: ApplyCFormCopyRun<unsigned char>(a, data, planeLength, first, in); return;
+        case ipp16u: ApplyCFormCopyRun<unsigned short>(a, data, planeLength, first, in); return;
+        case ipp32f: ApplyCFormCopyRun<float>(a, data, planeLength, first, in); return;
+        case ipp64f: ApplyCFormCopyRun<double>(a, data, planeLength, first, in); return;
         default: Fail("Unsupported type");
     }
 }
@@ -156,12 +162,14 @@ extern "C" void ApplyCFormMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray
         const IppDataType outType = form->GetOutputType(inType);
         Require(ApplyCFormServedType(inType) && ApplyCFormServedType(outType), "Unsupported type");
         AutoPtr<myArray> result = CreateMyNdArray(outDims, MyType(outType), false);
-        if (image->GetNumberOfElements() > 0) {
-            ArrayN source(inType, Size2d<int>(width, height), Channels2Type(planes, true));
-            ApplyCFormCopy(source, image->GetPr(), true, &source);
-            ArrayN destination(outType, Size2d<int>(width, height), outLayout);
+        const std::size_t planeLength = static_cast<std::size_t>(width) * height;
+        for (std::size_t first = 0; first < planeLength; first += kApplyCFormRun) {
+            const int n = static_cast<int>(std::min<std::size_t>(kApplyCFormRun, planeLength - first));
+            ArrayN source(inType, Size2d<int>(n, 1), Channels2Type(planes, true));
+            ApplyCFormCopy(source, image->GetPr(), planeLength, first, true);
+            ArrayN destination(outType, Size2d<int>(n, 1), outLayout);
             form->Apply(source, destination);
-            ApplyCFormCopy(destination, result->GetPr(), false, nullptr);
+            ApplyCFormCopy(destination, result->GetPr(), planeLength, first, false);
         }
         AssignOutput(outputs, result, 0);
     });
