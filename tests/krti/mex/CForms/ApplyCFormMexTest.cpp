@@ -152,6 +152,8 @@ TEST_F(ApplyCForm, ShapesAndClasses) {
     EXPECT_EQ(Error(two, xyz2lab), Msg("Illegal dimension value"));
     Array four = zoraru::MakeNumeric<double>(std::vector<double>(96, 0.5), {4, 4, 3, 2});
     EXPECT_NE(Error(four, xyz2lab).find("\"Image\""), std::string::npos);
+    Array logical = zoraru::MakeLogical({true, false, true}, {1, 1, 3});
+    EXPECT_NE(Error(logical, xyz2lab).find("\"Image\""), std::string::npos);  // numeric classes only
     Array map4 = Map<double>({{.1, .2, .3, .4}});
     EXPECT_EQ(Error(map4, xyz2lab), Msg("Unsupported channel type"));
     Array column = Column<double>({0.1, 0.2});
