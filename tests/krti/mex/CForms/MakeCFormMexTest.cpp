@@ -1,5 +1,7 @@
 // MakeCFormMex ("MakeCFrom") through the embedded host: the struct of every kind, the
 // built-in sRGB data, the profile kinds, and the messages.
+#include <cmath>
+
 #include "CFormTestSupport.h"
 
 namespace {
@@ -331,6 +333,34 @@ TEST_F(MakeCForm, IccKindMemberLists) {
               Msg("Source profile must contain AToB, MatTRC, or GrayTRC field."));
     Array notProfile = Struct({{"header", hLab.get()}});
     EXPECT_EQ(Error({kind.get(), notProfile.get(), xyz2.get()}), Msg("Invalid ICC profile: expecting 'Header' field"));
+}
+
+// Structs made from profile structs are applied by ApplyCFormMex: a MatTRC profile to
+// itself is the identity, and its forward form is the matrix after the gamma curves.
+TEST_F(MakeCForm, ProfileFormsApply) {
+    Array kind = Text("mattrc"), m = MatTRC(563), dir = Text("Direction"), fwd = Text("forward");
+    Array f = Make({kind.get(), m.get(), dir.get(), fwd.get()});
+    const std::vector<std::vector<double>> rgb = {{0.2, 0.5, 0.9}, {1, 1, 1}, {0.05, 0.6, 0.3}};
+    Array map = Map<double>(rgb);
+    zoraru::Result r = CallCounted("ApplyCFormMex", 1, {map.get(), f.get()});
+    ASSERT_TRUE(r.ok()) << r.error;
+    const std::vector<double> xyz = zoraru::Real<double>(r.outputs[0].get());
+    const double g = 563.0 / 256.0;
+    for (unsigned i = 0; i < 3; ++i)
+        for (unsigned k = 0; k < 3; ++k) {
+            const double want = kRedColorant[k] * std::pow(rgb[i][0], g) + kGreenColorant[k] * std::pow(rgb[i][1], g) +
+                                kBlueColorant[k] * std::pow(rgb[i][2], g);
+            EXPECT_NEAR(xyz[k * 3 + i], want, 1e-5) << i << "," << k;
+        }
+    Array icc = Text("icc"), white = Row3(0.95, 1, 1.09), header = Header("display", "rgb", "xyz", "2.1");
+    Array profile = Struct({{"Header", header.get()}, {"MediaWhitePoint", white.get()}, {"MatTRC", m.get()}});
+    Array both = Make({icc.get(), profile.get(), profile.get()});
+    zoraru::Result same = CallCounted("ApplyCFormMex", 1, {map.get(), both.get()});
+    ASSERT_TRUE(same.ok()) << same.error;
+    const std::vector<double> back = zoraru::Real<double>(same.outputs[0].get());
+    for (unsigned i = 0; i < 3; ++i)
+        for (unsigned k = 0; k < 3; ++k)  // the sequence works in 16-bit samples
+            EXPECT_NEAR(back[k * 3 + i], rgb[i][k], 1e-3) << i << "," << k;
 }
 
 }  // namespace
