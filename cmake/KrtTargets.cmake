@@ -12,7 +12,9 @@ function(krt_defaults target)
   endif()
 endfunction()
 
-# krt_test(<name> SOURCES <files...> LIBS <targets...>): one GoogleTest executable under CTest.
+# krt_test(<name> SOURCES <files...> LIBS <targets...> [PROPERTIES <test properties...>]): one
+# GoogleTest executable under CTest; PROPERTIES (for instance RESOURCE_LOCK <name>) go to
+# its test.
 # Each program is one CTest test named after it, so `ctest -R <executable>` runs one program.
 # Test programs are compiled at -O0 with one precompiled GoogleTest header shared by all
 # of them: the test code itself is not what is timed, and test sources are two thirds of
@@ -34,7 +36,7 @@ function(krt_test_pch)
 endfunction()
 
 function(krt_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   krt_test_pch()
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
@@ -53,5 +55,5 @@ function(krt_test name)
   add_test(NAME ${name} COMMAND ${name} --gtest_color=no
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   set_tests_properties(${name} PROPERTIES
-                       ENVIRONMENT "KRT_LIB_DIR=${CMAKE_LIBRARY_OUTPUT_DIRECTORY}")
+                       ENVIRONMENT "KRT_LIB_DIR=${CMAKE_LIBRARY_OUTPUT_DIRECTORY}" ${ARG_PROPERTIES})
 endfunction()

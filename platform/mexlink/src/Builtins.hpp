@@ -27,5 +27,8 @@ int SmlDivide(void* context, int nlhs, void** plhs, int nrhs, void* const* prhs)
 
 // "jet": the m x 3 jet colour map (see Jet.cpp).
 int Jet(void* context, int nlhs, void** plhs, int nrhs, void* const* prhs);
+// "str2func": a function handle of the name held by a char vector; feval of it runs the
+// host function of that name ("Undefined function "NAME"." when there is none).
+int Str2Func(void* context, int nlhs, void** plhs, int nrhs, void* const* prhs);
 
 }  // namespace host

@@ -22,6 +22,7 @@ constexpr Builtin kBuiltins[] = {
     {"convotf", &ConvOtf},
     {"smldivide", &SmlDivide},
     {"jet", &Jet},
+    {"str2func", &Str2Func},
 };
 
 struct Registry {

@@ -194,6 +194,34 @@ TEST_F(MexLinkHost, Func2StrNamesAHandleAndRefusesOtherInputs) {
   EXPECT_EQ(calls.load(), 0);
 }
 
+// "str2func": a handle named by a char vector; the host function behind the name is
+// looked up when the handle runs.
+TEST_F(MexLinkHost, Str2FuncMakesAHandleThatRunsTheNamedFunctionWhenCalled) {
+  Array str2func = MakeChar("str2func"), feval = MakeChar("feval"), func2str = MakeChar("func2str");
+  Array late = MakeChar("tripleLater"), x = MakeScalar(7);
+  Result handle = Call("CallByNameMex", 1, {str2func.get(), late.get()});
+  ASSERT_EQ(handle.status, 0) << handle.error;
+  EXPECT_EQ(_mx2qv_GetClassID(handle.outputs[0].get()), 16);
+  Result name = Call("CallByNameMex", 1, {func2str.get(), handle.outputs[0].get()});
+  ASSERT_EQ(name.status, 0) << name.error;
+  EXPECT_EQ(Text(name.outputs[0].get()), "tripleLater");
+  Result undefined = Call("CallByNameMex", 1, {feval.get(), handle.outputs[0].get(), x.get()});
+  EXPECT_EQ(undefined.status, 1);
+  EXPECT_EQ(undefined.error, "Undefined function \"tripleLater\".");
+  Register("tripleLater", [](int, mxArray* plhs[], int, const mxArray* prhs[]) {
+    plhs[0] = MakeScalar(3 * Real<double>(prhs[0])[0]).release();
+  });
+  Result run = Call("CallByNameMex", 1, {feval.get(), handle.outputs[0].get(), x.get()});
+  ASSERT_EQ(run.status, 0) << run.error;
+  EXPECT_EQ(Scalar(run.outputs[0]), 21);
+  Array matrix = MakeChar("abcd", {2, 2});
+  for (const mxArray* bad : {static_cast<const mxArray*>(x.get()), static_cast<const mxArray*>(matrix.get())}) {
+    Result r = Call("CallByNameMex", 1, {str2func.get(), bad});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.error, "str2func: the input must be a character vector.");
+  }
+}
+
 int FailingFn(void*, int, void**, int, void* const*) { return 3; }
 
 // What a failing host function does to the call, and what CallFunction answers.
