@@ -174,23 +174,43 @@ void AdaptHistEq::Compute(const Array2dT<float>& src, Array2dT<float>& dst, floa
     paddedSource.GetRoiView(tileArea, tileOrigin);
     ComputeTileMappings(tileOrigin, ClipCount(clipLimit), rangeMin, rangeMax, normalizer, distribution, alpha);
 
-    paddedResult.Init(Size2d<int>(paddedSource.roiWidth, paddedSource.roiHeight), C1);
-    Interpolate();
-
-    Array2dT<float> cropped;
-    paddedResult.GetRoiView(Roi2d<int>(margins.left, margins.top, imageSize.width, imageSize.height), cropped);
-    for (int y = 0; y < imageSize.height; ++y)
-        std::memcpy(dst.GetRowData(y), cropped.GetRowData(y), sizeof(float) * static_cast<std::size_t>(imageSize.width));
+    // Every mapping is known before dst is written, so a failure leaves dst as it was.
+    Interpolate(dst);
 }
 
 void AdaptHistEq::ComputeTileMappings(const Array2dT<float>& tileOrigin, float clipCount, float rangeMin,
                                       float rangeMax, float normalizer, int distribution, double alpha) {
-    const int pixels = tileSize.width * tileSize.height;
+    Require(distribution >= 0 && distribution <= 2, "Illegal value");
+    TComputeTiles operation(this, tileOrigin, clipCount, rangeMin, rangeMax, normalizer, distribution, alpha);
+}
+
+AdaptHistEq::TComputeTiles::TComputeTiles(AdaptHistEq* engine, const Array2dT<float>& tileOrigin, float clipCount,
+                                          float rangeMin, float rangeMax, float normalizer, int distribution,
+                                          double alpha)
+    : engine(engine),
+      tileOrigin(tileOrigin),
+      clipCount(clipCount),
+      rangeMin(rangeMin),
+      rangeMax(rangeMax),
+      normalizer(normalizer),
+      distribution(distribution),
+      alpha(alpha) {
+    Run();
+}
+
+void AdaptHistEq::TComputeTiles::InitRegion() {
+    range = Range1d(0, engine->tiles.GetSize());
+}
+
+void AdaptHistEq::TComputeTiles::ProcessBlock(Range1d& block) {
+    AdaptHistEq& e = *engine;
+    const int nBins = e.nBins;
+    const int pixels = e.tileSize.width * e.tileSize.height;
     const float top = static_cast<float>(nBins - 1);
     CSafeVector<int> counts(nBins);
-    for (int k = 0; k < tiles.GetSize(); ++k) {
+    for (int k = static_cast<int>(block.begin); k < static_cast<int>(block.begin) + block.count; ++k) {
         Array2dT<float> tile;
-        tileOrigin.GetRoiView(tiles[k], tile);
+        tileOrigin.GetRoiView(e.tiles[k], tile);
         std::memset(counts.GetData(), 0, sizeof(int) * static_cast<std::size_t>(nBins));
         for (int y = 0; y < tile.roiHeight; ++y) {
             const float* row = tile.GetRowData(y);
@@ -198,16 +218,16 @@ void AdaptHistEq::ComputeTileMappings(const Array2dT<float>& tileOrigin, float c
                 if (!std::isnan(row[x])) counts[ClaheBin(row[x], nBins, top)] += 1;
         }
         VectorNT<float> histogram, mapping;
-        histograms.GetRoiView(tileSlots[k], histogram);
-        mappings.GetRoiView(tileSlots[k], mapping);
+        e.histograms.GetRoiView(e.tileSlots[k], histogram);
+        e.mappings.GetRoiView(e.tileSlots[k], mapping);
         for (int b = 0; b < nBins; ++b) histogram.GetData()[b] = static_cast<float>(counts[b]);
         ClipHistogram(histogram, clipCount, nBins);
         MakeMapping(histogram, mapping, rangeMin, rangeMax, normalizer, pixels, distribution, alpha);
     }
 }
 
-void AdaptHistEq::Interpolate() {
-    TComputeCLAHE operation(this, paddedResult);
+void AdaptHistEq::Interpolate(Array2dT<float>& dst) {
+    TComputeCLAHE operation(this, dst);
 }
 
 AdaptHistEq::TComputeCLAHE::TComputeCLAHE(AdaptHistEq* engine, Array2dT<float> result)
@@ -221,30 +241,36 @@ void AdaptHistEq::TComputeCLAHE::InitRegion() {
 
 void AdaptHistEq::TComputeCLAHE::ProcessBlock(Range1d& block) {
     const AdaptHistEq& e = *engine;
-    const int W = e.tileSize.width, H = e.tileSize.height, NW = e.numTiles.width, n = e.nBins;
+    const int W = e.tileSize.width, H = e.tileSize.height, n = e.nBins;
     const float top = static_cast<float>(n - 1);
     const float inverse = 1.0f / static_cast<float>(W * H);
+    // The image's rectangle in padded coordinates.
+    const int x0 = e.margins.left, y0 = e.margins.top;
+    const int x1 = x0 + e.imageSize.width, y1 = y0 + e.imageSize.height;
     for (int c = static_cast<int>(block.begin); c < static_cast<int>(block.begin) + block.count; ++c) {
         const Border2d<int>& t = e.cellTiles[c];
         const float* mTL = e.mappings.GetRowData(t.top) + static_cast<std::size_t>(t.left) * n;
         const float* mTR = e.mappings.GetRowData(t.top) + static_cast<std::size_t>(t.right) * n;
         const float* mBL = e.mappings.GetRowData(t.bottom) + static_cast<std::size_t>(t.left) * n;
         const float* mBR = e.mappings.GetRowData(t.bottom) + static_cast<std::size_t>(t.right) * n;
-        (void)NW;
         const Roi2d<int>& cell = e.cells[c];
         Require(cell.width == W && cell.height == H, "Wrong Tile Size");
-        for (int y = 0; y < H; ++y) {
-            const float* s = e.paddedSource.GetRowData(cell.y + y) + cell.x;
-            float* d = result.GetRowData(cell.y + y) + cell.x;
+        const int ya = cell.y > y0 ? cell.y : y0, yb = cell.y + H < y1 ? cell.y + H : y1;
+        const int xa = cell.x > x0 ? cell.x : x0, xb = cell.x + W < x1 ? cell.x + W : x1;
+        for (int py = ya; py < yb; ++py) {
+            const int y = py - cell.y;
+            const float* s = e.paddedSource.GetRowData(py);
+            float* d = result.GetRowData(py - y0);
             const float wy = static_cast<float>(y), wyc = static_cast<float>(H - y);
-            for (int x = 0; x < W; ++x) {
-                const int b = ClaheBin(s[x], n, top);
+            for (int px = xa; px < xb; ++px) {
+                const int x = px - cell.x;
+                const int b = ClaheBin(s[px], n, top);
                 const float wx = static_cast<float>(x), wxc = static_cast<float>(W - x);
                 float v = (wxc * wyc) * mTL[b];
                 v = v + (wx * wyc) * mTR[b];
                 v = v + (wxc * wy) * mBL[b];
                 v = v + (wx * wy) * mBR[b];
-                d[x] = v * inverse;
+                d[px - x0] = v * inverse;
             }
         }
     }

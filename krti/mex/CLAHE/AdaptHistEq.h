@@ -18,7 +18,8 @@
 // AdaptHistEq::Compute (src, dst, clipLimit, rangeMin, rangeMax, normalizer,
 //   distribution, alpha): src's region must have the Init size ("Sizes mismatch");
 //   clipLimit in [0, 1]; distribution 0 Uniform, 1 Rayleigh, 2 Exponential ("Illegal
-//   value" otherwise); every mapping value is divided by normalizer.
+//   value" otherwise); every mapping value is divided by normalizer. src is read
+//   only before dst is written, so dst may be src itself.
 // ClipHistogram (h, clip, n): clips n counts at clip and spreads the excess back.
 // MakeMapping (h, map, rangeMin, rangeMax, normalizer, tilePixels, distribution,
 //   alpha): the mapping of one tile from its clipped histogram; each bin's closed
@@ -62,7 +63,8 @@ public:
     float ClipCount(float clipLimit) const;
     const Array2dT<float>& GetMappings() const { return mappings; }
 
-    // The block-parallel interpolation over the cells; constructing it runs it.
+    // The block-parallel interpolation over the cells, written straight into the
+    // part of each cell that lies inside the image; constructing it runs it.
     class TComputeCLAHE : public CTOperation1d {
     public:
         TComputeCLAHE(AdaptHistEq* engine, Array2dT<float> result);
@@ -74,10 +76,27 @@ public:
         AdaptHistEq* engine;
     };
 
+    // The tiles' histograms, clipping and mappings, block-parallel over the tiles
+    // (each tile writes only its own slots); constructing it runs it.
+    class TComputeTiles : public CTOperation1d {
+    public:
+        TComputeTiles(AdaptHistEq* engine, const Array2dT<float>& tileOrigin, float clipCount, float rangeMin,
+                      float rangeMax, float normalizer, int distribution, double alpha);
+        void InitRegion() override;
+        void ProcessBlock(Range1d& block) override;
+
+    private:
+        AdaptHistEq* engine;
+        Array2dT<float> tileOrigin;
+        float clipCount, rangeMin, rangeMax, normalizer;
+        int distribution;
+        double alpha;
+    };
+
 private:
     void ComputeTileMappings(const Array2dT<float>& tileOrigin, float clipCount, float rangeMin, float rangeMax,
                              float normalizer, int distribution, double alpha);
-    void Interpolate();
+    void Interpolate(Array2dT<float>& dst);
 
     CVector2<Roi2d<int>> tiles;
     CVector2<Roi2d<int>> tileSlots;
@@ -85,7 +104,6 @@ private:
     CVector2<Border2d<int>> cellTiles;
     Array2dT<float> histograms;
     Array2dT<float> mappings;
-    Array2dT<float> paddedResult;
     Array2dT<float> paddedSource;
     Size2d<int> imageSize;
     Size2d<int> tileSize;

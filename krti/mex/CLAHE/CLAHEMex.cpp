@@ -97,19 +97,22 @@ void ClaheToFloat(const AutoPtr<myArray>& image, Array2dT<float>& work, float of
     }
 }
 
-// Back into the output: x * scale - offset rounded to nearest (ties to even) and
-// saturated to lo..hi.
+// Back into the output: x * scale - offset rounded to nearest (ties to even, by the
+// float addition of 1.5 * 2^23 in the default rounding mode) and saturated to lo..hi;
+// NaN gives lo.
 template <class T>
-void ClaheFromFloat(const Array2dT<float>& work, const AutoPtr<myArray>& output, float scale, float offset, double lo,
-                    double hi) {
+void ClaheFromFloat(const Array2dT<float>& work, const AutoPtr<myArray>& output, float scale, float offset, float lo,
+                    float hi) {
     Array2dT<T> view;
     GetArray2dT(output, view);
+    const float magic = 12582912.0f;
     for (int y = 0; y < view.roiHeight; ++y) {
         const float* s = work.GetRowData(y);
         T* d = view.GetRowData(y);
         for (int x = 0; x < view.roiWidth; ++x) {
-            const double r = std::nearbyint(static_cast<double>(s[x] * scale - offset));
-            d[x] = static_cast<T>(r < lo ? lo : (r > hi ? hi : (std::isnan(r) ? lo : r)));
+            float v = s[x] * scale - offset;
+            v = v >= lo ? (v > hi ? hi : v) : lo;
+            d[x] = static_cast<T>((v + magic) - magic);
         }
     }
 }
@@ -158,7 +161,10 @@ extern "C" void CLAHEMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prh
             ClaheRun(engine, source, result, o);
             return;
         }
-        Array2dT<float> source(Size2d<int>(M, N), C1), result(Size2d<int>(M, N), C1);
+        // The engine reads its source only while padding it, so the result may take
+        // the source's place.
+        Array2dT<float> source(Size2d<int>(M, N), C1);
+        Array2dT<float>& result = source;
         switch (type) {
             case ipp1u: ClaheToFloat<unsigned char>(image, source, 0.0f, 1.0f); break;
             case ipp8u: ClaheToFloat<unsigned char>(image, source, 0.0f, static_cast<float>(1.0 / 255)); break;
