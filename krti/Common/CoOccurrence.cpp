@@ -1,0 +1,181 @@
+// Co-occurrence matrices and their statistics, written as direct loops over the
+// regions: element-wise steps in single precision, every sum in double.
+#include "Common/CoOccurrence.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "Exception.h"
+
+namespace {
+
+const float kCoOccurrenceEps = 1.1920928955078125e-7f;  // 2^-23
+
+bool CoOccurrenceSameSize(const ArrayN& a, const ArrayN& b) {
+    const bool aEmpty = a.roiWidth == 0 || a.roiHeight == 0;
+    const bool bEmpty = b.roiWidth == 0 || b.roiHeight == 0;
+    return (a.roiWidth == b.roiWidth && a.roiHeight == b.roiHeight) || (aEmpty && bEmpty);
+}
+
+// cOffset rounds the offset c = -low h to single precision (the 16-bit form).
+template <class T>
+void CoOccurrenceQuantize(const Array2dT<float>& src, Array2dT<T>& levels, float low, float high, int L,
+                          bool cOffsetSingle) {
+    Require(L > 0, "num of levels must be >0");
+    Require(CoOccurrenceSameSize(src, levels), "Sizes mismatch");
+    const int w = src.roiWidth, h = src.roiHeight;
+    if (std::fabs(high - low) < kCoOccurrenceEps) {
+        for (int y = 0; y < h; ++y) std::fill(levels.GetRowData(y), levels.GetRowData(y) + w, static_cast<T>(0));
+        return;
+    }
+    const double scale = (L - 1) / (static_cast<double>(high) - static_cast<double>(low));
+    double c = -static_cast<double>(low) * scale;
+    if (cOffsetSingle) c = static_cast<float>(c);
+    const double a = 0.5 + c, b = 0.5 - c;
+    const double top = L - 1;
+    for (int y = 0; y < h; ++y) {
+        const float* s = src.GetRowData(y);
+        T* d = levels.GetRowData(y);
+        for (int x = 0; x < w; ++x) {
+            const double t = static_cast<double>(s[x]) * scale;
+            const double level = c + t >= 0 ? std::floor(t + a) : -std::floor(b - t);
+            // NaN and everything below 0 give 0.
+            d[x] = static_cast<T>(level >= 0 ? (level > top ? top : level) : 0.0);
+        }
+    }
+}
+
+template <class T>
+void CoOccurrenceCount(const Array2dT<T>& levels, Array2dT<int>& counts, int dx, int dy) {
+    for (int y = 0; y < counts.roiHeight; ++y)
+        std::fill(counts.GetRowData(y), counts.GetRowData(y) + counts.roiWidth, 0);
+    const std::int64_t w = levels.roiWidth, h = levels.roiHeight;
+    const std::int64_t x0 = std::max<std::int64_t>(0, -static_cast<std::int64_t>(dx));
+    const std::int64_t x1 = w - std::max<std::int64_t>(0, dx);  // exclusive
+    const std::int64_t y0 = std::max<std::int64_t>(0, -static_cast<std::int64_t>(dy));
+    const std::int64_t y1 = h - std::max<std::int64_t>(0, dy);
+    if (x0 >= x1 || y0 >= y1) return;
+    CSafeVector<int*> rows(counts.roiHeight);
+    for (int q = 0; q < counts.roiHeight; ++q) rows[q] = counts.GetRowData(q);
+    for (std::int64_t y = y0; y < y1; ++y) {
+        const T* ref = levels.GetRowData(static_cast<int>(y));
+        const T* nb = levels.GetRowData(static_cast<int>(y + dy)) + dx;
+        for (std::int64_t x = x0; x < x1; ++x) rows[static_cast<int>(nb[x])][static_cast<int>(ref[x])] += 1;
+    }
+}
+
+// Sum of f(x, y, p) over the matrix, f in single precision, the sum in double.
+template <class F>
+double CoOccurrenceSum(const Array2dT<float>& p, F f) {
+    double s = 0;
+    for (int y = 0; y < p.roiHeight; ++y) {
+        const float* row = p.GetRowData(y);
+        for (int x = 0; x < p.roiWidth; ++x) s += static_cast<double>(f(static_cast<float>(x), static_cast<float>(y), row[x]));
+    }
+    return s;
+}
+
+}  // namespace
+
+void QuantizeGrayLevels(const Array2dT<float>& src, Array2dT<unsigned char>& levels, float low, float high, int L) {
+    CoOccurrenceQuantize(src, levels, low, high, L, false);
+}
+
+void QuantizeGrayLevels(const Array2dT<float>& src, Array2dT<short>& levels, float low, float high, int L) {
+    CoOccurrenceQuantize(src, levels, low, high, L, true);
+}
+
+void GrayCoMatrix(const Array2dT<unsigned char>& levels, Array2dT<int>& counts, int dx, int dy) {
+    CoOccurrenceCount(levels, counts, dx, dy);
+}
+
+void GrayCoMatrix(const Array2dT<short>& levels, Array2dT<int>& counts, int dx, int dy) {
+    CoOccurrenceCount(levels, counts, dx, dy);
+}
+
+void JointHistogram(const Array2dT<unsigned char>& a, const Array2dT<unsigned char>& b, Array2dT<float>& J) {
+    Require(CoOccurrenceSameSize(a, b), "Sizes mismatch");
+    Require(J.roiWidth == 256 && J.roiHeight == 256, "Sizes mismatch");
+    CSafeVector<int> counts(256 * 256);
+    std::fill(counts.GetData(), counts.GetData() + 256 * 256, 0);
+    int* c = counts.GetData();
+    for (int y = 0; y < a.roiHeight && a.roiWidth > 0; ++y) {
+        const unsigned char* pa = a.GetRowData(y);
+        const unsigned char* pb = b.GetRowData(y);
+        for (int x = 0; x < a.roiWidth; ++x) c[pb[x] * 256 + pa[x]] += 1;
+    }
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) J.GetRowData(y)[x] = static_cast<float>(c[y * 256 + x]);
+}
+
+double MutualInformation(const Array2dT<float>& J) {
+    const int w = J.roiWidth, h = J.roiHeight;
+    const double S = CoOccurrenceSum(J, [](float, float, float v) { return v; });
+    Require(S > static_cast<double>(kCoOccurrenceEps), "joint distribution must be normalizable");
+    const float r = static_cast<float>(1.0 / S);
+    // Marginals of the normalised matrix: R over each row (fixed y), C over each column.
+    CSafeVector<float> R(h), C(w);
+    std::fill(C.GetData(), C.GetData() + w, 0.0f);
+    for (int y = 0; y < h; ++y) {
+        const float* row = J.GetRowData(y);
+        double rowSum = 0;
+        for (int x = 0; x < w; ++x) {
+            const float p = row[x] * r;
+            rowSum += p;
+            C[x] += p;
+        }
+        R[y] = static_cast<float>(rowSum);
+    }
+    const float ln2 = 0.6931472f;
+    auto logMarginal = [&](float v) {
+        if (v < kCoOccurrenceEps || v > 1.0f) v = 1.0f;
+        return std::log(v) / ln2;
+    };
+    for (int y = 0; y < h; ++y) R[y] = logMarginal(R[y]);
+    for (int x = 0; x < w; ++x) C[x] = logMarginal(C[x]);
+    double mi = 0;
+    for (int y = 0; y < h; ++y) {
+        const float* row = J.GetRowData(y);
+        for (int x = 0; x < w; ++x) {
+            const float p = row[x] * r;
+            if (std::fabs(p) <= kCoOccurrenceEps) continue;
+            float t = std::log(p) / ln2;
+            t = t - R[y];
+            t = t - C[x];
+            mi += static_cast<double>(t * p);
+        }
+    }
+    return mi;
+}
+
+double GrayCoContrast(const Array2dT<float>& p) {
+    return CoOccurrenceSum(p, [](float x, float y, float v) {
+        const float d = y - x;
+        return (d * d) * v;
+    });
+}
+
+double GrayCoEnergy(const Array2dT<float>& p) {
+    return CoOccurrenceSum(p, [](float, float, float v) { return v * v; });
+}
+
+double GrayCoHomogeneity(const Array2dT<float>& p) {
+    return CoOccurrenceSum(p, [](float x, float y, float v) { return v / (std::fabs(y - x) + 1.0f); });
+}
+
+double GrayCoCorrelation(const Array2dT<float>& p) {
+    const double mx = CoOccurrenceSum(p, [](float x, float, float v) { return x * v; });
+    const double my = CoOccurrenceSum(p, [](float, float y, float v) { return y * v; });
+    const float nx = static_cast<float>(-mx), ny = static_cast<float>(-my);
+    const double sx = std::sqrt(CoOccurrenceSum(p, [nx](float x, float, float v) {
+        const float d = x + nx;
+        return (d * d) * v;
+    }));
+    const double sy = std::sqrt(CoOccurrenceSum(p, [ny](float, float y, float v) {
+        const float d = y + ny;
+        return (d * d) * v;
+    }));
+    const double cov = CoOccurrenceSum(p, [nx, ny](float x, float y, float v) { return ((x + nx) * (y + ny)) * v; });
+    return cov / (sx * sy);
+}

@@ -1,0 +1,116 @@
+// Contrast-limited adaptive histogram equalisation of one single-precision image
+// whose values are expected in [0, 1].
+//
+// The image is padded by mirroring and cut into NW x NH tiles of an even size; each
+// tile's histogram of nBins bins (value x counts in bin trunc(x (nBins - 1) + 0.5),
+// values below 0 in the first bin, above 1 in the last, NaN in none) is clipped at a
+// limit, the excess spread back over the bins, and its running sum made into a
+// mapping from bin to output value in [rangeMin, rangeMax] after a uniform, Rayleigh
+// or exponential target. Every output pixel is the bilinear blend of the four
+// mappings of the tiles whose centres surround it, each read at the bin the pixel
+// was counted in (NaN reads the first bin); the blend runs block-parallel over the
+// interpolation cells, and its result does not depend on the pool size.
+//
+// AdaptHistEq::Init (imageSize, numTiles, nBins): the geometry for images of that
+//   size; at least 2 tiles and no more tiles than pixels along each side (the caller
+//   checks), nBins >= 1 ("\"NBins\" must be at least 1"); the tile tables of
+//   NW nBins x NH values are sized in 64 bits ("Memory allocation failed").
+// AdaptHistEq::Compute (src, dst, clipLimit, rangeMin, rangeMax, normalizer,
+//   distribution, alpha): src's region must have the Init size ("Sizes mismatch");
+//   clipLimit in [0, 1]; distribution 0 Uniform, 1 Rayleigh, 2 Exponential ("Illegal
+//   value" otherwise); every mapping value is divided by normalizer. src is read
+//   only before dst is written, so dst may be src itself.
+// ClipHistogram (h, clip, n): clips n counts at clip and spreads the excess back.
+// MakeMapping (h, map, rangeMin, rangeMax, normalizer, tilePixels, distribution,
+//   alpha): the mapping of one tile from its clipped histogram; each bin's closed
+//   form evaluated in double, capped at rangeMax and rounded once to single
+//   precision, so the last bin gives rangeMax for every alpha.
+#ifndef KRT_MEX_CLAHE_ADAPTHISTEQ_H
+#define KRT_MEX_CLAHE_ADAPTHISTEQ_H
+
+#include "ArrayNT.h"
+#include "Margins2d.h"
+#include "Roi2d.h"
+#include "Size2d.h"
+#include "TOperation.h"
+#include "Vector2.h"
+#include "VectorNT.h"
+
+// Four ints: left, right, top, bottom.
+template <class T>
+struct Border2d {
+    T left = 0, right = 0, top = 0, bottom = 0;
+};
+
+void ClipHistogram(VectorNT<float>& histogram, float clipCount, int nBins);
+void MakeMapping(const VectorNT<float>& histogram, VectorNT<float>& mapping, float rangeMin, float rangeMax,
+                 float normalizer, int tilePixels, int distribution, double alpha);
+
+class AdaptHistEq {
+public:
+    AdaptHistEq();
+    ~AdaptHistEq();
+    AdaptHistEq(const AdaptHistEq&) = delete;
+    AdaptHistEq& operator=(const AdaptHistEq&) = delete;
+
+    void Init(const Size2d<int>& imageSize, const Size2d<int>& numTiles, int nBins);
+    void Compute(const Array2dT<float>& src, Array2dT<float>& dst, float clipLimit, float rangeMin, float rangeMax,
+                 float normalizer, int distribution, double alpha);
+
+    // Read access for tests and the interpolation.
+    const Size2d<int>& GetTileSize() const { return tileSize; }
+    const Margins2d& GetMargins() const { return margins; }
+    float ClipCount(float clipLimit) const;
+    const Array2dT<float>& GetMappings() const { return mappings; }
+
+    // The block-parallel interpolation over the cells, written straight into the
+    // part of each cell that lies inside the image; constructing it runs it.
+    class TComputeCLAHE : public CTOperation1d {
+    public:
+        TComputeCLAHE(AdaptHistEq* engine, Array2dT<float> result);
+        void InitRegion() override;
+        void ProcessBlock(Range1d& block) override;
+
+    private:
+        Array2dT<float> result;
+        AdaptHistEq* engine;
+    };
+
+    // The tiles' histograms, clipping and mappings, block-parallel over the tiles
+    // (each tile writes only its own slots); constructing it runs it.
+    class TComputeTiles : public CTOperation1d {
+    public:
+        TComputeTiles(AdaptHistEq* engine, const Array2dT<float>& tileOrigin, float clipCount, float rangeMin,
+                      float rangeMax, float normalizer, int distribution, double alpha);
+        void InitRegion() override;
+        void ProcessBlock(Range1d& block) override;
+
+    private:
+        AdaptHistEq* engine;
+        Array2dT<float> tileOrigin;
+        float clipCount, rangeMin, rangeMax, normalizer;
+        int distribution;
+        double alpha;
+    };
+
+private:
+    void ComputeTileMappings(const Array2dT<float>& tileOrigin, float clipCount, float rangeMin, float rangeMax,
+                             float normalizer, int distribution, double alpha);
+    void Interpolate(Array2dT<float>& dst);
+
+    CVector2<Roi2d<int>> tiles;
+    CVector2<Roi2d<int>> tileSlots;
+    CVector2<Roi2d<int>> cells;
+    CVector2<Border2d<int>> cellTiles;
+    Array2dT<float> histograms;
+    Array2dT<float> mappings;
+    Array2dT<float> paddedSource;
+    Size2d<int> imageSize;
+    Size2d<int> tileSize;
+    Size2d<int> numTiles;
+    Roi2d<int> tileArea;
+    int nBins;
+    Margins2d margins;
+};
+
+#endif  // KRT_MEX_CLAHE_ADAPTHISTEQ_H
