@@ -42,6 +42,7 @@ void INhoodOp<T>::Apply(const ArrayN& source, const ArrayN& maskIn, const Point2
     rowStep = src.GetRowStep();
     InitSteps();
     Prepare();
+    if (width <= 0) return;  // no pixel to write
     for (y = 0; y < height; ++y) {
         x = 0;
         window.x = -anchor.x;

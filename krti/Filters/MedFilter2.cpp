@@ -1,6 +1,7 @@
 // Median filter (see MedFilter2.h).
 #include "Filters/MedFilter2.h"
 
+#include <algorithm>
 #include <type_traits>
 #include <utility>
 
@@ -52,6 +53,14 @@ class MedFilterPlatformBlock : public IOpNhood<T, T> {
 public:
     MedFilterPlatformBlock(const Array2dT<T>& source, Array2dT<T>& destination, int w, int h)
         : IOpNhood<T, T>(source, destination), width(w), height(h) {}
+    // Strips of whole rows, at least 128 and eight mask heights tall, so that the pool
+    // has work for its threads while each strip's start (mask height rows of column
+    // histograms) stays small beside its rows.
+    bool SetGrainSize() override {
+        this->xGrain = std::max(1, this->src.GetWidth());
+        this->yGrain = std::max(128, 8 * height);
+        return true;
+    }
     void ComputeRoi(Array2dT<T>& srcBlock, Array2dT<T>& dstBlock) override {
         CheckIpp(ippiFilterMedian(srcBlock, dstBlock, Size2d<int>(width, height), Point2d<int>(width / 2, height / 2)));
     }

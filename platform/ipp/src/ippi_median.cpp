@@ -218,8 +218,16 @@ template <int C, int Wr>
 IppStatus Median8u(const Ipp8u* src, int srcStep, Ipp8u* dst, int dstStep, IppiSize roi, IppiSize m,
                    IppiPoint a) {
     if (C == 1 && m.width == 3 && m.height == 3) return Median8u3x3(src, srcStep, dst, dstStep, roi, a);
-    if (C == 1 && static_cast<long long>(m.width) * m.height <= 65535)
-        return Median8uC1(src, srcStep, dst, dstStep, roi, m, a);
+    if (C == 1 && static_cast<long long>(m.width) * m.height <= 65535) {
+        // Stripes of 256 columns keep the column histograms (512 bytes each) in cache.
+        constexpr int kStripe = 256;
+        for (int x0 = 0; x0 < roi.width; x0 += kStripe) {
+            const IppiSize part{std::min(kStripe, roi.width - x0), roi.height};
+            const IppStatus st = Median8uC1(src + x0, srcStep, dst + x0, dstStep, part, m, a);
+            if (st != ippStsNoErr) return st;
+        }
+        return ippStsNoErr;
+    }
     if (m.height > 65535) return MedianSelect<Ipp8u, C, Wr>(src, srcStep, dst, dstStep, roi, m, a);
     const int mw = m.width, mh = m.height;
     const int wext = roi.width + mw - 1;

@@ -270,4 +270,16 @@ TEST(IppiFilterMedian, OneChannelLargeMasksOnUniformAndExtremeData) {
                         << w.mask.width << "x" << w.mask.height << " data " << data << " at " << x << "," << y;
                 }
         }
+    // Rows wider than one stripe of the column histograms (256 columns): the stripes join
+    // without a seam.
+    const Window wide{{7, 3}, {3, 1}};
+    Image<Ipp8u> src(600, 4, 1, 8), dst(600, 4);
+    src.randomize(6, 0, 255.99);
+    ASSERT_EQ(ippiFilterMedian_8u_C1R(src.roi(), src.step(), dst.roi(), dst.step(), dst.size(), wide.mask, wide.anchor),
+              ippStsNoErr);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 600; ++x) {
+            const std::vector<double> v = Sorted(src, x, y, 0, wide);
+            ASSERT_EQ(dst.at(x, y), static_cast<Ipp8u>(v[v.size() / 2])) << "at " << x << "," << y;
+        }
 }
