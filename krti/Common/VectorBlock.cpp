@@ -4,6 +4,8 @@
 // through pointer lists, and keep work arrays of those systems only.
 #include "Common/VectorBlock.h"
 
+#include <cmath>
+#include <utility>
 #include <vector>
 
 #include "Exception.h"
@@ -89,6 +91,115 @@ void Columns(Array2dT<T>& work, int k, std::vector<T*>& list, std::vector<const 
     }
 }
 
+// The QR route of the double masked solver for the systems of a selection.
+void VectorBlockSolveQR(const Size2d<int>& size, const Array2dT<double>& A, const Array2dT<double>& B,
+                        Array2dT<double>& X, Selection<double>& s) {
+    const int k = static_cast<int>(s.a.size());
+    if (k == 0) return;
+    const int w = size.width;
+    const int h = size.height;
+    Array2dT<double> qr(Size2d<int>(k, A.GetHeight()), C1);
+    std::vector<double*> qrList;
+    std::vector<const double*> qrSource;
+    Columns(qr, k, qrList, qrSource);
+    VectorNT<double> buffer(h + 1);
+    const int as = A.GetRowStep();
+    const int qs = qr.GetRowStep();
+    CheckIpp(ippmQRDecomp_ma_64f_L(s.a.data(), 0, w * as, as, buffer.GetData(), qrList.data(), 0, w * qs, qs, w, h, k));
+    CheckIpp(ippmQRBackSubst_mava_64f_L(qrSource.data(), 0, w * qs, qs, buffer.GetData(), s.b.data(), 0, B.GetRowStep(),
+                                     s.x.data(), 0, X.GetRowStep(), w, h, k));
+}
+
+// One N x N system in registers: LU with partial pivoting (the largest magnitude in
+// the column, the first of equals; a zero column is left as it is), applied to b as
+// it goes; returns the determinant (product of the pivots, sign of the row exchanges).
+template <int N>
+double VectorBlockLU(double (&a)[N][N], double (&b)[N]) {
+    double sign = 1.0;
+    for (int k = 0; k < N; ++k) {
+        int p = k;
+        double best = std::fabs(a[k][k]);
+        for (int i = k + 1; i < N; ++i)
+            if (std::fabs(a[i][k]) > best) {
+                best = std::fabs(a[i][k]);
+                p = i;
+            }
+        if (best == 0.0) continue;
+        if (p != k) {
+            for (int c = 0; c < N; ++c) std::swap(a[p][c], a[k][c]);
+            std::swap(b[p], b[k]);
+            sign = -sign;
+        }
+        const double pivot = a[k][k];
+        for (int i = k + 1; i < N; ++i) {
+            const double l = a[i][k] / pivot;
+            for (int c = k + 1; c < N; ++c) a[i][c] -= l * a[k][c];
+            b[i] -= l * b[k];
+        }
+    }
+    double det = sign;
+    for (int k = 0; k < N; ++k) det *= a[k][k];
+    return det;
+}
+
+// The back substitution with the upper triangle of VectorBlockLU: b becomes x.
+template <int N>
+void VectorBlockBackSubstitute(const double (&a)[N][N], double (&b)[N]) {
+    for (int k = N - 1; k >= 0; --k) {
+        double v = b[k];
+        for (int c = k + 1; c < N; ++c) v -= a[k][c] * b[c];
+        b[k] = v / a[k][k];
+    }
+}
+
+// The masked double solver for square systems of 4 to 8 unknowns: each selected system
+// is solved on its own in a fixed-size LU (no allocation, no pointer lists); a system
+// whose determinant is below 2^-23 in magnitude is left out as on the QR route. A
+// system with a NaN or infinite determinant goes through the QR route, so such input
+// gives what it gives there.
+template <int N>
+void VectorBlockSolveSmallBatch(const Array2dT<double>& A, const Array2dT<double>& B, Array2dT<double>& X,
+                                VectorNT<unsigned char>& mask) {
+    const int count = A.GetWidth();
+    unsigned char* m = mask.GetData();
+    const double* rowsA[N * N];
+    const double* rowsB[N];
+    double* rowsX[N];
+    for (int r = 0; r < N * N; ++r) rowsA[r] = A.GetRowData(r);
+    for (int r = 0; r < N; ++r) {
+        rowsB[r] = B.GetRowData(r);
+        rowsX[r] = X.GetRowData(r);
+    }
+    Selection<double> rest;
+    for (int j = 0; j < count; ++j) {
+        bool solved = false;
+        if (m[j] != 0) {
+            double a[N][N], b[N];
+            for (int r = 0; r < N; ++r) {
+                for (int c = 0; c < N; ++c) a[r][c] = rowsA[r * N + c][j];
+                b[r] = rowsB[r][j];
+            }
+            const double det = VectorBlockLU<N>(a, b);
+            if (!std::isfinite(det)) {
+                m[j] = 255;
+                rest.a.push_back(A.GetData() + j);
+                rest.b.push_back(B.GetData() + j);
+                rest.x.push_back(X.GetData() + j);
+                continue;
+            }
+            if (std::fabs(det) >= kSingular) {
+                VectorBlockBackSubstitute<N>(a, b);
+                for (int r = 0; r < N; ++r) rowsX[r][j] = b[r];
+                solved = true;
+            }
+        }
+        m[j] = solved ? 255 : 0;
+        if (!solved)
+            for (int r = 0; r < N; ++r) rowsX[r][j] = 0.0;
+    }
+    VectorBlockSolveQR(Size2d<int>(N, N), A, B, X, rest);
+}
+
 }  // namespace
 
 void BlockDeterminants(const Size2d<int>& size, const Array2dT<double>& A, VectorNT<double>& det) {
@@ -120,6 +231,16 @@ void SolveBlocksMasked(const Size2d<int>& size, const Array2dT<double>& A, const
                        Array2dT<double>& X, VectorNT<unsigned char>& mask) {
     CheckSystems(size, A, B, X);
     const int count = A.GetWidth();
+    if (size.width == size.height && count > 0 && mask.GetLength() == count) {
+        switch (size.width) {
+            case 4: VectorBlockSolveSmallBatch<4>(A, B, X, mask); return;
+            case 5: VectorBlockSolveSmallBatch<5>(A, B, X, mask); return;
+            case 6: VectorBlockSolveSmallBatch<6>(A, B, X, mask); return;
+            case 7: VectorBlockSolveSmallBatch<7>(A, B, X, mask); return;
+            case 8: VectorBlockSolveSmallBatch<8>(A, B, X, mask); return;
+            default: break;
+        }
+    }
     VectorNT<double> det(count);
     BlockDeterminants(size, A, det);
     if (count == 0) {
@@ -130,20 +251,7 @@ void SolveBlocksMasked(const Size2d<int>& size, const Array2dT<double>& A, const
     VectorNT<unsigned char> regular(count);
     CheckIpp(ippiCompareC(det, regular, kSingular, ippCmpLess));  // NaN counts as regular
     Selection<double> s = Select(regular, mask, A, B, X);
-    const int k = static_cast<int>(s.a.size());
-    if (k == 0) return;
-    const int w = size.width;
-    const int h = size.height;
-    Array2dT<double> qr(Size2d<int>(k, A.GetHeight()), C1);
-    std::vector<double*> qrList;
-    std::vector<const double*> qrSource;
-    Columns(qr, k, qrList, qrSource);
-    VectorNT<double> buffer(h + 1);
-    const int as = A.GetRowStep();
-    const int qs = qr.GetRowStep();
-    CheckIpp(ippmQRDecomp_ma_64f_L(s.a.data(), 0, w * as, as, buffer.GetData(), qrList.data(), 0, w * qs, qs, w, h, k));
-    CheckIpp(ippmQRBackSubst_mava_64f_L(qrSource.data(), 0, w * qs, qs, buffer.GetData(), s.b.data(), 0, B.GetRowStep(),
-                                     s.x.data(), 0, X.GetRowStep(), w, h, k));
+    VectorBlockSolveQR(size, A, B, X, s);
 }
 
 void SolveBlocksMasked(const Size2d<int>& size, const Array2dT<float>& A, const Array2dT<float>& B,

@@ -12,7 +12,9 @@
 //                          system fails with IPP's division-by-zero text
 //   SolveBlocksMasked      the same for the selected systems whose |determinant| is
 //                          not below 2^-23 (double; float: not within 2^-23 of 0);
-//                          every other column of X becomes 0
+//                          every other column of X becomes 0. Square double systems
+//                          of 4 to 8 unknowns are solved one by one in a fixed-size
+//                          LU with partial pivoting (QR for a non-finite determinant)
 //   MultiplyMatrixVectors  Out column j = M x V column j
 //
 // Texts: "Works only for square matricesSizes mismatch" (the float masked solver:

@@ -1,49 +1,9 @@
 // Local entropy (see EntropyFilter2.h).
 #include "Filters/EntropyFilter2.h"
 
-#include <cmath>
-
 #include "Exception.h"
 #include "Point2d.h"
 #include "Size2d.h"
-
-CLocalEntropy::CLocalEntropy(Array2dT<float>& destination) : dst(destination) {}
-
-void CLocalEntropy::InitEntropyTable(int n) {
-    table.assign(static_cast<std::size_t>(n) + 1, 0.0f);
-    for (int c = 1; c <= n; ++c) {
-        const double p = static_cast<double>(c) / n;
-        table[c] = static_cast<float>((c / -static_cast<double>(n)) * std::log(p) / 0.6931471805599453);
-    }
-}
-
-void CLocalEntropy::Apply(const Array2dT<unsigned char>& src, const Array2dT<unsigned char>& mask) {
-    const int w = mask.GetWidth(), h = mask.GetHeight();
-    const int ax = w / 2, ay = h / 2;
-    std::vector<int> offsets;
-    for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i)
-            if (mask.GetRowData(j)[i] != 0) offsets.push_back((j - ay) * src.GetRowStep() + (i - ax));
-    const int n = static_cast<int>(offsets.size());
-    InitEntropyTable(n);
-    int counts[256] = {0};
-    for (int y = 0; y < src.GetHeight(); ++y) {
-        const unsigned char* row = src.GetRowData(y);
-        float* d = dst.GetRowData(y);
-        for (int x = 0; x < src.GetWidth(); ++x) {
-            const unsigned char* p = row + x;
-            for (int k = 0; k < n; ++k) ++counts[p[offsets[k]]];
-            float sum = 0.0f;
-            // Each distinct value adds its entry once: its count is cleared on the way.
-            for (int k = 0; k < n; ++k) {
-                int& c = counts[p[offsets[k]]];
-                sum += table[c];
-                c = 0;
-            }
-            d[x] = sum;
-        }
-    }
-}
 
 CEntropyFilter2::CEntropyFilter2(const Array2dT<unsigned char>& source, Array2dT<float>& destination,
                                  const Array2dT<unsigned char>& maskIn)
@@ -59,7 +19,7 @@ CEntropyFilter2::CEntropyFilter2(const Array2dT<unsigned char>& source, Array2dT
 CEntropyFilter2::~CEntropyFilter2() {}
 
 void CEntropyFilter2::ComputeRoi(Array2dT<unsigned char>& srcBlock, Array2dT<float>& dstBlock) {
-    CLocalEntropy entropy(dstBlock);
+    CLocalEntropy entropy(&dstBlock);
     entropy.Apply(srcBlock, mask);
 }
 

@@ -1,10 +1,13 @@
 // Median filter (see MedFilter2.h).
 #include "Filters/MedFilter2.h"
 
+#include <algorithm>
+#include <type_traits>
 #include <utility>
 
 #include "Exception.h"
 #include "Filters/OrdFilter2.h"
+#include "NIPPI/NIppiRankFilter.h"
 
 namespace {
 
@@ -44,7 +47,37 @@ T MedFilterPick(T* a, int n, int k) {
     }
 }
 
+// One block of the platform median.
+template <class T>
+class MedFilterPlatformBlock : public IOpNhood<T, T> {
+public:
+    MedFilterPlatformBlock(const Array2dT<T>& source, Array2dT<T>& destination, int w, int h)
+        : IOpNhood<T, T>(source, destination), width(w), height(h) {}
+    // Strips of whole rows, at least 128 and eight mask heights tall, so that the pool
+    // has work for its threads while each strip's start (mask height rows of column
+    // histograms) stays small beside its rows.
+    bool SetGrainSize() override {
+        this->xGrain = std::max(1, this->src.GetWidth());
+        this->yGrain = std::max(128, 8 * height);
+        return true;
+    }
+    void ComputeRoi(Array2dT<T>& srcBlock, Array2dT<T>& dstBlock) override {
+        CheckIpp(ippiFilterMedian(srcBlock, dstBlock, Size2d<int>(width, height), Point2d<int>(width / 2, height / 2)));
+    }
+
+private:
+    int width, height;
+};
+
 }  // namespace
+
+template <class T>
+void MedFilter2Platform(const Array2dT<T>& src, Array2dT<T>& dst, int w, int h) {
+    MedFilterPlatformBlock<T> op(src, dst, w, h);
+    op.Run();
+}
+template void MedFilter2Platform<unsigned char>(const Array2dT<unsigned char>&, Array2dT<unsigned char>&, int, int);
+template void MedFilter2Platform<short>(const Array2dT<short>&, Array2dT<short>&, int, int);
 
 template <class T>
 void MedFilterRoi(const Array2dT<T>& src, Array2dT<T>& dst, const std::vector<int>& offsets) {
@@ -65,10 +98,11 @@ void MedFilterRoi(const Array2dT<T>& src, Array2dT<T>& dst, const std::vector<in
 
 template <class T>
 CMedFilterBlock<T>::CMedFilterBlock(const Array2dT<T>& source, Array2dT<T>& destination,
-                                    const Array2dT<unsigned char>& mask)
+                                    const Array2dT<unsigned char>& maskIn)
     : IOpNhood<T, T>(source, destination) {
-    offsets = NhoodOffsets(source, destination, mask, sizeof(T));
+    offsets = NhoodOffsets(source, destination, maskIn, sizeof(T));
     Exception::Verify(!offsets.empty(), "Mask must contain at least one element", __FILE__, __LINE__, 0);
+    mask.ArrayN::operator=(maskIn);
 }
 
 template <class T>
@@ -76,6 +110,13 @@ CMedFilterBlock<T>::~CMedFilterBlock() {}
 
 template <class T>
 void CMedFilterBlock<T>::ComputeRoi(Array2dT<T>& srcBlock, Array2dT<T>& dstBlock) {
+    const int n = static_cast<int>(offsets.size());
+    if constexpr (std::is_same_v<T, unsigned char>) {
+        if (n > 9) {
+            OrdFilterRankRoi(srcBlock, dstBlock, mask, n % 2 == 1 ? n / 2 : n / 2 - 1);
+            return;
+        }
+    }
     MedFilterRoi(srcBlock, dstBlock, offsets);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "Exception.h"
+#include "Filters/INhoodOp.h"
 #include "Point2d.h"
 #include "Size2d.h"
 
@@ -96,32 +97,78 @@ void COrdFilterBlock<T>::ComputeRoi(Array2dT<T>& srcBlock, Array2dT<T>& dstBlock
     }
 }
 
+namespace {
+
+// The sliding histogram with the selected value `value` and the number `below` of
+// window values under it: each update moves `below`, then the value walks up or down
+// until below <= order < below + count(value), the definition of position `order`.
+class OrdFilterLocalRank : public CLocalHist<unsigned char> {
+public:
+    OrdFilterLocalRank(Array2dT<unsigned char>* destination, int orderIn)
+        : CLocalHist<unsigned char>(256), dst(destination), order(orderIn) {}
+
+protected:
+    void StartRow(int row) override {
+        value = 0;
+        below = 0;
+        CLocalHist<unsigned char>::StartRow(row);
+    }
+    void MoveRight() override {
+        const int n = stepCount;
+        const unsigned char* const* ld = lead;
+        const unsigned char* const* tr = trail;
+        int* h = counts;
+        const int v = value;
+        int b = below;
+        for (int i = 0; i < n; ++i) {
+            const int t = *tr[i];
+            const int l = *ld[i];
+            --h[t];
+            ++h[l];
+            b += static_cast<int>(l < v) - static_cast<int>(t < v);
+        }
+        below = b;
+        ProcessWindow();
+    }
+    void ProcessWindow() override {
+        const int* h = counts;
+        int v = value, b = below;
+        while (b > order) b -= h[--v];
+        while (b + h[v] <= order) b += h[v++];
+        value = v;
+        below = b;
+        dst->GetRowData(y)[x] = static_cast<unsigned char>(v);
+    }
+
+private:
+    Array2dT<unsigned char>* dst;
+    int order;
+    int value = 0;
+    int below = 0;
+};
+
+}  // namespace
+
+void OrdFilterRankRoi(const Array2dT<unsigned char>& src, Array2dT<unsigned char>& dst,
+                      const Array2dT<unsigned char>& mask, int order) {
+    OrdFilterLocalRank rank(&dst, order);
+    const int w = mask.GetWidth(), h = mask.GetHeight();
+    rank.Apply(src, mask, Point2d<int>(w > 0 ? (w - 1) / 2 : 0, h > 0 ? (h - 1) / 2 : 0));
+}
+
 COrdFilterBlockHist::COrdFilterBlockHist(const Array2dT<unsigned char>& source, Array2dT<unsigned char>& destination,
-                                         int orderIn, const Array2dT<unsigned char>& mask)
+                                         int orderIn, const Array2dT<unsigned char>& maskIn)
     : IOpNhood<unsigned char, unsigned char>(source, destination), order(orderIn) {
-    offsets = NhoodOffsets(source, destination, mask, 1);
+    const std::vector<int> offsets = NhoodOffsets(source, destination, maskIn, 1);
     OrdFilterVerify(order >= 0 && order < static_cast<int>(offsets.size()), "Order parameter is out of limits");
+    mask.ArrayN::operator=(maskIn);
     Run();
 }
 
 COrdFilterBlockHist::~COrdFilterBlockHist() {}
 
 void COrdFilterBlockHist::ComputeRoi(Array2dT<unsigned char>& srcBlock, Array2dT<unsigned char>& dstBlock) {
-    const int n = static_cast<int>(offsets.size());
-    const int* off = offsets.data();
-    int counts[256];
-    for (int y = 0; y < srcBlock.GetHeight(); ++y) {
-        const unsigned char* s = srcBlock.GetRowData(y);
-        unsigned char* d = dstBlock.GetRowData(y);
-        for (int x = 0; x < srcBlock.GetWidth(); ++x) {
-            std::fill(counts, counts + 256, 0);
-            const unsigned char* p = s + x;
-            for (int k = 0; k < n; ++k) ++counts[p[off[k]]];
-            int b = 0, sum = 0;
-            while (sum < order + 1) sum += counts[b++];
-            d[x] = static_cast<unsigned char>(b - 1);
-        }
-    }
+    OrdFilterRankRoi(srcBlock, dstBlock, mask, order);
 }
 
 template <class T>

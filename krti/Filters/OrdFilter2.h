@@ -8,8 +8,11 @@
 // width reaches one pixel further right than left.
 //
 // OrdFilter2 gathers each window and selects in place (Wirth's partition selection);
-// OrdFilter2Hist, for unsigned char, counts each window into 256 bins and walks the
-// cumulative counts: the same value. Checks, before anything is written: "Filter
+// OrdFilter2Hist, for unsigned char, keeps a 256-bin histogram of the window that
+// slides along each row (CLocalHist, Filters/INhoodOp.h: two updates per mask run and
+// step) and follows the selected value from one window to the next by the count of
+// values below it: the same value. OrdFilterRankRoi is that sweep over one block; the
+// uint8 median engine uses it for large windows. Checks, before anything is written: "Filter
 // kernel exceeding image borders", "Sizes mismatch", "values of mask must be 0,1",
 // "Order parameter is out of limits" (order outside 0 .. ones - 1).
 //
@@ -50,8 +53,14 @@ public:
 
 private:
     int order;
-    std::vector<int> offsets;
+    Array2dT<unsigned char> mask;
 };
+
+// The value at sorted position `order` of every window of one block (src and dst are
+// block views; src's memory holds the margins), by the sliding histogram; the anchor
+// is ((w - 1) / 2, (h - 1) / 2).
+void OrdFilterRankRoi(const Array2dT<unsigned char>& src, Array2dT<unsigned char>& dst,
+                      const Array2dT<unsigned char>& mask, int order);
 
 // T = double, float, int, short, unsigned short, signed char, unsigned char.
 template <class T>

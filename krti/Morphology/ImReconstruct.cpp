@@ -5,10 +5,12 @@
 #include "Morphology/ImReconstruct.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "Exception.h"
 #include "Morphology/IndexQueue.h"
 #include "Morphology/MorphFrame.h"
+#include "ipp.h"
 
 namespace {
 
@@ -36,6 +38,57 @@ void ReconCheckAbove(const T* J, const T* I, const MorphFrame& frame, const char
         for (int p = s; p < s + len; ++p)
             if (J[p] > I[p]) Fail(message);
     }
+}
+
+const char* ReconAboveMessage(int code) {
+    return code == 8 ? "Marker is greater Than Mask" : "marker Greater Than Mask";
+}
+
+IppStatus ReconIppBufferSize(const unsigned char*, IppiSize roi, int* size) {
+    return ippiMorphReconstructGetBufferSize_8u_C1(roi, size);
+}
+IppStatus ReconIppBufferSize(const float*, IppiSize roi, int* size) {
+    return ippiMorphReconstructGetBufferSize_32f_C1(roi, size);
+}
+IppStatus ReconIppDilate(const unsigned char* mask, int maskStep, unsigned char* marker, int markerStep, IppiSize roi,
+                         Ipp8u* buffer, IppiNorm norm) {
+    return ippiMorphReconstructDilate_8u_C1IR(mask, maskStep, marker, markerStep, roi, buffer, norm);
+}
+IppStatus ReconIppDilate(const float* mask, int maskStep, float* marker, int markerStep, IppiSize roi, Ipp8u* buffer,
+                         IppiNorm norm) {
+    return ippiMorphReconstructDilate_32f_C1IR(mask, maskStep, marker, markerStep, roi, buffer, norm);
+}
+
+// The plane route of uint8 and single images: the platform's in-place reconstruction
+// on dense copies of the regions, one call per plane of the first two dimensions
+// (infinity norm for the 8-neighbourhood, L1 for the 4-neighbourhood). The platform
+// does not refuse a marker above the mask, so the test is made here first, with the
+// own engine's texts.
+template <class T>
+void ReconPlanesIpp(const ArrayNT<T>& marker, const ArrayNT<T>& mask, ArrayNT<T>& dst, int code) {
+    if (!ReconSameRegion(marker, mask)) Fail("Sizes mismatch");
+    if (!ReconSameRegion(dst, mask)) Fail("Sizes mismatch");
+    const MorphFrame frame(RegionSizes(mask), 0);
+    if (frame.RegionCount() == 0) return;
+    std::vector<T> J, I;
+    FrameAllocate(J, frame.count);
+    FrameAllocate(I, frame.count);
+    FrameLoad(marker, frame, J.data());
+    FrameLoad(mask, frame, I.data());
+    ReconCheckAbove(J.data(), I.data(), frame, ReconAboveMessage(code));
+    const IppiSize roi = {frame.sizes[0], frame.dimsNum > 1 ? frame.sizes[1] : 1};
+    const long long planeCount = static_cast<long long>(roi.width) * roi.height;
+    const long long planes = frame.RegionCount() / planeCount;
+    int bytes = 0;
+    CheckIpp(ReconIppBufferSize(static_cast<const T*>(nullptr), roi, &bytes));
+    std::vector<Ipp8u> buffer;
+    FrameAllocate(buffer, bytes);
+    const int step = roi.width * static_cast<int>(sizeof(T));
+    const IppiNorm norm = code == 8 ? ippiNormInf : ippiNormL1;
+    for (long long k = 0; k < planes; ++k)
+        CheckIpp(ReconIppDilate(I.data() + k * planeCount, step, J.data() + k * planeCount, step, roi, buffer.data(),
+                                norm));
+    FrameStore(J.data(), frame, dst);
 }
 
 }  // namespace
@@ -152,8 +205,7 @@ void ImReconstruct2d(const ArrayNT<T>& marker, const ArrayNT<T>& mask, ArrayNT<T
     if (frame.RegionCount() == 0) return;
     std::vector<int> full;
     ReconPlaneOffsets(code, frame.steps.size() > 1 ? frame.steps[1] : frame.padded[0], full);
-    ReconstructFramed(J.data(), I.data(), frame, full,
-                      code == 8 ? "Marker is greater Than Mask" : "marker Greater Than Mask");
+    ReconstructFramed(J.data(), I.data(), frame, full, ReconAboveMessage(code));
     FrameStore(J.data(), frame, dst);
 }
 
@@ -165,7 +217,10 @@ void ImReconstruct(const ArrayNT<T>& marker, const ArrayNT<T>& mask, ArrayNT<T>&
         return;
     }
     if (marker.GetDimsNum() != mask.GetDimsNum()) Fail("Dimension mismatch");
-    ImReconstruct2d(marker, mask, dst, code);
+    if constexpr (std::is_same_v<T, unsigned char> || std::is_same_v<T, float>)
+        ReconPlanesIpp(marker, mask, dst, code);
+    else
+        ImReconstruct2d(marker, mask, dst, code);
 }
 
 void ImReconstructLogical(const ArrayNT<unsigned char>& marker, const ArrayNT<unsigned char>& mask,

@@ -5,7 +5,8 @@
 // the neighbours q of p)), starting from the marker: the marker dilated under the mask
 // until it stops changing. dst may be the marker itself. Route: a connectivity whose
 // mask is the two-dimensional 4- or 8-neighbourhood (Conn2dCode) reconstructs plane by
-// plane (planes of the first two dimensions, independent of each other); any other
+// plane (planes of the first two dimensions, independent of each other; uint8 and single
+// through the platform's reconstruction, the same values as the own engine); any other
 // connectivity runs the N-dimensional engine over its own cells. Neither route lets a
 // marker lie above the mask: "Marker is greater Than Mask" (8-neighbourhood),
 // "marker Greater Than Mask" (4-neighbourhood), "Marker is greater than Mask"

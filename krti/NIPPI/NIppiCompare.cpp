@@ -315,14 +315,31 @@ IppStatus ippiThreshold_LTValGTVal(const Array2dT<double>& Src, Array2dT<double>
 
 // ---- ippiReplaceC ----
 
-IppStatus ippiReplaceC(Array2dT<unsigned short>& SrcDst, unsigned short oldValue, unsigned short newValue) {
+namespace {
+
+// Every region element equal to oldValue becomes newValue, row by row (16-bit types).
+template <class T>
+IppStatus CompareReplace16(Array2dT<T>& SrcDst, T oldValue, T newValue) {
     const eChannelsPairType pair = PairOf(SrcDst);
     if (IsEmpty(SrcDst)) return ippStsNoErr;
     if (pair != C1R) IllegalInput();
     const auto o = Out(SrcDst);
     return ElementRows(SrcDst, [&](int y, int n) {
-        unsigned short* r = o.Row(y);
+        T* r = o.Row(y);
         for (int x = 0; x < n; ++x)
             if (r[x] == oldValue) r[x] = newValue;
     });
+}
+
+}  // namespace
+
+IppStatus ippiReplaceC(Array2dT<unsigned short>& SrcDst, unsigned short oldValue, unsigned short newValue) {
+    return CompareReplace16(SrcDst, oldValue, newValue);
+}
+
+IppStatus ReplaceValue(Array2dT<unsigned short>& SrcDst, unsigned short value, unsigned short newValue) {
+    return CompareReplace16(SrcDst, value, newValue);
+}
+IppStatus ReplaceValue(Array2dT<short>& SrcDst, short value, short newValue) {
+    return CompareReplace16(SrcDst, value, newValue);
 }

@@ -5,7 +5,8 @@
 // relation holds and 0 elsewhere. The element loops of the types IPP lacks (signed
 // char, int, double) first clear the destination ROI; some of their refusals come
 // after that clearing. The thresholds clamp values beyond a threshold to it or set
-// them to a given value; ippiReplaceC replaces one 16-bit value by another.
+// them to a given value; ippiReplaceC and ReplaceValue replace one 16-bit value by
+// another.
 #ifndef KRT_NIPPI_NIPPICOMPARE_H
 #define KRT_NIPPI_NIPPICOMPARE_H
 
@@ -63,5 +64,10 @@ IppStatus ippiThreshold_LTValGTVal(const Array2dT<double>& Src, Array2dT<double>
                                    double valueLT, double thresholdGT, double valueGT);
 
 IppStatus ippiReplaceC(Array2dT<unsigned short>& SrcDst, unsigned short oldValue, unsigned short newValue);
+// ReplaceValue: in place, every region element equal to value becomes newValue;
+// an empty region does nothing; a layout other than one channel fails with "Illegal
+// input value"; returns 0.
+IppStatus ReplaceValue(Array2dT<unsigned short>& SrcDst, unsigned short value, unsigned short newValue);
+IppStatus ReplaceValue(Array2dT<short>& SrcDst, short value, short newValue);
 
 #endif  // KRT_NIPPI_NIPPICOMPARE_H

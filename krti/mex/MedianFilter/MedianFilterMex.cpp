@@ -8,7 +8,7 @@
 //
 // uint8 and int8 (shifted into uint8) images with odd sizes, and int16 images with odd
 // windows of at most 6 pixels, use the platform median; everything else the median
-// engine. Both give the same values. The padding value is converted once: rounded and
+// engine, both block by block on the thread pool. Both give the same values. The padding value is converted once: rounded and
 // saturated for integer classes (NaN gives 0).
 #include <cstdint>
 
@@ -52,8 +52,7 @@ void MedianFilterEngine(MedianFilterCall& c) {
 
 // The platform median on a uint8 bordered copy (odd windows only: both anchors agree).
 void MedianFilterPlatform8u(const Array2dT<unsigned char>& bordered, Array2dT<unsigned char>& out, int w, int h) {
-    Exception::VerifyIPP(ippiFilterMedian(bordered, out, Size2d<int>(w, h), Point2d<int>(w / 2, h / 2)), __FILE__,
-                         __LINE__);
+    MedFilter2Platform(bordered, out, w, h);
 }
 
 void MedianFilterUint8(MedianFilterCall& c) {
@@ -99,8 +98,7 @@ void MedianFilterInt16Platform(MedianFilterCall& c) {
     GetArray2dT(c.output, out);
     const Margins2d m = NhoodMargins(in.GetWidth(), in.GetHeight(), c.w, c.h, sizeof(short));
     NhoodBorderedCopy(in, bordered, m, c.mode, NhoodPadValue<short>(c.pad));
-    Exception::VerifyIPP(ippiFilterMedian(bordered, out, Size2d<int>(c.w, c.h), Point2d<int>(c.w / 2, c.h / 2)),
-                         __FILE__, __LINE__);
+    MedFilter2Platform(bordered, out, c.w, c.h);
 }
 
 }  // namespace

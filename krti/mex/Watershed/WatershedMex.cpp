@@ -13,22 +13,11 @@
 #include "Exception.h"
 #include "MatLink.h"
 #include "MexArrays.h"
+#include "NIPPI/NIppiCompare.h"
 #include "TypesConversion/ConvertMyArray.h"
 #include "TypesConversion/CreateMyNdArray.h"
 #include "TypesConversion/GetValue.h"
 #include "mex/Watershed/Segmentation.h"
-
-namespace {
-
-void WatershedReplace(Array2dT<unsigned short>& m, unsigned short from, unsigned short to) {
-    for (int y = 0; y < m.GetHeight(); ++y) {
-        unsigned short* row = m.GetRowData(y);
-        for (int x = 0; x < m.GetWidth(); ++x)
-            if (row[x] == from) row[x] = to;
-    }
-}
-
-}  // namespace
 
 extern "C" void WatershedMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     RunMexBody([&] {
@@ -132,10 +121,10 @@ extern "C" void WatershedMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray*
             }
         }
         // Label 255 is moved out of the way of the line mark during the segmentation.
-        WatershedReplace(markers, 255, 65535);
+        CheckIpp(ReplaceValue(markers, 255, 65535));
         WatershedSegmentation(relief, markers, norm, method | border);
-        if (border != 0) WatershedReplace(markers, 255, 0);
-        WatershedReplace(markers, 65535, 255);
+        if (border != 0) CheckIpp(ReplaceValue(markers, 255, 0));
+        CheckIpp(ReplaceValue(markers, 65535, 255));
         Array2dT<float> out;
         GetArray2dT(output, out);
         for (int y = 0; y < n; ++y) {

@@ -37,6 +37,7 @@
 #include "ippcv_distance.h"
 #include "ippcv_floodfill.h"
 #include "ippcv_segment.h"
+#include "ippcv_morphreconstruct.h"
 #include "ippcv_haar.h"
 #include "ippcv_pyramid.h"
 #include "ippi_geometry.h"

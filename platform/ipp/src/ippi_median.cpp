@@ -9,6 +9,11 @@
 // and a fine segment only when the median falls into it, so a step costs a fixed
 // number of operations whatever the mask size.
 //
+// One-channel 8u keeps its window histograms in 16-bit counts (masks of at most 65535
+// cells) in SSE2 registers: a step of the window is one vector subtraction and addition
+// per level, and the bin holding the median is found without branches, as the number
+// of inclusive prefix sums of the counts that do not exceed the median's rank.
+//
 // One-channel 8u with a 3 x 3 mask skips the histograms: each column of three samples
 // is sorted once (lo <= mid <= hi), and the median of a window is the median of the
 // largest lo, the median mid and the smallest hi of its three columns - the exact
@@ -20,7 +25,10 @@
 //
 // An even mask width or height is reduced by one (the anchor kept inside the mask)
 // and ippStsEvenMedianMaskSize is returned with the result.
+#include <emmintrin.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "filter_kernels.h"
@@ -92,11 +100,134 @@ IppStatus Median8u3x3(const Ipp8u* src, int srcStep, Ipp8u* dst, int dstStep, Ip
     return ippStsNoErr;
 }
 
+// The number of the 16 inclusive prefix sums of base + (lo, hi) (16-bit counts, lanes
+// 0 .. 7 in lo) that do not exceed rank, and in `below` the prefix sum before that
+// position (base for position 0). Every sum fits 16 bits.
+inline int MedianPrefixCount(__m128i lo, __m128i hi, unsigned base, unsigned rank, unsigned& below) {
+    lo = _mm_add_epi16(lo, _mm_slli_si128(lo, 2));
+    lo = _mm_add_epi16(lo, _mm_slli_si128(lo, 4));
+    lo = _mm_add_epi16(lo, _mm_slli_si128(lo, 8));
+    hi = _mm_add_epi16(hi, _mm_slli_si128(hi, 2));
+    hi = _mm_add_epi16(hi, _mm_slli_si128(hi, 4));
+    hi = _mm_add_epi16(hi, _mm_slli_si128(hi, 8));
+    const __m128i b = _mm_set1_epi16(static_cast<short>(base));
+    lo = _mm_add_epi16(lo, b);
+    hi = _mm_add_epi16(hi, _mm_set1_epi16(static_cast<short>(_mm_extract_epi16(lo, 7))));
+    const __m128i r = _mm_set1_epi16(static_cast<short>(rank));
+    const __m128i zero = _mm_setzero_si128();
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(lo, r), zero))) |
+                          (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(hi, r), zero)))
+                           << 16);
+    // The lanes that pass form a prefix (the sums grow): two mask bits per lane.
+    const int n = __builtin_ctzll(~static_cast<unsigned long long>(mask)) / 2;
+    alignas(16) std::uint16_t sums[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(sums), lo);
+    _mm_store_si128(reinterpret_cast<__m128i*>(sums + 8), hi);
+    below = n == 0 ? base : sums[n - 1];
+    return n;
+}
+
+// One-channel 8u by sliding two-level histograms of 16-bit counts (mask of at most
+// 65535 cells): column histograms move down a row with one removal and one addition,
+// the window's coarse counts move right by the entering and leaving columns, and the
+// fine segment of the median's coarse bin is brought up to date when it is needed.
+IppStatus Median8uC1(const Ipp8u* src, int srcStep, Ipp8u* dst, int dstStep, IppiSize roi, IppiSize m,
+                     IppiPoint a) {
+    const int mw = m.width, mh = m.height;
+    const int wext = roi.width + mw - 1;
+    flt::Scratch<std::uint16_t> fineCols(static_cast<std::size_t>(wext) * 256 + 8);
+    flt::Scratch<std::uint16_t> coarseCols(static_cast<std::size_t>(wext) * 16 + 8);
+    if (!fineCols.ok() || !coarseCols.ok()) return ippStsNoMemErr;
+    std::uint16_t* fine = fineCols.get();
+    std::uint16_t* coarse = coarseCols.get();
+    const unsigned rank = static_cast<unsigned>(mw) * static_cast<unsigned>(mh) / 2;
+    constexpr int kStale = -(1 << 30);
+    auto widened = [&](int r) { return Row(src, srcStep, r - a.y) - a.x; };
+    auto load = [](const std::uint16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    std::fill(fine, fine + static_cast<std::size_t>(wext) * 256, std::uint16_t(0));
+    std::fill(coarse, coarse + static_cast<std::size_t>(wext) * 16, std::uint16_t(0));
+    for (int r = 0; r < mh; ++r) {
+        const Ipp8u* s = widened(r);
+        for (int p = 0; p < wext; ++p) {
+            const unsigned v = s[p];
+            ++fine[p * 256 + v];
+            ++coarse[p * 16 + (v >> 4)];
+        }
+    }
+    __m128i segLo[16], segHi[16];
+    for (int b = 0; b < 16; ++b) segLo[b] = segHi[b] = _mm_setzero_si128();
+    int updated[16];
+    for (int y = 0; y < roi.height; ++y) {
+        if (y > 0) {
+            const Ipp8u* out = widened(y - 1);
+            const Ipp8u* in = widened(y + mh - 1);
+            for (int p = 0; p < wext; ++p) {
+                const unsigned vo = out[p], vi = in[p];
+                --fine[p * 256 + vo];
+                --coarse[p * 16 + (vo >> 4)];
+                ++fine[p * 256 + vi];
+                ++coarse[p * 16 + (vi >> 4)];
+            }
+        }
+        for (int b = 0; b < 16; ++b) updated[b] = kStale;
+        __m128i kcLo = _mm_setzero_si128(), kcHi = _mm_setzero_si128();
+        for (int p = 0; p < mw; ++p) {
+            kcLo = _mm_add_epi16(kcLo, load(coarse + p * 16));
+            kcHi = _mm_add_epi16(kcHi, load(coarse + p * 16 + 8));
+        }
+        Ipp8u* d = Row(dst, dstStep, y);
+        for (int x = 0; x < roi.width; ++x) {
+            if (x > 0) {
+                const std::uint16_t* in = coarse + (x + mw - 1) * 16;
+                const std::uint16_t* out = coarse + (x - 1) * 16;
+                kcLo = _mm_add_epi16(kcLo, _mm_sub_epi16(load(in), load(out)));
+                kcHi = _mm_add_epi16(kcHi, _mm_sub_epi16(load(in + 8), load(out + 8)));
+            }
+            unsigned below = 0;
+            const int b = MedianPrefixCount(kcLo, kcHi, 0, rank, below);
+            __m128i lo = segLo[b], hi = segHi[b];
+            if (x - updated[b] >= mw) {
+                lo = _mm_setzero_si128();
+                hi = _mm_setzero_si128();
+                for (int p = x; p < x + mw; ++p) {
+                    const std::uint16_t* col = fine + p * 256 + b * 16;
+                    lo = _mm_add_epi16(lo, load(col));
+                    hi = _mm_add_epi16(hi, load(col + 8));
+                }
+            } else {
+                for (int p = updated[b]; p < x; ++p) {
+                    const std::uint16_t* in = fine + (p + mw) * 256 + b * 16;
+                    const std::uint16_t* out = fine + p * 256 + b * 16;
+                    lo = _mm_add_epi16(lo, _mm_sub_epi16(load(in), load(out)));
+                    hi = _mm_add_epi16(hi, _mm_sub_epi16(load(in + 8), load(out + 8)));
+                }
+            }
+            segLo[b] = lo;
+            segHi[b] = hi;
+            updated[b] = x;
+            unsigned unused = 0;
+            const int f = MedianPrefixCount(lo, hi, below, rank, unused);
+            d[x] = static_cast<Ipp8u>(b * 16 + f);
+        }
+    }
+    return ippStsNoErr;
+}
+
 // Sliding two-level histograms for 8u, one channel at a time.
 template <int C, int Wr>
 IppStatus Median8u(const Ipp8u* src, int srcStep, Ipp8u* dst, int dstStep, IppiSize roi, IppiSize m,
                    IppiPoint a) {
     if (C == 1 && m.width == 3 && m.height == 3) return Median8u3x3(src, srcStep, dst, dstStep, roi, a);
+    if (C == 1 && static_cast<long long>(m.width) * m.height <= 65535) {
+        // Stripes of 256 columns keep the column histograms (512 bytes each) in cache.
+        constexpr int kStripe = 256;
+        for (int x0 = 0; x0 < roi.width; x0 += kStripe) {
+            const IppiSize part{std::min(kStripe, roi.width - x0), roi.height};
+            const IppStatus st = Median8uC1(src + x0, srcStep, dst + x0, dstStep, part, m, a);
+            if (st != ippStsNoErr) return st;
+        }
+        return ippStsNoErr;
+    }
     if (m.height > 65535) return MedianSelect<Ipp8u, C, Wr>(src, srcStep, dst, dstStep, roi, m, a);
     const int mw = m.width, mh = m.height;
     const int wext = roi.width + mw - 1;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <utility>
 #include <vector>
 
 #include "../CommonTestUtil.h"
@@ -181,3 +183,57 @@ TEST(MultiplyMatrixVectors, ShiftsHomogeneousPoints) {
 }
 
 }  // namespace
+
+TEST(SolveBlocksMasked, SmallSystemsOfFourToEightUnknowns) {
+    // For every size 4 .. 8: random well-conditioned systems against an elimination in
+    // long double written here, a singular system (two equal rows) and a system whose
+    // determinant is just under 2^-23 left out, one de-selected by the caller, and one
+    // with a NaN that takes the QR route (solved to NaN, marked).
+    std::mt19937 rng(8);
+    std::uniform_real_distribution<double> d(-1.0, 1.0);
+    for (int n = 4; n <= 8; ++n) {
+        const int count = 9;
+        std::vector<std::vector<double>> mats(count), rhs(count);
+        for (int j = 0; j < count; ++j) {
+            mats[j].resize(static_cast<std::size_t>(n) * n);
+            rhs[j].resize(n);
+            for (int r = 0; r < n; ++r) {
+                for (int c = 0; c < n; ++c) mats[j][r * n + c] = d(rng) + (r == c ? 3.0 : 0.0);
+                rhs[j][r] = d(rng) * 10;
+            }
+        }
+        for (int c = 0; c < n; ++c) mats[5][n + c] = mats[5][c];  // singular
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c < n; ++c) mats[6][r * n + c] = r == c ? (r == 0 ? std::ldexp(1.0, -24) : 1.0) : 0.0;
+        mats[8][3] = std::nan("");
+        VectorNT<unsigned char> mask(count);
+        mask.Set(255);
+        mask.GetData()[7] = 0;
+        Array2dT<double> X = Columns<double>(std::vector<std::vector<double>>(count, std::vector<double>(n, 9.0)));
+        SolveBlocksMasked(Size2d<int>(n, n), Blocks<double>(n, mats), Columns<double>(rhs), X, mask);
+        EXPECT_EQ(Values(mask), (std::vector<unsigned char>{255, 255, 255, 255, 255, 0, 0, 0, 255})) << n;
+        for (int j = 0; j < 5; ++j) {
+            // Gaussian elimination with partial pivoting in long double.
+            std::vector<std::vector<long double>> a(n, std::vector<long double>(n + 1));
+            for (int r = 0; r < n; ++r) {
+                for (int c = 0; c < n; ++c) a[r][c] = mats[j][r * n + c];
+                a[r][n] = rhs[j][r];
+            }
+            for (int k = 0; k < n; ++k) {
+                int p = k;
+                for (int i = k + 1; i < n; ++i)
+                    if (std::fabs(a[i][k]) > std::fabs(a[p][k])) p = i;
+                std::swap(a[p], a[k]);
+                for (int i = 0; i < n; ++i) {
+                    if (i == k) continue;
+                    const long double l = a[i][k] / a[k][k];
+                    for (int c = k; c <= n; ++c) a[i][c] -= l * a[k][c];
+                }
+            }
+            const std::vector<double> x = Column(X, j);
+            for (int r = 0; r < n; ++r) EXPECT_NEAR(x[r], static_cast<double>(a[r][n] / a[r][r]), 1e-12) << n << j << r;
+        }
+        for (int j : {5, 6, 7}) EXPECT_EQ(Column(X, j), std::vector<double>(n, 0.0)) << n << " " << j;
+        for (double v : Column(X, 8)) EXPECT_TRUE(std::isnan(v)) << n;
+    }
+}

@@ -143,3 +143,22 @@ TEST(NippiCompare, ReplaceValue) {
     EXPECT_EQ(ErrorOf([&] { ippiReplaceC(c3, static_cast<unsigned short>(0), static_cast<unsigned short>(1)); }),
               kIllegal);
 }
+
+TEST(NippiCompare, ReplaceValueOnSixteenBitImages) {
+    // Only the region changes; the pixel outside it keeps the replaced value.
+    Array2dT<unsigned short> whole = Img<unsigned short>(3, 2, {255, 1, 255, 65535, 255, 7});
+    Array2dT<unsigned short> view;
+    whole.GetRoiView(Roi2d<int>(0, 0, 2, 2), view);
+    EXPECT_EQ(ReplaceValue(view, static_cast<unsigned short>(255), static_cast<unsigned short>(65535)), ippStsNoErr);
+    EXPECT_EQ(Read(whole), (std::vector<unsigned short>{65535, 1, 255, 65535, 65535, 7}));
+    // int16: negative values are ordinary 16-bit patterns.
+    auto s = Img<short>(4, 1, {-1, 0, -1, -32768});
+    EXPECT_EQ(ReplaceValue(s, static_cast<short>(-1), static_cast<short>(-32768)), ippStsNoErr);
+    EXPECT_EQ(Read(s), (std::vector<short>{-32768, 0, -32768, -32768}));
+    EXPECT_EQ(ReplaceValue(s, static_cast<short>(-32768), static_cast<short>(32767)), ippStsNoErr);
+    EXPECT_EQ(Read(s), (std::vector<short>{32767, 0, 32767, 32767}));
+    auto empty3 = Fill<short>(0, 2, 0, C3);
+    EXPECT_EQ(ReplaceValue(empty3, static_cast<short>(0), static_cast<short>(1)), ippStsNoErr);
+    auto c3 = Fill<short>(1, 1, 0, C3);
+    EXPECT_EQ(ErrorOf([&] { ReplaceValue(c3, static_cast<short>(0), static_cast<short>(1)); }), kIllegal);
+}

@@ -247,3 +247,39 @@ TEST(IppiFilterWiener, Refusals) {
     EXPECT_EQ(ippiFilterWiener_32f_C1R(s.roi(), s.step(), d.roi(), d.step(), d.size(), {3, 3}, {1, 1}, ok, nullptr),
               ippStsNullPtrErr);
 }
+
+TEST(IppiFilterMedian, OneChannelLargeMasksOnUniformAndExtremeData) {
+    // The 16-bit window counts: large masks, off-centre anchors, constant and two-valued
+    // data at both ends of the range (medians on coarse-bin edges), against sorting.
+    const Window windows[] = {{{15, 15}, {7, 7}}, {{31, 3}, {0, 2}}, {{3, 31}, {2, 30}}, {{255, 1}, {127, 0}}};
+    for (const Window& w : windows)
+        for (int data = 0; data < 4; ++data) {
+            Image<Ipp8u> src(70, 40, 1, 260);
+            if (data == 0) src.randomize(5, 0, 255.99);
+            else src.fillAll([&](int x, int y, int) {
+                return static_cast<Ipp8u>(data == 1 ? 255 : data == 2 ? ((x * 7 + y) % 3 == 0 ? 0 : 255)
+                                                                      : ((x / 3 + y / 5) % 2 ? 15 : 16));
+            });
+            Image<Ipp8u> dst(70, 40);
+            ASSERT_EQ(ippiFilterMedian_8u_C1R(src.roi(), src.step(), dst.roi(), dst.step(), dst.size(), w.mask, w.anchor),
+                      ippStsNoErr);
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 70; ++x) {
+                    const std::vector<double> v = Sorted(src, x, y, 0, w);
+                    ASSERT_EQ(dst.at(x, y), static_cast<Ipp8u>(v[v.size() / 2]))
+                        << w.mask.width << "x" << w.mask.height << " data " << data << " at " << x << "," << y;
+                }
+        }
+    // Rows wider than one stripe of the column histograms (256 columns): the stripes join
+    // without a seam.
+    const Window wide{{7, 3}, {3, 1}};
+    Image<Ipp8u> src(600, 4, 1, 8), dst(600, 4);
+    src.randomize(6, 0, 255.99);
+    ASSERT_EQ(ippiFilterMedian_8u_C1R(src.roi(), src.step(), dst.roi(), dst.step(), dst.size(), wide.mask, wide.anchor),
+              ippStsNoErr);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 600; ++x) {
+            const std::vector<double> v = Sorted(src, x, y, 0, wide);
+            ASSERT_EQ(dst.at(x, y), static_cast<Ipp8u>(v[v.size() / 2])) << "at " << x << "," << y;
+        }
+}
