@@ -14,6 +14,7 @@
 // multi-page handle are released before any error is reported.
 #include <sys/stat.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -86,6 +87,26 @@ int ImReadLoadFlag(int format) {
 bool ImReadSwap(FIBITMAP* bitmap) {
     return !(FreeImage_GetBPP(bitmap) == 32 && FreeImage_GetImageType(bitmap) == FIT_BITMAP &&
              FreeImage_GetColorType(bitmap) == FIC_CMYK);
+}
+
+// Refuses, from the file's header alone where the format allows it, a bitmap whose pixel
+// memory would pass 2^31 - 1 bytes: beyond the host's reach, and the mark of a damaged
+// or hostile header (the file is not read further). The stream is rewound. A header
+// that cannot be loaded ends the call with FreeImage's message.
+void ImReadCheckSize(FREE_IMAGE_FORMAT format, FreeImageIO& io, FILE* stream) {
+    if (!FreeImage_FIFSupportsNoPixels(format)) return;
+    FreeImageClearMessage();
+    FIBITMAP* header = FreeImage_LoadFromHandle(format, &io, stream, FIF_LOAD_NOPIXELS);
+    std::fseek(stream, 0, SEEK_SET);
+    // Without a header FreeImage could not even describe the bitmap (its header
+    // allocation fails for absurd sizes); the full load is not tried.
+    FreeImageRaiseMessage();
+    Require(header != nullptr, "Memory allocation failed");
+    const double bytes = double(FreeImage_GetWidth(header)) * double(FreeImage_GetHeight(header)) *
+                         double(FreeImage_GetBPP(header) > 0 ? FreeImage_GetBPP(header) : 8) / 8.0;
+    FreeImage_Unload(header);
+    FreeImageClearMessage();
+    Require(bytes <= double(INT_MAX), "Memory allocation failed");
 }
 
 FIBITMAP* ImReadLockPage(ImReadHandles& h, double page) {
@@ -230,6 +251,7 @@ extern "C" void ImReadMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* pr
 
         const bool single = pages.size() == 1 && pages[0] == 1.0;
         if (op == 2 || single) {
+            ImReadCheckSize(fiFormat, io, handles.stream);
             handles.bitmap = FreeImage_LoadFromHandle(fiFormat, &io, handles.stream, ImReadLoadFlag(fif));
             FreeImageRaiseMessage();
             Require(handles.bitmap != nullptr, "Failed to load image");

@@ -64,8 +64,22 @@ WicBitmapDecoder::~WicBitmapDecoder() {}
 
 WicStatus WicBitmapDecoder::GetFrame(unsigned index, std::unique_ptr<WicBitmapFrame>& frame) {
     if (index != 0) return kWicFail;
+    const FREE_IMAGE_FORMAT fif = static_cast<FREE_IMAGE_FORMAT>(format);
+    if (FreeImage_FIFSupportsNoPixels(fif)) {
+        // A frame whose 24-bit copy would pass 2^31 - 1 bytes is kept as its header: its
+        // size can be asked, its pixels are not decoded (nor allocated).
+        WicStartStep();
+        FIBITMAP* header = FreeImage_Load(fif, name.c_str(), FIF_LOAD_NOPIXELS);
+        if (header != nullptr && !gWicMessage &&
+            3.0 * FreeImage_GetWidth(header) * double(FreeImage_GetHeight(header)) > 2147483647.0) {
+            frame.reset(new WicBitmapFrame);
+            frame->bitmap = header;
+            return kWicOk;
+        }
+        if (header != nullptr) FreeImage_Unload(header);
+    }
     WicStartStep();
-    FIBITMAP* dib = FreeImage_Load(static_cast<FREE_IMAGE_FORMAT>(format), name.c_str(), 0);
+    FIBITMAP* dib = FreeImage_Load(fif, name.c_str(), 0);
     if (dib == nullptr || gWicMessage || !FreeImage_HasPixels(dib)) {
         if (dib != nullptr) FreeImage_Unload(dib);
         return kWicFail;
@@ -90,7 +104,7 @@ WicStatus WicBitmapFrame::CopyPixels24bppRGB(unsigned stride, unsigned long long
                                             unsigned char* buffer) const {
     FIBITMAP* dib = static_cast<FIBITMAP*>(bitmap);
     const unsigned w = FreeImage_GetWidth(dib), h = FreeImage_GetHeight(dib);
-    if (buffer == nullptr || static_cast<unsigned long long>(stride) < 3ull * w ||
+    if (!FreeImage_HasPixels(dib) || buffer == nullptr || static_cast<unsigned long long>(stride) < 3ull * w ||
         bufferSize < static_cast<unsigned long long>(stride) * h)
         return kWicFail;
     const FREE_IMAGE_TYPE type = FreeImage_GetImageType(dib);
