@@ -10,7 +10,7 @@
 
 namespace {
 
-FIBITMAP* WriteAllocate(FREE_IMAGE_TYPE type, const Size2d<int>& size, int bpp, FIBITMAP*& bitmap) {
+FIBITMAP* FIBitmapAllocate(FREE_IMAGE_TYPE type, const Size2d<int>& size, int bpp, FIBITMAP*& bitmap) {
     FreeImageClearMessage();
     bitmap = FreeImage_AllocateT(type, size.width, size.height, bpp, 0, 0, 0);
     FreeImageRaiseMessage();
@@ -19,7 +19,7 @@ FIBITMAP* WriteAllocate(FREE_IMAGE_TYPE type, const Size2d<int>& size, int bpp, 
 }
 
 // A colour-map component as a palette byte: truncated, clamped to 0..255.
-BYTE WritePaletteByte(float value) {
+BYTE FIBitmapPaletteByte(float value) {
     const float scaled = value * 255.0f;
     if (!(scaled > 0.0f)) return 0;
     if (scaled >= 255.0f) return 255;
@@ -27,12 +27,12 @@ BYTE WritePaletteByte(float value) {
 }
 
 template <class T>
-void WriteBuild(const Array2dT<T>& image, const Size2d<int>& planeSize, const Size2d<int>& bitmapSize, int planes,
+void FIBitmapBuild(const Array2dT<T>& image, const Size2d<int>& planeSize, const Size2d<int>& bitmapSize, int planes,
                 const Array2dT<float>& colorMap, FIBITMAP*& bitmap, FREE_IMAGE_TYPE oneType,
                 FREE_IMAGE_TYPE threeType, const char* paletteText) {
     Require(planes == 1 || planes == 3, "Unsupported channel type");
     const int bpp = planes * 8 * static_cast<int>(sizeof(T));
-    WriteAllocate(planes == 1 ? oneType : threeType, bitmapSize, bpp, bitmap);
+    FIBitmapAllocate(planes == 1 ? oneType : threeType, bitmapSize, bpp, bitmap);
     int samples[3] = {0, 1, 2};
     if (sizeof(T) == 1 && planes == 3) {
         samples[0] = FI_RGBA_RED;
@@ -51,9 +51,9 @@ void WriteBuild(const Array2dT<T>& image, const Size2d<int>& planeSize, const Si
                 palette[i].rgbRed = palette[i].rgbGreen = palette[i].rgbBlue = static_cast<BYTE>(i);
             } else {
                 const int e = i < n ? i : n - 1;
-                palette[i].rgbRed = WritePaletteByte(colorMap.GetRowData(0)[e]);
-                palette[i].rgbGreen = WritePaletteByte(colorMap.GetRowData(1)[e]);
-                palette[i].rgbBlue = WritePaletteByte(colorMap.GetRowData(2)[e]);
+                palette[i].rgbRed = FIBitmapPaletteByte(colorMap.GetRowData(0)[e]);
+                palette[i].rgbGreen = FIBitmapPaletteByte(colorMap.GetRowData(1)[e]);
+                palette[i].rgbBlue = FIBitmapPaletteByte(colorMap.GetRowData(2)[e]);
             }
         }
         return;
@@ -66,7 +66,7 @@ void WriteBuild(const Array2dT<T>& image, const Size2d<int>& planeSize, const Si
 void LogicalArray2FIBitmap(const Array2dT<unsigned char>& image, const Size2d<int>& planeSize,
                            const Size2d<int>& bitmapSize, int planes, const Array2dT<float>&, FIBITMAP*& bitmap) {
     Require(planes == 1, "Unsupported channel type");
-    WriteAllocate(FIT_BITMAP, bitmapSize, 1, bitmap);
+    FIBitmapAllocate(FIT_BITMAP, bitmapSize, 1, bitmap);
     Array2dT<unsigned char> rows(bitmapSize, C1);
     Array2dT<unsigned char> view;
     image.GetRoiView(Roi2d<int>(0, 0, planeSize.width, planeSize.height), view);
@@ -85,18 +85,18 @@ void LogicalArray2FIBitmap(const Array2dT<unsigned char>& image, const Size2d<in
 
 void Array2FIBitmap(const Array2dT<unsigned char>& image, const Size2d<int>& planeSize, const Size2d<int>& bitmapSize,
                     int planes, const Array2dT<float>& colorMap, FIBITMAP*& bitmap) {
-    WriteBuild(image, planeSize, bitmapSize, planes, colorMap, bitmap, FIT_BITMAP, FIT_BITMAP,
+    FIBitmapBuild(image, planeSize, bitmapSize, planes, colorMap, bitmap, FIT_BITMAP, FIT_BITMAP,
                "24bits image cannot have palette");
 }
 
 void Array2FIBitmap(const Array2dT<unsigned short>& image, const Size2d<int>& planeSize,
                     const Size2d<int>& bitmapSize, int planes, const Array2dT<float>& colorMap, FIBITMAP*& bitmap) {
-    WriteBuild(image, planeSize, bitmapSize, planes, colorMap, bitmap, FIT_UINT16, FIT_RGB16,
+    FIBitmapBuild(image, planeSize, bitmapSize, planes, colorMap, bitmap, FIT_UINT16, FIT_RGB16,
                planes == 1 ? "Palette N//A to 16-bit images" : "24bits image cannot have palette");
 }
 
 void Array2FIBitmap(const Array2dT<float>& image, const Size2d<int>& planeSize, const Size2d<int>& bitmapSize,
                     int planes, const Array2dT<float>& colorMap, FIBITMAP*& bitmap) {
-    WriteBuild(image, planeSize, bitmapSize, planes, colorMap, bitmap, FIT_FLOAT, FIT_RGBF,
+    FIBitmapBuild(image, planeSize, bitmapSize, planes, colorMap, bitmap, FIT_FLOAT, FIT_RGBF,
                "Floating point image cannot have palette");
 }
