@@ -30,6 +30,13 @@ void UnpackBitsX(const Array2dT<unsigned char>& source, Array2dT<unsigned char>&
 void PackBitsY(const Array2dT<unsigned char>& source, Array2dT<unsigned char>& destination);
 void UnpackBitsY(const Array2dT<unsigned char>& source, Array2dT<unsigned char>& destination);
 
+// The row forms under the names the image-file readers and writers know.
+inline void BwPackRows(const Array2dT<unsigned char>& source, Array2dT<unsigned char>& destination) {
+    PackBitsX(source, destination);
+}
+inline void BwUnpackRows(const Array2dT<unsigned char>& source, Array2dT<unsigned char>& destination) {
+    UnpackBitsX(source, destination);
+}
 inline void BwPack(const Array2dT<unsigned char>& source, Array2dT<unsigned char>& destination) {
     PackBitsY(source, destination);
 }

@@ -1,0 +1,59 @@
+// The glue between the image-file entry points and FreeImage.
+//
+// Stream callbacks (FileReadProc, FileWriteProc, FileSeekProc, FileTellProc) let
+// FreeImage read a C runtime FILE stream that the caller opened; each forwards to
+// fread, fwrite, fseek or ftell unchanged.
+//
+// Messages. FreeImage reports failures (and some warnings) through one process-wide
+// output-message callback. Throwing from it would unwind through the C code of the
+// codecs (libpng, libjpeg, libtiff), so the handler only records the first text of
+// the current FreeImage call. The caller clears the record before a call
+// (FreeImageClearMessage) and after it releases what the call returned and raises
+// (FreeImageRaiseMessage): "Error Message: " + the recorded text, code 0. Every
+// message therefore still ends the entry point's call, in FreeImage's own words.
+// ExifMessageHandler is the same recorder under the metadata reader's name.
+//
+// Pixel layout. A FreeImage bitmap of width W and height H holds H scan lines of
+// pitch bytes, the first stored line being the picture's bottom row. A ZORARU image
+// of the picture is H x W (x k planes) in column order, its row 1 the picture's top
+// row. FreeImageLinesToPlanes and FreeImagePlanesToLines move the samples between
+// the two layouts in one pass over cache-sized tiles: output plane p holds sample
+// samples[p] of each pixel (k samples a pixel in the scan lines).
+#ifndef KRT_COMMON_FREEIMAGEAPI_H
+#define KRT_COMMON_FREEIMAGEAPI_H
+
+#include <FreeImage.h>
+
+#include <cstddef>
+
+unsigned DLL_CALLCONV FileReadProc(void* buffer, unsigned size, unsigned count, fi_handle handle);
+unsigned DLL_CALLCONV FileWriteProc(void* buffer, unsigned size, unsigned count, fi_handle handle);
+int DLL_CALLCONV FileSeekProc(fi_handle handle, long offset, int origin);
+long DLL_CALLCONV FileTellProc(fi_handle handle);
+
+// The record of the four callbacks, in FreeImage's member order.
+FreeImageIO FreeImageFileIO();
+
+void DLL_CALLCONV FreeImageMessageHandler(FREE_IMAGE_FORMAT format, const char* message);
+void DLL_CALLCONV ExifMessageHandler(FREE_IMAGE_FORMAT format, const char* message);
+
+// Forgets a recorded message.
+void FreeImageClearMessage();
+// Whether a message was recorded since the last clear.
+bool FreeImageHasMessage();
+// Raises the recorded message, if any; the record is cleared first.
+void FreeImageRaiseMessage();
+
+// lines: H scan lines of pitch bytes (line 0 the bottom row), k samples of T a pixel.
+// out: H x W x planes, column order. T = unsigned char, unsigned short, short, float.
+template <class T>
+void FreeImageLinesToPlanes(const unsigned char* lines, std::ptrdiff_t pitch, int width, int height, int k,
+                            const int* samples, int planes, T* out);
+// The reverse: in is M x N x planes in column order (M picture rows, N columns), its
+// columns columnStep bytes apart (column c of plane p is column p N + c); the bitmap
+// has N pixels a line and M lines; plane p goes to sample samples[p].
+template <class T>
+void FreeImagePlanesToLines(const T* in, std::ptrdiff_t columnStep, int rows, int columns, int planes,
+                            const int* samples, int k, unsigned char* lines, std::ptrdiff_t pitch);
+
+#endif  // KRT_COMMON_FREEIMAGEAPI_H

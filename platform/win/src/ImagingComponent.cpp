@@ -1,0 +1,154 @@
+// The imaging-component stand-in over FreeImage (see krtwic.h).
+#include <FreeImage.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "krtwic.h"
+
+namespace krtwin {
+
+namespace {
+
+bool gWicMessage = false;
+
+void DLL_CALLCONV WicMessageRecorder(FREE_IMAGE_FORMAT, const char*) { gWicMessage = true; }
+
+// Starts a step: FreeImage messages from here on mark it failed.
+void WicStartStep() {
+    FreeImage_SetOutputMessage(WicMessageRecorder);
+    gWicMessage = false;
+}
+
+unsigned char WicScaleFloat(float v) {
+    if (!(v > 0.0f)) return 0;
+    if (v >= 1.0f) return 255;
+    return static_cast<unsigned char>(std::floor(v * 255.0f + 0.5f));
+}
+
+// A floating-point frame (grey, RGB or RGBA) into RGB bytes.
+void WicCopyFloat(FIBITMAP* dib, unsigned stride, unsigned char* buffer) {
+    const unsigned w = FreeImage_GetWidth(dib), h = FreeImage_GetHeight(dib);
+    const FREE_IMAGE_TYPE type = FreeImage_GetImageType(dib);
+    const unsigned k = type == FIT_FLOAT ? 1 : type == FIT_RGBF ? 3 : 4;
+    for (unsigned y = 0; y < h; ++y) {
+        const float* line = reinterpret_cast<const float*>(FreeImage_GetScanLine(dib, static_cast<int>(h - 1 - y)));
+        unsigned char* out = buffer + static_cast<std::size_t>(y) * stride;
+        for (unsigned x = 0; x < w; ++x) {
+            const float* p = line + static_cast<std::size_t>(x) * k;
+            for (unsigned c = 0; c < 3; ++c) out[3 * x + c] = WicScaleFloat(p[k == 1 ? 0 : c]);
+        }
+    }
+}
+
+}  // namespace
+
+WicStatus WicCreateDecoderFromFilename(const std::string& name, std::unique_ptr<WicBitmapDecoder>& decoder) {
+    struct stat info;
+    if (name.empty() || stat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return kWicFail;
+    FILE* probe = std::fopen(name.c_str(), "rb");
+    if (probe == nullptr) return kWicFail;
+    std::fclose(probe);
+    WicStartStep();
+    const FREE_IMAGE_FORMAT format = FreeImage_GetFileType(name.c_str(), 0);
+    if (gWicMessage || format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) return kWicFail;
+    decoder.reset(new WicBitmapDecoder);
+    decoder->name = name;
+    decoder->format = format;
+    return kWicOk;
+}
+
+WicBitmapDecoder::~WicBitmapDecoder() {}
+
+WicStatus WicBitmapDecoder::GetFrame(unsigned index, std::unique_ptr<WicBitmapFrame>& frame) {
+    if (index != 0) return kWicFail;
+    const FREE_IMAGE_FORMAT fif = static_cast<FREE_IMAGE_FORMAT>(format);
+    if (FreeImage_FIFSupportsNoPixels(fif)) {
+        // A frame whose 24-bit copy would pass 2^31 - 1 bytes is kept as its header: its
+        // size can be asked, its pixels are not decoded (nor allocated).
+        WicStartStep();
+        FIBITMAP* header = FreeImage_Load(fif, name.c_str(), FIF_LOAD_NOPIXELS);
+        if (header != nullptr && !gWicMessage &&
+            3.0 * FreeImage_GetWidth(header) * double(FreeImage_GetHeight(header)) > 2147483647.0) {
+            frame.reset(new WicBitmapFrame);
+            frame->bitmap = header;
+            return kWicOk;
+        }
+        if (header != nullptr) FreeImage_Unload(header);
+    }
+    WicStartStep();
+    FIBITMAP* dib = FreeImage_Load(fif, name.c_str(), 0);
+    if (dib == nullptr || gWicMessage || !FreeImage_HasPixels(dib)) {
+        if (dib != nullptr) FreeImage_Unload(dib);
+        return kWicFail;
+    }
+    frame.reset(new WicBitmapFrame);
+    frame->bitmap = dib;
+    return kWicOk;
+}
+
+WicBitmapFrame::~WicBitmapFrame() {
+    if (bitmap != nullptr) FreeImage_Unload(static_cast<FIBITMAP*>(bitmap));
+}
+
+WicStatus WicBitmapFrame::GetSize(unsigned& width, unsigned& height) const {
+    FIBITMAP* dib = static_cast<FIBITMAP*>(bitmap);
+    width = FreeImage_GetWidth(dib);
+    height = FreeImage_GetHeight(dib);
+    return kWicOk;
+}
+
+WicStatus WicBitmapFrame::CopyPixels24bppRGB(unsigned stride, unsigned long long bufferSize,
+                                            unsigned char* buffer) const {
+    FIBITMAP* dib = static_cast<FIBITMAP*>(bitmap);
+    const unsigned w = FreeImage_GetWidth(dib), h = FreeImage_GetHeight(dib);
+    if (!FreeImage_HasPixels(dib) || buffer == nullptr || static_cast<unsigned long long>(stride) < 3ull * w ||
+        bufferSize < static_cast<unsigned long long>(stride) * h)
+        return kWicFail;
+    const FREE_IMAGE_TYPE type = FreeImage_GetImageType(dib);
+    if (type == FIT_FLOAT || type == FIT_RGBF || type == FIT_RGBAF) {
+        WicCopyFloat(dib, stride, buffer);
+        return kWicOk;
+    }
+    if (type == FIT_UINT16) {
+        // Grey 16-bit samples keep their high byte.
+        for (unsigned y = 0; y < h; ++y) {
+            const unsigned short* line =
+                reinterpret_cast<const unsigned short*>(FreeImage_GetScanLine(dib, static_cast<int>(h - 1 - y)));
+            unsigned char* out = buffer + static_cast<std::size_t>(y) * stride;
+            for (unsigned x = 0; x < w; ++x) out[3 * x] = out[3 * x + 1] = out[3 * x + 2] = BYTE(line[x] >> 8);
+        }
+        return kWicOk;
+    }
+    WicStartStep();
+    FIBITMAP* rgb = nullptr;
+    if (type == FIT_BITMAP || type == FIT_RGB16 || type == FIT_RGBA16) {
+        rgb = FreeImage_ConvertTo24Bits(dib);
+    } else {
+        FIBITMAP* standard = FreeImage_ConvertToStandardType(dib, TRUE);
+        if (standard != nullptr) {
+            rgb = FreeImage_ConvertTo24Bits(standard);
+            FreeImage_Unload(standard);
+        }
+    }
+    if (rgb == nullptr || gWicMessage || FreeImage_GetBPP(rgb) != 24 || FreeImage_GetWidth(rgb) != w ||
+        FreeImage_GetHeight(rgb) != h) {
+        if (rgb != nullptr) FreeImage_Unload(rgb);
+        return kWicFail;
+    }
+    for (unsigned y = 0; y < h; ++y) {
+        const unsigned char* line = FreeImage_GetScanLine(rgb, static_cast<int>(h - 1 - y));
+        unsigned char* out = buffer + static_cast<std::size_t>(y) * stride;
+        for (unsigned x = 0; x < w; ++x) {
+            out[3 * x] = line[3 * x + FI_RGBA_RED];
+            out[3 * x + 1] = line[3 * x + FI_RGBA_GREEN];
+            out[3 * x + 2] = line[3 * x + FI_RGBA_BLUE];
+        }
+    }
+    FreeImage_Unload(rgb);
+    return kWicOk;
+}
+
+}  // namespace krtwin

@@ -1,0 +1,264 @@
+// ImWriteMex end to end: files checked through FreeImage and read back through ImReadMex.
+#include "ImageFiles/ImageFileTestSupport.h"
+
+namespace {
+
+class ImWriteMexTest : public EntryPointTest {
+protected:
+    ImageTempDir dir;
+
+    zoraru::Result Write(std::vector<zoraru::Array> in) {
+        std::vector<const mxArray*> p;
+        for (const zoraru::Array& a : in) p.push_back(a.get());
+        return Call("ImWriteMex", 0, p);
+    }
+    std::string WriteError(std::vector<zoraru::Array> in) {
+        zoraru::Result r = Write(std::move(in));
+        EXPECT_FALSE(r.ok());
+        return r.error;
+    }
+    zoraru::Result ReadBack(const std::string& path) {
+        zoraru::Array op = Text("Image"), file = Text(path);
+        return Call("ImReadMex", 2, {op.get(), file.get()});
+    }
+};
+
+// FreeImage's view of a written file: type, bits per pixel, width, height.
+struct Loaded {
+    FIBITMAP* dib = nullptr;
+    explicit Loaded(const std::string& path) {
+        dib = FreeImage_Load(FreeImage_GetFileType(path.c_str(), 0), path.c_str(), 0);
+    }
+    ~Loaded() {
+        if (dib != nullptr) FreeImage_Unload(dib);
+    }
+};
+
+zoraru::Array Uint8(const std::vector<uint8_t>& v, std::vector<unsigned> dims) {
+    return zoraru::MakeNumeric<uint8_t>(v, dims);
+}
+
+TEST_F(ImWriteMexTest, RowsAndColumnsLandWhereThePictureHasThem) {
+    const std::string path = dir.File("a.png");
+    ASSERT_TRUE(Write(Arrays(Uint8({1, 4, 2, 5, 3, 6}, {2, 3}), Text(path))).ok());
+    Loaded file(path);
+    ASSERT_NE(file.dib, nullptr);
+    EXPECT_EQ(FreeImage_GetWidth(file.dib), 3u);
+    EXPECT_EQ(FreeImage_GetHeight(file.dib), 2u);
+    EXPECT_EQ(std::vector<int>(FreeImage_GetScanLine(file.dib, 0), FreeImage_GetScanLine(file.dib, 0) + 3),
+              (std::vector<int>{4, 5, 6}));
+    EXPECT_EQ(std::vector<int>(FreeImage_GetScanLine(file.dib, 1), FreeImage_GetScanLine(file.dib, 1) + 3),
+              (std::vector<int>{1, 2, 3}));
+    // Colour: planes (10, 20, 30) are stored blue, green, red.
+    const std::string rgb = dir.File("c.tif");
+    ASSERT_TRUE(Write(Arrays(Uint8({10, 20, 30}, {1, 1, 3}), Text(rgb))).ok());
+    Loaded colour(rgb);
+    const BYTE* px = FreeImage_GetScanLine(colour.dib, 0);
+    EXPECT_EQ(px[FI_RGBA_RED], 10);
+    EXPECT_EQ(px[FI_RGBA_GREEN], 20);
+    EXPECT_EQ(px[FI_RGBA_BLUE], 30);
+}
+
+TEST_F(ImWriteMexTest, LosslessRoundTripsForEachClassAndFormat) {
+    // 3 x 4 images; colour ones 3 x 4 x 3.
+    std::vector<uint8_t> grey(12), colour(36);
+    for (int i = 0; i < 12; ++i) grey[i] = uint8_t(17 * i + 3);
+    for (int i = 0; i < 36; ++i) colour[i] = uint8_t(7 * i + 1);
+    for (const char* ext : {"png", "tif", "pgm", "gif"}) {
+        const std::string path = dir.File(std::string("g.") + ext);
+        ASSERT_TRUE(Write(Arrays(Uint8(grey, {3, 4}), Text(path))).ok()) << ext;
+        zoraru::Result r = ReadBack(path);
+        ASSERT_TRUE(r.ok()) << ext << r.error;
+        EXPECT_EQ(zoraru::Real<uint8_t>(r.outputs[0].get()), grey) << ext;
+    }
+    for (const char* ext : {"png", "tif", "ppm"}) {
+        const std::string path = dir.File(std::string("c.") + ext);
+        ASSERT_TRUE(Write(Arrays(Uint8(colour, {3, 4, 3}), Text(path))).ok()) << ext;
+        zoraru::Result r = ReadBack(path);
+        ASSERT_TRUE(r.ok()) << ext << r.error;
+        EXPECT_EQ(zoraru::Real<uint8_t>(r.outputs[0].get()), colour) << ext;
+    }
+    // uint16 grey and colour.
+    std::vector<uint16_t> deep(12), deepColour(36);
+    for (int i = 0; i < 12; ++i) deep[i] = uint16_t(5000 * i + 11);
+    for (int i = 0; i < 36; ++i) deepColour[i] = uint16_t(1800 * i + 7);
+    for (const char* ext : {"png", "tif"}) {
+        const std::string a = dir.File(std::string("d.") + ext), b = dir.File(std::string("dc.") + ext);
+        ASSERT_TRUE(Write(Arrays(zoraru::MakeNumeric<uint16_t>(deep, {3, 4}), Text(a))).ok()) << ext;
+        ASSERT_TRUE(Write(Arrays(zoraru::MakeNumeric<uint16_t>(deepColour, {3, 4, 3}), Text(b))).ok()) << ext;
+        zoraru::Result r = ReadBack(a), s = ReadBack(b);
+        ASSERT_TRUE(r.ok() && s.ok()) << ext << r.error << s.error;
+        EXPECT_EQ(zoraru::Real<uint16_t>(r.outputs[0].get()), deep) << ext;
+        EXPECT_EQ(zoraru::Real<uint16_t>(s.outputs[0].get()), deepColour) << ext;
+    }
+    // Logical: true pixels white, 1 bit a pixel, 9 columns give 2-byte lines.
+    std::vector<bool> mask(18);
+    for (int i = 0; i < 18; ++i) mask[i] = (i % 3) == 0;
+    for (const char* ext : {"png", "tif", "pbm"}) {
+        const std::string path = dir.File(std::string("m.") + ext);
+        ASSERT_TRUE(Write(Arrays(zoraru::MakeLogical(mask, {2, 9}), Text(path))).ok()) << ext;
+        Loaded file(path);
+        EXPECT_EQ(FreeImage_GetBPP(file.dib), 1u) << ext;
+        EXPECT_EQ(FreeImage_GetLine(file.dib), 2u) << ext;
+        zoraru::Result r = ReadBack(path);
+        ASSERT_TRUE(r.ok()) << ext << r.error;
+        EXPECT_EQ(zoraru::Logical(r.outputs[0].get()), mask) << ext;
+    }
+    // Single precision kept by EXR (32-bit floats), grey and colour.
+    const std::vector<float> values = {0.1f, -2.5f, 1e6f, 3.25f, 0, 1, 7, 8, 9, 10, 11, 0.125f};
+    const std::string exr = dir.File("f.exr");
+    ASSERT_TRUE(Write(Arrays(zoraru::MakeNumeric<float>(values, {3, 4}), Text(exr))).ok());
+    zoraru::Result f = ReadBack(exr);
+    ASSERT_TRUE(f.ok()) << f.error;
+    EXPECT_EQ(zoraru::Real<float>(f.outputs[0].get()), values);
+    std::vector<float> colourValues(36);
+    for (int i = 0; i < 36; ++i) colourValues[i] = 0.5f * i - 3;
+    const std::string exr3 = dir.File("f3.exr");
+    ASSERT_TRUE(Write(Arrays(zoraru::MakeNumeric<float>(colourValues, {3, 4, 3}), Text(exr3))).ok());
+    zoraru::Result f3 = ReadBack(exr3);
+    ASSERT_TRUE(f3.ok()) << f3.error;
+    EXPECT_EQ(zoraru::Real<float>(f3.outputs[0].get()), colourValues);
+}
+
+TEST_F(ImWriteMexTest, JpegAndJpeg2000StayClose) {
+    // 64 x 64: the JPEG 2000 coder wants tiles of at least 32 pixels.
+    std::vector<uint8_t> smooth(64 * 64);
+    for (int c = 0; c < 64; ++c)
+        for (int r = 0; r < 64; ++r) smooth[r + 64 * c] = uint8_t(2 * r + c);
+    for (const char* ext : {"jpg", "j2k", "jp2"}) {
+        const std::string path = dir.File(std::string("s.") + ext);
+        // JPEG quality 100; JPEG 2000 rate 1 (no compression asked for).
+        const double quality = std::string(ext) == "jpg" ? 100 : 1;
+        zoraru::Result w = Write(Arrays(Uint8(smooth, {64, 64}), Text(path), Text("Quality"), Row<double>({quality})));
+        ASSERT_TRUE(w.ok()) << ext << w.error;
+        zoraru::Result r = ReadBack(path);
+        ASSERT_TRUE(r.ok()) << ext << r.error;
+        const std::vector<uint8_t> back = zoraru::Real<uint8_t>(r.outputs[0].get());
+        ASSERT_EQ(back.size(), smooth.size()) << ext;
+        int worst = 0;
+        for (std::size_t i = 0; i < back.size(); ++i) worst = std::max(worst, std::abs(int(back[i]) - int(smooth[i])));
+        EXPECT_LE(worst, 6) << ext;
+    }
+    // The quality changes the JPEG: 5 gives a smaller file than 100, upper-case name.
+    const std::string low = dir.File("low.jpg"), high = dir.File("high.jpg");
+    ASSERT_TRUE(Write(Arrays(Uint8(smooth, {64, 64}), Text("QUALITY"), Row<double>({5}), Text(low))).ok());
+    ASSERT_TRUE(Write(Arrays(Uint8(smooth, {64, 64}), Text(high), Text("quality"), Row<double>({150}))).ok());
+    EXPECT_LT(FileBytes(low).size(), FileBytes(high).size());
+}
+
+TEST_F(ImWriteMexTest, FloatingPointImagesBecomeEightBits) {
+    // Intensities clamped to [0, 1] and scaled; NaN 0.
+    const std::string path = dir.File("d.png");
+    ASSERT_TRUE(Write(Arrays(zoraru::MakeNumeric<double>({-0.5, 0.2, 2, std::nan("")}, {1, 4}), Text(path))).ok());
+    zoraru::Result r = ReadBack(path);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(zoraru::Real<uint8_t>(r.outputs[0].get()), (std::vector<uint8_t>{0, 51, 255, 0}));
+    const std::string single = dir.File("s.png");
+    ASSERT_TRUE(Write(Arrays(zoraru::MakeNumeric<float>({0.5f, 1.5f}, {1, 2}), Text(single))).ok());
+    zoraru::Result s = ReadBack(single);
+    ASSERT_TRUE(s.ok()) << s.error;
+    EXPECT_EQ(zoraru::Real<uint8_t>(s.outputs[0].get()), (std::vector<uint8_t>{128, 255}));
+    // Indexed: index 1 is palette entry 0; 256 and beyond entry 255.
+    const std::string indexed = dir.File("i.png");
+    zoraru::Array map = zoraru::MakeNumeric<double>({0, 1, 0, 1, 0, 1}, {2, 3});
+    ASSERT_TRUE(Write(Arrays(zoraru::MakeNumeric<double>({1, 2, 256, 300}, {1, 4}), std::move(map), Text(indexed))).ok());
+    zoraru::Result i = ReadBack(indexed);
+    ASSERT_TRUE(i.ok()) << i.error;
+    EXPECT_EQ(zoraru::Real<uint8_t>(i.outputs[0].get()), (std::vector<uint8_t>{0, 1, 255, 255}));
+}
+
+TEST_F(ImWriteMexTest, ColourMapsBecomePalettes) {
+    // Components truncated and clamped; the last colour repeats to the palette's end.
+    const std::string path = dir.File("p.png");
+    zoraru::Array map = zoraru::MakeNumeric<double>({0.5, 1.2, 1.0, -0.1, 0.999, 0}, {2, 3});
+    ASSERT_TRUE(Write(Arrays(Uint8({0, 1, 2, 3}, {2, 2}), std::move(map), Text(path))).ok());
+    Loaded file(path);
+    ASSERT_NE(file.dib, nullptr);
+    const RGBQUAD* pal = FreeImage_GetPalette(file.dib);
+    ASSERT_NE(pal, nullptr);
+    EXPECT_EQ(pal[0].rgbRed, 127);
+    EXPECT_EQ(pal[0].rgbGreen, 255);
+    EXPECT_EQ(pal[0].rgbBlue, 254);
+    for (int k : {1, 2, 255}) {
+        EXPECT_EQ(pal[k].rgbRed, 255) << k;
+        EXPECT_EQ(pal[k].rgbGreen, 0) << k;
+        EXPECT_EQ(pal[k].rgbBlue, 0) << k;
+    }
+    // A 256-entry map fits; 257 entries do not; uint8 maps are range-mapped.
+    std::vector<uint8_t> ramp(256 * 3);
+    for (int k = 0; k < 256; ++k) {
+        ramp[k] = uint8_t(255 - k);
+        ramp[k + 256] = uint8_t(k);
+    }
+    const std::string full = dir.File("full.png");
+    ASSERT_TRUE(Write(Arrays(Uint8({0, 255}, {1, 2}), Uint8(ramp, {256, 3}), Text(full))).ok());
+    Loaded inverted(full);
+    EXPECT_EQ(FreeImage_GetPalette(inverted.dib)[0].rgbRed, 255);
+    EXPECT_EQ(FreeImage_GetPalette(inverted.dib)[255].rgbRed, 0);
+    EXPECT_EQ(FreeImage_GetPalette(inverted.dib)[255].rgbGreen, 255);
+    EXPECT_EQ(WriteError(Arrays(Uint8({0, 1}, {1, 2}), zoraru::MakeNumeric<double>(std::vector<double>(257 * 3, 0.5), {257, 3}),
+                                Text(dir.File("x.png")))),
+              Msg("Color Map is length exceeds the maximum size."));
+}
+
+TEST_F(ImWriteMexTest, Refusals) {
+    const std::string target = dir.File("keep.png");
+    WriteFileBytes(target, {1, 2, 3});
+    auto image = [] { return Uint8({1, 2, 3, 4}, {2, 2}); };
+    auto map = [] { return zoraru::MakeNumeric<double>({0, 1, 0, 1, 0, 1}, {2, 3}); };
+    struct Case {
+        std::vector<zoraru::Array> in;
+        std::string message;
+    };
+    std::vector<Case> cases;
+    cases.push_back({Arrays(zoraru::MakeNumeric<uint16_t>({1, 2, 3, 4}, {2, 2}), map(), Text(target)),
+                     "Palette N//A to 16-bit images"});
+    cases.push_back({Arrays(Uint8(std::vector<uint8_t>(12, 1), {2, 2, 3}), map(), Text(target)),
+                     "24bits image cannot have palette"});
+    cases.push_back({Arrays(zoraru::MakeNumeric<uint16_t>(std::vector<uint16_t>(12, 1), {2, 2, 3}), map(), Text(target)),
+                     "24bits image cannot have palette"});
+    cases.push_back({Arrays(zoraru::MakeNumeric<float>({1, 2, 3, 4}, {2, 2}), map(), Text(target), Text("exr")),
+                     "Floating point image cannot have palette"});
+    cases.push_back({Arrays(Uint8(std::vector<uint8_t>(8, 1), {2, 2, 2}), Text(target)), "Unsupported channel type"});
+    cases.push_back({Arrays(Uint8(std::vector<uint8_t>(16, 1), {2, 2, 4}), Text(target)), "Unsupported channel type"});
+    cases.push_back({Arrays(zoraru::MakeLogical(std::vector<bool>(12, true), {2, 2, 3}), Text(target)),
+                     "Unsupported channel type"});
+    cases.push_back({Arrays(Uint8(std::vector<uint8_t>(12, 1), {2, 6}), Text(target), Text("png"), Row<double>({2, 2, 2})),
+                     "Only 1 or 3 planes images are supported"});
+    cases.push_back({Arrays(Uint8(std::vector<uint8_t>(12, 1), {2, 6}), Text(target), Text("png"), Row<double>({2, 2, 2, 2})),
+                     "Dimension vector must have 2 or 3 elements"});
+    cases.push_back({Arrays(Uint8(std::vector<uint8_t>(12, 1), {2, 6}), Text(target), Text("png"), Row<double>({2, 7})),
+                     "The number of elements in image must be the same as in the dimensions vector"});
+    // 15 elements read as 5 x 1 x 3 from a 3 x 5 matrix: 5 columns are not 3 planes.
+    cases.push_back({Arrays(Uint8(std::vector<uint8_t>(15, 1), {3, 5}), Text(target), Text("png"), Row<double>({5, 1, 3})),
+                     "The number of elements in image must be the same as in the dimensions vector"});
+    cases.push_back({Arrays(Uint8({}, {2, 3, 0}), Text(target)), "Only 1 or 3 planes images are supported"});
+    cases.push_back({Arrays(zoraru::MakeNumeric<int16_t>({1, 2}, {1, 2}), Text(target)), "Unsupported data type"});
+    cases.push_back({Arrays(zoraru::MakeNumeric<int16_t>({1, 2}, {1, 2}), Text(dir.File("keep.zzz"))),
+                     "Bad file folder or format"});
+    cases.push_back({Arrays(image(), Text(dir.File("keep.bmp"))), "Unsupported file format."});
+    cases.push_back({Arrays(image(), Text(dir.File("keep"))), "Bad file folder or format"});
+    cases.push_back({Arrays(image(), zoraru::MakeNumeric<double>(std::vector<double>(8, 0), {2, 4}), Text(target)),
+                     "Color map must be of the form [N x 3]"});
+    cases.push_back({Arrays(image(), Text(target), Text("Quality")), "Property \"Quality\" must be followed by a value."});
+    cases.push_back({Arrays(image(), map()), "pointer was not initialized."});
+    cases.push_back({Arrays(image(), Text(target), Text("bmp")),
+                     "Expecting for one of the following strings: jpg, jpeg, pbm, pgm, png, ppm, tif, tiff, gif, exr, "
+                     "j2k, jp2 while input string was bmp"});
+    cases.push_back({Arrays(image(), zoraru::MakeCell({1, 1}), Text(target)), "Internal Error: Dynamic cast faild"});
+    cases.push_back({Arrays(image(), Text(dir.path + "/no/such/folder/a.png")), "Failed while writing image."});
+    for (Case& c : cases) {
+        EXPECT_EQ(WriteError(std::move(c.in)), Msg(c.message));
+        EXPECT_EQ(FileBytes(target), (std::vector<unsigned char>{1, 2, 3})) << c.message;
+        EXPECT_EQ(dir.Count(), 1) << c.message;
+    }
+    zoraru::Array a = image(), name = Text(target);
+    zoraru::Result r = zoraru::Call("ImWriteMex", 1, {a.get(), name.get()});
+    EXPECT_EQ(r.error, Msg("WriteImage: number of output arguments must be at most 0."));
+    // The format name overrides the extension: JPEG data under a .png name.
+    ASSERT_TRUE(Write(Arrays(image(), Text(target), Text("JPG"))).ok());
+    EXPECT_EQ(FreeImage_GetFileType(target.c_str(), 0), FIF_JPEG);
+    EXPECT_EQ(dir.Count(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// Fixtures of the image-file tests: a temporary folder, bitmaps made and saved through
+// FreeImage, raw bytes, and calls made in a forked child so that a crash shows as a
+// failure instead of ending the test program.
+#pragma once
+
+#include <FreeImage.h>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "MexTestSupport.h"
+
+// A fresh folder under /tmp, removed with everything in it at the end of the test.
+class ImageTempDir {
+public:
+    ImageTempDir() {
+        char pattern[] = "/tmp/krt_files_XXXXXX";
+        const char* made = mkdtemp(pattern);
+        path = made != nullptr ? made : "/tmp";
+    }
+    ~ImageTempDir() {
+        const std::string command = "rm -rf '" + path + "'";
+        if (path != "/tmp") (void)!std::system(command.c_str());
+    }
+    std::string File(const std::string& name) const { return path + "/" + name; }
+    // How many entries the folder holds.
+    int Count() const {
+        int n = 0;
+        if (DIR* d = opendir(path.c_str())) {
+            while (dirent* e = readdir(d))
+                if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) ++n;
+            closedir(d);
+        }
+        return n;
+    }
+    std::string path;
+};
+
+inline std::vector<unsigned char> FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+inline void WriteFileBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+inline bool FileExists(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+// Runs body in a forked child: its return value, or 128 + signal when it died.
+inline int ImageRunInChild(const std::function<int()>& body) {
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) _exit(body());
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
+}
+
+// A bitmap of the given type and depth whose scan line y (0 = bottom) is filled by
+// fill(line, y); an 8-bit or 1-bit standard bitmap gets a grey palette.
+inline FIBITMAP* MakeBitmap(FREE_IMAGE_TYPE type, int bpp, int width, int height,
+                            const std::function<void(BYTE*, int)>& fill) {
+    FIBITMAP* dib = FreeImage_AllocateT(type, width, height, bpp);
+    if (dib == nullptr) return nullptr;
+    if (RGBQUAD* palette = FreeImage_GetPalette(dib)) {
+        const unsigned n = FreeImage_GetColorsUsed(dib);
+        for (unsigned k = 0; k < n; ++k)
+            palette[k].rgbRed = palette[k].rgbGreen = palette[k].rgbBlue = BYTE(n == 2 ? k * 255 : k);
+    }
+    for (int y = 0; y < height; ++y) fill(FreeImage_GetScanLine(dib, y), y);
+    return dib;
+}
+
+// Saves and unloads the bitmap; false when FreeImage could not save it.
+inline bool SaveBitmap(FIBITMAP* dib, FREE_IMAGE_FORMAT format, const std::string& path, int flags = 0) {
+    if (dib == nullptr) return false;
+    const BOOL ok = FreeImage_Save(format, dib, path.c_str(), flags);
+    FreeImage_Unload(dib);
+    return ok != FALSE;
+}
+
+// Move-only host arrays gathered into a vector.
+template <class... A>
+std::vector<zoraru::Array> Arrays(A&&... arrays) {
+    std::vector<zoraru::Array> v;
+    (v.push_back(std::move(arrays)), ...);
+    return v;
+}
+
+template <class T>
+inline void PutSamples(BYTE* line, const std::vector<T>& values) {
+    std::memcpy(line, values.data(), values.size() * sizeof(T));
+}
+
+// The first n elements of an output as doubles.
+template <class T>
+std::vector<double> ValuesOf(const mxArray* a) {
+    const std::vector<T> v = zoraru::Real<T>(a);
+    return std::vector<double>(v.begin(), v.end());
+}
+inline std::vector<unsigned> DimsOfArray(const mxArray* a) { return zoraru::Dims(a); }
