@@ -14,6 +14,10 @@ int Feval(void* context, int nlhs, void** plhs, int nrhs, void* const* prhs);
 // "func2str": the name of the function handle given as input, as a char array.
 int Func2Str(void* context, int nlhs, void** plhs, int nrhs, void* const* prhs);
 
+// "str2func": a handle to the host function registered under the name given as a
+// char row ("Undefined function "<name>"." when none is).
+int Str2Func(void* context, int nlhs, void** plhs, int nrhs, void* const* prhs);
+
 // "fftn", "ifftn": the N-dimensional DFT of a double array and its inverse (divided by
 // the element count); complex double results of the input's dimensions.
 int Fftn(void* context, int nlhs, void** plhs, int nrhs, void* const* prhs);

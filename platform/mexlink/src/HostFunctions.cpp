@@ -17,6 +17,7 @@ struct Builtin {
 constexpr Builtin kBuiltins[] = {
     {"feval", &Feval},
     {"func2str", &Func2Str},
+    {"str2func", &Str2Func},
     {"fftn", &Fftn},
     {"ifftn", &Ifftn},
     {"convotf", &ConvOtf},
