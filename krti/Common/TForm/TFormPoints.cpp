@@ -119,7 +119,7 @@ void MapTFormPointsMex(bool forward, int nlhs, mxArray* plhs[], int nrhs, const 
         // The single result has the point layout: the points are mapped straight into it.
         AutoPtr<myArray> out = TFormPointsCreate(grid);
         AssignOutput(outputs, out, 0);
-        if (count > 0) map(static_cast<double*>(out->GetPr()));
+        map(static_cast<double*>(out->GetPr()));
         return;
     }
     std::vector<double> mapped(static_cast<size_t>(count) * outCount);

@@ -10,6 +10,11 @@ namespace {
 
 using zoraru::Array;
 
+int& CallbackCalls() {
+    static int calls = 0;
+    return calls;
+}
+
 // Callbacks of the tests, registered once by name. Each receives (U, tdata) with U a
 // P x D double matrix and returns a P x D' double matrix.
 void RegisterTFormCallbacks() {
@@ -51,6 +56,11 @@ void RegisterTFormCallbacks() {
                 x[P + p] = u[P + p] - u[2 * P + p];
             }
             plhs[0] = zoraru::MakeNumeric<double>(x, {P, 2}).release();
+        });
+        // Returns its points unchanged and counts its calls.
+        zoraru::Register("g3_count", [](int, mxArray* plhs[], int, const mxArray* prhs[]) {
+            ++CallbackCalls();
+            plhs[0] = zoraru::MakeNumeric<double>(zoraru::Real<double>(prhs[0]), zoraru::Dims(prhs[0])).release();
         });
         zoraru::Register("g3_raise", [](int, mxArray*[], int, const mxArray*[]) { _mx2qv_ErrMsgTxt("g3 raised"); });
         zoraru::Register("g3_single", [](int, mxArray* plhs[], int, const mxArray* prhs[]) {
@@ -337,6 +347,14 @@ TEST_F(TFormKinds, CallbacksByNameAndByHandleMapBothWays) {
     EXPECT_EQ(zoraru::Text(FieldOf(F.get(), "inverse_fcn")), "g3_scale");
     EXPECT_EQ(zoraru::Real<double>(FieldOf(F.get(), "tdata")), std::vector<double>{4});
     EXPECT_EQ(Map("TFormFwdMex", F.get(), X.get()), (std::vector<double>{0.25, -0.5, 0.125, 0.75, 0, 2}));
+    // No points still call the function, with an empty P x 2 matrix.
+    Array counting = TFormStruct(2, 2, "g3_count", "", zoraru::MakeScalar(0));
+    Array none = zoraru::MakeNumeric<double>({}, {0, 2});
+    const int before = CallbackCalls();
+    zoraru::Result empty = Call("TFormFwdMex", 1, {counting.get(), none.get()});
+    ASSERT_TRUE(empty.ok()) << empty.error;
+    EXPECT_EQ(DimsOf(empty.outputs[0]), (std::vector<unsigned>{0, 2}));
+    EXPECT_EQ(CallbackCalls(), before + 1);
     // One direction only.
     Array forwardOnly = TFormStruct(2, 2, "g3_scale", "", zoraru::MakeScalar(2));
     EXPECT_EQ(ErrorOf("TFormInvMex", 1, {forwardOnly.get(), X.get()}),
@@ -411,7 +429,10 @@ TEST_F(TFormKinds, CallbackFailuresReachTheCaller) {
     EXPECT_NE(ErrorOf("FlipTFormMex", 1, {X.get()}).find("\"TForm\""), std::string::npos);
     EXPECT_NE(ErrorOf("FlipTFormMex", 2, {raising.get()}).find("FlipTForm"), std::string::npos);
     EXPECT_NE(ErrorOf("FlipTFormMex", 0, {raising.get()}).find("FlipTForm"), std::string::npos);
-    // A composite cannot write itself; a reading failure of a member ends the flip.
+    // A callback without tdata fails while writing, after the result was handed over:
+    // nothing is kept.
+    EXPECT_EQ(ErrorOf("FlipTFormMex", 1, {noTData.get()}), Msg("pointer was not initialized."));
+    // A reading failure of a member ends the flip of a composite.
     Array brokenMember = TFormStruct(2, 2, "fwd_composite", "inv_composite", zoraru::MakeStruct({1, 1}, TFormFields()));
     EXPECT_EQ(ErrorOf("FlipTFormMex", 1, {brokenMember.get()}), Msg("TForm is empty"));
 }
