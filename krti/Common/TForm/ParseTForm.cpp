@@ -3,9 +3,17 @@
 #include "CheckInput/CheckInput.h"
 #include "Common/TForm/AffineTForm.h"
 #include "Common/TForm/BoxTForm.h"
+#include "Common/TForm/CompositeTForm.h"
+#include "Common/TForm/GenericStrTForm.h"
+#include "Common/TForm/PiecewiseAffineTForm.h"
+#include "Common/TForm/PolynomialTForm.h"
 #include "Common/TForm/ProjectiveTForm.h"
+#include "Common/TForm/TFormStruct.h"
 #include "Exception.h"
 #include "TypesConversion/GetValue.h"
+
+#include <cmath>
+#include <limits>
 
 namespace {
 const char* const kParseTFormInverseNames[7] = {"inv_affine",    "inv_projective", "inv_box",
@@ -52,9 +60,87 @@ AutoPtr<myArray> ParseTFormMatrixField(AutoPtr<myStructArray> s) {
     Require(matrix->GetIppDataType() == ipp64f, "Types Mismatch");
     return matrix;
 }
+
+AutoPtr<myA> ParseTFormTData(AutoPtr<myStructArray>& s) {
+    AutoPtr<myA> tdata = s->GetField(0, 4);
+    Require(tdata.Get() != nullptr, "pointer was not initialized.");
+    return tdata;
+}
+
+// A numeric double field of the piecewise-linear tdata struct.
+AutoPtr<myArray> ParseTFormPiecewiseField(AutoPtr<myStructArray>& fields, int f) {
+    AutoPtr<myA> value = fields->GetField(0, f);
+    Require(value.Get() != nullptr, "pointer was not initialized.");
+    Require(value->GetClassSet() == csNumericArray, "Expecting TData field to be of numeric type");
+    AutoPtr<myArray> array(value);
+    Require(array->GetIppDataType() == ipp64f, "Types Mismatch");
+    return array;
+}
+
+// One-based table entries (rounded to nearest, saturated; NaN as 0) made zero-based.
+int ParseTFormZeroBased(double v) {
+    if (std::isnan(v)) return -1;
+    const double r = std::nearbyint(v);
+    if (r >= 2147483648.0) return std::numeric_limits<int>::max() - 1;
+    if (r <= -2147483648.0) return std::numeric_limits<int>::min();
+    const long long k = static_cast<long long>(r) - 1;
+    return k < std::numeric_limits<int>::min() ? std::numeric_limits<int>::min() : static_cast<int>(k);
+}
+
+// A T x 3 one-based table as an int table of width T and height 3 (its columns).
+Array2dT<int> ParseTFormIndexTable(const AutoPtr<myArray>& a) {
+    const int rows = a->GetM(), cols = a->GetN();
+    Array2dT<int> table(Size2d<int>(rows, cols), C1);
+    const double* v = static_cast<const double*>(a->GetPr());
+    for (int c = 0; c < cols; ++c)
+        for (int r = 0; r < rows; ++r) table.GetRowData(c)[r] = ParseTFormZeroBased(v[static_cast<size_t>(c) * rows + r]);
+    return table;
+}
+
+void ParseTFormPiecewise(AutoPtr<CTForm>& result, AutoPtr<myStructArray>& tform, bool flipped) {
+    static const char* names[6] = {"Triangles",    "ControlPoints", "OnHull", "ConvexHullVertices",
+                                   "TriangleNeigh", "PiecewiseLinearTData"};
+    AutoPtr<myA> tdata = ParseTFormTData(tform);
+    Require(tdata->GetClassSet() == csStruct, "Expecting TData to be of struct type");
+    AutoPtr<myStructArray> fields(tdata);
+    Require(HasFieldNames(fields, names, 6), "Invalid structure of the tdata field");
+    AutoPtr<myArray> tri = ParseTFormPiecewiseField(fields, 0);
+    AutoPtr<myArray> points = ParseTFormPiecewiseField(fields, 1);
+    AutoPtr<myArray> neigh = ParseTFormPiecewiseField(fields, 4);
+    AutoPtr<myArray> coeffs = ParseTFormPiecewiseField(fields, 5);
+    // The control points: a V x 2 matrix, x in the first column and y in the second.
+    Require(points->GetN() == 2 || points->GetNumberOfElements() == 0, "Wrong size");
+    const int V = points->GetNumberOfElements() / 2;
+    VectorNT<double> x(V), y(V);
+    const double* p = static_cast<const double*>(points->GetPr());
+    for (int i = 0; i < V; ++i) {
+        x.GetData()[i] = p[i];
+        y.GetData()[i] = p[V + i];
+    }
+    Array2dT<int> triangles = ParseTFormIndexTable(tri);
+    Array2dT<int> neighbours = ParseTFormIndexTable(neigh);
+    // One 3 x 2 block per triangle, seen as six coefficients per triangle.
+    const int total = coeffs->GetNumberOfElements();
+    Require(total % 6 == 0, "Wrong size");
+    const int T = total / 6;
+    Array2dT<double> affine(Size2d<int>(6, T), C1);
+    const double* c = static_cast<const double*>(coeffs->GetPr());
+    for (int t = 0; t < T; ++t)
+        for (int k = 0; k < 6; ++k) affine.GetRowData(t)[k] = c[static_cast<size_t>(t) * 6 + k];
+    result = HoldTForm(new CPiecewiseAffineTForm(x, y, triangles, neighbours, affine, flipped));
+}
+
+// The text of a callback's function field; none when unset or empty.
+bool ParseTFormCallbackName(AutoPtr<myA> field, CVector2<char>& text, const char* message) {
+    if (!ParseTFormFieldSet(field)) return false;
+    Require(field->GetClassSet() == csFunction || field->GetClassSet() == csChar, message);
+    ParseTFormFunctionText(field, text);
+    return true;
+}
 }  // namespace
 
 void ParseTForm(AutoPtr<CTForm>& result, const AutoPtr<myStructArray>& source, bool piecewiseAsCallback) {
+    auto forwardOnly = [](const AutoPtr<myA>& inverse) { return !ParseTFormFieldSet(inverse); };
     AutoPtr<myStructArray> tform(source);
     int kind = tfCallback;
     CVector2<char> name;
@@ -73,9 +159,10 @@ void ParseTForm(AutoPtr<CTForm>& result, const AutoPtr<myStructArray>& source, b
     } else {
         Fail("TForm is empty");
     }
+    const bool flipped = forwardOnly(inverseFcn);
     if (piecewiseAsCallback && kind == tfPiecewise) kind = tfCallback;
-    ParseTFormDeclaredCount(tform, 0);
-    ParseTFormDeclaredCount(tform, 1);
+    const int declaredIn = ParseTFormDeclaredCount(tform, 0);
+    const int declaredOut = ParseTFormDeclaredCount(tform, 1);
 
     switch (kind) {
         case tfAffine:
@@ -108,6 +195,62 @@ void ParseTForm(AutoPtr<CTForm>& result, const AutoPtr<myStructArray>& source, b
                                              vectors[1]->GetNumberOfElements()));
             return;
         }
-        default: Fail("Unsupported transform kind");
+        case tfComposite:
+        case tfFlippedComposite: {
+            AutoPtr<myA> tdata = ParseTFormTData(tform);
+            Require(tdata->GetClassSet() == csStruct, "Expecting TData to be of struct type");
+            AutoPtr<myStructArray> list(tdata);
+            const int n = list->GetNumberOfElements();
+            CCompositeTForm* composite = new CCompositeTForm(n, kind == tfFlippedComposite);
+            AutoPtr<CTForm> holder = HoldTForm(composite);
+            for (int i = 0; i < n; ++i) {
+                AutoPtr<myStructArray> member;
+                CreateTFormStruct(member, 1);
+                for (int f = 0; f < 5; ++f) {
+                    AutoPtr<myA> value = list->GetField(i, f);
+                    // An unset field stays unset: the member's reader refuses what it needs.
+                    if (value.Get() != nullptr) member->SetField(0, f, DuplicateArray(value));
+                }
+                AutoPtr<CTForm> memberTForm;
+                ParseTForm(memberTForm, member, false);
+                composite->SetMember(memberTForm, i);
+            }
+            result = holder;
+            return;
+        }
+        case tfPolynomial: {
+            AutoPtr<myA> tdata = ParseTFormTData(tform);
+            Require(tdata->GetClassSet() == csNumericArray, "Expecting TData to be of numeric type");
+            AutoPtr<myArray> m(tdata);
+            Require(m->GetIppDataType() == ipp64f, "Types Mismatch");
+            const int rows = m->GetM(), cols = m->GetN();
+            Require(rows == 6 || rows == 10 || rows == 15,
+                    "Number of parameters for polynomial transformation must be 6, 10 or 15");
+            const double* T = static_cast<const double*>(m->GetPr());
+            const double* fwd = flipped ? T : nullptr;
+            const double* inv = flipped ? nullptr : T;
+            CTForm* made = nullptr;
+            if (rows == 6)
+                made = new CQuadraticTForm(fwd, rows, cols, inv, rows, cols);
+            else if (rows == 10)
+                made = new CCubicTForm(fwd, rows, cols, inv, rows, cols);
+            else
+                made = new CQuarticTForm(fwd, rows, cols, inv, rows, cols);
+            result = HoldTForm(made);
+            return;
+        }
+        case tfPiecewise: ParseTFormPiecewise(result, tform, flipped); return;
+        default: {
+            CVector2<char> forwardName, inverseName;
+            const bool hasForward = ParseTFormCallbackName(
+                forwardFcn, forwardName, "\"forward_fcn\" is expected to be either a function handler of a string");
+            const bool hasInverse = ParseTFormCallbackName(
+                inverseFcn, inverseName, "\"inverse_fcn\" is expected to be either a function handler of a string");
+            AutoPtr<myA> tdata = tform->GetField(0, 4);
+            result = HoldTForm(new CGenericStrTForm(declaredIn, declaredOut,
+                                                    hasForward ? forwardName.GetData() : nullptr,
+                                                    hasInverse ? inverseName.GetData() : nullptr, tdata));
+            return;
+        }
     }
 }

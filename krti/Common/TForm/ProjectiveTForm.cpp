@@ -75,23 +75,30 @@ void CProjectiveTForm::ApplyMatrix(const double* source, double* destination, in
     Require(inDims == outDims && m.size() == static_cast<size_t>(R) * R, "Sizes mismatch");
     Require(source != destination, "Src and Dst are the same object");
     const size_t P = static_cast<size_t>(count);
-    std::vector<double> w(P);
-    // The denominators first, then each coordinate over its own.
-    for (int j = inDims; j >= 0; --j) {
-        double* out = j == inDims ? w.data() : destination + j * P;
-        const double* column = &m[static_cast<size_t>(j) * R];
-        const double a0 = column[0];
-        for (size_t p = 0; p < P; ++p) out[p] = source[p] * a0;
-        for (int i = 1; i < inDims; ++i) {
-            const double* xi = source + i * P;
-            const double ai = column[i];
-            for (size_t p = 0; p < P; ++p) out[p] = out[p] + xi[p] * ai;
+    // In blocks of points: the denominators' reciprocals first, then each coordinate
+    // times its own.
+    const int N = inDims;
+    constexpr size_t kBlock = 512;
+    double w[kBlock];
+    for (size_t b = 0; b < P; b += kBlock) {
+        const size_t n = P - b < kBlock ? P - b : kBlock;
+        for (int j = N; j >= 0; --j) {
+            double* out = j == N ? w : destination + j * P + b;
+            const double* column = &m[static_cast<size_t>(j) * R];
+            const double* x0 = source + b;
+            const double a0 = column[0];
+            for (size_t p = 0; p < n; ++p) out[p] = x0[p] * a0;
+            for (int i = 1; i < N; ++i) {
+                const double* xi = source + i * P + b;
+                const double ai = column[i];
+                for (size_t p = 0; p < n; ++p) out[p] = out[p] + xi[p] * ai;
+            }
+            const double shift = column[N];
+            for (size_t p = 0; p < n; ++p) out[p] = out[p] + shift;
+            if (j == N)
+                for (size_t p = 0; p < n; ++p) w[p] = 1.0 / w[p];
+            else
+                for (size_t p = 0; p < n; ++p) out[p] = out[p] * w[p];
         }
-        const double shift = column[inDims];
-        for (size_t p = 0; p < P; ++p) out[p] = out[p] + shift;
-        if (j == inDims)
-            for (size_t p = 0; p < P; ++p) w[p] = 1.0 / w[p];
-        else
-            for (size_t p = 0; p < P; ++p) out[p] = out[p] * w[p];
     }
 }

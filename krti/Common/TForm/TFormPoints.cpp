@@ -108,19 +108,22 @@ void MapTFormPointsMex(bool forward, int nlhs, mxArray* plhs[], int nrhs, const 
     Require(D > 0 && D == inCount, "Input coordinates must be consistent with TForm");
     Require(nlhs == 1 || nlhs == outCount, "Output coordinates must be consistent with TForm");
 
-    std::vector<double> mapped(static_cast<size_t>(count) * outCount);
-    if (forward)
-        tform->Forward(points, mapped.data(), count);
-    else
-        tform->Inverse(points, mapped.data(), count);
-
+    auto map = [&](double* destination) {
+        if (forward)
+            tform->Forward(points, destination, count);
+        else
+            tform->Inverse(points, destination, count);
+    };
     grid.back() = outCount;
     if (nlhs == 1) {
+        // The single result has the point layout: the points are mapped straight into it.
         AutoPtr<myArray> out = TFormPointsCreate(grid);
         AssignOutput(outputs, out, 0);
-        if (!mapped.empty()) std::memcpy(out->GetPr(), mapped.data(), sizeof(double) * mapped.size());
+        map(static_cast<double*>(out->GetPr()));
         return;
     }
+    std::vector<double> mapped(static_cast<size_t>(count) * outCount);
+    map(mapped.data());
     grid.pop_back();
     for (int i = 0; i < nlhs; ++i) {
         AutoPtr<myArray> out = TFormPointsCreate(grid);

@@ -141,4 +141,38 @@ TEST_F(HostFunctions, BadInputsNameTheFunction) {
     }
 }
 
+// "str2func" makes a handle to a registered function: "func2str" names it and "feval"
+// runs the registered callable.
+TEST_F(HostFunctions, Str2FuncMakesAHandleThatFevalRunsAndFunc2StrNames) {
+    zoraru::Register("str2func_twice", [](int, mxArray* plhs[], int, const mxArray* prhs[]) {
+        plhs[0] = zoraru::MakeScalar(2 * zoraru::Real<double>(prhs[0])[0]).release();
+    });
+    Array name = zoraru::MakeChar("str2func_twice");
+    zoraru::Result h = CallHost("str2func", {name.get()});
+    ASSERT_TRUE(h.ok()) << h.error;
+    EXPECT_EQ(_mx2qv_GetClassID(h.outputs[0].get()), _mx2qv_GetClassID(
+        zoraru::MakeFunctionHandle("x", [](int, mxArray**, int, const mxArray**) {}).get()));
+    zoraru::Result back = CallHost("func2str", {h.outputs[0].get()});
+    ASSERT_TRUE(back.ok()) << back.error;
+    EXPECT_EQ(zoraru::Text(back.outputs[0].get()), "str2func_twice");
+    Array x = zoraru::MakeScalar(21);
+    zoraru::Result run = CallHost("feval", {h.outputs[0].get(), x.get()});
+    ASSERT_TRUE(run.ok()) << run.error;
+    EXPECT_EQ(zoraru::Real<double>(run.outputs[0].get()), std::vector<double>{42});
+
+    // A name without a function makes a handle; calling it is what fails.
+    Array unknown = zoraru::MakeChar("no_such_function");
+    zoraru::Result late = CallHost("str2func", {unknown.get()});
+    ASSERT_TRUE(late.ok()) << late.error;
+    zoraru::Result missing = CallHost("feval", {late.outputs[0].get()});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.error, "Undefined function \"no_such_function\".");
+    Array number = zoraru::MakeScalar(1), matrix = zoraru::MakeChar("abcd", {2, 2});
+    for (const mxArray* bad : {number.get(), matrix.get()}) {
+        zoraru::Result r = CallHost("str2func", {bad});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.error, "str2func: the input must be a character vector.");
+    }
+}
+
 }  // namespace
