@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "Exception.h"
@@ -95,18 +96,19 @@ void BwDistEuclidean2d(const Array2dT<unsigned char>& src, Array2dT<float>& dst)
     if (!BwDistCheckPlanes(src, dst)) return;
     int size = 0;
     CheckIpp(ippiTrueDistanceTransformGetBufferSize_8u32f_C1R(BwDistRoi(src), &size));
-    std::vector<Ipp8u> buffer(static_cast<size_t>(size));
+    // Work buffer without initialisation (the transform writes before it reads).
+    std::unique_ptr<Ipp8u[]> buffer(new Ipp8u[static_cast<size_t>(size)]);
     CheckIpp(ippiTrueDistanceTransform_8u32f_C1R(src.GetRowData(0), src.GetRowStep(), dst.GetRowData(0),
-                                                 dst.GetRowStep(), BwDistRoi(src), buffer.data()));
+                                                 dst.GetRowStep(), BwDistRoi(src), buffer.get()));
 }
 
 void BwDistFastMarching2d(const Array2dT<unsigned char>& src, Array2dT<float>& dst, float radius) {
     if (!BwDistCheckPlanes(src, dst)) return;
     int size = 0;
     CheckIpp(ippiFastMarchingGetBufferSize_8u32f_C1R(BwDistRoi(src), &size));
-    std::vector<Ipp8u> buffer(static_cast<size_t>(size));
+    std::unique_ptr<Ipp8u[]> buffer(new Ipp8u[static_cast<size_t>(size)]);
     CheckIpp(ippiFastMarching_8u32f_C1R(src.GetRowData(0), src.GetRowStep(), dst.GetRowData(0), dst.GetRowStep(),
-                                        BwDistRoi(src), radius, buffer.data()));
+                                        BwDistRoi(src), radius, buffer.get()));
 }
 
 void BwDistChamfer2d(const Array2dT<unsigned char>& src, Array2dT<float>& dst, int metric, int maskCode) {
