@@ -1,13 +1,14 @@
 // Binary morphology on a 2048 x 2048 image of random blobs, each timed against one
 // 3 x 3 erosion of the same image (the platform's ippiErode3x3 on a framed copy) in
 // the same iteration; the counter "ratio" is the operation's time over the erosion's.
-// The distance map runs through the embedded host: BwDistMex with "euclidean", the
-// binarisation, complement and result creation included.
+// Both operations run through the embedded host, result creation included: BwDistMex
+// with "euclidean", and BwMorphMex "thin" with a count of 1 and with Inf.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "ipp.h"
@@ -78,6 +79,27 @@ void BM_BwDistEuclidean(benchmark::State& state) {
     state.counters["ratio"] = ref > 0 ? op / ref : 0;
 }
 
+void BM_Thin(benchmark::State& state) {
+    BlobLoadOnce();
+    zoraru::Array image = zoraru::MakeLogical(Blobs(), {kBlobSide, kBlobSide});
+    zoraru::Array op = zoraru::MakeChar("thin");
+    zoraru::Array count = zoraru::MakeScalar(state.range(0) == 0 ? std::numeric_limits<double>::infinity() : 1.0);
+    BlobErosion erosion;
+    double t = 0, ref = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        zoraru::Result r = zoraru::Call("BwMorphMex", 1, {op.get(), image.get(), count.get()});
+        t += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (!r.ok()) state.SkipWithError(r.error.c_str());
+        ref += erosion.Run();
+    }
+    state.counters["op_ms"] = 1e3 * t / static_cast<double>(state.iterations());
+    state.counters["erode_ms"] = 1e3 * ref / static_cast<double>(state.iterations());
+    state.counters["ratio"] = ref > 0 ? t / ref : 0;
+}
+
 BENCHMARK(BM_BwDistEuclidean)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+// Argument 1: one "thin" step; 0: an infinite count.
+BENCHMARK(BM_Thin)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
