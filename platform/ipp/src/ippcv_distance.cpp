@@ -150,6 +150,71 @@ IppStatus TrueDistance(const Ipp8u* src, int srcStep, Ipp32f* dst, int dstStep, 
     return ippStsNoErr;
 }
 
+// ---- chamfer distance -------------------------------------------------------------
+
+struct ChamferStep {
+    int dx, dy;
+    float weight;
+};
+
+// The forward half of the mask (steps that precede a pixel in raster order); the
+// backward pass uses the same steps negated.
+int ChamferSteps(int kernel, const Ipp32f* metrics, ChamferStep* steps) {
+    int n = 0;
+    steps[n++] = {-1, 0, metrics[0]};
+    steps[n++] = {0, -1, metrics[0]};
+    steps[n++] = {-1, -1, metrics[1]};
+    steps[n++] = {1, -1, metrics[1]};
+    if (kernel == 5) {
+        steps[n++] = {-2, -1, metrics[2]};
+        steps[n++] = {2, -1, metrics[2]};
+        steps[n++] = {-1, -2, metrics[2]};
+        steps[n++] = {1, -2, metrics[2]};
+    }
+    return n;
+}
+
+IppStatus Chamfer(const Ipp8u* src, int srcStep, Ipp32f* dst, int dstStep, IppiSize roi, const Ipp32f* metrics,
+                  int kernel) {
+    if (src == nullptr || dst == nullptr || metrics == nullptr) return ippStsNullPtrErr;
+    if (roi.width <= 0 || roi.height <= 0) return ippStsSizeErr;
+    if (srcStep <= 0 || dstStep <= 0) return ippStsStepErr;
+    const int weights = kernel == 5 ? 3 : 2;
+    for (int k = 0; k < weights; ++k)
+        if (!(metrics[k] > 0.0f) || !std::isfinite(metrics[k])) return ippStsBadArgErr;
+    ChamferStep steps[8];
+    const int n = ChamferSteps(kernel, metrics, steps);
+    const int w = roi.width, h = roi.height;
+    const float infinity = std::numeric_limits<float>::infinity();
+    for (int y = 0; y < h; ++y) {
+        const Ipp8u* r = Row(src, srcStep, y);
+        float* d = Row(dst, dstStep, y);
+        for (int x = 0; x < w; ++x) d[x] = r[x] == 0 ? 0.0f : infinity;
+    }
+    // One pass; sign +1 forward (steps as listed), -1 backward (steps negated).
+    auto pass = [&](int sign) {
+        const int y0 = sign > 0 ? 0 : h - 1, y1 = sign > 0 ? h : -1;
+        const int x0 = sign > 0 ? 0 : w - 1, x1 = sign > 0 ? w : -1;
+        for (int y = y0; y != y1; y += sign) {
+            float* d = Row(dst, dstStep, y);
+            for (int x = x0; x != x1; x += sign) {
+                float v = d[x];
+                if (v == 0.0f) continue;
+                for (int k = 0; k < n; ++k) {
+                    const int nx = x + sign * steps[k].dx, ny = y + sign * steps[k].dy;
+                    if (nx < 0 || nx >= w || ny < 0 || ny >= h) continue;
+                    const float c = Row(dst, dstStep, ny)[nx] + steps[k].weight;
+                    if (c < v) v = c;
+                }
+                d[x] = v;
+            }
+        }
+    };
+    pass(1);
+    pass(-1);
+    return ippStsNoErr;
+}
+
 // ---- fast marching -----------------------------------------------------------------
 
 // Buffer: tentative distance (double per pixel), heap entries (key and pixel,
@@ -312,5 +377,26 @@ extern "C" IppStatus ippiFastMarching_8u32f_C1R(const Ipp8u* pSrc, int srcStep, 
         float* d = Row(pDst, dstStep, y);
         for (int x = 0; x < w; ++x) d[x] = static_cast<float>(dist[y * w + x]);
     }
+    return ippStsNoErr;
+}
+
+extern "C" IppStatus ippiDistanceTransform_3x3_8u32f_C1R(const Ipp8u* pSrc, int srcStep, Ipp32f* pDst, int dstStep,
+                                                         IppiSize roiSize, const Ipp32f* pMetrics) {
+    return krt::ipp::Chamfer(pSrc, srcStep, pDst, dstStep, roiSize, pMetrics, 3);
+}
+
+extern "C" IppStatus ippiDistanceTransform_5x5_8u32f_C1R(const Ipp8u* pSrc, int srcStep, Ipp32f* pDst, int dstStep,
+                                                         IppiSize roiSize, const Ipp32f* pMetrics) {
+    return krt::ipp::Chamfer(pSrc, srcStep, pDst, dstStep, roiSize, pMetrics, 5);
+}
+
+extern "C" IppStatus ippiGetDistanceTransformMask_32f(int kerSize, IppiNorm norm, Ipp32f* pMetrics) {
+    if (pMetrics == nullptr) return ippStsNullPtrErr;
+    if (kerSize != 3 && kerSize != 5) return ippStsMaskSizeErr;
+    if (norm != ippiNormL1 && norm != ippiNormInf) return ippStsNotSupportedModeErr;
+    const bool l1 = norm == ippiNormL1;
+    pMetrics[0] = 1.0f;
+    pMetrics[1] = l1 ? 2.0f : 1.0f;
+    if (kerSize == 5) pMetrics[2] = l1 ? 3.0f : 2.0f;
     return ippStsNoErr;
 }

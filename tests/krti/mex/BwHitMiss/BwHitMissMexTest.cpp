@@ -61,6 +61,7 @@ TEST_F(BwHitMissMexTest, AgainstTheDefinition) {
     const HitMissMask none = {1, 1, {false}};
     std::uint32_t state = 3;
     for (int trial = 0; trial < 4; ++trial) {
+        SetThreads(trial % 2 == 0 ? 1 : 4);
         const int m = 7 + trial, n = 9 - trial;
         std::vector<bool> bw(static_cast<size_t>(m * n));
         for (size_t i = 0; i < bw.size(); ++i) bw[i] = NextRandom(state) % 5 < 2;
@@ -75,6 +76,7 @@ TEST_F(BwHitMissMexTest, AgainstTheDefinition) {
         Array a = MaskArray(single), b = MaskArray(ring);
         EXPECT_TRUE(HitMiss(image, a, b)[0]) << "isolated pixel on the corner";
     }
+    SetThreads(4);
 }
 
 TEST_F(BwHitMissMexTest, CellsVolumesAndClasses) {

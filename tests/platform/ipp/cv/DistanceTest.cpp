@@ -1,8 +1,13 @@
-// Distance maps to the zero pixels: the exact Euclidean transform and fast marching.
+// Distance maps to the zero pixels: the exact Euclidean transform, fast marching and the
+// chamfer masks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "CvTestImage.h"
@@ -124,4 +129,113 @@ TEST(IppCvDistance, RefusesBadArguments) {
                                          buffer.data()),
               ippStsStepErr);
     EXPECT_TRUE(dst.MarginIntact());
+}
+
+namespace {
+
+// Smallest weighted path over the mask's steps, by repeated relaxation in double.
+std::vector<double> ChamferReference(const TestImage<Ipp8u>& src, const std::vector<std::array<double, 3>>& moves) {
+    const int w = src.w, h = src.h;
+    std::vector<double> d(static_cast<size_t>(w * h), std::numeric_limits<double>::infinity());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (src.at(x, y) == 0) d[x + w * y] = 0;
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (const auto& m : moves) {
+                    const int nx = x + static_cast<int>(m[0]), ny = y + static_cast<int>(m[1]);
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                    if (d[nx + w * ny] + m[2] < d[x + w * y]) {
+                        d[x + w * y] = d[nx + w * ny] + m[2];
+                        changed = true;
+                    }
+                }
+    }
+    return d;
+}
+
+std::vector<std::array<double, 3>> ChamferMoves(double a, double b, double c) {
+    std::vector<std::array<double, 3>> m;
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            const int ax = std::abs(dx), ay = std::abs(dy);
+            if (ax + ay == 0 || (ax == 2 && ay == 2) || (ax + ay == 2 && ax != ay)) continue;
+            const double wgt = ax + ay == 1 ? a : (ax == 1 && ay == 1) ? b : c;
+            if (wgt > 0) m.push_back({static_cast<double>(dx), static_cast<double>(dy), wgt});
+        }
+    return m;
+}
+
+}  // namespace
+
+TEST(IppCvDistance, ChamferMasksGiveTheNorms) {
+    Ipp32f l1[3] = {0, 0, 0}, inf[3] = {0, 0, 0}, small[2] = {0, 0};
+    ASSERT_EQ(ippiGetDistanceTransformMask_32f(5, ippiNormL1, l1), ippStsNoErr);
+    ASSERT_EQ(ippiGetDistanceTransformMask_32f(5, ippiNormInf, inf), ippStsNoErr);
+    ASSERT_EQ(ippiGetDistanceTransformMask_32f(3, ippiNormL1, small), ippStsNoErr);
+    EXPECT_EQ(std::vector<float>(l1, l1 + 3), (std::vector<float>{1, 2, 3}));
+    EXPECT_EQ(std::vector<float>(inf, inf + 3), (std::vector<float>{1, 1, 2}));
+    EXPECT_EQ(std::vector<float>(small, small + 2), (std::vector<float>{1, 2}));
+    EXPECT_EQ(ippiGetDistanceTransformMask_32f(4, ippiNormL1, l1), ippStsMaskSizeErr);
+    EXPECT_EQ(ippiGetDistanceTransformMask_32f(3, ippiNormL2, l1), ippStsNotSupportedModeErr);
+    // Scattered zeros (and a region whose zeros sit in one corner): the city-block and
+    // chessboard distances exactly, the quasi-Euclidean weights within float rounding.
+    const int w = 13, h = 9;
+    TestImage<Ipp8u> src(w, h, 1);
+    src.at(2, 1) = src.at(10, 6) = src.at(7, 8) = 0;
+    TestImage<Ipp32f> dst(w, h);
+    for (int kernel : {3, 5}) {
+        for (IppiNorm norm : {ippiNormL1, ippiNormInf}) {
+            Ipp32f m[3];
+            ASSERT_EQ(ippiGetDistanceTransformMask_32f(kernel, norm, m), ippStsNoErr);
+            const IppStatus st = kernel == 3
+                                     ? ippiDistanceTransform_3x3_8u32f_C1R(src.ptr(), src.step(), dst.ptr(),
+                                                                           dst.step(), src.size(), m)
+                                     : ippiDistanceTransform_5x5_8u32f_C1R(src.ptr(), src.step(), dst.ptr(),
+                                                                           dst.step(), src.size(), m);
+            ASSERT_EQ(st, ippStsNoErr);
+            EXPECT_TRUE(dst.MarginIntact());
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    int best = 1 << 20;
+                    for (auto [zx, zy] : {std::pair{2, 1}, std::pair{10, 6}, std::pair{7, 8}}) {
+                        const int dx = std::abs(x - zx), dy = std::abs(y - zy);
+                        best = std::min(best, norm == ippiNormL1 ? dx + dy : std::max(dx, dy));
+                    }
+                    EXPECT_EQ(dst.at(x, y), static_cast<float>(best)) << kernel << " " << x << "," << y;
+                }
+        }
+    }
+    const Ipp32f quasi[2] = {1.0f, 1.41421354f};
+    ASSERT_EQ(ippiDistanceTransform_3x3_8u32f_C1R(src.ptr(), src.step(), dst.ptr(), dst.step(), src.size(), quasi),
+              ippStsNoErr);
+    const std::vector<double> ref = ChamferReference(src, ChamferMoves(1.0, 1.41421354, 0.0));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) EXPECT_NEAR(dst.at(x, y), ref[x + w * y], 1e-5) << x << "," << y;
+    // A knight-step weight changes the 5 x 5 result: (1, 2) from a zero costs c.
+    TestImage<Ipp8u> one(5, 5, 1);
+    one.at(0, 0) = 0;
+    TestImage<Ipp32f> d5(5, 5);
+    const Ipp32f knight[3] = {1.0f, 1.5f, 2.25f};
+    ASSERT_EQ(ippiDistanceTransform_5x5_8u32f_C1R(one.ptr(), one.step(), d5.ptr(), d5.step(), one.size(), knight),
+              ippStsNoErr);
+    const std::vector<double> ref5 = ChamferReference(one, ChamferMoves(1.0, 1.5, 2.25));
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 5; ++x) EXPECT_FLOAT_EQ(d5.at(x, y), ref5[x + 5 * y]) << x << "," << y;
+    EXPECT_EQ(d5.at(1, 2), 2.25f);
+    // No zero pixel: +infinity; refused arguments write nothing.
+    TestImage<Ipp8u> none(3, 2, 4);
+    TestImage<Ipp32f> dn(3, 2);
+    ASSERT_EQ(ippiDistanceTransform_3x3_8u32f_C1R(none.ptr(), none.step(), dn.ptr(), dn.step(), none.size(), quasi),
+              ippStsNoErr);
+    EXPECT_EQ(dn.at(2, 1), std::numeric_limits<float>::infinity());
+    const Ipp32f bad[2] = {1.0f, 0.0f};
+    EXPECT_EQ(ippiDistanceTransform_3x3_8u32f_C1R(none.ptr(), none.step(), dn.ptr(), dn.step(), none.size(), bad),
+              ippStsBadArgErr);
+    EXPECT_EQ(ippiDistanceTransform_5x5_8u32f_C1R(none.ptr(), none.step(), dn.ptr(), dn.step(), {0, 2}, knight),
+              ippStsSizeErr);
+    EXPECT_EQ(ippiDistanceTransform_3x3_8u32f_C1R(nullptr, none.step(), dn.ptr(), dn.step(), none.size(), quasi),
+              ippStsNullPtrErr);
 }

@@ -1,0 +1,254 @@
+// The neighbourhood tables, each entry computed from the rule of its table.
+#include "Morphology/BwMorphTables.h"
+
+#include "Exception.h"
+#include "Morphology/NhoodIndex.h"
+
+namespace {
+
+// Pixel (dx, dy) of pattern i in the row-first numbering (the tables' own).
+bool LutPixel(int i, int dx, int dy) { return ((i >> (3 * (dx + 1) + (dy + 1))) & 1) != 0; }
+
+// The eight neighbours in cyclic order around the centre, starting at a 4-neighbour.
+const int kLutRingDx[8] = {1, 1, 0, -1, -1, -1, 0, 1};
+const int kLutRingDy[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+
+int LutNeighbours(int i) {
+    int n = 0;
+    for (int k = 0; k < 8; ++k) n += LutPixel(i, kLutRingDx[k], kLutRingDy[k]);
+    return n;
+}
+
+template <class Rule>
+void LutFill(VectorNT<unsigned char>& table, Rule rule) {
+    table.Init(512);
+    unsigned char* t = table.GetData();
+    for (int i = 0; i < 512; ++i) t[i] = rule(i) ? 1 : 0;
+}
+
+bool LutBridge(int i) {
+    if (LutPixel(i, 0, 0)) return true;
+    // Groups of set neighbours joined through neighbours at most one step apart.
+    int group[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    int groups = 0, set = 0;
+    for (int k = 0; k < 8; ++k) {
+        if (!LutPixel(i, kLutRingDx[k], kLutRingDy[k]) || group[k] != 0) continue;
+        group[k] = ++groups;
+        for (bool grown = true; grown;) {
+            grown = false;
+            for (int a = 0; a < 8; ++a) {
+                if (group[a] != groups) continue;
+                for (int b = 0; b < 8; ++b) {
+                    if (group[b] != 0 || !LutPixel(i, kLutRingDx[b], kLutRingDy[b])) continue;
+                    const int ddx = kLutRingDx[a] - kLutRingDx[b], ddy = kLutRingDy[a] - kLutRingDy[b];
+                    if (ddx >= -1 && ddx <= 1 && ddy >= -1 && ddy <= 1) {
+                        group[b] = groups;
+                        grown = true;
+                    }
+                }
+            }
+        }
+    }
+    for (int k = 0; k < 8; ++k) set += group[k] != 0;
+    if (groups < 2) return false;
+    if (set == 2) {
+        // Two corners of one side of the window.
+        int a = -1, b = -1;
+        for (int k = 0; k < 8; ++k)
+            if (group[k] != 0) (a < 0 ? a : b) = k;
+        const bool corners = kLutRingDx[a] != 0 && kLutRingDy[a] != 0 && kLutRingDx[b] != 0 && kLutRingDy[b] != 0;
+        if (corners && (kLutRingDx[a] == kLutRingDx[b] || kLutRingDy[a] == kLutRingDy[b])) return false;
+    }
+    return true;
+}
+
+bool LutDiag(int i) {
+    if (LutPixel(i, 0, 0)) return true;
+    for (int cx = -1; cx <= 1; cx += 2)
+        for (int cy = -1; cy <= 1; cy += 2)
+            if (LutPixel(i, cx, 0) && LutPixel(i, 0, cy) && !LutPixel(i, cx, cy)) return true;
+    return false;
+}
+
+bool LutClear4(int i) {
+    return !LutPixel(i, 1, 0) || !LutPixel(i, -1, 0) || !LutPixel(i, 0, 1) || !LutPixel(i, 0, -1);
+}
+
+bool LutShrink(int i) {
+    if (!LutPixel(i, 0, 0)) return false;
+    int y[10];
+    for (int k = 0; k < 8; ++k) y[k + 1] = LutPixel(i, kLutRingDx[k], kLutRingDy[k]) ? 0 : 1;
+    y[9] = y[1];
+    int n = 0;
+    for (int k = 1; k <= 7; k += 2) n += y[k] - y[k] * y[k + 1] * y[k + 2 > 8 ? 1 : k + 2];
+    return n == 1;
+}
+
+bool LutSpur(int i) {
+    if (LutPixel(i, 0, 0)) return false;
+    int clear = 0, first = -1;
+    for (int k = 0; k < 8; ++k)
+        if (!LutPixel(i, kLutRingDx[k], kLutRingDy[k])) ++clear;
+    if (clear < 1 || clear > 3) return false;
+    // The clear neighbours must follow each other around the centre: find a clear
+    // one whose predecessor is set, then count the run from it.
+    for (int k = 0; k < 8; ++k) {
+        const int p = (k + 7) % 8;
+        if (!LutPixel(i, kLutRingDx[k], kLutRingDy[k]) && LutPixel(i, kLutRingDx[p], kLutRingDy[p])) first = k;
+    }
+    if (first < 0) return false;
+    bool sameDx = true, sameDy = true;
+    for (int r = 0; r < clear; ++r) {
+        const int k = (first + r) % 8;
+        if (LutPixel(i, kLutRingDx[k], kLutRingDy[k])) return false;
+        sameDx = sameDx && kLutRingDx[k] == kLutRingDx[first];
+        sameDy = sameDy && kLutRingDy[k] == kLutRingDy[first];
+    }
+    return sameDx || sameDy;
+}
+
+// Thinning, on the column-first numbering: x_1 .. x_8 as the rule lists them.
+bool LutThinKept(int i, int k) {
+    auto b = [i](int dx, int dy) { return ((i >> ((dx + 1) + 3 * (dy + 1))) & 1) != 0; };
+    if (!b(0, 0)) return false;
+    const int ox[9] = {0, 0, -1, -1, -1, 0, 1, 1, 1};
+    const int oy[9] = {0, 1, 1, 0, -1, -1, -1, 0, 1};
+    int x[10];
+    for (int n = 1; n <= 8; ++n) x[n] = b(ox[n], oy[n]) ? 1 : 0;
+    x[9] = x[1];
+    int X = 0, P = 0, Q = 0;
+    for (int m = 1; m <= 4; ++m) {
+        X += x[2 * m - 1] == 0 && (x[2 * m] == 1 || x[2 * m + 1] == 1);
+        P += x[2 * m - 1] == 1 || x[2 * m] == 1;
+        Q += x[2 * m] == 1 || x[2 * m + 1] == 1;
+    }
+    const int least = P < Q ? P : Q;
+    const bool side = k == 1 ? ((x[2] || x[3] || !x[8]) && x[1]) : ((x[6] || x[7] || !x[4]) && x[5]);
+    const bool deleted = X == 1 && least >= 2 && least <= 3 && !side;
+    return !deleted;
+}
+
+}  // namespace
+
+void MakeBridgeLut(VectorNT<unsigned char>& table) { LutFill(table, LutBridge); }
+void MakeCleanLut(VectorNT<unsigned char>& table) {
+    LutFill(table, [](int i) { return LutPixel(i, 0, 0) && LutNeighbours(i) > 0; });
+}
+void MakeDiagLut(VectorNT<unsigned char>& table) { LutFill(table, LutDiag); }
+void MakeFattenLut(VectorNT<unsigned char>& table) {
+    LutFill(table, [](int i) { return LutPixel(i, 0, 0) || (LutNeighbours(i) > 0 && !LutBridge(i)); });
+}
+void MakeFillLut(VectorNT<unsigned char>& table) {
+    LutFill(table, [](int i) { return LutPixel(i, 0, 0) || !LutClear4(i); });
+}
+void MakeHBreakLut(VectorNT<unsigned char>& table) {
+    LutFill(table, [](int i) { return LutPixel(i, 0, 0) && i != 381 && i != 471; });
+}
+void MakeMajorityLut(VectorNT<unsigned char>& table) {
+    LutFill(table, [](int i) { return LutNeighbours(i) + LutPixel(i, 0, 0) >= 5; });
+}
+void MakePerim4Lut(VectorNT<unsigned char>& table) {
+    LutFill(table, [](int i) { return LutPixel(i, 0, 0) && LutClear4(i); });
+}
+void MakePerim8Lut(VectorNT<unsigned char>& table) {
+    LutFill(table, [](int i) { return LutPixel(i, 0, 0) && LutNeighbours(i) < 8; });
+}
+void MakeRemoveLut(VectorNT<unsigned char>& table) { MakePerim4Lut(table); }
+void MakeShrinkLut(VectorNT<unsigned char>& table) {
+    LutFill(table, LutShrink);
+    unsigned char* t = table.GetData();
+    for (int i = 0; i < 512; ++i) t[i] = t[i] != 0 ? 255 : 0;
+}
+void MakeIsolatedLut(VectorNT<unsigned char>& table) {
+    LutFill(table, [](int i) { return i == 16; });
+}
+void MakeSinglePixelLut(VectorNT<unsigned char>& table) {
+    LutFill(table, [](int i) { return i != 0 && (i & (i - 1)) == 0; });
+}
+void MakeSpurLut(VectorNT<unsigned char>& table) { LutFill(table, LutSpur); }
+void MakeThinLut(int k, VectorNT<unsigned char>& table) {
+    Require(k == 1 || k == 2, "Illegal Value");
+    LutFill(table, [k](int i) { return LutThinKept(i, k); });
+}
+
+namespace {
+
+// dst = half[src][code] over the region; the codes are all taken before dst is written.
+void LutApplySplit(const Array2dT<unsigned char>& src, Array2dT<unsigned char>& dst,
+                   const VectorNT<unsigned char>& table, const Array2dT<unsigned char>& code) {
+    Require(table.GetNumEl() == 512, "Sizes mismatch");
+    unsigned char half[2][256];
+    int n[2] = {0, 0};
+    const unsigned char* t = table.GetData();
+    for (int i = 0; i < 512; ++i) {
+        const int c = (i & 16) != 0 ? 1 : 0;
+        half[c][n[c]++] = t[i];
+    }
+    const int w = src.GetWidth(), h = src.GetHeight();
+    Require(dst.GetWidth() == w && dst.GetHeight() == h, "Sizes mismatch");
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* s = src.GetRowData(y);
+        const unsigned char* k = code.GetRowData(y);
+        unsigned char* d = dst.GetRowData(y);
+        for (int x = 0; x < w; ++x) d[x] = half[s[x] != 0 ? 1 : 0][k[x]];
+    }
+}
+
+bool LutSameImage(const Array2dT<unsigned char>& a, const Array2dT<unsigned char>& b) {
+    for (int y = 0; y < a.GetHeight(); ++y) {
+        const unsigned char* p = a.GetRowData(y);
+        const unsigned char* q = b.GetRowData(y);
+        for (int x = 0; x < a.GetWidth(); ++x)
+            if (p[x] != q[x]) return false;
+    }
+    return true;
+}
+
+void LutCopyImage(const Array2dT<unsigned char>& a, Array2dT<unsigned char>& b) {
+    for (int y = 0; y < a.GetHeight(); ++y) {
+        const unsigned char* p = a.GetRowData(y);
+        unsigned char* q = b.GetRowData(y);
+        for (int x = 0; x < a.GetWidth(); ++x) q[x] = p[x];
+    }
+}
+
+}  // namespace
+
+void ApplyNhoodLutPass(const Array2dT<unsigned char>& src, Array2dT<unsigned char>& dst,
+                       const VectorNT<unsigned char>& table, Array2dT<unsigned char>& index, bool transposeKernel) {
+    ComputeNhoodIndex8(src, index, transposeKernel);
+    if (static_cast<long long>(src.GetWidth()) * src.GetHeight() == 0) return;
+    LutApplySplit(src, dst, table, index);
+}
+
+void ApplyNhoodLut(const Array2dT<unsigned char>& src, Array2dT<unsigned char>& dst,
+                   const VectorNT<unsigned char>& table, int count) {
+    const int w = src.GetWidth(), h = src.GetHeight();
+    Require(dst.GetWidth() == w && dst.GetHeight() == h, "Sizes mismatch");
+    if (static_cast<long long>(w) * h == 0) return;
+    Array2dT<unsigned char> code(Size2d<int>(w, h), C1), prev(Size2d<int>(w, h), C1);
+    ApplyNhoodLutPass(src, dst, table, code, false);
+    for (int i = 1; i < count; ++i) {
+        LutCopyImage(dst, prev);
+        ApplyNhoodLutPass(prev, dst, table, code, false);
+        if (LutSameImage(dst, prev)) return;
+    }
+}
+
+void CopySubLattice(const Array2dT<unsigned char>& src, const Size2d<int>& srcStep, Array2dT<unsigned char>& dst,
+                    const Size2d<int>& dstStep, const Size2d<int>& srcStart, const Size2d<int>& dstStart) {
+    Require(srcStep.width > 0 && srcStep.height > 0, "Illegal value");
+    for (int n = 0;; ++n) {
+        const int sy = srcStart.height + n * srcStep.height;
+        if (sy >= src.GetHeight()) break;
+        const int dy = dstStart.height + n * dstStep.height;
+        Require(dy >= 0 && dy < dst.GetHeight(), "Sizes mismatch");
+        for (int m = 0;; ++m) {
+            const int sx = srcStart.width + m * srcStep.width;
+            if (sx >= src.GetWidth()) break;
+            const int dx = dstStart.width + m * dstStep.width;
+            Require(dx >= 0 && dx < dst.GetWidth(), "Sizes mismatch");
+            dst.GetRowData(dy)[dx] = src.GetRowData(sy)[sx];
+        }
+    }
+}

@@ -1,0 +1,95 @@
+// BwDist(BW[, metric])
+// The distance of every element of a two- or three-dimensional binary image to the
+// nearest set element, as a single array of the image's size. metric: "euclidean"
+// (default), "cityblock", "chessboard", "quasi-euclidean" or "fastmarching" (two
+// dimensions only), matched whole and without regard to case. Every non-zero element
+// of a non-logical image is set (NaN too). An image without any set element gives
+// +Inf everywhere, under every metric and in any number of dimensions.
+#include "ArrayNT.h"
+#include "CheckInput/CheckInput.h"
+#include "CheckInput/MexGateway.h"
+#include "Exception.h"
+#include "MatLink.h"
+#include "MexArrays.h"
+#include "Morphology/BwDist.h"
+#include "TypesConversion/ConvertMyArray.h"
+#include "TypesConversion/CreateMyNdArray.h"
+#include "TypesConversion/GetValue.h"
+
+namespace {
+
+const char* kBwDistMetricNames[] = {"euclidean", "cityblock", "chessboard", "quasi-euclidean", "fastmarching"};
+const int kBwDistMetricCodes[] = {dmEuclidean, dmCityBlock, dmChessboard, dmQuasiEuclidean, dmFastMarching};
+
+}  // namespace
+
+extern "C" void BwDistMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    RunMexBody([&] {
+        CSafeVector<mxArray*> outputs;
+        outputs.Attach(nlhs > 0 ? nlhs : 0, plhs);
+        CheckArgsCount("BwDist", nlhs, 1, 1, nrhs, 1, 2, 0);
+        MexArgs args(2);
+        for (int k = 0; k < nrhs; ++k) args[k] = GetMyA(prhs[k]);
+        ArgumentTable table(2);
+        table.names[0] = "bwImage";
+        table.classes[0] = csNumericArray | csLogical;
+        table.attributes[0] = at3d;
+        table.names[1] = "metric";
+        table.classes[1] = csChar;
+        table.attributes[1] = atVector;
+        table.defaults[1] = SimpleArray("euclidean");
+        table.strings[1].strings = kBwDistMetricNames;
+        table.strings[1].values = kBwDistMetricCodes;
+        table.strings[1].count = 5;
+        CheckArguments(args, table, 0);
+        AutoPtr<myArray> image(args[0]), metricArg(args[1]);
+        CVector2<int> dims;
+        GetMyDims(image, dims);
+        AutoPtr<myArray> output = CreateMyNdArray(dims, MyType(mtSingle), false);
+        AssignOutput(outputs, output, 0);
+        if (image->GetNumberOfElements() == 0) return;
+        int metric = 0;
+        GetValue(metricArg, metric, 0);
+        Require(static_cast<unsigned>(metric) <= 4u, "Unsupported norm type");
+        const bool logical = image->GetIppDataType() == ipp1u;
+        if (dims.GetSize() <= 2) {
+            const int M = dims[0], N = dims[1];
+            Array2dT<unsigned char> bw;
+            if (logical) {
+                GetArray2dT(image, bw);
+            } else {
+                bw.Init(Size2d<int>(M, N), C1);
+                ConvertMyArrayToBinary(image, bw, true);
+            }
+            Array2dT<float> result;
+            GetArray2dT(output, result);
+            // The platform measures from zero pixels: pass the complement.
+            Array2dT<unsigned char> complement(Size2d<int>(M, N), C1);
+            for (int y = 0; y < N; ++y) {
+                const unsigned char* s = bw.GetRowData(y);
+                unsigned char* c = complement.GetRowData(y);
+                for (int x = 0; x < M; ++x) c[x] = s[x] == 0 ? 255 : 0;
+            }
+            if (metric == dmEuclidean)
+                BwDistEuclidean2d(complement, result);
+            else if (metric == dmFastMarching)
+                BwDistFastMarching2d(complement, result, 0.05f);
+            else
+                BwDistChamfer2d(complement, result, metric, 3);
+        } else {
+            ArrayNT<unsigned char> bw;
+            if (logical) {
+                GetArrayNT(image, bw);
+            } else {
+                bw.Init(dims);
+                ConvertMyArrayToBinary(image, bw, true);
+            }
+            ArrayNT<float> result;
+            GetArrayNT(output, result);
+            if (metric == dmEuclidean)
+                BwDistEuclideanN(bw, result);
+            else
+                BwDistChamferN(bw, result, metric);
+        }
+    });
+}

@@ -1,0 +1,202 @@
+// BwDistMex end to end against distances computed here by trying every set element:
+// each metric on matrices and volumes, images without a set element (+Inf on every
+// path), distances beyond 10000, metric names, image classes, empty images, 1 and 4
+// threads, and refused arguments.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "MexTestSupport.h"
+#include "MorphTestSupport.h"
+
+using zoraru::Array;
+
+namespace {
+
+const float kInf = std::numeric_limits<float>::infinity();
+
+// Distance under a metric from a difference of subscripts.
+double MetricDistance(const std::string& metric, int a, int b, int c) {
+    int d[3] = {std::abs(a), std::abs(b), std::abs(c)};
+    std::sort(d, d + 3);  // d[2] largest
+    if (metric == "cityblock") return d[0] + d[1] + d[2];
+    if (metric == "chessboard") return d[2];
+    if (metric == "quasi-euclidean")  // the chamfer path of axis, diagonal and corner steps
+        return (d[2] - d[1]) + std::sqrt(2.0) * (d[1] - d[0]) + std::sqrt(3.0) * d[0];
+    return std::sqrt(static_cast<double>(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]));
+}
+
+std::vector<double> ReferenceDistance(const std::vector<bool>& bw, std::vector<unsigned> dims,
+                                      const std::string& metric) {
+    while (dims.size() < 3) dims.push_back(1);
+    const int d0 = dims[0], d1 = dims[1], d2 = dims[2];
+    std::vector<double> out(bw.size(), std::numeric_limits<double>::infinity());
+    for (int z = 0; z < d2; ++z)
+        for (int y = 0; y < d1; ++y)
+            for (int x = 0; x < d0; ++x)
+                for (int c = 0; c < d2; ++c)
+                    for (int b = 0; b < d1; ++b)
+                        for (int a = 0; a < d0; ++a)
+                            if (bw[a + d0 * (b + d1 * c)]) {
+                                double& o = out[x + d0 * (y + d1 * z)];
+                                o = std::min(o, MetricDistance(metric, x - a, y - b, z - c));
+                            }
+    return out;
+}
+
+std::vector<bool> RandomDistImage(size_t n, std::uint32_t seed, int oneIn) {
+    std::vector<bool> v(n);
+    for (size_t i = 0; i < n; ++i) v[i] = NextRandom(seed) % oneIn == 0;
+    return v;
+}
+
+class BwDistMexTest : public EntryPointTest {
+protected:
+    std::vector<float> Dist(const Array& image, const char* metric = nullptr) {
+        Array m = zoraru::MakeChar(metric != nullptr ? metric : "");
+        std::vector<const mxArray*> in = {image.get()};
+        if (metric != nullptr) in.push_back(m.get());
+        zoraru::Result r = Call("BwDistMex", 1, in);
+        EXPECT_TRUE(r.ok()) << r.error;
+        if (!r.ok()) return {};
+        EXPECT_EQ(_mx2qv_GetClassID(r.outputs[0].get()), zoraru::kSingleClass);
+        EXPECT_EQ(zoraru::Dims(r.outputs[0].get()), zoraru::Dims(image.get()));
+        return zoraru::Real<float>(r.outputs[0].get());
+    }
+    void ExpectDistances(const std::vector<float>& got, const std::vector<double>& want, const char* metric) {
+        ASSERT_EQ(got.size(), want.size()) << metric;
+        const bool exact = std::string(metric) == "cityblock" || std::string(metric) == "chessboard";
+        for (size_t i = 0; i < got.size(); ++i) {
+            if (exact || std::isinf(want[i]))
+                EXPECT_EQ(got[i], static_cast<float>(want[i])) << metric << " " << i;
+            else
+                EXPECT_NEAR(got[i], want[i], 2e-5 * (1 + want[i])) << metric << " " << i;
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(BwDistMexTest, MetricsAgainstTheDefinition) {
+    const std::vector<unsigned> plane = {9, 11}, volume = {6, 5, 4};
+    const std::vector<bool> p = RandomDistImage(9 * 11, 3, 9), v = RandomDistImage(6 * 5 * 4, 8, 13);
+    Array pa = zoraru::MakeLogical(p, plane), va = zoraru::MakeLogical(v, volume);
+    for (int threads : {1, 4}) {
+        SetThreads(threads);
+        for (const char* metric : {"euclidean", "cityblock", "chessboard", "quasi-euclidean"}) {
+            ExpectDistances(Dist(pa, metric), ReferenceDistance(p, plane, metric), metric);
+            ExpectDistances(Dist(va, metric), ReferenceDistance(v, volume, metric), metric);
+        }
+    }
+    SetThreads(4);
+    // The Euclidean distance is exact: the square root of an integer, rounded once.
+    const std::vector<float> e = Dist(pa), ev = Dist(va);
+    const std::vector<double> re = ReferenceDistance(p, plane, "euclidean"), rev = ReferenceDistance(v, volume, "");
+    for (size_t i = 0; i < e.size(); ++i) EXPECT_EQ(e[i], static_cast<float>(re[i])) << i;
+    for (size_t i = 0; i < ev.size(); ++i) EXPECT_EQ(ev[i], static_cast<float>(rev[i])) << i;
+    // One set voxel at the corner of 5 x 5 x 5: the far corner, an axis and a diagonal.
+    std::vector<bool> corner(125, false);
+    corner[0] = true;
+    const std::vector<float> c = Dist(zoraru::MakeLogical(corner, {5, 5, 5}));
+    EXPECT_EQ(c[124], std::sqrt(48.0f));
+    EXPECT_EQ(c[3], 3.0f);
+    EXPECT_EQ(c[6], std::sqrt(2.0f));
+    // Rows and columns go the two-dimensional way.
+    const std::vector<bool> row = {0, 0, 1, 0, 0, 0, 1};
+    for (const char* metric : {"euclidean", "cityblock", "fastmarching"}) {
+        EXPECT_EQ(Dist(zoraru::MakeLogical(row, {1, 7}), metric), (std::vector<float>{2, 1, 0, 1, 2, 1, 0})) << metric;
+        EXPECT_EQ(Dist(zoraru::MakeLogical(row, {7, 1}), metric), (std::vector<float>{2, 1, 0, 1, 2, 1, 0})) << metric;
+    }
+}
+
+TEST_F(BwDistMexTest, FastMarchingFarAndNone) {
+    // Fast marching from one pixel: exact along its row and column, never below the
+    // Euclidean distance and within a pixel of it elsewhere.
+    std::vector<bool> one(7 * 8, false);
+    one[3 + 7 * 2] = true;
+    const std::vector<float> fm = Dist(zoraru::MakeLogical(one, {7, 8}), "FastMarching");
+    const std::vector<double> eu = ReferenceDistance(one, {7, 8}, "euclidean");
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 7; ++x) {
+            const size_t i = x + 7 * y;
+            if (x == 3 || y == 2) {
+                EXPECT_EQ(fm[i], static_cast<float>(eu[i])) << x << "," << y;
+            }
+            EXPECT_GE(fm[i], eu[i] - 1e-5) << x << "," << y;
+            EXPECT_LE(fm[i], eu[i] + 1.0) << x << "," << y;
+        }
+    // No set element: +Inf on every path; all set: zeros.
+    Array none2 = zoraru::MakeLogical(std::vector<bool>(12, false), {3, 4});
+    Array none3 = zoraru::MakeNumeric<double>(std::vector<double>(24, 0), {3, 4, 2});
+    Array all3 = zoraru::MakeNumeric<std::uint8_t>(std::vector<std::uint8_t>(24, 7), {2, 4, 3});
+    for (const char* metric : {"euclidean", "cityblock", "chessboard", "quasi-euclidean", "fastmarching"}) {
+        EXPECT_EQ(Dist(none2, metric), std::vector<float>(12, kInf)) << metric;
+        if (std::string(metric) != "fastmarching") {
+            EXPECT_EQ(Dist(none3, metric), std::vector<float>(24, kInf)) << metric;
+            EXPECT_EQ(Dist(all3, metric), std::vector<float>(24, 0)) << metric;
+        }
+    }
+    // Distances beyond 10000 in a volume (squares beyond 10^8): a line of 10003 voxels
+    // set at one end only.
+    const unsigned n = 10003;
+    std::vector<bool> line(2 * n, false);
+    line[0] = true;
+    Array far = zoraru::MakeLogical(line, {1, n, 2});
+    for (const char* metric : {"euclidean", "cityblock", "chessboard"}) {
+        const std::vector<float> d = Dist(far, metric);
+        EXPECT_EQ(d[n - 1], 10002.0f) << metric;
+        EXPECT_EQ(d[n], 1.0f) << metric;
+        EXPECT_EQ(d[2 * n - 1], std::string(metric) == "cityblock" ? 10003.0f
+                                 : std::string(metric) == "chessboard"
+                                     ? 10002.0f
+                                     : static_cast<float>(std::sqrt(10002.0 * 10002.0 + 1)))
+            << metric;
+    }
+}
+
+TEST_F(BwDistMexTest, NamesClassesAndEmptyImages) {
+    const std::vector<bool> p = RandomDistImage(8 * 6, 17, 7);
+    Array logical = zoraru::MakeLogical(p, {8, 6});
+    // Names ignore case; the default is euclidean.
+    EXPECT_EQ(Dist(logical, "CityBlock"), Dist(logical, "cityblock"));
+    EXPECT_EQ(Dist(logical), Dist(logical, "EUCLIDEAN"));
+    // Every non-zero element of another class is set, NaN and negative values too.
+    std::vector<double> values(p.size());
+    for (size_t i = 0; i < p.size(); ++i) values[i] = p[i] ? (i % 3 == 0 ? -2.0 : i % 3 == 1 ? NAN : 0.5) : 0.0;
+    EXPECT_EQ(Dist(zoraru::MakeNumeric<double>(values, {8, 6}), "chessboard"), Dist(logical, "chessboard"));
+    std::vector<std::int16_t> shorts(p.size());
+    for (size_t i = 0; i < p.size(); ++i) shorts[i] = p[i] ? -300 : 0;
+    EXPECT_EQ(Dist(zoraru::MakeNumeric<std::int16_t>(shorts, {8, 6})), Dist(logical));
+    // Empty images: an empty single array of the same dimensions, whatever the metric.
+    EXPECT_TRUE(Dist(zoraru::MakeLogical({}, {0, 4}), "fastmarching").empty());
+    EXPECT_TRUE(Dist(zoraru::MakeNumeric<double>({}, {2, 0, 3}), "cityblock").empty());
+    EXPECT_TRUE(Dist(zoraru::MakeChar("", {0, 0})).empty());
+}
+
+TEST_F(BwDistMexTest, RefusedArguments) {
+    Array image = zoraru::MakeLogical({1, 0, 0, 1}, {2, 2});
+    Array volume = zoraru::MakeLogical(std::vector<bool>(8, true), {2, 2, 2});
+    Array city = zoraru::MakeChar("city"), fm = zoraru::MakeChar("fastmarching");
+    EXPECT_NE(ErrorOf("BwDistMex", 1, {image.get(), city.get()}).find("expected to be one of the following strings"),
+              std::string::npos);
+    EXPECT_EQ(ErrorOf("BwDistMex", 1, {volume.get(), fm.get()}), Msg("Illegal value"));
+    Array four = zoraru::MakeLogical(std::vector<bool>(16, true), {2, 2, 2, 2});
+    EXPECT_EQ(ErrorOf("BwDistMex", 1, {four.get()}),
+              Msg("Error while checking input argument #1, \"bwImage\"\nExpecting 3d array."));
+    Array number = zoraru::MakeScalar(1);
+    EXPECT_NE(ErrorOf("BwDistMex", 1, {image.get(), number.get()}).find("Expecting one of the types:"),
+              std::string::npos);
+    Array matrix = zoraru::MakeChar("abcd", {2, 2});
+    EXPECT_NE(ErrorOf("BwDistMex", 1, {image.get(), matrix.get()}).find("Instead it have value:'abcd'"),
+              std::string::npos);
+    Array empty = zoraru::MakeChar("", {0, 0});
+    EXPECT_EQ(ErrorOf("BwDistMex", 1, {image.get(), empty.get()}), Msg("Position is out of range"));
+    Array cell = zoraru::MakeCell({1, 1});
+    EXPECT_NE(ErrorOf("BwDistMex", 1, {cell.get()}).find("Expecting one of the types:"), std::string::npos);
+    EXPECT_EQ(ErrorOf("BwDistMex", 0, {image.get()}), Msg("BwDist: number of output arguments must be at least 1."));
+    EXPECT_EQ(ErrorOf("BwDistMex", 1, {image.get(), city.get(), city.get()}),
+              Msg("BwDist: number of input arguments must be at most 2."));
+}
