@@ -289,14 +289,29 @@ void CEdgeDetector::CannyThresholds(const Array2dT<float>& magnitude, double& lo
     CheckIpp(ippiMax(magnitude, &largest));
     VectorNT<float> levels(65);
     for (int i = 0; i <= 64; ++i) levels.GetData()[i] = static_cast<float>(i * static_cast<double>(largest) / 65.0);
-    VectorNT<int> counts(64);
-    CheckIpp(ippiHistogramRange(magnitude, counts, levels));
+    // The counts of the range histogram (level[k] <= v < level[k + 1]), each value's
+    // bin found from its quotient by the level step and settled on the levels.
+    long long counts[64] = {};
+    const float* level = levels.GetData();
+    const double step = static_cast<double>(largest) / 65.0;
+    for (int y = 0; y < magnitude.GetHeight(); ++y) {
+        const float* row = magnitude.GetRowData(y);
+        for (int x = 0; x < magnitude.GetWidth(); ++x) {
+            const float v = row[x];
+            if (!(v >= level[0] && v < level[64])) continue;
+            int k = static_cast<int>(static_cast<double>(v) / step);
+            k = k < 0 ? 0 : (k > 63 ? 63 : k);
+            while (k > 0 && v < level[k]) --k;
+            while (k < 63 && v >= level[k + 1]) ++k;
+            ++counts[k];
+        }
+    }
     const float pixels = static_cast<float>(static_cast<double>(magnitude.GetWidth()) * magnitude.GetHeight());
     const long long limit = static_cast<long long>(pixels * 0.7f);
     long long sum = 0;
     int n = 0;
     for (int k = 0; k < 64; ++k) {
-        sum += counts.GetData()[k];
+        sum += counts[k];
         ++n;
         if (sum > limit) break;
     }
