@@ -100,10 +100,13 @@ void HaarDetector::SetStage(int index, float threshold, const CVector2<IppiRect>
     stage.corners.resize(stage.rectangles.size());
     for (size_t r = 0; r < stage.rectangles.size(); ++r) {
         const IppiRect& q = stage.rectangles[r];
-        stage.corners[r] = {q.x, q.y, q.x + q.width, q.y + q.height};
+        // Extents beyond any image are kept at INT_MAX / 2: such a stage finds nothing.
+        const long long right = std::min<long long>(static_cast<long long>(q.x) + q.width, INT_MAX / 2);
+        const long long bottom = std::min<long long>(static_cast<long long>(q.y) + q.height, INT_MAX / 2);
+        stage.corners[r] = {q.x, q.y, static_cast<int>(right), static_cast<int>(bottom)};
         if (!HaarHasArea(q)) continue;
-        stage.extentWidth = std::max(stage.extentWidth, q.x + q.width);
-        stage.extentHeight = std::max(stage.extentHeight, q.y + q.height);
+        stage.extentWidth = std::max(stage.extentWidth, static_cast<int>(right));
+        stage.extentHeight = std::max(stage.extentHeight, static_cast<int>(bottom));
     }
     baseWidth = std::max(baseWidth, stage.extentWidth);
     baseHeight = std::max(baseHeight, stage.extentHeight);

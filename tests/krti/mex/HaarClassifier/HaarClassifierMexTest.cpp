@@ -98,6 +98,17 @@ TEST_F(Haar, TwoRectangleStageByHand) {
     zoraru::Result r3 = Call("HaarClassifierMex", 1, {img.get(), model3.get()});
     ASSERT_TRUE(r3.ok()) << r3.error;
     EXPECT_EQ(zoraru::Real<double>(r3.outputs[0].get()), Rows(want));
+    // A stage without classifiers totals 0: it accepts when its threshold is below 0.
+    Stage empty = {-1, {}, {}, {}, {}, {}, {}};
+    Array withEmpty = Model({BandStage(), empty});
+    zoraru::Result re = Call("HaarClassifierMex", 1, {img.get(), withEmpty.get()});
+    ASSERT_TRUE(re.ok()) << re.error;
+    EXPECT_EQ(zoraru::Real<double>(re.outputs[0].get()), Rows(want));
+    empty.threshold = 0.5;
+    Array rejecting = Model({BandStage(), empty});
+    zoraru::Result rr = Call("HaarClassifierMex", 1, {img.get(), rejecting.get()});
+    ASSERT_TRUE(rr.ok()) << rr.error;
+    EXPECT_EQ(zoraru::detail::Count(rr.outputs[0].get()), 0u);
     // Two stages: the second rejects everything.
     Stage never = AcceptingStage();
     never.threshold = 0.5;
@@ -126,6 +137,13 @@ TEST_F(Haar, AcceptingStageAtScalesOneAndTwo) {
     zoraru::Result none = Call("HaarClassifierMex", 1, {img.get(), model.get(), scale.get(), big.get()});
     ASSERT_TRUE(none.ok()) << none.error;
     EXPECT_EQ(zoraru::detail::Count(none.outputs[0].get()), 0u);
+    // A rectangle reaching beyond any image: no window fits, nothing found.
+    Stage far = AcceptingStage();
+    far.rects[1] = {2000000000, 2000000000, 2000000000, 2000000000};
+    Array farModel = Model({far});
+    zoraru::Result f = Call("HaarClassifierMex", 1, {img.get(), farModel.get()});
+    ASSERT_TRUE(f.ok()) << f.error;
+    EXPECT_EQ(zoraru::detail::Count(f.outputs[0].get()), 0u);
 }
 
 TEST_F(Haar, Masks) {
