@@ -273,10 +273,11 @@ void CEdgeDetector::CannyGradient(const Array2dT<float>& src, Array2dT<float>& m
     const Size2d<int> size = src.GetRoiSize();
     const Margins2d margins(5, 5, 5, 5);
     Array2dT<float> rows(size, margins, C1), smooth(size, margins, C1);
-    CheckIpp(ippiFilterRow(src, rows, EdgeCannySmoothing(true), 4));
+    // Every pass goes through the block-parallel filter, which gives the platform
+    // filter's result (the row filter's too: the same taps in the same order) for
+    // every block split.
+    ImFilter(src, rows, EdgeCannySmoothing(true), Point2d<int>(4, 0));
     FillBorders(rows, kBorderReplicate, 0.0f);
-    // The column pass and the derivatives go through the block-parallel filter, which
-    // gives the platform filter's result for every block split.
     ImFilter(rows, smooth, EdgeCannySmoothing(false), Point2d<int>(0, 4));
     FillBorders(smooth, kBorderReplicate, 0.0f);
     ImFilter(smooth, dx, EdgeCannyDerivative(false), Point2d<int>(4, 4));
