@@ -196,6 +196,7 @@ IppStatus ippiMinMax(const Array2dT<int>& src, int* min, int* max) {
                                return ippsMinMaxIndx_32s(row, n, lo, &loAt, hi, &hiAt);
                            });
 }
+IppStatus ippiMinMaxIndx(const Array2dT<int>& src, int* min, int* max) { return ippiMinMax(src, min, max); }
 IppStatus ippiMinMax(const Array2dT<double>& src, double* min, double* max) {
     return MinMaxRows<double>(src, min, max, DBL_MAX, -DBL_MAX, ippsMinMax_64f);
 }

@@ -11,6 +11,8 @@
 // largest value for a minimum, its lowest for a maximum, position (-1, -1)) and keep
 // them for an ROI without rows. Row loops return the first error of their calls, else
 // the largest warning.
+// ippiMinMaxIndx (int): the region scanned row by row with ippsMinMaxIndx_32s, the
+// minimum starting at 2147483647 and the maximum at -2147483648.
 // ippiMaxIndx: position[0] = x, position[1] = y from the ROI origin; the first row
 // reaching the maximum keeps it.
 // ippiMinEvery (Src, SrcDst): SrcDst = the smaller of SrcDst and Src ("Sizes mismatch");
@@ -50,6 +52,7 @@ IppStatus ippiMinMax(const Array2dT<int>& src, int* min, int* max);
 IppStatus ippiMinMax(const Array2dT<float>& src, float* min, float* max);
 IppStatus ippiMinMax(const Array2dT<double>& src, double* min, double* max);
 
+IppStatus ippiMinMaxIndx(const Array2dT<int>& src, int* min, int* max);
 IppStatus ippiMaxIndx(const Array2dT<float>& src, float* max, int* position);
 IppStatus ippiMaxIndx(const Array2dT<double>& src, double* max, int* position);
 

@@ -69,6 +69,22 @@ void RangeMapInt32(const ArrayNT<int>& source, ArrayNT<unsigned char>& destinati
     });
 }
 
+// Integer elements into int32, saturated at its range.
+template <class S>
+void SaturateIntoInt32(const ArrayNT<S>& source, ArrayNT<int>& destination) {
+    ForEachRow(source, destination, [](const S* s, int* d, int n) {
+        for (int x = 0; x < n; ++x) {
+            if constexpr (std::is_signed_v<S>) {
+                const std::int64_t v = static_cast<std::int64_t>(s[x]);
+                d[x] = v < INT32_MIN ? INT32_MIN : (v > INT32_MAX ? INT32_MAX : static_cast<int>(v));
+            } else {
+                const std::uint64_t v = static_cast<std::uint64_t>(s[x]);
+                d[x] = v > static_cast<std::uint64_t>(INT32_MAX) ? INT32_MAX : static_cast<int>(v);
+            }
+        }
+    });
+}
+
 // The region of an int16 destination receives the int16 elements unchanged.
 void CopyShort(const ArrayNT<short>& source, ArrayNT<short>& destination) {
     ForEachRow(source, destination, [](const short* s, short* d, int n) {
@@ -206,11 +222,17 @@ void ConvertMyArray(const AutoPtr<myArray>& source, ArrayNT<unsigned short>& des
 void ConvertMyArray(const AutoPtr<myArray>& source, ArrayNT<int>& destination) {
     if (!Prepare(source, destination)) return;
     auto rule = [&](const auto& view) { CastImage(view, destination); };
+    auto saturate = [&](const auto& view) { SaturateIntoInt32(view, destination); };
     switch (source->GetIppDataType()) {
         case ipp1u:
         case ipp8u: FromSource<unsigned char>(source, destination, rule); break;
+        case ipp8s: FromSource<signed char>(source, destination, saturate); break;
         case ipp16u: FromSource<unsigned short>(source, destination, rule); break;
         case ipp16s: FromSource<short>(source, destination, rule); break;
+        case ipp32u: FromSource<unsigned int>(source, destination, saturate); break;
+        case ipp32s: FromSource<int>(source, destination, saturate); break;
+        case ipp64u: FromSource<std::uint64_t>(source, destination, saturate); break;
+        case ipp64s: FromSource<std::int64_t>(source, destination, saturate); break;
         case ipp32f: FromSource<float>(source, destination, rule); break;
         case ipp64f: FromSource<double>(source, destination, rule); break;
         default: Refuse();

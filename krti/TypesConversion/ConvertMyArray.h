@@ -15,7 +15,8 @@
 //   into int16 (range mapping): 32- and 64-bit integers refused.
 //   into uint16: range mapping with `scale`; values kept (negative values 0) without,
 //   where int8 is refused ("Unsupported type").
-//   into int32 (values kept): logical, uint8, uint16, int16, single and double.
+//   into int32 (values kept): every numeric class and logical; integers beyond the
+//   int32 range saturate.
 //   into float and double: every class; the 64-bit integers by value only.
 //   ConvertMyArrayToBinary: 255 (1 with `unitMask`) where the element is not zero,
 //   for every class; NaN counts as not zero.

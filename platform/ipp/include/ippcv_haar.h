@@ -5,11 +5,12 @@
  * from pFeature, with their weights from pWeight), the threshold pThreshold[k]
  * and the results pVal1[k] (below the threshold) and pVal2[k] (above it).
  * ippiGetHaarClassifierSize_32f gives the smallest window that holds every
- * rectangle: the largest x + width and the largest y + height.
+ * rectangle: the largest x + width and the largest y + height (rectangles of
+ * width or height 0 add nothing).
  * ippiHaarClassifierFree_32f releases a state (null is accepted).
  *
  * Statuses: ippStsNullPtrErr; ippStsSizeErr for length <= 0, a count <= 0, or a
- * rectangle with a negative x or y or a width or height <= 0;
+ * rectangle with a negative x, y, width or height;
  * ippStsMemAllocErr when no memory is left. No state is made on an error. */
 #ifndef KRT_IPPCV_HAAR_H
 #define KRT_IPPCV_HAAR_H

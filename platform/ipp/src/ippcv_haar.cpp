@@ -36,7 +36,9 @@ extern "C" IppStatus ippiHaarClassifierInitAlloc_32f(IppiHaarClassifier_32f** pS
     IppiSize size{0, 0};
     for (std::int64_t r = 0; r < total; ++r) {
         const IppiRect& rc = pFeature[r];
-        if (rc.x < 0 || rc.y < 0 || rc.width <= 0 || rc.height <= 0) return ippStsSizeErr;
+        if (rc.x < 0 || rc.y < 0 || rc.width < 0 || rc.height < 0) return ippStsSizeErr;
+        // A rectangle without area adds nothing to a window, nor to its size.
+        if (rc.width == 0 || rc.height == 0) continue;
         const std::int64_t right = static_cast<std::int64_t>(rc.x) + rc.width;
         const std::int64_t bottom = static_cast<std::int64_t>(rc.y) + rc.height;
         if (right > INT32_MAX || bottom > INT32_MAX) return ippStsSizeErr;

@@ -124,7 +124,7 @@ TEST_F(ConvertMyArrayTest, MembersAndTheirRefusals) {
     Array u32 = Row<std::uint32_t>({1, 2});
     EXPECT_EQ(ErrorOf([&] { ConvertMyArray(Held(u32), u8); }), refused);
 
-    // int32 member: values kept, rounded to nearest; int8 and int32 have no rule.
+    // int32 member: values kept, rounded to nearest, saturated; every numeric class.
     VectorNT<int> i(2);
     Array halves = Row<double>({2.5, -1e12});
     ConvertMyArray(Held(halves), i);
@@ -132,8 +132,18 @@ TEST_F(ConvertMyArrayTest, MembersAndTheirRefusals) {
     Array mask = zoraru::MakeLogical({true, false}, {1, 2});
     ConvertMyArray(Held(mask), i);
     EXPECT_EQ(Values<int>(i), (std::vector<int>{1, 0}));
-    EXPECT_EQ(ErrorOf([&] { ConvertMyArray(Held(i32), i); }), refused);
-    EXPECT_EQ(ErrorOf([&] { ConvertMyArray(Held(i8), i); }), refused);
+    ConvertMyArray(Held(i32), i);
+    EXPECT_EQ(Values<int>(i), (std::vector<int>{300, -2147483647 - 1}));
+    ConvertMyArray(Held(i8), i);
+    EXPECT_EQ(Values<int>(i), (std::vector<int>{-128, 127}));
+    Array u32Big = Row<std::uint32_t>({7, 4000000000u});
+    ConvertMyArray(Held(u32Big), i);
+    EXPECT_EQ(Values<int>(i), (std::vector<int>{7, 2147483647}));
+    Array i64Wide = Row<std::int64_t>({-5000000000ll, 9});
+    ConvertMyArray(Held(i64Wide), i);
+    EXPECT_EQ(Values<int>(i), (std::vector<int>{-2147483647 - 1, 9}));
+    ConvertMyArray(Held(u64), i);
+    EXPECT_EQ(Values<int>(i), (std::vector<int>{5, 2147483647}));
 
     // int16 member: int16 copied, 32-bit classes refused.
     VectorNT<short> s(2);

@@ -21,6 +21,23 @@ TEST(IppCvHaar, SizeIsTheExtentOfAllRectangles) {
     EXPECT_EQ(ippiHaarClassifierFree_32f(nullptr), ippStsNoErr);
 }
 
+TEST(IppCvHaar, RectanglesWithoutAreaAddNothing) {
+    const IppiRect rects[2] = {{0, 0, 3, 2}, {9, 9, 0, 4}};
+    const Ipp32f weights[2] = {1, -1}, t[1] = {0}, b[1] = {0}, a[1] = {0};
+    const int counts[1] = {2};
+    IppiHaarClassifier_32f* state = nullptr;
+    ASSERT_EQ(ippiHaarClassifierInitAlloc_32f(&state, rects, weights, t, b, a, counts, 1), ippStsNoErr);
+    IppiSize size{0, 0};
+    ASSERT_EQ(ippiGetHaarClassifierSize_32f(state, &size), ippStsNoErr);
+    EXPECT_EQ(size.width, 3);
+    EXPECT_EQ(size.height, 2);
+    EXPECT_EQ(ippiHaarClassifierFree_32f(state), ippStsNoErr);
+    const IppiRect negative[2] = {{0, 0, 3, 2}, {1, 1, -1, 4}};
+    state = nullptr;
+    EXPECT_EQ(ippiHaarClassifierInitAlloc_32f(&state, negative, weights, t, b, a, counts, 1), ippStsSizeErr);
+    EXPECT_EQ(state, nullptr);
+}
+
 TEST(IppCvHaar, RefusesBadArguments) {
     const IppiRect rects[2] = {{0, 0, 4, 2}, {-1, 2, 4, 2}};
     const Ipp32f weights[2] = {1, -1}, t[1] = {0}, b[1] = {0}, a[1] = {0};

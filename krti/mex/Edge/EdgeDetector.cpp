@@ -1,0 +1,450 @@
+// The edge detector (see EdgeDetector.h): gradient thresholds and thinning, zero
+// crossings of a filtered image, and Canny over the platform's hysteresis.
+#include "mex/Edge/EdgeDetector.h"
+
+#include <cmath>
+
+#include "Borders/Borders.h"
+#include "Exception.h"
+#include "Filters/FSpecial.h"
+#include "Filters/GradientModulus.h"
+#include "Filters/ImFilter.h"
+#include "Margins2d.h"
+#include "NIPPCV/NIppcvEdges.h"
+#include "NIPPI/NIppiArithC.h"
+#include "NIPPI/NIppiCompare.h"
+#include "NIPPI/NIppiConvert.h"
+#include "NIPPI/NIppiCopy.h"
+#include "NIPPI/NIppiExtrema.h"
+#include "NIPPI/NIppiFilter.h"
+#include "NIPPI/NIppiMath.h"
+#include "NIPPI/NIppiMoments.h"
+#include "NIPPI/NIppiSet.h"
+#include "NIPPI/NIppiStats.h"
+#include "TOperation.h"
+#include "Vector2.h"
+#include "ipp.h"
+
+namespace {
+
+bool EdgeIsEmpty(const ArrayN& a) { return a.GetWidth() == 0 || a.GetHeight() == 0; }
+
+// Equal region sizes, or both empty.
+bool EdgeSameSize(const ArrayN& a, const ArrayN& b) {
+    return (a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight()) || (EdgeIsEmpty(a) && EdgeIsEmpty(b));
+}
+
+// Row y of an array's region moved by dy rows (the memory around the region included).
+template <class T>
+const T* EdgeRowAt(const Array2dT<T>& a, int y) {
+    return reinterpret_cast<const T*>(reinterpret_cast<const unsigned char*>(a.GetRowData(0)) +
+                                      static_cast<std::ptrdiff_t>(y) * a.GetRowStep());
+}
+
+// Code of the derivative operator in GradientModulus's numbering.
+int EdgeGradientOperator(int method) { return method == 0 ? 0 : (method == 1 ? 2 : 1); }
+
+// The thresholded squared magnitude: automatic t^2 = scale x mean, else threshold^2.
+void EdgeThresholdMagnitude(const Array2dT<float>& magnitude, Array2dT<unsigned char>& edges, EdgeParams& params) {
+    double squared = 0.0;
+    if (params.autoThreshold) {
+        double mean = 0.0;
+        CheckIpp(ippiMean(magnitude, &mean, ippAlgHintAccurate));
+        squared = (params.method == 2 ? 6.0 : 4.0) * mean;
+        params.threshold = static_cast<float>(std::sqrt(squared));
+    } else {
+        squared = static_cast<double>(params.threshold) * static_cast<double>(params.threshold);
+    }
+    CheckIpp(ippiCompareC(magnitude, edges, static_cast<float>(squared), ippCmpGreater));
+}
+
+// One block of the thinning: an edge pixel stays where the magnitude is a maximum
+// along the horizontal pair (>= before, > after) and |g1| >= |g2| (directions 0, 1),
+// or along the vertical pair with |g2| >= |g1| (directions 0, 2).
+template <class A>
+void EdgeThinBlock(const Array2dT<float>& magnitude, const Array2dT<A>& abs1, const Array2dT<A>& abs2,
+                   Array2dT<unsigned char>& edges, const int* o, int direction, const Roi2d<int>& r) {
+    const bool restrictH = direction == 0 || direction == 1;
+    const bool restrictV = direction == 0 || direction == 2;
+    for (int y = r.y; y < r.y + r.height; ++y) {
+        const float* m = EdgeRowAt(magnitude, y);
+        const float* left = EdgeRowAt(magnitude, y + o[0]);
+        const float* right = EdgeRowAt(magnitude, y + o[1]);
+        const float* up = EdgeRowAt(magnitude, y - 1);
+        const float* down = EdgeRowAt(magnitude, y + 1);
+        const A* a = abs1.GetRowData(y);
+        const A* b = abs2.GetRowData(y);
+        unsigned char* e = edges.GetRowData(y);
+        for (int x = r.x; x < r.x + r.width; ++x) {
+            if (e[x] == 0) continue;
+            const float c = m[x];
+            bool h = c >= left[x - 1] && c > right[x + 1];
+            bool v = c >= up[x + o[2]] && c > down[x + o[3]];
+            if (restrictH) h = h && a[x] >= b[x];
+            if (restrictV) v = v && b[x] >= a[x];
+            if (!h && !v) e[x] = 0;
+        }
+    }
+}
+
+// The 9-tap smoothing kernel exp(-u^2 / 2) / (2 pi) and the 9 x 9 derivative kernel
+// -2u exp(-(u^2 + v^2) / 2) / (2 pi) (transposed: the derivative along y).
+const double kEdgeTwoPi = 6.283185307179586;
+
+Array2dT<float> EdgeCannySmoothing(bool row) {
+    Array2dT<float> k(row ? Size2d<int>(9, 1) : Size2d<int>(1, 9), C1);
+    for (int u = -4; u <= 4; ++u) {
+        const float value = static_cast<float>(std::exp(-u * u / 2.0) / kEdgeTwoPi);
+        if (row)
+            k.GetRowData(0)[u + 4] = value;
+        else
+            k.GetRowData(u + 4)[0] = value;
+    }
+    return k;
+}
+
+Array2dT<float> EdgeCannyDerivative(bool transposed) {
+    Array2dT<float> k(Size2d<int>(9, 9), C1);
+    for (int v = -4; v <= 4; ++v)
+        for (int u = -4; u <= 4; ++u) {
+            const float value = static_cast<float>(-2.0 * u * std::exp(-(u * u + v * v) / 2.0) / kEdgeTwoPi);
+            if (transposed)
+                k.GetRowData(u + 4)[v + 4] = value;
+            else
+                k.GetRowData(v + 4)[u + 4] = value;
+        }
+    return k;
+}
+
+// magnitude = sqrt(dx^2 + dy^2) in single precision.
+void EdgeMagnitude(const Array2dT<float>& dx, const Array2dT<float>& dy, Array2dT<float>& magnitude) {
+    for (int y = 0; y < magnitude.GetHeight(); ++y) {
+        const float* a = dx.GetRowData(y);
+        const float* b = dy.GetRowData(y);
+        float* m = magnitude.GetRowData(y);
+        for (int x = 0; x < magnitude.GetWidth(); ++x) {
+            const float s = a[x] * a[x];
+            const float t = b[x] * b[x];
+            m[x] = std::sqrt(s + t);
+        }
+    }
+}
+
+// Normalisation, thresholds and the platform's Canny on derivatives and magnitude.
+void EdgeCannyFinish(Array2dT<float>& magnitude, Array2dT<float>& dx, Array2dT<float>& dy,
+                     Array2dT<unsigned char>& edges, EdgeParams& params) {
+    float largest = 0.0f;
+    CheckIpp(ippiMax(magnitude, &largest));
+    if (!(largest > 0.0f)) {
+        // No gradient anywhere: nothing to normalise and no edge.
+        CheckIpp(ippiSet(edges, static_cast<unsigned char>(0)));
+        if (params.autoThreshold) {
+            params.threshold = 0.0f;
+            params.lowThreshold = 0.0f;
+        }
+        return;
+    }
+    const float inverse = static_cast<float>(1.0 / static_cast<double>(largest));
+    CheckIpp(ippiMulC(magnitude, inverse));
+    CheckIpp(ippiMulC(dx, inverse));
+    CheckIpp(ippiMulC(dy, inverse));
+    if (params.autoThreshold) {
+        double low = 0.0, high = 0.0;
+        CEdgeDetector::CannyThresholds(magnitude, low, high);
+        params.threshold = static_cast<float>(high);
+        params.lowThreshold = static_cast<float>(low);
+    }
+    const IppiSize roi = {dx.GetWidth(), dx.GetHeight()};
+    int bytes = 0;
+    CheckIpp(ippiCannyGetSize(roi, &bytes));
+    CVector2<unsigned char> buffer(bytes > 0 ? bytes : 1);
+    CheckIpp(ippiCanny(dx, dy, edges, params.lowThreshold, params.threshold, buffer.GetData()));
+}
+
+}  // namespace
+
+// ---- Thinning and zero-crossing operations -------------------------------------------
+
+class CEdgeDetector::CThinning32f : public CTOperation2d {
+public:
+    CThinning32f(const Array2dT<float>& magnitudeIn, const Array2dT<float>& abs1In, const Array2dT<float>& abs2In,
+                 Array2dT<unsigned char>& edgesIn, const VectorNT<int>& offsetsIn, int directionIn)
+        : offsets(4), direction(directionIn), magnitude(magnitudeIn), abs1(abs1In), abs2(abs2In), edges(edgesIn) {
+        for (int i = 0; i < 4; ++i) offsets.GetData()[i] = offsetsIn.GetData()[i];
+    }
+    void ProcessBlock(Roi2d<int>& block) override {
+        EdgeThinBlock(magnitude, abs1, abs2, edges, offsets.GetData(), direction, block);
+    }
+    void InitRegion() override { region = Roi2d<int>(0, 0, magnitude.GetWidth(), magnitude.GetHeight()); }
+
+private:
+    VectorNT<int> offsets;
+    int direction;
+    Array2dT<float> magnitude;
+    Array2dT<float> abs1;
+    Array2dT<float> abs2;
+    Array2dT<unsigned char> edges;
+};
+
+class CEdgeDetector::CThinning8u : public CTOperation2d {
+public:
+    CThinning8u(const Array2dT<float>& magnitudeIn, const Array2dT<short>& abs1In, const Array2dT<short>& abs2In,
+                Array2dT<unsigned char>& edgesIn, const VectorNT<int>& offsetsIn, int directionIn)
+        : offsets(4), direction(directionIn), magnitude(magnitudeIn), abs1(abs1In), abs2(abs2In), edges(edgesIn) {
+        for (int i = 0; i < 4; ++i) offsets.GetData()[i] = offsetsIn.GetData()[i];
+    }
+    void ProcessBlock(Roi2d<int>& block) override {
+        EdgeThinBlock(magnitude, abs1, abs2, edges, offsets.GetData(), direction, block);
+    }
+    void InitRegion() override { region = Roi2d<int>(0, 0, magnitude.GetWidth(), magnitude.GetHeight()); }
+
+private:
+    VectorNT<int> offsets;
+    int direction;
+    Array2dT<float> magnitude;
+    Array2dT<short> abs1;
+    Array2dT<short> abs2;
+    Array2dT<unsigned char> edges;
+};
+
+class CEdgeDetector::CZeroCrossing : public CTOperation2d {
+public:
+    CZeroCrossing(float thresholdIn, const Array2dT<float>& responseIn, Array2dT<unsigned char>& edgesIn)
+        : threshold(thresholdIn), response(responseIn), edges(edgesIn) {}
+    void InitRegion() override { region = Roi2d<int>(1, 1, response.GetWidth() - 2, response.GetHeight() - 2); }
+    // The negative pixel of a sign change is marked when its own difference to that
+    // neighbour exceeds the threshold; a zero pixel when its two neighbours along a
+    // line have opposite signs and differ by more than twice the threshold.
+    void ProcessBlock(Roi2d<int>& r) override {
+        const float t = threshold;
+        const double twice = 2.0 * static_cast<double>(t);
+        for (int y = r.y; y < r.y + r.height; ++y) {
+            const float* s = response.GetRowData(y);
+            const float* up = response.GetRowData(y - 1);
+            const float* down = response.GetRowData(y + 1);
+            unsigned char* e = edges.GetRowData(y);
+            for (int x = r.x; x < r.x + r.width; ++x) {
+                const float c = s[x];
+                bool mark = false;
+                if (c < 0.0f) {
+                    mark = (s[x + 1] > 0.0f && std::fabs(s[x + 1] - c) > t) ||
+                           (s[x - 1] > 0.0f && std::fabs(s[x - 1] - c) > t) ||
+                           (down[x] > 0.0f && std::fabs(down[x] - c) > t) || (up[x] > 0.0f && std::fabs(up[x] - c) > t);
+                } else if (c == 0.0f) {
+                    const double l = s[x - 1], rt = s[x + 1], u = up[x], d = down[x];
+                    mark = (l > 0 && rt < 0 && std::fabs(rt - l) > twice) ||
+                           (l < 0 && rt > 0 && std::fabs(rt - l) > twice) ||
+                           (u > 0 && d < 0 && std::fabs(d - u) > twice) || (u < 0 && d > 0 && std::fabs(d - u) > twice);
+                }
+                e[x] = mark ? 255 : 0;
+            }
+        }
+    }
+
+private:
+    float threshold;
+    Array2dT<float> response;
+    Array2dT<unsigned char> edges;
+};
+
+// ---- Operations ------------------------------------------------------------------------
+
+void CEdgeDetector::GetThinningOffsets(int method, VectorNT<int>& offsets) {
+    static const int kSobel[4] = {0, 0, 0, 0};
+    static const int kRoberts[4] = {1, -1, -1, 1};
+    const int* o = nullptr;
+    if (method == 0 || method == 1) o = kSobel;
+    if (method == 2) o = kRoberts;
+    if (o == nullptr) return;
+    Require(offsets.GetLength() >= 4, "Sizes mismatch");
+    for (int i = 0; i < 4; ++i) offsets.GetData()[i] = o[i];
+}
+
+void CEdgeDetector::ZeroCrossing(const Array2dT<float>& response, Array2dT<unsigned char>& edges, float threshold) {
+    Require(EdgeSameSize(response, edges), "Region Size Error");
+    CheckIpp(ippiSet(edges, static_cast<unsigned char>(0)));
+    if (response.GetWidth() < 3 || response.GetHeight() < 3) return;
+    CZeroCrossing op(threshold, response, edges);
+    op.Run();
+}
+
+void CEdgeDetector::CannyGradient(const Array2dT<float>& src, Array2dT<float>& magnitude, Array2dT<float>& dx,
+                                  Array2dT<float>& dy) {
+    const Size2d<int> size = src.GetRoiSize();
+    const Margins2d margins(5, 5, 5, 5);
+    Array2dT<float> rows(size, margins, C1), smooth(size, margins, C1);
+    // Every pass goes through the block-parallel filter, which gives the platform
+    // filter's result (the row filter's too: the same taps in the same order) for
+    // every block split.
+    ImFilter(src, rows, EdgeCannySmoothing(true), Point2d<int>(4, 0));
+    FillBorders(rows, kBorderReplicate, 0.0f);
+    ImFilter(rows, smooth, EdgeCannySmoothing(false), Point2d<int>(0, 4));
+    FillBorders(smooth, kBorderReplicate, 0.0f);
+    ImFilter(smooth, dx, EdgeCannyDerivative(false), Point2d<int>(4, 4));
+    ImFilter(smooth, dy, EdgeCannyDerivative(true), Point2d<int>(4, 4));
+    EdgeMagnitude(dx, dy, magnitude);
+}
+
+void CEdgeDetector::CannyThresholds(const Array2dT<float>& magnitude, double& low, double& high) {
+    float largest = 0.0f;
+    CheckIpp(ippiMax(magnitude, &largest));
+    VectorNT<float> levels(65);
+    for (int i = 0; i <= 64; ++i) levels.GetData()[i] = static_cast<float>(i * static_cast<double>(largest) / 65.0);
+    // The counts of the range histogram (level[k] <= v < level[k + 1]), each value's
+    // bin found from its quotient by the level step and settled on the levels.
+    long long counts[64] = {};
+    const float* level = levels.GetData();
+    const double step = static_cast<double>(largest) / 65.0;
+    for (int y = 0; y < magnitude.GetHeight(); ++y) {
+        const float* row = magnitude.GetRowData(y);
+        for (int x = 0; x < magnitude.GetWidth(); ++x) {
+            const float v = row[x];
+            if (!(v >= level[0] && v < level[64])) continue;
+            int k = static_cast<int>(static_cast<double>(v) / step);
+            k = k < 0 ? 0 : (k > 63 ? 63 : k);
+            while (k > 0 && v < level[k]) --k;
+            while (k < 63 && v >= level[k + 1]) ++k;
+            ++counts[k];
+        }
+    }
+    const float pixels = static_cast<float>(static_cast<double>(magnitude.GetWidth()) * magnitude.GetHeight());
+    const long long limit = static_cast<long long>(pixels * 0.7f);
+    long long sum = 0;
+    int n = 0;
+    for (int k = 0; k < 64; ++k) {
+        sum += counts[k];
+        ++n;
+        if (sum > limit) break;
+    }
+    high = static_cast<double>(largest) * 1.5 * (1.0 / 64.0) * n;
+    low = high * 0.4000000059604645;
+}
+
+void CEdgeDetector::Detect(const Array2dT<float>& src, Array2dT<unsigned char>& edges, Array2dT<float>& gradient1,
+                           Array2dT<float>& gradient2, EdgeParams& params) {
+    Require(EdgeSameSize(edges, src) && EdgeSameSize(gradient1, src) && EdgeSameSize(gradient2, src),
+            "Sizes mismatch");
+    const int method = params.method;
+    Require(method == 0 || method == 1 || method == 2 || method == 4 || method == 5, "Illegal Value");
+    if (EdgeIsEmpty(src)) return;
+    const Size2d<int> size = src.GetRoiSize();
+
+    if (method == 4) {
+        Array2dT<float> response(size, C1);
+        Array2dT<float> kernel = params.kernel;
+        if (EdgeIsEmpty(kernel)) kernel = LoGKernel<float>(Size2d<int>(13, 13), 2.0);
+        ImFilter(src, response, kernel);
+        float threshold = params.threshold;
+        if (params.autoThreshold) {
+            Array2dT<float> magnitude(size, C1);
+            CheckIpp(ippiAbs(response, magnitude));
+            double mean = 0.0;
+            CheckIpp(ippiMean(magnitude, &mean, ippAlgHintAccurate));
+            threshold = static_cast<float>(0.75 * mean);
+            params.threshold = threshold;
+        }
+        ZeroCrossing(response, edges, threshold);
+        return;
+    }
+    if (method == 5) {
+        Array2dT<float> magnitude(size, C1);
+        float lowest = 0.0f, highest = 0.0f;
+        CheckIpp(ippiMinMax(src, &lowest, &highest));
+        if (lowest == highest) {
+            // A constant image has no gradient; the filters' rounding would leave
+            // traces that the normalisation blows up.
+            CheckIpp(ippiSet(gradient1, 0.0f));
+            CheckIpp(ippiSet(gradient2, 0.0f));
+            CheckIpp(ippiSet(magnitude, 0.0f));
+        } else {
+            CannyGradient(src, magnitude, gradient1, gradient2);
+        }
+        EdgeCannyFinish(magnitude, gradient1, gradient2, edges, params);
+        return;
+    }
+
+    Array2dT<float> magnitude(size, Margins2d(1, 1, 1, 1), C1);
+    FillBorders(magnitude, kBorderConstant, 0.0f);
+    const int op = EdgeGradientOperator(method);
+    if (params.thinning || params.gradients)
+        GradientModulus(src, magnitude, gradient1, gradient2, op, params.direction);
+    else
+        GradientModulus(src, magnitude, op, params.direction);
+    EdgeThresholdMagnitude(magnitude, edges, params);
+    if (!params.thinning) return;
+    Array2dT<float> abs1(size, C1), abs2(size, C1);
+    CheckIpp(ippiAbs(gradient1, abs1));
+    CheckIpp(ippiAbs(gradient2, abs2));
+    VectorNT<int> offsets(4);
+    for (int i = 0; i < 4; ++i) offsets.GetData()[i] = 0;
+    GetThinningOffsets(method, offsets);
+    CThinning32f thinning(magnitude, abs1, abs2, edges, offsets, params.direction);
+    Roi2d<int> whole(0, 0, size.width, size.height);
+    thinning.ProcessBlock(whole);
+}
+
+void CEdgeDetector::Detect(const Array2dT<float>& src, Array2dT<unsigned char>& edges, EdgeParams& params) {
+    Array2dT<float> gradient1(src.GetRoiSize(), C1), gradient2(src.GetRoiSize(), C1);
+    Detect(src, edges, gradient1, gradient2, params);
+}
+
+void CEdgeDetector::Detect(const Array2dT<unsigned char>& src, Array2dT<unsigned char>& edges, EdgeParams& params) {
+    Require(EdgeSameSize(edges, src), "Sizes mismatch");
+    const int method = params.method == 3 ? 4 : params.method;
+    Require(method >= 0 && method <= 5, "Illegal Value");
+    if (EdgeIsEmpty(src)) return;
+    const Size2d<int> size = src.GetRoiSize();
+
+    if (method == 4 || method == 5) {
+        Margins2d margins(5, 5, 5, 5);
+        EdgeParams work = params;
+        work.method = method;
+        if (method == 4) {
+            if (EdgeIsEmpty(work.kernel)) work.kernel = LoGKernel<float>(Size2d<int>(13, 13), 2.0);
+            const int mx = work.kernel.GetWidth() / 2, my = work.kernel.GetHeight() / 2;
+            margins = Margins2d(mx, mx, my, my);
+        }
+        Array2dT<float> plain(size, C1);
+        CheckIpp(ippiConvert(src, plain));
+        Array2dT<float> bordered(size, margins, C1);
+        CopyWithBorders(plain, bordered, kBorderReplicate, 0.0f);
+        Detect(bordered, edges, work);
+        params.threshold = work.threshold;
+        params.lowThreshold = work.lowThreshold;
+        return;
+    }
+
+    // Gradient methods: 16-bit components of a replicated copy, float magnitude.
+    Array2dT<unsigned char> bordered(size, Margins2d(2, 2, 2, 2), C1);
+    CopyWithBorders(src, bordered, kBorderReplicate, static_cast<unsigned char>(0));
+    Array2dT<float> magnitude(size, Margins2d(1, 1, 1, 1), C1);
+    FillBorders(magnitude, kBorderConstant, 0.0f);
+    Array2dT<short> gradient1(size, C1), gradient2(size, C1);
+    GradientModulus(bordered, magnitude, gradient1, gradient2, EdgeGradientOperator(method), 0, params.direction);
+    EdgeParams work = params;
+    work.method = method;
+    EdgeThresholdMagnitude(magnitude, edges, work);
+    params.threshold = work.threshold;
+    if (!params.thinning) return;
+    CheckIpp(ippiAbs(gradient1));
+    CheckIpp(ippiAbs(gradient2));
+    VectorNT<int> offsets(4);
+    for (int i = 0; i < 4; ++i) offsets.GetData()[i] = 0;
+    GetThinningOffsets(method, offsets);
+    CThinning8u thinning(magnitude, gradient1, gradient2, edges, offsets, params.direction);
+    thinning.Run();
+}
+
+void CEdgeDetector::CannyFromDerivatives(const Array2dT<float>& dx, const Array2dT<float>& dy,
+                                         Array2dT<unsigned char>& edges, Array2dT<float>& gradient1,
+                                         Array2dT<float>& gradient2, EdgeParams& params) {
+    Require(EdgeSameSize(dy, dx) && EdgeSameSize(edges, dx) && EdgeSameSize(gradient1, dx) &&
+                EdgeSameSize(gradient2, dx),
+            "Sizes mismatch");
+    if (EdgeIsEmpty(dx)) return;
+    CheckIpp(ippiCopy(dx, gradient1));
+    CheckIpp(ippiCopy(dy, gradient2));
+    Array2dT<float> magnitude(dx.GetRoiSize(), C1);
+    EdgeMagnitude(gradient1, gradient2, magnitude);
+    EdgeCannyFinish(magnitude, gradient1, gradient2, edges, params);
+}

@@ -1,0 +1,234 @@
+// EdgeMex(Method, ...) -> [BW, thresh, G2, G1]: edges of an image.
+//   Method "Sobel", "Prewitt", "Roberts" (Image[, thresh]), "LoG" (Image[, thresh[,
+//   sigma]]), "ZeroCross" (Image[, thresh[, Kernel]]), "Canny" (Image[, thresh]),
+//   "CannyD" (Dx, Dy[, thresh]); the words "horizontal"/"vertical"/"both" and
+//   "thinning"/"nothinning" may stand anywhere after the method.
+// BW is logical of the image's size; thresh the threshold used ([low high] for the
+// Canny methods) in the user's units: the detector's units times the first scale
+// (1/8 Sobel, 1/6 Prewitt, 1/2 Roberts, 1 otherwise), given or automatic alike, so
+// that a returned threshold fed back gives the same map. G2 and G1 are the detector's
+// gradients times their scales (Canny: the normalised derivatives). Images are
+// range-mapped to single precision and bordered by replication.
+// Canny thresholds: [low high] as given; one value t gives high = max(t, 0) and
+// low = 0.4 high. "CannyD" takes the two derivatives (Dx along ZORARU's columns, Dy
+// along its rows, the same size) in place of the smoothed ones, values kept.
+#include <algorithm>
+#include <cmath>
+
+#include "Borders/Borders.h"
+#include "CheckInput/CheckInput.h"
+#include "CheckInput/MexGateway.h"
+#include "Exception.h"
+#include "Filters/FSpecial.h"
+#include "Margins2d.h"
+#include "MatLink.h"
+#include "MexArrays.h"
+#include "NIPPI/NIppiArithC.h"
+#include "NIPPI/NIppiLogic.h"
+#include "TypesConversion/ConvertMyArray.h"
+#include "TypesConversion/CreateMyNdArray.h"
+#include "TypesConversion/GetValue.h"
+#include "mex/Edge/EdgeDetector.h"
+
+namespace {
+
+const char* kEdgeMethodWords[] = {"Sobel", "Prewitt", "Roberts", "LoG", "ZeroCross", "Canny", "CannyD"};
+const int kEdgeMethodCodes[] = {0, 1, 2, 3, 4, 5, 6};
+const char* kEdgeDirectionWords[] = {"horizontal", "vertical", "both"};
+const int kEdgeDirectionCodes[] = {1, 2, 0};
+const char* kEdgeThinningWords[] = {"nothinning", "thinning"};
+const int kEdgeThinningCodes[] = {0, 1};
+
+struct EdgeMethodSettings {
+    const char* name;
+    int maxOut;
+    int maxIn;
+    int positional;
+    int detector;
+    double firstScale;
+    double secondScale;
+};
+
+const EdgeMethodSettings kEdgeSettings[7] = {
+    {"Sobel Edge", 4, 5, 2, 0, 0.125, -0.125},
+    {"Prewitt Edge", 4, 5, 2, 1, 1.0 / 6.0, -1.0 / 6.0},
+    {"Roberts Edge", 4, 5, 2, 2, 0.5, -0.5},
+    {"LoG Crossing Edge", 2, 6, 3, 4, 1.0, 1.0},
+    {"Zero Crossing Edge", 2, 6, 3, 4, 1.0, 1.0},
+    {"Canny Edge", 4, 6, 2, 5, 1.0, 1.0},
+    {"Canny Derivative Edge", 4, 4, 3, 5, 1.0, 1.0},
+};
+
+// The positional arguments of a method with their checks.
+void EdgeCheckPositional(int code, MexArgs& args) {
+    ArgumentTable table(args.GetSize());
+    const int image = atImage | at2d | atReal;
+    if (code == 6) {
+        table.names[0] = "Dx";
+        table.names[1] = "Dy";
+        table.names[2] = "thresh";
+        table.attributes[0] = image | atNonEmpty;
+        table.attributes[1] = image | atNonEmpty;
+        table.attributes[2] = atVector | atReal;
+        table.defaults[2] = EmptyArray();
+    } else {
+        table.names[0] = "Image";
+        table.names[1] = "thresh";
+        table.attributes[0] = image;
+        table.attributes[1] = code == 5 ? (atVector | atReal) : (atScalar | atReal);
+        table.defaults[1] = EmptyArray();
+        if (code == 3 || code == 4) {
+            table.names[2] = code == 3 ? "sigma" : "Kernel";
+            table.attributes[2] = at2d | atReal;
+            table.defaults[2] = EmptyArray();
+        }
+    }
+    for (int i = 0; i < args.GetSize(); ++i) table.classes[i] = csNumericArray;
+    CheckArguments(args, table, 0);
+}
+
+}  // namespace
+
+extern "C" void EdgeMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    RunMexBody([&] {
+        CSafeVector<mxArray*> outputs;
+        outputs.Attach(nlhs > 0 ? nlhs : 0, plhs);
+        CheckArgsCount("EdgeDetection", nlhs, 1, 4, nrhs, 2, 7, 0);
+
+        MexArgs methodArg(1);
+        methodArg[0] = GetMyA(prhs[0]);
+        ArgumentTable methodTable(1);
+        methodTable.names[0] = "Method";
+        methodTable.classes[0] = csChar;
+        methodTable.strings[0].strings = kEdgeMethodWords;
+        methodTable.strings[0].values = kEdgeMethodCodes;
+        methodTable.strings[0].count = 7;
+        CheckArguments(methodArg, methodTable, 1);
+        int code = 0;
+        GetValue(AutoPtr<myArray>(methodArg[0]), code, 0);
+        const EdgeMethodSettings& settings = kEdgeSettings[code];
+
+        MexArgs args(7);
+        for (int i = 1; i < nrhs; ++i) args[i - 1] = GetMyA(prhs[i]);
+        const int direction = FindPropertyStart(kEdgeDirectionWords, kEdgeDirectionCodes, 0, 3, args);
+        const int thinning = FindPropertyStart(kEdgeThinningWords, kEdgeThinningCodes, 1, 2, args);
+        args.SetSize(settings.positional);
+        CheckArgsCount(settings.name, nlhs, 1, settings.maxOut, nrhs, 2, settings.maxIn, 0);
+        EdgeCheckPositional(code, args);
+
+        AutoPtr<myArray> image(args[0]);
+        AutoPtr<myArray> second;
+        AutoPtr<myArray> thresh(args[code == 6 ? 2 : 1]);
+        if (code == 6) {
+            second = AutoPtr<myArray>(args[1]);
+            Require(second->GetM() == image->GetM() && second->GetN() == image->GetN(), "Sizes mismatch");
+        } else if (code == 3 || code == 4) {
+            second = AutoPtr<myArray>(args[2]);
+        }
+        const bool canny = code >= 5;
+        Require(!canny || thresh->GetNumberOfElements() <= 2,
+                "The threshold parameter is expected to be either [threshold] or [low threshold,high threshold].");
+
+        const int M = image->GetM(), N = image->GetN();
+        const Size2d<int> size(M, N);
+        AutoPtr<myArray> map = CreateMyMatrix(size, MyType(mtLogical), false);
+        AssignOutput(outputs, map, 0);
+        AutoPtr<myArray> thresholdOut, out3, out4;
+        if (nlhs > 1) {
+            thresholdOut = CreateMyVector(canny ? 2 : 1, MyType(mtDouble), false);
+            AssignOutput(outputs, thresholdOut, 1);
+        }
+        if (nlhs > 2) {
+            out3 = CreateMyMatrix(size, MyType(mtSingle), false);
+            AssignOutput(outputs, out3, 2);
+        }
+        if (nlhs > 3) {
+            out4 = CreateMyMatrix(size, MyType(mtSingle), false);
+            AssignOutput(outputs, out4, 3);
+        }
+        if (static_cast<long long>(M) * N == 0) return;
+
+        EdgeParams params(settings.detector, true, 0.0f, thinning != 0, direction);
+        if (thresh->GetNumberOfElements() > 0) {
+            params.autoThreshold = false;
+            float t0 = 0.0f, t1 = 0.0f;
+            GetValue(thresh, t0, 0);
+            if (thresh->GetNumberOfElements() > 1) GetValue(thresh, t1, 1);
+            params.threshold = static_cast<float>(std::max(t0, t1) / settings.firstScale);
+            params.lowThreshold = static_cast<float>(std::min(t0, t1) / settings.firstScale);
+            if (canny && thresh->GetNumberOfElements() == 1)
+                params.lowThreshold = static_cast<float>(static_cast<double>(params.threshold) * 0.4000000059604645);
+        }
+
+        Margins2d margins(1, 1, 1, 1);
+        if (code == 2) margins = Margins2d(2, 2, 2, 2);
+        if (canny) margins = Margins2d(5, 5, 5, 5);
+        if (code == 3 || code == 4) {
+            params.sigma = 2.0f;
+            if (code == 3 && second->GetNumberOfElements() > 0) {
+                GetValue(second, params.sigma, 0);
+                Require(params.sigma > 0.0f && params.sigma <= 5.0f,
+                        "The value of input parameter 'sigma' must be 0<sigma<=5");
+            }
+            if (code == 4 && second->GetNumberOfElements() > 0) {
+                params.kernel = Array2dT<float>(Size2d<int>(second->GetM(), second->GetN()), C1);
+                ConvertMyArray(second, params.kernel, false);
+            } else {
+                const int n = static_cast<int>(1.0f + 2.0f * std::ceil(3.0f * params.sigma));
+                params.kernel = LoGKernel<float>(Size2d<int>(n, n), params.sigma);
+            }
+            const int mx = params.kernel.GetWidth() / 2, my = params.kernel.GetHeight() / 2;
+            margins = Margins2d(mx, mx, my, my);
+        }
+
+        Array2dT<unsigned char> edges;
+        GetArray2dT(map, edges);
+        Array2dT<float> gradient1, gradient2;
+        if (nlhs > 2) {
+            params.gradients = true;
+            GetArray2dT(out3, gradient2);
+            if (nlhs > 3)
+                GetArray2dT(out4, gradient1);
+            else
+                gradient1 = Array2dT<float>(size, C1);
+        } else {
+            gradient1 = Array2dT<float>(size, C1);
+            gradient2 = Array2dT<float>(size, C1);
+        }
+
+        if (code == 6) {
+            // The engine's dx runs along x (ZORARU's rows): that is Dy.
+            Array2dT<float> dx(size, C1), dy(size, C1);
+            ConvertMyArray(second, dx, false);
+            ConvertMyArray(image, dy, false);
+            CEdgeDetector::CannyFromDerivatives(dx, dy, edges, gradient1, gradient2, params);
+        } else {
+            // A single image is read in place; other classes are range-mapped first.
+            Array2dT<float> plain;
+            if (image->GetIppDataType() == ipp32f) {
+                GetArray2dT(image, plain);
+            } else {
+                plain = Array2dT<float>(size, C1);
+                ConvertMyArray(image, plain, true);
+            }
+            Array2dT<float> source(size, margins, C1);
+            CopyWithBorders(plain, source, kBorderReplicate, 0.0f);
+            CEdgeDetector::Detect(source, edges, gradient1, gradient2, params);
+        }
+        if (nlhs > 3 && settings.firstScale != 1.0)
+            CheckIpp(ippiMulC(gradient1, static_cast<float>(settings.firstScale)));
+        if (nlhs > 2 && settings.secondScale != 1.0)
+            CheckIpp(ippiMulC(gradient2, static_cast<float>(settings.secondScale)));
+
+        if (nlhs > 1) {
+            const double s = settings.firstScale;
+            if (canny) {
+                SetValue(thresholdOut, static_cast<double>(params.lowThreshold) * s, 0);
+                SetValue(thresholdOut, static_cast<double>(params.threshold) * s, 1);
+            } else {
+                SetValue(thresholdOut, static_cast<double>(params.threshold) * s, 0);
+            }
+        }
+        CheckIpp(ippiRShiftC(edges, 7));
+    });
+}

@@ -1,0 +1,81 @@
+// The detector's 8-bit overload against its single-precision form on the same pixels:
+// magnitudes far above the 16-bit range, thinning, and the LoG and Canny paths.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Borders/Borders.h"
+#include "Margins2d.h"
+#include "mex/Edge/EdgeDetector.h"
+
+namespace {
+
+Array2dT<unsigned char> EightBit(int w, int h, const std::vector<unsigned char>& v) {
+    Array2dT<unsigned char> a(Size2d<int>(w, h), C1);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) a.GetRowData(y)[x] = v[static_cast<size_t>(y) * w + x];
+    return a;
+}
+
+// The same pixels as floats with a replicated border of m.
+Array2dT<float> Bordered(const Array2dT<unsigned char>& a, int m) {
+    Array2dT<float> plain(a.GetRoiSize(), C1);
+    for (int y = 0; y < a.GetHeight(); ++y)
+        for (int x = 0; x < a.GetWidth(); ++x) plain.GetRowData(y)[x] = a.GetRowData(y)[x];
+    Array2dT<float> b(a.GetRoiSize(), Margins2d(m, m, m, m), C1);
+    CopyWithBorders(plain, b, kBorderReplicate, 0.0f);
+    return b;
+}
+
+std::vector<unsigned char> Values(const Array2dT<unsigned char>& a) {
+    std::vector<unsigned char> v;
+    for (int y = 0; y < a.GetHeight(); ++y)
+        for (int x = 0; x < a.GetWidth(); ++x) v.push_back(a.GetRowData(y)[x]);
+    return v;
+}
+
+TEST(EdgeDetector8u, MatchesTheSinglePrecisionForm) {
+    const int w = 24, h = 20;
+    std::vector<unsigned char> v(w * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) v[y * w + x] = (x >= 9 ? 255 : 0) ^ static_cast<unsigned char>((x * 7 + y * 13) % 29);
+    const Array2dT<unsigned char> image = EightBit(w, h, v);
+    const struct {
+        int method;
+        bool automatic;
+        float threshold;
+        bool thinning;
+        int margin;
+    } cases[] = {{0, false, 200.0f, false, 1}, {0, false, 200.0f, true, 1}, {1, true, 0.0f, true, 1},
+                 {2, false, 150.0f, true, 2},  {4, true, 0.0f, false, 6},   {5, true, 0.0f, false, 5},
+                 {5, false, 0.3f, false, 5}};
+    for (const auto& c : cases) {
+        EdgeParams p8(c.method, c.automatic, c.threshold, c.thinning, 0), pf = p8;
+        p8.lowThreshold = pf.lowThreshold = 0.1f;
+        Array2dT<unsigned char> e8(image.GetRoiSize(), C1), ef(image.GetRoiSize(), C1);
+        CEdgeDetector::Detect(image, e8, p8);
+        CEdgeDetector::Detect(Bordered(image, c.margin), ef, pf);
+        EXPECT_EQ(Values(e8), Values(ef)) << c.method << " " << c.thinning;
+        EXPECT_EQ(p8.threshold, pf.threshold) << c.method;
+        EXPECT_EQ(p8.lowThreshold, pf.lowThreshold) << c.method;
+    }
+    // A 255 step has a Sobel magnitude of 1020: far beyond 181, the root of 32767.
+    EdgeParams p(0, false, 1000.0f, false, 0);
+    Array2dT<unsigned char> e(image.GetRoiSize(), C1);
+    std::vector<unsigned char> s(w * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) s[y * w + x] = x >= 9 ? 255 : 0;
+    CEdgeDetector::Detect(EightBit(w, h, s), e, p);
+    const std::vector<unsigned char> got = Values(e);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) EXPECT_EQ(got[y * w + x], (x == 8 || x == 9) ? 255 : 0) << x << "," << y;
+    // Method 3 counts as 4 here; 6 is refused.
+    EdgeParams three(3, true, 0.0f, false, 0), four(4, true, 0.0f, false, 0), six(6, true, 0.0f, false, 0);
+    Array2dT<unsigned char> e3(image.GetRoiSize(), C1), e4(image.GetRoiSize(), C1);
+    CEdgeDetector::Detect(image, e3, three);
+    CEdgeDetector::Detect(image, e4, four);
+    EXPECT_EQ(Values(e3), Values(e4));
+    EXPECT_THROW(CEdgeDetector::Detect(image, e3, six), Exception);
+}
+
+}  // namespace
