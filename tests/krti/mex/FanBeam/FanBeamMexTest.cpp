@@ -119,8 +119,11 @@ TEST_F(FanBeam, FanRaysAreParallelRaysAtBetaMinusGamma) {
             const std::vector<double> xp = zoraru::Real<double>(r[1].get());
             const double t = 40.0 * std::sin(G[j] * kPi / 180);
             const double pos = t - xp[0];
-            const std::size_t b = static_cast<std::size_t>(std::floor(pos));
-            const double want = b + 1 < R.size() ? R[b] + (pos - b) * (R[b + 1] - R[b]) : 0.0;
+            // Rays that miss the sampled range read 0 (a position before the first bin
+            // must not wrap round to a huge index).
+            const double fb = std::floor(pos);
+            const std::size_t b = fb >= 0 ? static_cast<std::size_t>(fb) : R.size();
+            const double want = b + 1 < R.size() ? R[b] + (pos - fb) * (R[b + 1] - R[b]) : 0.0;
             EXPECT_NEAR(F[j + ng * k], want, 0.02 * peak) << j << "," << k;
             ++checked;
         }
