@@ -1,9 +1,11 @@
 // krt_demo <path of libKRTIWJX.so>
 // Loads the image library into the embedded ZORARU host and runs a few entry points
 // on a 512 x 512 test image, printing what comes back.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -207,6 +209,40 @@ int main(int argc, char** argv) {
     }
     std::printf("Radon      %-7s %s, column sums %.1f (0 degrees) and %.1f (90 degrees)\n",
                 ClassName(radon.outputs[0].get()), Size(radon.outputs[0].get()).c_str(), p0, p90);
+
+    // Edges: Canny on the crest image (1 on a crest, 0 elsewhere), thresholds chosen
+    // automatically: the crests' outlines.
+    std::vector<double> crestValues(crest.begin(), crest.end());
+    zoraru::Array crestImage = zoraru::MakeNumeric<double>(crestValues, {n, n});
+    zoraru::Array canny = zoraru::MakeChar("Canny");
+    zoraru::Result edges = zoraru::Call("EdgeMex", 2, {canny.get(), crestImage.get()});
+    if (!Ok(edges, "EdgeMex")) return 1;
+    std::size_t edgePixels = 0;
+    for (bool e : zoraru::Logical(edges.outputs[0].get())) edgePixels += e ? 1 : 0;
+    const std::vector<double> th = zoraru::Real<double>(edges.outputs[1].get());
+    std::printf("Edge       %-7s %s, Canny: %zu edge pixels (thresholds %.4f, %.4f)\n", ClassName(edges.outputs[0].get()),
+                Size(edges.outputs[0].get()).c_str(), edgePixels, th[0], th[1]);
+
+    // Binary morphology: the Euclidean distance of every pixel to the nearest crest.
+    zoraru::Result dist = zoraru::Call("BwDistMex", 1, {mask.get()});
+    if (!Ok(dist, "BwDistMex")) return 1;
+    double farthest = 0;
+    for (float v : zoraru::Real<float>(dist.outputs[0].get())) farthest = std::max(farthest, double(v));
+    std::printf("BwDist     %-7s %s, farthest pixel %.4f from a crest\n", ClassName(dist.outputs[0].get()),
+                Size(dist.outputs[0].get()).c_str(), farthest);
+
+    // Image files: the uint8 image written as PNG and read back unchanged.
+    const std::string png = (std::filesystem::temp_directory_path() / "krt_demo.png").string();
+    zoraru::Array pngName = zoraru::MakeChar(png);
+    zoraru::Result written = zoraru::Call("ImWriteMex", 0, {bytes.outputs[0].get(), pngName.get()});
+    if (!Ok(written, "ImWriteMex")) return 1;
+    zoraru::Array imageWord = zoraru::MakeChar("Image");
+    zoraru::Result read = zoraru::Call("ImReadMex", 2, {imageWord.get(), pngName.get()});
+    std::filesystem::remove(png);
+    if (!Ok(read, "ImReadMex")) return 1;
+    const bool same = zoraru::Real<std::uint8_t>(read.outputs[0].get()) == b;
+    std::printf("ImRead     %-7s %s, PNG round trip %s\n", ClassName(read.outputs[0].get()),
+                Size(read.outputs[0].get()).c_str(), same ? "identical" : "DIFFERENT");
 
     // SetNumberOfThreads: set 2, read back; 0 raises to 1.
     zoraru::Array two = zoraru::MakeScalar(2);
