@@ -24,16 +24,6 @@ void MorphCopy(const MorphImage& a, MorphImage& b) {
     }
 }
 
-bool MorphEqual(const MorphImage& a, const MorphImage& b) {
-    for (int y = 0; y < a.GetHeight(); ++y) {
-        const unsigned char* p = a.GetRowData(y);
-        const unsigned char* q = b.GetRowData(y);
-        for (int x = 0; x < a.GetWidth(); ++x)
-            if (p[x] != q[x]) return false;
-    }
-    return true;
-}
-
 // 3 x 3 square: maximum (dilate) or minimum (erode) with the outside read as `outside`.
 void MorphSquare(const MorphImage& src, MorphImage& dst, bool dilate, unsigned char outside) {
     const int w = src.GetWidth(), h = src.GetHeight();
@@ -62,7 +52,7 @@ void MorphRepeat(const MorphImage& src, MorphImage& dst, int count, Step step) {
     bool haveBefore = false;
     for (int i = 0; i < count; ++i) {
         step(current, next);
-        if (MorphEqual(next, current) || (haveBefore && MorphEqual(next, before))) {
+        if (SameBinaryImage(next, current) || (haveBefore && SameBinaryImage(next, before))) {
             MorphCopy(next, current);
             break;
         }

@@ -194,15 +194,6 @@ void LutApplySplit(const Array2dT<unsigned char>& src, Array2dT<unsigned char>& 
     }
 }
 
-bool LutSameImage(const Array2dT<unsigned char>& a, const Array2dT<unsigned char>& b) {
-    for (int y = 0; y < a.GetHeight(); ++y) {
-        const unsigned char* p = a.GetRowData(y);
-        const unsigned char* q = b.GetRowData(y);
-        for (int x = 0; x < a.GetWidth(); ++x)
-            if (p[x] != q[x]) return false;
-    }
-    return true;
-}
 
 void LutCopyImage(const Array2dT<unsigned char>& a, Array2dT<unsigned char>& b) {
     for (int y = 0; y < a.GetHeight(); ++y) {
@@ -213,6 +204,16 @@ void LutCopyImage(const Array2dT<unsigned char>& a, Array2dT<unsigned char>& b) 
 }
 
 }  // namespace
+
+bool SameBinaryImage(const Array2dT<unsigned char>& a, const Array2dT<unsigned char>& b) {
+    for (int y = 0; y < a.GetHeight(); ++y) {
+        const unsigned char* p = a.GetRowData(y);
+        const unsigned char* q = b.GetRowData(y);
+        for (int x = 0; x < a.GetWidth(); ++x)
+            if (p[x] != q[x]) return false;
+    }
+    return true;
+}
 
 void ApplyNhoodLutPass(const Array2dT<unsigned char>& src, Array2dT<unsigned char>& dst,
                        const VectorNT<unsigned char>& table, Array2dT<unsigned char>& index, bool transposeKernel) {
@@ -231,7 +232,7 @@ void ApplyNhoodLut(const Array2dT<unsigned char>& src, Array2dT<unsigned char>& 
     for (int i = 1; i < count; ++i) {
         LutCopyImage(dst, prev);
         ApplyNhoodLutPass(prev, dst, table, code, false);
-        if (LutSameImage(dst, prev)) return;
+        if (SameBinaryImage(dst, prev)) return;
     }
 }
 

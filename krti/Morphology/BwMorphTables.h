@@ -62,6 +62,8 @@ void ApplyNhoodLut(const Array2dT<unsigned char>& src, Array2dT<unsigned char>& 
                    const VectorNT<unsigned char>& table, int count);
 void ApplyNhoodLutPass(const Array2dT<unsigned char>& src, Array2dT<unsigned char>& dst,
                        const VectorNT<unsigned char>& table, Array2dT<unsigned char>& index, bool transposeKernel);
+// Whether two images of the same size hold the same samples.
+bool SameBinaryImage(const Array2dT<unsigned char>& a, const Array2dT<unsigned char>& b);
 void CopySubLattice(const Array2dT<unsigned char>& src, const Size2d<int>& srcStep, Array2dT<unsigned char>& dst,
                     const Size2d<int>& dstStep, const Size2d<int>& srcStart, const Size2d<int>& dstStart);
 
