@@ -22,7 +22,7 @@ bool GenericStrHeld(const AutoPtr<myFunction>& function) {
 
 CGenericStrTForm::CGenericStrTForm(int in, int out, const char* forward, const char* inverse,
                                    const AutoPtr<myA>& data)
-    : tdata(data) {
+    : tdata(data.Get() != nullptr ? DuplicateArray(data) : data) {
     kind = tfCallback;
     Require(in >= 1 && out >= 1, "'ndims_in' and 'ndims_out' must be positive");
     ndimsIn = in;

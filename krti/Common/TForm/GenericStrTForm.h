@@ -4,8 +4,9 @@
 // inverse the other way). Kind 2.
 //
 // The constructor takes the counts (below 1: "'ndims_in' and 'ndims_out' must be
-// positive"), the two names (null or empty: no function that way) and tdata, shared
-// with the caller. A missing function fails when mapped with "'TForm' is expected to
+// positive"), the two names (null or empty: no function that way) and tdata, of which
+// it keeps its own copy (a composite's members are read from structs that die before
+// the transform is used). A missing function fails when mapped with "'TForm' is expected to
 // have non-empty 'forward_fcn' field" ('inverse_fcn'); a result that is not double is
 // "Types Mismatch", one of another size "Sizes mismatch: Src, Dst" (the destination
 // is then untouched); a host function's own error passes through. Flip fails with

@@ -39,8 +39,11 @@ protected:
         const std::string progress = dir.File("progress");
         const int status = ImageRunInChild([&] {
             // A damaged header may ask for gigabytes: let such allocations fail at once.
+            // (Not under AddressSanitizer, whose shadow memory alone exceeds the limit.)
+#if !defined(__SANITIZE_ADDRESS__)
             const rlimit limit = {kBadFilesAddressSpace, kBadFilesAddressSpace};
             setrlimit(RLIMIT_AS, &limit);
+#endif
             for (int k = 0; k < cases; ++k) {
                 WriteFileBytes(progress, std::vector<unsigned char>(reinterpret_cast<unsigned char*>(&k),
                                                                     reinterpret_cast<unsigned char*>(&k) + sizeof k));
