@@ -70,14 +70,13 @@ template <class D, class Mode, class R>
 inline D RoundSaturate(R x) {
     constexpr R lo = static_cast<R>(std::numeric_limits<D>::min());
     constexpr R hi = static_cast<R>(std::numeric_limits<D>::max());
-    constexpr R magic = std::is_same_v<R, float> ? R(12582912.0f) : R(6755399441055744.0);
     x = (x == x) ? x : R(0);
     x = x < lo ? lo : x;
     x = x > hi ? hi : x;
     if constexpr (std::is_same_v<Mode, RoundZero>) {
         return IntegralAs<D>(x);  // the cast truncates
     } else {
-        R r = (x + magic) - magic;
+        R r = NearestEven(x);
         if constexpr (std::is_same_v<Mode, RoundNearAway>) {
             const R d = x - r;
             const R away = x + (x < R(0) ? R(-0.5) : R(0.5));

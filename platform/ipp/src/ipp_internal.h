@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "ipp.h"
 
@@ -61,6 +62,17 @@ template <class T>
 inline const T* Row(const T* base, int step, int r) {
     return reinterpret_cast<const T*>(reinterpret_cast<const unsigned char*>(base) +
                                       static_cast<std::ptrdiff_t>(step) * r);
+}
+
+// Nearest integer of x, halves to even (the default rounding mode), for |x| below 2^51
+// (double) or 2^22 (float): adding 1.5 x 2^52 (1.5 x 2^23) leaves a spacing of one
+// between values, so the addition does the rounding. It inlines and vectorises where
+// nearbyint is a library call; without fast-math the compiler keeps both operations.
+template <class R>
+inline R NearestEven(R x) {
+    static_assert(std::is_floating_point_v<R>, "NearestEven rounds float or double");
+    constexpr R magic = std::is_same_v<R, float> ? R(12582912.0f) : R(6755399441055744.0);
+    return (x + magic) - magic;
 }
 
 }  // namespace krt::ipp

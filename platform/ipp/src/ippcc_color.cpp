@@ -39,11 +39,7 @@ inline T ToSample(double v) {
         constexpr double hi = static_cast<double>(std::numeric_limits<T>::max());
         if (!(v > lo)) return std::numeric_limits<T>::lowest();  // NaN too
         if (v >= hi) return std::numeric_limits<T>::max();
-        // Nearest, halves to even, as nearbyint in the default rounding mode: past
-        // 1.5 x 2^52 doubles are one apart (|v| is below 2^31 here), and the addition
-        // inlines where nearbyint is a library call.
-        constexpr double kMagic = 6755399441055744.0;
-        return static_cast<T>((v + kMagic) - kMagic);
+        return static_cast<T>(NearestEven(v));  // |v| is below 2^31 here
     } else {
         return static_cast<T>(v);
     }

@@ -21,19 +21,6 @@ template <class T>
 using BoxSum = std::conditional_t<std::is_floating_point_v<T>, double,
                                   std::conditional_t<sizeof(T) == 1, std::int32_t, std::int64_t>>;
 
-// Nearest integer of x, halves to even, for |x| < 2^51 (double) or 2^22 (float):
-// adding 1.5 x 2^52 (1.5 x 2^23) leaves a spacing of 1 between values, so the default
-// rounding mode does the rounding; the compiler keeps both operations (no fast-math)
-// and can vectorise them.
-inline double BoxRoundHalfEven(double x) {
-    constexpr double kMagic = 6755399441055744.0;
-    return (x + kMagic) - kMagic;
-}
-inline float BoxRoundHalfEven(float x) {
-    constexpr float kMagic = 12582912.0f;
-    return (x + kMagic) - kMagic;
-}
-
 // One output row of an integer image from its column sums: window sums along the row
 // as differences of running prefixes (one serial addition per sample, the rest in
 // whole-row passes), then the mean rounded to nearest, halves to even, as RoundSat
@@ -47,7 +34,7 @@ void BoxIntegerRow(const S* col, std::size_t n, S* prefix, Q* mean, T* d, int wi
     const std::size_t nOut = static_cast<std::size_t>(width) * C;
     const std::size_t reach = static_cast<std::size_t>(mw) * C;
     for (std::size_t k = 0; k < nOut; ++k)
-        mean[k] = BoxRoundHalfEven(static_cast<Q>(prefix[k + reach] - prefix[k]) / area);
+        mean[k] = NearestEven(static_cast<Q>(prefix[k + reach] - prefix[k]) / area);
     if constexpr (Wr == C) {
         for (std::size_t k = 0; k < nOut; ++k) d[k] = static_cast<T>(mean[k]);
     } else {
