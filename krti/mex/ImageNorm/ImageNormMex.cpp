@@ -3,7 +3,8 @@
 // L1 or infinity norm. Two images of equal size (M x numel/M): the norm of their
 // difference, Pearson's correlation coefficient, the mutual information of their
 // 256 x 256 joint histogram (in bits; values mapped to 0..255 first unless both are
-// uint8 or both logical) or the universal quality index over the whole image. Images
+// uint8 or both logical, by the shared uint8 conversion: int32 by its whole range, as
+// ConvertImage maps it) or the universal quality index over the whole image. Images
 // of the same class are read in place where a typed form exists; other pairs are
 // compared in single precision. Both images empty: NaN.
 #include <cmath>

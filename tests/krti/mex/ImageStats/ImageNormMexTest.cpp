@@ -162,6 +162,17 @@ TEST_F(ImageNormMexTest, TwoImagesTypedAndShared) {
     }
     Array sa = NormArray<std::uint16_t>(wa, {5, 7}), sb = NormArray<std::uint16_t>(wb, {5, 7});
     EXPECT_NEAR(Norm({mi.get(), sa.get(), sb.get()}), MIRef(qa, qb), 1e-5);
+    // int32 images are range-mapped like every integer class (the shared uint8
+    // conversion): round((x + 2^31) / 16843009), so small values all fall on level 128.
+    std::vector<double> ia, ib;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        ia.push_back(a[i] * 16843009.0 - 2147483648.0);
+        ib.push_back(b[i] * 16843009.0 - 2147483648.0 + 3);
+    }
+    Array ja = NormArray<std::int32_t>(ia, {5, 7}), jb = NormArray<std::int32_t>(ib, {5, 7});
+    EXPECT_NEAR(Norm({ja.get(), jb.get(), mi.get()}), MIRef(Bytes(a), Bytes(b)), 1e-5);
+    Array smallA = NormArray<std::int32_t>(a, {5, 7}), smallB = NormArray<std::int32_t>(b, {5, 7});
+    EXPECT_NEAR(Norm({smallA.get(), smallB.get(), mi.get()}), 0.0, 1e-12);
     // Identical images: the entropy of the level histogram.
     std::vector<double> h(256, 0);
     for (double v : a) h[static_cast<std::size_t>(v)] += 1.0 / a.size();
