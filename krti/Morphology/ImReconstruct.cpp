@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "Exception.h"
+#include "Memalloc.h"
 #include "Morphology/IndexQueue.h"
 #include "Morphology/MorphFrame.h"
 #include "ipp.h"
@@ -59,6 +60,24 @@ IppStatus ReconIppDilate(const float* mask, int maskStep, float* marker, int mar
     return ippiMorphReconstructDilate_32f_C1IR(mask, maskStep, marker, markerStep, roi, buffer, norm);
 }
 
+// A work block of the platform route: the pixel layer's allocation (large blocks as
+// huge pages, not zeroed: every element is written before it is read).
+template <class T>
+class ReconIppBlock {
+public:
+    explicit ReconIppBlock(long long n) {
+        if (n < 0 || n > 0x7FFFFFFFLL) Fail("Memory allocation failed");
+        data_ = ippsMalloc(static_cast<T*>(nullptr), static_cast<int>(n));
+    }
+    ~ReconIppBlock() { IppsFree(data_); }
+    ReconIppBlock(const ReconIppBlock&) = delete;
+    ReconIppBlock& operator=(const ReconIppBlock&) = delete;
+    T* data() const { return data_; }
+
+private:
+    T* data_ = nullptr;
+};
+
 // The plane route of uint8 and single images: the platform's in-place reconstruction
 // on dense copies of the regions, one call per plane of the first two dimensions
 // (infinity norm for the 8-neighbourhood, L1 for the 4-neighbourhood). The platform
@@ -70,9 +89,7 @@ void ReconPlanesIpp(const ArrayNT<T>& marker, const ArrayNT<T>& mask, ArrayNT<T>
     if (!ReconSameRegion(dst, mask)) Fail("Sizes mismatch");
     const MorphFrame frame(RegionSizes(mask), 0);
     if (frame.RegionCount() == 0) return;
-    std::vector<T> J, I;
-    FrameAllocate(J, frame.count);
-    FrameAllocate(I, frame.count);
+    const ReconIppBlock<T> J(frame.count), I(frame.count);
     FrameLoad(marker, frame, J.data());
     FrameLoad(mask, frame, I.data());
     ReconCheckAbove(J.data(), I.data(), frame, ReconAboveMessage(code));
@@ -81,8 +98,7 @@ void ReconPlanesIpp(const ArrayNT<T>& marker, const ArrayNT<T>& mask, ArrayNT<T>
     const long long planes = frame.RegionCount() / planeCount;
     int bytes = 0;
     CheckIpp(ReconIppBufferSize(static_cast<const T*>(nullptr), roi, &bytes));
-    std::vector<Ipp8u> buffer;
-    FrameAllocate(buffer, bytes);
+    const ReconIppBlock<Ipp8u> buffer(bytes);
     const int step = roi.width * static_cast<int>(sizeof(T));
     const IppiNorm norm = code == 8 ? ippiNormInf : ippiNormL1;
     for (long long k = 0; k < planes; ++k)

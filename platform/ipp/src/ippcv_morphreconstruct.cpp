@@ -9,6 +9,7 @@
 // Buffer: framed marker, framed mask (element type), queue ring (int per region
 // pixel), queue flags (byte per framed pixel).
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "ipp_internal.h"
@@ -45,6 +46,28 @@ T MorphReconLowest() {
         return std::numeric_limits<T>::lowest();
 }
 
+// cur[x] = max(cur[x], ref[x]) (and ref[x - 1], ref[x + 1] with the diagonals) for
+// x = 1..w: ref is the row the scan has just left, so there is nothing to carry. A
+// NaN neighbour never wins; a NaN pixel (under a NaN mask) stays NaN.
+template <class T>
+void MorphReconRowMax(T* __restrict cur, const T* __restrict ref, int w, bool diagonal) {
+    if (diagonal) {
+        for (int x = 1; x <= w; ++x) {
+            T v = cur[x];
+            v = ref[x - 1] > v ? ref[x - 1] : v;
+            v = ref[x] > v ? ref[x] : v;
+            v = ref[x + 1] > v ? ref[x + 1] : v;
+            cur[x] = v;
+        }
+    } else {
+        for (int x = 1; x <= w; ++x) {
+            T v = cur[x];
+            v = ref[x] > v ? ref[x] : v;
+            cur[x] = v;
+        }
+    }
+}
+
 template <class T>
 IppStatus MorphReconDilate(const T* mask, int maskStep, T* marker, int markerStep, IppiSize roi,
                            Ipp8u* buffer, IppiNorm norm) {
@@ -65,17 +88,21 @@ IppStatus MorphReconDilate(const T* mask, int maskStep, T* marker, int markerSte
     int* ring = reinterpret_cast<int*>(base + 2 * AlignUp(framed * sizeof(T)));
     unsigned char* queued = base + 2 * AlignUp(framed * sizeof(T)) + AlignUp(n * 4);
 
+    // The frame rows and columns hold the lowest value; the interior is written once.
     const T low = MorphReconLowest<T>();
-    for (std::size_t p = 0; p < framed; ++p) {
-        J[p] = low;
-        I[p] = low;
-        queued[p] = 0;
+    std::memset(queued, 0, framed);
+    for (int x = 0; x < W; ++x) {
+        J[x] = I[x] = low;
+        J[framed - W + x] = I[framed - W + x] = low;
     }
     for (int y = 0; y < h; ++y) {
         const T* m = Row(mask, maskStep, y);
         const T* s = Row(static_cast<const T*>(marker), markerStep, y);
-        T* Jr = J + static_cast<std::ptrdiff_t>(y + 1) * W + 1;
-        T* Ir = I + static_cast<std::ptrdiff_t>(y + 1) * W + 1;
+        T* Jr = J + static_cast<std::ptrdiff_t>(y + 1) * W;
+        T* Ir = I + static_cast<std::ptrdiff_t>(y + 1) * W;
+        Jr[0] = Ir[0] = Jr[w + 1] = Ir[w + 1] = low;
+        ++Jr;
+        ++Ir;
         for (int x = 0; x < w; ++x) {
             Ir[x] = m[x];
             // Lowered to the mask; NaN marker under a mask value takes it.
@@ -86,36 +113,54 @@ IppStatus MorphReconDilate(const T* mask, int maskStep, T* marker, int markerSte
     // Neighbour offsets in raster order; the first half precede the pixel.
     const int eight[8] = {-W - 1, -W, -W + 1, -1, 1, W - 1, W, W + 1};
     const int four[4] = {-W, -1, 1, W};
-    const int* F = norm == ippiNormInf ? eight : four;
-    const int nf = norm == ippiNormInf ? 8 : 4;
-    const int half = nf / 2;
-    const int* B = F;         // preceding
-    const int* L = F + half;  // following
+    const bool diagonal = norm == ippiNormInf;
+    const int* F = diagonal ? eight : four;
+    const int nf = diagonal ? 8 : 4;
 
+    // Raster scan, a row at a time: first the row above (and the pixel itself), a loop
+    // without dependencies, then the left neighbour, which carries along the row.
     for (int y = 1; y <= h; ++y) {
-        for (int p = y * W + 1, e = y * W + w + 1; p < e; ++p) {
-            T v = J[p];
-            for (int k = 0; k < half; ++k)
-                if (J[p + B[k]] > v) v = J[p + B[k]];
-            J[p] = v < I[p] ? v : I[p];
+        T* cur = J + static_cast<std::ptrdiff_t>(y) * W;
+        const T* ref = cur - W;
+        const T* Ir = I + static_cast<std::ptrdiff_t>(y) * W;
+        MorphReconRowMax(cur, ref, w, diagonal);
+        T v = cur[0];
+        for (int x = 1; x <= w; ++x) {
+            const T t = cur[x];
+            v = v > t ? v : t;
+            v = v < Ir[x] ? v : Ir[x];
+            cur[x] = v;
         }
     }
-    std::size_t head = 0, count = 0;
+    // Anti-raster scan the same way from below and the right; then every pixel of the
+    // row that can still raise a following neighbour joins the queue (right to left,
+    // the scan's order).
+    std::size_t head = 0, count = 0, tail = 0;
     for (int y = h; y >= 1; --y) {
-        for (int p = y * W + w, s = y * W + 1; p >= s; --p) {
-            T v = J[p];
-            for (int k = 0; k < half; ++k)
-                if (J[p + L[k]] > v) v = J[p + L[k]];
-            v = v < I[p] ? v : I[p];
-            J[p] = v;
-            for (int k = 0; k < half; ++k) {
-                const int q = p + L[k];
-                if (v > J[q] && I[q] > J[q]) {
-                    ring[(head + count) % n] = p;
-                    ++count;
-                    queued[p] = 1;
-                    break;
-                }
+        T* cur = J + static_cast<std::ptrdiff_t>(y) * W;
+        const T* ref = cur + W;
+        const T* Ir = I + static_cast<std::ptrdiff_t>(y) * W;
+        MorphReconRowMax(cur, ref, w, diagonal);
+        T v = cur[w + 1];
+        for (int x = w; x >= 1; --x) {
+            const T t = cur[x];
+            v = v > t ? v : t;
+            v = v < Ir[x] ? v : Ir[x];
+            cur[x] = v;
+        }
+        const T* Iref = Ir + W;
+        for (int x = w; x >= 1; --x) {
+            const T c = cur[x];
+            bool raise = c > cur[x + 1] && Ir[x + 1] > cur[x + 1];
+            raise = raise || (c > ref[x] && Iref[x] > ref[x]);
+            if (diagonal)
+                raise = raise || (c > ref[x - 1] && Iref[x - 1] > ref[x - 1]) || (c > ref[x + 1] && Iref[x + 1] > ref[x + 1]);
+            if (raise) {
+                const int p = y * W + x;
+                ring[tail] = p;
+                tail = tail + 1 == n ? 0 : tail + 1;
+                ++count;
+                queued[p] = 1;
             }
         }
     }
@@ -131,7 +176,8 @@ IppStatus MorphReconDilate(const T* mask, int maskStep, T* marker, int markerSte
                 J[q] = v < I[q] ? v : I[q];
                 if (!queued[q]) {
                     queued[q] = 1;
-                    ring[(head + count) % n] = q;
+                    ring[tail] = q;
+                    tail = tail + 1 == n ? 0 : tail + 1;
                     ++count;
                 }
             }
