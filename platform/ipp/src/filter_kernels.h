@@ -149,40 +149,57 @@ std::vector<Tap<W>> CenteredTaps(const int* c, int width, int height) {
 
 // ---- Correlation engine ----------------------------------------------------------
 
+// sums[k] = sum over t of weights[t] * rows[t][k] for k < n, terms in tap order, one
+// multiply and one add each: the single-precision row of the engine on the widest
+// vector unit present (filter_correlate_hwy.cpp).
+void CorrelateRowF32(const float* const* rows, const float* weights, std::size_t taps, std::size_t n, float* sums);
+
+// The row of sums in portable code: strips of kStrip samples, every tap in turn, so
+// each sum gets its terms in tap order, as a tap-by-tap pass over the whole row would
+// give them, without reading and writing the row of sums once per tap.
+template <class Acc, class TS>
+void CorrelateRow(const TS* const* rows, const std::vector<Tap<Acc>>& taps, std::size_t n, Acc* a) {
+    constexpr std::size_t kStrip = 16;  // sums kept in registers across all taps
+    std::size_t k0 = 0;
+    for (; k0 + kStrip <= n; k0 += kStrip) {
+        Acc r[kStrip] = {};
+        for (std::size_t t = 0; t < taps.size(); ++t) {
+            const TS* s = rows[t] + k0;
+            const Acc w = taps[t].weight;
+            for (std::size_t j = 0; j < kStrip; ++j) r[j] += w * static_cast<Acc>(s[j]);
+        }
+        for (std::size_t j = 0; j < kStrip; ++j) a[k0 + j] = r[j];
+    }
+    for (std::size_t k = k0; k < n; ++k) {
+        Acc r = Acc(0);
+        for (std::size_t t = 0; t < taps.size(); ++t) r += taps[t].weight * static_cast<Acc>(rows[t][k]);
+        a[k] = r;
+    }
+}
+
 // dst row y = store(sum over taps of weight * src row (y + dy) shifted by dx pixels),
 // C samples per pixel, Wr of them written (Wr < C for AC4: alpha left alone).
-// Acc is the accumulator type; store(acc) gives the destination sample.
+// Acc is the accumulator type; store(acc) gives the destination sample. Single-precision
+// sums of single-precision rows take the vector row (the same terms in the same order).
 template <class Acc, int C, int Wr, class TS, class TD, class Store>
 IppStatus Correlate(const TS* src, int srcStep, TD* dst, int dstStep, IppiSize roi,
                     const std::vector<Tap<Acc>>& taps, Store store) {
+    constexpr bool kVectorRow = std::is_same_v<Acc, float> && std::is_same_v<TS, float>;
     const std::size_t n = static_cast<std::size_t>(roi.width) * C;
     Scratch<Acc> acc(n);
     if (!acc.ok()) return ippStsNoMemErr;
     Acc* a = acc.get();
     // The taps' source rows of the current output row.
     std::vector<const TS*> rows(taps.size());
-    constexpr std::size_t kStrip = 16;  // sums kept in registers across all taps
+    std::vector<Acc> weights(taps.size());
+    for (std::size_t t = 0; t < taps.size(); ++t) weights[t] = taps[t].weight;
     for (int y = 0; y < roi.height; ++y) {
         for (std::size_t t = 0; t < taps.size(); ++t)
             rows[t] = Row(src, srcStep, y + taps[t].dy) + static_cast<std::ptrdiff_t>(taps[t].dx) * C;
-        // Strips of kStrip samples, every tap in turn: each sum gets its terms in tap
-        // order, as a tap-by-tap pass over the whole row would give them, without
-        // reading and writing the row of sums once per tap.
-        std::size_t k0 = 0;
-        for (; k0 + kStrip <= n; k0 += kStrip) {
-            Acc r[kStrip] = {};
-            for (std::size_t t = 0; t < taps.size(); ++t) {
-                const TS* s = rows[t] + k0;
-                const Acc w = taps[t].weight;
-                for (std::size_t j = 0; j < kStrip; ++j) r[j] += w * static_cast<Acc>(s[j]);
-            }
-            for (std::size_t j = 0; j < kStrip; ++j) a[k0 + j] = r[j];
-        }
-        for (std::size_t k = k0; k < n; ++k) {
-            Acc r = Acc(0);
-            for (std::size_t t = 0; t < taps.size(); ++t) r += taps[t].weight * static_cast<Acc>(rows[t][k]);
-            a[k] = r;
-        }
+        if constexpr (kVectorRow)
+            CorrelateRowF32(rows.data(), weights.data(), taps.size(), n, a);
+        else
+            CorrelateRow(rows.data(), taps, n, a);
         TD* d = Row(dst, dstStep, y);
         if constexpr (Wr == C) {
             for (std::size_t k = 0; k < n; ++k) d[k] = store(a[k]);

@@ -47,6 +47,44 @@ TEST(IppiFilter, ImpulseGivesTheKernelAroundTheAnchor) {
     }
 }
 
+// The single-precision filter runs on the widest vector unit present: every width
+// (whole vectors, single vectors and the scalar tail of each target) must give
+// exactly the sum written here, terms in tap order, each product rounded before it is
+// added, with infinities, NaN, signed zeros and values near the float range.
+TEST(IppiFilter, FloatSumsAreExactlyTheTapOrderSums) {
+    const std::vector<Ipp32f> kernel = {0.1f, -2.5f, 3e-3f, 7.0f, -0.0f, 1e30f, 0.333f, -1.75f, 2.0f, 1e-30f, -9.5f, 0.5f};
+    const IppiSize k = {4, 3};
+    const float special[] = {INFINITY, -INFINITY, NAN, -0.0f, 3.4e38f, -3.4e38f, 1e-38f};
+    for (int width = 1; width <= 70; ++width) {
+        Image<Ipp32f> src(width, 3, 1, 4), dst(width, 3);
+        unsigned seed = 17u * static_cast<unsigned>(width);
+        src.fillAll([&](int, int, int) -> float {
+            seed = seed * 1103515245u + 12345u;
+            if ((seed >> 16) % 23 == 0) return special[(seed >> 8) % 7];
+            return static_cast<float>(static_cast<int>((seed >> 12) % 2001) - 1000) / 37.0f;
+        });
+        const IppiPoint anchor = {2, 1};
+        ASSERT_EQ(ippiFilter_32f_C1R(src.roi(), src.step(), dst.roi(), dst.step(), dst.size(), kernel.data(), k, anchor),
+                  ippStsNoErr);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < width; ++x) {
+                float sum = 0.0f;
+                for (int j = 0; j < k.height; ++j)
+                    for (int i = 0; i < k.width; ++i) {
+                        const float w = kernel[static_cast<std::size_t>((k.height - 1 - j) * k.width + (k.width - 1 - i))];
+                        const float product = w * src.at(x - anchor.x + i, y - anchor.y + j);
+                        sum = sum + product;
+                    }
+                const float got = dst.at(x, y);
+                if (std::isnan(sum))
+                    EXPECT_TRUE(std::isnan(got)) << width << " " << x << "," << y;
+                else
+                    EXPECT_EQ(std::signbit(got), std::signbit(sum)) << width << " " << x << "," << y;
+                if (!std::isnan(sum)) EXPECT_EQ(got, sum) << width << " " << x << "," << y;
+            }
+    }
+}
+
 TEST(IppiFilter, EveryTypedFormPlacesTheKernelAlike) {
     Image<Ipp8u> s8(5, 5, 1, 1), d8(5, 5);
     Image<Ipp16s> s16(5, 5, 1, 1), d16(5, 5), e16(5, 5);
