@@ -20,8 +20,9 @@
 // middle sample, so the results are those of the histograms. Every step is a min or a
 // max over whole rows, which the compiler turns into vector instructions.
 //
-// 16s has no such histogram (65536 levels); it selects the median of each window
-// directly (nth_element), which suits the small masks it is called with.
+// 16s has no such histogram (65536 levels): one channel with a 3 x 3 mask takes the
+// sorted columns as 8u does; other masks select the median of each window directly
+// (nth_element), which suits the small masks it is called with.
 //
 // An even mask width or height is reduced by one (the anchor kept inside the mask)
 // and ippStsEvenMedianMaskSize is returned with the result.
@@ -29,6 +30,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "filter_kernels.h"
@@ -63,41 +65,168 @@ IppStatus MedianSelect(const T* src, int srcStep, T* dst, int dstStep, IppiSize 
 
 // lo <= mid <= hi of the three samples of each of n columns. Restrict parameters, so
 // the compiler vectorises without alias checks.
-void SortColumns(const Ipp8u* __restrict r0, const Ipp8u* __restrict r1, const Ipp8u* __restrict r2,
-                 Ipp8u* __restrict lo, Ipp8u* __restrict mid, Ipp8u* __restrict hi, int n) {
+template <class T>
+void SortColumns(const T* __restrict r0, const T* __restrict r1, const T* __restrict r2, T* __restrict lo,
+                 T* __restrict mid, T* __restrict hi, int n) {
     for (int p = 0; p < n; ++p) {
-        const Ipp8u u = r0[p], v = r1[p], w = r2[p];
-        const Ipp8u l = std::min(u, v), h = std::max(u, v);
+        const T u = r0[p], v = r1[p], w = r2[p];
+        const T l = std::min(u, v), h = std::max(u, v);
         lo[p] = std::min(l, w);
-        const Ipp8u m = std::max(l, w);
+        const T m = std::max(l, w);
         mid[p] = std::min(h, m);
         hi[p] = std::max(h, m);
     }
 }
 
-// 3 x 3 median of one-channel 8u by the sorted columns above.
-IppStatus Median8u3x3(const Ipp8u* src, int srcStep, Ipp8u* dst, int dstStep, IppiSize roi, IppiPoint a) {
+// 3 x 3 median of one-channel integers by the sorted columns above.
+template <class T>
+IppStatus Median3x3(const T* src, int srcStep, T* dst, int dstStep, IppiSize roi, IppiPoint a) {
     const int wext = roi.width + 2;
-    flt::Scratch<Ipp8u> cols(static_cast<std::size_t>(wext) * 3);
+    flt::Scratch<T> cols(static_cast<std::size_t>(wext) * 3);
     if (!cols.ok()) return ippStsNoMemErr;
-    Ipp8u* lo = cols.get();
-    Ipp8u* mid = lo + wext;
-    Ipp8u* hi = mid + wext;
+    T* lo = cols.get();
+    T* mid = lo + wext;
+    T* hi = mid + wext;
     for (int y = 0; y < roi.height; ++y) {
-        const Ipp8u* r0 = Row(src, srcStep, y - a.y) - a.x;
-        const Ipp8u* r1 = Row(src, srcStep, y - a.y + 1) - a.x;
-        const Ipp8u* r2 = Row(src, srcStep, y - a.y + 2) - a.x;
+        const T* r0 = Row(src, srcStep, y - a.y) - a.x;
+        const T* r1 = Row(src, srcStep, y - a.y + 1) - a.x;
+        const T* r2 = Row(src, srcStep, y - a.y + 2) - a.x;
         SortColumns(r0, r1, r2, lo, mid, hi, wext);
-        Ipp8u* d = Row(dst, dstStep, y);
+        T* d = Row(dst, dstStep, y);
         for (int x = 0; x < roi.width; ++x) {
-            const Ipp8u l = std::max(std::max(lo[x], lo[x + 1]), lo[x + 2]);
-            const Ipp8u h = std::min(std::min(hi[x], hi[x + 1]), hi[x + 2]);
-            const Ipp8u m0 = mid[x], m1 = mid[x + 1], m2 = mid[x + 2];
-            const Ipp8u m = std::max(std::min(m0, m1), std::min(std::max(m0, m1), m2));
+            const T l = std::max(std::max(lo[x], lo[x + 1]), lo[x + 2]);
+            const T h = std::min(std::min(hi[x], hi[x + 1]), hi[x + 2]);
+            const T m0 = mid[x], m1 = mid[x + 1], m2 = mid[x + 2];
+            const T m = std::max(std::min(m0, m1), std::min(std::max(m0, m1), m2));
             d[x] = std::max(std::min(l, m), std::min(std::max(l, m), h));
         }
     }
     return ippStsNoErr;
+}
+
+// ---- Selection network for small masks ----------------------------------------------
+
+// One step of a selection network over rows of samples: min into slot a, max into
+// slot b, or only one of the two where the other result is never read again.
+struct MedianStep {
+    int a, b;
+    bool keepMin, keepMax;
+};
+
+// The steps that bring the median of `count` samples (slots 0 .. count - 1) into
+// `out`: Batcher's odd-even merge sort on the next power of two, its extra inputs
+// fixed at the lowest and highest values (so the median of the real samples is the
+// middle of the whole), the steps those constants decide at once folded away, then
+// every step that does not lead to the median dropped.
+std::vector<MedianStep> MedianNetwork(int count, int& out) {
+    int n = 1;
+    while (n < count) n <<= 1;
+    enum Kind { kReal, kLow, kHigh };
+    std::vector<Kind> kind(static_cast<std::size_t>(n), kReal);
+    std::vector<int> slot(static_cast<std::size_t>(n), -1);  // wire -> slot of a real sample
+    const int lows = (n - count) / 2;
+    for (int w = 0; w < n; ++w) {
+        if (w < count)
+            slot[w] = w;
+        else
+            kind[w] = w - count < lows ? kLow : kHigh;
+    }
+    std::vector<MedianStep> steps;
+    auto compare = [&](int i, int j) {  // min to wire i, max to wire j
+        if (kind[i] == kReal && kind[j] == kReal) {
+            steps.push_back({slot[i], slot[j], true, true});
+            return;
+        }
+        // A constant on one side decides the step: at most the wires trade places.
+        const bool swap = kind[i] == kHigh || kind[j] == kLow;
+        if (swap && !(kind[i] == kLow || kind[j] == kHigh)) {
+            std::swap(kind[i], kind[j]);
+            std::swap(slot[i], slot[j]);
+        }
+    };
+    for (int p = 1; p < n; p <<= 1)
+        for (int k = p; k >= 1; k >>= 1)
+            for (int j = k % p; j + k < n; j += 2 * k)
+                for (int i = 0; i < std::min(k, n - j - k); ++i)
+                    if ((i + j) / (2 * p) == (i + j + k) / (2 * p)) compare(i + j, i + j + k);
+    out = slot[lows + (count - 1) / 2];
+    std::vector<char> needed(static_cast<std::size_t>(count), 0);
+    needed[out] = 1;
+    std::vector<MedianStep> kept;
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+        MedianStep st = *it;
+        st.keepMin = needed[st.a] != 0;
+        st.keepMax = needed[st.b] != 0;
+        if (!st.keepMin && !st.keepMax) continue;
+        needed[st.a] = needed[st.b] = 1;
+        kept.push_back(st);
+    }
+    std::reverse(kept.begin(), kept.end());
+    return kept;
+}
+
+// Minimum and maximum of 16 bytes or 8 shorts at once (SSE2); the scalar tail does
+// the same per sample.
+inline __m128i MedianVecMin(__m128i a, __m128i b, Ipp8u) { return _mm_min_epu8(a, b); }
+inline __m128i MedianVecMax(__m128i a, __m128i b, Ipp8u) { return _mm_max_epu8(a, b); }
+inline __m128i MedianVecMin(__m128i a, __m128i b, Ipp16s) { return _mm_min_epi16(a, b); }
+inline __m128i MedianVecMax(__m128i a, __m128i b, Ipp16s) { return _mm_max_epi16(a, b); }
+
+template <class T, bool kMin, bool kMax>
+void MedianRowStep(T* a, T* b, int n) {
+    constexpr int kLanes = 16 / static_cast<int>(sizeof(T));
+    int x = 0;
+    for (; x + kLanes <= n; x += kLanes) {
+        const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
+        if constexpr (kMin) _mm_storeu_si128(reinterpret_cast<__m128i*>(a + x), MedianVecMin(u, v, T()));
+        if constexpr (kMax) _mm_storeu_si128(reinterpret_cast<__m128i*>(b + x), MedianVecMax(u, v, T()));
+    }
+    for (; x < n; ++x) {
+        const T u = a[x], v = b[x];
+        if constexpr (kMin) a[x] = std::min(u, v);
+        if constexpr (kMax) b[x] = std::max(u, v);
+    }
+}
+
+// One-channel median of a mask of at most 25 cells by the network above, run on
+// strips of output samples: every cell of the mask is a row of the strip's samples,
+// and each step is a min or a max over whole rows, 16 bytes at a time.
+// The network gives the exact middle sample, as the histograms and the selection do.
+template <class T>
+IppStatus MedianByNetwork(const T* src, int srcStep, T* dst, int dstStep, IppiSize roi, IppiSize m, IppiPoint a) {
+    return flt::Guarded([&] {
+        const int count = m.width * m.height;
+        int out = 0;
+        const std::vector<MedianStep> steps = MedianNetwork(count, out);
+        constexpr int kStrip = 256;
+        flt::Scratch<T> rows(static_cast<std::size_t>(count) * kStrip);
+        if (!rows.ok()) return ippStsNoMemErr;
+        T* v = rows.get();
+        for (int y = 0; y < roi.height; ++y) {
+            T* d = Row(dst, dstStep, y);
+            for (int x0 = 0; x0 < roi.width; x0 += kStrip) {
+                const int len = std::min(kStrip, roi.width - x0);
+                for (int j = 0; j < m.height; ++j) {
+                    const T* s = Row(src, srcStep, y - a.y + j) + (x0 - a.x);
+                    for (int i = 0; i < m.width; ++i)
+                        std::memcpy(v + static_cast<std::size_t>(j * m.width + i) * kStrip, s + i, sizeof(T) * len);
+                }
+                for (const MedianStep& st : steps) {
+                    T* pa = v + static_cast<std::size_t>(st.a) * kStrip;
+                    T* pb = v + static_cast<std::size_t>(st.b) * kStrip;
+                    if (st.keepMin && st.keepMax)
+                        MedianRowStep<T, true, true>(pa, pb, len);
+                    else if (st.keepMin)
+                        MedianRowStep<T, true, false>(pa, pb, len);
+                    else
+                        MedianRowStep<T, false, true>(pa, pb, len);
+                }
+                std::memcpy(d + x0, v + static_cast<std::size_t>(out) * kStrip, sizeof(T) * len);
+            }
+        }
+        return ippStsNoErr;
+    });
 }
 
 // The number of the 16 inclusive prefix sums of base + (lo, hi) (16-bit counts, lanes
@@ -217,7 +346,7 @@ IppStatus Median8uC1(const Ipp8u* src, int srcStep, Ipp8u* dst, int dstStep, Ipp
 template <int C, int Wr>
 IppStatus Median8u(const Ipp8u* src, int srcStep, Ipp8u* dst, int dstStep, IppiSize roi, IppiSize m,
                    IppiPoint a) {
-    if (C == 1 && m.width == 3 && m.height == 3) return Median8u3x3(src, srcStep, dst, dstStep, roi, a);
+    if (C == 1 && m.width == 3 && m.height == 3) return Median3x3<Ipp8u>(src, srcStep, dst, dstStep, roi, a);
     if (C == 1 && static_cast<long long>(m.width) * m.height <= 65535) {
         // Stripes of 256 columns keep the column histograms (512 bytes each) in cache.
         constexpr int kStripe = 256;
@@ -305,6 +434,9 @@ IppStatus Median8u(const Ipp8u* src, int srcStep, Ipp8u* dst, int dstStep, IppiS
     return ippStsNoErr;
 }
 
+// Masks of up to this many cells (5 x 5) take the selection network on one channel.
+constexpr int kMedianNetworkCells = 25;
+
 template <class T, int C, int Wr>
 IppStatus FilterMedian(const T* src, int srcStep, T* dst, int dstStep, IppiSize roi, IppiSize mask,
                        IppiPoint anchor) {
@@ -317,8 +449,13 @@ IppStatus FilterMedian(const T* src, int srcStep, T* dst, int dstStep, IppiSize 
     if (mask.height % 2 == 0) mask.height -= 1;
     anchor.x = std::min(anchor.x, mask.width - 1);
     anchor.y = std::min(anchor.y, mask.height - 1);
-    if constexpr (sizeof(T) == 1)
+    const bool square3 = mask.width == 3 && mask.height == 3;
+    if (C == 1 && !square3 && mask.width * mask.height <= kMedianNetworkCells)
+        st = MedianByNetwork<T>(src, srcStep, dst, dstStep, roi, mask, anchor);
+    else if constexpr (sizeof(T) == 1)
         st = Median8u<C, Wr>(src, srcStep, dst, dstStep, roi, mask, anchor);
+    else if (C == 1 && mask.width == 3 && mask.height == 3)
+        st = Median3x3<T>(src, srcStep, dst, dstStep, roi, anchor);
     else
         st = MedianSelect<T, C, Wr>(src, srcStep, dst, dstStep, roi, mask, anchor);
     if (st == ippStsNoErr && even) return ippStsEvenMedianMaskSize;

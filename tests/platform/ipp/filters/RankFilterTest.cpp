@@ -130,6 +130,43 @@ TEST(IppiFilterMedian, OneChannel3x3MatchesTheHistogramAndSelectionPaths) {
             }
 }
 
+// One channel with a mask of at most 25 cells takes a selection network over strips of
+// samples: every odd mask shape up to 5 x 5 and 1 x 25, anchors at both corners, a
+// row wider than a strip, both ends of the range and long runs of equal values.
+TEST(IppiFilterMedian, OneChannelSmallMasksGiveTheMiddleSample) {
+    const int width = 300, height = 3;
+    for (int mh = 1; mh <= 25; mh += 2)
+        for (int mw = 1; mw * mh <= 25; mw += 2)
+            for (int corner = 0; corner < 2; ++corner) {
+                const Window w{{mw, mh}, corner == 0 ? IppiPoint{0, 0} : IppiPoint{mw - 1, mh - 1}};
+                Image<Ipp8u> s8(width, height, 1, 25);
+                Image<Ipp16s> s16(width, height, 1, 25);
+                s8.randomize(static_cast<std::uint32_t>(mw * 31 + mh), 0, 255.99);
+                s16.randomize(static_cast<std::uint32_t>(mw * 37 + mh), -32768, 32767.99);
+                for (int y = -25; y < height + 25; ++y)
+                    for (int x = -25; x < width + 25; ++x) {
+                        if ((x + 3 * y) % 17 == 0) s8.at(x, y) = 255, s16.at(x, y) = 32767;
+                        if ((2 * x + y) % 19 == 0) s8.at(x, y) = 0, s16.at(x, y) = -32768;
+                        if (x > 200 && x < 240) s8.at(x, y) = 9, s16.at(x, y) = -9;
+                    }
+                Image<Ipp8u> d8(width, height);
+                Image<Ipp16s> d16(width, height);
+                ASSERT_EQ(ippiFilterMedian_8u_C1R(s8.roi(), s8.step(), d8.roi(), d8.step(), d8.size(), w.mask, w.anchor),
+                          ippStsNoErr);
+                ASSERT_EQ(ippiFilterMedian_16s_C1R(s16.roi(), s16.step(), d16.roi(), d16.step(), d16.size(), w.mask,
+                                                   w.anchor),
+                          ippStsNoErr);
+                for (int y = 0; y < height; ++y)
+                    for (int x = 0; x < width; ++x) {
+                        const std::vector<double> v8 = Sorted(s8, x, y, 0, w), v16 = Sorted(s16, x, y, 0, w);
+                        ASSERT_EQ(d8.at(x, y), static_cast<Ipp8u>(v8[v8.size() / 2]))
+                            << mw << "x" << mh << " corner " << corner << " at " << x << "," << y;
+                        ASSERT_EQ(d16.at(x, y), static_cast<Ipp16s>(v16[v16.size() / 2]))
+                            << mw << "x" << mh << " corner " << corner << " at " << x << "," << y;
+                    }
+            }
+}
+
 // An even side loses its last cell: the result of the odd mask, with the warning.
 TEST(IppiFilterMedian, EvenMaskIsReducedWithItsStatus) {
     Image<Ipp8u> src(9, 7, 1, 4), even(9, 7), odd(9, 7);
