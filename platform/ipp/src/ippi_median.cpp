@@ -14,15 +14,16 @@
 // per level, and the bin holding the median is found without branches, as the number
 // of inclusive prefix sums of the counts that do not exceed the median's rank.
 //
-// One-channel 8u with a 3 x 3 mask skips the histograms: each column of three samples
-// is sorted once (lo <= mid <= hi), and the median of a window is the median of the
-// largest lo, the median mid and the smallest hi of its three columns - the exact
-// middle sample, so the results are those of the histograms. Every step is a min or a
-// max over whole rows, which the compiler turns into vector instructions.
+// One channel with a 3 x 3 mask (8u and 16s) skips the histograms: each column of
+// three samples is sorted once (lo <= mid <= hi), and the median of a window is the
+// median of the largest lo, the median mid and the smallest hi of its three columns -
+// the exact middle sample. One channel with any other mask of at most 25 cells runs a
+// selection network (Batcher's odd-even merge sort, pruned to the steps that reach the
+// median) over strips of samples. Both are minima and maxima over whole rows, on the
+// widest vector unit present (median_network_hwy.cpp).
 //
-// 16s has no such histogram (65536 levels): one channel with a 3 x 3 mask takes the
-// sorted columns as 8u does; other masks select the median of each window directly
-// (nth_element), which suits the small masks it is called with.
+// 16s has no histogram (65536 levels): larger masks and interleaved channels select
+// the median of each window directly (nth_element).
 //
 // An even mask width or height is reduced by one (the anchor kept inside the mask)
 // and ippStsEvenMedianMaskSize is returned with the result.
@@ -35,6 +36,7 @@
 
 #include "filter_kernels.h"
 #include "ippi_rank.h"
+#include "median_network.h"
 
 namespace krt::ipp {
 namespace {
@@ -63,22 +65,7 @@ IppStatus MedianSelect(const T* src, int srcStep, T* dst, int dstStep, IppiSize 
     });
 }
 
-// lo <= mid <= hi of the three samples of each of n columns. Restrict parameters, so
-// the compiler vectorises without alias checks.
-template <class T>
-void SortColumns(const T* __restrict r0, const T* __restrict r1, const T* __restrict r2, T* __restrict lo,
-                 T* __restrict mid, T* __restrict hi, int n) {
-    for (int p = 0; p < n; ++p) {
-        const T u = r0[p], v = r1[p], w = r2[p];
-        const T l = std::min(u, v), h = std::max(u, v);
-        lo[p] = std::min(l, w);
-        const T m = std::max(l, w);
-        mid[p] = std::min(h, m);
-        hi[p] = std::max(h, m);
-    }
-}
-
-// 3 x 3 median of one-channel integers by the sorted columns above.
+// 3 x 3 median of one-channel integers by sorted columns (Median3x3Row).
 template <class T>
 IppStatus Median3x3(const T* src, int srcStep, T* dst, int dstStep, IppiSize roi, IppiPoint a) {
     const int wext = roi.width + 2;
@@ -91,27 +78,12 @@ IppStatus Median3x3(const T* src, int srcStep, T* dst, int dstStep, IppiSize roi
         const T* r0 = Row(src, srcStep, y - a.y) - a.x;
         const T* r1 = Row(src, srcStep, y - a.y + 1) - a.x;
         const T* r2 = Row(src, srcStep, y - a.y + 2) - a.x;
-        SortColumns(r0, r1, r2, lo, mid, hi, wext);
-        T* d = Row(dst, dstStep, y);
-        for (int x = 0; x < roi.width; ++x) {
-            const T l = std::max(std::max(lo[x], lo[x + 1]), lo[x + 2]);
-            const T h = std::min(std::min(hi[x], hi[x + 1]), hi[x + 2]);
-            const T m0 = mid[x], m1 = mid[x + 1], m2 = mid[x + 2];
-            const T m = std::max(std::min(m0, m1), std::min(std::max(m0, m1), m2));
-            d[x] = std::max(std::min(l, m), std::min(std::max(l, m), h));
-        }
+        Median3x3Row(r0, r1, r2, lo, mid, hi, Row(dst, dstStep, y), static_cast<std::size_t>(roi.width));
     }
     return ippStsNoErr;
 }
 
 // ---- Selection network for small masks ----------------------------------------------
-
-// One step of a selection network over rows of samples: min into slot a, max into
-// slot b, or only one of the two where the other result is never read again.
-struct MedianStep {
-    int a, b;
-    bool keepMin, keepMax;
-};
 
 // The steps that bring the median of `count` samples (slots 0 .. count - 1) into
 // `out`: Batcher's odd-even merge sort on the next power of two, its extra inputs
@@ -165,33 +137,9 @@ std::vector<MedianStep> MedianNetwork(int count, int& out) {
     return kept;
 }
 
-// Minimum and maximum of 16 bytes or 8 shorts at once (SSE2); the scalar tail does
-// the same per sample.
-inline __m128i MedianVecMin(__m128i a, __m128i b, Ipp8u) { return _mm_min_epu8(a, b); }
-inline __m128i MedianVecMax(__m128i a, __m128i b, Ipp8u) { return _mm_max_epu8(a, b); }
-inline __m128i MedianVecMin(__m128i a, __m128i b, Ipp16s) { return _mm_min_epi16(a, b); }
-inline __m128i MedianVecMax(__m128i a, __m128i b, Ipp16s) { return _mm_max_epi16(a, b); }
-
-template <class T, bool kMin, bool kMax>
-void MedianRowStep(T* a, T* b, int n) {
-    constexpr int kLanes = 16 / static_cast<int>(sizeof(T));
-    int x = 0;
-    for (; x + kLanes <= n; x += kLanes) {
-        const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
-        if constexpr (kMin) _mm_storeu_si128(reinterpret_cast<__m128i*>(a + x), MedianVecMin(u, v, T()));
-        if constexpr (kMax) _mm_storeu_si128(reinterpret_cast<__m128i*>(b + x), MedianVecMax(u, v, T()));
-    }
-    for (; x < n; ++x) {
-        const T u = a[x], v = b[x];
-        if constexpr (kMin) a[x] = std::min(u, v);
-        if constexpr (kMax) b[x] = std::max(u, v);
-    }
-}
-
 // One-channel median of a mask of at most 25 cells by the network above, run on
 // strips of output samples: every cell of the mask is a row of the strip's samples,
-// and each step is a min or a max over whole rows, 16 bytes at a time.
+// and each step is a min or a max over whole rows on the widest vector unit present.
 // The network gives the exact middle sample, as the histograms and the selection do.
 template <class T>
 IppStatus MedianByNetwork(const T* src, int srcStep, T* dst, int dstStep, IppiSize roi, IppiSize m, IppiPoint a) {
@@ -212,16 +160,7 @@ IppStatus MedianByNetwork(const T* src, int srcStep, T* dst, int dstStep, IppiSi
                     for (int i = 0; i < m.width; ++i)
                         std::memcpy(v + static_cast<std::size_t>(j * m.width + i) * kStrip, s + i, sizeof(T) * len);
                 }
-                for (const MedianStep& st : steps) {
-                    T* pa = v + static_cast<std::size_t>(st.a) * kStrip;
-                    T* pb = v + static_cast<std::size_t>(st.b) * kStrip;
-                    if (st.keepMin && st.keepMax)
-                        MedianRowStep<T, true, true>(pa, pb, len);
-                    else if (st.keepMin)
-                        MedianRowStep<T, true, false>(pa, pb, len);
-                    else
-                        MedianRowStep<T, false, true>(pa, pb, len);
-                }
+                MedianRunSteps(steps.data(), steps.size(), v, kStrip, static_cast<std::size_t>(len));
                 std::memcpy(d + x0, v + static_cast<std::size_t>(out) * kStrip, sizeof(T) * len);
             }
         }

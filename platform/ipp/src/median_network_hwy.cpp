@@ -1,0 +1,134 @@
+// The rows of the 3 x 3 median and the steps of the small-mask median network over
+// rows of samples, compiled for every
+// vector target the processor may offer and chosen at run time. Minimum and maximum
+// of integers are exact, so every target gives the same rows.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "median_network_hwy.cpp"
+#include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/highway.h>
+
+#include <algorithm>
+
+#include "median_network.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace krt::ipp::HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+template <class T>
+void MedianRunStepsTarget(const MedianStep* steps, std::size_t count, T* rows, std::size_t stride, std::size_t len) {
+    const hn::ScalableTag<T> d;
+    const std::size_t N = hn::Lanes(d);
+    for (std::size_t s = 0; s < count; ++s) {
+        const MedianStep& st = steps[s];
+        T* a = rows + static_cast<std::size_t>(st.a) * stride;
+        T* b = rows + static_cast<std::size_t>(st.b) * stride;
+        std::size_t x = 0;
+        if (st.keepMin && st.keepMax) {
+            for (; x + N <= len; x += N) {
+                const auto u = hn::LoadU(d, a + x), v = hn::LoadU(d, b + x);
+                hn::StoreU(hn::Min(u, v), d, a + x);
+                hn::StoreU(hn::Max(u, v), d, b + x);
+            }
+            for (; x < len; ++x) {
+                const T u = a[x], v = b[x];
+                a[x] = std::min(u, v);
+                b[x] = std::max(u, v);
+            }
+        } else if (st.keepMin) {
+            for (; x + N <= len; x += N) hn::StoreU(hn::Min(hn::LoadU(d, a + x), hn::LoadU(d, b + x)), d, a + x);
+            for (; x < len; ++x) a[x] = std::min(a[x], b[x]);
+        } else {
+            for (; x + N <= len; x += N) hn::StoreU(hn::Max(hn::LoadU(d, a + x), hn::LoadU(d, b + x)), d, b + x);
+            for (; x < len; ++x) b[x] = std::max(a[x], b[x]);
+        }
+    }
+}
+
+// One output row of the 3 x 3 median: each widened column's three samples sorted
+// (lo <= mid <= hi), then the median of the largest lo, the median mid and the
+// smallest hi of a window's three columns.
+template <class T>
+void Median3x3RowTarget(const T* r0, const T* r1, const T* r2, T* lo, T* mid, T* hi, T* dst, std::size_t width) {
+    const hn::ScalableTag<T> d;
+    const std::size_t N = hn::Lanes(d);
+    const std::size_t wext = width + 2;
+    std::size_t x = 0;
+    for (; x + N <= wext; x += N) {
+        const auto u = hn::LoadU(d, r0 + x), v = hn::LoadU(d, r1 + x), w = hn::LoadU(d, r2 + x);
+        const auto l = hn::Min(u, v), h = hn::Max(u, v);
+        const auto m = hn::Max(l, w);
+        hn::StoreU(hn::Min(l, w), d, lo + x);
+        hn::StoreU(hn::Min(h, m), d, mid + x);
+        hn::StoreU(hn::Max(h, m), d, hi + x);
+    }
+    for (; x < wext; ++x) {
+        const T u = r0[x], v = r1[x], w = r2[x];
+        const T l = std::min(u, v), h = std::max(u, v);
+        const T m = std::max(l, w);
+        lo[x] = std::min(l, w);
+        mid[x] = std::min(h, m);
+        hi[x] = std::max(h, m);
+    }
+    x = 0;
+    for (; x + N <= width; x += N) {
+        const auto l = hn::Max(hn::Max(hn::LoadU(d, lo + x), hn::LoadU(d, lo + x + 1)), hn::LoadU(d, lo + x + 2));
+        const auto h = hn::Min(hn::Min(hn::LoadU(d, hi + x), hn::LoadU(d, hi + x + 1)), hn::LoadU(d, hi + x + 2));
+        const auto m0 = hn::LoadU(d, mid + x), m1 = hn::LoadU(d, mid + x + 1), m2 = hn::LoadU(d, mid + x + 2);
+        const auto m = hn::Max(hn::Min(m0, m1), hn::Min(hn::Max(m0, m1), m2));
+        hn::StoreU(hn::Max(hn::Min(l, m), hn::Min(hn::Max(l, m), h)), d, dst + x);
+    }
+    for (; x < width; ++x) {
+        const T l = std::max(std::max(lo[x], lo[x + 1]), lo[x + 2]);
+        const T h = std::min(std::min(hi[x], hi[x + 1]), hi[x + 2]);
+        const T m0 = mid[x], m1 = mid[x + 1], m2 = mid[x + 2];
+        const T m = std::max(std::min(m0, m1), std::min(std::max(m0, m1), m2));
+        dst[x] = std::max(std::min(l, m), std::min(std::max(l, m), h));
+    }
+}
+
+void Median3x3Row8uTarget(const Ipp8u* r0, const Ipp8u* r1, const Ipp8u* r2, Ipp8u* lo, Ipp8u* mid, Ipp8u* hi,
+                          Ipp8u* dst, std::size_t width) {
+    Median3x3RowTarget(r0, r1, r2, lo, mid, hi, dst, width);
+}
+void Median3x3Row16sTarget(const Ipp16s* r0, const Ipp16s* r1, const Ipp16s* r2, Ipp16s* lo, Ipp16s* mid,
+                           Ipp16s* hi, Ipp16s* dst, std::size_t width) {
+    Median3x3RowTarget(r0, r1, r2, lo, mid, hi, dst, width);
+}
+
+void MedianRunSteps8uTarget(const MedianStep* steps, std::size_t count, Ipp8u* rows, std::size_t stride,
+                            std::size_t len) {
+    MedianRunStepsTarget(steps, count, rows, stride, len);
+}
+void MedianRunSteps16sTarget(const MedianStep* steps, std::size_t count, Ipp16s* rows, std::size_t stride,
+                             std::size_t len) {
+    MedianRunStepsTarget(steps, count, rows, stride, len);
+}
+
+}  // namespace krt::ipp::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace krt::ipp {
+HWY_EXPORT(MedianRunSteps8uTarget);
+HWY_EXPORT(MedianRunSteps16sTarget);
+HWY_EXPORT(Median3x3Row8uTarget);
+HWY_EXPORT(Median3x3Row16sTarget);
+
+void Median3x3Row(const Ipp8u* r0, const Ipp8u* r1, const Ipp8u* r2, Ipp8u* lo, Ipp8u* mid, Ipp8u* hi, Ipp8u* dst,
+                  std::size_t width) {
+    HWY_DYNAMIC_DISPATCH(Median3x3Row8uTarget)(r0, r1, r2, lo, mid, hi, dst, width);
+}
+void Median3x3Row(const Ipp16s* r0, const Ipp16s* r1, const Ipp16s* r2, Ipp16s* lo, Ipp16s* mid, Ipp16s* hi,
+                  Ipp16s* dst, std::size_t width) {
+    HWY_DYNAMIC_DISPATCH(Median3x3Row16sTarget)(r0, r1, r2, lo, mid, hi, dst, width);
+}
+
+void MedianRunSteps(const MedianStep* steps, std::size_t count, Ipp8u* rows, std::size_t stride, std::size_t len) {
+    HWY_DYNAMIC_DISPATCH(MedianRunSteps8uTarget)(steps, count, rows, stride, len);
+}
+void MedianRunSteps(const MedianStep* steps, std::size_t count, Ipp16s* rows, std::size_t stride, std::size_t len) {
+    HWY_DYNAMIC_DISPATCH(MedianRunSteps16sTarget)(steps, count, rows, stride, len);
+}
+}  // namespace krt::ipp
+#endif
