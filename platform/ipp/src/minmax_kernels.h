@@ -41,8 +41,35 @@ struct MaxOp {
     }
 };
 
+// out[i] = op(a[i], b[i]) for i < n on the widest vector unit present (minmax_hwy.cpp),
+// for the element types of the rank filters and grey morphology; out may be a, or lie
+// before b in the same row (b = out + shift).
+void RankRowsVector(bool isMax, const Ipp8u* a, const Ipp8u* b, Ipp8u* out, std::size_t n);
+void RankRowsVector(bool isMax, const Ipp16u* a, const Ipp16u* b, Ipp16u* out, std::size_t n);
+void RankRowsVector(bool isMax, const Ipp32f* a, const Ipp32f* b, Ipp32f* out, std::size_t n);
+
+// out[i] = op over rj[i + s] (j < 3, s = 0, c, 2c) for i < n: the 3 x 3 integer
+// window in one pass (minmax_hwy.cpp).
+void Rank3x3RowVector(bool isMax, const Ipp8u* r0, const Ipp8u* r1, const Ipp8u* r2, Ipp8u* out, std::size_t n,
+                      std::size_t c);
+void Rank3x3RowVector(bool isMax, const Ipp16u* r0, const Ipp16u* r1, const Ipp16u* r2, Ipp16u* out, std::size_t n,
+                      std::size_t c);
+
+template <class T, class Op>
+void RankRows(const T* a, const T* b, T* out, std::size_t n) {
+    if constexpr (std::is_same_v<T, Ipp8u> || std::is_same_v<T, Ipp16u> || std::is_same_v<T, Ipp32f>) {
+        RankRowsVector(std::is_same_v<Op, MaxOp>, a, b, out, n);
+    } else {
+        const Op op;
+        for (std::size_t i = 0; i < n; ++i) out[i] = op(a[i], b[i]);
+    }
+}
+
 // op over the mask x anchor rectangle around every ROI pixel; C samples per pixel,
 // Wr written. The caller has checked pointers, sizes, steps and the window.
+// Integer windows of at most this many rows are combined row by row directly.
+constexpr int kRankDirectRows = 4;
+
 template <class T, int C, int Wr, class Op>
 IppStatus RectRank(const T* src, int srcStep, T* dst, int dstStep, IppiSize roi, IppiSize mask,
                    IppiPoint anchor) {
@@ -62,20 +89,39 @@ IppStatus RectRank(const T* src, int srcStep, T* dst, int dstStep, IppiSize roi,
     T* hs = vrow + n;
     T* hp = hs + n;
     auto srcRow = [&](int r) { return Row(src, srcStep, r - anchor.y) - static_cast<std::ptrdiff_t>(anchor.x) * C; };
+    if constexpr ((std::is_same_v<T, Ipp8u> || std::is_same_v<T, Ipp16u>) && Wr == C) {
+        if (k == 3 && kw == 3) {
+            const std::size_t nOut = static_cast<std::size_t>(roi.width) * C;
+            for (int y = 0; y < roi.height; ++y)
+                Rank3x3RowVector(std::is_same_v<Op, MaxOp>, srcRow(y), srcRow(y + 1), srcRow(y + 2), Row(dst, dstStep, y),
+                                 nOut, C);
+            return ippStsNoErr;
+        }
+    }
 
     for (int y = 0; y < roi.height; ++y) {
         // ---- down the columns: v = op over widened rows y .. y + k - 1 ----
         const int t = y % k;
         const int blockStart = y - t;
         const T* v;
-        if (t == 0) {
+        if (std::is_integral<T>::value && k <= kRankDirectRows) {
+            // Few integer rows: combined directly (no block copies); integer extremes do
+            // not depend on the order of combination.
+            if (k == 1) {
+                v = srcRow(y);
+            } else {
+                RankRows<T, Op>(srcRow(y), srcRow(y + 1), vrow, n);
+                for (int r = 2; r < k; ++r) RankRows<T, Op>(vrow, srcRow(y + r), vrow, n);
+                v = vrow;
+            }
+        } else if (t == 0) {
             const int last = std::min(blockStart + k, rows) - 1;
             T* s = suffix + static_cast<std::size_t>(last - blockStart) * n;
             std::copy(srcRow(last), srcRow(last) + n, s);
             for (int r = last - 1; r >= blockStart; --r) {
                 T* sr = suffix + static_cast<std::size_t>(r - blockStart) * n;
                 const T* in = srcRow(r);
-                for (std::size_t i = 0; i < n; ++i) sr[i] = op(in[i], sr[i + n]);
+                RankRows<T, Op>(in, sr + n, sr, n);
             }
             v = suffix;
         } else {
@@ -83,10 +129,10 @@ IppStatus RectRank(const T* src, int srcStep, T* dst, int dstStep, IppiSize roi,
             if (t == 1) {
                 std::copy(in, in + n, prefix);
             } else {
-                for (std::size_t i = 0; i < n; ++i) prefix[i] = op(prefix[i], in[i]);
+                RankRows<T, Op>(prefix, in, prefix, n);
             }
             const T* sr = suffix + static_cast<std::size_t>(t) * n;
-            for (std::size_t i = 0; i < n; ++i) vrow[i] = op(sr[i], prefix[i]);
+            RankRows<T, Op>(sr, prefix, vrow, n);
             v = vrow;
         }
         // ---- along the row: d(x) = op over v(x .. x + kw - 1) ----
@@ -104,13 +150,13 @@ IppStatus RectRank(const T* src, int srcStep, T* dst, int dstStep, IppiSize roi,
             while (2 * len <= static_cast<std::size_t>(kw)) {
                 const std::size_t shift = len * C;
                 valid -= shift;
-                for (std::size_t i = 0; i < valid; ++i) hs[i] = op(cur[i], cur[i + shift]);
+                RankRows<T, Op>(cur, cur + shift, hs, valid);
                 cur = hs;
                 len *= 2;
             }
             const std::size_t rest = (static_cast<std::size_t>(kw) - len) * C;
             if (Wr == C) {
-                for (std::size_t i = 0; i < nOut; ++i) d[i] = op(cur[i], cur[i + rest]);
+                RankRows<T, Op>(cur, cur + rest, d, nOut);
             } else {
                 for (int x = 0; x < roi.width; ++x)
                     for (int c = 0; c < Wr; ++c) {

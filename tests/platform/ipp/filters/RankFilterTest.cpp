@@ -36,14 +36,14 @@ using RankFn = IppStatus (*)(const T*, int, T*, int, IppiSize, IppiSize, IppiPoi
 // which: 0 minimum, 1 maximum, 2 median. Channels beyond `written` (AC4's alpha)
 // must keep the destination's value.
 template <class T>
-void CheckRank(RankFn<T> fn, int which, int channels, int written, double lo, double hi) {
+void CheckRank(RankFn<T> fn, int which, int channels, int written, double lo, double hi, int width = 23, int height = 11) {
     for (const Window& w : kWindows) {
         if (which == 2 && (w.mask.width % 2 == 0 || w.mask.height % 2 == 0)) continue;
-        Image<T> src(23, 11, channels, 21), dst(23, 11, channels, 0, T(77));
+        Image<T> src(width, height, channels, 21), dst(width, height, channels, 0, T(77));
         src.randomize(11 + w.mask.width, lo, hi);
         ASSERT_EQ(fn(src.roi(), src.step(), dst.roi(), dst.step(), dst.size(), w.mask, w.anchor), ippStsNoErr);
-        for (int y = 0; y < 11; ++y)
-            for (int x = 0; x < 23; ++x)
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
                 for (int ch = 0; ch < channels; ++ch) {
                     if (ch >= written) {
                         ASSERT_EQ(dst.at(x, y, ch), T(77));
@@ -67,6 +67,11 @@ TEST(IppiFilterMinMax, ExtremeOfEveryWindow) {
     CheckRank<Ipp16u>(ippiFilterMax_16u_AC4R, 1, 4, 3, 0, 65535.99);
     CheckRank<Ipp32f>(ippiFilterMax_32f_C1R, 1, 1, 1, -1e6, 1e6);
     CheckRank<Ipp32f>(ippiFilterMin_32f_AC4R, 0, 4, 3, -1e6, 1e6);
+    // Rows wider than the widest vector (the one-pass 3 x 3 window and the row passes).
+    CheckRank<Ipp8u>(ippiFilterMax_8u_C1R, 1, 1, 1, 0, 255.99, 203, 3);
+    CheckRank<Ipp8u>(ippiFilterMin_8u_C3R, 0, 3, 3, 0, 255.99, 203, 3);
+    CheckRank<Ipp16u>(ippiFilterMin_16u_C1R, 0, 1, 1, 0, 65535.99, 203, 3);
+    CheckRank<Ipp32f>(ippiFilterMax_32f_C1R, 1, 1, 1, -1e6, 1e6, 203, 3);
 }
 
 TEST(IppiFilterMedian, MiddleOfEveryOddWindow) {
