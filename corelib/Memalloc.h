@@ -9,7 +9,9 @@
 #define KRT_MEMALLOC_H
 
 #include <cstdint>
+#include <memory>
 
+#include "Exception.h"
 #include "IppUtils.h"
 #include "ipptypes.h"
 
@@ -113,5 +115,21 @@ void MemAllocType(void*& block, IppDataType type, unsigned int n);
 // Release with ippsFree / ippiFree.
 void IppsFree(void* block);
 void IppiFree(void* block);
+
+// A work block of ippsMalloc, released when it goes out of scope. Large blocks come
+// from the pixel layer's huge-page path and are not zeroed: for buffers that are
+// written before they are read. "Memory allocation failed" for a negative count or one
+// beyond the int range.
+struct IppsFreeDeleter {
+    void operator()(void* block) const { IppsFree(block); }
+};
+template <class T>
+using IppsBlock = std::unique_ptr<T[], IppsFreeDeleter>;
+
+template <class T>
+IppsBlock<T> IppsAllocate(long long n) {
+    Require(n >= 0 && n <= 0x7FFFFFFFLL, "Memory allocation failed");
+    return IppsBlock<T>(ippsMalloc(static_cast<T*>(nullptr), static_cast<int>(n)));
+}
 
 #endif  // KRT_MEMALLOC_H

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Exception.h"
+#include "Memalloc.h"
 #include "Vector2.h"
 #include "ipp.h"
 
@@ -97,7 +98,7 @@ void BwDistEuclidean2d(const Array2dT<unsigned char>& src, Array2dT<float>& dst)
     int size = 0;
     CheckIpp(ippiTrueDistanceTransformGetBufferSize_8u32f_C1R(BwDistRoi(src), &size));
     // Work buffer without initialisation (the transform writes before it reads).
-    std::unique_ptr<Ipp8u[]> buffer(new Ipp8u[static_cast<size_t>(size)]);
+    const IppsBlock<Ipp8u> buffer = IppsAllocate<Ipp8u>(size);
     CheckIpp(ippiTrueDistanceTransform_8u32f_C1R(src.GetRowData(0), src.GetRowStep(), dst.GetRowData(0),
                                                  dst.GetRowStep(), BwDistRoi(src), buffer.get()));
 }
@@ -106,7 +107,7 @@ void BwDistFastMarching2d(const Array2dT<unsigned char>& src, Array2dT<float>& d
     if (!BwDistCheckPlanes(src, dst)) return;
     int size = 0;
     CheckIpp(ippiFastMarchingGetBufferSize_8u32f_C1R(BwDistRoi(src), &size));
-    std::unique_ptr<Ipp8u[]> buffer(new Ipp8u[static_cast<size_t>(size)]);
+    const IppsBlock<Ipp8u> buffer = IppsAllocate<Ipp8u>(size);
     CheckIpp(ippiFastMarching_8u32f_C1R(src.GetRowData(0), src.GetRowStep(), dst.GetRowData(0), dst.GetRowStep(),
                                         BwDistRoi(src), radius, buffer.get()));
 }

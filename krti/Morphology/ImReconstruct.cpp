@@ -60,24 +60,6 @@ IppStatus ReconIppDilate(const float* mask, int maskStep, float* marker, int mar
     return ippiMorphReconstructDilate_32f_C1IR(mask, maskStep, marker, markerStep, roi, buffer, norm);
 }
 
-// A work block of the platform route: the pixel layer's allocation (large blocks as
-// huge pages, not zeroed: every element is written before it is read).
-template <class T>
-class ReconIppBlock {
-public:
-    explicit ReconIppBlock(long long n) {
-        if (n < 0 || n > 0x7FFFFFFFLL) Fail("Memory allocation failed");
-        data_ = ippsMalloc(static_cast<T*>(nullptr), static_cast<int>(n));
-    }
-    ~ReconIppBlock() { IppsFree(data_); }
-    ReconIppBlock(const ReconIppBlock&) = delete;
-    ReconIppBlock& operator=(const ReconIppBlock&) = delete;
-    T* data() const { return data_; }
-
-private:
-    T* data_ = nullptr;
-};
-
 // The plane route of uint8 and single images: the platform's in-place reconstruction
 // on dense copies of the regions, one call per plane of the first two dimensions
 // (infinity norm for the 8-neighbourhood, L1 for the 4-neighbourhood). The platform
@@ -89,22 +71,24 @@ void ReconPlanesIpp(const ArrayNT<T>& marker, const ArrayNT<T>& mask, ArrayNT<T>
     if (!ReconSameRegion(dst, mask)) Fail("Sizes mismatch");
     const MorphFrame frame(RegionSizes(mask), 0);
     if (frame.RegionCount() == 0) return;
-    const ReconIppBlock<T> J(frame.count), I(frame.count);
-    FrameLoad(marker, frame, J.data());
-    FrameLoad(mask, frame, I.data());
-    ReconCheckAbove(J.data(), I.data(), frame, ReconAboveMessage(code));
+    // Work blocks of the pixel layer (large ones as huge pages, not zeroed: every
+    // element is written before it is read).
+    const IppsBlock<T> J = IppsAllocate<T>(frame.count), I = IppsAllocate<T>(frame.count);
+    FrameLoad(marker, frame, J.get());
+    FrameLoad(mask, frame, I.get());
+    ReconCheckAbove(J.get(), I.get(), frame, ReconAboveMessage(code));
     const IppiSize roi = {frame.sizes[0], frame.dimsNum > 1 ? frame.sizes[1] : 1};
     const long long planeCount = static_cast<long long>(roi.width) * roi.height;
     const long long planes = frame.RegionCount() / planeCount;
     int bytes = 0;
     CheckIpp(ReconIppBufferSize(static_cast<const T*>(nullptr), roi, &bytes));
-    const ReconIppBlock<Ipp8u> buffer(bytes);
+    const IppsBlock<Ipp8u> buffer = IppsAllocate<Ipp8u>(bytes);
     const int step = roi.width * static_cast<int>(sizeof(T));
     const IppiNorm norm = code == 8 ? ippiNormInf : ippiNormL1;
     for (long long k = 0; k < planes; ++k)
-        CheckIpp(ReconIppDilate(I.data() + k * planeCount, step, J.data() + k * planeCount, step, roi, buffer.data(),
+        CheckIpp(ReconIppDilate(I.get() + k * planeCount, step, J.get() + k * planeCount, step, roi, buffer.get(),
                                 norm));
-    FrameStore(J.data(), frame, dst);
+    FrameStore(J.get(), frame, dst);
 }
 
 }  // namespace

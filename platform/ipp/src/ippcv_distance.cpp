@@ -80,24 +80,27 @@ IppStatus TrueDistance(const Ipp8u* src, int srcStep, Ipp32f* dst, int dstStep, 
             g[x] = r0[x] == 0 ? 0 : static_cast<int>(inf);
             anyZero |= r0[x] == 0;
         }
+        // Branch-free rows, so the compiler vectorises them.
+        const int cap = static_cast<int>(inf);
         for (int y = 1; y < h; ++y) {
             const Ipp8u* r = Row(src, srcStep, y);
-            int* gy = g + static_cast<std::ptrdiff_t>(y) * w;
-            const int* gp = gy - w;
+            int* __restrict gy = g + static_cast<std::ptrdiff_t>(y) * w;
+            const int* __restrict gp = gy - w;
+            unsigned char zeros = 0;
             for (int x = 0; x < w; ++x) {
-                if (r[x] == 0) {
-                    gy[x] = 0;
-                    anyZero = true;
-                } else {
-                    gy[x] = gp[x] >= inf ? static_cast<int>(inf) : gp[x] + 1;
-                }
+                const int up = gp[x] + 1;
+                zeros |= static_cast<unsigned char>(r[x] == 0);
+                gy[x] = r[x] == 0 ? 0 : (up < cap ? up : cap);
             }
+            anyZero |= zeros != 0;
         }
         for (int y = h - 2; y >= 0; --y) {
-            int* gy = g + static_cast<std::ptrdiff_t>(y) * w;
-            const int* gn = gy + w;
-            for (int x = 0; x < w; ++x)
-                if (gn[x] + 1 < gy[x]) gy[x] = gn[x] + 1;
+            int* __restrict gy = g + static_cast<std::ptrdiff_t>(y) * w;
+            const int* __restrict gn = gy + w;
+            for (int x = 0; x < w; ++x) {
+                const int down = gn[x] + 1;
+                gy[x] = down < gy[x] ? down : gy[x];
+            }
         }
     }
     if (!anyZero) {
@@ -109,7 +112,11 @@ IppStatus TrueDistance(const Ipp8u* src, int srcStep, Ipp32f* dst, int dstStep, 
         return ippStsNoErr;
     }
 
-    // Row pass: lower envelope of parabolas.
+    // Row pass: lower envelope of parabolas. The separation of two parabolas is the
+    // floor of num / den with |num| < 2 (w + h)^2 and 0 < den < 2w: while w + h < 2^16 a
+    // quotient within 1 / den below an integer stays below it after rounding to double,
+    // so the double quotient's floor is exact and spares the integer division.
+    const bool exactInDouble = inf < (std::int64_t{1} << 16);
     for (int y = 0; y < h; ++y) {
         const int* gy = g + static_cast<std::ptrdiff_t>(y) * w;
         auto f = [gy](std::int64_t x, int i) {
@@ -117,12 +124,15 @@ IppStatus TrueDistance(const Ipp8u* src, int srcStep, Ipp32f* dst, int dstStep, 
             const std::int64_t gi = gy[i];
             return dx * dx + gi * gi;
         };
-        auto sep = [gy](int i, int u) {
+        auto sep = [gy, exactInDouble](int i, int u) {
             const std::int64_t gu = gy[u];
             const std::int64_t gi = gy[i];
             const std::int64_t num = static_cast<std::int64_t>(u) * u - static_cast<std::int64_t>(i) * i +
                                      gu * gu - gi * gi;
-            return FloorDiv(num, 2 * static_cast<std::int64_t>(u - i));
+            const std::int64_t den = 2 * static_cast<std::int64_t>(u - i);
+            if (exactInDouble)
+                return static_cast<std::int64_t>(std::floor(static_cast<double>(num) / static_cast<double>(den)));
+            return FloorDiv(num, den);
         };
         int q = 0;
         s[0] = 0;
