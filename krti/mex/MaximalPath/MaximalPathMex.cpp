@@ -59,7 +59,11 @@ extern "C" void MaximalPathMex(int nlhs, mxArray* plhs[], int nrhs, const mxArra
         }
         Array2dT<int> back;
         if (nlhs > 2) {
-            AutoPtr<myArray> backOut = CreateMyMatrix(Size2d<int>(k, n - 1), MyType(mtInt32), false);
+            // k x (N - 1) with its zero dimension kept when there is one stage.
+            CVector2<int> backDims(2);
+            backDims[0] = k;
+            backDims[1] = n - 1;
+            AutoPtr<myArray> backOut = CreateMyNdArray(backDims, MyType(mtInt32), false);
             AssignOutput(outputs, backOut, 2);
             GetArray2dT(backOut, back, true);
         }
