@@ -1,22 +1,48 @@
 // Chunk allocators of the max-flow graph.
 #include "mex/MinCut/ChunkAllocator.h"
 
-#include <cstdlib>
+#include <sys/mman.h>
+
+#include <cstddef>
+#include <cstdint>
 #include <new>
 
 #include "mex/MinCut/MaxFlowGraph.h"
 
 namespace {
 
-// One chunk of header + items bytes; "Not enough memory!" to the callback and
-// std::bad_alloc when it cannot be had.
-void* ChunkAllocatorGetMemory(std::size_t bytes, MaxFlowErrorFunction error) {
-    void* p = std::malloc(bytes);
-    if (p == nullptr) {
+// Chunks come straight from the system, in whole 2 MiB blocks on 2 MiB boundaries
+// with transparent huge pages asked for: a graph writes its chunks from end to end
+// right away, and where every fresh 4 KiB page costs a trap (virtual machines) the
+// page faults would cost more than the whole flow computation. `bytes` asks for at
+// least that many bytes and returns how many the chunk holds. The start and length
+// of the mapping sit in a 16-byte prefix for the release. On failure the callback,
+// if any, gets "Not enough memory!" and std::bad_alloc is thrown.
+const std::size_t kChunkAllocatorBlock = std::size_t(2) << 20;
+const std::size_t kChunkAllocatorPrefix = 16;
+
+void* ChunkAllocatorGetMemory(std::size_t& bytes, MaxFlowErrorFunction error) {
+    const std::size_t blocks = (bytes + kChunkAllocatorPrefix + kChunkAllocatorBlock - 1) / kChunkAllocatorBlock;
+    const std::size_t length = blocks * kChunkAllocatorBlock;
+    const std::size_t mapped = length + kChunkAllocatorBlock;  // room to align the start
+    void* raw = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) {
         if (error != nullptr) error("Not enough memory!");
         throw std::bad_alloc();
     }
-    return p;
+    const std::uintptr_t start =
+        (reinterpret_cast<std::uintptr_t>(raw) + kChunkAllocatorBlock - 1) & ~(kChunkAllocatorBlock - 1);
+    unsigned char* p = reinterpret_cast<unsigned char*>(start);
+    madvise(p, length, MADV_HUGEPAGE);  // advice only: without huge pages the chunk works alike
+    reinterpret_cast<void**>(p)[0] = raw;
+    reinterpret_cast<std::size_t*>(p)[1] = mapped;
+    bytes = length - kChunkAllocatorPrefix;
+    return p + kChunkAllocatorPrefix;
+}
+
+void ChunkAllocatorFreeMemory(void* chunk) {
+    unsigned char* p = static_cast<unsigned char*>(chunk) - kChunkAllocatorPrefix;
+    munmap(reinterpret_cast<void**>(p)[0], reinterpret_cast<std::size_t*>(p)[1]);
 }
 
 // The chunk-list release both allocators share: the link to the next chunk is read
@@ -25,7 +51,7 @@ template <class Chunk>
 void ChunkAllocatorRelease(Chunk*& first) {
     while (first != nullptr) {
         Chunk* next = first->next;
-        std::free(first);
+        ChunkAllocatorFreeMemory(first);
         first = next;
     }
 }
@@ -45,11 +71,11 @@ CChunkAllocator<T>::~CChunkAllocator() {
 template <class T>
 T* CChunkAllocator<T>::New(int count) {
     if (currentChunk == nullptr || currentChunk->last - currentChunk->current < count) {
-        const int items = count > chunkSize ? count : chunkSize;
-        Chunk* c = static_cast<Chunk*>(
-            ChunkAllocatorGetMemory(sizeof(Chunk) + static_cast<std::size_t>(items) * sizeof(T), error));
+        const int wanted = count > chunkSize ? count : chunkSize;
+        std::size_t bytes = sizeof(Chunk) + static_cast<std::size_t>(wanted) * sizeof(T);
+        Chunk* c = static_cast<Chunk*>(ChunkAllocatorGetMemory(bytes, error));
         c->current = c->Items();
-        c->last = c->Items() + items;
+        c->last = c->Items() + (bytes - sizeof(Chunk)) / sizeof(T);  // at least `wanted`
         c->next = nullptr;
         if (currentChunk != nullptr)
             currentChunk->next = c;
@@ -92,13 +118,14 @@ CFreeListAllocator<T>::~CFreeListAllocator() {
 template <class T>
 T* CFreeListAllocator<T>::New() {
     if (firstFree == nullptr) {
-        Chunk* c = static_cast<Chunk*>(
-            ChunkAllocatorGetMemory(sizeof(Chunk) + static_cast<std::size_t>(chunkSize) * sizeof(Item), error));
+        std::size_t bytes = sizeof(Chunk) + static_cast<std::size_t>(chunkSize) * sizeof(Item);
+        Chunk* c = static_cast<Chunk*>(ChunkAllocatorGetMemory(bytes, error));
         c->next = first;
         first = c;
         Item* items = c->Items();
-        for (int i = 0; i + 1 < chunkSize; ++i) items[i].nextFree = &items[i + 1];
-        items[chunkSize - 1].nextFree = nullptr;
+        const std::size_t n = (bytes - sizeof(Chunk)) / sizeof(Item);  // at least chunkSize
+        for (std::size_t i = 0; i + 1 < n; ++i) items[i].nextFree = &items[i + 1];
+        items[n - 1].nextFree = nullptr;
         firstFree = items;
     }
     Item* item = firstFree;

@@ -1,5 +1,6 @@
-// Chunk allocators of the max-flow graph: items come from chunks of chunkSize items,
-// so that creating the graph's many small records costs no individual allocation.
+// Chunk allocators of the max-flow graph: items come from chunks of at least chunkSize
+// items (whole 2 MiB blocks of memory), so that creating the graph's many small
+// records costs no individual allocation.
 //
 //   CChunkAllocator<T>  hands out items in order, one or several consecutive ones
 //       (New(count), never split across chunks); they are never freed one by one.
