@@ -213,6 +213,27 @@ TEST_F(MinCutMexTest, LargeFlowsAndInfiniteSeeds) {
     EXPECT_EQ(labels, (std::vector<unsigned char>{0, 0, 1}));
 }
 
+TEST_F(MinCutMexTest, LongChainOverManyChunks) {
+    // 100000 nodes and arcs run over several allocation chunks; the one weakest link
+    // decides the flow and the side of every node.
+    const int n = 100000, weakest = 70000;
+    std::vector<int> ir, jc = {0, 0};
+    std::vector<double> pr;
+    for (int j = 1; j < n; ++j) {
+        ir.push_back(j - 1);
+        pr.push_back(j - 1 == weakest ? 2.0 : 5.0 + (j % 7));
+        jc.push_back(j);
+    }
+    std::vector<double> s(n, 0.0), t(n, 0.0);
+    t[0] = INFINITY;
+    s[n - 1] = INFINITY;
+    std::vector<unsigned char> labels;
+    EXPECT_EQ(Cut(zoraru::MakeSparse(n, n, ir, jc, pr), MinCutColumn(s), MinCutColumn(t), &labels), 2.0);
+    ASSERT_EQ(labels.size(), static_cast<size_t>(n));
+    EXPECT_EQ(std::count(labels.begin(), labels.begin() + weakest + 1, 0), weakest + 1);
+    EXPECT_EQ(std::count(labels.begin() + weakest + 1, labels.end(), 1), n - weakest - 1);
+}
+
 TEST_F(MinCutMexTest, TerminalClasses) {
     // Other classes are converted with their values kept.
     const Array graph = zoraru::MakeSparse(2, 2, {0}, {0, 0, 1}, {6});
