@@ -2,22 +2,16 @@
 // entry point and its same-run baseline in every iteration and reports the ratios.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "zoraru.hpp"
 
 namespace {
-
-void RegionsLoadOnce() {
-    static const bool loaded = [] {
-        zoraru::Load(KRTI_LIBRARY);
-        return true;
-    }();
-    (void)loaded;
-}
 
 // ---- MinCut / Im2Graph -----------------------------------------------------------
 // MinCutMex on a 512 x 512 4-connected pixel grid: Im2GraphMex gives the edge
@@ -29,6 +23,14 @@ void RegionsLoadOnce() {
 // "build_over_bfs" (Im2GraphMex plus the packing into compressed columns).
 
 constexpr int kMinCutSide = 512;
+
+void MinCutLoadOnce() {
+    static const bool loaded = [] {
+        zoraru::Load(KRTI_LIBRARY);
+        return true;
+    }();
+    (void)loaded;
+}
 
 struct MinCutCsc {
     int n = 0;
@@ -108,7 +110,7 @@ int MinCutBfsSweep(const MinCutCsc& g, std::vector<int>& queue, std::vector<unsi
 }
 
 void BM_MinCutGrid512(benchmark::State& state) {
-    RegionsLoadOnce();
+    MinCutLoadOnce();
     const std::vector<double> image = MinCutImage();
     const int n = kMinCutSide * kMinCutSide;
     // Terminal capacities from the intensities: the cost of the dark and the bright label.

@@ -31,6 +31,8 @@ extern "C" void Im2GraphMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
 
         AutoPtr<myArray> imSize(args[0]);
         const int d = imSize->GetNumberOfElements();
+        // A 1 x 0 size passes the non-empty check (only 0 x 0 is empty) but names no image.
+        Require(d > 0, "ImSize must have at least one element");
         CVector2<int> sizes(d);
         for (int i = 0; i < d; ++i) {
             // Beyond the int range no graph fits the host's 32-bit vector lengths.

@@ -162,6 +162,7 @@ TEST_F(Im2GraphMexTest, Refusals) {
 
     for (double conn : {5.0, 1.0, 27.0})
         EXPECT_EQ(Refused({3, 3}, conn), Msg("Scalar connectivity must be one of the following values: 4,6,8,18,26"));
+    EXPECT_EQ(Refused({}, 4), Msg("ImSize must have at least one element"));
     EXPECT_NE(Refused({0, 3}, 4).find("ImSize"), std::string::npos);
     EXPECT_NE(Refused({2.5, 3}, 4).find("ImSize"), std::string::npos);
     EXPECT_NE(Refused({3, 3}, 4.5).find("Connectivity"), std::string::npos);

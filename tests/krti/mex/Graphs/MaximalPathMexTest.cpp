@@ -190,6 +190,9 @@ TEST_F(MaximalPathMexTest, Refusals) {
     EXPECT_EQ(Refused(zoraru::MakeNumeric<unsigned char>({1, 2}, {2, 1}), edges2), Msg("Unsupported type"));
     EXPECT_NE(Refused(zoraru::MakeLogical({true, false}, {2, 1}), edges2).find("\"Nodes\""), std::string::npos);
     EXPECT_EQ(Refused(zoraru::MakeNumeric<double>({}, {2, 0}), edges2), Msg("Nodes must have at least one column"));
+    // 0 x N Nodes: no Edges can match it (0 x 0 counts as empty).
+    EXPECT_EQ(Refused(zoraru::MakeNumeric<double>({}, {0, 3}), zoraru::MakeNumeric<double>({}, {0, 3})),
+              Msg("Edges must be k x k size matrix"));
     const Array nodes = zoraru::MakeNumeric<double>({1, 2, 3, 4}, {2, 2});
     EXPECT_EQ(Refused(nodes, zoraru::MakeNumeric<double>(std::vector<double>(9, 0), {3, 3})), Msg("Sizes mismatch"));
     EXPECT_EQ(Refused(nodes, zoraru::MakeNumeric<double>(std::vector<double>(6, 0), {2, 3})),
