@@ -1,6 +1,7 @@
 // Minimum cut of a sparse graph through the max-flow graph.
 #include "mex/MinCut/MinCut.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Exception.h"
@@ -35,10 +36,29 @@ CMinCut::CMinCut(int n, const VectorNT<unsigned int>& rows, const VectorNT<unsig
         nodes[i] = node;
         graph->SetTerminalCapacities(node, s[i], t[i]);
     }
+    // A stored element (r, c) is the arc r -> c with a reverse arc of capacity 0. When
+    // (c, r) is stored as well, the two share one arc pair (capacities v(r, c) and
+    // v(c, r)), made at the element above the diagonal: the same residual graph with
+    // half the arcs. Which minimum cut the labels show does not change: the source
+    // side is the set of nodes the source still reaches, the same for every maximum flow.
+    auto partner = [&](unsigned int row, int column) -> long {
+        const unsigned int* b = r + starts[row];
+        const unsigned int* e = r + starts[row + 1];
+        const unsigned int* at = std::lower_bound(b, e, static_cast<unsigned int>(column));
+        return at != e && *at == static_cast<unsigned int>(column) ? static_cast<long>(at - r) : -1;
+    };
     for (int c = 0; c < columns; ++c)
-        for (unsigned int k = starts[c]; k < starts[c + 1]; ++k)
-            graph->AddEdge(static_cast<CMaxFlowGraph::Node*>(nodes[static_cast<int>(r[k])]),
-                           static_cast<CMaxFlowGraph::Node*>(nodes[c]), v[k], 0.0);
+        for (unsigned int k = starts[c]; k < starts[c + 1]; ++k) {
+            const unsigned int row = r[k];
+            double reverse = 0.0;
+            if (row != static_cast<unsigned int>(c)) {
+                const long other = partner(row, c);
+                if (other >= 0 && row > static_cast<unsigned int>(c)) continue;  // made with its partner
+                if (other >= 0) reverse = v[other];
+            }
+            graph->AddEdge(static_cast<CMaxFlowGraph::Node*>(nodes[static_cast<int>(row)]),
+                           static_cast<CMaxFlowGraph::Node*>(nodes[c]), v[k], reverse);
+        }
 }
 
 CMinCut::~CMinCut() {
