@@ -8,6 +8,8 @@ IppStatus ippsAddC(const double* src, double value, double* dst, int len) { retu
 IppStatus ippsAddC(const float* src, float value, float* dst, int len) { return ippsAddC_32f(src, value, dst, len); }
 IppStatus ippsAdd(const double* src, double* srcDst, int len) { return ippsAdd_64f_I(src, srcDst, len); }
 IppStatus ippsAdd(const float* src, float* srcDst, int len) { return ippsAdd_32f_I(src, srcDst, len); }
+IppStatus ippsAdd(const double* src1, const double* src2, double* dst, int len) { return ippsAdd_64f(src1, src2, dst, len); }
+IppStatus ippsAdd(const float* src1, const float* src2, float* dst, int len) { return ippsAdd_32f(src1, src2, dst, len); }
 IppStatus ippsAddProduct(const double* src1, const double* src2, double* srcDst, int len) {
     return ippsAddProduct_64f(src1, src2, srcDst, len);
 }
@@ -60,3 +62,5 @@ IppStatus ippsSub(const double* src, double* srcDst, int len) { return ippsSub_6
 IppStatus ippsSub(const float* src, float* srcDst, int len) { return ippsSub_32f_I(src, srcDst, len); }
 IppStatus ippsReal(const Ipp64fc* src, double* dst, int len) { return ippsReal_64fc(src, dst, len); }
 IppStatus ippsMax(const double* src, double* max, int len) { return ippsMax_64f(src, len, max); }
+IppStatus ippsMaxIndx(const double* src, int len, double* max, int* index) { return ippsMaxIndx_64f(src, len, max, index); }
+IppStatus ippsMaxIndx(const float* src, int len, float* max, int* index) { return ippsMaxIndx_32f(src, len, max, index); }

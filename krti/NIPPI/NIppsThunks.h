@@ -12,6 +12,8 @@ IppStatus ippsAddC(const double* src, double value, double* dst, int len);
 IppStatus ippsAddC(const float* src, float value, float* dst, int len);
 IppStatus ippsAdd(const double* src, double* srcDst, int len);
 IppStatus ippsAdd(const float* src, float* srcDst, int len);
+IppStatus ippsAdd(const double* src1, const double* src2, double* dst, int len);
+IppStatus ippsAdd(const float* src1, const float* src2, float* dst, int len);
 IppStatus ippsAddProduct(const double* src1, const double* src2, double* srcDst, int len);
 IppStatus ippsAddProduct(const float* src1, const float* src2, float* srcDst, int len);
 // srcDst[i] = value * src[i] + srcDst[i] for len > 0; ippStsNoErr.
@@ -37,5 +39,8 @@ IppStatus ippsSub(const double* src, double* srcDst, int len);
 IppStatus ippsSub(const float* src, float* srcDst, int len);
 IppStatus ippsReal(const Ipp64fc* src, double* dst, int len);
 IppStatus ippsMax(const double* src, double* max, int len);
+// The largest element and the index of its first occurrence.
+IppStatus ippsMaxIndx(const double* src, int len, double* max, int* index);
+IppStatus ippsMaxIndx(const float* src, int len, float* max, int* index);
 
 #endif  // KRT_NIPPI_NIPPSTHUNKS_H

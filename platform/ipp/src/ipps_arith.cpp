@@ -84,6 +84,9 @@ extern "C" IppStatus ippsAdd_32s_Sfs(const Ipp32s* pSrc1, const Ipp32s* pSrc2, I
                                      int scaleFactor) {
     return IntBinary(pSrc1, pSrc2, pDst, len, scaleFactor, kAdd);
 }
+extern "C" IppStatus ippsAdd_32f(const Ipp32f* pSrc1, const Ipp32f* pSrc2, Ipp32f* pDst, int len) {
+    return CheckedRun2(pSrc1, pSrc2, pDst, len, [](Ipp32f a, Ipp32f b) { return a + b; });
+}
 extern "C" IppStatus ippsAdd_32f_I(const Ipp32f* pSrc, Ipp32f* pSrcDst, int len) {
     return BinaryI(pSrc, pSrcDst, len, [](Ipp32f s, Ipp32f d) { return d + s; });
 }

@@ -188,12 +188,21 @@ extern "C" IppStatus ippsMinIndx_32f(const Ipp32f* pSrc, int len, Ipp32f* pMin, 
     *pIndx = stats::FirstIndexOf(pSrc, len, *pMin);
     return ippStsNoErr;
 }
-extern "C" IppStatus ippsMaxIndx_64f(const Ipp64f* pSrc, int len, Ipp64f* pMax, int* pIndx) {
+namespace {
+template <class T>
+IppStatus StatsMaxIndx(const T* pSrc, int len, T* pMax, int* pIndx) {
     if (pIndx == nullptr) return ippStsNullPtrErr;
     const IppStatus st = Max(pSrc, len, pMax);
     if (st != ippStsNoErr) return st;
     *pIndx = stats::FirstIndexOf(pSrc, len, *pMax);
     return ippStsNoErr;
+}
+}  // namespace
+extern "C" IppStatus ippsMaxIndx_32f(const Ipp32f* pSrc, int len, Ipp32f* pMax, int* pIndx) {
+    return StatsMaxIndx(pSrc, len, pMax, pIndx);
+}
+extern "C" IppStatus ippsMaxIndx_64f(const Ipp64f* pSrc, int len, Ipp64f* pMax, int* pIndx) {
+    return StatsMaxIndx(pSrc, len, pMax, pIndx);
 }
 
 extern "C" IppStatus ippsMinMaxIndx_32s(const Ipp32s* pSrc, int len, Ipp32s* pMin, int* pMinIndx,

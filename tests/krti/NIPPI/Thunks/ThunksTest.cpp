@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "NIPPI/NIppsThunks.h"
@@ -22,6 +23,24 @@ std::vector<T> Axpy(const std::vector<T>& x, T a, std::vector<T> y) {
 TEST(Thunks, FloatAndDoubleAlike) {
     EXPECT_EQ(Axpy<float>({1, 2}, 3.f, {10, 20}), (std::vector<float>{13, 26}));
     EXPECT_EQ(Axpy<double>({1, 2}, 3.0, {10, 20}), (std::vector<double>{13, 26}));
+}
+
+// Largest entry of a + b and its first index, the step of a maximal-path stage.
+template <class T>
+std::pair<T, int> ThunksBestOfSum(const std::vector<T>& a, const std::vector<T>& b) {
+    std::vector<T> sum(a.size());
+    EXPECT_EQ(ippsAdd(a.data(), b.data(), sum.data(), static_cast<int>(a.size())), ippStsNoErr);
+    T best = 0;
+    int at = -1;
+    EXPECT_EQ(ippsMaxIndx(sum.data(), static_cast<int>(sum.size()), &best, &at), ippStsNoErr);
+    return {best, at};
+}
+
+TEST(Thunks, ThreeOperandAddAndMaxIndx) {
+    // 3 + 4 = 7 twice: the first index is reported; the sources are left as they were.
+    EXPECT_EQ(ThunksBestOfSum<float>({1, 3, 5, 2}, {2, 4, 2, 5}), (std::pair<float, int>{7.f, 1}));
+    EXPECT_EQ(ThunksBestOfSum<double>({1, 3, 5, 2}, {2, 4, 2, 5}), (std::pair<double, int>{7.0, 1}));
+    EXPECT_EQ(ThunksBestOfSum<double>({-1}, {-2}), (std::pair<double, int>{-3.0, 0}));
 }
 
 TEST(Thunks, OperandOrder) {

@@ -34,6 +34,18 @@ TEST(IppsAdd, SaturatingAndScaledSums) {
     ASSERT_EQ(ippsAdd_64f_I(x, y, 2), ippStsNoErr);
     EXPECT_EQ(y[0], 1.5);
     EXPECT_EQ(y[1], kInf);
+    // Three-operand single-precision sum: the float-rounded sum, the sources untouched.
+    const Ipp32f fa[5] = {1.0f, 16777216.0f, -2.5f, std::numeric_limits<float>::infinity(), 0.1f}, fb[5] = {2.0f, 1.0f, 2.5f, 1.0f, 0.2f};
+    Ipp32f fd[5];
+    ASSERT_EQ(ippsAdd_32f(fa, fb, fd, 5), ippStsNoErr);
+    EXPECT_EQ(fd[0], 3.0f);
+    EXPECT_EQ(fd[1], 16777216.0f);  // 2^24 + 1 rounds back to 2^24 in float
+    EXPECT_EQ(fd[2], 0.0f);
+    EXPECT_TRUE(std::isinf(fd[3]));
+    EXPECT_EQ(fd[4], 0.1f + 0.2f);
+    EXPECT_EQ(fa[0], 1.0f);
+    EXPECT_EQ(ippsAdd_32f(fa, nullptr, fd, 1), ippStsNullPtrErr);
+    EXPECT_EQ(ippsAdd_32f(fa, fb, fd, 0), ippStsSizeErr);
 }
 
 TEST(IppsSub, SecondMinusFirst) {

@@ -114,6 +114,22 @@ TEST(IppsExtrema, SignalSearches) {
     ASSERT_EQ(ippsMaxIndx_64f(nan2, 2, &mx, &at), ippStsNoErr);
     EXPECT_TRUE(std::isnan(mx));
     EXPECT_EQ(at, 0);
+    // Single precision: first of equal maxima (one past the vector body), NaN skipped,
+    // all -Inf keeps index 0.
+    std::vector<Ipp32f> f(11, -1.0f);
+    f[1] = kExtremaNaN;
+    f[5] = 3.5f;
+    f[9] = 3.5f;
+    Ipp32f fmx = 0;
+    ASSERT_EQ(ippsMaxIndx_32f(f.data(), 11, &fmx, &at), ippStsNoErr);
+    EXPECT_EQ(fmx, 3.5f);
+    EXPECT_EQ(at, 5);
+    const Ipp32f ninf[3] = {-INFINITY, -INFINITY, -INFINITY};
+    ASSERT_EQ(ippsMaxIndx_32f(ninf, 3, &fmx, &at), ippStsNoErr);
+    EXPECT_EQ(fmx, -INFINITY);
+    EXPECT_EQ(at, 0);
+    EXPECT_EQ(ippsMaxIndx_32f(f.data(), 0, &fmx, &at), ippStsSizeErr);
+    EXPECT_EQ(ippsMaxIndx_32f(f.data(), 3, &fmx, nullptr), ippStsNullPtrErr);
 
     const Ipp32s i[4] = {5, -7, 9, -7};
     Ipp32s imn = 0, imx = 0;

@@ -1,0 +1,157 @@
+// Region analysis and graphs through the embedded host. Each benchmark runs the
+// entry point and its same-run baseline in every iteration and reports the ratios.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "zoraru.hpp"
+
+namespace {
+
+// ---- MinCut / Im2Graph -----------------------------------------------------------
+// MinCutMex on a 512 x 512 4-connected pixel grid: Im2GraphMex gives the edge
+// triplets, the benchmark packs them into compressed columns (what the host's sparse
+// constructor does), arc capacities exp(-(Ip - Iq)^2 / 2 sigma^2) come from a noisy
+// two-region image (a bright disc on a dark ground) and the terminal capacities from
+// its intensities. Baseline: one breadth-first sweep from node 0 over the same sparse
+// matrix. Counters: "flow_over_bfs" (MinCutMex alone, goal at most 40),
+// "build_over_bfs" (Im2GraphMex plus the packing into compressed columns).
+
+constexpr int kMinCutSide = 512;
+
+void MinCutLoadOnce() {
+    static const bool loaded = [] {
+        zoraru::Load(KRTI_LIBRARY);
+        return true;
+    }();
+    (void)loaded;
+}
+
+struct MinCutCsc {
+    int n = 0;
+    std::vector<int> ir, jc;
+    std::vector<double> pr;
+};
+
+// Noisy two-region image in [0, 1], column-major: 0.3 outside a disc, 0.7 inside,
+// plus uniform noise of +-0.25 from a fixed integer hash.
+std::vector<double> MinCutImage() {
+    const int s = kMinCutSide;
+    std::vector<double> image(static_cast<size_t>(s) * s);
+    for (int y = 0; y < s; ++y)
+        for (int x = 0; x < s; ++x) {
+            const double dx = x - s / 2.0, dy = y - s / 2.0;
+            const bool inside = dx * dx + dy * dy < (s / 4.0) * (s / 4.0);
+            const unsigned h = (static_cast<unsigned>(x + s * y) * 2654435761u) >> 8;
+            const double noise = (static_cast<double>(h % 10001) / 10000.0 - 0.5) * 0.5;
+            image[static_cast<size_t>(x + s * y)] = (inside ? 0.7 : 0.3) + noise;
+        }
+    return image;
+}
+
+// Im2GraphMex triplets packed into compressed columns (row = from, column = to), the
+// capacities weighted by the intensity difference.
+MinCutCsc MinCutBuildGraph(const std::vector<double>& image) {
+    zoraru::Array size = zoraru::MakeNumeric<double>({double(kMinCutSide), double(kMinCutSide)}, {1, 2});
+    zoraru::Array conn = zoraru::MakeScalar(4);
+    zoraru::Result r = zoraru::Call("Im2GraphMex", 3, {size.get(), conn.get()});
+    if (!r.ok()) std::abort();
+    const std::vector<double> from = zoraru::Real<double>(r.outputs[0].get());
+    const std::vector<double> to = zoraru::Real<double>(r.outputs[1].get());
+    MinCutCsc g;
+    g.n = kMinCutSide * kMinCutSide;
+    g.jc.assign(static_cast<size_t>(g.n) + 1, 0);
+    for (double t : to) ++g.jc[static_cast<size_t>(t)];  // 1-based: counts land one column on
+    for (int j = 0; j < g.n; ++j) g.jc[j + 1] += g.jc[j];
+    g.ir.resize(from.size());
+    g.pr.resize(from.size());
+    std::vector<int> next(g.jc.begin(), g.jc.end() - 1);
+    const double sigma2 = 2 * 0.1 * 0.1;
+    for (size_t k = 0; k < from.size(); ++k) {
+        const int p = static_cast<int>(from[k]) - 1, q = static_cast<int>(to[k]) - 1;
+        const double d = image[static_cast<size_t>(p)] - image[static_cast<size_t>(q)];
+        const int at = next[static_cast<size_t>(q)]++;
+        g.ir[static_cast<size_t>(at)] = p;
+        g.pr[static_cast<size_t>(at)] = 10.0 * std::exp(-d * d / sigma2);
+    }
+    // Rows ascending within each column, as a sparse matrix stores them.
+    for (int j = 0; j < g.n; ++j)
+        for (int a = g.jc[j] + 1; a < g.jc[j + 1]; ++a)
+            for (int b = a; b > g.jc[j] && g.ir[b - 1] > g.ir[b]; --b) {
+                std::swap(g.ir[b - 1], g.ir[b]);
+                std::swap(g.pr[b - 1], g.pr[b]);
+            }
+    return g;
+}
+
+// One breadth-first sweep from node 0 over the columns of the matrix; the number of
+// nodes reached.
+int MinCutBfsSweep(const MinCutCsc& g, std::vector<int>& queue, std::vector<unsigned char>& seen) {
+    std::fill(seen.begin(), seen.end(), 0);
+    int head = 0, tail = 0;
+    queue[tail++] = 0;
+    seen[0] = 1;
+    while (head < tail) {
+        const int j = queue[head++];
+        for (int k = g.jc[j]; k < g.jc[j + 1]; ++k) {
+            const int i = g.ir[k];
+            if (!seen[i]) {
+                seen[i] = 1;
+                queue[tail++] = i;
+            }
+        }
+    }
+    return tail;
+}
+
+void BM_MinCutGrid512(benchmark::State& state) {
+    MinCutLoadOnce();
+    const std::vector<double> image = MinCutImage();
+    const int n = kMinCutSide * kMinCutSide;
+    // Terminal capacities from the intensities: the cost of the dark and the bright label.
+    std::vector<double> sTerm(static_cast<size_t>(n)), tTerm(static_cast<size_t>(n));
+    for (int p = 0; p < n; ++p) {
+        const double v = image[static_cast<size_t>(p)];
+        sTerm[static_cast<size_t>(p)] = 50.0 * (v - 0.7) * (v - 0.7);
+        tTerm[static_cast<size_t>(p)] = 50.0 * (v - 0.3) * (v - 0.3);
+    }
+    const unsigned un = static_cast<unsigned>(n);
+    zoraru::Array s = zoraru::MakeNumeric<double>(sTerm, {un, 1}), t = zoraru::MakeNumeric<double>(tTerm, {un, 1});
+    std::vector<int> queue(static_cast<size_t>(n));
+    std::vector<unsigned char> seen(static_cast<size_t>(n));
+    double build = 0, flow = 0, bfs = 0, value = 0, ones = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        const MinCutCsc g = MinCutBuildGraph(image);
+        zoraru::Array graph = zoraru::MakeSparse(g.n, g.n, g.ir, g.jc, g.pr);
+        auto t1 = std::chrono::steady_clock::now();
+        zoraru::Result r = zoraru::Call("MinCutMex", 2, {graph.get(), s.get(), t.get()});
+        auto t2 = std::chrono::steady_clock::now();
+        const int reached = MinCutBfsSweep(g, queue, seen);
+        auto t3 = std::chrono::steady_clock::now();
+        if (!r.ok() || reached != n) std::abort();
+        value = zoraru::Real<double>(r.outputs[1].get())[0];
+        ones = 0;
+        for (unsigned char l : zoraru::Real<unsigned char>(r.outputs[0].get())) ones += l;
+        build += std::chrono::duration<double>(t1 - t0).count();
+        flow += std::chrono::duration<double>(t2 - t1).count();
+        bfs += std::chrono::duration<double>(t3 - t2).count();
+    }
+    const double iters = static_cast<double>(state.iterations());
+    state.counters["build_ms"] = 1e3 * build / iters;
+    state.counters["flow_ms"] = 1e3 * flow / iters;
+    state.counters["bfs_ms"] = 1e3 * bfs / iters;
+    state.counters["build_over_bfs"] = bfs > 0 ? build / bfs : 0;
+    state.counters["flow_over_bfs"] = bfs > 0 ? flow / bfs : 0;
+    state.counters["flow"] = value;
+    state.counters["label1_share"] = ones / n;
+}
+BENCHMARK(BM_MinCutGrid512)->Unit(benchmark::kMillisecond)->Iterations(3);
+// ---- end of MinCut / Im2Graph ----------------------------------------------------
+
+}  // namespace
