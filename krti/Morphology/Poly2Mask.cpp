@@ -169,3 +169,10 @@ void EdgesToMask(const VectorNT<int>& xe, const VectorNT<int>& ye, Array2dT<unsi
     Transpose(edges, view);
     FillByParity(view);
 }
+
+void PolygonToMask(VectorNT<double>& x, VectorNT<double>& y, Array2dT<unsigned char>& view) {
+    ClosePolygon(x, y);
+    VectorNT<int> xe, ye;
+    GetPolygonEdges(x, y, xe, ye, 5);
+    EdgesToMask(xe, ye, view);
+}

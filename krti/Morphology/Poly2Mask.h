@@ -14,7 +14,7 @@
 //   Transpose (edges, view)                  into the mask seen in column order (width
 //                                            = mask rows, height = mask columns)
 //   FillByParity (view)                      marks turned into runs by parity
-// EdgesToMask (xe, ye, view) does the last three steps.
+// EdgesToMask (xe, ye, view) does the last three steps, PolygonToMask all of them.
 //
 // Pixel centres exactly on a vertical or horizontal side count as outside on the
 // polygon's left and top sides and inside on its right and bottom sides. Crossings
@@ -52,5 +52,8 @@ void FillByParity(Array2dT<unsigned char>& mask);
 // height = view width, transposes it into the view and fills the view by parity: the
 // view (the mask in column order, without margin) then holds the polygon's 0/1 mask.
 void EdgesToMask(const VectorNT<int>& xe, const VectorNT<int>& ye, Array2dT<unsigned char>& view);
+// The whole sequence: ClosePolygon (the lists may gain a vertex), GetPolygonEdges at
+// the factor 5, EdgesToMask into the view.
+void PolygonToMask(VectorNT<double>& x, VectorNT<double>& y, Array2dT<unsigned char>& view);
 
 #endif  // KRT_MORPHOLOGY_POLY2MASK_H
