@@ -79,20 +79,27 @@ void GetPolygonEdges(const VectorNT<double>& x, const VectorNT<double>& y, Vecto
     PolygonToGrid(x, scale, gx);
     PolygonToGrid(y, scale, gy);
 
-    // Every side adds max(|dx|, |dy|) + 1 points to the outline.
-    std::int64_t points = 0;
+    // Every side adds max(|dx|, |dy|) + 1 points to the outline, and one event per
+    // step of its grid column: |dx|, since neighbouring points differ by at most one
+    // column and a side runs one way.
+    std::int64_t points = 0, events = 0;
     for (int k = 0; k + 1 < n; ++k) {
         const std::int64_t dx = std::llabs(static_cast<std::int64_t>(gx[k + 1]) - gx[k]);
         const std::int64_t dy = std::llabs(static_cast<std::int64_t>(gy[k + 1]) - gy[k]);
         points += (dx > dy ? dx : dy) + 1;
+        events += dx;
     }
     Require(points <= kPolygonPointLimit, "Polygon coordinates are too large");
 
     // Consecutive sides share their vertex, so the step from one side's last point to
     // the next side's first point keeps its column and makes no event: the events of
     // the outline are those of its sides taken one by one.
+    xe.Init(static_cast<int>(events));
+    ye.Init(static_cast<int>(events));
+    int* ex = xe.GetData();
+    int* ey = ye.GetData();
+    int e = 0;
     PolygonPointList sx(1024), sy(1024);
-    std::vector<int> ex, ey;
     for (int k = 0; k + 1 < n; ++k) {
         sx.Clear();
         sy.Clear();
@@ -102,17 +109,13 @@ void GetPolygonEdges(const VectorNT<double>& x, const VectorNT<double>& y, Vecto
         const int* qy = sy.GetData();
         for (int i = 0; i + 1 < m; ++i) {
             if (qx[i + 1] == qx[i]) continue;
-            ex.push_back(qx[i + 1] > qx[i] ? qx[i] : qx[i] - 1);
-            ey.push_back(qy[i + 1] < qy[i] ? qy[i + 1] : qy[i]);
+            Require(e < events, "Sizes mismatch");
+            ex[e] = qx[i + 1] > qx[i] ? qx[i] : qx[i] - 1;
+            ey[e] = qy[i + 1] < qy[i] ? qy[i + 1] : qy[i];
+            ++e;
         }
     }
-    const int events = static_cast<int>(ex.size());
-    xe.Init(events);
-    ye.Init(events);
-    if (events > 0) {
-        std::memcpy(xe.GetData(), ex.data(), sizeof(int) * ex.size());
-        std::memcpy(ye.GetData(), ey.data(), sizeof(int) * ey.size());
-    }
+    Require(e == events, "Sizes mismatch");
 }
 
 void MarkEdges(const VectorNT<int>& xe, const VectorNT<int>& ye, Array2dT<unsigned char>& edges, int scale) {
