@@ -34,7 +34,7 @@ const int kROIPolyVertex = csNumericArray;
 const int kROIPolyVertexFlags = atNonEmpty | atVector | atReal | atFinite;
 
 // One reader per form: the table of its inputs, checked from argument 1 on; the
-// vertex lists and data ranges must hold elements whatever their empty shape.
+// vertex lists, data ranges and counts must hold elements whatever their empty shape.
 void CheckROIPolyTable(MexArgs& inputs, const char* const* names, const int* classes, const int* flags, int count) {
     ArgumentTable table(count);
     for (int i = 0; i < count; ++i) {
@@ -44,7 +44,7 @@ void CheckROIPolyTable(MexArgs& inputs, const char* const* names, const int* cla
     }
     CheckArguments(inputs, table, 0);
     for (int i = 0; i < count; ++i)
-        if (flags[i] & atVector) CheckHasElements(inputs[i], names[i], i + 1);
+        if (flags[i] & (atVector | atScalar)) CheckHasElements(inputs[i], names[i], i + 1);
 }
 
 }  // namespace

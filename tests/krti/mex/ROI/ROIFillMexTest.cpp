@@ -174,8 +174,12 @@ TEST_F(ROIFillMex, InputAndOutputForms) {
         ASSERT_TRUE(r.ok()) << r.error;
         const int jSlot = nlhs >= 3 ? 2 : 0;
         EXPECT_EQ(zoraru::Real<std::uint16_t>(r.outputs[static_cast<size_t>(jSlot)].get()), j) << nlhs;
-        if (nlhs == 2 || nlhs >= 4) EXPECT_EQ(zoraru::Logical(r.outputs[static_cast<size_t>(jSlot + 1)].get()), polygonMask);
-        if (nlhs >= 5) EXPECT_EQ(zoraru::Dims(r.outputs[4].get()), (std::vector<unsigned>{0, 0}));
+        if (nlhs == 2 || nlhs >= 4) {
+            EXPECT_EQ(zoraru::Logical(r.outputs[static_cast<size_t>(jSlot + 1)].get()), polygonMask);
+        }
+        if (nlhs >= 5) {
+            EXPECT_EQ(zoraru::Dims(r.outputs[4].get()), (std::vector<unsigned>{0, 0}));
+        }
         zoraru::Result a = Call("ROIFillMex", nlhs, {X.get(), Y.get(), image.get(), xi.get(), yi.get()});
         ASSERT_TRUE(a.ok()) << a.error;
         EXPECT_EQ(zoraru::Real<std::uint16_t>(a.outputs[static_cast<size_t>(jSlot)].get()), j) << nlhs;
@@ -221,7 +225,9 @@ TEST_F(ROIFillMex, MaskClassesAndWholeImage) {
     const std::vector<double> j = zoraru::Real<double>(whole.outputs[0].get());
     for (int c = 0; c < 6; ++c)
         for (int r = 0; r < 6; ++r)
-            if (r == 0 || c == 0 || r == 5 || c == 5) EXPECT_EQ(j[static_cast<size_t>(r + 6 * c)], v[static_cast<size_t>(r + 6 * c)]);
+            if (r == 0 || c == 0 || r == 5 || c == 5) {
+                EXPECT_EQ(j[static_cast<size_t>(r + 6 * c)], v[static_cast<size_t>(r + 6 * c)]);
+            }
 }
 
 TEST_F(ROIFillMex, RefusedCalls) {

@@ -111,6 +111,7 @@ TEST_F(ROIPolyMex, RefusedCalls) {
         {{M.get(), N.get(), xi.get(), shortY.get()},
          "The number of the Y coordinates must be the same as the number of the X coordinates"},
         {{M.get(), N.get(), empty.get(), yi.get()}, "Error while checking input argument #3, \"Xi\"\nExpecting non-empty."},
+        {{empty.get(), N.get(), xi.get(), yi.get()}, "Error while checking input argument #1, \"M\"\nExpecting non-empty."},
         {{colour.get(), xi.get(), yi.get()}, "Error while checking input argument #1, \"Image\"\nExpecting 2d array."},
         {{zero.get(), N.get(), xi.get(), yi.get()},
          "Error while checking input argument #1, \"M\"\nExpecting positive values."},
