@@ -14,6 +14,7 @@
 // (neither closed nor mapped; empty in the mask form).
 #include "mex/ROIFill/ROIFillMex.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -53,6 +54,15 @@ T ROIFillStore(double v) {
     }
 }
 
+// The unknown number of pixel q: its place in the sorted interior list, -1 when it is
+// not interior.
+int ROIFillNumber(const CDynamicVector2<int>& interior, int q) {
+    const int* first = interior.GetData();
+    const int* last = first + interior.GetSize();
+    const int* at = std::lower_bound(first, last, q);
+    return at != last && *at == q ? static_cast<int>(at - first) : -1;
+}
+
 // A new double vector of the host holding the values.
 AutoPtr<myArray> ROIFillHostVector(const double* values, int n) {
     AutoPtr<myArray> out = CreateMyVector(n, MyType(mtDouble), false);
@@ -83,10 +93,6 @@ void AssembleFillSystem(const Array2dT<unsigned char>& mask, CDynamicVector2<int
     rows.Resize(static_cast<int>(n * 5.0));
     columns.Resize(static_cast<int>(n * 5.0));
     values.Resize(static_cast<int>(n * 5.0));
-    VectorNT<double> number(M * N);
-    number.Set(0.0);
-    double* map = number.GetData();
-    for (int k = 0; k < n; ++k) map[interior[k]] = k;
 
     const unsigned char* a = inner.GetData();
     int t = 0;
@@ -97,14 +103,16 @@ void AssembleFillSystem(const Array2dT<unsigned char>& mask, CDynamicVector2<int
     }
     for (int k = 0; k < n; ++k) {
         const int p = interior[k];
+        // The unknowns follow the linear index: the pixel above is unknown k - 1, the
+        // one below k + 1, those beside are found in the sorted list.
         const struct {
             int q;
             double m;
-        } sides[4] = {{p - M, map[p - M]}, {p - 1, k - 1.0}, {p + 1, k + 1.0}, {p + M, map[p + M]}};
-        for (const auto& s : sides) {
-            if (a[s.q] == 0) continue;
+        } sides[4] = {{p - M, 0}, {p - 1, k - 1.0}, {p + 1, k + 1.0}, {p + M, 0}};
+        for (int s = 0; s < 4; ++s) {
+            if (a[sides[s].q] == 0) continue;
             rows[t] = k;
-            columns[t] = s.m;
+            columns[t] = (s == 0 || s == 3) ? ROIFillNumber(interior, sides[s].q) : sides[s].m;
             values[t] = -1.0;
             ++t;
         }
@@ -112,22 +120,22 @@ void AssembleFillSystem(const Array2dT<unsigned char>& mask, CDynamicVector2<int
 }
 
 template <class T>
-void BuildFillRhs(const Array2dT<T>& image, const CDynamicVector2<int>& interior, const CDynamicVector2<int>& perimeter,
-                  CVector2<double>& b) {
-    const int M = image.GetWidth(), N = image.GetHeight();
+void BuildFillRhs(const Array2dT<T>& image, const CDynamicVector2<int>& interior,
+                  const CDynamicVector2<int>& /*perimeter: every non-interior neighbour is on it*/, CVector2<double>& b) {
+    const int M = image.GetWidth();
     const int n = interior.GetSize();
     b.Resize(n);
-    if (n == 0) return;
-    // E: the image at the perimeter pixels, 0 elsewhere. Every neighbour of an
-    // interior pixel lies in the image and is interior or perimeter.
-    VectorNT<double> known(M * N);
-    known.Set(0.0);
-    double* e = known.GetData();
+    // Every neighbour of an interior pixel lies in the image and is interior (adding
+    // nothing) or a perimeter pixel (adding its value); the four are added in the
+    // order left, up, down, right.
     const T* pixels = image.GetData();
-    for (int j = 0; j < perimeter.GetSize(); ++j) e[perimeter[j]] = static_cast<double>(pixels[perimeter[j]]);
     for (int k = 0; k < n; ++k) {
         const int p = interior[k];
-        b[k] = e[p - M] + e[p - 1] + e[p + 1] + e[p + M];
+        const double left = ROIFillNumber(interior, p - M) >= 0 ? 0.0 : static_cast<double>(pixels[p - M]);
+        const double up = k > 0 && interior[k - 1] == p - 1 ? 0.0 : static_cast<double>(pixels[p - 1]);
+        const double down = k + 1 < n && interior[k + 1] == p + 1 ? 0.0 : static_cast<double>(pixels[p + 1]);
+        const double right = ROIFillNumber(interior, p + M) >= 0 ? 0.0 : static_cast<double>(pixels[p + M]);
+        b[k] = left + up + down + right;
     }
 }
 
