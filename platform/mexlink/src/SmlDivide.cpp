@@ -2,7 +2,7 @@
 // n x n sparse system A x = b, n = numel(Mb), A(Mi(k), Mj(k)) += Ms(k) with zero-based
 // row and column indices (duplicates add), by sparse LU; the result is n x 1 double.
 // Indices outside 0 .. n-1 or not whole numbers, inputs of unequal lengths and singular
-// matrices raise.
+// matrices raise; NaN or infinite values in Ms or Mb pass through into the solution.
 #include "Builtins.hpp"
 #include "Host.hpp"
 #include "HostFourier.hpp"
@@ -54,7 +54,11 @@ int SmlDivide(void*, int, void** plhs, int nrhs, void* const* prhs) {
     lu.compute(a);
     if (lu.info() != Eigen::Success) RaiseIn("smldivide", "the matrix is singular.");
     x = lu.solve(b);
-    if (lu.info() != Eigen::Success || !x.allFinite()) RaiseIn("smldivide", "the matrix is singular.");
+    // A non-finite right-hand side or matrix value gives non-finite solutions of a
+    // sound system; only finite inputs with a non-finite solution mean singular.
+    bool finite = b.allFinite();
+    for (std::size_t k = 0; k < ns && finite; ++k) finite = std::isfinite(ms[k]);
+    if (lu.info() != Eigen::Success || (finite && !x.allFinite())) RaiseIn("smldivide", "the matrix is singular.");
   }
   const std::vector<unsigned> dims = {static_cast<unsigned>(size), 1u};
   mxArray* out = NewDouble("smldivide", dims, false);

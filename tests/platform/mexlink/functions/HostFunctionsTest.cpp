@@ -2,6 +2,8 @@
 // on a hand-solved and a singular system; every call through _mx2qv_CallFunction.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "FrequencyTestSupport.h"
 #include "zoraru.hpp"
 
@@ -120,6 +122,28 @@ TEST_F(HostFunctions, SmlDivideSolvesAndRefuses) {
     zoraru::Result bad = CallHost("smldivide", {outside.get(), sj.get(), ss.get(), sb.get()});
     EXPECT_EQ(bad.status, 1);
     EXPECT_NE(bad.error.find("smldivide"), std::string::npos);
+}
+
+TEST_F(HostFunctions, SmlDivideNonSymmetricNonFiniteAndBadIndices) {
+    // [2 1; 0 3] x = [3 6]: x = [0.5 2].
+    Array mi = Row({0, 0, 1}), mj = Row({0, 1, 1}), ms = Row({2, 1, 3}), mb = Row({3, 6});
+    zoraru::Result r = CallHost("smldivide", {mi.get(), mj.get(), ms.get(), mb.get()});
+    ASSERT_TRUE(r.ok()) << r.error;
+    const std::vector<double> x = zoraru::Real<double>(r.outputs[0].get());
+    EXPECT_NEAR(x[0], 0.5, 1e-15);
+    EXPECT_NEAR(x[1], 2.0, 1e-15);
+    // A NaN right-hand side is not a singular matrix: its solution is NaN.
+    Array nb = Row({NAN, 6});
+    zoraru::Result nanRhs = CallHost("smldivide", {mi.get(), mj.get(), ms.get(), nb.get()});
+    ASSERT_TRUE(nanRhs.ok()) << nanRhs.error;
+    EXPECT_TRUE(std::isnan(zoraru::Real<double>(nanRhs.outputs[0].get())[0]));
+    Array fraction = Row({0, 0.5, 1}), shortJ = Row({0, 1});
+    for (const auto& inputs : std::vector<std::vector<const mxArray*>>{{fraction.get(), mj.get(), ms.get(), mb.get()},
+                                                                       {mi.get(), shortJ.get(), ms.get(), mb.get()}}) {
+        zoraru::Result bad = CallHost("smldivide", inputs);
+        EXPECT_EQ(bad.status, 1);
+        EXPECT_EQ(bad.error.rfind("smldivide:", 0), 0u) << bad.error;
+    }
 }
 
 TEST_F(HostFunctions, BadInputsNameTheFunction) {

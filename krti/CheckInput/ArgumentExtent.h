@@ -1,0 +1,21 @@
+// Extent checks beside the argument tables.
+//
+// CheckHasElements (arg, name, number): the table's non-empty flag refuses only 0 x 0
+//   arrays; arguments that must hold at least one element (vertex lists, data ranges,
+//   scalars read at position 0) are refused whatever their empty shape (1 x 0, 0 x 1,
+//   0 x 0), with the table's own text: "Error while checking input argument #<number>,
+//   "<name>"" and "Expecting non-empty." on the next line.
+// CheckRequestedSize (rows, columns): the size of an M x N result asked for by user
+//   numbers; "Requested size is too large" unless both are finite, non-negative and
+//   M * N fits the host's element count (2^31 - 1), tested before anything is made.
+#ifndef KRT_CHECKINPUT_ARGUMENTEXTENT_H
+#define KRT_CHECKINPUT_ARGUMENTEXTENT_H
+
+#include "AutoPtr.h"
+#include "MatLink.h"
+#include "Size2d.h"
+
+void CheckHasElements(const AutoPtr<myA>& arg, const char* name, int number);
+Size2d<int> CheckRequestedSize(double rows, double columns);
+
+#endif  // KRT_CHECKINPUT_ARGUMENTEXTENT_H
