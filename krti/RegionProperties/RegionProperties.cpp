@@ -2,6 +2,7 @@
 // over its bounding box and measured lazily.
 #include "RegionProperties/RegionProperties.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -25,11 +26,6 @@ void RegionZeroRows(Array2dT<unsigned char>& image) {
         std::memset(image.GetRowData(y), 0, static_cast<std::size_t>(image.GetWidth()));
 }
 
-// A w x h byte image with every element 0.
-void RegionZeroImage(Array2dT<unsigned char>& image, int w, int h) {
-    image = Array2dT<unsigned char>(Size2d<int>(w, h), C1);
-    RegionZeroRows(image);
-}
 
 // A copy with storage of its own.
 void RegionCopyImage(const Array2dT<unsigned char>& source, Array2dT<unsigned char>& destination) {
@@ -48,6 +44,17 @@ double RegionImageSum(const Array2dT<unsigned char>& image) {
         sum += static_cast<double>(s);
     }
     return sum;
+}
+
+// Frees what a record holds besides its numbers.
+void RegionReleaseData(RegionProperties& r) {
+    std::vector<double>().swap(r.hullX);
+    std::vector<double>().swap(r.hullY);
+    std::vector<double>().swap(r.pixelX);
+    std::vector<double>().swap(r.pixelY);
+    r.convexImage.reset();
+    r.filledImage.reset();
+    r.image.reset();
 }
 
 }  // namespace
@@ -95,6 +102,10 @@ public:
                 r.computed[rpPixelLists] = 1;
             }
             owner.Dispatch(image, request, r);
+            if (owner.visitor != nullptr) {
+                owner.visitor->Region(i, r);
+                RegionReleaseData(r);
+            }
         }
     }
 
@@ -110,9 +121,9 @@ private:
 };
 
 CRegionProperties::CRegionProperties(const Array2dT<int>& labels, const unsigned char* requestFlags,
-                                     unsigned char foregroundValue, int connectivityValue)
+                                     unsigned char foregroundValue, int connectivityValue, CRegionVisitor* visitorValue)
     : foreground(foregroundValue), connectivity(connectivityValue), width(labels.GetWidth()),
-      height(labels.GetHeight()) {
+      height(labels.GetHeight()), visitor(visitorValue) {
     std::memcpy(request, requestFlags, sizeof(request));
     const long long pixels = static_cast<long long>(width) * height;
 
@@ -156,6 +167,7 @@ CRegionProperties::CRegionProperties(const Array2dT<int>& labels, const unsigned
     Resize(L);
     for (int k = 0; k < L; ++k) (*this)[k] = offsets[k + 1] > offsets[k] ? new RegionProperties() : nullptr;
 
+    if (visitor != nullptr) visitor->Begin(L);
     TGetProps operation(*this, xs, ys, offsets, request, foreground);
     operation.InitRegion();
     Range1d all(0, L);
@@ -270,33 +282,37 @@ void CRegionProperties::Hull(const Array2dT<unsigned char>& image, const unsigne
     }
     const int np = static_cast<int>(px.size());
 
-    // Edge midpoints on the half-pixel grid.
-    Array2dT<unsigned char> grid;
-    RegionZeroImage(grid, 2 * w + 1, 2 * h + 1);
+    // Their edge midpoints on the half-pixel grid (2x + 1, 2y), (2x, 2y + 1),
+    // (2x + 2, 2y + 1), (2x + 1, 2y + 2), each once, row by row (grid y, then x).
+    const long long gridWidth = 2LL * w + 1;
+    std::vector<long long> keys;
+    keys.reserve(4 * static_cast<std::size_t>(np));
     for (int j = 0; j < np; ++j) {
-        const int gx = 2 * px[j], gy = 2 * py[j];
-        grid.GetRowData(gy)[gx + 1] = foreground;
-        grid.GetRowData(gy + 1)[gx] = foreground;
-        grid.GetRowData(gy + 1)[gx + 2] = foreground;
-        grid.GetRowData(gy + 2)[gx + 1] = foreground;
+        const long long gx = 2LL * px[j], gy = 2LL * py[j];
+        keys.push_back(gy * gridWidth + gx + 1);
+        keys.push_back((gy + 1) * gridWidth + gx);
+        keys.push_back((gy + 1) * gridWidth + gx + 2);
+        keys.push_back((gy + 2) * gridWidth + gx + 1);
     }
-    CDynamicVector2<int> gxs(4 * np), gys(4 * np);
-    const int m = FindValueSubs(grid, foreground, gxs, gys);
-    VectorNT<double> X(m), Y(m);
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    const int m = static_cast<int>(keys.size());
+    std::vector<double> X(m), Y(m);
     for (int j = 0; j < m; ++j) {
-        X.GetData()[j] = gxs[j] * 0.5 - 0.5;
-        Y.GetData()[j] = gys[j] * 0.5 - 0.5;
+        X[j] = static_cast<double>(keys[j] % gridWidth) * 0.5 - 0.5;
+        Y[j] = static_cast<double>(keys[j] / gridWidth) * 0.5 - 0.5;
     }
-    // Row order (grid y, then x): the order the chain takes for pixel-edge points.
-    VectorNT<int> positions;
-    ConvexHullSorted(X, Y, positions);
-    const int k = positions.GetLength();
+    // Row order: the order the chain takes for pixel-edge points (as ConvexHullSorted).
+    std::vector<double> hx(m + 1), hy(m + 1);
+    std::vector<int> positions(m + 1);
+    const int k = ChainHull(X.data(), Y.data(), m, hx.data(), hy.data(), positions.data());
     r.hullX.resize(k);
     r.hullY.resize(k);
+    // Stored in reverse order.
     for (int i = 0; i < k; ++i) {
-        const int p = positions.GetData()[k - 1 - i];
-        r.hullX[i] = r.scanX0 + X.GetData()[p];
-        r.hullY[i] = r.scanY0 + Y.GetData()[p];
+        const int p = positions[k - 1 - i];
+        r.hullX[i] = r.scanX0 + X[p];
+        r.hullY[i] = r.scanY0 + Y[p];
     }
     if (k > 0) {
         r.hullX[k - 1] = r.hullX[0];
@@ -432,9 +448,8 @@ void CRegionProperties::Dispatch(const Array2dT<unsigned char>& image, const uns
     }
     if (q[rpFilledImage]) FilledImage(image, q, r);
     if (q[rpImage] && !r.computed[rpImage]) {
-        auto copy = std::make_unique<Array2dT<unsigned char>>();
-        RegionCopyImage(image, *copy);
-        r.image = std::move(copy);
+        // The region image is not written after it is made: the record shares it.
+        r.image = std::make_unique<Array2dT<unsigned char>>(image);
         r.computed[rpImage] = 1;
     }
     if (q[rpPerimeter]) Perimeter(image, q, r);

@@ -89,12 +89,24 @@ struct RegionProperties {
     int scanX0 = 0, scanY0 = 0, scanWidth = 0, scanHeight = 0;
 };
 
+// Receives the regions while they are measured: Begin (L) once the labels are
+// scanned, then Region (i, record) for each label i + 1 with pixels, in label order,
+// as soon as its record is complete. When Region returns, the record's lists and
+// images are released (its numbers stay), so a caller that turns records into
+// results one by one never holds the lists of every region at once.
+class CRegionVisitor {
+public:
+    virtual ~CRegionVisitor() {}
+    virtual void Begin(int L) = 0;
+    virtual void Region(int i, RegionProperties& record) = 0;
+};
+
 class CRegionProperties : public CDynamicVector2<RegionProperties*> {
 public:
     class TGetProps;
 
     CRegionProperties(const Array2dT<int>& labels, const unsigned char* request, unsigned char foreground,
-                      int connectivity);
+                      int connectivity, CRegionVisitor* visitor = nullptr);
     ~CRegionProperties() override;
     CRegionProperties(const CRegionProperties&) = delete;
     CRegionProperties& operator=(const CRegionProperties&) = delete;
@@ -120,6 +132,7 @@ private:
     unsigned char request[rpFlagCount];
     int connectivity;
     int width, height;
+    CRegionVisitor* visitor;
 };
 
 #endif  // KRT_REGIONPROPERTIES_REGIONPROPERTIES_H

@@ -144,6 +144,32 @@ AutoPtr<myA> RegionPropsValue(int id, const RegionProperties& r, int M) {
     }
 }
 
+// Makes the L x 1 struct array, hands it to the host at once, and fills each element
+// as soon as its region is measured. Elements of labels without pixels keep empty fields.
+class RegionPropsWriter : public CRegionVisitor {
+public:
+    RegionPropsWriter(CSafeVector<mxArray*>& outputs, const char** fields, const int* ids, int fieldCount, int M)
+        : outputs(outputs), fields(fields), ids(ids), fieldCount(fieldCount), M(M) {}
+
+    void Begin(int L) override {
+        unsigned int dims[] = {static_cast<unsigned int>(L), 1};
+        result = CreateMyStructArray(2, dims, fieldCount, fields);
+        AssignOutput(outputs, result, 0);
+    }
+
+    void Region(int i, RegionProperties& record) override {
+        for (int f = 0; f < fieldCount; ++f) result->SetField(i, f, RegionPropsValue(ids[f], record, M));
+    }
+
+private:
+    CSafeVector<mxArray*>& outputs;
+    const char** fields;
+    const int* ids;
+    int fieldCount;
+    int M;
+    AutoPtr<myStructArray> result;
+};
+
 }  // namespace
 
 extern "C" void RegionPropertiesMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
@@ -193,15 +219,7 @@ extern "C" void RegionPropertiesMex(int nlhs, mxArray* plhs[], int nrhs, const m
         }
         Array2dT<int> labels(Size2d<int>(M, N), C1);
         ConvertMyArray(labelImage, labels);
-        CRegionProperties engine(labels, request, 1, 8);
-        const int L = engine.GetSize();
-        unsigned int dims[] = {static_cast<unsigned int>(L), 1};
-        AutoPtr<myStructArray> result = CreateMyStructArray(2, dims, fieldCount, fields);
-        AssignOutput(outputs, result, 0);
-        for (int j = 0; j < L; ++j) {
-            const RegionProperties* record = engine[j];
-            if (record == nullptr) continue;  // a label without pixels: empty fields
-            for (int f = 0; f < fieldCount; ++f) result->SetField(j, f, RegionPropsValue(ids[f], *record, M));
-        }
+        RegionPropsWriter writer(outputs, fields, ids, fieldCount, M);
+        CRegionProperties engine(labels, request, 1, 8, &writer);
     });
 }
