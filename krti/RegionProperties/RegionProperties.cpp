@@ -35,6 +35,20 @@ void RegionCopyImage(const Array2dT<unsigned char>& source, Array2dT<unsigned ch
         std::memcpy(destination.GetRowData(y), source.GetRowData(y), static_cast<std::size_t>(w));
 }
 
+// Whether the set pixels of every row form one unbroken run.
+bool RegionRowsAreRuns(const Array2dT<unsigned char>& image) {
+    const int w = image.GetWidth();
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        const unsigned char* row = image.GetRowData(y);
+        int x = 0;
+        while (x < w && row[x] == 0) ++x;
+        while (x < w && row[x] != 0) ++x;
+        while (x < w && row[x] == 0) ++x;
+        if (x < w) return false;
+    }
+    return true;
+}
+
 double RegionImageSum(const Array2dT<unsigned char>& image) {
     double sum = 0;
     for (int y = 0; y < image.GetHeight(); ++y) {
@@ -387,10 +401,16 @@ void CRegionProperties::Extrema(const Array2dT<unsigned char>& image, const unsi
 void CRegionProperties::FilledImage(const Array2dT<unsigned char>& image, const unsigned char*,
                                     RegionProperties& r) {
     if (r.computed[rpFilledImage]) return;
-    auto filled = std::make_unique<Array2dT<unsigned char>>();
-    RegionCopyImage(image, *filled);
-    FillHoles2d(*filled, foreground, 4);
-    r.filledImage = std::move(filled);
+    if (RegionRowsAreRuns(image)) {
+        // Every background pixel reaches the box's side along its row: no holes, and
+        // the record shares the region image.
+        r.filledImage = std::make_unique<Array2dT<unsigned char>>(image);
+    } else {
+        auto filled = std::make_unique<Array2dT<unsigned char>>();
+        RegionCopyImage(image, *filled);
+        FillHoles2d(*filled, foreground, 4);
+        r.filledImage = std::move(filled);
+    }
     r.computed[rpFilledImage] = 1;
 }
 

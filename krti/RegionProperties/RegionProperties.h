@@ -11,8 +11,10 @@
 // Properties are computed at most once per region; one that needs another computes
 // that one first.
 //
-// CRegionProperties (labels, request, foreground, connectivity): measures every
-//   region; entry k - 1 is the record of label k, null for a label without pixels.
+// CRegionProperties (labels, request, foreground, connectivity[, visitor]): measures
+//   every region, one after the other on the calling thread (TGetProps); entry k - 1
+//   is the record of label k, null for a label without pixels. The scan gathers the
+//   pixels of all labels in one counting pass into one list ordered by label.
 //   A largest label above the pixel count is refused before anything else is made
 //   ("Label values must not exceed the number of pixels"), so memory follows the
 //   image, not the label values. GetRegion (i): the record of label i + 1 ("index out
@@ -24,6 +26,13 @@
 // bounding box of its pixels, and holds the foreground value on the region and 0
 // elsewhere. Coordinates in the records are 0-based label-image positions; hull
 // vertices and extrema lie on half-pixel positions.
+//
+// ConvexHull is the hull of the midpoints of the region's outer pixel edges, taken
+// from the first and last pixel of each region-image row (the same corners as from
+// every pixel), clockwise in the host's display from the left edge of the top pixel
+// of the leftmost column, closed. ConvexImage rasterises it over the box with the
+// polygon rasteriser (pixel centres inside); FilledImage fills holes found with
+// 4-connected background.
 #ifndef KRT_REGIONPROPERTIES_REGIONPROPERTIES_H
 #define KRT_REGIONPROPERTIES_REGIONPROPERTIES_H
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -133,6 +134,34 @@ std::vector<std::pair<double, double>> Points(const Array& s, int element, const
 
 const double kUnitAxis = 1.1547005383792517;  // 2 sqrt(2) sqrt(1/6)
 
+using Pt = std::pair<double, double>;
+
+double HullCross(const Pt& o, const Pt& a, const Pt& b) {
+    return (a.first - o.first) * (b.second - o.second) - (b.first - o.first) * (a.second - o.second);
+}
+
+// Gift wrapping: the strict corners of the hull of the points.
+std::vector<Pt> WrapHullCorners(std::vector<Pt> p) {
+    std::sort(p.begin(), p.end());
+    p.erase(std::unique(p.begin(), p.end()), p.end());
+    if (p.size() < 3) return p;
+    std::vector<Pt> hull;
+    Pt cur = p.front();
+    do {
+        hull.push_back(cur);
+        Pt next = p[0] == cur ? p[1] : p[0];
+        for (const Pt& q : p) {
+            if (q == cur) continue;
+            const double c = HullCross(cur, next, q);
+            const double dn = std::hypot(next.first - cur.first, next.second - cur.second);
+            const double dq = std::hypot(q.first - cur.first, q.second - cur.second);
+            if (c < 0 || (c == 0 && dq > dn)) next = q;
+        }
+        cur = next;
+    } while (cur != hull.front() && hull.size() <= p.size());
+    return hull;
+}
+
 }  // namespace
 
 TEST_F(RegionPropsMex, FieldsFollowTheRequestInTableOrder) {
@@ -171,14 +200,28 @@ TEST_F(RegionPropsMex, RefusedNamesAndArguments) {
               Msg("Error while checking input argument #1, " + expecting + "\nInstead, it's value is:'Area'"));
 
     // The label image: class, complexity, dimensions; the counts.
+    auto endsWith = [](const std::string& text, const std::string& tail) {
+        return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    };
     Array int32Labels = zoraru::MakeNumeric<std::int32_t>({1}, {1, 1});
-    EXPECT_NE(Error({int32Labels.get()}).find("Label Image"), std::string::npos);
+    const std::string classError = Error({int32Labels.get()});
+    EXPECT_NE(classError.find("Label Image"), std::string::npos) << classError;
+    EXPECT_NE(classError.find("while input is signed 32-bit integer (int32)"), std::string::npos) << classError;
     Array cube = zoraru::MakeNumeric<double>(std::vector<double>(8, 1.0), {2, 2, 2});
-    EXPECT_NE(Error({cube.get()}).find("Label Image"), std::string::npos);
+    const std::string cubeError = Error({cube.get()});
+    EXPECT_NE(cubeError.find("Label Image"), std::string::npos) << cubeError;
+    EXPECT_TRUE(endsWith(cubeError, "Expecting 2d array.")) << cubeError;
     Array complexLabels = zoraru::MakeComplex<double>({1}, {1}, {1, 1});
-    EXPECT_NE(Error({complexLabels.get()}).find("Label Image"), std::string::npos);
-    EXPECT_NE(Error({img.get()}, 2).find("Region Props"), std::string::npos);
-    EXPECT_NE(Error({}).find("Region Props"), std::string::npos);
+    EXPECT_TRUE(endsWith(Error({complexLabels.get()}), "Expecting a real valued array."));
+    EXPECT_EQ(Error({img.get()}, 2), Msg("Region Props: number of output arguments must be at most 1."));
+    EXPECT_EQ(Error({}), Msg("Region Props: number of input arguments must be at least 1."));
+    std::vector<Array> names;
+    std::vector<const mxArray*> tooMany = {img.get()};
+    for (int k = 0; k < 23; ++k) {
+        names.push_back(Text("Area"));
+        tooMany.push_back(names.back().get());
+    }
+    EXPECT_EQ(Error(tooMany), Msg("Region Props: number of input arguments must be at most 23."));
 
     // Memory follows the largest label: one above the pixel count is refused.
     Array big = zoraru::MakeNumeric<double>({0, 5, 1, 1}, {2, 2});
@@ -431,4 +474,46 @@ TEST_F(RegionPropsMex, LabelValuesOfEveryClass) {
     EXPECT_EQ(Value(Props(u16, {"Area"}), 2, "Area"), 2);
     Array u8 = zoraru::MakeNumeric<std::uint8_t>({1, 0, 0, 1}, {2, 2});
     EXPECT_EQ(Values(Props(u8, {"PixelList"}), 0, "PixelList"), (std::vector<double>{1, 2, 1, 2}));
+}
+
+TEST_F(RegionPropsMex, ConvexHullOfScatteredPixelsMatchesAnIndependentHull) {
+    // Random pixels in a box (pieces, holes, collinear runs): the hull's corners are
+    // those of all the pixels' edge midpoints, clockwise in the display, closed, and the
+    // convex image holds the region.
+    std::mt19937 gen(3801);
+    for (int trial = 0; trial < 40; ++trial) {
+        const unsigned M = 3 + gen() % 12, N = 3 + gen() % 12;
+        const int count = 1 + static_cast<int>(gen() % (M * N / 2 + 1));
+        std::vector<double> v(M * N, 0.0);
+        std::vector<Pt> midpoints;  // (column, row)
+        for (int k = 0; k < count; ++k) {
+            const unsigned i = gen() % (M * N);
+            if (v[i] != 0) continue;
+            v[i] = 1;
+            const double r = i % M + 1.0, c = i / M + 1.0;
+            for (const Pt& d : {Pt{-0.5, 0}, Pt{0.5, 0}, Pt{0, -0.5}, Pt{0, 0.5}})
+                midpoints.push_back({c + d.first, r + d.second});
+        }
+        SCOPED_TRACE(::testing::Message() << "trial " << trial);
+        Array s = Props(zoraru::MakeNumeric<double>(v, {M, N}), {"ConvexHull", "ConvexImage", "Image", "Solidity"});
+        const std::vector<Pt> hull = Points(s, 0, "ConvexHull");
+        ASSERT_GE(hull.size(), 5u);
+        EXPECT_EQ(hull.front(), hull.back());
+        const std::vector<Pt> corners(hull.begin(), hull.end() - 1);
+        const std::vector<Pt> expect = WrapHullCorners(midpoints);
+        EXPECT_EQ(std::set<Pt>(corners.begin(), corners.end()), std::set<Pt>(expect.begin(), expect.end()));
+        EXPECT_EQ(corners.size(), expect.size());
+        // Clockwise in the display (rows down) is a left turn in (column, row).
+        for (std::size_t k = 0; k < corners.size(); ++k)
+            EXPECT_GT(HullCross(corners[k], corners[(k + 1) % corners.size()], corners[(k + 2) % corners.size()]), 0);
+        // It starts at the left edge of the top pixel of the leftmost column.
+        EXPECT_EQ(hull.front(), *std::min_element(midpoints.begin(), midpoints.end()));
+        const std::vector<std::vector<int>> image = Mask(s, 0, "Image");
+        const std::vector<std::vector<int>> convex = Mask(s, 0, "ConvexImage");
+        for (std::size_t r = 0; r < image.size(); ++r)
+            for (std::size_t c = 0; c < image[r].size(); ++c) EXPECT_LE(image[r][c], convex[r][c]);
+        const double solidity = Value(s, 0, "Solidity");
+        EXPECT_GT(solidity, 0);
+        EXPECT_LE(solidity, 1);
+    }
 }
