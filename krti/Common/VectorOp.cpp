@@ -59,6 +59,47 @@ void CSortXY<T>::Sort(const T* x, const T* y, int n, T* xSorted, T* ySorted) {
     }
 }
 
+template <class T>
+void CSortXY<T>::Sort(const VectorNT<T>& X, const VectorNT<T>& Y, VectorNT<T>& XSorted, VectorNT<T>& YSorted,
+                      VectorNT<int>& I) {
+    const int n = X.GetLength();
+    Require(Y.GetLength() >= n && XSorted.GetLength() >= n && YSorted.GetLength() >= n && I.GetLength() >= n,
+            "sizes mismatch");
+    CVector2<CSortXYEntryInd> records(n);
+    Require(n == 0 || records.GetData() != nullptr, "Memory allocation failed");
+    for (int k = 0; k < n; ++k) records[k] = {X.GetData()[k], Y.GetData()[k], k};
+    Sort(records);
+    for (int k = 0; k < n; ++k) {
+        XSorted.GetData()[k] = records[k].x;
+        YSorted.GetData()[k] = records[k].y;
+        I.GetData()[k] = records[k].index;
+    }
+}
+
+template <class T>
+void CSortXY<T>::Sort(const CVector2<T>& X, const CVector2<T>& Y, CVector2<T>& XSorted, CVector2<T>& YSorted) {
+    const int n = X.GetSize();
+    Require(Y.GetSize() >= n && XSorted.GetSize() >= n && YSorted.GetSize() >= n, "sizes mismatch");
+    Sort(X.GetData(), Y.GetData(), n, XSorted.GetData(), YSorted.GetData());
+}
+
+template <class T>
+void CSortXY<T>::Sort(const VectorNT<T>& X, const VectorNT<T>& Y, Array2dT<T>& XSorted, Array2dT<T>& YSorted) {
+    const int n = X.GetLength();
+    Require(Y.GetLength() >= n && static_cast<long long>(XSorted.GetWidth()) * XSorted.GetHeight() >= n &&
+                static_cast<long long>(YSorted.GetWidth()) * YSorted.GetHeight() >= n, "sizes mismatch");
+    CVector2<T> xs(n), ys(n);
+    Sort(X.GetData(), Y.GetData(), n, xs.GetData(), ys.GetData());
+    // Row by row through the arrays' regions.
+    for (int pass = 0; pass < 2; ++pass) {
+        Array2dT<T>& out = pass == 0 ? XSorted : YSorted;
+        const T* src = pass == 0 ? xs.GetData() : ys.GetData();
+        int k = 0;
+        for (int y = 0; y < out.GetHeight() && k < n; ++y)
+            for (int x = 0; x < out.GetWidth() && k < n; ++x) out.GetRowData(y)[x] = src[k++];
+    }
+}
+
 template class CSortXY<int>;
 template class CSortXY<float>;
 template class CSortXY<double>;

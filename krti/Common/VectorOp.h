@@ -50,6 +50,14 @@ public:
     // Sorts the n points (x[k], y[k]) into xSorted and ySorted; "Memory allocation
     // failed" when the records cannot be had.
     static void Sort(const T* x, const T* y, int n, T* xSorted, T* ySorted);
+    // The list forms: n = length of X; Y and the outputs must hold at least n elements
+    // ("sizes mismatch"). The first also returns I[k] = the input position of the k-th
+    // sorted point (used with T = double); the second sorts lists in place when the
+    // outputs are the inputs (T = float); the third fills arrays (T = int).
+    static void Sort(const VectorNT<T>& X, const VectorNT<T>& Y, VectorNT<T>& XSorted, VectorNT<T>& YSorted,
+                     VectorNT<int>& I);
+    static void Sort(const CVector2<T>& X, const CVector2<T>& Y, CVector2<T>& XSorted, CVector2<T>& YSorted);
+    static void Sort(const VectorNT<T>& X, const VectorNT<T>& Y, Array2dT<T>& XSorted, Array2dT<T>& YSorted);
 };
 
 void SortXY(const VectorNT<int>& x, const VectorNT<int>& y, VectorNT<int>& xSorted, VectorNT<int>& ySorted);

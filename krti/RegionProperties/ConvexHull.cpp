@@ -18,13 +18,11 @@ int ChainHull(const VectorNT<double>& X, const VectorNT<double>& Y, VectorNT<dou
     const int n = X.GetLength();
     Require(Y.GetLength() == n && HX.GetLength() == n + 1 && HY.GetLength() == n + 1 && HI.GetLength() == n + 1,
            "sizes mismatch");
-    if (n == 0) return 0;
+    return ChainHull(X.GetData(), Y.GetData(), n, HX.GetData(), HY.GetData(), HI.GetData());
+}
 
-    const double* x = X.GetData();
-    const double* y = Y.GetData();
-    double* hx = HX.GetData();
-    double* hy = HY.GetData();
-    int* hi = HI.GetData();
+int ChainHull(const double* x, const double* y, int n, double* hx, double* hy, int* hi) {
+    if (n <= 0) return 0;
     int top = -1;
     auto push = [&](int i) {
         Require(top + 1 <= n, "Index out of range");

@@ -24,6 +24,9 @@
 
 int ChainHull(const VectorNT<double>& X, const VectorNT<double>& Y, VectorNT<double>& HX, VectorNT<double>& HY,
               VectorNT<int>& HI);
+// The same scan on n points at x and y into hx, hy and hi, which hold n + 1 elements
+// (for callers that keep their points in plain buffers).
+int ChainHull(const double* x, const double* y, int n, double* hx, double* hy, int* hi);
 
 void ConvexHull(const VectorNT<double>& X, const VectorNT<double>& Y, VectorNT<int>& I);
 

@@ -107,3 +107,36 @@ TEST(CSortXY, FloatingPointsWithNaNSortAfterTheNumbers) {
     EXPECT_EQ(records[1].index, 1);
     EXPECT_EQ(records[2].index, 0);
 }
+
+TEST(CSortXY, ListFormsOfTheThreeInstances) {
+    // (2, 1), (0, 1), (5, 0) sort to (5, 0), (0, 1), (2, 1).
+    VectorNT<double> xd(3), yd(3);
+    VectorNT<int> positions(3);
+    CSortXY<double>::Sort(Vec<double>({2, 0, 5}), Vec<double>({1, 1, 0}), xd, yd, positions);
+    EXPECT_EQ(Values(xd), (std::vector<double>{5, 0, 2}));
+    EXPECT_EQ(Values(yd), (std::vector<double>{0, 1, 1}));
+    EXPECT_EQ(Values(positions), (std::vector<int>{2, 1, 0}));
+
+    // Single precision in place.
+    CVector2<float> xf(3), yf(3);
+    const float fx[] = {2, 0, 5}, fy[] = {1, 1, 0};
+    for (int k = 0; k < 3; ++k) xf[k] = fx[k], yf[k] = fy[k];
+    CSortXY<float>::Sort(xf, yf, xf, yf);
+    EXPECT_EQ((std::vector<float>{xf[0], xf[1], xf[2]}), (std::vector<float>{5, 0, 2}));
+    EXPECT_EQ((std::vector<float>{yf[0], yf[1], yf[2]}), (std::vector<float>{0, 1, 1}));
+
+    // Integers into arrays.
+    Array2dT<int> xi(Size2d<int>(3, 1), C1), yi(Size2d<int>(3, 1), C1);
+    CSortXY<int>::Sort(Vec<int>({2, 0, 5}), Vec<int>({1, 1, 0}), xi, yi);
+    EXPECT_EQ((std::vector<int>{xi.GetRowData(0)[0], xi.GetRowData(0)[1], xi.GetRowData(0)[2]}),
+              (std::vector<int>{5, 0, 2}));
+    EXPECT_EQ((std::vector<int>{yi.GetRowData(0)[0], yi.GetRowData(0)[1], yi.GetRowData(0)[2]}),
+              (std::vector<int>{0, 1, 1}));
+
+    // Outputs shorter than the input are refused.
+    VectorNT<double> shortList(2);
+    EXPECT_EQ(ErrorOf([&] {
+                  CSortXY<double>::Sort(Vec<double>({2, 0, 5}), Vec<double>({1, 1, 0}), shortList, yd, positions);
+              }),
+              Msg("sizes mismatch"));
+}
