@@ -107,12 +107,20 @@ void DecodePlane(const Array2dT<Ti>& s, Array2dT<W>& d, Affine a) {
     const W offset = static_cast<W>(a.offset);
     const bool scale = a.factor != 1.0;
     const bool shift = a.offset != 0.0;
-    ForEachSample(s, d, [=](Ti q) {
+    auto decode = [=](Ti q) {
         W v = static_cast<W>(q);
         if (scale) v = v * factor;
         if (shift) v = v + offset;
         return v;
-    });
+    };
+    if constexpr (sizeof(Ti) == 1) {
+        // 256 codes: each decoded once, the plane read through the table.
+        W table[256];
+        for (int q = 0; q < 256; ++q) table[q] = decode(static_cast<Ti>(q));
+        ForEachSample(s, d, [&](Ti q) { return table[q]; });
+    } else {
+        ForEachSample(s, d, decode);
+    }
 }
 
 // One row of single values into integer samples: the arithmetic and rounding of
