@@ -100,19 +100,33 @@ void CSpline<T>::Evaluate(const VectorNT<T>& Xq, VectorNT<T>& Yq) const {
     const T* a0 = c0.GetData();
     const T* q = Xq.GetData();
     T* out = Yq.GetData();
+    // The piece of v is the largest k in 0 ... n - 2 with k = 0 or v >= b[k] (a NaN
+    // query: piece 0, evaluating to NaN). A guess from evenly spaced knots, checked
+    // against the breaks with a few steps, finds it at once for the usual curves
+    // (sampled on a regular grid); the bisection settles any other case. Both give
+    // the same piece, so the value does not depend on which one found it.
+    const double first = x[0];
+    const double span = static_cast<double>(x[n - 1]) - first;
+    const double scale = span > 0 ? (n - 1) / span : 0.0;
     for (int i = 0; i < m; ++i) {
         const T v = q[i];
-        // Bisection over the breaks; lo stays in 0 ... n - 2 whatever v is, and a
-        // NaN query (never >= a break) ends in piece 0 and evaluates to NaN.
-        int lo = 0;
-        int hi = n - 1;
-        int mid = (n - 1) / 2;
-        while (lo < hi - 1) {
-            if (v >= b[mid])
-                lo = mid;
-            else
-                hi = mid;
-            mid = (lo + hi) / 2;
+        const double g = (static_cast<double>(v) - first) * scale;
+        int lo = g >= 0 && g < n - 1 ? static_cast<int>(g) : (g >= n - 1 ? n - 2 : 0);
+        if (lo > n - 2) lo = n - 2;
+        for (int step = 0; step < 3 && lo < n - 2 && v >= b[lo + 1]; ++step) ++lo;
+        for (int step = 0; step < 3 && lo > 0 && !(v >= b[lo]); ++step) --lo;
+        if (!((lo == 0 || v >= b[lo]) && (lo == n - 2 || !(v >= b[lo + 1])))) {
+            // Bisection over the breaks; lo stays in 0 ... n - 2 whatever v is.
+            lo = 0;
+            int hi = n - 1;
+            int mid = (n - 1) / 2;
+            while (lo < hi - 1) {
+                if (v >= b[mid])
+                    lo = mid;
+                else
+                    hi = mid;
+                mid = (lo + hi) / 2;
+            }
         }
         const T u = v - x[lo];
         out[i] = ((a3[lo] * u + a2[lo]) * u + a1[lo]) * u + a0[lo];

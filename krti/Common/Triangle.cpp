@@ -71,22 +71,39 @@ double Orientation(const double* x, const double* y, const int i[3]) {
 
 int FindTriangle(const double& px, const double& py, const ArrayNT<double>& X, const ArrayNT<double>& Y,
                  const Array2dT<int>& T, const Array2dT<int>& N, int start) {
-    const Table tri(T);
-    const Table next(N);
-    if (tri.count == 0) return -1;
-    Require(next.count >= tri.count, "Sizes mismatch");
-    Require(start >= 0 && start < tri.count, "index is out of range");
+    return CTriangleWalk(X, Y, T, N).Find(px, py, start);
+}
+
+CTriangleWalk::CTriangleWalk(const ArrayNT<double>& X, const ArrayNT<double>& Y, const Array2dT<int>& T,
+                             const Array2dT<int>& N) {
+    const Table t(T);
+    const Table n(N);
+    for (int k = 0; k < 3; ++k) {
+        tri[k] = t.row[k];
+        next[k] = n.row[k];
+    }
+    count = t.count;
+    nextCount = n.count;
+    vertices = std::min(Count(X), Count(Y));
+    xs = X.GetData();
+    ys = Y.GetData();
+}
+
+int CTriangleWalk::Find(double px, double py, int start) const {
+    if (count == 0) return -1;
+    Require(nextCount >= count, "Sizes mismatch");
+    Require(start >= 0 && start < count, "index is out of range");
     // A NaN point lies in no triangle (every test would send it across edge P1-P2).
     if (std::isnan(px) || std::isnan(py)) return -1;
-    const int vertices = std::min(Count(X), Count(Y));
-    const double* xs = X.GetData();
-    const double* ys = Y.GetData();
     int t = start;
     // The walk is deterministic: once it has made as many moves as there are
     // triangles it has entered some triangle twice and would go round for ever.
     for (int moves = 0;; ) {
         int i[3];
-        Vertices(tri, t, vertices, i);
+        for (int k = 0; k < 3; ++k) {
+            i[k] = tri[k][t];
+            Require(i[k] >= 0 && i[k] < vertices, "index is out of range");
+        }
         const double x0 = xs[i[0]], y0 = ys[i[0]];
         const double x1 = xs[i[1]], y1 = ys[i[1]];
         const double x2 = xs[i[2]], y2 = ys[i[2]];
@@ -110,10 +127,10 @@ int FindTriangle(const double& px, const double& py, const ArrayNT<double>& X, c
                     return t;
             }
         }
-        const int n = next.row[across][t];
+        const int n = next[across][t];
         if (n < 0) return -1;
-        Require(n < tri.count, "index is out of range");
-        if (++moves >= tri.count) return -1;
+        Require(n < count, "index is out of range");
+        if (++moves >= count) return -1;
         t = n;
     }
 }

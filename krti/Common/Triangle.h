@@ -18,6 +18,9 @@
 //   with NaN vertices or inconsistent neighbours) gives -1. "index is out of range"
 //   for a start, neighbour or vertex index outside its table; "Sizes mismatch" when
 //   T has fewer than 3 rows or N is smaller than T.
+// CTriangleWalk (X, Y, T, N): the same walk for many points, the tables read once
+//   (their "Sizes mismatch" raised by the constructor); Find (px, py, start) gives
+//   what FindTriangle gives. The arrays must outlive it.
 // TriangleAffineCoeffs (p, q, x, y, out): the map with p[k] = a x[k] + b y[k] + c and
 //   q[k] = d x[k] + e y[k] + f, k = 0, 1, 2; "Input points cannot be colinear" when
 //   twice the source area is below 2^-23 in magnitude (out is then not written).
@@ -40,6 +43,21 @@
 
 int FindTriangle(const double& px, const double& py, const ArrayNT<double>& X, const ArrayNT<double>& Y,
                  const Array2dT<int>& T, const Array2dT<int>& N, int start);
+
+class CTriangleWalk {
+public:
+    CTriangleWalk(const ArrayNT<double>& X, const ArrayNT<double>& Y, const Array2dT<int>& T, const Array2dT<int>& N);
+    int Find(double px, double py, int start) const;
+
+private:
+    const double* xs;
+    const double* ys;
+    int vertices;
+    const int* tri[3];
+    const int* next[3];
+    int count;
+    int nextCount;
+};
 
 void TriangleAffineCoeffs(const double p[3], const double q[3], const double x[3], const double y[3],
                           double out[6]);

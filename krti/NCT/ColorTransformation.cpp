@@ -2,6 +2,8 @@
 // kernels (see ColorTransformation.h).
 #include "NCT/ColorTransformation.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -928,6 +930,27 @@ IppStatus CieAddCI(double c, double* d, int n) { return ippsAddC_64f_I(c, d, n);
 IppStatus CieAddC(const float* s, float c, float* d, int n) { return ippsAddC_32f(s, c, d, n); }
 IppStatus CieAddC(const double* s, double c, double* d, int n) { return ippsAddC_64f(s, c, d, n); }
 
+// The linear part of f below the threshold, over a row whose cube roots are in d.
+// Single values four at a time: each pair widened to double, the same compare,
+// multiply, add and rounding as one at a time, the lanes above the threshold kept.
+inline int CieLabFLinearQuads(const float* s, float* d, int n) {
+    const __m128d eps = _mm_set1_pd(kCieEpsilon), slope = _mm_set1_pd(kCieSlope), offset = _mm_set1_pd(kCieOffset);
+    int j = 0;
+    for (; j + 4 <= n; j += 4) {
+        const __m128 v = _mm_loadu_ps(s + j);
+        const __m128d lo = _mm_cvtps_pd(v), hi = _mm_cvtps_pd(_mm_movehl_ps(v, v));
+        const __m128 below = _mm_shuffle_ps(_mm_castpd_ps(_mm_cmplt_pd(lo, eps)), _mm_castpd_ps(_mm_cmplt_pd(hi, eps)),
+                                            _MM_SHUFFLE(2, 0, 2, 0));
+        if (_mm_movemask_ps(below) == 0) continue;
+        const __m128 f = _mm_movelh_ps(_mm_cvtpd_ps(_mm_add_pd(_mm_mul_pd(lo, slope), offset)),
+                                       _mm_cvtpd_ps(_mm_add_pd(_mm_mul_pd(hi, slope), offset)));
+        const __m128 old = _mm_loadu_ps(d + j);
+        _mm_storeu_ps(d + j, _mm_or_ps(_mm_and_ps(below, f), _mm_andnot_ps(below, old)));
+    }
+    return j;
+}
+inline int CieLabFLinearQuads(const double*, double*, int) { return 0; }
+
 template <class K>
 void CieApplyLabF(const Array2dT<K>& t, Array2dT<K>& out) {
     const int n = t.GetWidth();
@@ -937,7 +960,7 @@ void CieApplyLabF(const Array2dT<K>& t, Array2dT<K>& out) {
         const K* s = t.GetRowData(y);
         K* d = out.GetRowData(y);
         CheckIpp(CieCbrt(s, d, n));
-        for (int j = 0; j < n; ++j) {
+        for (int j = CieLabFLinearQuads(s, d, n); j < n; ++j) {
             const double v = s[j];
             if (v < kCieEpsilon) d[j] = static_cast<K>(v * kCieSlope + kCieOffset);
         }

@@ -107,12 +107,46 @@ void DecodePlane(const Array2dT<Ti>& s, Array2dT<W>& d, Affine a) {
     const W offset = static_cast<W>(a.offset);
     const bool scale = a.factor != 1.0;
     const bool shift = a.offset != 0.0;
-    ForEachSample(s, d, [=](Ti q) {
+    auto decode = [=](Ti q) {
         W v = static_cast<W>(q);
         if (scale) v = v * factor;
         if (shift) v = v + offset;
         return v;
-    });
+    };
+    if constexpr (sizeof(Ti) == 1 && std::is_same_v<W, float>) {
+        // Sixteen codes at a time: the exact integer value converted, then the same
+        // multiply and add as one at a time.
+        const __m128 vFactor = _mm_set1_ps(factor), vOffset = _mm_set1_ps(offset);
+        const __m128i zero = _mm_setzero_si128();
+        auto lanes = [&](__m128i words, bool high) {
+            __m128 v = _mm_cvtepi32_ps(high ? _mm_unpackhi_epi16(words, zero) : _mm_unpacklo_epi16(words, zero));
+            if (scale) v = _mm_mul_ps(v, vFactor);
+            if (shift) v = _mm_add_ps(v, vOffset);
+            return v;
+        };
+        const int w = s.GetWidth();
+        for (int y = 0; y < s.GetHeight(); ++y) {
+            const Ti* in = s.GetRowData(y);
+            W* out = d.GetRowData(y);
+            int x = 0;
+            for (; x + 16 <= w; x += 16) {
+                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+                const __m128i lo = _mm_unpacklo_epi8(bytes, zero), hi = _mm_unpackhi_epi8(bytes, zero);
+                _mm_storeu_ps(out + x, lanes(lo, false));
+                _mm_storeu_ps(out + x + 4, lanes(lo, true));
+                _mm_storeu_ps(out + x + 8, lanes(hi, false));
+                _mm_storeu_ps(out + x + 12, lanes(hi, true));
+            }
+            for (; x < w; ++x) out[x] = decode(in[x]);
+        }
+    } else if constexpr (sizeof(Ti) == 1) {
+        // 256 codes: each decoded once, the plane read through the table.
+        W table[256];
+        for (int q = 0; q < 256; ++q) table[q] = decode(static_cast<Ti>(q));
+        ForEachSample(s, d, [&](Ti q) { return table[q]; });
+    } else {
+        ForEachSample(s, d, decode);
+    }
 }
 
 // One row of single values into integer samples: the arithmetic and rounding of

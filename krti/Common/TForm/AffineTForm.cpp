@@ -73,18 +73,28 @@ void CAffineTForm::ApplyMatrix(const double* source, double* destination, int co
     Require(inDims == outDims && m.size() == static_cast<size_t>(R) * R, "Sizes mismatch");
     Require(source != destination, "Src and Dst are the same object");
     const size_t P = static_cast<size_t>(count);
-    for (int j = 0; j < outDims; ++j) {
-        double* out = destination + j * P;
-        const double* column = &m[static_cast<size_t>(j) * R];
-        const double* x0 = source;
-        const double a0 = column[0];
-        for (size_t p = 0; p < P; ++p) out[p] = x0[p] * a0;
-        for (int i = 1; i < inDims; ++i) {
-            const double* xi = source + i * P;
-            const double ai = column[i];
-            for (size_t p = 0; p < P; ++p) out[p] = out[p] + xi[p] * ai;
+    // Piece by piece over the pool; each point's sums in the same order whatever the
+    // split (in two dimensions in one pass, else coordinate after coordinate).
+    ForEachTFormPointBlock(count, [&](size_t first, size_t n) {
+        for (int j = 0; j < outDims; ++j) {
+            double* out = destination + j * P + first;
+            const double* column = &m[static_cast<size_t>(j) * R];
+            const double* x0 = source + first;
+            const double a0 = column[0];
+            const double shift = column[inDims];
+            if (inDims == 2) {
+                const double* x1 = source + P + first;
+                const double a1 = column[1];
+                for (size_t p = 0; p < n; ++p) out[p] = (x0[p] * a0 + x1[p] * a1) + shift;
+                continue;
+            }
+            for (size_t p = 0; p < n; ++p) out[p] = x0[p] * a0;
+            for (int i = 1; i < inDims; ++i) {
+                const double* xi = source + i * P + first;
+                const double ai = column[i];
+                for (size_t p = 0; p < n; ++p) out[p] = out[p] + xi[p] * ai;
+            }
+            for (size_t p = 0; p < n; ++p) out[p] = out[p] + shift;
         }
-        const double shift = column[inDims];
-        for (size_t p = 0; p < P; ++p) out[p] = out[p] + shift;
-    }
+    });
 }

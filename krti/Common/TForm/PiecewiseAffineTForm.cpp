@@ -69,18 +69,28 @@ void CPiecewiseAffineTForm::ApplyMatrix(const double* source, double* destinatio
     const size_t P = static_cast<size_t>(count);
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const bool empty = triangles.roiWidth == 0;
-    int start = 0;
-    for (size_t j = 0; j < P; ++j) {
-        const double p = source[j], q = source[P + j];
-        const int t = empty ? -1 : FindTriangle(p, q, controlX, controlY, triangles, neighbours, start);
-        if (t < 0) {
-            destination[j] = nan;
-            destination[P + j] = nan;
-            continue;
-        }
-        const double* a = affineData.GetRowData(t);
-        destination[j] = p * a[0] + q * a[1] + a[2];
-        destination[P + j] = p * a[3] + q * a[4] + a[5];
-        start = t;
+    // Piece by piece over the pool. The walk of each point starts in the triangle of
+    // the point before it, the first point of a piece in triangle 0: the pieces are
+    // fixed, so a point on a shared edge gets the same triangle whatever the pool.
+    if (empty) {
+        for (size_t j = 0; j < 2 * P; ++j) destination[j] = nan;
+        return;
     }
+    const CTriangleWalk walk(controlX, controlY, triangles, neighbours);
+    ForEachTFormPointBlock(count, [&](size_t first, size_t n) {
+        int start = 0;
+        for (size_t j = first; j < first + n; ++j) {
+            const double p = source[j], q = source[P + j];
+            const int t = walk.Find(p, q, start);
+            if (t < 0) {
+                destination[j] = nan;
+                destination[P + j] = nan;
+                continue;
+            }
+            const double* a = affineData.GetRowData(t);
+            destination[j] = p * a[0] + q * a[1] + a[2];
+            destination[P + j] = p * a[3] + q * a[4] + a[5];
+            start = t;
+        }
+    });
 }

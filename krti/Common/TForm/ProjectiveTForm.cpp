@@ -75,30 +75,41 @@ void CProjectiveTForm::ApplyMatrix(const double* source, double* destination, in
     Require(inDims == outDims && m.size() == static_cast<size_t>(R) * R, "Sizes mismatch");
     Require(source != destination, "Src and Dst are the same object");
     const size_t P = static_cast<size_t>(count);
-    // In blocks of points: the denominators' reciprocals first, then each coordinate
-    // times its own.
+    // Piece by piece over the pool, and within a piece in blocks of points: the
+    // denominators' reciprocals first, then each coordinate times its own.
     const int N = inDims;
-    constexpr size_t kBlock = 512;
-    double w[kBlock];
-    for (size_t b = 0; b < P; b += kBlock) {
-        const size_t n = P - b < kBlock ? P - b : kBlock;
-        for (int j = N; j >= 0; --j) {
-            double* out = j == N ? w : destination + j * P + b;
-            const double* column = &m[static_cast<size_t>(j) * R];
-            const double* x0 = source + b;
-            const double a0 = column[0];
-            for (size_t p = 0; p < n; ++p) out[p] = x0[p] * a0;
-            for (int i = 1; i < N; ++i) {
-                const double* xi = source + i * P + b;
-                const double ai = column[i];
-                for (size_t p = 0; p < n; ++p) out[p] = out[p] + xi[p] * ai;
+    ForEachTFormPointBlock(count, [&](size_t first, size_t length) {
+        constexpr size_t kBlock = 512;
+        double w[kBlock];
+        for (size_t b = first; b < first + length; b += kBlock) {
+            const size_t n = first + length - b < kBlock ? first + length - b : kBlock;
+            for (int j = N; j >= 0; --j) {
+                double* out = j == N ? w : destination + j * P + b;
+                const double* column = &m[static_cast<size_t>(j) * R];
+                const double* x0 = source + b;
+                const double a0 = column[0];
+                const double shift = column[N];
+                if (N == 2) {
+                    const double* x1 = source + P + b;
+                    const double a1 = column[1];
+                    if (j == N)
+                        for (size_t p = 0; p < n; ++p) w[p] = 1.0 / ((x0[p] * a0 + x1[p] * a1) + shift);
+                    else
+                        for (size_t p = 0; p < n; ++p) out[p] = ((x0[p] * a0 + x1[p] * a1) + shift) * w[p];
+                    continue;
+                }
+                for (size_t p = 0; p < n; ++p) out[p] = x0[p] * a0;
+                for (int i = 1; i < N; ++i) {
+                    const double* xi = source + i * P + b;
+                    const double ai = column[i];
+                    for (size_t p = 0; p < n; ++p) out[p] = out[p] + xi[p] * ai;
+                }
+                for (size_t p = 0; p < n; ++p) out[p] = out[p] + shift;
+                if (j == N)
+                    for (size_t p = 0; p < n; ++p) w[p] = 1.0 / w[p];
+                else
+                    for (size_t p = 0; p < n; ++p) out[p] = out[p] * w[p];
             }
-            const double shift = column[N];
-            for (size_t p = 0; p < n; ++p) out[p] = out[p] + shift;
-            if (j == N)
-                for (size_t p = 0; p < n; ++p) w[p] = 1.0 / w[p];
-            else
-                for (size_t p = 0; p < n; ++p) out[p] = out[p] * w[p];
         }
-    }
+    });
 }

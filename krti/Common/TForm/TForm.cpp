@@ -3,12 +3,51 @@
 #include <cstring>
 
 #include "Exception.h"
+#include "TOperation.h"
 
 namespace {
 void TFormDelete(void* object) { delete static_cast<CTForm*>(object); }
 }  // namespace
 
 AutoPtr<CTForm> HoldTForm(CTForm* tform) { return AutoPtr<CTForm>(tform, TFormDelete); }
+
+namespace {
+// The pieces of ForEachTFormPointBlock as a block-parallel operation over piece
+// indices, a few pieces per task.
+class TFormPointBlocks : public CTOperation1d {
+public:
+    TFormPointBlocks(int count, const std::function<void(std::size_t, std::size_t)>& block)
+        : count(count), block(block) {}
+    void InitRegion() override { range = Range1d(0, (count + kTFormPointBlock - 1) / kTFormPointBlock); }
+    bool SetGrainSize() override {
+        grain = 1;
+        return true;
+    }
+    void ProcessBlock(Range1d& pieces) override {
+        for (int k = 0; k < pieces.count; ++k) {
+            const std::size_t first = static_cast<std::size_t>(pieces.begin + k) * kTFormPointBlock;
+            const std::size_t left = static_cast<std::size_t>(count) - first;
+            block(first, left < kTFormPointBlock ? left : static_cast<std::size_t>(kTFormPointBlock));
+        }
+    }
+
+private:
+    int count;
+    const std::function<void(std::size_t, std::size_t)>& block;
+};
+}  // namespace
+
+void ForEachTFormPointBlock(int count, const std::function<void(std::size_t, std::size_t)>& block) {
+    if (count <= 0) return;
+    TFormPointBlocks pieces(count, block);
+    if (count <= kTFormPointBlock) {
+        pieces.InitRegion();
+        Range1d all(0, 1);
+        pieces.ProcessBlock(all);
+        return;
+    }
+    pieces.Run();
+}
 
 CTForm::~CTForm() {}
 

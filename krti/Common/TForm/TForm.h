@@ -13,6 +13,8 @@
 #ifndef KRT_COMMON_TFORM_TFORM_H
 #define KRT_COMMON_TFORM_TFORM_H
 
+#include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "AutoPtr.h"
@@ -60,5 +62,12 @@ protected:
 
 // The holder of a new transform: the last holder deletes it.
 AutoPtr<CTForm> HoldTForm(CTForm* tform);
+
+// Runs block(first, n) over the points [0, count) in pieces of kTFormPointBlock points
+// (the last one shorter), on the thread pool when there are several. The pieces do
+// not depend on the pool's size, so neither does anything computed piece by piece.
+// block must not raise: check everything before.
+constexpr int kTFormPointBlock = 16384;
+void ForEachTFormPointBlock(int count, const std::function<void(std::size_t, std::size_t)>& block);
 
 #endif  // KRT_COMMON_TFORM_TFORM_H

@@ -14,6 +14,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "ippcc_twist.h"
 #include "ipp_internal.h"
 #include "ippcc.h"
 
@@ -409,6 +410,17 @@ IppStatus Planar3(const T* const pSrc[3], int srcStep, T* const pDst[3], int dst
                    roi, 3, op);
 }
 
+// The twist on three planes; single samples through the vector rows (same values).
+template <class T>
+IppStatus TwistPlanes(const T* const pSrc[3], int srcStep, T* const pDst[3], int dstStep, IppiSize roi,
+                      const Ipp32f twist[3][4]) {
+    return Planar3<T>(pSrc, srcStep, pDst, dstStep, roi, Twist(twist));
+}
+inline IppStatus TwistPlanes(const Ipp32f* const pSrc[3], int srcStep, Ipp32f* const pDst[3], int dstStep,
+                             IppiSize roi, const Ipp32f twist[3][4]) {
+    return ColorTwistPlanes32f(pSrc, srcStep, pDst, dstStep, roi, twist);
+}
+
 }  // namespace
 }  // namespace krt::ipp
 
@@ -471,7 +483,7 @@ KRT_CC_PLANAR(RGBToYUV, 8u, Ipp8u, krt::ipp::RgbToYuv{})
     extern "C" IppStatus ippi##NAME##_##S##_P3R(const T* const pSrc[3], int srcStep, T* const pDst[3],  \
                                                 int dstStep, IppiSize roiSize, const Ipp32f twist[3][4]) { \
         if (twist == nullptr) return ippStsNullPtrErr;                                                  \
-        return krt::ipp::Planar3<T>(pSrc, srcStep, pDst, dstStep, roiSize, krt::ipp::Twist(twist));     \
+        return krt::ipp::TwistPlanes(pSrc, srcStep, pDst, dstStep, roiSize, twist);                     \
     }
 KRT_CC_TWIST(ColorTwist, 32f, Ipp32f)
 KRT_CC_TWIST(ColorTwist32f, 16u, Ipp16u)

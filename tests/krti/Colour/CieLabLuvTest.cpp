@@ -9,6 +9,7 @@
 #include <random>
 
 #include "ColourTestUtil.h"
+#include "ipp.h"
 #include "NCT/ColorTrans.h"
 #include "NCT/ColorTransformation.h"
 #include "NCT/EncodeImage.h"
@@ -75,6 +76,36 @@ TEST(CieLab, EdgeValuesOfTheDoubleAndFloatKernels) {
     const float tiny = static_cast<float>(-6.598570995164366e-11);
     for (int k = 0; k < 3; ++k) EXPECT_EQ(At(xyz3, 0, 0, k), tiny * static_cast<float>(kD65[k]));
     EXPECT_EQ(At(xyz3, 1, 0, 1), static_cast<float>(0.008856450207531452));  // the float fy falls below 6/29
+}
+
+// f(t) of the single kernel (four lanes at a time, then the tail): the cube root at or
+// above 216/24389, t x 841/108 + 16/116 in double below it, rounded once to single.
+// Rows of every tail length around the threshold (its neighbouring floats), zeros of
+// both signs, negatives, subnormals, the largest values, infinities and NaN.
+TEST(CieLab, LabFunctionOfSingleValuesOnEveryLaneAndTail) {
+    const float eps = static_cast<float>(216.0 / 24389.0);
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<float> values = {eps, std::nextafter(eps, 0.0f), std::nextafter(eps, 1.0f), 0.0f, -0.0f,
+                                       -1.0f, -1e30f, std::numeric_limits<float>::denorm_min(), 1e-30f, 0.5f, 1.0f,
+                                       8.0f, std::numeric_limits<float>::max(), inf, -inf, std::nanf(""), 0.004f,
+                                       0.0088f, 0.009f, 2.0f, -0.0001f};
+    for (int w : {1, 3, 4, 5, 7, 8, 21, 22, 23}) {
+        std::vector<float> row(static_cast<std::size_t>(w));
+        for (int x = 0; x < w; ++x) row[x] = values[(x * 5 + w) % values.size()];
+        Array2dT<float> t = Plane<float>(w, 1, row), f = Image<float>(w, 1, C1);
+        ApplyLabF(t, f);
+        std::vector<float> roots(row.size());
+        ASSERT_EQ(ippsCbrt_32f_A24(row.data(), roots.data(), w), ippStsNoErr);
+        for (int x = 0; x < w; ++x) {
+            const double v = row[x];
+            const float want = v < 216.0 / 24389.0 ? static_cast<float>(v * (841.0 / 108.0) + 16.0 / 116.0) : roots[x];
+            const float got = f.GetRowData(0)[x];
+            if (std::isnan(want))
+                EXPECT_TRUE(std::isnan(got)) << "width " << w << ", x " << x;
+            else
+                EXPECT_EQ(got, want) << "width " << w << ", x " << x << ", t " << row[x];
+        }
+    }
 }
 
 TEST(CieLab, LinearPrimariesMatchTheCieFormulas) {

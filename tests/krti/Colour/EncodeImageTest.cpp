@@ -113,6 +113,34 @@ TEST(Encode, SingleRowsEveryLaneAndTail) {
     }
 }
 
+// 8-bit codes into single values (sixteen lanes at a time, the tail one by one): every
+// code, on rows whose widths leave tails of every length, against the decoding written
+// out here in single precision (value x factor, then + offset, each rounded once).
+TEST(Encode, EveryByteCodeDecodedLikeOneAtATime) {
+    struct Case {
+        int code, plane;
+        double factor, offset;
+    };
+    const Case cases[] = {{0, 0, 1.0 / 255.0, 0}, {1, 0, 100.0 / 255.0, 0}, {1, 1, 1.0, -128.0},
+                          {2, 1, 354.0 / 255.0, -134.0}, {3, 2, 1.0 / 255.0, 0}};
+    for (int w : {1, 15, 16, 17, 31, 256, 263}) {
+        std::vector<U8> codes(static_cast<std::size_t>(w) * 2);
+        for (std::size_t i = 0; i < codes.size(); ++i) codes[i] = static_cast<U8>((i * 37 + i / 256) % 256);
+        Array2dT<U8> p = Plane<U8>(w, 2, codes);
+        Array2dT<float> d[3] = {Image<float>(w, 2, C1), Image<float>(w, 2, C1), Image<float>(w, 2, C1)};
+        for (const Case& c : cases) {
+            EncodeColorPlanes(p, p, p, d[0], d[1], d[2], static_cast<eColorSpace>(c.code));
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < w; ++x) {
+                    float want = static_cast<float>(codes[static_cast<std::size_t>(y) * w + x]);
+                    if (c.factor != 1.0) want = want * static_cast<float>(c.factor);
+                    if (c.offset != 0.0) want = want + static_cast<float>(c.offset);
+                    ASSERT_EQ(d[c.plane].GetRowData(y)[x], want) << "code " << c.code << ", width " << w << ", x " << x;
+                }
+        }
+    }
+}
+
 TEST(Encode, IntegerToFloatEdgeValues) {
     const auto lab16 = Convert<U16, float>({65535, 32768, 65535}, 1);
     EXPECT_FLOAT_EQ(lab16[0], 100.390625f);

@@ -173,3 +173,28 @@ TYPED_TEST(SplineTyped, Interp1SplineMethodIgnoresTheRangeAndOrdersTheSamples) {
 }
 
 }  // namespace
+
+// Every knot but the last starts its own piece (u = 0 there), so a query at it returns
+// the sample itself, bit for bit: a query routed to the neighbouring piece would carry
+// that piece's rounding. Regular grids (the tone curves' case, where the piece is
+// guessed from the spacing), a grid dense at one end and a few irregular knots.
+TYPED_TEST(SplineTyped, QueriesAtTheKnotsReturnTheSamplesExactly) {
+    using T = TypeParam;
+    auto grid = [](int n, auto position) {
+        std::vector<T> x(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) x[static_cast<std::size_t>(i)] = static_cast<T>(position(i, n));
+        return x;
+    };
+    const std::vector<std::vector<T>> knotSets = {
+        grid(1024, [](int i, int n) { return i * (1.0 / (n - 1)); }),
+        grid(257, [](int i, int) { return i * 0.25 - 7; }),
+        grid(60, [](int i, int) { return double(i) * i * i; }),
+        {0, 1, 2.5, 3, 4.5, 7},
+    };
+    for (const std::vector<T>& x : knotSets) {
+        std::vector<T> y(x.size());
+        for (std::size_t i = 0; i < x.size(); ++i) y[i] = static_cast<T>(std::sin(0.37 * double(i)) + 0.001 * i);
+        const std::vector<T> r = SplineAt(x, y, x);
+        for (std::size_t i = 0; i + 1 < x.size(); ++i) ASSERT_EQ(r[i], y[i]) << "knot " << i << " of " << x.size();
+    }
+}

@@ -454,4 +454,58 @@ TEST_F(TFormKinds, AffineFlipMapsForwardAsTheOriginalMapsInverse) {
     Flip(wide.get());
 }
 
+// Point sets of several pieces (the maps share points out over the pool in pieces of
+// 16384): the same values with 1 and 4 threads, and each point by its own formula
+// written out here in the same operation order, bit for bit.
+TEST_F(TFormKinds, ManyPointsGiveTheSameValuesOnOneAndFourThreads) {
+    Array before = Call("SetThreadsMex", 1, {}).outputs.at(0).Clone();
+    auto setThreads = [&](int n) {
+        Array a = zoraru::MakeScalar(n);
+        ASSERT_TRUE(Call("SetThreadsMex", 1, {a.get()}).ok());
+    };
+    const std::size_t P = 3 * 16384 + 7;
+    std::vector<double> xs(P), ys(P);
+    for (std::size_t i = 0; i < P; ++i) {
+        xs[i] = 0.001 * static_cast<double>(i % 1009) - 0.3;
+        ys[i] = 0.002 * static_cast<double>(i % 997) + 0.1;
+    }
+    Array U = Points(xs, ys);
+    // Forward through T = [2 -1 1e-3; 0.5 1.5 2e-3; 3 4 1] (row-vector convention).
+    Array A = AffineTForm({{2, -1, 0}, {0.5, 1.5, 0}, {3, 4, 1}});
+    Array R = ProjectiveTForm({{2, -1, 1e-3}, {0.5, 1.5, 2e-3}, {3, 4, 1}});
+    std::vector<double> affine(2 * P), projective(2 * P);
+    for (std::size_t i = 0; i < P; ++i) {
+        const double x = xs[i], y = ys[i];
+        affine[i] = (x * 2 + y * 0.5) + 3;
+        affine[P + i] = (x * -1 + y * 1.5) + 4;
+        const double w = 1.0 / ((x * 1e-3 + y * 2e-3) + 1);
+        projective[i] = ((x * 2 + y * 0.5) + 3) * w;
+        projective[P + i] = ((x * -1 + y * 1.5) + 4) * w;
+    }
+    // Two triangles of the unit square with different maps: x = 2p + 1, y = 2q + 1 in
+    // triangle 1 (below the diagonal), the identity in triangle 2 (above). A point on
+    // the diagonal lies in both and keeps the triangle of the point before it, the
+    // first point of each piece the first triangle.
+    Array S = TFormStruct(2, 2, "", "inv_piecewiselinear", SquareTData({2, 0, 1, 0, 2, 1}, kIdentityBlock));
+    std::vector<double> ps(P), qs(P), piecewise(2 * P);
+    int previous = 1;
+    for (std::size_t i = 0; i < P; ++i) {
+        const int kind = i % 16384 == 0 ? 1 : static_cast<int>(i % 3);  // 0 above, 1 on, 2 below
+        ps[i] = kind == 0 ? 0.25 : (kind == 1 ? 0.5 : 0.75);
+        qs[i] = kind == 0 ? 0.75 : (kind == 1 ? 0.5 : 0.25);
+        const int triangle = kind == 0 ? 2 : (kind == 2 ? 1 : (i % 16384 == 0 ? 1 : previous));
+        previous = triangle;
+        piecewise[i] = triangle == 1 ? 2 * ps[i] + 1 : ps[i];
+        piecewise[P + i] = triangle == 1 ? 2 * qs[i] + 1 : qs[i];
+    }
+    Array V = Points(ps, qs);
+    for (int threads : {1, 4}) {
+        setThreads(threads);
+        EXPECT_EQ(Map("TFormFwdMex", A.get(), U.get()), affine) << threads << " threads";
+        EXPECT_EQ(Map("TFormFwdMex", R.get(), U.get()), projective) << threads << " threads";
+        EXPECT_EQ(Map("TFormInvMex", S.get(), V.get()), piecewise) << threads << " threads";
+    }
+    ASSERT_TRUE(Call("SetThreadsMex", 1, {before.get()}).ok());
+}
+
 }  // namespace

@@ -9,7 +9,9 @@
 #include <random>
 #include <vector>
 
+#include "hwy/targets.h"
 #include "ipp.h"
+#include "ipp_cie_cbrt.h"
 
 namespace {
 
@@ -91,6 +93,71 @@ TEST(IppsCbrt, ExactCubesSpecialValuesAndStatuses) {
     float one = 1;
     EXPECT_EQ(ippsCbrt_32f_A24(&one, &one, 0), ippStsSizeErr);
     EXPECT_EQ(ippsCbrt_64f_A50(nullptr, y.data(), 1), ippStsNullPtrErr);
+}
+
+// The vector loops against the element loop, bit for bit, on every instruction set
+// this machine runs: lengths around the vector widths (the tails go through the
+// element function), in place, and arguments at the ends of the range (zeros of both
+// signs, subnormals, the extremes, infinities, NaN with a payload, the bounds where
+// the arguments are rescaled).
+template <class T>
+std::vector<T> CbrtEdgeArguments() {
+    using L = std::numeric_limits<T>;
+    std::vector<T> v = {T(0), -T(0), L::denorm_min(), -L::denorm_min(), L::min(), -L::min(),
+                        std::nextafter(L::min(), T(0)), L::max(), -L::max(), L::infinity(), -L::infinity(),
+                        L::quiet_NaN(), -L::quiet_NaN(), T(1), T(-1), T(8), T(-27), L::epsilon()};
+    T payload = L::quiet_NaN();
+    unsigned char* b = reinterpret_cast<unsigned char*>(&payload);
+    b[0] ^= 0x5a;
+    v.push_back(payload);
+    if constexpr (sizeof(T) == 8) {
+        for (double e : {0x1p-969, 0x1p960})
+            for (double f : {1.0, std::nextafter(1.0, 0.0), std::nextafter(1.0, 2.0)}) {
+                v.push_back(e * f);
+                v.push_back(-e * f);
+            }
+    }
+    std::mt19937_64 rng(11);
+    std::uniform_int_distribution<std::uint64_t> bits;
+    while (v.size() < 200) {
+        T x;
+        const std::uint64_t r = bits(rng);
+        std::memcpy(&x, &r, sizeof x);  // any bit pattern, NaNs included
+        v.push_back(x);
+    }
+    return v;
+}
+
+template <class T>
+std::vector<std::uint64_t> CbrtBits(const std::vector<T>& v) {
+    std::vector<std::uint64_t> b(v.size(), 0);
+    for (std::size_t i = 0; i < v.size(); ++i) std::memcpy(&b[i], &v[i], sizeof(T));
+    return b;
+}
+
+template <class T, class Run, class Elements>
+void CompareCbrtPaths(Run run, Elements elements) {
+    const std::vector<T> all = CbrtEdgeArguments<T>();
+    for (std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+        hwy::SetSupportedTargetsForTest(target);
+        for (int n : {1, 2, 3, 5, 7, 9, 15, 17, 31, 33, 199}) {
+            for (int offset : {0, 1}) {
+                const std::vector<T> x(all.begin() + offset, all.begin() + offset + n);
+                std::vector<T> want(x.size()), got(x.size()), inPlace = x;
+                elements(x.data(), want.data(), n);
+                ASSERT_EQ(run(x.data(), got.data(), n), ippStsNoErr);
+                ASSERT_EQ(run(inPlace.data(), inPlace.data(), n), ippStsNoErr);
+                EXPECT_EQ(CbrtBits(got), CbrtBits(want)) << hwy::TargetName(target) << " n = " << n;
+                EXPECT_EQ(CbrtBits(inPlace), CbrtBits(want)) << hwy::TargetName(target) << " in place, n = " << n;
+            }
+        }
+    }
+    hwy::SetSupportedTargetsForTest(0);
+}
+
+TEST(IppsCbrt, VectorLoopsEqualTheElementLoopOnEveryInstructionSet) {
+    CompareCbrtPaths<float>(ippsCbrt_32f_A24, krt::ipp::CieCbrtElements32);
+    CompareCbrtPaths<double>(ippsCbrt_64f_A50, krt::ipp::CieCbrtElements64);
 }
 
 TEST(IppsSqr, FloatSquareRoundedOnce) {
