@@ -2,7 +2,6 @@
 #include "TFormArray/Resample1d.h"
 
 #include <cmath>
-#include <type_traits>
 
 #include "Exception.h"
 
@@ -21,35 +20,18 @@ void LinearResample1d<W, F>::Apply(W*& buffer, const int*& cursor, const F& t, c
     const int* c = cursor;
     const double u = 1.0 - t;
     const double v = t;
-    for (int i = 0; i < count; ++i, c += stride)
-        b[i] = static_cast<W>(static_cast<double>(b[c[0]]) * u + static_cast<double>(b[c[1]]) * v);
+    for (int i = 0; i < count; ++i, c += stride) b[i] = LinearCombine<W>(u, v, b[c[0]], b[c[1]]);
     if (count > 0) cursor = c;
 }
 
 template <class W, class F>
 void CubicResample1d<W, F>::Apply(W*& buffer, const int*& cursor, const F& t, const int& count,
                                   const int& stride) {
-    const double t1 = t;
-    const double t2 = t1 * t1;
-    const double t3 = t2 * t1;
-    double a = 1.0 - 3.0 * t2 + 2.0 * t3;
-    double bb = t3 - 2.0 * t2 + t1;
-    double cc = 3.0 * t2 - 2.0 * t3;
-    double dd = t3 - t2;
-    if (std::is_same_v<W, float>) {
-        a = static_cast<float>(a);
-        bb = static_cast<float>(bb);
-        cc = static_cast<float>(cc);
-        dd = static_cast<float>(dd);
-    }
-    bb = 0.5 * bb;
-    dd = 0.5 * dd;
+    double k[4];
+    CubicCoefficients<W>(t, k);
     W* b = buffer;
     const int* c = cursor;
-    for (int i = 0; i < count; ++i, c += stride) {
-        const double p0 = b[c[0]], p1 = b[c[1]], p2 = b[c[2]], p3 = b[c[3]];
-        b[i] = static_cast<W>(((a * p1 + bb * (p2 - p0)) + cc * p2) + dd * (p3 - p1));
-    }
+    for (int i = 0; i < count; ++i, c += stride) b[i] = CubicCombine<W>(k, b[c[0]], b[c[1]], b[c[2]], b[c[3]]);
     if (count > 0) cursor = c;
 }
 

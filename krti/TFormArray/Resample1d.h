@@ -29,6 +29,35 @@
 
 #include "Vector2.h"
 
+// The arithmetic of the linear and cubic kernels, shared with the resampling pass's
+// two-dimensional fast paths so that both give the same bits.
+template <class W>
+inline W LinearCombine(double u, double t, double p0, double p1) {
+    return static_cast<W>(p0 * u + p1 * t);
+}
+// A, B, C, D of the cubic kernel for t; for W = float A, C and the bracketed parts of B
+// and D are rounded to float before B and D are halved.
+template <class W>
+inline void CubicCoefficients(double t, double c[4]) {
+    const double t2 = t * t;
+    const double t3 = t2 * t;
+    double a = 1.0 - 3.0 * t2 + 2.0 * t3, b = t3 - 2.0 * t2 + t, cc = 3.0 * t2 - 2.0 * t3, d = t3 - t2;
+    if (sizeof(W) == sizeof(float)) {
+        a = static_cast<float>(a);
+        b = static_cast<float>(b);
+        cc = static_cast<float>(cc);
+        d = static_cast<float>(d);
+    }
+    c[0] = a;
+    c[1] = 0.5 * b;
+    c[2] = cc;
+    c[3] = 0.5 * d;
+}
+template <class W>
+inline W CubicCombine(const double c[4], double p0, double p1, double p2, double p3) {
+    return static_cast<W>(((c[0] * p1 + c[1] * (p2 - p0)) + c[2] * p2) + c[3] * (p3 - p1));
+}
+
 template <class W, class F>
 class Resample1d {
 public:

@@ -7,7 +7,6 @@
 #include <numeric>
 #include <type_traits>
 
-#include "Common/RoundHalfAway.h"
 #include "Exception.h"
 #include "TFormArray/ExpandFillValues.h"
 #include "TFormArray/SaturateRound.h"
@@ -196,6 +195,7 @@ struct ResamplePassShared {
     int subs = 0;
     int boxSize = 0;
     int padMethod = 0;
+    int kind = 0;  // ResampleKind
     std::vector<int> perm;
     std::vector<int> nearest;
     std::vector<double> boundHi;  // n + 1 ("bound", not nearest)
@@ -233,30 +233,67 @@ struct ResampleWorker {
     }
 };
 
-// Resamples points begin .. begin + count - 1, whose coordinates are in coords.
+// Kernel plans with a fast path: two transform dimensions that share one of the three
+// named kernels. Its reductions are the kernels' own arithmetic, inline.
+enum ResampleKind { rkGeneric = 0, rkNearest2 = 1, rkLinear2 = 2, rkCubic2 = 4 };
+
+// floor(x) of a finite |x| <= 2^30 without a library call.
+inline int ResampleFloor(double x) {
+    int b = static_cast<int>(x);
+    if (static_cast<double>(b) > x) --b;
+    return b;
+}
+
+// Halves away from zero (RoundHalfAway) for a finite |x| <= 2^30.
+inline int ResampleRound(double x) {
+    return x >= 0 ? static_cast<int>(x + 0.5) : -static_cast<int>(0.5 - x);
+}
+
+// The output element of the next point, the first point dimension fastest.
 template <class T, class W>
-void ResamplePoints(const ResamplePassShared<T, W>& s, ResampleWorker<W>& w, std::int64_t begin, int count,
-                    const double* coords) {
+inline std::int64_t ResampleNextPoint(const ResamplePassShared<T, W>& s, int* sub, std::int64_t e, int k) {
+    for (int j = 0; j < k; ++j) {
+        e += s.outSteps[j];
+        if (++sub[j] < s.outSizes[j]) return e;
+        e -= s.outSteps[j] * s.outSizes[j];
+        sub[j] = 0;
+    }
+    return e;
+}
+
+// Resamples points begin .. begin + count - 1, whose coordinates are in coords.
+template <class T, class W, int Kind>
+void ResamplePointsOf(const ResamplePassShared<T, W>& s, ResampleWorker<W>& w, std::int64_t begin, int count,
+                      const double* coords) {
     const SamplingPlan<T, W>& plan = *s.plan;
-    const int k = s.k;
+    const int k = Kind == rkGeneric ? s.k : 2;
+    int* sub = w.sub.data();
+    int* base = w.base.data();
+    double* position = w.position.data();
+    double* fraction = w.fraction.data();
     // Output position of the first point.
     std::int64_t rest = begin, e = 0;
     for (int j = 0; j < k; ++j) {
         const int size = s.outSizes[j];
-        w.sub[j] = size > 0 ? static_cast<int>(rest % size) : 0;
+        sub[j] = size > 0 ? static_cast<int>(rest % size) : 0;
         rest = size > 0 ? rest / size : 0;
-        e += w.sub[j] * s.outSteps[j];
+        e += sub[j] * s.outSteps[j];
     }
     const int subs = s.subs;
     const int boxSize = s.boxSize;
     W* gather = w.gather.data();
     const std::int64_t* sampleOffsets = plan.sampleOffsets.data();
     const std::int64_t* outSub = s.outSubOffsets.data();
+    const std::int64_t* lo = plan.lo.data();
+    const std::int64_t* hi = plan.hi.data();
+    const std::int64_t* inSteps = plan.inSteps.data();
+    const int* perm = s.perm.data();
+    const int* nearest = s.nearest.data();
     T* out = s.out;
     for (int p = 0; p < count; ++p) {
         bool nan = false, interior = true;
         for (int i = 0; i < k; ++i) {
-            double x = coords[static_cast<std::size_t>(s.perm[i]) * count + p];
+            double x = coords[static_cast<std::size_t>(perm[i]) * count + p];
             if (x != x) {
                 nan = true;
                 x = 0.0;
@@ -264,30 +301,58 @@ void ResamplePoints(const ResamplePassShared<T, W>& s, ResampleWorker<W>& w, std
             if (x > kResampleCoordinateLimit) x = kResampleCoordinateLimit;
             if (x < -kResampleCoordinateLimit) x = -kResampleCoordinateLimit;
             int b;
-            if (s.nearest[i]) {
-                b = RoundHalfAway(x) - 1;
-                w.position[i] = b;
-                w.fraction[i] = 0.0;
+            if (Kind == rkNearest2 || (Kind == rkGeneric && nearest[i])) {
+                b = ResampleRound(x) - 1;
+                position[i] = b;
+                fraction[i] = 0.0;
             } else {
-                const double f = std::floor(x);
-                b = static_cast<int>(f);
-                w.position[i] = x;
-                w.fraction[i] = x - f;
+                b = ResampleFloor(x);
+                position[i] = x;
+                fraction[i] = x - b;
             }
-            w.base[i] = b;
-            if (b < plan.lo[i] || b >= plan.hi[i]) interior = false;
+            base[i] = b;
+            if (b < lo[i] || b >= hi[i]) interior = false;
         }
         bool filled = nan;
+        T* o = out + e;
+        if (!nan && interior && (Kind == rkLinear2 || Kind == rkCubic2)) {
+            // Inside: the kernels straight from the input (pixels enter W exactly, so the
+            // values are those of the gather buffer).
+            const T* at = s.in + (base[0] * inSteps[0] + base[1] * inSteps[1]);
+            if (Kind == rkLinear2) {
+                const double t0 = fraction[0], u0 = 1.0 - t0, t1 = fraction[1], u1 = 1.0 - t1;
+                for (int m = 0; m < subs; ++m) {
+                    const std::int64_t* so = sampleOffsets + 4 * m;
+                    const W r0 = LinearCombine<W>(u0, t0, static_cast<W>(at[so[0]]), static_cast<W>(at[so[1]]));
+                    const W r1 = LinearCombine<W>(u0, t0, static_cast<W>(at[so[2]]), static_cast<W>(at[so[3]]));
+                    o[outSub[m]] = ResampleStoreValue<T, W>(LinearCombine<W>(u1, t1, r0, r1));
+                }
+            } else {
+                double c0[4], c1[4];
+                CubicCoefficients<W>(fraction[0], c0);
+                CubicCoefficients<W>(fraction[1], c1);
+                for (int m = 0; m < subs; ++m) {
+                    const std::int64_t* so = sampleOffsets + 16 * m;
+                    W r[4];
+                    for (int j = 0; j < 4; ++j)
+                        r[j] = CubicCombine<W>(c0, static_cast<W>(at[so[4 * j]]), static_cast<W>(at[so[4 * j + 1]]),
+                                               static_cast<W>(at[so[4 * j + 2]]), static_cast<W>(at[so[4 * j + 3]]));
+                    o[outSub[m]] = ResampleStoreValue<T, W>(CubicCombine<W>(c1, r[0], r[1], r[2], r[3]));
+                }
+            }
+            e = ResampleNextPoint(s, sub, e, k);
+            continue;
+        }
         if (!nan && interior) {
             std::int64_t a = 0;
-            for (int i = 0; i < k; ++i) a += w.base[i] * plan.inSteps[i];
+            for (int i = 0; i < k; ++i) a += base[i] * inSteps[i];
             const T* at = s.in + a;
             for (int q = 0; q < boxSize; ++q) gather[q] = static_cast<W>(at[sampleOffsets[q]]);
         } else if (!nan) {
             if (s.padMethod == 0 || s.padMethod == 2) {
                 for (int i = 0; i < k && !filled; ++i) {
-                    const double x = w.position[i];
-                    if (s.nearest[i])
+                    const double x = position[i];
+                    if (Kind == rkNearest2 || (Kind == rkGeneric && nearest[i]))
                         filled = x < 0 || x >= static_cast<double>(plan.inSizes[i]);
                     else if (s.padMethod == 0)
                         filled = x <= 0 || x >= s.boundHi[i];
@@ -297,23 +362,47 @@ void ResamplePoints(const ResamplePassShared<T, W>& s, ResampleWorker<W>& w, std
             }
             if (!filled) {
                 Require(plan.padder != nullptr, "pointer was not initialized.");
-                plan.padder->Pad(w.base.data(), gather, w.scratch.data());
+                plan.padder->Pad(base, gather, w.scratch.data());
             }
         }
-        T* o = out + e;
         if (filled) {
             for (int m = 0; m < subs; ++m) o[outSub[m]] = plan.fill[m];
+        } else if (Kind == rkNearest2) {
+            for (int m = 0; m < subs; ++m) o[outSub[m]] = ResampleStoreValue<T, W>(gather[m]);
+        } else if (Kind == rkLinear2) {
+            const double t0 = fraction[0], u0 = 1.0 - t0, t1 = fraction[1], u1 = 1.0 - t1;
+            for (int m = 0; m < subs; ++m) {
+                const W* g = gather + 4 * m;
+                const W r0 = LinearCombine<W>(u0, t0, g[0], g[1]);
+                const W r1 = LinearCombine<W>(u0, t0, g[2], g[3]);
+                o[outSub[m]] = ResampleStoreValue<T, W>(LinearCombine<W>(u1, t1, r0, r1));
+            }
+        } else if (Kind == rkCubic2) {
+            double c0[4], c1[4];
+            CubicCoefficients<W>(fraction[0], c0);
+            CubicCoefficients<W>(fraction[1], c1);
+            for (int m = 0; m < subs; ++m) {
+                const W* g = gather + 16 * m;
+                W r[4];
+                for (int j = 0; j < 4; ++j) r[j] = CubicCombine<W>(c0, g[4 * j], g[4 * j + 1], g[4 * j + 2], g[4 * j + 3]);
+                o[outSub[m]] = ResampleStoreValue<T, W>(CubicCombine<W>(c1, r[0], r[1], r[2], r[3]));
+            }
         } else {
-            s.resampler->ApplyKernels(gather, w.fraction.data(), w.kernels.data());
+            s.resampler->ApplyKernels(gather, fraction, w.kernels.data());
             for (int m = 0; m < subs; ++m) o[outSub[m]] = ResampleStoreValue<T, W>(gather[m]);
         }
-        // Next output position, the first dimension fastest.
-        for (int j = 0; j < k; ++j) {
-            e += s.outSteps[j];
-            if (++w.sub[j] < s.outSizes[j]) break;
-            e -= s.outSteps[j] * s.outSizes[j];
-            w.sub[j] = 0;
-        }
+        e = ResampleNextPoint(s, sub, e, k);
+    }
+}
+
+template <class T, class W>
+void ResamplePoints(const ResamplePassShared<T, W>& s, ResampleWorker<W>& w, std::int64_t begin, int count,
+                    const double* coords) {
+    switch (s.kind) {
+        case rkNearest2: ResamplePointsOf<T, W, rkNearest2>(s, w, begin, count, coords); break;
+        case rkLinear2: ResamplePointsOf<T, W, rkLinear2>(s, w, begin, count, coords); break;
+        case rkCubic2: ResamplePointsOf<T, W, rkCubic2>(s, w, begin, count, coords); break;
+        default: ResamplePointsOf<T, W, rkGeneric>(s, w, begin, count, coords); break;
     }
 }
 
@@ -421,6 +510,10 @@ void ResampleArray(const ArrayNT<T>& input, const CVector2<int>& tdimsA, ArrayNT
     s.padMethod = resampler.padMethod;
     s.subs = plan.nonSampledCount;
     s.boxSize = plan.tapCount * plan.nonSampledCount;
+    s.kind = 0;
+    if (k == 2 && resampler.slotCodes[0] == resampler.slotCodes[1] &&
+        (resampler.slotCodes[0] == 1 || resampler.slotCodes[0] == 2 || resampler.slotCodes[0] == 4))
+        s.kind = resampler.slotCodes[0];
     s.nearest.resize(k);
     s.boundHi.resize(k);
     for (int i = 0; i < k; ++i) {

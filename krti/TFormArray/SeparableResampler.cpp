@@ -59,6 +59,7 @@ void CSeparableResampler<W>::Init(const CVector2<int>& codes, const CVector2<int
     nonSampledSizes.assign(nonSampledSizesIn.GetData(), nonSampledSizesIn.GetData() + d);
     nonSampledFlags.assign(nonSampledFlagsIn.GetData(), nonSampledFlagsIn.GetData() + d);
     slotWidths.assign(r, 0);
+    slotCodes.assign(r, 0);
     kernels.assign(r, nullptr);
 
     int slot = 0;
@@ -84,6 +85,7 @@ void CSeparableResampler<W>::Init(const CVector2<int>& codes, const CVector2<int
             if (code == 1) nearestFlags[i] = 1;
         }
         slotWidths[slot] = width;
+        slotCodes[slot] = code;
         spans[i] = width;
         kernelWidths[i] = width;
         ++slot;

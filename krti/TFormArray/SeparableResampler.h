@@ -63,6 +63,7 @@ public:
     int padMethod;
     std::vector<int> spans;            // per dimension: kernel width, or NonSampledSize when carried
     std::vector<int> slotWidths;       // per slot: taps
+    std::vector<int> slotCodes;        // per slot: kernel code (-1 custom)
     std::vector<int> stageCounts;      // per slot: outputs of its pass
     std::vector<int> tapIndices;       // per slot the run 0 .. stageCounts[r] * slotWidths[r] - 1
     std::vector<int> nonSampledSizes;  // per dimension
