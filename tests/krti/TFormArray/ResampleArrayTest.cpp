@@ -209,3 +209,24 @@ TEST(ResampleArray, SameResultForOneAndFourThreads) {
         EXPECT_NE(std::count(one.begin(), one.end(), 2), 0) << pad;  // something was padded or filled
     }
 }
+
+TEST(ResampleArray, TwoDimensionalKernelsByHand) {
+    // f(r, c) = r^2 + 2 c^2 + r c - 3 on a 6 x 6 grid (one-based r, c): bilinear at
+    // interior points, and cubic exactly (Catmull-Rom reproduces quadratics).
+    auto f = [](double r, double c) { return r * r + 2 * c * c + r * c - 3; };
+    std::vector<double> v;
+    for (int c = 1; c <= 6; ++c)
+        for (int r = 1; r <= 6; ++r) v.push_back(f(r, c));
+    const ArrayNT<double> a = PassArray<double>({6, 6}, v);
+    const std::vector<std::vector<double>> points = {{2.25, 3.5}, {3.75, 4.125}, {3, 3}};
+    const std::vector<double> cubic = PassRun<double, double>(a, {4, 4}, 2, points, PassFill(0));
+    const std::vector<double> linear = PassRun<double, double>(a, {2, 2}, 2, points, PassFill(0));
+    for (std::size_t p = 0; p < points.size(); ++p) {
+        const double r = points[p][0], c = points[p][1];
+        EXPECT_EQ(cubic[p], f(r, c)) << p;
+        const double r0 = std::floor(r), c0 = std::floor(c), tr = r - r0, tc = c - c0;
+        const double top = f(r0, c0) * (1 - tr) + f(r0 + 1, c0) * tr;
+        const double bottom = f(r0, c0 + 1) * (1 - tr) + f(r0 + 1, c0 + 1) * tr;
+        EXPECT_EQ(linear[p], top * (1 - tc) + bottom * tc) << p;
+    }
+}
