@@ -70,6 +70,13 @@ void CMatrixCoordinates::Map(std::int64_t begin, int count, double* destination)
     }
 }
 
+void CPointCoordinates::Map(std::int64_t begin, int count, double* destination) const {
+    for (int c = 0; c < k; ++c) {
+        const double* row = values + c * n + begin;
+        std::copy(row, row + count, destination + static_cast<std::size_t>(c) * count);
+    }
+}
+
 template <class T, class W>
 void PrepareSampling(const ArrayNT<T>& input, const CSeparableResampler<W>& resampler,
                      const std::vector<int>& sortedA, const ArrayNT<double>& fillValues, SamplingPlan<T, W>& plan) {
@@ -462,25 +469,6 @@ private:
     Exception failure;
 };
 
-// Points mapped beforehand, all at once.
-class ResampleMappedPoints : public CCoordinateSource {
-public:
-    ResampleMappedPoints(const std::vector<double>& values, int k, std::int64_t n) : values(values), k(k), n(n) {}
-    int GetCoordinateCount() const override { return k; }
-    std::int64_t GetPointCount() const override { return n; }
-    void Map(std::int64_t begin, int count, double* destination) const override {
-        for (int c = 0; c < k; ++c) {
-            const double* row = values.data() + c * n + begin;
-            std::copy(row, row + count, destination + static_cast<std::size_t>(c) * count);
-        }
-    }
-
-private:
-    const std::vector<double>& values;
-    int k;
-    std::int64_t n;
-};
-
 }  // namespace
 
 template <class T, class W>
@@ -550,7 +538,7 @@ void ResampleArray(const ArrayNT<T>& input, const CVector2<int>& tdimsA, ArrayNT
         // A transform that calls back into the host maps every point at once, here.
         std::vector<double> mapped(static_cast<std::size_t>(n) * k);
         coords.Map(0, static_cast<int>(n), mapped.data());
-        ResampleMappedPoints all(mapped, k, n);
+        CPointCoordinates all(mapped.data(), k, n);
         ResampleArray<T, W>(input, tdimsA, output, tdimsB, all, resampler, fillValues, offset);
         return;
     }

@@ -73,6 +73,21 @@ private:
     const Array2dT<double>& coords;
 };
 
+// The points of a block of values: coordinate c of point p at values[c * n + p] (a
+// ZORARU n x k matrix). The values are not copied.
+class CPointCoordinates : public CCoordinateSource {
+public:
+    CPointCoordinates(const double* values, int k, std::int64_t n) : values(values), k(k), n(n) {}
+    int GetCoordinateCount() const override { return k; }
+    std::int64_t GetPointCount() const override { return n; }
+    void Map(std::int64_t begin, int count, double* destination) const override;
+
+private:
+    const double* values;
+    int k;
+    std::int64_t n;
+};
+
 // What PrepareSampling sets up for one pass; entry i of the per-dimension vectors
 // belongs to input dimension sortedA[i].
 template <class T, class W>

@@ -65,8 +65,13 @@ void TFormArrayByFunction(AutoPtr<myA>& result, const AutoPtr<myArray>& A, const
     CVector2<int> sizes;
     int k = 0;
     if (hasMap) {
-        GetMyDims(tmapB, sizes);
-        k = sizes.GetSize() - 1;
+        // The point dimensions, one per output transform dimension, then the
+        // coordinates (a trailing 1 the host drops counts as 1).
+        CVector2<int> dims;
+        GetMyDims(tmapB, dims);
+        k = tdimsB.Get() != nullptr ? tdimsB->GetNumberOfElements() : dims.GetSize() - 1;
+        sizes.Resize(k + 1);
+        for (int i = 0; i <= k; ++i) sizes[i] = i < dims.GetSize() ? dims[i] : 1;
     } else {
         Require(tsizeB.Get() != nullptr && !tsizeB->IsEmpty(), "Either 'Output Size' or 'Coordinates Map' must be provided");
         Require(tsizeB->GetIppDataType() == ipp64f, "Types Mismatch");
