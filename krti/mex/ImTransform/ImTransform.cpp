@@ -27,7 +27,8 @@ public:
     std::int64_t GetPointCount() const override { return static_cast<std::int64_t>(rows) * cols; }
     bool IsConcurrent() const override { return concurrent; }
     void Map(std::int64_t begin, int count, double* destination) const override {
-        std::vector<double> points(2 * static_cast<std::size_t>(count));
+        thread_local std::vector<double> points;
+        points.resize(2 * static_cast<std::size_t>(count));
         std::int64_t row = begin % rows, col = begin / rows;
         for (int p = 0; p < count; ++p) {
             points[p] = static_cast<double>(col + 1);

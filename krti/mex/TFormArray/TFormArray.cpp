@@ -1,17 +1,67 @@
 // The per-type driver of TFormArrayMex.
 #include "mex/TFormArray/TFormArray.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <type_traits>
 #include <vector>
 
-#include "Common/MeshGrid.h"
 #include "Exception.h"
 #include "MexArrays.h"
 #include "TFormArray/ParseResampler.h"
 #include "TFormArray/ResampleArray.h"
 #include "TFormArray/SeparableResampler.h"
+
+namespace {
+
+// The output points block by block: the grid 1 .. size[c] (first coordinate fastest) or
+// the points of a map, mapped through the transform's inverse when there is one. Large
+// point lists are never held whole: fresh memory costs more than the mapping.
+class TFormArrayPoints : public CCoordinateSource {
+public:
+    TFormArrayPoints(const std::vector<int>& sizes, const double* map, std::int64_t n, const CTForm* tform)
+        : sizes(sizes), map(map), n(n), tform(tform), k(static_cast<int>(sizes.size())) {}
+    int GetCoordinateCount() const override { return tform != nullptr ? tform->ndimsIn : k; }
+    std::int64_t GetPointCount() const override { return n; }
+    // A transform that calls back into the host is called once with all points.
+    bool IsConcurrent() const override { return tform == nullptr || tform->kind != tfCallback; }
+    void Map(std::int64_t begin, int count, double* destination) const override {
+        thread_local std::vector<double> points;
+        double* p = destination;
+        if (tform != nullptr) {
+            points.resize(static_cast<std::size_t>(count) * k);
+            p = points.data();
+        }
+        if (map != nullptr) {
+            for (int c = 0; c < k; ++c) std::copy(map + c * n + begin, map + c * n + begin + count, p + c * count);
+        } else {
+            std::vector<int> at(k, 0);
+            std::int64_t rest = begin;
+            for (int c = 0; c < k; ++c) {
+                at[c] = static_cast<int>(rest % sizes[c]);
+                rest /= sizes[c];
+            }
+            for (int q = 0; q < count; ++q) {
+                for (int c = 0; c < k; ++c) p[c * count + q] = at[c] + 1.0;
+                for (int c = 0; c < k; ++c) {
+                    if (++at[c] < sizes[c]) break;
+                    at[c] = 0;
+                }
+            }
+        }
+        if (tform != nullptr) tform->Inverse(p, destination, count);
+    }
+
+private:
+    std::vector<int> sizes;
+    const double* map;
+    std::int64_t n;
+    const CTForm* tform;
+    int k;
+};
+
+}  // namespace
 
 template <class P>
 void TFormArrayT(const AutoPtr<myArray>& A, const AutoPtr<myStructArray>& R, const AutoPtr<myArray>& outputSize,
@@ -22,30 +72,20 @@ void TFormArrayT(const AutoPtr<myArray>& A, const AutoPtr<myStructArray>& R, con
                                       double, float>::type W;
     ArrayNT<P> in;
     GetArrayNT(A, in);
-    // The points, coordinate after coordinate.
-    std::vector<double> grid;
+    std::vector<int> sizes;
     const double* points = nullptr;
-    int k = 0;
     std::int64_t n = 0;
     if (map.Get() == nullptr || map->IsEmpty()) {
         Require(outputSize->GetIppDataType() == ipp64f, "Types Mismatch");
-        k = outputSize->GetNumberOfElements();
-        const double* sizes = static_cast<const double*>(outputSize->GetPr());
-        CVector2<int> lo(k), hi(k);
+        const int k = outputSize->GetNumberOfElements();
+        const double* values = static_cast<const double*>(outputSize->GetPr());
+        n = k > 0 ? 1 : 0;
         for (int i = 0; i < k; ++i) {
-            const double t = std::trunc(sizes[i]);
-            lo[i] = 1;
-            hi[i] = t >= 2147483647.0 ? 2147483647 : static_cast<int>(t) + 1;
+            const double t = std::trunc(values[i]);
+            sizes.push_back(t >= 2147483647.0 ? 2147483647 : (t > 0 ? static_cast<int>(t) : 0));
+            n *= sizes.back();
+            Require(n <= 2147483647, "Grid has too many points");
         }
-        ArrayNT<double> gridArray;
-        GridPoints(lo, hi, gridArray);
-        n = k > 0 ? gridArray.GetWidth() : 0;
-        grid.resize(static_cast<std::size_t>(n) * k);
-        for (int c = 0; c < k && n > 0; ++c) {
-            const double* row = gridArray.GetRowData(c);
-            std::copy(row, row + n, grid.begin() + static_cast<std::ptrdiff_t>(c * n));
-        }
-        points = grid.data();
     } else {
         Require(map->GetIppDataType() == ipp64f, "Types Mismatch");
         CVector2<int> dims;
@@ -53,8 +93,9 @@ void TFormArrayT(const AutoPtr<myArray>& A, const AutoPtr<myStructArray>& R, con
         // Its dimension after the nB point dimensions holds the coordinates (1 when the
         // host dropped it as a trailing 1).
         const int nB = tdimsB.GetSize();
-        k = dims.GetSize() > nB ? dims[nB] : 1;
+        const int k = dims.GetSize() > nB ? dims[nB] : 1;
         n = k > 0 ? map->GetNumberOfElements() / k : 0;
+        sizes.assign(static_cast<std::size_t>(k), 1);
         points = static_cast<const double*>(map->GetPr());
     }
     CVector2<int> dimsA(in.GetDimsNum());
@@ -63,16 +104,8 @@ void TFormArrayT(const AutoPtr<myArray>& A, const AutoPtr<myStructArray>& R, con
     ParseResampler<W>(R, tdimsA, dimsA, resampler);
     ArrayNT<P> out;
     GetArrayNT(output, out);
-    std::vector<double> mapped;
-    if (tform.Get() != nullptr) {
-        Require(tform->ndimsOut == k, "Sizes mismatch");
-        const int coordinates = tform->ndimsIn;
-        mapped.resize(static_cast<std::size_t>(n) * coordinates);
-        if (n > 0) tform->Inverse(points, mapped.data(), static_cast<int>(n));
-        points = mapped.data();
-        k = coordinates;
-    }
-    CPointCoordinates coords(points, k, n);
+    if (tform.Get() != nullptr) Require(tform->ndimsOut == static_cast<int>(sizes.size()), "Sizes mismatch");
+    TFormArrayPoints coords(sizes, points, n, tform.Get());
     ResampleArray<P, W>(in, tdimsA, out, tdimsB, coords, resampler, fillValues, 0);
 }
 
