@@ -257,12 +257,12 @@ inline int ResampleRound(double x) {
 }
 
 // The output element of the next point, the first point dimension fastest.
-template <class T, class W>
-inline std::int64_t ResampleNextPoint(const ResamplePassShared<T, W>& s, int* sub, std::int64_t e, int k) {
+inline std::int64_t ResampleNextPoint(const std::int64_t* outSteps, const std::int64_t* outSizes, int* sub,
+                                      std::int64_t e, int k) {
     for (int j = 0; j < k; ++j) {
-        e += s.outSteps[j];
-        if (++sub[j] < s.outSizes[j]) return e;
-        e -= s.outSteps[j] * s.outSizes[j];
+        e += outSteps[j];
+        if (++sub[j] < outSizes[j]) return e;
+        e -= outSteps[j] * outSizes[j];
         sub[j] = 0;
     }
     return e;
@@ -274,10 +274,27 @@ void ResamplePointsOf(const ResamplePassShared<T, W>& s, ResampleWorker<W>& w, s
                       const double* coords) {
     const SamplingPlan<T, W>& plan = *s.plan;
     const int k = Kind == rkGeneric ? s.k : 2;
-    int* sub = w.sub.data();
-    int* base = w.base.data();
-    double* position = w.position.data();
-    double* fraction = w.fraction.data();
+    // The two-dimensional paths keep their per-point state in locals: stores into a
+    // byte-sized output may alias any memory, so state behind pointers would be
+    // reloaded after every store.
+    constexpr bool kLocal = Kind != rkGeneric;
+    int subL[2] = {0, 0}, baseL[2] = {0, 0}, permL[2] = {0, 0};
+    double positionL[2] = {0, 0}, fractionL[2] = {0, 0};
+    std::int64_t loL[2] = {0, 0}, hiL[2] = {0, 0}, stepsL[2] = {0, 0}, outStepsL[2] = {0, 0}, outSizesL[2] = {0, 0};
+    if (kLocal) {
+        for (int i = 0; i < 2; ++i) {
+            loL[i] = s.plan->lo[i];
+            hiL[i] = s.plan->hi[i];
+            stepsL[i] = s.plan->inSteps[i];
+            permL[i] = s.perm[i];
+            outStepsL[i] = s.outSteps[i];
+            outSizesL[i] = s.outSizes[i];
+        }
+    }
+    int* sub = kLocal ? subL : w.sub.data();
+    int* base = kLocal ? baseL : w.base.data();
+    double* position = kLocal ? positionL : w.position.data();
+    double* fraction = kLocal ? fractionL : w.fraction.data();
     // Output position of the first point.
     std::int64_t rest = begin, e = 0;
     for (int j = 0; j < k; ++j) {
@@ -287,16 +304,27 @@ void ResamplePointsOf(const ResamplePassShared<T, W>& s, ResampleWorker<W>& w, s
         e += sub[j] * s.outSteps[j];
     }
     const int subs = s.subs;
+    const T* const in = s.in;
+    const int padMethod = s.padMethod;
     const int boxSize = s.boxSize;
     W* gather = w.gather.data();
     const std::int64_t* sampleOffsets = plan.sampleOffsets.data();
     const std::int64_t* outSub = s.outSubOffsets.data();
-    const std::int64_t* lo = plan.lo.data();
-    const std::int64_t* hi = plan.hi.data();
-    const std::int64_t* inSteps = plan.inSteps.data();
-    const int* perm = s.perm.data();
+    const std::int64_t* lo = kLocal ? loL : plan.lo.data();
+    const std::int64_t* hi = kLocal ? hiL : plan.hi.data();
+    const std::int64_t* inSteps = kLocal ? stepsL : plan.inSteps.data();
+    const int* perm = kLocal ? permL : s.perm.data();
+    // One sub-element: its tap offsets in locals too.
+    std::int64_t tapsL[16] = {};
+    if (kLocal && subs == 1 && boxSize <= 16)
+        for (int q = 0; q < boxSize; ++q) tapsL[q] = sampleOffsets[q];
+    const std::int64_t* taps = kLocal && subs == 1 && boxSize <= 16 ? tapsL : sampleOffsets;
     const int* nearest = s.nearest.data();
     T* out = s.out;
+    std::vector<std::int64_t> outSizes64;
+    if (!kLocal) outSizes64.assign(s.outSizes.begin(), s.outSizes.end());
+    const std::int64_t* outStepsP = kLocal ? outStepsL : s.outSteps.data();
+    const std::int64_t* outSizesP = kLocal ? outSizesL : outSizes64.data();
     for (int p = 0; p < count; ++p) {
         bool nan = false, interior = true;
         for (int i = 0; i < k; ++i) {
@@ -325,11 +353,11 @@ void ResamplePointsOf(const ResamplePassShared<T, W>& s, ResampleWorker<W>& w, s
         if (!nan && interior && (Kind == rkLinear2 || Kind == rkCubic2)) {
             // Inside: the kernels straight from the input (pixels enter W exactly, so the
             // values are those of the gather buffer).
-            const T* at = s.in + (base[0] * inSteps[0] + base[1] * inSteps[1]);
+            const T* at = in + (base[0] * inSteps[0] + base[1] * inSteps[1]);
             if (Kind == rkLinear2) {
                 const double t0 = fraction[0], u0 = 1.0 - t0, t1 = fraction[1], u1 = 1.0 - t1;
                 for (int m = 0; m < subs; ++m) {
-                    const std::int64_t* so = sampleOffsets + 4 * m;
+                    const std::int64_t* so = taps + 4 * m;
                     const W r0 = LinearCombine<W>(u0, t0, static_cast<W>(at[so[0]]), static_cast<W>(at[so[1]]));
                     const W r1 = LinearCombine<W>(u0, t0, static_cast<W>(at[so[2]]), static_cast<W>(at[so[3]]));
                     o[outSub[m]] = ResampleStoreValue<T, W>(LinearCombine<W>(u1, t1, r0, r1));
@@ -339,7 +367,7 @@ void ResamplePointsOf(const ResamplePassShared<T, W>& s, ResampleWorker<W>& w, s
                 CubicCoefficients<W>(fraction[0], c0);
                 CubicCoefficients<W>(fraction[1], c1);
                 for (int m = 0; m < subs; ++m) {
-                    const std::int64_t* so = sampleOffsets + 16 * m;
+                    const std::int64_t* so = taps + 16 * m;
                     W r[4];
                     for (int j = 0; j < 4; ++j)
                         r[j] = CubicCombine<W>(c0, static_cast<W>(at[so[4 * j]]), static_cast<W>(at[so[4 * j + 1]]),
@@ -347,21 +375,21 @@ void ResamplePointsOf(const ResamplePassShared<T, W>& s, ResampleWorker<W>& w, s
                     o[outSub[m]] = ResampleStoreValue<T, W>(CubicCombine<W>(c1, r[0], r[1], r[2], r[3]));
                 }
             }
-            e = ResampleNextPoint(s, sub, e, k);
+            e = ResampleNextPoint(outStepsP, outSizesP, sub, e, k);
             continue;
         }
         if (!nan && interior) {
             std::int64_t a = 0;
             for (int i = 0; i < k; ++i) a += base[i] * inSteps[i];
-            const T* at = s.in + a;
+            const T* at = in + a;
             for (int q = 0; q < boxSize; ++q) gather[q] = static_cast<W>(at[sampleOffsets[q]]);
         } else if (!nan) {
-            if (s.padMethod == 0 || s.padMethod == 2) {
+            if (padMethod == 0 || padMethod == 2) {
                 for (int i = 0; i < k && !filled; ++i) {
                     const double x = position[i];
                     if (Kind == rkNearest2 || (Kind == rkGeneric && nearest[i]))
                         filled = x < 0 || x >= static_cast<double>(plan.inSizes[i]);
-                    else if (s.padMethod == 0)
+                    else if (padMethod == 0)
                         filled = x <= 0 || x >= s.boundHi[i];
                     else
                         filled = x <= static_cast<double>(plan.fillLo[i]) || x >= static_cast<double>(plan.fillHi[i]);
@@ -398,7 +426,7 @@ void ResamplePointsOf(const ResamplePassShared<T, W>& s, ResampleWorker<W>& w, s
             s.resampler->ApplyKernels(gather, fraction, w.kernels.data());
             for (int m = 0; m < subs; ++m) o[outSub[m]] = ResampleStoreValue<T, W>(gather[m]);
         }
-        e = ResampleNextPoint(s, sub, e, k);
+        e = ResampleNextPoint(outStepsP, outSizesP, sub, e, k);
     }
 }
 
