@@ -153,6 +153,9 @@ TEST_F(BwTraceMexTest, LengthsAndStarts) {
         Array at = Row<double>(p);
         EXPECT_TRUE(Trace({image.get(), at.get(), north.get()}).empty()) << p[0] << "," << p[1];
     }
+    // An image of no rows passes the non-empty check (it has columns): nothing to trace.
+    Array thin = zoraru::MakeLogical({}, {0, 5});
+    EXPECT_TRUE(Trace({thin.get(), start.get(), north.get()}).empty());
     // Integer classes reach beyond the int range; nothing overflows.
     Array lowest = Row<std::int32_t>({std::numeric_limits<std::int32_t>::min(), 2});
     Array highest = Row<std::int32_t>({2, std::numeric_limits<std::int32_t>::max()});
