@@ -2,6 +2,8 @@
 // three full turns so that no scan takes a remainder.
 #include "Morphology/TraceBoundary.h"
 
+#include <cmath>
+
 #include "Exception.h"
 
 namespace {
@@ -42,7 +44,9 @@ void TraceBoundary(const Array2dT<unsigned char>& image, const Point2d<int>& sta
     }
     const int w = image.GetWidth(), h = image.GetHeight();
     const double limitAll = 2.0 * w * h + 1;
-    const double limit = (maxLength < 1 || maxLength > limitAll) ? limitAll : maxLength;
+    // At most the integer part of maxLength points; NaN, like values out of range, sets
+    // no limit of its own.
+    const double limit = (maxLength >= 1 && maxLength <= limitAll) ? std::floor(maxLength) : limitAll;
     points.Resize(0);
     if (start.x < 0 || start.y < 0 || start.x >= w || start.y >= h) return;
     const unsigned char* base = image.GetRowData(0);

@@ -8,8 +8,8 @@
 // 0 .. 7 are W, SW, S, SE, E, NE, N, NW of the host's display ((dx, dy) = (0, -1),
 // (1, -1), (1, 0), (1, 1), (0, 1), (-1, 1), (-1, 0), (-1, -1)); with 8-connectivity a
 // code outside 0 .. 7 counts as 0, with 4-connectivity only 0, 2, 4, 6 are accepted
-// ("Illegal value"). maxLength below 1 or above 2 w h + 1 means 2 w h + 1; the trace
-// stops once that many points are recorded. A start pixel outside the region or not
+// ("Illegal value"). The trace stops once floor(maxLength) points are recorded;
+// maxLength below 1, above 2 w h + 1 or NaN means 2 w h + 1. A start pixel outside the region or not
 // holding the value gives an empty list.
 // The image needs a frame of at least one pixel of memory around its region ("Array
 // dosen't have sufficient borders"), and no pixel the trace can reach outside the

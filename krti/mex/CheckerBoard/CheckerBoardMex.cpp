@@ -7,10 +7,9 @@
 // given without elements is refused, not taken as its default. A board of more
 // elements than the host can hold fails with "Requested size is too large" before
 // anything is made.
-#include <climits>
 #include <cstdint>
-#include <string>
 
+#include "CheckInput/ArgumentExtent.h"
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
 #include "Common/DivideBlock.h"
@@ -26,15 +25,6 @@ namespace {
 // One side of the board, 2 * count * square, in 64 bits.
 std::int64_t CheckerBoardExtent(int count, int square) {
     return 2 * static_cast<std::int64_t>(count) * square;
-}
-
-// The shared non-empty check refuses only 0 x 0; a board argument of any shape without
-// elements (1 x 0, 0 x 1) is refused with the same text.
-void CheckerBoardRequireElements(const AutoPtr<myA>& arg, const char* name, int number) {
-    if (arg.Get() == nullptr || arg->GetNumberOfElements() > 0) return;
-    Fail(("Error while checking input argument #" + std::to_string(number) + ", \"" + name +
-          "\"\nExpecting non-empty.")
-             .c_str());
 }
 
 }  // namespace
@@ -57,7 +47,9 @@ extern "C" void CheckerBoardMex(int nlhs, mxArray* plhs[], int nrhs, const mxArr
             table.defaults[i] = SimpleArray(defaults[i]);
         }
         CheckArguments(args, table, 0);
-        for (int i = 0; i < 3; ++i) CheckerBoardRequireElements(args[i], names[i], i + 1);
+        // The table's non-empty flag refuses only 0 x 0: an argument of any shape without
+        // elements (1 x 0, 0 x 1) is refused with the same text.
+        for (int i = 0; i < 3; ++i) CheckHasElements(args[i], names[i], i + 1);
 
         int values[3] = {0, 0, 0};
         for (int i = 0; i < 3; ++i) {
@@ -68,9 +60,7 @@ extern "C" void CheckerBoardMex(int nlhs, mxArray* plhs[], int nrhs, const mxArr
         const std::int64_t m = CheckerBoardExtent(values[1], square);
         const std::int64_t n = CheckerBoardExtent(values[2], square);
         // The host's arrays hold at most 2^31 - 1 elements.
-        Require(m <= INT_MAX && n <= INT_MAX && m * n <= INT_MAX, "Requested size is too large");
-
-        const Size2d<int> size(static_cast<int>(m), static_cast<int>(n));
+        const Size2d<int> size = CheckRequestedSize(static_cast<double>(m), static_cast<double>(n));
         AutoPtr<myArray> output = CreateMyMatrix(size, MyType(mtDouble), false);
         AssignOutput(outputs, output, 0);
         Array2dT<double> board;

@@ -3,6 +3,7 @@
 // region, length limits (1 and 2 give at most that many points), and refusals.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,6 +65,9 @@ TEST(TraceBoundary, HandWorkedTraces) {
     EXPECT_EQ(TracePoints(a, 1, 1, true, 8, 1), (TracePath{{1, 1}}));
     EXPECT_EQ(TracePoints(a, 1, 1, true, 8, -3).size(), 9u);
     EXPECT_EQ(TracePoints(a, 1, 1, true, 8, 1e9).size(), 9u);
+    // A fraction counts by its integer part; NaN sets no limit.
+    EXPECT_EQ(TracePoints(a, 1, 1, true, 8, 2.7), (TracePath{{1, 1}, {2, 1}}));
+    EXPECT_EQ(TracePoints(a, 1, 1, true, 8, std::numeric_limits<double>::quiet_NaN()).size(), 9u);
     // A pair and a line of three.
     Array2dT<unsigned char> pair = TraceImage(5, 5, {{1, 1}, {2, 1}});
     EXPECT_EQ(TracePoints(pair, 1, 1, true, 8), (TracePath{{1, 1}, {2, 1}, {1, 1}}));
