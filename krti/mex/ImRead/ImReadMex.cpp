@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
