@@ -74,12 +74,20 @@ void BM_FrontOpening(benchmark::State& state, const std::string& shape, double p
 }
 
 BENCHMARK_CAPTURE(BM_FrontOpening, square15_decomposed, std::string("Square"), 15.0, std::string("se"))
-    ->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_FrontOpening, square15_mask, std::string("Square"), 15.0, std::string("nhood"))
-    ->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_FrontOpening, disk7_decomposed, std::string("Disk"), 7.0, std::string("se"))
-    ->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_FrontOpening, disk7_mask, std::string("Disk"), 7.0, std::string("nhood"))
-    ->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
 
 }  // namespace

@@ -35,7 +35,7 @@ void PackedCellOffsets(const CSingleStrel& element, bool reflected, std::vector<
             }
 }
 
-int FloorDiv8(int v) { return v >= 0 ? v / 8 : -((-v + 7) / 8); }
+int PackedFloorDiv8(int v) { return v >= 0 ? v / 8 : -((-v + 7) / 8); }
 
 bool PackedSameRegion(const ArrayN& a, const ArrayN& b) {
     const bool emptyA = a.GetWidth() == 0 || a.GetHeight() == 0;
@@ -55,7 +55,7 @@ void PackedKernel(const Array2dT<unsigned char>& src, Array2dT<unsigned char>& d
     Array2dT<unsigned char> scratch(Size2d<int>(w, h), C1);
     for (size_t k = 0; k < dxs.size(); ++k) {
         const int dx = dxs[k], dy = dys[k];
-        const int q = FloorDiv8(dy), r = dy - 8 * q;
+        const int q = PackedFloorDiv8(dy), r = dy - 8 * q;
         Array2dT<unsigned char> v1, v2;
         src.GetRoiView(Roi2d<int>(-dx, -q, w, h), v1);
         if (r == 0) {
@@ -198,10 +198,9 @@ void BwMorphPacked(const Array2dT<unsigned char>& src, Array2dT<unsigned char>& 
     Array2dT<unsigned char> borderedAll;
     bordered.GetMemView(borderedAll);
 
-    Array2dT<unsigned char> packed(Size2d<int>(static_cast<int>(bw), static_cast<int>(P)),
-                                   Margins2d(static_cast<int>(g), static_cast<int>(h), static_cast<int>(t + 1),
-                                             static_cast<int>(u + 1)),
-                                   C1);
+    Array2dT<unsigned char> packed(
+        Size2d<int>(static_cast<int>(bw), static_cast<int>(P)),
+        Margins2d(static_cast<int>(g), static_cast<int>(h), static_cast<int>(t + 1), static_cast<int>(u + 1)), C1);
     {
         Array2dT<unsigned char> all;
         packed.GetMemView(all);

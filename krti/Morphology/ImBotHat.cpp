@@ -10,8 +10,8 @@
 namespace {
 
 template <class T>
-void CloseT(const ArrayNT<T>& src, ArrayNT<T>& dst, const CStrel& se, const PaddingOption<T>& dilatePad,
-            const PaddingOption<T>& erodePad, bool reflect) {
+void ImCloseT(const ArrayNT<T>& src, ArrayNT<T>& dst, const CStrel& se, const PaddingOption<T>& dilatePad,
+              const PaddingOption<T>& erodePad, bool reflect) {
     const PaddingOption<T> d = ResolveMorphPadding(dilatePad, false);
     const PaddingOption<T> e = ResolveMorphPadding(erodePad, true);
     ImDilateT(src, dst, se, d, !reflect);
@@ -19,22 +19,22 @@ void CloseT(const ArrayNT<T>& src, ArrayNT<T>& dst, const CStrel& se, const Padd
 }
 
 template <class T>
-void BotHatT(const ArrayNT<T>& src, ArrayNT<T>& dst, const CStrel& se, const PaddingOption<T>& dilatePad,
-             const PaddingOption<T>& erodePad, bool reflect) {
-    CloseT(src, dst, se, dilatePad, erodePad, reflect);
+void ImBotHatT(const ArrayNT<T>& src, ArrayNT<T>& dst, const CStrel& se, const PaddingOption<T>& dilatePad,
+               const PaddingOption<T>& erodePad, bool reflect) {
+    ImCloseT(src, dst, se, dilatePad, erodePad, reflect);
     MorphHatDifference(dst, src, dst);
 }
 
 }  // namespace
 
-#define KRT_BOTHAT_INSTANCES(T)                                                                               \
-    void ImClose(const ArrayNT<T>& src, ArrayNT<T>& dst, const CStrel& se, const PaddingOption<T>& dilatePad, \
-                 const PaddingOption<T>& erodePad, bool reflect) {                                            \
-        CloseT(src, dst, se, dilatePad, erodePad, reflect);                                                   \
-    }                                                                                                         \
+#define KRT_BOTHAT_INSTANCES(T)                                                                                \
+    void ImClose(const ArrayNT<T>& src, ArrayNT<T>& dst, const CStrel& se, const PaddingOption<T>& dilatePad,  \
+                 const PaddingOption<T>& erodePad, bool reflect) {                                             \
+        ImCloseT(src, dst, se, dilatePad, erodePad, reflect);                                                  \
+    }                                                                                                          \
     void ImBotHat(const ArrayNT<T>& src, ArrayNT<T>& dst, const CStrel& se, const PaddingOption<T>& dilatePad, \
-                  const PaddingOption<T>& erodePad, bool reflect) {                                           \
-        BotHatT(src, dst, se, dilatePad, erodePad, reflect);                                                  \
+                  const PaddingOption<T>& erodePad, bool reflect) {                                            \
+        ImBotHatT(src, dst, se, dilatePad, erodePad, reflect);                                                 \
     }
 KRT_BOTHAT_INSTANCES(double)
 KRT_BOTHAT_INSTANCES(float)

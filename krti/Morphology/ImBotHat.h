@@ -16,8 +16,8 @@
 #include "Morphology/MorphologyN.h"
 #include "Strel/Strel.h"
 
-void ImClose(const ArrayNT<double>& src, ArrayNT<double>& dst, const CStrel& se,
-             const PaddingOption<double>& dilatePad, const PaddingOption<double>& erodePad, bool reflect);
+void ImClose(const ArrayNT<double>& src, ArrayNT<double>& dst, const CStrel& se, const PaddingOption<double>& dilatePad,
+             const PaddingOption<double>& erodePad, bool reflect);
 void ImClose(const ArrayNT<float>& src, ArrayNT<float>& dst, const CStrel& se, const PaddingOption<float>& dilatePad,
              const PaddingOption<float>& erodePad, bool reflect);
 void ImClose(const ArrayNT<short>& src, ArrayNT<short>& dst, const CStrel& se, const PaddingOption<short>& dilatePad,
@@ -28,8 +28,7 @@ void ImClose(const ArrayNT<unsigned short>& src, ArrayNT<unsigned short>& dst, c
 void ImClose(const ArrayNT<signed char>& src, ArrayNT<signed char>& dst, const CStrel& se,
              const PaddingOption<signed char>& dilatePad, const PaddingOption<signed char>& erodePad, bool reflect);
 void ImClose(const ArrayNT<unsigned char>& src, ArrayNT<unsigned char>& dst, const CStrel& se,
-             const PaddingOption<unsigned char>& dilatePad, const PaddingOption<unsigned char>& erodePad,
-             bool reflect);
+             const PaddingOption<unsigned char>& dilatePad, const PaddingOption<unsigned char>& erodePad, bool reflect);
 
 void ImBotHat(const ArrayNT<double>& src, ArrayNT<double>& dst, const CStrel& se,
               const PaddingOption<double>& dilatePad, const PaddingOption<double>& erodePad, bool reflect);

@@ -38,10 +38,8 @@ template void ImErodeT<signed char>(const ArrayNT<signed char>&, ArrayNT<signed 
                                     const PaddingOption<signed char>&, bool);
 template void ImErodeT<unsigned short>(const ArrayNT<unsigned short>&, ArrayNT<unsigned short>&, const CStrel&,
                                        const PaddingOption<unsigned short>&, bool);
-template void ImErodeT<short>(const ArrayNT<short>&, ArrayNT<short>&, const CStrel&, const PaddingOption<short>&,
-                              bool);
-template void ImErodeT<float>(const ArrayNT<float>&, ArrayNT<float>&, const CStrel&, const PaddingOption<float>&,
-                              bool);
+template void ImErodeT<short>(const ArrayNT<short>&, ArrayNT<short>&, const CStrel&, const PaddingOption<short>&, bool);
+template void ImErodeT<float>(const ArrayNT<float>&, ArrayNT<float>&, const CStrel&, const PaddingOption<float>&, bool);
 template void ImErodeT<double>(const ArrayNT<double>&, ArrayNT<double>&, const CStrel&, const PaddingOption<double>&,
                                bool);
 

@@ -36,8 +36,8 @@ T MorphHatOne(T a, T b) {
 }
 
 template <class T>
-void OpenT(const ArrayNT<T>& src, ArrayNT<T>& dst, const CStrel& se, const PaddingOption<T>& erodePad,
-           const PaddingOption<T>& dilatePad, bool reflect) {
+void ImOpenT(const ArrayNT<T>& src, ArrayNT<T>& dst, const CStrel& se, const PaddingOption<T>& erodePad,
+             const PaddingOption<T>& dilatePad, bool reflect) {
     const PaddingOption<T> e = ResolveMorphPadding(erodePad, true);
     const PaddingOption<T> d = ResolveMorphPadding(dilatePad, false);
     ImErodeT(src, dst, se, e, reflect);
@@ -45,9 +45,9 @@ void OpenT(const ArrayNT<T>& src, ArrayNT<T>& dst, const CStrel& se, const Paddi
 }
 
 template <class T>
-void TopHatT(const ArrayNT<T>& src, ArrayNT<T>& dst, const CStrel& se, const PaddingOption<T>& erodePad,
-             const PaddingOption<T>& dilatePad, bool reflect) {
-    OpenT(src, dst, se, erodePad, dilatePad, reflect);
+void ImTopHatT(const ArrayNT<T>& src, ArrayNT<T>& dst, const CStrel& se, const PaddingOption<T>& erodePad,
+               const PaddingOption<T>& dilatePad, bool reflect) {
+    ImOpenT(src, dst, se, erodePad, dilatePad, reflect);
     MorphHatDifference(src, dst, dst);
 }
 
@@ -70,16 +70,16 @@ void MorphHatDifference(const ArrayNT<T>& a, const ArrayNT<T>& b, ArrayNT<T>& ds
         pd[sd.GetCurrentIndex()] = MorphHatOne(pa[sa.GetCurrentIndex()], pb[sb.GetCurrentIndex()]);
 }
 
-#define KRT_TOPHAT_INSTANCES(T)                                                                              \
-    template PaddingOption<T> ResolveMorphPadding<T>(const PaddingOption<T>&, bool);                         \
-    template void MorphHatDifference<T>(const ArrayNT<T>&, const ArrayNT<T>&, ArrayNT<T>&);                  \
-    void ImOpen(const ArrayNT<T>& src, ArrayNT<T>& dst, const CStrel& se, const PaddingOption<T>& erodePad,  \
-                const PaddingOption<T>& dilatePad, bool reflect) {                                           \
-        OpenT(src, dst, se, erodePad, dilatePad, reflect);                                                   \
-    }                                                                                                        \
+#define KRT_TOPHAT_INSTANCES(T)                                                                               \
+    template PaddingOption<T> ResolveMorphPadding<T>(const PaddingOption<T>&, bool);                          \
+    template void MorphHatDifference<T>(const ArrayNT<T>&, const ArrayNT<T>&, ArrayNT<T>&);                   \
+    void ImOpen(const ArrayNT<T>& src, ArrayNT<T>& dst, const CStrel& se, const PaddingOption<T>& erodePad,   \
+                const PaddingOption<T>& dilatePad, bool reflect) {                                            \
+        ImOpenT(src, dst, se, erodePad, dilatePad, reflect);                                                  \
+    }                                                                                                         \
     void ImTopHat(const ArrayNT<T>& src, ArrayNT<T>& dst, const CStrel& se, const PaddingOption<T>& erodePad, \
-                  const PaddingOption<T>& dilatePad, bool reflect) {                                         \
-        TopHatT(src, dst, se, erodePad, dilatePad, reflect);                                                 \
+                  const PaddingOption<T>& dilatePad, bool reflect) {                                          \
+        ImTopHatT(src, dst, se, erodePad, dilatePad, reflect);                                                \
     }
 KRT_TOPHAT_INSTANCES(double)
 KRT_TOPHAT_INSTANCES(float)

@@ -29,14 +29,15 @@ void ImOpen(const ArrayNT<float>& src, ArrayNT<float>& dst, const CStrel& se, co
 void ImOpen(const ArrayNT<short>& src, ArrayNT<short>& dst, const CStrel& se, const PaddingOption<short>& erodePad,
             const PaddingOption<short>& dilatePad, bool reflect);
 void ImOpen(const ArrayNT<unsigned short>& src, ArrayNT<unsigned short>& dst, const CStrel& se,
-            const PaddingOption<unsigned short>& erodePad, const PaddingOption<unsigned short>& dilatePad, bool reflect);
+            const PaddingOption<unsigned short>& erodePad, const PaddingOption<unsigned short>& dilatePad,
+            bool reflect);
 void ImOpen(const ArrayNT<signed char>& src, ArrayNT<signed char>& dst, const CStrel& se,
             const PaddingOption<signed char>& erodePad, const PaddingOption<signed char>& dilatePad, bool reflect);
 void ImOpen(const ArrayNT<unsigned char>& src, ArrayNT<unsigned char>& dst, const CStrel& se,
             const PaddingOption<unsigned char>& erodePad, const PaddingOption<unsigned char>& dilatePad, bool reflect);
 
-void ImTopHat(const ArrayNT<double>& src, ArrayNT<double>& dst, const CStrel& se,
-              const PaddingOption<double>& erodePad, const PaddingOption<double>& dilatePad, bool reflect);
+void ImTopHat(const ArrayNT<double>& src, ArrayNT<double>& dst, const CStrel& se, const PaddingOption<double>& erodePad,
+              const PaddingOption<double>& dilatePad, bool reflect);
 void ImTopHat(const ArrayNT<float>& src, ArrayNT<float>& dst, const CStrel& se, const PaddingOption<float>& erodePad,
               const PaddingOption<float>& dilatePad, bool reflect);
 void ImTopHat(const ArrayNT<short>& src, ArrayNT<short>& dst, const CStrel& se, const PaddingOption<short>& erodePad,

@@ -26,18 +26,31 @@ void ElementaryMorphT(const ArrayNT<T>& src, ArrayNT<T>& dst, int op, int paddin
                       bool binary) {
     const PaddingOption<T> pad(paddingMode, T(0), binary);
     switch (op) {
-        case 1: ImErodeT(src, dst, element, pad, false); break;
-        case 2: ImDilate(src, dst, element, pad, true); break;
-        case 3: ImOpen(src, dst, element, pad, pad, false); break;
-        case 4: ImClose(src, dst, element, pad, pad, false); break;
-        case 5: ImTopHat(src, dst, element, pad, pad, false); break;
-        case 6: ImBotHat(src, dst, element, pad, pad, false); break;
-        default: Fail("unknown operation type");
+        case 1:
+            ImErodeT(src, dst, element, pad, false);
+            break;
+        case 2:
+            ImDilate(src, dst, element, pad, true);
+            break;
+        case 3:
+            ImOpen(src, dst, element, pad, pad, false);
+            break;
+        case 4:
+            ImClose(src, dst, element, pad, pad, false);
+            break;
+        case 5:
+            ImTopHat(src, dst, element, pad, pad, false);
+            break;
+        case 6:
+            ImBotHat(src, dst, element, pad, pad, false);
+            break;
+        default:
+            Fail("unknown operation type");
     }
 }
 
-#define KRT_ELEMENTARY_MORPH_INSTANCES(T)                                                                      \
-    template void PadMorphImageT<T>(const ArrayNT<T>&, ArrayNT<T>&, const CVector2<int>&, bool, bool);         \
+#define KRT_ELEMENTARY_MORPH_INSTANCES(T)                                                              \
+    template void PadMorphImageT<T>(const ArrayNT<T>&, ArrayNT<T>&, const CVector2<int>&, bool, bool); \
     template void ElementaryMorphT<T>(const ArrayNT<T>&, ArrayNT<T>&, int, int, const CStrel&, bool);
 KRT_ELEMENTARY_MORPH_INSTANCES(unsigned char)
 KRT_ELEMENTARY_MORPH_INSTANCES(signed char)

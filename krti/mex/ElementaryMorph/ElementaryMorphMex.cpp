@@ -46,26 +46,52 @@ template <class F>
 void ElementaryMorphTyped(IppDataType type, F&& f) {
     switch (type) {
         case ipp1u:
-        case ipp8u: f(static_cast<unsigned char>(0)); break;
-        case ipp8s: f(static_cast<signed char>(0)); break;
-        case ipp16u: f(static_cast<unsigned short>(0)); break;
-        case ipp16s: f(static_cast<short>(0)); break;
-        case ipp32f: f(0.0f); break;
-        case ipp64f: f(0.0); break;
-        default: Fail("Unsupported type");
+        case ipp8u:
+            f(static_cast<unsigned char>(0));
+            break;
+        case ipp8s:
+            f(static_cast<signed char>(0));
+            break;
+        case ipp16u:
+            f(static_cast<unsigned short>(0));
+            break;
+        case ipp16s:
+            f(static_cast<short>(0));
+            break;
+        case ipp32f:
+            f(0.0f);
+            break;
+        case ipp64f:
+            f(0.0);
+            break;
+        default:
+            Fail("Unsupported type");
     }
 }
 
 void ElementaryMorphBinaryPlane(const Array2dT<unsigned char>& src, Array2dT<unsigned char>& dst, int op,
                                 const CStrel& se) {
     switch (op) {
-        case 1: BwErode(src, dst, se, true); break;
-        case 2: BwDilate(src, dst, se, false); break;
-        case 3: BwOpen(src, dst, se, true); break;
-        case 4: BwClose(src, dst, se, true); break;
-        case 5: BwTopHat(src, dst, se, true); break;
-        case 6: BwBotHat(src, dst, se, true); break;
-        default: Fail("unknown operation type");
+        case 1:
+            BwErode(src, dst, se, true);
+            break;
+        case 2:
+            BwDilate(src, dst, se, false);
+            break;
+        case 3:
+            BwOpen(src, dst, se, true);
+            break;
+        case 4:
+            BwClose(src, dst, se, true);
+            break;
+        case 5:
+            BwTopHat(src, dst, se, true);
+            break;
+        case 6:
+            BwBotHat(src, dst, se, true);
+            break;
+        default:
+            Fail("unknown operation type");
     }
 }
 

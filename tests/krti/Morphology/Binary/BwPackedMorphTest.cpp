@@ -149,13 +149,13 @@ TEST(BwPackedMorph, HandWorked) {
 TEST(BwPackedMorph, EqualsDirectRule) {
     std::vector<int> vertical(19, 1), sparse(5 * 3, 0);
     sparse[0] = sparse[4] = sparse[7] = sparse[13] = 1;
-    const std::vector<PackedMask> masks = {PackedOnes(3, 3),
-                                           PackedOnes(1, 19),
-                                           PackedOnes(4, 2),
-                                           PackedMask{5, 3, sparse},
-                                           PackedMask{1, 19, std::vector<int>{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                                                              0, 0, 0, 0, 0, 1}},
-                                           PackedOnes(2, 8)};
+    const std::vector<PackedMask> masks = {
+        PackedOnes(3, 3),
+        PackedOnes(1, 19),
+        PackedOnes(4, 2),
+        PackedMask{5, 3, sparse},
+        PackedMask{1, 19, std::vector<int>{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}},
+        PackedOnes(2, 8)};
     const int sizes[][2] = {{9, 1}, {5, 7}, {11, 13}, {6, 37}, {3, 41}};
     unsigned seed = 10;
     for (const PackedMask& m : masks)
@@ -165,11 +165,13 @@ TEST(BwPackedMorph, EqualsDirectRule) {
             const CStrel se = PackedStrel({m});
             const std::vector<int> pixels = PackedPixels(src);
             BwDilate(src, dst, se, false);
-            EXPECT_EQ(PackedPixels(dst), PackedDirect(pixels, w, h, m, false)) << m.w << "x" << m.h << " on " << w << "x" << h;
+            EXPECT_EQ(PackedPixels(dst), PackedDirect(pixels, w, h, m, false))
+                << m.w << "x" << m.h << " on " << w << "x" << h;
             BwDilate(src, dst, se, true);
             EXPECT_EQ(PackedPixels(dst), PackedDirect(pixels, w, h, m, false)) << "reflect does not change dilation";
             BwErode(src, dst, se, true);
-            EXPECT_EQ(PackedPixels(dst), PackedDirect(pixels, w, h, m, true)) << m.w << "x" << m.h << " on " << w << "x" << h;
+            EXPECT_EQ(PackedPixels(dst), PackedDirect(pixels, w, h, m, true))
+                << m.w << "x" << m.h << " on " << w << "x" << h;
         }
 }
 
@@ -189,10 +191,9 @@ TEST(BwPackedMorph, EqualsGreyEngine) {
         for (const auto& s : sizes) {
             const int w = s[0], h = s[1];
             const CStrel se = PackedStrel(masks);
-            PackedImage src = PackedRandom(w, h, seed++, 0.55), bin(Size2d<int>(w, h), C1),
-                        grey(Size2d<int>(w, h), C1);
-            const std::string where = std::to_string(masks.size()) + " elements, " + std::to_string(w) + "x" +
-                                      std::to_string(h);
+            PackedImage src = PackedRandom(w, h, seed++, 0.55), bin(Size2d<int>(w, h), C1), grey(Size2d<int>(w, h), C1);
+            const std::string where =
+                std::to_string(masks.size()) + " elements, " + std::to_string(w) + "x" + std::to_string(h);
             BwErode(src, bin, se, true);
             ImErode(src, grey, se, pad);
             EXPECT_EQ(PackedPixels(bin), PackedPixels(grey)) << "erode " << where;
@@ -215,8 +216,10 @@ TEST(BwPackedMorph, EqualsGreyEngine) {
 }
 
 TEST(BwPackedMorph, HelpersAndErrors) {
-    struct { IppDataType type; int n, expect; } lengths[] = {
-        {ipp8u, 0, 0}, {ipp8u, 1, 1}, {ipp8u, 8, 1}, {ipp8u, 9, 2}, {ipp32u, 32, 1}, {ipp32u, 33, 2}};
+    struct {
+        IppDataType type;
+        int n, expect;
+    } lengths[] = {{ipp8u, 0, 0}, {ipp8u, 1, 1}, {ipp8u, 8, 1}, {ipp8u, 9, 2}, {ipp32u, 32, 1}, {ipp32u, 33, 2}};
     for (const auto& c : lengths) EXPECT_EQ(GetPackedLength(c.type, c.n), c.expect) << c.n;
     EXPECT_EQ(PackedError([] { GetPackedLength(ipp16u, 4); }), "Error Message: Illegal input value");
 

@@ -52,13 +52,20 @@ zoraru::Array MorphMake(int id, const std::vector<double>& v, const std::vector<
             for (size_t k = 0; k < v.size(); ++k) b[k] = v[k] != 0;
             return zoraru::MakeLogical(b, dims);
         }
-        case zoraru::kUint8Class: return MorphMakeAs<std::uint8_t>(v, dims);
-        case zoraru::kInt8Class: return MorphMakeAs<std::int8_t>(v, dims);
-        case zoraru::kUint16Class: return MorphMakeAs<std::uint16_t>(v, dims);
-        case zoraru::kInt16Class: return MorphMakeAs<std::int16_t>(v, dims);
-        case zoraru::kInt32Class: return MorphMakeAs<std::int32_t>(v, dims);
-        case zoraru::kSingleClass: return MorphMakeAs<float>(v, dims);
-        default: return MorphMakeAs<double>(v, dims);
+        case zoraru::kUint8Class:
+            return MorphMakeAs<std::uint8_t>(v, dims);
+        case zoraru::kInt8Class:
+            return MorphMakeAs<std::int8_t>(v, dims);
+        case zoraru::kUint16Class:
+            return MorphMakeAs<std::uint16_t>(v, dims);
+        case zoraru::kInt16Class:
+            return MorphMakeAs<std::int16_t>(v, dims);
+        case zoraru::kInt32Class:
+            return MorphMakeAs<std::int32_t>(v, dims);
+        case zoraru::kSingleClass:
+            return MorphMakeAs<float>(v, dims);
+        default:
+            return MorphMakeAs<double>(v, dims);
     }
 }
 
@@ -73,20 +80,26 @@ std::vector<double> MorphReadAs(const mxArray* a) {
 std::vector<double> MorphRead(const mxArray* a) {
     switch (_mx2qv_GetClassID(a)) {
         case zoraru::kLogicalClass:
-        case zoraru::kUint8Class: return MorphReadAs<std::uint8_t>(a);
-        case zoraru::kInt8Class: return MorphReadAs<std::int8_t>(a);
-        case zoraru::kUint16Class: return MorphReadAs<std::uint16_t>(a);
-        case zoraru::kInt16Class: return MorphReadAs<std::int16_t>(a);
-        case zoraru::kSingleClass: return MorphReadAs<float>(a);
-        default: return MorphReadAs<double>(a);
+        case zoraru::kUint8Class:
+            return MorphReadAs<std::uint8_t>(a);
+        case zoraru::kInt8Class:
+            return MorphReadAs<std::int8_t>(a);
+        case zoraru::kUint16Class:
+            return MorphReadAs<std::uint16_t>(a);
+        case zoraru::kInt16Class:
+            return MorphReadAs<std::int16_t>(a);
+        case zoraru::kSingleClass:
+            return MorphReadAs<float>(a);
+        default:
+            return MorphReadAs<double>(a);
     }
 }
 
 // ---- The reference -------------------------------------------------------------------
 
 struct MorphMask {
-    std::vector<unsigned> dims;  // two or three sizes
-    std::vector<int> cells;      // first dimension fastest
+    std::vector<unsigned> dims;   // two or three sizes
+    std::vector<int> cells;       // first dimension fastest
     std::vector<double> heights;  // empty: flat
 };
 
@@ -98,7 +111,9 @@ struct MorphGrid {
     int Count() const { return d[0] * d[1] * d[2]; }
 };
 
-int MorphDim(const std::vector<unsigned>& dims, int i) { return i < static_cast<int>(dims.size()) ? static_cast<int>(dims[i]) : 1; }
+int MorphDim(const std::vector<unsigned>& dims, int i) {
+    return i < static_cast<int>(dims.size()) ? static_cast<int>(dims[i]) : 1;
+}
 
 // One element on the grid; positions off the grid read the identity.
 MorphGrid MorphApply(const MorphGrid& in, const MorphMask& m, bool erode) {
@@ -118,8 +133,7 @@ MorphGrid MorphApply(const MorphGrid& in, const MorphMask& m, bool erode) {
                             const int bx = i - a[0], by = j - a[1], bz = k - a[2];
                             const int px = erode ? x + bx : x - bx, py = erode ? y + by : y - by,
                                       pz = erode ? z + bz : z - bz;
-                            if (px < 0 || py < 0 || pz < 0 || px >= in.d[0] || py >= in.d[1] || pz >= in.d[2])
-                                continue;
+                            if (px < 0 || py < 0 || pz < 0 || px >= in.d[0] || py >= in.d[1] || pz >= in.d[2]) continue;
                             const double v = in.v[static_cast<size_t>(px + in.d[0] * (py + in.d[1] * pz))];
                             acc = erode ? std::min(acc, v - h) : std::max(acc, v + h);
                         }
@@ -170,12 +184,18 @@ MorphGrid MorphHat(const MorphGrid& a, const MorphGrid& b, const MorphClass& c) 
 
 MorphGrid MorphReference(const MorphGrid& img, int op, const std::vector<MorphMask>& masks, const MorphClass& c) {
     switch (op) {
-        case 1: return MorphClampGrid(MorphSequence(img, masks, true), c);
-        case 2: return MorphClampGrid(MorphSequence(img, masks, false), c);
-        case 3: return MorphClampGrid(MorphSequence(MorphClampGrid(MorphSequence(img, masks, true), c), masks, false), c);
-        case 4: return MorphClampGrid(MorphSequence(MorphClampGrid(MorphSequence(img, masks, false), c), masks, true), c);
-        case 5: return MorphHat(img, MorphReference(img, 3, masks, c), c);
-        default: return MorphHat(MorphReference(img, 4, masks, c), img, c);
+        case 1:
+            return MorphClampGrid(MorphSequence(img, masks, true), c);
+        case 2:
+            return MorphClampGrid(MorphSequence(img, masks, false), c);
+        case 3:
+            return MorphClampGrid(MorphSequence(MorphClampGrid(MorphSequence(img, masks, true), c), masks, false), c);
+        case 4:
+            return MorphClampGrid(MorphSequence(MorphClampGrid(MorphSequence(img, masks, false), c), masks, true), c);
+        case 5:
+            return MorphHat(img, MorphReference(img, 3, masks, c), c);
+        default:
+            return MorphHat(MorphReference(img, 4, masks, c), img, c);
     }
 }
 
@@ -311,11 +331,14 @@ TEST_F(ElementaryMorphMexTest, FullGeometry) {
     zoraru::SetCell(two, 0, zoraru::MakeNumeric<double>(std::vector<double>(9, 1), {3, 3}));
     zoraru::SetCell(two, 1, zoraru::MakeNumeric<double>(std::vector<double>(9, 1), {3, 3}));
     zoraru::Array word = Text("dilate"), full = Text("Full");
-    struct { const mxArray* img; const mxArray* se; std::vector<unsigned> dims; } cases[] = {
-        {image.get(), sq.get(), {7, 9}},
-        {image.get(), rect.get(), {8, 8}},
-        {image.get(), two.get(), {9, 11}},
-        {image3.get(), sq.get(), {7, 9, 3}}};
+    struct {
+        const mxArray* img;
+        const mxArray* se;
+        std::vector<unsigned> dims;
+    } cases[] = {{image.get(), sq.get(), {7, 9}},
+                 {image.get(), rect.get(), {8, 8}},
+                 {image.get(), two.get(), {9, 11}},
+                 {image3.get(), sq.get(), {7, 9, 3}}};
     for (const auto& c : cases) {
         zoraru::Result r = Call("ElementaryMorphMex", 1, {word.get(), c.img, c.se, full.get()});
         ASSERT_TRUE(r.ok()) << r.error;
@@ -393,7 +416,8 @@ TEST_F(ElementaryMorphMexTest, FloatExtremesAndHats) {
 // "Full".
 TEST_F(ElementaryMorphMexTest, BinaryRoadEqualsGreyRoad) {
     const std::vector<std::vector<unsigned>> shapes = {{13, 11}, {9, 37}, {7, 9, 2}};
-    const std::vector<std::vector<MorphMask>> strels = {{MorphOnes(3, 3)}, {kMorphHoled}, {kMorphCross, MorphOnes(1, 9)}};
+    const std::vector<std::vector<MorphMask>> strels = {
+        {MorphOnes(3, 3)}, {kMorphHoled}, {kMorphCross, MorphOnes(1, 9)}};
     std::uint32_t seed = 900;
     for (const auto& dims : shapes)
         for (const auto& masks : strels)
@@ -441,7 +465,8 @@ TEST_F(ElementaryMorphMexTest, EmptyImages) {
     zoraru::Result r = Call("ElementaryMorphMex", 1, {erode.get(), i32.get(), sq.get()});
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(_mx2qv_GetClassID(r.outputs[0].get()), zoraru::kInt32Class);
-    EXPECT_EQ(ErrorOf("ElementaryMorphMex", 1, {erode.get(), i32.get(), sq.get(), full.get()}), Msg("Unsupported type"));
+    EXPECT_EQ(ErrorOf("ElementaryMorphMex", 1, {erode.get(), i32.get(), sq.get(), full.get()}),
+              Msg("Unsupported type"));
 }
 
 TEST_F(ElementaryMorphMexTest, WordsAndArguments) {
@@ -462,7 +487,8 @@ TEST_F(ElementaryMorphMexTest, WordsAndArguments) {
     }
     // A fifth argument that is no size word is not used.
     zoraru::Array erode = Text("erode"), extra = zoraru::MakeScalar(42);
-    zoraru::Result same = Call("ElementaryMorphMex", 1, {erode.get(), img.get(), sq.get(), noHeight.get(), extra.get()});
+    zoraru::Result same =
+        Call("ElementaryMorphMex", 1, {erode.get(), img.get(), sq.get(), noHeight.get(), extra.get()});
     ASSERT_TRUE(same.ok()) << same.error;
     EXPECT_EQ(DimsOf(same.outputs[0]), (std::vector<unsigned>{3, 4}));
 
