@@ -151,6 +151,7 @@ extern "C" void ElementaryMorphMex(int nlhs, mxArray* plhs[], int nrhs, const mx
                 Require(size <= std::numeric_limits<int>::max(), "Output size exceeds the maximal array size");
                 outDims[i] = static_cast<int>(size);
             }
+            // "Full" refuses a class outside the table before the output exists.
             ElementaryMorphTyped(type, [](auto) {});
         }
 
