@@ -2,6 +2,8 @@
 #ifndef KRT_SIZE2D_H
 #define KRT_SIZE2D_H
 
+struct Margins2d;
+
 template <class T>
 struct Size2d {
     T width;
@@ -10,6 +12,8 @@ struct Size2d {
     Size2d(T w, T h) : width(w), height(h) {}
     bool operator==(const Size2d& o) const { return width == o.width && height == o.height; }
     bool operator!=(const Size2d& o) const { return !(*this == o); }
+    // {left = right = width, top = bottom = height}; defined in Margins2d.h.
+    Margins2d ToMargins() const;
 };
 
 #endif  // KRT_SIZE2D_H

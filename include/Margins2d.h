@@ -11,4 +11,12 @@ struct Margins2d {
     Margins2d(int l, int r, int t, int b) : left(l), right(r), top(t), bottom(b) {}
 };
 
+#include "Size2d.h"
+
+template <class T>
+inline Margins2d Size2d<T>::ToMargins() const {
+    return Margins2d(static_cast<int>(width), static_cast<int>(width), static_cast<int>(height),
+                     static_cast<int>(height));
+}
+
 #endif  // KRT_MARGINS2D_H

@@ -9,6 +9,7 @@
 #include "Morphology/BwMorphTables.h"
 #include "Morphology/BwSkeleton.h"
 #include "Morphology/BwSpur.h"
+#include "Morphology/ImBotHat.h"
 
 namespace {
 
@@ -162,14 +163,17 @@ void BwMorph(const Array2dT<unsigned char>& src, Array2dT<unsigned char>& dst, i
         default: break;
     }
     switch (op) {
-        case 0:
-            MorphRepeat(src, dst, n, [](const MorphImage& in, MorphImage& out) {
-                MorphClose(in, out);
-                for (int y = 0; y < in.GetHeight(); ++y)
-                    for (int x = 0; x < in.GetWidth(); ++x)
-                        out.GetRowData(y)[x] = static_cast<unsigned char>(out.GetRowData(y)[x] & (in.GetRowData(y)[x] ^ 1));
-            });
+        case 0: {
+            // The packed-bit bottom-hat with the 3 x 3 square.
+            CVector2<int> square(2);
+            square[0] = square[1] = 3;
+            ArrayNT<unsigned char> mask(square);
+            mask.Set(1);
+            const CStrel strel(mask);
+            MorphRepeat(src, dst, n,
+                        [&strel](const MorphImage& in, MorphImage& out) { BwBotHat(in, out, strel, false); });
             break;
+        }
         case 3: MorphRepeat(src, dst, n, MorphClose); break;
         case 5:
             MorphRepeat(src, dst, n, [](const MorphImage& in, MorphImage& out) { MorphSquare(in, out, true, 0); });

@@ -10,7 +10,7 @@
 // 3 x 3 square operations: "dilate" reads outside clear, "erode" outside set, "close"
 // dilates (outside clear) then erodes (outside set), "open" erodes and dilates with the
 // outside clear, "tophat" (once) is the image minus its opening (erosion outside set),
-// "bothat" the closing minus the image.
+// "bothat" the closing minus the image (BwBotHat, the packed-bit bottom-hat).
 // The destination has the source's region size ("Sizes mismatch") and its own storage.
 #ifndef KRT_MORPHOLOGY_BWMORPH_H
 #define KRT_MORPHOLOGY_BWMORPH_H

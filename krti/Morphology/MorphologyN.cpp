@@ -28,10 +28,12 @@ template <class T, bool Erode>
 struct Kernel {
     typedef AccOf<T> Acc;
 
-    static T Start() { return Erode ? GetMaxValue(T(), false) : GetMinValue(T(), false); }
+    // Start values: the identities, infinite for float and double, so that a pixel
+    // whose members all hold the same infinity keeps it.
+    static T Start() { return Erode ? GetMaxValue(T(), true) : GetMinValue(T(), true); }
     static Acc AccStart() {
         if constexpr (std::is_floating_point_v<T>)
-            return Erode ? std::numeric_limits<double>::max() : -std::numeric_limits<double>::max();
+            return Erode ? std::numeric_limits<double>::infinity() : -std::numeric_limits<double>::infinity();
         else
             return Erode ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
     }

@@ -19,8 +19,10 @@
 // are left out of every element (as +-infinity would be), so a decomposed element
 // gives exactly the successive application on the image extended by the padding.
 //
-// Per element: an element without any set cell gives the start value everywhere
-// (the type's largest finite value for erosion, its smallest for dilation). Flat
+// Per element: a pixel takes the minimum (maximum) of its members starting from the
+// identity: the type's largest value for erosion, its smallest for dilation, +-Inf
+// for float and double, so members that all hold the same infinity give it back; an
+// element without any set cell gives that start value everywhere. Flat
 // elements of at most two dimensions run plane by plane through the platform's
 // erosion and dilation (unsigned char, unsigned short, float) or the block-parallel
 // Erode2dsBlocks / Dilate2dsBlocks; elements with heights of at most two dimensions

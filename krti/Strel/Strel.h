@@ -106,6 +106,11 @@ public:
     // exchanged when reflect is set.
     void GetPadSize(CVector2<int>& before, CVector2<int>& after, bool reflect, int n) const;
     void GetMaxPadSize(CVector2<int>& before, CVector2<int>& after, bool reflect, int n) const;
+    // Margins of the packed-bit binary operations, max(dimsNum, 2) entries: per
+    // dimension the sum of the elements' leading (lead) or trailing (trail)
+    // half-sizes, plus the largest of them, plus one; exchanged when reflect is set
+    // (Morphology/BinaryMorph.cpp).
+    void GetBinaryPadSize(CVector2<int>& lead, CVector2<int>& trail, bool reflect) const;
 
     // force: every element flat; otherwise each element's flag from its heights
     // (flat when every height is within 1.1754943508222875e-38 of 0).

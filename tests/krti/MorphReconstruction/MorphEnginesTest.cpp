@@ -1,8 +1,8 @@
 // The engines under the reconstruction, labelling and filling entry points, where
 // the entry points cannot reach: the index queue's compaction and growth, the
 // two-dimensional route test, binary filling under masks that are not standard
-// neighbourhoods, filling with a foreground other than the fill value, and the
-// in-place engine fed by a caller's frame.
+// neighbourhoods, filling with a foreground other than the fill value, the
+// in-place engine fed by a caller's frame, and the routes of the logical entry.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -131,4 +131,41 @@ TEST(ImReconstructNInPlace, CallerFrameFeedsTheRegion) {
     // A frame where the marker lies above the mask is refused.
     mask.GetData()[0] = 6;
     EXPECT_THROW(ImReconstructInPlace(marker, mask, CConnectivity(4, 2).mask), Exception);
+}
+
+// The logical entry: 255 exactly on the mask objects that hold a marker pixel, through
+// the plane route (4 and 8), the N-dimensional engine for a connectivity that is not a
+// standard neighbourhood, and a three-dimensional marker.
+TEST(ImReconstructLogical, EveryRouteKeepsTheMarkedObjects) {
+    const unsigned char o = 255;
+    // 5 wide, 4 rows, x fastest.
+    const std::vector<unsigned char> mask = {o, o, 0, 0, o,  //
+                                             0, 0, o, 0, o,  //
+                                             o, 0, 0, 0, 0,  //
+                                             o, o, 0, o, o};
+    std::vector<unsigned char> marker(20, 0);
+    marker[0] = o;
+    marker[3 + 5 * 3] = o;
+    auto run = [&](const CConnectivity& conn) {
+        ArrayNT<unsigned char> dst = Make<unsigned char>(std::vector<unsigned char>(20, 7), {5, 4});
+        ImReconstructLogical(Make(marker, {5, 4}), Make(mask, {5, 4}), dst, conn);
+        return Values(dst);
+    };
+    auto pixels = [&](const std::vector<int>& set) {
+        std::vector<unsigned char> v(20, 0);
+        for (int k : set) v[static_cast<size_t>(k)] = o;
+        return v;
+    };
+    EXPECT_EQ(run(CConnectivity(4, 2)), pixels({0, 1, 18, 19}));
+    EXPECT_EQ(run(CConnectivity(8, 2)), pixels({0, 1, 7, 18, 19}));
+    EXPECT_EQ(run(MaskConn({0, 1, 0, 0, 0, 0, 0, 1, 0})), pixels({0, 18}));
+    // Two equal planes, the marker in the first: the object reaches the second plane.
+    std::vector<unsigned char> mask3 = mask, marker3(40, 0);
+    mask3.insert(mask3.end(), mask.begin(), mask.end());
+    marker3[0] = o;
+    ArrayNT<unsigned char> dst3 = Make<unsigned char>(std::vector<unsigned char>(40, 7), {5, 4, 2});
+    ImReconstructLogical(Make(marker3, {5, 4, 2}), Make(mask3, {5, 4, 2}), dst3, CConnectivity(6, 3));
+    std::vector<unsigned char> expect3(40, 0);
+    for (int k : {0, 1, 20, 21}) expect3[static_cast<size_t>(k)] = o;
+    EXPECT_EQ(Values(dst3), expect3);
 }

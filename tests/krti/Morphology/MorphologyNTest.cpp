@@ -281,8 +281,13 @@ TYPED_TEST(MorphologyNTest, EmptyElementsGiveTheStartValue) {
     const ArrayNT<T> img = RandomImage<T>({5, 4}, 12);
     for (const Element& e : {none, noneHeights}) {
         const CStrel s = Strel({e});
-        for (T v : Values(Engine<T, true>(img, s, false, 5, T()))) EXPECT_EQ(v, std::numeric_limits<T>::max());
-        for (T v : Values(Engine<T, false>(img, s, true, 5, T()))) EXPECT_EQ(v, std::numeric_limits<T>::lowest());
+        // The identity: the type's extremes, infinite for float and double.
+        const T top = std::numeric_limits<T>::has_infinity ? std::numeric_limits<T>::infinity()
+                                                           : std::numeric_limits<T>::max();
+        const T bottom = std::numeric_limits<T>::has_infinity ? -std::numeric_limits<T>::infinity()
+                                                              : std::numeric_limits<T>::lowest();
+        for (T v : Values(Engine<T, true>(img, s, false, 5, T()))) EXPECT_EQ(v, top);
+        for (T v : Values(Engine<T, false>(img, s, true, 5, T()))) EXPECT_EQ(v, bottom);
     }
 }
 
