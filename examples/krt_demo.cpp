@@ -231,6 +231,41 @@ int main(int argc, char** argv) {
     std::printf("BwDist     %-7s %s, farthest pixel %.4f from a crest\n", ClassName(dist.outputs[0].get()),
                 Size(dist.outputs[0].get()).c_str(), farthest);
 
+    // Region properties of the labelled crests (Area, Centroid, BoundingBox by default):
+    // the largest crest's area and centre.
+    zoraru::Result props = zoraru::Call("RegionPropertiesMex", 1, {labels.outputs[0].get()});
+    if (!Ok(props, "RegionPropertiesMex")) return 1;
+    const mxArray* regions = props.outputs[0].get();
+    std::size_t regionCount = 1;
+    for (unsigned d : zoraru::Dims(regions)) regionCount *= d;
+    double largest = 0, cx = 0, cy = 0;
+    for (std::size_t r = 0; r < regionCount; ++r) {
+        const mxArray* area = _mx2qv_GetFieldByNumber(regions, static_cast<int>(r), 0);
+        const mxArray* centroid = _mx2qv_GetFieldByNumber(regions, static_cast<int>(r), 1);
+        if (area == nullptr || centroid == nullptr || zoraru::Real<double>(area).empty()) continue;
+        const double a = zoraru::Real<double>(area)[0];
+        if (a > largest) {
+            largest = a;
+            cx = zoraru::Real<double>(centroid)[0];
+            cy = zoraru::Real<double>(centroid)[1];
+        }
+    }
+    std::printf("Regions    struct  %s, largest crest: %.0f pixels around (%.2f, %.2f)\n", Size(regions).c_str(),
+                largest, cx, cy);
+
+    // Grey morphology: the top-hat of the uint8 image by a flat 15 x 15 square keeps the
+    // wave's narrow peaks and removes the ramp under them.
+    zoraru::Array tophat = zoraru::MakeChar("tophat");
+    zoraru::Array square15 = zoraru::MakeNumeric<double>(std::vector<double>(15 * 15, 1.0), {15, 15});
+    zoraru::Result hat = zoraru::Call("ElementaryMorphMex", 1, {tophat.get(), bytes.outputs[0].get(), square15.get()});
+    if (!Ok(hat, "ElementaryMorphMex")) return 1;
+    const std::vector<std::uint8_t> th8 = zoraru::Real<std::uint8_t>(hat.outputs[0].get());
+    double hatMean = 0;
+    for (std::uint8_t v : th8) hatMean += v;
+    hatMean /= static_cast<double>(th8.size());
+    std::printf("TopHat     %-7s %s, 15 x 15 square: mean %.2f, largest %u\n", ClassName(hat.outputs[0].get()),
+                Size(hat.outputs[0].get()).c_str(), hatMean, unsigned(*std::max_element(th8.begin(), th8.end())));
+
     // Image files: the uint8 image written as PNG and read back unchanged.
     const std::string png = (std::filesystem::temp_directory_path() / "krt_demo.png").string();
     zoraru::Array pngName = zoraru::MakeChar(png);
