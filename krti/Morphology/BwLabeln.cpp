@@ -2,9 +2,11 @@
 #include "Morphology/BwLabeln.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "Exception.h"
+#include "Memalloc.h"
 #include "Morphology/IndexQueue.h"
 #include "Morphology/MorphFrame.h"
 
@@ -30,16 +32,18 @@ int BwLabelFramed(const ArrayNT<unsigned char>& bw, ArrayNT<int>& labels, const 
         else
             full = {-w, -1, 1, w};
     }
-    std::vector<unsigned char> image;
-    std::vector<int> lab;
-    FrameAllocate(image, frame.count);
-    FrameAllocate(lab, frame.count);
-    FrameLoad(bw, frame, image.data());
+    // Work images from the pixel layer's allocation (large ones as huge pages), cleared
+    // here: the frame stays 0 and so does every label the flooding does not write.
+    const IppsBlock<unsigned char> image = IppsAllocate<unsigned char>(frame.count);
+    const IppsBlock<int> lab = IppsAllocate<int>(frame.count);
+    std::memset(image.get(), 0, static_cast<size_t>(frame.count));
+    std::memset(lab.get(), 0, static_cast<size_t>(frame.count) * sizeof(int));
+    FrameLoad(bw, frame, image.get());
     IndexQueue queue(static_cast<int>(std::min<long long>(frame.RegionCount(), 1 << 20)));
     const int nf = static_cast<int>(full.size());
     const int* F = full.data();
-    unsigned char* im = image.data();
-    int* L = lab.data();
+    unsigned char* im = image.get();
+    int* L = lab.get();
     int n = 0;
     const int len = frame.runLength;
     for (size_t r = 0; r < frame.runStarts.size(); ++r) {
@@ -63,7 +67,7 @@ int BwLabelFramed(const ArrayNT<unsigned char>& bw, ArrayNT<int>& labels, const 
             }
         }
     }
-    FrameStore(lab.data(), frame, labels);
+    FrameStore(lab.get(), frame, labels);
     return n;
 }
 
