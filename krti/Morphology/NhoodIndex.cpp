@@ -55,3 +55,25 @@ void ComputeNhoodIndex8(const Array2dT<unsigned char>& source, Array2dT<unsigned
 void ComputeNhoodIndex9(const Array2dT<unsigned char>& source, Array2dT<short>& destination, bool transposeKernel) {
     NhoodIndexSum(source, destination, transposeKernel, false);
 }
+
+void ComputeNhoodIndexAt(const Array2dT<unsigned char>& source, const VectorNT<int>& xs, const VectorNT<int>& ys,
+                         VectorNT<short>& result) {
+    Require(source.isFilterable(Size2d<int>(3, 3), Point2d<int>(1, 1)), "Filter kernel exceeding image borders");
+    const int n = xs.GetLength();
+    Require(ys.GetLength() == n, "Sizes mismatch");
+    Require(result.GetLength() == n, "Sizes mismatch");
+    const int w = source.GetWidth(), h = source.GetHeight();
+    const int* px = xs.GetData();
+    const int* py = ys.GetData();
+    for (int i = 0; i < n; ++i)
+        Require(px[i] >= 0 && px[i] < w && py[i] >= 0 && py[i] < h, "Position is out of range");
+    short* r = result.GetData();
+    for (int i = 0; i < n; ++i) {
+        const int x = px[i], y = py[i];
+        int index = 0;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (source.GetRowData(y + dy)[x + dx] != 0) index |= 1 << (3 * (dx + 1) + (dy + 1));
+        r[i] = static_cast<short>(index);
+    }
+}
