@@ -1,7 +1,7 @@
 // krtmem.cpp - small blocks through aligned_alloc, large ones as huge-page mappings.
 //
 // Large blocks are recorded (start -> mapped length) so that krtMemFree unmaps exactly
-// what was mapped. Their starts are 2 MiB aligned; a block whose start is not cannot be
+// what was mapped; released ones are kept for reuse up to a bound (kSpareLimit). Their starts are 2 MiB aligned; a block whose start is not cannot be
 // one of them and goes straight back to free() without the lock.
 #include "krtmem.h"
 
@@ -13,15 +13,24 @@
 #include <mutex>
 #include <new>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 
 constexpr std::size_t kHuge = std::size_t{1} << 21;  // transparent huge page
 constexpr std::size_t kPage = 4096;
 
+// Freed mappings kept for reuse, at most this many bytes: a block that has been used
+// once is already faulted in, so handing it out again (cleared where asked) costs a
+// fraction of a fresh mapping, whose every page the kernel must fault in and zero.
+constexpr std::size_t kSpareLimit = std::size_t{256} << 20;
+
 struct Mappings {
     std::mutex mutex;
     std::unordered_map<void*, std::size_t> lengths;
+    std::vector<std::pair<void*, std::size_t>> spare;  // oldest first
+    std::size_t spareBytes = 0;
 };
 
 // Never destroyed: blocks may be freed from other libraries' static destructors.
@@ -55,6 +64,52 @@ void* MapLarge(std::size_t bytes) {
     return p;
 }
 
+// A kept mapping of len bytes up to half as long again, now in use; null if none.
+void* TakeSpare(std::size_t len) {
+    Mappings& m = Registry();
+    std::lock_guard<std::mutex> lock(m.mutex);
+    std::size_t best = m.spare.size();
+    for (std::size_t i = 0; i < m.spare.size(); ++i) {
+        const std::size_t l = m.spare[i].second;
+        if (l >= len && l <= len + len / 2 && (best == m.spare.size() || l < m.spare[best].second)) best = i;
+    }
+    if (best == m.spare.size()) return nullptr;
+    const auto entry = m.spare[best];
+    try {
+        m.lengths.emplace(entry.first, entry.second);
+    } catch (...) {
+        return nullptr;  // stays kept
+    }
+    m.spare.erase(m.spare.begin() + static_cast<std::ptrdiff_t>(best));
+    m.spareBytes -= entry.second;
+    return entry.first;
+}
+
+// Keeps a released mapping for reuse, unmapping the oldest kept ones that no longer fit.
+void KeepSpare(void* block, std::size_t len) {
+    std::vector<std::pair<void*, std::size_t>> unmap;
+    {
+        Mappings& m = Registry();
+        std::lock_guard<std::mutex> lock(m.mutex);
+        if (len > kSpareLimit) {
+            unmap.emplace_back(block, len);
+        } else {
+            while (m.spareBytes + len > kSpareLimit) {
+                unmap.push_back(m.spare.front());
+                m.spareBytes -= m.spare.front().second;
+                m.spare.erase(m.spare.begin());
+            }
+            try {
+                m.spare.emplace_back(block, len);
+                m.spareBytes += len;
+            } catch (...) {
+                unmap.emplace_back(block, len);
+            }
+        }
+    }
+    for (const auto& e : unmap) munmap(e.first, e.second);
+}
+
 }  // namespace
 
 extern "C" {
@@ -63,8 +118,15 @@ const size_t krtMemLargeThreshold = std::size_t{4} << 20;
 
 void* krtMemAlloc(size_t bytes, size_t alignment, int zeroed) {
     if (bytes == 0 || alignment == 0 || (alignment & (alignment - 1)) != 0 || alignment > kHuge) return nullptr;
-    // Fresh mappings arrive zeroed.
-    if (bytes >= krtMemLargeThreshold) return MapLarge(bytes);
+    // Fresh mappings arrive zeroed; kept ones are cleared here where asked.
+    if (bytes >= krtMemLargeThreshold) {
+        if (bytes > SIZE_MAX / 2) return nullptr;
+        if (void* p = TakeSpare((bytes + kHuge - 1) / kHuge * kHuge)) {
+            if (zeroed) std::memset(p, 0, bytes);
+            return p;
+        }
+        return MapLarge(bytes);
+    }
     if (alignment < sizeof(void*)) alignment = sizeof(void*);
     // aligned_alloc wants a multiple of the alignment.
     const std::size_t size = (bytes + alignment - 1) / alignment * alignment;
@@ -87,7 +149,7 @@ void krtMemFree(void* block) {
             }
         }
         if (len != 0) {
-            munmap(block, len);
+            KeepSpare(block, len);
             return;
         }
     }

@@ -4,7 +4,9 @@
 // Blocks below krtMemLargeThreshold bytes come from aligned_alloc as before. Larger
 // blocks are fresh anonymous mappings, 2 MiB aligned and a whole number of 2 MiB long,
 // with transparent huge pages requested: one page fault fills 2 MiB instead of 4 KiB,
-// and as the kernel hands the pages out zeroed they are never zeroed again.
+// and as the kernel hands the pages out zeroed they are never zeroed again. Released
+// large blocks are kept (up to 256 MiB, the oldest unmapped first) and handed out again
+// for requests of up to their length, cleared when zeroed memory is asked for.
 //
 // Every block is released with krtMemFree, which tells the two kinds apart.
 #pragma once
