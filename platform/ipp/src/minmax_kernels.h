@@ -1,5 +1,6 @@
 // Minimum and maximum over windows: the rectangular case by the van Herk /
-// Gil-Werman method, and any flat mask by one pass per mask cell. Shared by the
+// Gil-Werman method, and any flat mask by its rows' runs (integers) or one pass per
+// mask cell (floats). Shared by the
 // rank filters (ippiFilterMin/Max) and grey morphology (ippiErode/Dilate and the
 // 3 x 3 forms).
 //
