@@ -1,8 +1,7 @@
 // Minimum and maximum over windows: the rectangular case by the van Herk /
 // Gil-Werman method, and any flat mask by its rows' runs (integers) or one pass per
-// mask cell (floats). Shared by the
-// rank filters (ippiFilterMin/Max) and grey morphology (ippiErode/Dilate and the
-// 3 x 3 forms).
+// mask cell (floats). Shared by the rank filters (ippiFilterMin/Max) and grey
+// morphology (ippiErode/Dilate and the 3 x 3 forms).
 //
 // van Herk / Gil-Werman: cut the sequence into blocks of the window length k; for
 // each position keep the running extreme from its block's start (prefix) and to its
