@@ -1,7 +1,7 @@
 // Minimum and maximum over windows: the rectangular case by the van Herk /
-// Gil-Werman method, and any flat mask by one pass per mask cell. Shared by the
-// rank filters (ippiFilterMin/Max) and grey morphology (ippiErode/Dilate and the
-// 3 x 3 forms).
+// Gil-Werman method, and any flat mask by its rows' runs (integers) or one pass per
+// mask cell (floats). Shared by the rank filters (ippiFilterMin/Max) and grey
+// morphology (ippiErode/Dilate and the 3 x 3 forms).
 //
 // van Herk / Gil-Werman: cut the sequence into blocks of the window length k; for
 // each position keep the running extreme from its block's start (prefix) and to its
@@ -194,9 +194,127 @@ IppStatus RectRank(const T* src, int srcStep, T* dst, int dstStep, IppiSize roi,
     return ippStsNoErr;
 }
 
+// Integer masks by rows of runs: each mask row is cut into maximal horizontal runs of
+// set cells, and the extreme over a run of length L is a 1-D window extreme of the
+// source row. Every widened source row gets its windows once, for each distinct run
+// length (doubling passes as in RectRank's row pass, then two overlapping windows),
+// kept in a ring of mask-height rows; each output row then combines one shifted
+// window per run. Runs of one length on different mask rows share the windows of
+// each source row, so the cost follows the runs, not the cells. Integer extremes do
+// not depend on the order of combination, so the result is that of the per-cell
+// passes. Returns false (nothing written) when the ring would be too large.
+struct MaskRankRun {
+    int row;     // mask row
+    int start;   // first cell in the row
+    int window;  // index of the run's length in the distinct lengths
+};
+
+template <class T, int C, int Wr, class Op>
+bool MaskRankByRuns(const T* src, int srcStep, T* dst, int dstStep, IppiSize roi, const Ipp8u* mask,
+                    IppiSize ms, IppiPoint anchor, IppStatus& status) {
+    std::vector<int> lengths;
+    std::vector<MaskRankRun> runs;
+    for (int j = 0; j < ms.height; ++j) {
+        const Ipp8u* m = mask + static_cast<std::size_t>(j) * ms.width;
+        for (int i = 0; i < ms.width;) {
+            if (m[i] == 0) {
+                ++i;
+                continue;
+            }
+            int e = i;
+            while (e < ms.width && m[e] != 0) ++e;
+            const int len = e - i;
+            auto at = std::find(lengths.begin(), lengths.end(), len);
+            if (at == lengths.end()) at = lengths.insert(lengths.end(), len);
+            runs.push_back({j, i, static_cast<int>(at - lengths.begin())});
+            i = e;
+        }
+    }
+    const int maxLen = *std::max_element(lengths.begin(), lengths.end());
+    // Per source row: windows of 2, 4, .. (powers up to the longest run) and of every
+    // other length above 1; length 1 is the source row itself.
+    int powers = 0;
+    while ((2 << powers) <= maxLen) ++powers;
+    std::vector<int> slotOf(lengths.size(), -1);  // -1: the source row; else its slot
+    int slots = powers;
+    for (std::size_t l = 0; l < lengths.size(); ++l) {
+        const int len = lengths[l];
+        if (len == 1) continue;
+        if ((len & (len - 1)) == 0) {
+            int k = 0;
+            while ((2 << k) < len) ++k;
+            slotOf[l] = k;
+        } else {
+            slotOf[l] = slots++;
+        }
+    }
+    const std::size_t n = static_cast<std::size_t>(roi.width + ms.width - 1) * C;
+    const std::size_t nOut = static_cast<std::size_t>(roi.width) * C;
+    const std::size_t perRow = static_cast<std::size_t>(slots) * n;
+    constexpr std::size_t kMaxRingBytes = std::size_t{64} << 20;
+    if (perRow != 0 && perRow * ms.height > kMaxRingBytes / sizeof(T)) return false;
+    Scratch<T> buf(perRow * ms.height + nOut);
+    if (!buf.ok()) {
+        status = ippStsNoMemErr;
+        return true;
+    }
+    T* ring = buf.get();
+    T* acc = ring + perRow * ms.height;
+    auto srcRow = [&](int r) { return Row(src, srcStep, r - anchor.y) - static_cast<std::ptrdiff_t>(anchor.x) * C; };
+    // The windows of widened source row r into its ring slot.
+    auto fill = [&](int r) {
+        T* base = ring + static_cast<std::size_t>(r % ms.height) * perRow;
+        const T* cur = srcRow(r);
+        for (int k = 0, len = 1; k < powers; ++k, len *= 2) {
+            T* out = base + static_cast<std::size_t>(k) * n;
+            RankRows<T, Op>(cur, cur + static_cast<std::size_t>(len) * C, out, n - static_cast<std::size_t>(2 * len - 1) * C);
+            cur = out;
+        }
+        for (std::size_t l = 0; l < lengths.size(); ++l) {
+            const int len = lengths[l];
+            if (slotOf[l] < powers) continue;
+            int k = 0;
+            while ((2 << (k + 1)) <= len) ++k;  // 2 << k: the largest power of two <= len
+            const T* p = base + static_cast<std::size_t>(k) * n;
+            const std::size_t rest = static_cast<std::size_t>(len - (2 << k)) * C;
+            RankRows<T, Op>(p, p + rest, base + static_cast<std::size_t>(slotOf[l]) * n,
+                            n - static_cast<std::size_t>(len - 1) * C);
+        }
+    };
+    auto window = [&](int r, const MaskRankRun& run) -> const T* {
+        const int slot = slotOf[run.window];
+        const T* w = slot < 0 ? srcRow(r) : ring + static_cast<std::size_t>(r % ms.height) * perRow +
+                                                 static_cast<std::size_t>(slot) * n;
+        return w + static_cast<std::size_t>(run.start) * C;
+    };
+    for (int r = 0; r < ms.height - 1; ++r) fill(r);
+    for (int y = 0; y < roi.height; ++y) {
+        fill(y + ms.height - 1);
+        if (runs.size() == 1) {
+            const T* w = window(y + runs[0].row, runs[0]);
+            std::copy(w, w + nOut, acc);
+        } else {
+            RankRows<T, Op>(window(y + runs[0].row, runs[0]), window(y + runs[1].row, runs[1]), acc, nOut);
+            for (std::size_t t = 2; t < runs.size(); ++t) RankRows<T, Op>(acc, window(y + runs[t].row, runs[t]), acc, nOut);
+        }
+        T* d = Row(dst, dstStep, y);
+        if (Wr == C) {
+            std::copy(acc, acc + nOut, d);
+        } else {
+            for (int x = 0; x < roi.width; ++x)
+                for (int c = 0; c < Wr; ++c) d[x * C + c] = acc[x * C + c];
+        }
+    }
+    status = ippStsNoErr;
+    return true;
+}
+
 // op over the non-zero cells of a flat mask (not reflected): cell (i, j) brings
 // src(x - anchor.x + i, y - anchor.y + j). A mask whose cells are all set is a
-// rectangle and goes to RectRank; otherwise one vectorised pass per set cell and row.
+// rectangle and goes to RectRank; other integer masks go by their row runs
+// (MaskRankByRuns); floats, and masks too large for the runs' ring, take one
+// vectorised pass per set cell and row, in the mask's raster order (which decides
+// which NaN or signed zero a float extreme keeps).
 template <class T, int C, int Wr, class Op>
 IppStatus MaskRank(const T* src, int srcStep, T* dst, int dstStep, IppiSize roi,
                    const Ipp8u* mask, IppiSize ms, IppiPoint anchor) {
@@ -210,6 +328,11 @@ IppStatus MaskRank(const T* src, int srcStep, T* dst, int dstStep, IppiSize roi,
                 dy.push_back(j - anchor.y);
             }
     if (dx.size() == cells) return RectRank<T, C, Wr, Op>(src, srcStep, dst, dstStep, roi, ms, anchor);
+    if constexpr (std::is_integral<T>::value) {
+        IppStatus status = ippStsNoErr;
+        if (!dx.empty() && MaskRankByRuns<T, C, Wr, Op>(src, srcStep, dst, dstStep, roi, mask, ms, anchor, status))
+            return status;
+    }
     const Op op;
     const std::size_t n = static_cast<std::size_t>(roi.width) * C;
     Scratch<T> accRow(n);

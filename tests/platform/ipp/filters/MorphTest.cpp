@@ -86,6 +86,78 @@ TEST(IppiDilateErode, ExtremeOverTheSetCells) {
     CheckMorph<Ipp32f>(ippiDilate_32f_AC4R, true, 4, 3, -50, 50);
 }
 
+// Masks of several runs per row (some rows empty, runs of the same length on
+// different rows), on rows wider than a vector and of odd widths, with the anchor
+// at each corner and inside: every result is the extreme over the set cells.
+TEST(IppiDilateErode, MasksOfManyRunsPerRow) {
+    struct MaskCase {
+        const char* name;
+        IppiSize size;
+        std::vector<Ipp8u> cells;
+    };
+    auto shape = [](int w, int h, auto set) {
+        std::vector<Ipp8u> m(static_cast<std::size_t>(w) * h, 0);
+        for (int j = 0; j < h; ++j)
+            for (int i = 0; i < w; ++i) m[j * w + i] = set(i, j) ? 1 : 0;
+        return m;
+    };
+    auto ring = [](int i, int j, int r0, int r1, int c) {
+        const int d = (i - c) * (i - c) + (j - c) * (j - c);
+        return d <= r1 * r1 && d > r0 * r0;
+    };
+    const std::vector<MaskCase> masks = {
+        {"disk", {9, 9}, shape(9, 9, [&](int i, int j) { return ring(i, j, -1, 4, 4); })},
+        {"ring", {11, 11}, shape(11, 11, [&](int i, int j) { return ring(i, j, 2, 5, 5); })},
+        {"diagonal", {6, 6}, shape(6, 6, [](int i, int j) { return i == j; })},
+        // Rows 1,0,1,1,0,0,1,1,1 / empty / 0,1,1,0,1,1,0,1,1 / 1,0,0,0,0,0,0,0,1: gaps,
+        // an empty row, and runs of one length on several rows.
+        {"gaps", {9, 4}, {1, 0, 1, 1, 0, 0, 1, 1, 1,  0, 0, 0, 0, 0, 0, 0, 0, 0,
+                          0, 1, 1, 0, 1, 1, 0, 1, 1,  1, 0, 0, 0, 0, 0, 0, 0, 1}},
+        {"single cell", {3, 3}, {0, 0, 0, 0, 0, 1, 0, 0, 0}},
+        {"long run", {19, 2}, shape(19, 2, [](int i, int j) { return j == 1 ? i != 9 : i < 13; })},
+        {"rectangle", {6, 2}, std::vector<Ipp8u>(12, 1)},
+    };
+    struct Fn8 {
+        MorphFn<Ipp8u> fn;
+        bool dilate;
+        int channels, written;
+    };
+    struct Fn16 {
+        MorphFn<Ipp16u> fn;
+        bool dilate;
+        int channels, written;
+    };
+    const std::vector<Fn8> fns8 = {{ippiErode_8u_C1R, false, 1, 1}, {ippiDilate_8u_C1R, true, 1, 1},
+                                   {ippiDilate_8u_AC4R, true, 4, 3}};
+    const std::vector<Fn16> fns16 = {{ippiErode_16u_C1R, false, 1, 1}, {ippiDilate_16u_C3R, true, 3, 3}};
+    auto check = [&](auto fn, bool dilate, int channels, int written, double hi, auto zero) {
+        using T = decltype(zero);
+        for (const MaskCase& k : masks) {
+            const IppiSize ms = k.size;
+            const std::vector<IppiPoint> anchors = {
+                {0, 0}, {ms.width - 1, 0}, {0, ms.height - 1}, {ms.width - 1, ms.height - 1}, {ms.width / 2, ms.height / 2}};
+            for (const int width : {71, 130})
+                for (const IppiPoint a : anchors) {
+                    const int h = 5;
+                    Image<T> src(width, h, channels, 11), dst(width, h, channels, 0, T(33));
+                    src.randomize(static_cast<std::uint32_t>(width + 7 * a.x + 13 * a.y + ms.width), 0, hi);
+                    ASSERT_EQ(fn(src.roi(), src.step(), dst.roi(), dst.step(), dst.size(), k.cells.data(), ms, a), ippStsNoErr);
+                    for (int y = 0; y < h; ++y)
+                        for (int x = 0; x < width; ++x)
+                            for (int ch = 0; ch < channels; ++ch) {
+                                const T expect =
+                                    ch < written ? static_cast<T>(MaskExtreme(src, x, y, ch, k.cells, ms, a, dilate)) : T(33);
+                                ASSERT_EQ(dst.at(x, y, ch), expect)
+                                    << k.name << " width " << width << " anchor " << a.x << "," << a.y << " at " << x << ","
+                                    << y << " ch " << ch << (dilate ? " dilate" : " erode");
+                            }
+                }
+        }
+    };
+    for (const Fn8& f : fns8) check(f.fn, f.dilate, f.channels, f.written, 255.99, Ipp8u(0));
+    for (const Fn16& f : fns16) check(f.fn, f.dilate, f.channels, f.written, 65535.99, Ipp16u(0));
+}
+
 TEST(IppiDilateErode, MaskWithoutSetCells) {
     Image<Ipp32f> s(2, 2, 1, 1, 5.f), d(2, 2);
     const Ipp8u none[4] = {0, 0, 0, 0};
