@@ -221,6 +221,12 @@ struct ResampleWorker {
     std::vector<std::int64_t> scratch;
     std::vector<std::unique_ptr<Resample1d<W, double>>> kernelCopies;
     std::vector<Resample1d<W, double>*> kernels;
+    // The linear two-dimensional path of one sub-element, per point of a tile: whether the
+    // point lies inside, its first tap's offset, its fractions, its four taps, its result.
+    std::vector<unsigned char> linearInside;
+    std::vector<std::int64_t> linearAt;
+    std::vector<double> linearT0, linearT1;
+    std::vector<W> linearTaps, linearValue;
 
     template <class T>
     void Init(const ResamplePassShared<T, W>& s, bool ownKernels) {
@@ -325,7 +331,73 @@ void ResamplePointsOf(const ResamplePassShared<T, W>& s, ResampleWorker<W>& w, s
     if (!kLocal) outSizes64.assign(s.outSizes.begin(), s.outSizes.end());
     const std::int64_t* outStepsP = kLocal ? outStepsL : s.outSteps.data();
     const std::int64_t* outSizesP = kLocal ? outSizesL : outSizes64.data();
+    // The linear path of one sub-element in stages over the tile, each a plain loop the
+    // compiler can vectorise: positions, taps, values. Each point's arithmetic is the one
+    // of the loop below; points outside take that loop.
+    const bool linearStaged = Kind == rkLinear2 && subs == 1;
+    const unsigned char* linearInside = nullptr;
+    const W* linearValue = nullptr;
+    if (Kind == rkLinear2 && linearStaged) {
+        w.linearInside.resize(count);
+        w.linearAt.resize(count);
+        w.linearT0.resize(count);
+        w.linearT1.resize(count);
+        w.linearTaps.resize(4 * static_cast<std::size_t>(count));
+        w.linearValue.resize(count);
+        unsigned char* inside = w.linearInside.data();
+        std::int64_t* atOf = w.linearAt.data();
+        double* t0Of = w.linearT0.data();
+        double* t1Of = w.linearT1.data();
+        const double* xs = coords + static_cast<std::size_t>(perm[0]) * count;
+        const double* ys = coords + static_cast<std::size_t>(perm[1]) * count;
+        const std::int64_t lo0 = lo[0], hi0 = hi[0], lo1 = lo[1], hi1 = hi[1], s0 = inSteps[0], s1 = inSteps[1];
+        for (int p = 0; p < count; ++p) {
+            double x = xs[p], y = ys[p];
+            const bool valid = x == x && y == y;
+            x = x == x ? x : 0.0;
+            y = y == y ? y : 0.0;
+            x = x > kResampleCoordinateLimit ? kResampleCoordinateLimit : x;
+            x = x < -kResampleCoordinateLimit ? -kResampleCoordinateLimit : x;
+            y = y > kResampleCoordinateLimit ? kResampleCoordinateLimit : y;
+            y = y < -kResampleCoordinateLimit ? -kResampleCoordinateLimit : y;
+            const int b0 = ResampleFloor(x), b1 = ResampleFloor(y);
+            t0Of[p] = x - b0;
+            t1Of[p] = y - b1;
+            const bool in = valid && b0 >= lo0 && b0 < hi0 && b1 >= lo1 && b1 < hi1;
+            inside[p] = in;
+            atOf[p] = in ? b0 * s0 + b1 * s1 : 0;
+        }
+        W* tapsOf = w.linearTaps.data();
+        const std::int64_t q0 = taps[0], q1 = taps[1], q2 = taps[2], q3 = taps[3];
+        for (int p = 0; p < count; ++p) {
+            const T* at = in + atOf[p];
+            W* g = tapsOf + 4 * static_cast<std::size_t>(p);
+            if (inside[p]) {
+                g[0] = static_cast<W>(at[q0]);
+                g[1] = static_cast<W>(at[q1]);
+                g[2] = static_cast<W>(at[q2]);
+                g[3] = static_cast<W>(at[q3]);
+            } else {
+                g[0] = g[1] = g[2] = g[3] = W(0);
+            }
+        }
+        W* valueOf = w.linearValue.data();
+        for (int p = 0; p < count; ++p) {
+            const W* g = tapsOf + 4 * static_cast<std::size_t>(p);
+            const double t0 = t0Of[p], u0 = 1.0 - t0, t1 = t1Of[p], u1 = 1.0 - t1;
+            const W r0 = LinearCombine<W>(u0, t0, g[0], g[1]);
+            const W r1 = LinearCombine<W>(u0, t0, g[2], g[3]);
+            valueOf[p] = LinearCombine<W>(u1, t1, r0, r1);
+        }
+        linearInside = inside;
+        linearValue = valueOf;
+    }
     for (int p = 0; p < count; ++p) {
+        if (Kind == rkLinear2 && linearStaged && linearInside[p]) {
+            out[e + outSub[0]] = ResampleStoreValue<T, W>(linearValue[p]);
+            e = ResampleNextPoint(outStepsP, outSizesP, sub, e, k);
+            continue;
+        }
         bool nan = false, interior = true;
         for (int i = 0; i < k; ++i) {
             double x = coords[static_cast<std::size_t>(perm[i]) * count + p];

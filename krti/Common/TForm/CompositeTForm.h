@@ -36,6 +36,10 @@ public:
 
 private:
     void ApplyChain(bool forwardChain, const double* source, double* destination, int count) const;
+    // A chain of two-dimensional boxes and affine maps in one pass over the points, with
+    // each member's own arithmetic; false (nothing done) for any other chain.
+    bool ApplyPlanarChain(const std::vector<const CTForm*>& order, bool forwardChain, const double* source,
+                          double* destination, int count) const;
     void UpdateCounts();
 
     std::vector<AutoPtr<CTForm>> members;
