@@ -2,6 +2,8 @@
 #include "TFormArray/ResampleArray.h"
 
 #include <algorithm>
+#include <climits>
+#include <emmintrin.h>
 #include <cmath>
 #include <mutex>
 #include <numeric>
@@ -225,6 +227,7 @@ struct ResampleWorker {
     // point lies inside, its first tap's offset, its fractions, its four taps, its result.
     std::vector<unsigned char> linearInside;
     std::vector<std::int64_t> linearAt;
+    std::vector<int> linearBase0, linearBase1;
     std::vector<double> linearT0, linearT1;
     std::vector<W> linearTaps, linearValue;
 
@@ -340,6 +343,8 @@ void ResamplePointsOf(const ResamplePassShared<T, W>& s, ResampleWorker<W>& w, s
     if (Kind == rkLinear2 && linearStaged) {
         w.linearInside.resize(count);
         w.linearAt.resize(count);
+        w.linearBase0.resize(count);
+        w.linearBase1.resize(count);
         w.linearT0.resize(count);
         w.linearT1.resize(count);
         w.linearTaps.resize(4 * static_cast<std::size_t>(count));
@@ -350,23 +355,60 @@ void ResamplePointsOf(const ResamplePassShared<T, W>& s, ResampleWorker<W>& w, s
         double* t1Of = w.linearT1.data();
         const double* xs = coords + static_cast<std::size_t>(perm[0]) * count;
         const double* ys = coords + static_cast<std::size_t>(perm[1]) * count;
-        const std::int64_t lo0 = lo[0], hi0 = hi[0], lo1 = lo[1], hi1 = hi[1], s0 = inSteps[0], s1 = inSteps[1];
-        for (int p = 0; p < count; ++p) {
+        const std::int64_t s0 = inSteps[0], s1 = inSteps[1];
+        // The interior bounds as ints (bases lie within +-2^30, so the tests are unchanged).
+        auto asInt = [](std::int64_t v) {
+            return static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(v, INT_MIN), INT_MAX));
+        };
+        const int lo0 = asInt(lo[0]), hi0 = asInt(hi[0]), lo1 = asInt(lo[1]), hi1 = asInt(hi[1]);
+        int* b0Of = w.linearBase0.data();
+        int* b1Of = w.linearBase1.data();
+        const double limit = kResampleCoordinateLimit;
+        // Two points at a time: NaN to 0 (and remembered), the clamp, ResampleFloor and the
+        // fraction, each the scalar operation of the loop below.
+        const __m128d limitHi = _mm_set1_pd(limit), limitLo = _mm_set1_pd(-limit), zero = _mm_setzero_pd();
+        const __m128d one = _mm_set1_pd(1.0);
+        int p = 0;
+        for (; p + 2 <= count; p += 2) {
+            __m128d x = _mm_loadu_pd(xs + p), y = _mm_loadu_pd(ys + p);
+            const __m128d xOk = _mm_cmpord_pd(x, x), yOk = _mm_cmpord_pd(y, y);
+            x = _mm_and_pd(x, xOk);
+            y = _mm_and_pd(y, yOk);
+            x = _mm_max_pd(_mm_min_pd(x, limitHi), limitLo);
+            y = _mm_max_pd(_mm_min_pd(y, limitHi), limitLo);
+            __m128d fx = _mm_cvtepi32_pd(_mm_cvttpd_epi32(x)), fy = _mm_cvtepi32_pd(_mm_cvttpd_epi32(y));
+            fx = _mm_sub_pd(fx, _mm_and_pd(_mm_cmpgt_pd(fx, x), one));
+            fy = _mm_sub_pd(fy, _mm_and_pd(_mm_cmpgt_pd(fy, y), one));
+            _mm_storeu_pd(t0Of + p, _mm_sub_pd(x, fx));
+            _mm_storeu_pd(t1Of + p, _mm_sub_pd(y, fy));
+            const __m128i bx = _mm_cvttpd_epi32(fx), by = _mm_cvttpd_epi32(fy);
+            const int validMask = _mm_movemask_pd(_mm_and_pd(xOk, yOk));
+            for (int j = 0; j < 2; ++j) {
+                const int b0 = _mm_cvtsi128_si32(j == 0 ? bx : _mm_srli_si128(bx, 4));
+                const int b1 = _mm_cvtsi128_si32(j == 0 ? by : _mm_srli_si128(by, 4));
+                b0Of[p + j] = b0;
+                b1Of[p + j] = b1;
+                inside[p + j] = static_cast<unsigned char>(((validMask >> j) & 1) & (b0 >= lo0) & (b0 < hi0) &
+                                                           (b1 >= lo1) & (b1 < hi1));
+            }
+        }
+        for (; p < count; ++p) {
             double x = xs[p], y = ys[p];
-            const bool valid = x == x && y == y;
+            const int valid = (x == x) & (y == y);
             x = x == x ? x : 0.0;
             y = y == y ? y : 0.0;
-            x = x > kResampleCoordinateLimit ? kResampleCoordinateLimit : x;
-            x = x < -kResampleCoordinateLimit ? -kResampleCoordinateLimit : x;
-            y = y > kResampleCoordinateLimit ? kResampleCoordinateLimit : y;
-            y = y < -kResampleCoordinateLimit ? -kResampleCoordinateLimit : y;
+            x = x > limit ? limit : x;
+            x = x < -limit ? -limit : x;
+            y = y > limit ? limit : y;
+            y = y < -limit ? -limit : y;
             const int b0 = ResampleFloor(x), b1 = ResampleFloor(y);
             t0Of[p] = x - b0;
             t1Of[p] = y - b1;
-            const bool in = valid && b0 >= lo0 && b0 < hi0 && b1 >= lo1 && b1 < hi1;
-            inside[p] = in;
-            atOf[p] = in ? b0 * s0 + b1 * s1 : 0;
+            b0Of[p] = b0;
+            b1Of[p] = b1;
+            inside[p] = static_cast<unsigned char>(valid & (b0 >= lo0) & (b0 < hi0) & (b1 >= lo1) & (b1 < hi1));
         }
+        for (int p = 0; p < count; ++p) atOf[p] = inside[p] ? b0Of[p] * s0 + b1Of[p] * s1 : 0;
         W* tapsOf = w.linearTaps.data();
         const std::int64_t q0 = taps[0], q1 = taps[1], q2 = taps[2], q3 = taps[3];
         for (int p = 0; p < count; ++p) {

@@ -49,13 +49,6 @@ void CCompositeTForm::ApplyInverseChain(const double* source, double* destinatio
 
 namespace {
 
-// One member of a chain of planar boxes and affine maps: its coefficients as the
-// member's own ApplyMatrix reads them.
-struct CompositePlanarStep {
-    bool box;
-    double m[6];
-};
-
 // Points first .. first + n - 1 through the steps, a few hundred at a time in local
 // buffers: per point the members' own operations in their own order.
 void CompositePlanarBlock(const std::vector<CompositePlanarStep>& steps, const double* source, double* destination,
@@ -93,9 +86,20 @@ void CompositePlanarBlock(const std::vector<CompositePlanarStep>& steps, const d
 
 }  // namespace
 
-bool CCompositeTForm::ApplyPlanarChain(const std::vector<const CTForm*>& order, bool forwardChain,
-                                       const double* source, double* destination, int count) const {
-    std::vector<CompositePlanarStep> steps(order.size());
+bool CCompositeTForm::GetPlanarSteps(bool inverse, std::vector<CompositePlanarStep>& steps) const {
+    const int n = MemberCount();
+    const bool forwardChain = inverse ? flipped : !flipped;
+    std::vector<const CTForm*> order(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) {
+        order[static_cast<size_t>(k)] = members[static_cast<size_t>(forwardChain ? n - 1 - k : k)].Get();
+        if (order[static_cast<size_t>(k)] == nullptr) return false;
+    }
+    return n > 0 && PlanarStepsOf(order, forwardChain, steps);
+}
+
+bool CCompositeTForm::PlanarStepsOf(const std::vector<const CTForm*>& order, bool forwardChain,
+                                    std::vector<CompositePlanarStep>& steps) const {
+    steps.resize(order.size());
     for (std::size_t k = 0; k < order.size(); ++k) {
         const CTForm* m = order[k];
         if (m->ndimsIn != 2 || m->ndimsOut != 2) return false;
@@ -111,6 +115,13 @@ bool CCompositeTForm::ApplyPlanarChain(const std::vector<const CTForm*>& order, 
             return false;
         }
     }
+    return true;
+}
+
+bool CCompositeTForm::ApplyPlanarChain(const std::vector<const CTForm*>& order, bool forwardChain,
+                                       const double* source, double* destination, int count) const {
+    std::vector<CompositePlanarStep> steps;
+    if (!PlanarStepsOf(order, forwardChain, steps)) return false;
     const std::size_t P = static_cast<std::size_t>(count);
     ForEachTFormPointBlock(count, [&](std::size_t first, std::size_t n) {
         CompositePlanarBlock(steps, source, destination, P, first, n);

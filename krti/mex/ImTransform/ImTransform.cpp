@@ -1,11 +1,13 @@
 // The per-type driver of ImTransformMex.
 #include "mex/ImTransform/ImTransform.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <type_traits>
 #include <vector>
 
 #include "CheckInput/CheckInput.h"
+#include "Common/TForm/CompositeTForm.h"
 #include "Exception.h"
 #include "MexArrays.h"
 #include "TFormArray/ParseResampler.h"
@@ -18,15 +20,25 @@ namespace {
 const char* kImTransformKernelNames[5] = {"nearest", "linear", "bilinear", "cubic", "bicubic"};
 const int kImTransformKernelIds[5] = {1, 2, 2, 4, 4};
 
-// The output pixels, column after column, mapped through the transform's inverse.
+// The output pixels, column after column, mapped through the transform's inverse. A
+// chain of two-dimensional boxes and affine maps is mapped here, a run of one column at
+// a time: until the first affine member the column's x is one value per run, computed
+// once; every point sees the chain's own operations in their own order.
 class ImTransformGrid : public CCoordinateSource {
 public:
     ImTransformGrid(const CTForm& tform, int rows, int cols, bool concurrent)
-        : tform(tform), rows(rows), cols(cols), concurrent(concurrent) {}
+        : tform(tform), rows(rows), cols(cols), concurrent(concurrent) {
+        const CCompositeTForm* chain = dynamic_cast<const CCompositeTForm*>(&tform);
+        planar = chain != nullptr && chain->GetPlanarSteps(true, steps);
+    }
     int GetCoordinateCount() const override { return 2; }
     std::int64_t GetPointCount() const override { return static_cast<std::int64_t>(rows) * cols; }
     bool IsConcurrent() const override { return concurrent; }
     void Map(std::int64_t begin, int count, double* destination) const override {
+        if (planar) {
+            MapPlanar(begin, count, destination);
+            return;
+        }
         thread_local std::vector<double> points;
         points.resize(2 * static_cast<std::size_t>(count));
         std::int64_t row = begin % rows, col = begin / rows;
@@ -42,6 +54,63 @@ public:
     }
 
 private:
+    void MapPlanar(std::int64_t begin, int count, double* destination) const {
+        constexpr int kChunk = 256;
+        double bufA[2 * kChunk], bufB[2 * kChunk], ys[kChunk];
+        const std::size_t last = steps.size() - 1;
+        std::int64_t row = begin % rows, col = begin / rows;
+        int done = 0;
+        while (done < count) {
+            const int len = static_cast<int>(std::min<std::int64_t>({rows - row, count - done, kChunk}));
+            for (int p = 0; p < len; ++p) ys[p] = static_cast<double>(row + 1 + p);
+            double cx = static_cast<double>(col + 1);  // x while it is one value for the run
+            const double* x = nullptr;
+            const double* y = ys;
+            for (std::size_t k = 0; k <= last; ++k) {
+                double* ox = k == last ? destination + done : (k % 2 == 0 ? bufA : bufB);
+                double* oy = k == last ? destination + count + done : ox + kChunk;
+                const double* m = steps[k].m;
+                if (steps[k].box) {
+                    const double f0 = m[0], f1 = m[1], o0 = m[2], o1 = m[3];
+                    if (x == nullptr) {
+                        cx = cx * f0 + o0;
+                        if (k == last)
+                            for (int p = 0; p < len; ++p) ox[p] = cx;
+                    } else {
+                        for (int p = 0; p < len; ++p) ox[p] = x[p] * f0 + o0;
+                    }
+                    for (int p = 0; p < len; ++p) oy[p] = y[p] * f1 + o1;
+                } else {
+                    const double a0 = m[0], a1 = m[1], sx = m[2], b0 = m[3], b1 = m[4], sy = m[5];
+                    if (x == nullptr) {
+                        const double ua = cx * a0, ub = cx * b0;
+                        for (int p = 0; p < len; ++p) {
+                            const double v = y[p];
+                            ox[p] = (ua + v * a1) + sx;
+                            oy[p] = (ub + v * b1) + sy;
+                        }
+                    } else {
+                        for (int p = 0; p < len; ++p) {
+                            const double u = x[p], v = y[p];
+                            ox[p] = (u * a0 + v * a1) + sx;
+                            oy[p] = (u * b0 + v * b1) + sy;
+                        }
+                    }
+                }
+                if (x != nullptr || !steps[k].box || k == last) x = ox;
+                y = oy;
+            }
+            done += len;
+            row += len;
+            if (row == rows) {
+                row = 0;
+                ++col;
+            }
+        }
+    }
+
+    std::vector<CompositePlanarStep> steps;
+    bool planar = false;
     const CTForm& tform;
     int rows, cols;
     bool concurrent;
