@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <emmintrin.h>
+#include <limits>
 #include <cmath>
 #include <mutex>
 #include <numeric>
@@ -230,6 +231,7 @@ struct ResampleWorker {
     std::vector<int> linearBase0, linearBase1;
     std::vector<double> linearT0, linearT1;
     std::vector<W> linearTaps, linearValue;
+    std::vector<int> linearStored;
 
     template <class T>
     void Init(const ResamplePassShared<T, W>& s, bool ownKernels) {
@@ -248,6 +250,12 @@ struct ResampleWorker {
         }
     }
 };
+
+// Pixel types whose staged linear results are stored two values at a time: unsigned
+// 8- and 16-bit with a float work type.
+template <class T, class W>
+constexpr bool kResampleSmallUnsigned =
+    (std::is_same_v<T, unsigned char> || std::is_same_v<T, unsigned short>) && std::is_same_v<W, float>;
 
 // Kernel plans with a fast path: two transform dimensions that share one of the three
 // named kernels. Its reductions are the kernels' own arithmetic, inline.
@@ -340,6 +348,7 @@ void ResamplePointsOf(const ResamplePassShared<T, W>& s, ResampleWorker<W>& w, s
     const bool linearStaged = Kind == rkLinear2 && subs == 1;
     const unsigned char* linearInside = nullptr;
     const W* linearValue = nullptr;
+    const int* linearStored = nullptr;
     if (Kind == rkLinear2 && linearStaged) {
         w.linearInside.resize(count);
         w.linearAt.resize(count);
@@ -366,7 +375,7 @@ void ResamplePointsOf(const ResamplePassShared<T, W>& s, ResampleWorker<W>& w, s
         const double limit = kResampleCoordinateLimit;
         // Two points at a time: NaN to 0 (and remembered), the clamp, ResampleFloor and the
         // fraction, each the scalar operation of the loop below.
-        const __m128d limitHi = _mm_set1_pd(limit), limitLo = _mm_set1_pd(-limit), zero = _mm_setzero_pd();
+        const __m128d limitHi = _mm_set1_pd(limit), limitLo = _mm_set1_pd(-limit);
         const __m128d one = _mm_set1_pd(1.0);
         int p = 0;
         for (; p + 2 <= count; p += 2) {
@@ -431,12 +440,34 @@ void ResamplePointsOf(const ResamplePassShared<T, W>& s, ResampleWorker<W>& w, s
             const W r1 = LinearCombine<W>(u0, t0, g[2], g[3]);
             valueOf[p] = LinearCombine<W>(u1, t1, r0, r1);
         }
+        if constexpr (kResampleSmallUnsigned<T, W>) {
+            // SaturateRound of a finite value in [0, max]: clamp, then add a half and
+            // truncate. The points outside are stored by the loop below.
+            w.linearStored.resize(count);
+            int* storedOf = w.linearStored.data();
+            const __m128d top = _mm_set1_pd(static_cast<double>(std::numeric_limits<T>::max()));
+            const __m128d half = _mm_set1_pd(0.5), zero = _mm_setzero_pd();
+            int p = 0;
+            for (; p + 4 <= count; p += 4) {
+                const __m128 v = _mm_loadu_ps(valueOf + p);
+                const __m128d lo = _mm_min_pd(_mm_max_pd(_mm_cvtps_pd(v), zero), top);
+                const __m128d hi = _mm_min_pd(_mm_max_pd(_mm_cvtps_pd(_mm_movehl_ps(v, v)), zero), top);
+                const __m128i a = _mm_cvttpd_epi32(_mm_add_pd(lo, half)), b = _mm_cvttpd_epi32(_mm_add_pd(hi, half));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(storedOf + p), _mm_unpacklo_epi64(a, b));
+            }
+            for (; p < count; ++p)
+                storedOf[p] = inside[p] ? static_cast<int>(ResampleStoreValue<T, W>(valueOf[p])) : 0;
+            linearStored = storedOf;
+        }
         linearInside = inside;
         linearValue = valueOf;
     }
     for (int p = 0; p < count; ++p) {
         if (Kind == rkLinear2 && linearStaged && linearInside[p]) {
-            out[e + outSub[0]] = ResampleStoreValue<T, W>(linearValue[p]);
+            if constexpr (kResampleSmallUnsigned<T, W>)
+                out[e + outSub[0]] = static_cast<T>(linearStored[p]);
+            else
+                out[e + outSub[0]] = ResampleStoreValue<T, W>(linearValue[p]);
             e = ResampleNextPoint(outStepsP, outSizesP, sub, e, k);
             continue;
         }
