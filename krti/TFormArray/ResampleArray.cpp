@@ -342,9 +342,10 @@ void ResamplePointsOf(const ResamplePassShared<T, W>& s, ResampleWorker<W>& w, s
     if (!kLocal) outSizes64.assign(s.outSizes.begin(), s.outSizes.end());
     const std::int64_t* outStepsP = kLocal ? outStepsL : s.outSteps.data();
     const std::int64_t* outSizesP = kLocal ? outSizesL : outSizes64.data();
-    // The linear path of one sub-element in stages over the tile, each a plain loop the
-    // compiler can vectorise: positions, taps, values. Each point's arithmetic is the one
-    // of the loop below; points outside take that loop.
+    // The linear path of one sub-element in stages over the tile: positions (two points
+    // at a time), taps, values, stored values (two or four at a time). Each point's
+    // arithmetic is the one of the loop below, operation for operation, so the bits are
+    // the same; points outside the interior (and NaN points) take that loop.
     const bool linearStaged = Kind == rkLinear2 && subs == 1;
     const unsigned char* linearInside = nullptr;
     const W* linearValue = nullptr;
