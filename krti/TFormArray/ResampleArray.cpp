@@ -350,21 +350,23 @@ void ResamplePointsOf(const ResamplePassShared<T, W>& s, ResampleWorker<W>& w, s
     const unsigned char* linearInside = nullptr;
     const W* linearValue = nullptr;
     const int* linearStored = nullptr;
-    if (Kind == rkLinear2 && linearStaged) {
-        w.linearInside.resize(count);
-        w.linearAt.resize(count);
-        w.linearBase0.resize(count);
-        w.linearBase1.resize(count);
-        w.linearT0.resize(count);
-        w.linearT1.resize(count);
-        w.linearTaps.resize(4 * static_cast<std::size_t>(count));
-        w.linearValue.resize(count);
+    // Stages run a chunk of points at a time so that their buffers stay in the first-level cache.
+    constexpr int kLinearChunk = 256;
+    auto linearStage = [&](int from, int len) {
+        w.linearInside.resize(len);
+        w.linearAt.resize(len);
+        w.linearBase0.resize(len);
+        w.linearBase1.resize(len);
+        w.linearT0.resize(len);
+        w.linearT1.resize(len);
+        w.linearTaps.resize(4 * static_cast<std::size_t>(len));
+        w.linearValue.resize(len);
         unsigned char* inside = w.linearInside.data();
         std::int64_t* atOf = w.linearAt.data();
         double* t0Of = w.linearT0.data();
         double* t1Of = w.linearT1.data();
-        const double* xs = coords + static_cast<std::size_t>(perm[0]) * count;
-        const double* ys = coords + static_cast<std::size_t>(perm[1]) * count;
+        const double* xs = coords + static_cast<std::size_t>(perm[0]) * count + from;
+        const double* ys = coords + static_cast<std::size_t>(perm[1]) * count + from;
         const std::int64_t s0 = inSteps[0], s1 = inSteps[1];
         // The interior bounds as ints (bases lie within +-2^30, so the tests are unchanged).
         auto asInt = [](std::int64_t v) {
@@ -379,7 +381,7 @@ void ResamplePointsOf(const ResamplePassShared<T, W>& s, ResampleWorker<W>& w, s
         const __m128d limitHi = _mm_set1_pd(limit), limitLo = _mm_set1_pd(-limit);
         const __m128d one = _mm_set1_pd(1.0);
         int p = 0;
-        for (; p + 2 <= count; p += 2) {
+        for (; p + 2 <= len; p += 2) {
             __m128d x = _mm_loadu_pd(xs + p), y = _mm_loadu_pd(ys + p);
             const __m128d xOk = _mm_cmpord_pd(x, x), yOk = _mm_cmpord_pd(y, y);
             x = _mm_and_pd(x, xOk);
@@ -402,7 +404,7 @@ void ResamplePointsOf(const ResamplePassShared<T, W>& s, ResampleWorker<W>& w, s
                                                            (b1 >= lo1) & (b1 < hi1));
             }
         }
-        for (; p < count; ++p) {
+        for (; p < len; ++p) {
             double x = xs[p], y = ys[p];
             const int valid = (x == x) & (y == y);
             x = x == x ? x : 0.0;
@@ -418,10 +420,10 @@ void ResamplePointsOf(const ResamplePassShared<T, W>& s, ResampleWorker<W>& w, s
             b1Of[p] = b1;
             inside[p] = static_cast<unsigned char>(valid & (b0 >= lo0) & (b0 < hi0) & (b1 >= lo1) & (b1 < hi1));
         }
-        for (int p = 0; p < count; ++p) atOf[p] = inside[p] ? b0Of[p] * s0 + b1Of[p] * s1 : 0;
+        for (int p = 0; p < len; ++p) atOf[p] = inside[p] ? b0Of[p] * s0 + b1Of[p] * s1 : 0;
         W* tapsOf = w.linearTaps.data();
         const std::int64_t q0 = taps[0], q1 = taps[1], q2 = taps[2], q3 = taps[3];
-        for (int p = 0; p < count; ++p) {
+        for (int p = 0; p < len; ++p) {
             const T* at = in + atOf[p];
             W* g = tapsOf + 4 * static_cast<std::size_t>(p);
             if (inside[p]) {
@@ -434,7 +436,7 @@ void ResamplePointsOf(const ResamplePassShared<T, W>& s, ResampleWorker<W>& w, s
             }
         }
         W* valueOf = w.linearValue.data();
-        for (int p = 0; p < count; ++p) {
+        for (int p = 0; p < len; ++p) {
             const W* g = tapsOf + 4 * static_cast<std::size_t>(p);
             const double t0 = t0Of[p], u0 = 1.0 - t0, t1 = t1Of[p], u1 = 1.0 - t1;
             const W r0 = LinearCombine<W>(u0, t0, g[0], g[1]);
@@ -444,31 +446,37 @@ void ResamplePointsOf(const ResamplePassShared<T, W>& s, ResampleWorker<W>& w, s
         if constexpr (kResampleSmallUnsigned<T, W>) {
             // SaturateRound of a finite value in [0, max]: clamp, then add a half and
             // truncate. The points outside are stored by the loop below.
-            w.linearStored.resize(count);
+            w.linearStored.resize(len);
             int* storedOf = w.linearStored.data();
             const __m128d top = _mm_set1_pd(static_cast<double>(std::numeric_limits<T>::max()));
             const __m128d half = _mm_set1_pd(0.5), zero = _mm_setzero_pd();
             int p = 0;
-            for (; p + 4 <= count; p += 4) {
+            for (; p + 4 <= len; p += 4) {
                 const __m128 v = _mm_loadu_ps(valueOf + p);
                 const __m128d lo = _mm_min_pd(_mm_max_pd(_mm_cvtps_pd(v), zero), top);
                 const __m128d hi = _mm_min_pd(_mm_max_pd(_mm_cvtps_pd(_mm_movehl_ps(v, v)), zero), top);
                 const __m128i a = _mm_cvttpd_epi32(_mm_add_pd(lo, half)), b = _mm_cvttpd_epi32(_mm_add_pd(hi, half));
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(storedOf + p), _mm_unpacklo_epi64(a, b));
             }
-            for (; p < count; ++p)
+            for (; p < len; ++p)
                 storedOf[p] = inside[p] ? static_cast<int>(ResampleStoreValue<T, W>(valueOf[p])) : 0;
             linearStored = storedOf;
         }
         linearInside = inside;
         linearValue = valueOf;
-    }
+    };
+    int chunkBegin = 0, chunkEnd = 0;
     for (int p = 0; p < count; ++p) {
-        if (Kind == rkLinear2 && linearStaged && linearInside[p]) {
+        if (Kind == rkLinear2 && linearStaged && p == chunkEnd) {
+            chunkBegin = p;
+            chunkEnd = std::min(count, p + kLinearChunk);
+            linearStage(chunkBegin, chunkEnd - chunkBegin);
+        }
+        if (Kind == rkLinear2 && linearStaged && linearInside[p - chunkBegin]) {
             if constexpr (kResampleSmallUnsigned<T, W>)
-                out[e + outSub[0]] = static_cast<T>(linearStored[p]);
+                out[e + outSub[0]] = static_cast<T>(linearStored[p - chunkBegin]);
             else
-                out[e + outSub[0]] = ResampleStoreValue<T, W>(linearValue[p]);
+                out[e + outSub[0]] = ResampleStoreValue<T, W>(linearValue[p - chunkBegin]);
             e = ResampleNextPoint(outStepsP, outSizesP, sub, e, k);
             continue;
         }
