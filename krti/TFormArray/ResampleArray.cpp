@@ -2,6 +2,9 @@
 #include "TFormArray/ResampleArray.h"
 
 #include <algorithm>
+#include <climits>
+#include <emmintrin.h>
+#include <limits>
 #include <cmath>
 #include <mutex>
 #include <numeric>
@@ -221,6 +224,14 @@ struct ResampleWorker {
     std::vector<std::int64_t> scratch;
     std::vector<std::unique_ptr<Resample1d<W, double>>> kernelCopies;
     std::vector<Resample1d<W, double>*> kernels;
+    // The linear two-dimensional path of one sub-element, per point of a tile: whether the
+    // point lies inside, its first tap's offset, its fractions, its four taps, its result.
+    std::vector<unsigned char> linearInside;
+    std::vector<std::int64_t> linearAt;
+    std::vector<int> linearBase0, linearBase1;
+    std::vector<double> linearT0, linearT1;
+    std::vector<W> linearTaps, linearValue;
+    std::vector<int> linearStored;
 
     template <class T>
     void Init(const ResamplePassShared<T, W>& s, bool ownKernels) {
@@ -239,6 +250,12 @@ struct ResampleWorker {
         }
     }
 };
+
+// Pixel types whose staged linear results are stored two values at a time: unsigned
+// 8- and 16-bit with a float work type.
+template <class T, class W>
+constexpr bool kResampleSmallUnsigned =
+    (std::is_same_v<T, unsigned char> || std::is_same_v<T, unsigned short>) && std::is_same_v<W, float>;
 
 // Kernel plans with a fast path: two transform dimensions that share one of the three
 // named kernels. Its reductions are the kernels' own arithmetic, inline.
@@ -325,7 +342,144 @@ void ResamplePointsOf(const ResamplePassShared<T, W>& s, ResampleWorker<W>& w, s
     if (!kLocal) outSizes64.assign(s.outSizes.begin(), s.outSizes.end());
     const std::int64_t* outStepsP = kLocal ? outStepsL : s.outSteps.data();
     const std::int64_t* outSizesP = kLocal ? outSizesL : outSizes64.data();
+    // The linear path of one sub-element in stages over the tile: positions (two points
+    // at a time), taps, values, stored values (two or four at a time). Each point's
+    // arithmetic is the one of the loop below, operation for operation, so the bits are
+    // the same; points outside the interior (and NaN points) take that loop.
+    const bool linearStaged = Kind == rkLinear2 && subs == 1;
+    const unsigned char* linearInside = nullptr;
+    const W* linearValue = nullptr;
+    const int* linearStored = nullptr;
+    // Stages run a chunk of points at a time so that their buffers stay in the first-level cache.
+    constexpr int kLinearChunk = 256;
+    auto linearStage = [&](int from, int len) {
+        w.linearInside.resize(len);
+        w.linearAt.resize(len);
+        w.linearBase0.resize(len);
+        w.linearBase1.resize(len);
+        w.linearT0.resize(len);
+        w.linearT1.resize(len);
+        w.linearTaps.resize(4 * static_cast<std::size_t>(len));
+        w.linearValue.resize(len);
+        unsigned char* inside = w.linearInside.data();
+        std::int64_t* atOf = w.linearAt.data();
+        double* t0Of = w.linearT0.data();
+        double* t1Of = w.linearT1.data();
+        const double* xs = coords + static_cast<std::size_t>(perm[0]) * count + from;
+        const double* ys = coords + static_cast<std::size_t>(perm[1]) * count + from;
+        const std::int64_t s0 = inSteps[0], s1 = inSteps[1];
+        // The interior bounds as ints (bases lie within +-2^30, so the tests are unchanged).
+        auto asInt = [](std::int64_t v) {
+            return static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(v, INT_MIN), INT_MAX));
+        };
+        const int lo0 = asInt(lo[0]), hi0 = asInt(hi[0]), lo1 = asInt(lo[1]), hi1 = asInt(hi[1]);
+        int* b0Of = w.linearBase0.data();
+        int* b1Of = w.linearBase1.data();
+        const double limit = kResampleCoordinateLimit;
+        // Two points at a time: NaN to 0 (and remembered), the clamp, ResampleFloor and the
+        // fraction, each the scalar operation of the loop below.
+        const __m128d limitHi = _mm_set1_pd(limit), limitLo = _mm_set1_pd(-limit);
+        const __m128d one = _mm_set1_pd(1.0);
+        int p = 0;
+        for (; p + 2 <= len; p += 2) {
+            __m128d x = _mm_loadu_pd(xs + p), y = _mm_loadu_pd(ys + p);
+            const __m128d xOk = _mm_cmpord_pd(x, x), yOk = _mm_cmpord_pd(y, y);
+            x = _mm_and_pd(x, xOk);
+            y = _mm_and_pd(y, yOk);
+            x = _mm_max_pd(_mm_min_pd(x, limitHi), limitLo);
+            y = _mm_max_pd(_mm_min_pd(y, limitHi), limitLo);
+            __m128d fx = _mm_cvtepi32_pd(_mm_cvttpd_epi32(x)), fy = _mm_cvtepi32_pd(_mm_cvttpd_epi32(y));
+            fx = _mm_sub_pd(fx, _mm_and_pd(_mm_cmpgt_pd(fx, x), one));
+            fy = _mm_sub_pd(fy, _mm_and_pd(_mm_cmpgt_pd(fy, y), one));
+            _mm_storeu_pd(t0Of + p, _mm_sub_pd(x, fx));
+            _mm_storeu_pd(t1Of + p, _mm_sub_pd(y, fy));
+            const __m128i bx = _mm_cvttpd_epi32(fx), by = _mm_cvttpd_epi32(fy);
+            const int validMask = _mm_movemask_pd(_mm_and_pd(xOk, yOk));
+            for (int j = 0; j < 2; ++j) {
+                const int b0 = _mm_cvtsi128_si32(j == 0 ? bx : _mm_srli_si128(bx, 4));
+                const int b1 = _mm_cvtsi128_si32(j == 0 ? by : _mm_srli_si128(by, 4));
+                b0Of[p + j] = b0;
+                b1Of[p + j] = b1;
+                inside[p + j] = static_cast<unsigned char>(((validMask >> j) & 1) & (b0 >= lo0) & (b0 < hi0) &
+                                                           (b1 >= lo1) & (b1 < hi1));
+            }
+        }
+        for (; p < len; ++p) {
+            double x = xs[p], y = ys[p];
+            const int valid = (x == x) & (y == y);
+            x = x == x ? x : 0.0;
+            y = y == y ? y : 0.0;
+            x = x > limit ? limit : x;
+            x = x < -limit ? -limit : x;
+            y = y > limit ? limit : y;
+            y = y < -limit ? -limit : y;
+            const int b0 = ResampleFloor(x), b1 = ResampleFloor(y);
+            t0Of[p] = x - b0;
+            t1Of[p] = y - b1;
+            b0Of[p] = b0;
+            b1Of[p] = b1;
+            inside[p] = static_cast<unsigned char>(valid & (b0 >= lo0) & (b0 < hi0) & (b1 >= lo1) & (b1 < hi1));
+        }
+        for (int p = 0; p < len; ++p) atOf[p] = inside[p] ? b0Of[p] * s0 + b1Of[p] * s1 : 0;
+        W* tapsOf = w.linearTaps.data();
+        const std::int64_t q0 = taps[0], q1 = taps[1], q2 = taps[2], q3 = taps[3];
+        for (int p = 0; p < len; ++p) {
+            const T* at = in + atOf[p];
+            W* g = tapsOf + 4 * static_cast<std::size_t>(p);
+            if (inside[p]) {
+                g[0] = static_cast<W>(at[q0]);
+                g[1] = static_cast<W>(at[q1]);
+                g[2] = static_cast<W>(at[q2]);
+                g[3] = static_cast<W>(at[q3]);
+            } else {
+                g[0] = g[1] = g[2] = g[3] = W(0);
+            }
+        }
+        W* valueOf = w.linearValue.data();
+        for (int p = 0; p < len; ++p) {
+            const W* g = tapsOf + 4 * static_cast<std::size_t>(p);
+            const double t0 = t0Of[p], u0 = 1.0 - t0, t1 = t1Of[p], u1 = 1.0 - t1;
+            const W r0 = LinearCombine<W>(u0, t0, g[0], g[1]);
+            const W r1 = LinearCombine<W>(u0, t0, g[2], g[3]);
+            valueOf[p] = LinearCombine<W>(u1, t1, r0, r1);
+        }
+        if constexpr (kResampleSmallUnsigned<T, W>) {
+            // SaturateRound of a finite value in [0, max]: clamp, then add a half and
+            // truncate. The points outside are stored by the loop below.
+            w.linearStored.resize(len);
+            int* storedOf = w.linearStored.data();
+            const __m128d top = _mm_set1_pd(static_cast<double>(std::numeric_limits<T>::max()));
+            const __m128d half = _mm_set1_pd(0.5), zero = _mm_setzero_pd();
+            int p = 0;
+            for (; p + 4 <= len; p += 4) {
+                const __m128 v = _mm_loadu_ps(valueOf + p);
+                const __m128d lo = _mm_min_pd(_mm_max_pd(_mm_cvtps_pd(v), zero), top);
+                const __m128d hi = _mm_min_pd(_mm_max_pd(_mm_cvtps_pd(_mm_movehl_ps(v, v)), zero), top);
+                const __m128i a = _mm_cvttpd_epi32(_mm_add_pd(lo, half)), b = _mm_cvttpd_epi32(_mm_add_pd(hi, half));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(storedOf + p), _mm_unpacklo_epi64(a, b));
+            }
+            for (; p < len; ++p)
+                storedOf[p] = inside[p] ? static_cast<int>(ResampleStoreValue<T, W>(valueOf[p])) : 0;
+            linearStored = storedOf;
+        }
+        linearInside = inside;
+        linearValue = valueOf;
+    };
+    int chunkBegin = 0, chunkEnd = 0;
     for (int p = 0; p < count; ++p) {
+        if (Kind == rkLinear2 && linearStaged && p == chunkEnd) {
+            chunkBegin = p;
+            chunkEnd = std::min(count, p + kLinearChunk);
+            linearStage(chunkBegin, chunkEnd - chunkBegin);
+        }
+        if (Kind == rkLinear2 && linearStaged && linearInside[p - chunkBegin]) {
+            if constexpr (kResampleSmallUnsigned<T, W>)
+                out[e + outSub[0]] = static_cast<T>(linearStored[p - chunkBegin]);
+            else
+                out[e + outSub[0]] = ResampleStoreValue<T, W>(linearValue[p - chunkBegin]);
+            e = ResampleNextPoint(outStepsP, outSizesP, sub, e, k);
+            continue;
+        }
         bool nan = false, interior = true;
         for (int i = 0; i < k; ++i) {
             double x = coords[static_cast<std::size_t>(perm[i]) * count + p];

@@ -16,8 +16,19 @@
 
 #include "Common/TForm/TForm.h"
 
+// One member of a chain of two-dimensional boxes and affine maps: its coefficients as
+// the member's own ApplyMatrix reads them (box: scales, shifts; affine: x row, y row),
+// applied as out = in * scale + shift or out = (x * m0 + y * m1) + m2.
+struct CompositePlanarStep {
+    bool box;
+    double m[6];
+};
+
 class CCompositeTForm : public CTForm {
 public:
+    // The members of Forward (Inverse: inverse true) in the order they are applied, when
+    // every one is a two-dimensional box or affine map; false otherwise.
+    bool GetPlanarSteps(bool inverse, std::vector<CompositePlanarStep>& steps) const;
     CCompositeTForm(int count, bool flipped);
     void SetMember(const AutoPtr<CTForm>& member, int i);
     int MemberCount() const { return static_cast<int>(members.size()); }
@@ -36,6 +47,12 @@ public:
 
 private:
     void ApplyChain(bool forwardChain, const double* source, double* destination, int count) const;
+    // A chain of two-dimensional boxes and affine maps in one pass over the points, with
+    // each member's own arithmetic; false (nothing done) for any other chain.
+    bool ApplyPlanarChain(const std::vector<const CTForm*>& order, bool forwardChain, const double* source,
+                          double* destination, int count) const;
+    bool PlanarStepsOf(const std::vector<const CTForm*>& order, bool forwardChain,
+                       std::vector<CompositePlanarStep>& steps) const;
     void UpdateCounts();
 
     std::vector<AutoPtr<CTForm>> members;

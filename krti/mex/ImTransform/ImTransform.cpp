@@ -1,11 +1,14 @@
 // The per-type driver of ImTransformMex.
 #include "mex/ImTransform/ImTransform.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <emmintrin.h>
 #include <type_traits>
 #include <vector>
 
 #include "CheckInput/CheckInput.h"
+#include "Common/TForm/CompositeTForm.h"
 #include "Exception.h"
 #include "MexArrays.h"
 #include "TFormArray/ParseResampler.h"
@@ -18,15 +21,25 @@ namespace {
 const char* kImTransformKernelNames[5] = {"nearest", "linear", "bilinear", "cubic", "bicubic"};
 const int kImTransformKernelIds[5] = {1, 2, 2, 4, 4};
 
-// The output pixels, column after column, mapped through the transform's inverse.
+// The output pixels, column after column, mapped through the transform's inverse. A
+// chain of two-dimensional boxes and affine maps is mapped here, a run of one column at
+// a time: until the first affine member the column's x is one value per run, computed
+// once; every point sees the chain's own operations in their own order.
 class ImTransformGrid : public CCoordinateSource {
 public:
     ImTransformGrid(const CTForm& tform, int rows, int cols, bool concurrent)
-        : tform(tform), rows(rows), cols(cols), concurrent(concurrent) {}
+        : tform(tform), rows(rows), cols(cols), concurrent(concurrent) {
+        const CCompositeTForm* chain = dynamic_cast<const CCompositeTForm*>(&tform);
+        planar = chain != nullptr && chain->GetPlanarSteps(true, steps);
+    }
     int GetCoordinateCount() const override { return 2; }
     std::int64_t GetPointCount() const override { return static_cast<std::int64_t>(rows) * cols; }
     bool IsConcurrent() const override { return concurrent; }
     void Map(std::int64_t begin, int count, double* destination) const override {
+        if (planar) {
+            MapPlanar(begin, count, destination);
+            return;
+        }
         thread_local std::vector<double> points;
         points.resize(2 * static_cast<std::size_t>(count));
         std::int64_t row = begin % rows, col = begin / rows;
@@ -42,6 +55,77 @@ public:
     }
 
 private:
+    // out = in * f + o over n values, two at a time (the scalar operations, unfused).
+    static void GridScaleShift(const double* in, double* out, int n, double f, double o) {
+        const __m128d vf = _mm_set1_pd(f), vo = _mm_set1_pd(o);
+        int p = 0;
+        for (; p + 2 <= n; p += 2) _mm_storeu_pd(out + p, _mm_add_pd(_mm_mul_pd(_mm_loadu_pd(in + p), vf), vo));
+        for (; p < n; ++p) out[p] = in[p] * f + o;
+    }
+    // out = (u + y * a) + s over n values, u one value.
+    static void GridAffineOfY(double u, const double* y, double* out, int n, double a, double sft) {
+        const __m128d vu = _mm_set1_pd(u), va = _mm_set1_pd(a), vs = _mm_set1_pd(sft);
+        int p = 0;
+        for (; p + 2 <= n; p += 2)
+            _mm_storeu_pd(out + p, _mm_add_pd(_mm_add_pd(vu, _mm_mul_pd(_mm_loadu_pd(y + p), va)), vs));
+        for (; p < n; ++p) out[p] = (u + y[p] * a) + sft;
+    }
+    // out = (x * a0 + y * a1) + s over n values.
+    static void GridAffine(const double* x, const double* y, double* out, int n, double a0, double a1, double sft) {
+        const __m128d v0 = _mm_set1_pd(a0), v1 = _mm_set1_pd(a1), vs = _mm_set1_pd(sft);
+        int p = 0;
+        for (; p + 2 <= n; p += 2)
+            _mm_storeu_pd(out + p, _mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_loadu_pd(x + p), v0),
+                                                         _mm_mul_pd(_mm_loadu_pd(y + p), v1)),
+                                              vs));
+        for (; p < n; ++p) out[p] = (x[p] * a0 + y[p] * a1) + sft;
+    }
+
+    void MapPlanar(std::int64_t begin, int count, double* destination) const {
+        constexpr int kChunk = 256;
+        double bufA[2 * kChunk], bufB[2 * kChunk], ys[kChunk];
+        const std::size_t last = steps.size() - 1;
+        std::int64_t row = begin % rows, col = begin / rows;
+        int done = 0;
+        while (done < count) {
+            const int len = static_cast<int>(std::min<std::int64_t>({rows - row, count - done, kChunk}));
+            for (int p = 0; p < len; ++p) ys[p] = static_cast<double>(row + 1 + p);
+            double cx = static_cast<double>(col + 1);  // x while it is one value for the run
+            const double* x = nullptr;
+            const double* y = ys;
+            for (std::size_t k = 0; k <= last; ++k) {
+                double* ox = k == last ? destination + done : (k % 2 == 0 ? bufA : bufB);
+                double* oy = k == last ? destination + count + done : ox + kChunk;
+                const double* m = steps[k].m;
+                if (steps[k].box) {
+                    if (x == nullptr) {
+                        cx = cx * m[0] + m[2];
+                        if (k == last) std::fill(ox, ox + len, cx);
+                    } else {
+                        GridScaleShift(x, ox, len, m[0], m[2]);
+                    }
+                    GridScaleShift(y, oy, len, m[1], m[3]);
+                } else if (x == nullptr) {
+                    GridAffineOfY(cx * m[0], y, ox, len, m[1], m[2]);
+                    GridAffineOfY(cx * m[3], y, oy, len, m[4], m[5]);
+                } else {
+                    GridAffine(x, y, ox, len, m[0], m[1], m[2]);
+                    GridAffine(x, y, oy, len, m[3], m[4], m[5]);
+                }
+                if (x != nullptr || !steps[k].box || k == last) x = ox;
+                y = oy;
+            }
+            done += len;
+            row += len;
+            if (row == rows) {
+                row = 0;
+                ++col;
+            }
+        }
+    }
+
+    std::vector<CompositePlanarStep> steps;
+    bool planar = false;
     const CTForm& tform;
     int rows, cols;
     bool concurrent;

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -229,4 +230,45 @@ TEST(ResampleArray, TwoDimensionalKernelsByHand) {
         const double bottom = f(r0, c0 + 1) * (1 - tr) + f(r0 + 1, c0 + 1) * tr;
         EXPECT_EQ(linear[p], top * (1 - tc) + bottom * tc) << p;
     }
+}
+
+namespace {
+
+// Each plane of a three-plane linear pass against the same plane resampled alone: the
+// one-plane pass takes its staged path, the three-plane pass the per-point one.
+template <class T>
+void ResampleLinearPlanesAgree(double fill) {
+    const int m = 9, n = 8;
+    std::vector<T> v(m * n * 3);
+    for (std::size_t i = 0; i < v.size(); ++i) v[i] = static_cast<T>((i * 53 + i / 5) % 241) + T(i % 3) / T(4);
+    const ArrayNT<T> three = PassArray<T>({m, n, 3}, v);
+    std::vector<std::vector<double>> points = {{std::nan(""), 3}, {4, std::nan("")}, {1e12, 2}, {3, -1e12},
+                                               {1, 1},           {9, 8},           {0.5, 8.5}, {9.5, 0.25}};
+    unsigned seed = 7;
+    for (int p = 0; p < 600; ++p) {
+        double c[2];
+        for (double& x : c) {
+            seed = seed * 1103515245u + 12345u;
+            x = static_cast<double>(seed >> 9) / 8388608.0 * 12.0 - 1.5;
+        }
+        points.push_back({c[0], c[1]});
+    }
+    for (int pad : {0, 1, 2, 3, 4}) {
+        const std::vector<T> all = PassRun<T, float>(three, {2, 2}, pad, points, PassFill(fill));
+        for (int plane = 0; plane < 3; ++plane) {
+            const ArrayNT<T> one = PassArray<T>(
+                {m, n}, std::vector<T>(v.begin() + plane * m * n, v.begin() + (plane + 1) * m * n));
+            const std::vector<T> alone = PassRun<T, float>(one, {2, 2}, pad, points, PassFill(fill));
+            ASSERT_EQ(alone.size(), points.size());
+            EXPECT_EQ(0, std::memcmp(alone.data(), all.data() + plane * points.size(), sizeof(T) * alone.size()))
+                << pad << " " << plane;
+        }
+    }
+}
+
+}  // namespace
+
+TEST(ResampleArray, LinearOnePlaneMatchesPlanesBitForBit) {
+    ResampleLinearPlanesAgree<float>(std::nan(""));
+    ResampleLinearPlanesAgree<unsigned char>(7);
 }

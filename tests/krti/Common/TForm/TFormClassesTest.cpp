@@ -3,6 +3,8 @@
 // vocabulary with IsCustomResampler.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -99,6 +101,48 @@ TEST(TFormClasses, CompositeChainsAndInverses) {
             EXPECT_EQ(got, flipped ? back : want) << n << flipped;
             EXPECT_TRUE(dynamic_cast<CCompositeTForm*>(inverse.Get())->IsFlipped() == flipped);
         }
+    }
+}
+
+TEST(TFormClasses, PlanarChainMatchesMembersBitForBit) {
+    // Box, rotation-like affine, box over more points than one pass chunk, with NaN,
+    // infinite and huge coordinates: the chain gives the bits of its members one by one.
+    const double T[9] = {0.8660254037844387, -0.5, 12.345, 0.5, 0.8660254037844387, -6.789, 0, 0, 1};
+    CAffineTForm* affine = new CAffineTForm();
+    AutoPtr<CTForm> rotation = HoldTForm(affine);
+    affine->SetMatrix(T, 3, 3);
+    std::vector<AutoPtr<CTForm>> members = {Box(1.0 / 3, 0.7, 0.1, -2.5), rotation, Box(1.5, 1.0 / 7, -0.3, 4.0)};
+    CCompositeTForm c(3, false);
+    for (int i = 0; i < 3; ++i) c.SetMember(members[i], i);
+    const int n = 700;
+    std::vector<double> x(2 * n);
+    unsigned seed = 12345;
+    for (double& v : x) {
+        seed = seed * 1103515245u + 12345u;
+        v = (static_cast<double>(seed >> 8) / 65536.0 - 128.0) * 3.1;
+    }
+    x[5] = std::nan("");
+    x[n + 9] = std::nan("");
+    x[300] = 1e300;
+    x[n + 301] = -HUGE_VAL;
+    for (bool forward : {true, false}) {
+        std::vector<double> want = x;
+        for (int k = 0; k < 3; ++k) {
+            const int i = forward ? 2 - k : k;
+            std::vector<double> next(2 * n);
+            if (forward)
+                members[i]->Forward(want.data(), next.data(), n);
+            else
+                members[i]->Inverse(want.data(), next.data(), n);
+            want = next;
+        }
+        std::vector<double> got(2 * n);
+        if (forward)
+            c.Forward(x.data(), got.data(), n);
+        else
+            c.Inverse(x.data(), got.data(), n);
+        EXPECT_EQ(0, std::memcmp(got.data(), want.data(), sizeof(double) * got.size())) << forward;
+        EXPECT_TRUE(std::isnan(got[5]) && std::isnan(got[n + 5]));
     }
 }
 
