@@ -167,13 +167,24 @@ void CMaxFlowGraph::AugmentPath(Arc* middle) {
     flow += b;
 }
 
-void CMaxFlowGraph::AdoptSourceOrphan(Node* i) {
+void CMaxFlowGraph::AdoptSourceOrphan(Node* i) { AdoptOrphan(i, false); }
+
+void CMaxFlowGraph::AdoptSinkOrphan(Node* i) { AdoptOrphan(i, true); }
+
+// A new parent for the orphan i of the sink tree (sink) or the source tree: the
+// neighbour of that tree, reached by an arc with residual capacity towards i's side
+// (the arc itself into the sink tree, its sister out of the source tree), whose origin
+// is a terminal at the smallest distance; without one, i leaves the tree, its tree
+// neighbours become active and its children orphans.
+void CMaxFlowGraph::AdoptOrphan(Node* i, bool sink) {
+    auto open = [sink](const Arc* a0) { return (sink ? a0->residual : a0->sister->residual) != 0.0; };
+    auto inTree = [sink](const Node* j) { return (j->isSink != 0) == sink; };
     Arc* best = nullptr;
     int bestDistance = kMaxFlowInfiniteDistance;
     for (Arc* a0 = i->first; a0 != nullptr; a0 = a0->next) {
-        if (a0->sister->residual == 0.0) continue;
+        if (!open(a0)) continue;
         Node* j = a0->head;
-        if (j->isSink != 0 || j->parent == nullptr) continue;
+        if (!inTree(j) || j->parent == nullptr) continue;
         // Distance of j's origin; infinite when the origin is an orphan.
         int d = 0;
         for (;;) {
@@ -215,61 +226,8 @@ void CMaxFlowGraph::AdoptSourceOrphan(Node* i) {
     for (Arc* a0 = i->first; a0 != nullptr; a0 = a0->next) {
         Node* j = a0->head;
         Arc* a = j->parent;
-        if (j->isSink != 0 || a == nullptr) continue;
-        if (a0->sister->residual != 0.0) ActivateNode(j);
-        if (a != MaxFlowTerminal() && a != MaxFlowOrphanMark() && a->head == i) OrphanRear(j);
-    }
-}
-
-void CMaxFlowGraph::AdoptSinkOrphan(Node* i) {
-    Arc* best = nullptr;
-    int bestDistance = kMaxFlowInfiniteDistance;
-    for (Arc* a0 = i->first; a0 != nullptr; a0 = a0->next) {
-        if (a0->residual == 0.0) continue;
-        Node* j = a0->head;
-        if (j->isSink == 0 || j->parent == nullptr) continue;
-        int d = 0;
-        for (;;) {
-            if (j->timestamp == time) {
-                d += j->distance;
-                break;
-            }
-            Arc* a = j->parent;
-            ++d;
-            if (a == MaxFlowTerminal()) {
-                j->timestamp = time;
-                j->distance = 1;
-                break;
-            }
-            if (a == MaxFlowOrphanMark()) {
-                d = kMaxFlowInfiniteDistance;
-                break;
-            }
-            j = a->head;
-        }
-        if (d < kMaxFlowInfiniteDistance) {
-            if (d < bestDistance) {
-                best = a0;
-                bestDistance = d;
-            }
-            for (j = a0->head; j->timestamp != time; j = j->parent->head) {
-                j->timestamp = time;
-                j->distance = d--;
-            }
-        }
-    }
-    i->parent = best;
-    if (best != nullptr) {
-        i->timestamp = time;
-        i->distance = bestDistance + 1;
-        return;
-    }
-    i->timestamp = 0;
-    for (Arc* a0 = i->first; a0 != nullptr; a0 = a0->next) {
-        Node* j = a0->head;
-        Arc* a = j->parent;
-        if (j->isSink == 0 || a == nullptr) continue;
-        if (a0->residual != 0.0) ActivateNode(j);
+        if (!inTree(j) || a == nullptr) continue;
+        if (open(a0)) ActivateNode(j);
         if (a != MaxFlowTerminal() && a != MaxFlowOrphanMark() && a->head == i) OrphanRear(j);
     }
 }

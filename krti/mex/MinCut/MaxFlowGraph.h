@@ -64,6 +64,7 @@ private:
     void AugmentPath(Arc* middle);
     void AdoptSourceOrphan(Node* i);
     void AdoptSinkOrphan(Node* i);
+    void AdoptOrphan(Node* i, bool sink);
     void OrphanFront(Node* i);
     void OrphanRear(Node* i);
 
