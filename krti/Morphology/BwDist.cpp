@@ -265,3 +265,43 @@ void BwDistChamferN(const ArrayNT<unsigned char>& src, ArrayNT<float>& dst, int 
     }
     dst.CopyRoi(out);
 }
+
+void BwDistMap(const ArrayNT<unsigned char>& bw, ArrayNT<float>& dst, int metric, bool toClear) {
+    const long long n = bw.GetNumEl();
+    if (bw.GetDimsNum() <= 2) {
+        // The plane transforms measure from zero pixels.
+        Array2dT<unsigned char> sources;
+        if (toClear) {
+            sources = bw;
+        } else {
+            ArrayNT<unsigned char> complement(bw.GetDims());
+            const unsigned char* s = bw.GetData();
+            unsigned char* c = complement.GetData();
+            for (long long i = 0; i < n; ++i) c[i] = s[i] == 0 ? 255 : 0;
+            sources = complement;
+        }
+        Array2dT<float> plane;
+        plane = dst;
+        if (metric == dmEuclidean)
+            BwDistEuclidean2d(sources, plane);
+        else if (metric == dmFastMarching)
+            BwDistFastMarching2d(sources, plane, 0.05f);
+        else
+            BwDistChamfer2d(sources, plane, metric, 3);
+        return;
+    }
+    // The N-dimensional transforms measure from set elements.
+    ArrayNT<unsigned char> sources;
+    if (toClear) {
+        sources.Init(bw.GetDims());
+        const unsigned char* s = bw.GetData();
+        unsigned char* c = sources.GetData();
+        for (long long i = 0; i < n; ++i) c[i] = s[i] == 0 ? 1 : 0;
+    } else {
+        sources = bw;
+    }
+    if (metric == dmEuclidean)
+        BwDistEuclideanN(sources, dst);
+    else
+        BwDistChamferN(sources, dst, metric);
+}

@@ -41,4 +41,10 @@ void BwDistFastMarching2d(const Array2dT<unsigned char>& src, Array2dT<float>& d
 void BwDistEuclideanN(const ArrayNT<unsigned char>& src, ArrayNT<float>& dst);
 void BwDistChamferN(const ArrayNT<unsigned char>& src, ArrayNT<float>& dst, int metric);
 
+// BwDistMap (bw, dst, metric, toClear): the distance of every element of a 0/1 image
+// to the nearest set element (toClear false) or the nearest clear one (toClear true),
+// by the plane transforms above for a matrix (fast marching and the 5 x 5 chamfer
+// masks there) and by the N-dimensional ones otherwise; dst has bw's dimensions.
+void BwDistMap(const ArrayNT<unsigned char>& bw, ArrayNT<float>& dst, int metric, bool toClear);
+
 #endif  // KRT_MORPHOLOGY_BWDIST_H

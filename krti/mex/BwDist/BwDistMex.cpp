@@ -51,45 +51,15 @@ extern "C" void BwDistMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* pr
         int metric = 0;
         GetValue(metricArg, metric, 0);
         Require(static_cast<unsigned>(metric) <= 4u, "Unsupported norm type");
-        const bool logical = image->GetIppDataType() == ipp1u;
-        if (dims.GetSize() <= 2) {
-            const int M = dims[0], N = dims[1];
-            Array2dT<unsigned char> bw;
-            if (logical) {
-                GetArray2dT(image, bw);
-            } else {
-                bw.Init(Size2d<int>(M, N), C1);
-                ConvertMyArrayToBinary(image, bw, true);
-            }
-            Array2dT<float> result;
-            GetArray2dT(output, result);
-            // The platform measures from zero pixels: pass the complement.
-            Array2dT<unsigned char> complement(Size2d<int>(M, N), C1);
-            for (int y = 0; y < N; ++y) {
-                const unsigned char* s = bw.GetRowData(y);
-                unsigned char* c = complement.GetRowData(y);
-                for (int x = 0; x < M; ++x) c[x] = s[x] == 0 ? 255 : 0;
-            }
-            if (metric == dmEuclidean)
-                BwDistEuclidean2d(complement, result);
-            else if (metric == dmFastMarching)
-                BwDistFastMarching2d(complement, result, 0.05f);
-            else
-                BwDistChamfer2d(complement, result, metric, 3);
+        ArrayNT<unsigned char> bw;
+        if (image->GetIppDataType() == ipp1u) {
+            GetArrayNT(image, bw);
         } else {
-            ArrayNT<unsigned char> bw;
-            if (logical) {
-                GetArrayNT(image, bw);
-            } else {
-                bw.Init(dims);
-                ConvertMyArrayToBinary(image, bw, true);
-            }
-            ArrayNT<float> result;
-            GetArrayNT(output, result);
-            if (metric == dmEuclidean)
-                BwDistEuclideanN(bw, result);
-            else
-                BwDistChamferN(bw, result, metric);
+            bw.Init(dims);
+            ConvertMyArrayToBinary(image, bw, true);
         }
+        ArrayNT<float> result;
+        GetArrayNT(output, result);
+        BwDistMap(bw, result, metric, false);
     });
 }

@@ -70,31 +70,9 @@ extern "C" void BwUltErodeMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray
             bw.Init(dims);
             ConvertMyArrayToBinary(image, bw, true);
         }
+        // The distance of every object element to the background.
         ArrayNT<float> distance(dims);
-        if (d == 2) {
-            // The plane transforms measure from zero pixels: the object goes in as it is.
-            Array2dT<unsigned char> object;
-            object = bw;
-            Array2dT<float> plane;
-            plane = distance;
-            if (metric == dmEuclidean)
-                BwDistEuclidean2d(object, plane);
-            else if (metric == dmFastMarching)
-                BwDistFastMarching2d(object, plane, 0.05f);
-            else
-                BwDistChamfer2d(object, plane, metric, 3);
-        } else {
-            // The volume transforms measure from set elements: the background goes in.
-            ArrayNT<unsigned char> background(dims);
-            const long long n = bw.GetNumEl();
-            const unsigned char* s = bw.GetData();
-            unsigned char* b = background.GetData();
-            for (long long i = 0; i < n; ++i) b[i] = s[i] == 0 ? 1 : 0;
-            if (metric == dmEuclidean)
-                BwDistEuclideanN(background, distance);
-            else
-                BwDistChamferN(background, distance, metric);
-        }
+        BwDistMap(bw, distance, metric, true);
         ArrayNT<unsigned char> maxima;
         GetArrayNT(output, maxima);
         ImRegionalMax(distance, maxima, conn);
