@@ -116,6 +116,26 @@ void ConvertMyArrayToBinary(const AutoPtr<myArray>& source, ArrayNT<unsigned cha
     }
 }
 
+void GetBinaryImage(const AutoPtr<myArray>& image, ArrayNT<unsigned char>& bw) {
+    if (image->GetIppDataType() == ipp1u) {
+        GetArrayNT(image, bw);
+        return;
+    }
+    CVector2<int> dims;
+    GetMyDims(image, dims);
+    bw.Init(dims);
+    ConvertMyArrayToBinary(image, bw, true);
+}
+
+void GetBinaryImage(const AutoPtr<myArray>& image, Array2dT<unsigned char>& bw) {
+    if (image->GetIppDataType() == ipp1u) {
+        GetArray2dT(image, bw);
+        return;
+    }
+    bw.Init(Size2d<int>(image->GetM(), image->GetN()), C1);
+    ConvertMyArrayToBinary(image, bw, true);
+}
+
 namespace {
 
 // Into float or double: logical by its own rule; 64-bit integers by value only.

@@ -20,6 +20,8 @@
 //   into float and double: every class; the 64-bit integers by value only.
 //   ConvertMyArrayToBinary: 255 (1 with `unitMask`) where the element is not zero,
 //   for every class; NaN counts as not zero.
+//   GetBinaryImage: the 0/1 image a binary operation reads: a logical array viewed in
+//   place, any other class copied as 1 where the element is not zero (sized here).
 //
 // Back into ZORARU: ConvertToMyArray fills an existing ZORARU array, which must have
 // the source's shape (isSameShape; a float result of one row fits any array of as
@@ -33,6 +35,8 @@
 #include "MatLink.h"
 
 void ConvertMyArrayToBinary(const AutoPtr<myArray>& source, ArrayNT<unsigned char>& destination, bool unitMask);
+void GetBinaryImage(const AutoPtr<myArray>& image, ArrayNT<unsigned char>& bw);
+void GetBinaryImage(const AutoPtr<myArray>& image, Array2dT<unsigned char>& bw);
 
 void ConvertMyArray(const AutoPtr<myArray>& source, ArrayNT<float>& destination, bool scale);
 void ConvertMyArray(const AutoPtr<myArray>& source, ArrayNT<double>& destination, bool scale);

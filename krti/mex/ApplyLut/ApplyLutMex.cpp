@@ -52,12 +52,7 @@ extern "C" void ApplyLutMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
         AssignOutput(outputs, output, 0);
         if (static_cast<long long>(M) * N == 0) return;
         Array2dT<unsigned char> bw;
-        if (image->GetIppDataType() == ipp1u) {
-            GetArray2dT(image, bw);
-        } else {
-            bw.Init(Size2d<int>(M, N), C1);
-            ConvertMyArrayToBinary(image, bw, true);
-        }
+        GetBinaryImage(image, bw);
         switch (lut->GetIppDataType()) {
             case ipp1u:
             case ipp8u: ApplyLutT<unsigned char>(lut, output, bw); break;

@@ -53,12 +53,7 @@ extern "C" void BoundariesMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray
         GetValue(connArg, connectivity, 0);
         Require(connectivity == 4 || connectivity == 8, "Unsupported connectivity type, \nconnectivity must be 4 or 8");
         Array2dT<unsigned char> bw;
-        if (image->GetIppDataType() == ipp1u) {
-            GetArray2dT(image, bw);
-        } else {
-            bw.Init(Size2d<int>(M, N), C1);
-            if (static_cast<long long>(M) * N > 0) ConvertMyArrayToBinary(image, bw, true);
-        }
+        GetBinaryImage(image, bw);
         CDynamicPointerVector2<Array2dT<int>> list;
         if (nlhs <= 1) {
             FindBoundaries(bw, list, holes, connectivity, 1);

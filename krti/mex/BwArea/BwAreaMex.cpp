@@ -33,12 +33,7 @@ extern "C" void BwAreaMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* pr
         double area = 0;
         if (static_cast<long long>(M) * N > 0) {
             Array2dT<unsigned char> bw;
-            if (image->GetIppDataType() == ipp1u) {
-                GetArray2dT(image, bw);
-            } else {
-                bw.Init(Size2d<int>(M, N), C1);
-                ConvertMyArrayToBinary(image, bw, true);
-            }
+            GetBinaryImage(image, bw);
             area = BwArea(bw);
         }
         SetValue(output, area, 0);

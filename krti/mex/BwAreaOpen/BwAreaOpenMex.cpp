@@ -50,12 +50,7 @@ extern "C" void BwAreaOpenMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray
         CConnectivity conn;
         Mex2Conn(AutoPtr<myA>(args[2]), conn, dims.GetSize(), true);
         ArrayNT<unsigned char> bw;
-        if (image->GetIppDataType() == ipp1u) {
-            GetArrayNT(image, bw);
-        } else {
-            bw.Init(dims);
-            ConvertMyArrayToBinary(image, bw, true);
-        }
+        GetBinaryImage(image, bw);
         ArrayNT<unsigned char> dst;
         GetArrayNT(output, dst);
         BwAreaOpen(bw, dst, minArea, 1, conn);

@@ -39,12 +39,7 @@ extern "C" void BwEulerMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* p
         double euler = 0;
         if (static_cast<long long>(M) * N > 0) {
             Array2dT<unsigned char> bw;
-            if (image->GetIppDataType() == ipp1u) {
-                GetArray2dT(image, bw);
-            } else {
-                bw.Init(Size2d<int>(M, N), C1);
-                ConvertMyArrayToBinary(image, bw, false);
-            }
+            GetBinaryImage(image, bw);
             euler = BwEuler(bw, static_cast<int>(c));
         }
         SetValue(output, euler, 0);

@@ -38,12 +38,7 @@ extern "C" void BwHitMissMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray*
         AssignOutput(outputs, output, 0);
         if (image->GetNumberOfElements() == 0) return;
         ArrayNT<unsigned char> bw;
-        if (image->GetIppDataType() == ipp1u) {
-            GetArrayNT(image, bw);
-        } else {
-            bw.Init(dims);
-            ConvertMyArrayToBinary(image, bw, true);
-        }
+        GetBinaryImage(image, bw);
         CStrel hit, miss;
         Mex2Strel(args[1], dims.GetSize(), hit);
         Mex2Strel(args[2], dims.GetSize(), miss);

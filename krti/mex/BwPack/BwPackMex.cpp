@@ -74,12 +74,7 @@ extern "C" void BwPackMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* pr
             }
             const int M = bw->GetM(), N = bw->GetN();
             Array2dT<unsigned char> image;
-            if (bw->GetIppDataType() == ipp1u) {
-                GetArray2dT(bw, image);
-            } else {
-                image.Init(Size2d<int>(M, N), C1);
-                ConvertMyArrayToBinary(bw, image, true);
-            }
+            GetBinaryImage(bw, image);
             AutoPtr<myArray> output = CreateMyMatrix(Size2d<int>((M + 31) / 32, N), MyType(mtUint32), false);
             AssignOutput(outputs, output, 0);
             Array2dT<unsigned int> packed;

@@ -47,12 +47,7 @@ extern "C" void BwPerimMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* p
         CConnectivity conn;
         Mex2Conn(args[1], conn, d, false);
         ArrayNT<unsigned char> bw;
-        if (image->GetIppDataType() == ipp1u) {
-            GetArrayNT(image, bw);
-        } else {
-            bw.Init(dims);
-            ConvertMyArrayToBinary(image, bw, true);
-        }
+        GetBinaryImage(image, bw);
         ArrayNT<unsigned char> perimeter;
         GetArrayNT(output, perimeter);
         const int code = d == 2 ? Conn2dCode(conn) : 0;

@@ -68,12 +68,7 @@ extern "C" void BwSelectMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
         GetValue(connArg, connectivity, 0);
         Require(connectivity == 4 || connectivity == 8, "Unsupported connectivity type, \nconnectivity must be 4 or 8");
         Array2dT<unsigned char> bw;
-        if (image->GetIppDataType() == ipp1u) {
-            GetArray2dT(image, bw);
-        } else {
-            bw.Init(Size2d<int>(M, N), C1);
-            ConvertMyArrayToBinary(image, bw, true);
-        }
+        GetBinaryImage(image, bw);
         VectorNT<int> xs, ys;
         BwSelectSeeds(rows, xs);
         BwSelectSeeds(columns, ys);

@@ -93,12 +93,7 @@ void CheckHoughLinesArguments(MexArgs& args) {
 // the mask copy (non-zero is set).
 Array2dT<unsigned char> HoughBinaryImage(const AutoPtr<myArray>& image) {
     Array2dT<unsigned char> bytes;
-    if (image->GetIppDataType() == ipp1u) {
-        GetArray2dT(image, bytes);
-    } else {
-        bytes = Array2dT<unsigned char>(Size2d<int>(image->GetM(), image->GetN()), C1);
-        ConvertMyArrayToBinary(image, bytes, true);
-    }
+    GetBinaryImage(image, bytes);
     return bytes;
 }
 

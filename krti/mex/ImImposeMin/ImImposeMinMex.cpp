@@ -59,12 +59,7 @@ extern "C" void ImImposeMinMex(int nlhs, mxArray* plhs[], int nrhs, const mxArra
         GetMyDims(markerArg, markerDims);
         Exception::Verify(dims == markerDims, "Marker and Mask must have the same dimensions", __FILE__, __LINE__, 0);
         ArrayNT<unsigned char> marker;
-        if (markerArg->GetIppDataType() == ipp1u) {
-            GetArrayNT(markerArg, marker);
-        } else {
-            marker.Init(markerDims);
-            ConvertMyArrayToBinary(markerArg, marker, true);
-        }
+        GetBinaryImage(markerArg, marker);
         CConnectivity conn;
         Mex2Conn(AutoPtr<myA>(connArg), conn, dims.GetSize(), true);
         AutoPtr<myArray> output = CreateMyNdArray(dims, MyType(type), false);

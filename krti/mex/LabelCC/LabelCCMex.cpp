@@ -51,12 +51,7 @@ extern "C" void LabelCCMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* p
         CConnectivity conn;
         Mex2Conn(AutoPtr<myA>(connArg), conn, dims.GetSize(), true);
         ArrayNT<unsigned char> bw;
-        if (image->GetIppDataType() == ipp1u) {
-            GetArrayNT(image, bw);
-        } else {
-            bw.Init(dims);
-            ConvertMyArrayToBinary(image, bw, false);
-        }
+        GetBinaryImage(image, bw);
         ArrayNT<int> labels(dims);
         const int n = BwLabeln(bw, labels, conn);
         ArrayNT<double> out;
