@@ -11,6 +11,7 @@
 #include "NIPPI/NIppiSet.h"
 #include "TypesConversion/ConvertImage.h"
 #include "TypesConversion/ConvertMyArray.h"
+#include "TypesConversion/CreateMyNdArray.h"
 #include "TypesConversion/GetValue.h"
 
 const char* kWarpWords[9] = {"nearest", "linear", "bilinear", "cubic", "bicubic", "full", "same", "ROI", "PadVal"};
@@ -105,6 +106,50 @@ void WriteExtent(const AutoPtr<myArray>& extent, const Roi2d<double>& box) {
     p[1] = box.y;
     p[2] = box.x + W - 1.0;
     p[3] = box.y + H - 1.0;
+}
+
+namespace {
+const char* kMatrixWarpWindowWords[2] = {"full", "same"};
+const int kMatrixWarpWindowCodes[2] = {wmFull, wmSame};
+}  // namespace
+
+void ReadMatrixWarpArguments(MexArgs& args, WarpOptions& options, AutoPtr<myArray>& image,
+                             AutoPtr<myArray>& matrix) {
+    ReadWarpOptions(args, kMatrixWarpWindowWords, kMatrixWarpWindowCodes, 2, options);
+    ArgumentTable table(args.GetSize());
+    table.names[0] = "Image";
+    table.classes[0] = UINT8Types() | csLogical | csNumericArray;
+    table.attributes[0] = atNonEmpty | at3d | atReal;
+    table.names[1] = "Transformation Coefficients";
+    table.classes[1] = csNumericArray;
+    table.attributes[1] = atNonEmpty | at2d | atReal;
+    CheckArguments(args, table, 0);
+    image = AutoPtr<myArray>(args[0]);
+    matrix = AutoPtr<myArray>(args[1]);
+    args[0].Reset();
+    args[1].Reset();
+    CheckStringOption(kWarpWords, 9, args, 0, args.GetSize());
+}
+
+void MatrixWarpGeometry(const WarpOptions& options, const Roi2d<double>& box, const Size2d<int>& size,
+                        WarpGeometry& geometry) {
+    if (options.mode == wmFull) FullGeometry(box, geometry);
+    else if (options.mode == wmSame) geometry.size = size;
+    else RegionGeometry(options.roi, false, geometry);
+}
+
+AutoPtr<myArray> CreateMatrixWarpOutputs(CSafeVector<mxArray*>& outputs, int nlhs, const AutoPtr<myArray>& image,
+                                         const CVector2<int>& dims, const WarpGeometry& geometry, int channels,
+                                         const Roi2d<double>& box) {
+    AutoPtr<myArray> output =
+        CreateMyNdArray(OutputDims(dims, geometry.size, channels), MyType(image->GetIppDataType()), false);
+    AssignOutput(outputs, output, 0);
+    if (nlhs == 2) {
+        AutoPtr<myArray> extent = CreateMyMatrix(Size2d<int>(2, 2), MyType(mtDouble), false);
+        AssignOutput(outputs, extent, 1);
+        WriteExtent(extent, box);
+    }
+    return output;
 }
 
 void GetImageGeometry(const AutoPtr<myArray>& image, int& channels, Size2d<int>& size, CVector2<int>& dims) {

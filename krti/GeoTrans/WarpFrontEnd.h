@@ -67,6 +67,20 @@ void RegionGeometry(const AutoPtr<myA>& roi, bool roundSides, WarpGeometry& geom
 // a box that is not finite gives [-Inf Inf; -Inf Inf].
 void WriteExtent(const AutoPtr<myArray>& extent, const Roi2d<double>& box);
 
+// The affine and perspective warps read their inputs alike: the options (window words
+// "full" and "same"), the checks of "Image" and "Transformation Coefficients", then
+// the leftover words; both arrays are handed out and their slots cleared.
+void ReadMatrixWarpArguments(MexArgs& args, WarpOptions& options, AutoPtr<myArray>& image,
+                             AutoPtr<myArray>& matrix);
+// Their output frame: full from the warped bounds, same as the input, or the region.
+void MatrixWarpGeometry(const WarpOptions& options, const Roi2d<double>& box, const Size2d<int>& size,
+                        WarpGeometry& geometry);
+// Their outputs: the image of the frame's size in the image's class, and with two
+// outputs the extent of the warped bounds.
+AutoPtr<myArray> CreateMatrixWarpOutputs(CSafeVector<mxArray*>& outputs, int nlhs, const AutoPtr<myArray>& image,
+                                         const CVector2<int>& dims, const WarpGeometry& geometry, int channels,
+                                         const Roi2d<double>& box);
+
 // The image's channel count (third dimension of a three-dimensional array, else 1)
 // and its plane size (M, N / channels).
 void GetImageGeometry(const AutoPtr<myArray>& image, int& channels, Size2d<int>& size, CVector2<int>& dims);

@@ -21,20 +21,6 @@
 
 namespace {
 
-const char* kPerspectiveWindowWords[2] = {"full", "same"};
-const int kPerspectiveWindowCodes[2] = {wmFull, wmSame};
-
-void ReadImPerspectiveArguments(MexArgs& args) {
-    ArgumentTable table(args.GetSize());
-    table.names[0] = "Image";
-    table.classes[0] = UINT8Types() | csLogical | csNumericArray;
-    table.attributes[0] = atNonEmpty | at3d | atReal;
-    table.names[1] = "Transformation Coefficients";
-    table.classes[1] = csNumericArray;
-    table.attributes[1] = atNonEmpty | at2d | atReal;
-    CheckArguments(args, table, 0);
-}
-
 // From 1-based to 0-based positions: S(-1) C S(+1).
 void RebasePerspectiveCoeffs(double c[9]) {
     const double s2 = c[6] + c[7] + c[8];
@@ -68,13 +54,8 @@ extern "C" void ImPerspectiveMex(int nlhs, mxArray* plhs[], int nrhs, const mxAr
         MexArgs args(8);
         for (int i = 0; i < nrhs; ++i) args[i] = GetMyA(prhs[i]);
         WarpOptions options;
-        ReadWarpOptions(args, kPerspectiveWindowWords, kPerspectiveWindowCodes, 2, options);
-        ReadImPerspectiveArguments(args);
-        AutoPtr<myArray> image(args[0]);
-        AutoPtr<myArray> matrix(args[1]);
-        args[0].Reset();
-        args[1].Reset();
-        CheckStringOption(kWarpWords, 9, args, 0, args.GetSize());
+        AutoPtr<myArray> image, matrix;
+        ReadMatrixWarpArguments(args, options, image, matrix);
 
         int channels = 1;
         Size2d<int> size;
@@ -103,18 +84,8 @@ extern "C" void ImPerspectiveMex(int nlhs, mxArray* plhs[], int nrhs, const mxAr
         }
         const Roi2d<double> box = GetPerspectiveWarpBounds(size, c);
         WarpGeometry geometry;
-        if (options.mode == wmFull) FullGeometry(box, geometry);
-        else if (options.mode == wmSame) geometry.size = size;
-        else RegionGeometry(options.roi, false, geometry);
-
-        AutoPtr<myArray> output =
-            CreateMyNdArray(OutputDims(dims, geometry.size, channels), MyType(image->GetIppDataType()), false);
-        AssignOutput(outputs, output, 0);
-        if (nlhs == 2) {
-            AutoPtr<myArray> extent = CreateMyMatrix(Size2d<int>(2, 2), MyType(mtDouble), false);
-            AssignOutput(outputs, extent, 1);
-            WriteExtent(extent, box);
-        }
+        MatrixWarpGeometry(options, box, size, geometry);
+        const AutoPtr<myArray> output = CreateMatrixWarpOutputs(outputs, nlhs, image, dims, geometry, channels, box);
 
         RebasePerspectiveCoeffs(c);
         PerspectivePlanes warp(c, geometry.offset, options.interpolation);
