@@ -10,6 +10,7 @@
 #include "Exception.h"
 #include "Filters/EntropyFilter2.h"
 #include "Filters/NhoodBorder.h"
+#include "Filters/NhoodMask.h"
 #include "MatLink.h"
 #include "MexArrays.h"
 #include "TypesConversion/ConvertMyArray.h"
@@ -41,16 +42,7 @@ extern "C" void EntropyFilterMex(int nlhs, mxArray* plhs[], int nrhs, const mxAr
         AssignOutput(outputs, output, 0);
 
         Array2dT<unsigned char> mask;
-        if (nhood->GetNumberOfElements() == 0) {
-            mask = Array2dT<unsigned char>(Size2d<int>(9, 9), C1);
-            for (int y = 0; y < 9; ++y)
-                for (int x = 0; x < 9; ++x) mask.GetRowData(y)[x] = 1;
-        } else {
-            CVector2<int> md;
-            GetMyDims(nhood, md);
-            mask = Array2dT<unsigned char>(Size2d<int>(md[0], md[1]), C1);
-            ConvertMyArrayToBinary(nhood, mask, true);
-        }
+        GetNhoodMask(nhood, 9, mask);
         const int w = mask.GetWidth(), h = mask.GetHeight();
         Exception::Verify(w % 2 == 1 && h % 2 == 1, "Neighborhood must be of odd size in both dimensions", __FILE__,
                           __LINE__, 0);

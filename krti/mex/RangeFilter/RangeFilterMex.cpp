@@ -7,6 +7,7 @@
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
 #include "Exception.h"
+#include "Filters/NhoodMask.h"
 #include "Filters/RangeFilter.h"
 #include "MatLink.h"
 #include "MexArrays.h"
@@ -41,16 +42,7 @@ extern "C" void RangeFilterMex(int nlhs, mxArray* plhs[], int nrhs, const mxArra
         AssignOutput(outputs, output, 0);
 
         Array2dT<unsigned char> mask;
-        if (nhood->GetNumberOfElements() == 0) {
-            mask = Array2dT<unsigned char>(Size2d<int>(3, 3), C1);
-            for (int y = 0; y < 3; ++y)
-                for (int x = 0; x < 3; ++x) mask.GetRowData(y)[x] = 1;
-        } else {
-            CVector2<int> md;
-            GetMyDims(nhood, md);
-            mask = Array2dT<unsigned char>(Size2d<int>(md[0], md[1]), C1);
-            ConvertMyArrayToBinary(nhood, mask, true);
-        }
+        GetNhoodMask(nhood, 3, mask);
 
         Array2dT<float> dst;
         GetArray2dT(output, dst);

@@ -9,6 +9,7 @@
 #include "CheckInput/MexGateway.h"
 #include "Exception.h"
 #include "Filters/NhoodBorder.h"
+#include "Filters/NhoodMask.h"
 #include "Filters/StdFilt.h"
 #include "MatLink.h"
 #include "MexArrays.h"
@@ -61,18 +62,13 @@ extern "C" void StdFilterMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray*
 
         // The neighbourhood in its own orientation (StdFilt correlates directly).
         Array2dT<unsigned char> mask;
-        if (nhood->GetNumberOfElements() == 0) {
-            mask = Array2dT<unsigned char>(Size2d<int>(3, 3), C1);
-            for (int y = 0; y < 3; ++y)
-                for (int x = 0; x < 3; ++x) mask.GetRowData(y)[x] = 1;
-        } else {
+        if (nhood->GetNumberOfElements() != 0) {
             CVector2<int> md;
             GetMyDims(nhood, md);
             Exception::Verify(md[0] * static_cast<long long>(md[1]) > 1, "Mask must contain more than one element",
                               __FILE__, __LINE__, 0);
-            mask = Array2dT<unsigned char>(Size2d<int>(md[0], md[1]), C1);
-            ConvertMyArrayToBinary(nhood, mask, true);
         }
+        GetNhoodMask(nhood, 3, mask);
         int mode = 2;
         GetValue(AutoPtr<myArray>(args[2]), mode, 0);
         double pad = 0;
