@@ -28,6 +28,11 @@ void Median3x3Row(const Ipp8u* r0, const Ipp8u* r1, const Ipp8u* r2, Ipp8u* lo, 
 void Median3x3Row(const Ipp16s* r0, const Ipp16s* r1, const Ipp16s* r2, Ipp16s* lo, Ipp16s* mid, Ipp16s* hi,
                   Ipp16s* dst, std::size_t width);
 
+// One output row of the 5 x 5 median: rows[j] (j < 5) is source row j of the windows,
+// read at width + 4 samples from the window's left edge.
+void Median5x5Row(const Ipp8u* const* rows, Ipp8u* dst, std::size_t width);
+void Median5x5Row(const Ipp16s* const* rows, Ipp16s* dst, std::size_t width);
+
 }  // namespace krt::ipp
 
 #endif  // KRT_IPP_MEDIAN_NETWORK_H

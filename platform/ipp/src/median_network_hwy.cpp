@@ -1,5 +1,5 @@
-// The rows of the 3 x 3 median and the steps of the small-mask median network over
-// rows of samples, compiled for every
+// The rows of the 3 x 3 and 5 x 5 medians and the steps of the small-mask median
+// network over rows of samples, compiled for every
 // vector target the processor may offer and chosen at run time. Minimum and maximum
 // of integers are exact, so every target gives the same rows.
 #undef HWY_TARGET_INCLUDE
@@ -8,8 +8,70 @@
 #include <hwy/highway.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "median_network.h"
+
+#ifndef KRT_MEDIAN_NETWORK_25_ONCE
+#define KRT_MEDIAN_NETWORK_25_ONCE
+namespace krt::ipp {
+
+// The selection network of the 5 x 5 median, fixed when compiling so that its 25
+// samples stay in registers: Batcher's odd-even merge sort on 32 wires, the 7 extra
+// inputs fixed at the lowest (3) and highest (4) values and the steps they decide
+// folded away, then every step that does not lead to the middle sample dropped.
+struct MedianNetwork25 {
+    MedianStep steps[256];
+    int count;
+    int out;
+};
+
+constexpr MedianNetwork25 MakeMedianNetwork25() {
+    constexpr int kCount = 25, kWires = 32, kLows = (kWires - kCount) / 2;
+    int kind[kWires] = {};  // 0: a sample, 1: lowest, 2: highest
+    int slot[kWires] = {};
+    for (int w = 0; w < kWires; ++w) {
+        slot[w] = w < kCount ? w : -1;
+        kind[w] = w < kCount ? 0 : (w - kCount < kLows ? 1 : 2);
+    }
+    MedianStep all[256] = {};
+    int total = 0;
+    for (int p = 1; p < kWires; p <<= 1)
+        for (int k = p; k >= 1; k >>= 1)
+            for (int j = k % p; j + k < kWires; j += 2 * k)
+                for (int i = 0; i < std::min(k, kWires - j - k); ++i) {
+                    const int a = i + j, b = i + j + k;
+                    if ((a) / (2 * p) != (b) / (2 * p)) continue;
+                    if (kind[a] == 0 && kind[b] == 0) {
+                        all[total++] = MedianStep{slot[a], slot[b], true, true};
+                    } else if ((kind[a] == 2 || kind[b] == 1) && !(kind[a] == 1 || kind[b] == 2)) {
+                        std::swap(kind[a], kind[b]);
+                        std::swap(slot[a], slot[b]);
+                    }
+                }
+    MedianNetwork25 net{};
+    net.out = slot[kLows + (kCount - 1) / 2];
+    bool needed[kCount] = {};
+    needed[net.out] = true;
+    MedianStep kept[256] = {};
+    int count = 0;
+    for (int s = total - 1; s >= 0; --s) {
+        MedianStep st = all[s];
+        st.keepMin = needed[st.a];
+        st.keepMax = needed[st.b];
+        if (!st.keepMin && !st.keepMax) continue;
+        needed[st.a] = needed[st.b] = true;
+        kept[count++] = st;
+    }
+    for (int s = 0; s < count; ++s) net.steps[s] = kept[count - 1 - s];
+    net.count = count;
+    return net;
+}
+
+inline constexpr MedianNetwork25 kMedianNetwork25 = MakeMedianNetwork25();
+
+}  // namespace krt::ipp
+#endif
 
 HWY_BEFORE_NAMESPACE();
 namespace krt::ipp::HWY_NAMESPACE {
@@ -87,6 +149,70 @@ void Median3x3RowTarget(const T* r0, const T* r1, const T* r2, T* lo, T* mid, T*
     }
 }
 
+// One step of the fixed network on vectors held in registers.
+template <int A, int B, bool KeepMin, bool KeepMax, class V>
+HWY_INLINE void Median25Step(V* v) {
+    if constexpr (KeepMin && KeepMax) {
+        const V lo = hn::Min(v[A], v[B]);
+        v[B] = hn::Max(v[A], v[B]);
+        v[A] = lo;
+    } else if constexpr (KeepMin) {
+        v[A] = hn::Min(v[A], v[B]);
+    } else {
+        v[B] = hn::Max(v[A], v[B]);
+    }
+}
+
+template <class V, std::size_t... I>
+HWY_INLINE void Median25Network(V* v, std::index_sequence<I...>) {
+    (Median25Step<kMedianNetwork25.steps[I].a, kMedianNetwork25.steps[I].b, kMedianNetwork25.steps[I].keepMin,
+                  kMedianNetwork25.steps[I].keepMax>(v),
+     ...);
+}
+
+// One output row of the 5 x 5 median: rows[j] is source row j of the windows, from the
+// window's left edge. Each vector of outputs loads its 25 samples and runs the network
+// in registers; a row narrower than a vector runs it sample by sample.
+template <class T>
+void Median5x5RowTarget(const T* const* rows, T* dst, std::size_t width) {
+    const hn::ScalableTag<T> d;
+    const std::size_t N = hn::Lanes(d);
+    using V = decltype(hn::Zero(d));
+    auto block = [&](std::size_t x) HWY_ATTR {
+        V v[25];
+        for (int j = 0; j < 5; ++j)
+            for (int i = 0; i < 5; ++i) v[j * 5 + i] = hn::LoadU(d, rows[j] + x + i);
+        Median25Network(v, std::make_index_sequence<kMedianNetwork25.count>());
+        hn::StoreU(v[kMedianNetwork25.out], d, dst + x);
+    };
+    std::size_t x = 0;
+    for (; x + N <= width; x += N) block(x);
+    if (x == width) return;
+    if (width >= N) {
+        block(width - N);  // the last vector again, overlapping: the same values
+        return;
+    }
+    for (; x < width; ++x) {
+        T v[25];
+        for (int j = 0; j < 5; ++j)
+            for (int i = 0; i < 5; ++i) v[j * 5 + i] = rows[j][x + i];
+        for (int s = 0; s < kMedianNetwork25.count; ++s) {
+            const MedianStep& st = kMedianNetwork25.steps[s];
+            const T lo = std::min(v[st.a], v[st.b]), hi = std::max(v[st.a], v[st.b]);
+            if (st.keepMin) v[st.a] = lo;
+            if (st.keepMax) v[st.b] = hi;
+        }
+        dst[x] = v[kMedianNetwork25.out];
+    }
+}
+
+void Median5x5Row8uTarget(const Ipp8u* const* rows, Ipp8u* dst, std::size_t width) {
+    Median5x5RowTarget(rows, dst, width);
+}
+void Median5x5Row16sTarget(const Ipp16s* const* rows, Ipp16s* dst, std::size_t width) {
+    Median5x5RowTarget(rows, dst, width);
+}
+
 void Median3x3Row8uTarget(const Ipp8u* r0, const Ipp8u* r1, const Ipp8u* r2, Ipp8u* lo, Ipp8u* mid, Ipp8u* hi,
                           Ipp8u* dst, std::size_t width) {
     Median3x3RowTarget(r0, r1, r2, lo, mid, hi, dst, width);
@@ -114,6 +240,15 @@ HWY_EXPORT(MedianRunSteps8uTarget);
 HWY_EXPORT(MedianRunSteps16sTarget);
 HWY_EXPORT(Median3x3Row8uTarget);
 HWY_EXPORT(Median3x3Row16sTarget);
+HWY_EXPORT(Median5x5Row8uTarget);
+HWY_EXPORT(Median5x5Row16sTarget);
+
+void Median5x5Row(const Ipp8u* const* rows, Ipp8u* dst, std::size_t width) {
+    HWY_DYNAMIC_DISPATCH(Median5x5Row8uTarget)(rows, dst, width);
+}
+void Median5x5Row(const Ipp16s* const* rows, Ipp16s* dst, std::size_t width) {
+    HWY_DYNAMIC_DISPATCH(Median5x5Row16sTarget)(rows, dst, width);
+}
 
 void Median3x3Row(const Ipp8u* r0, const Ipp8u* r1, const Ipp8u* r2, Ipp8u* lo, Ipp8u* mid, Ipp8u* hi, Ipp8u* dst,
                   std::size_t width) {
