@@ -74,6 +74,15 @@ constexpr std::size_t kRankBand = 16;
 void RankBlocksBandVector(bool isMax, const Ipp32f* v, Ipp32f* hs, Ipp32f* hp, Ipp32f* out, std::size_t wext,
                           std::size_t kw, std::size_t c, std::size_t nOut);
 
+// Both at once for the 3 x 3 window: the rows r0..r2 (from the window's left edge)
+// combined with leftRows, then the taps by leftFirst, into nOut output samples.
+void Rank3x3FloatVector(bool isMax, bool leftRows, const Ipp32f* r0, const Ipp32f* r1, const Ipp32f* r2,
+                        const std::uint32_t* leftFirst, Ipp32f* out, std::size_t nOut, std::size_t c);
+
+// True when no sample of v[0 .. n) is NaN or a zero of either sign, so that every
+// order of comparison gives the same float extreme (minmax_hwy.cpp).
+bool RankPlainVector(const Ipp32f* v, std::size_t n);
+
 template <class T, class Op>
 void RankRows(const T* a, const T* b, T* out, std::size_t n) {
     if constexpr (std::is_same_v<T, Ipp8u> || std::is_same_v<T, Ipp16u> || std::is_same_v<T, Ipp32f>) {
@@ -123,10 +132,53 @@ IppStatus RectRank(const T* src, int srcStep, T* dst, int dstStep, IppiSize roi,
     Scratch<T> bandBuf(band ? 5 * bandSize : 0);
     if (!bandBuf.ok()) return ippStsNoMemErr;
     if (band) std::fill(bandBuf.get(), bandBuf.get() + 5 * bandSize, T(0));
+    std::uint32_t pending = 0;  // the band's rows waiting for the row pass
+    // The row pass of the band's waiting rows, the band ending at row yLast: the column
+    // results transposed in tiles, the block method lane by lane, the outputs transposed
+    // back into the waiting rows.
+    auto flushBand = [&](int yLast) {
+        if constexpr (kFloat) {
+            constexpr std::size_t R = kRankBand;
+            T* rowsOf = bandBuf.get();  // the band's column results, row by row
+            T* vT = rowsOf + bandSize;
+            T* hsT = vT + bandSize;
+            T* hpT = hsT + bandSize;
+            T* outT = hpT + bandSize;
+            const std::size_t r = static_cast<std::size_t>(yLast) % R;
+            const std::size_t rows = r + 1;
+            for (std::size_t i0 = 0; i0 < n; i0 += R) {
+                const std::size_t i1 = std::min(i0 + R, n);
+                for (std::size_t q = 0; q < rows; ++q)
+                    for (std::size_t i = i0; i < i1; ++i) vT[i * R + q] = rowsOf[q * n + i];
+            }
+            const std::size_t nOut = static_cast<std::size_t>(roi.width) * C;
+            RankBlocksBandVector(std::is_same_v<Op, MaxOp>, vT, hsT, hpT, outT, static_cast<std::size_t>(wext),
+                                 static_cast<std::size_t>(kw), C, nOut);
+            const int y0 = yLast - static_cast<int>(r);
+            for (std::size_t i0 = 0; i0 < nOut; i0 += R) {
+                const std::size_t i1 = std::min(i0 + R, nOut);
+                for (std::size_t q = 0; q < rows; ++q) {
+                    if ((pending >> q & 1u) == 0) continue;
+                    T* dq = Row(dst, dstStep, y0 + static_cast<int>(q));
+                    for (std::size_t i = i0; i < i1; ++i)
+                        if (Wr == C || static_cast<int>(i % C) < Wr) dq[i] = outT[i * R + q];
+                }
+            }
+            pending = 0;
+        }
+    };
     if (taps3)
         for (int x = 0; x < roi.width; ++x)
             for (int c = 0; c < C; ++c)
                 leftFirst.get()[static_cast<std::size_t>(x) * C + c] = x % 3 == 1 ? 0xFFFFFFFFu : 0u;
+    if constexpr (kFloat) {
+        if (taps3 && k == 3) {
+            for (int y = 0; y < roi.height; ++y)
+                Rank3x3FloatVector(std::is_same_v<Op, MaxOp>, y % 3 == 1, srcRow(y), srcRow(y + 1), srcRow(y + 2),
+                                   leftFirst.get(), Row(dst, dstStep, y), static_cast<std::size_t>(roi.width) * C, C);
+            return ippStsNoErr;
+        }
+    }
     if constexpr ((std::is_same_v<T, Ipp8u> || std::is_same_v<T, Ipp16u>) && Wr == C) {
         if (k == 3 && kw == 3) {
             const std::size_t nOut = static_cast<std::size_t>(roi.width) * C;
@@ -179,7 +231,11 @@ IppStatus RectRank(const T* src, int srcStep, T* dst, int dstStep, IppiSize roi,
         }
         // ---- along the row: d(x) = op over v(x .. x + kw - 1) ----
         T* d = Row(dst, dstStep, y);
-        if (std::is_integral<T>::value && kw > 1) {
+        // Float rows without NaN or zeros take the integers' road too: their extremes
+        // do not depend on the order either.
+        bool plainRow = std::is_integral<T>::value;
+        if constexpr (kFloat) plainRow = band && RankPlainVector(v, n);
+        if (plainRow && kw > 1) {
             // Integers: windows doubled in whole-row passes that the compiler vectorises
             // (after the pass of length len, hs(i) covers v(i .. i + 2 len - 1)), then
             // two overlapping windows give any width: floor(log2 kw) + 1 passes, against
@@ -206,6 +262,8 @@ IppStatus RectRank(const T* src, int srcStep, T* dst, int dstStep, IppiSize roi,
                         d[i] = op(cur[i], cur[i + rest]);
                     }
             }
+            if (pending != 0 && (static_cast<std::size_t>(y) % kRankBand + 1 == kRankBand || y + 1 == roi.height))
+                flushBand(y);
             continue;
         }
         if constexpr (kFloat) {
@@ -215,33 +273,10 @@ IppStatus RectRank(const T* src, int srcStep, T* dst, int dstStep, IppiSize roi,
                 continue;
             }
             if (band) {
-                constexpr std::size_t R = kRankBand;
-                T* rowsOf = bandBuf.get();  // the band's column results, row by row
-                T* vT = rowsOf + bandSize;
-                T* hsT = vT + bandSize;
-                T* hpT = hsT + bandSize;
-                T* outT = hpT + bandSize;
-                const std::size_t r = static_cast<std::size_t>(y) % R;
-                std::copy(v, v + n, rowsOf + r * n);
-                if (r + 1 < R && y + 1 < roi.height) continue;
-                const std::size_t rows = r + 1;
-                for (std::size_t i0 = 0; i0 < n; i0 += R) {
-                    const std::size_t i1 = std::min(i0 + R, n);
-                    for (std::size_t q = 0; q < rows; ++q)
-                        for (std::size_t i = i0; i < i1; ++i) vT[i * R + q] = rowsOf[q * n + i];
-                }
-                const std::size_t nOut = static_cast<std::size_t>(roi.width) * C;
-                RankBlocksBandVector(std::is_same_v<Op, MaxOp>, vT, hsT, hpT, outT, static_cast<std::size_t>(wext),
-                                     static_cast<std::size_t>(kw), C, nOut);
-                const int y0 = y - static_cast<int>(r);
-                for (std::size_t i0 = 0; i0 < nOut; i0 += R) {
-                    const std::size_t i1 = std::min(i0 + R, nOut);
-                    for (std::size_t q = 0; q < rows; ++q) {
-                        T* dq = Row(dst, dstStep, y0 + static_cast<int>(q));
-                        for (std::size_t i = i0; i < i1; ++i)
-                            if (Wr == C || static_cast<int>(i % C) < Wr) dq[i] = outT[i * R + q];
-                    }
-                }
+                const std::size_t r = static_cast<std::size_t>(y) % kRankBand;
+                std::copy(v, v + n, bandBuf.get() + r * n);
+                pending |= 1u << r;
+                if (r + 1 == kRankBand || y + 1 == roi.height) flushBand(y);
                 continue;
             }
         }

@@ -124,13 +124,20 @@ TEST(IppiFilterMinMaxVector, FloatWindowsKeepTheBlockOrder) {
                  {{3, 5}, {1, 2}}, {{5, 3}, {4, 0}}, {{21, 21}, {10, 10}}};
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     const float pool[] = {nan, -nan, 0.0f, -0.0f, 1.0f, -1.0f, 2.5f, inf, -inf, 0.0f, -0.0f, 7.0f};
+    const float plain[] = {1.0f, -1.0f, 2.5f, inf, -inf, 7.0f, -3.25f};
+    // Data 0: NaN and zeros everywhere; data 1: only on every sixth row, so rows whose
+    // windows hold none (any order gives the same extreme there) meet rows that do.
     for (const auto& form : forms)
         for (const auto& m : masks)
-            for (const IppiSize size : {IppiSize{4, 7}, IppiSize{41, 19}}) {
+            for (const IppiSize size : {IppiSize{4, 7}, IppiSize{41, 19}})
+                for (int data = 0; data < 2; ++data) {
                 const int width = size.width, height = size.height, ch = form.layout.channels;
                 Image<Ipp32f> src(width, height, ch, 21), dst(width, height, ch, 0, 5.0f);
                 std::mt19937 gen(static_cast<std::uint32_t>(width + 13 * m.mask.width + m.mask.height));
-                src.fillAll([&](int, int, int) { return pool[gen() % (sizeof pool / sizeof pool[0])]; });
+                src.fillAll([&](int, int y, int) {
+                    if (data == 1 && (y + 21) % 6 != 0) return plain[gen() % (sizeof plain / sizeof plain[0])];
+                    return pool[gen() % (sizeof pool / sizeof pool[0])];
+                });
                 ASSERT_EQ(form.fn(src.roi(), src.step(), dst.roi(), dst.step(), dst.size(), m.mask, m.anchor),
                           ippStsNoErr);
                 const int kw = m.mask.width, k = m.mask.height;
