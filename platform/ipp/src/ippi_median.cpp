@@ -70,12 +70,23 @@ IppStatus MedianSelect(const T* src, int srcStep, T* dst, int dstStep, IppiSize 
 template <class T>
 IppStatus Median3x3(const T* src, int srcStep, T* dst, int dstStep, IppiSize roi, IppiPoint a) {
     const int wext = roi.width + 2;
-    flt::Scratch<T> cols(static_cast<std::size_t>(wext) * 3);
+    flt::Scratch<T> cols(static_cast<std::size_t>(wext) * 6);
     if (!cols.ok()) return ippStsNoMemErr;
     T* lo = cols.get();
     T* mid = lo + wext;
     T* hi = mid + wext;
-    for (int y = 0; y < roi.height; ++y) {
+    // Two rows per pass share the sorted middle pair of each column; an odd last row
+    // runs alone.
+    int y = 0;
+    for (; y + 1 < roi.height; y += 2) {
+        const T* r0 = Row(src, srcStep, y - a.y) - a.x;
+        const T* r1 = Row(src, srcStep, y - a.y + 1) - a.x;
+        const T* r2 = Row(src, srcStep, y - a.y + 2) - a.x;
+        const T* r3 = Row(src, srcStep, y - a.y + 3) - a.x;
+        Median3x3TwoRows(r0, r1, r2, r3, cols.get(), Row(dst, dstStep, y), Row(dst, dstStep, y + 1),
+                         static_cast<std::size_t>(roi.width));
+    }
+    for (; y < roi.height; ++y) {
         const T* r0 = Row(src, srcStep, y - a.y) - a.x;
         const T* r1 = Row(src, srcStep, y - a.y + 1) - a.x;
         const T* r2 = Row(src, srcStep, y - a.y + 2) - a.x;

@@ -107,6 +107,9 @@ void MedianRunStepsTarget(const MedianStep* steps, std::size_t count, T* rows, s
     }
 }
 
+template <class T>
+void Median3x3WindowTarget(const T* lo, const T* mid, const T* hi, T* dst, std::size_t width);
+
 // One output row of the 3 x 3 median: each widened column's three samples sorted
 // (lo <= mid <= hi), then the median of the largest lo, the median mid and the
 // smallest hi of a window's three columns.
@@ -132,7 +135,16 @@ void Median3x3RowTarget(const T* r0, const T* r1, const T* r2, T* lo, T* mid, T*
         mid[x] = std::min(h, m);
         hi[x] = std::max(h, m);
     }
-    x = 0;
+    Median3x3WindowTarget(lo, mid, hi, dst, width);
+}
+
+// The window stage of the 3 x 3 median: the median of the largest lo, the median mid
+// and the smallest hi of the window's three sorted columns.
+template <class T>
+void Median3x3WindowTarget(const T* lo, const T* mid, const T* hi, T* dst, std::size_t width) {
+    const hn::ScalableTag<T> d;
+    const std::size_t N = hn::Lanes(d);
+    std::size_t x = 0;
     for (; x + N <= width; x += N) {
         const auto l = hn::Max(hn::Max(hn::LoadU(d, lo + x), hn::LoadU(d, lo + x + 1)), hn::LoadU(d, lo + x + 2));
         const auto h = hn::Min(hn::Min(hn::LoadU(d, hi + x), hn::LoadU(d, hi + x + 1)), hn::LoadU(d, hi + x + 2));
@@ -213,6 +225,87 @@ void Median5x5Row16sTarget(const Ipp16s* const* rows, Ipp16s* dst, std::size_t w
     Median5x5RowTarget(rows, dst, width);
 }
 
+// Two output rows of the 3 x 3 median from the four source rows r0..r3: the middle
+// pair of each column sorted once and shared, merged with r0 for the upper row and with
+// r3 for the lower (the three sorted samples of each column, as Median3x3RowTarget has
+// them), then the window stage of each row. cols: six scratch rows of width + 2.
+template <class T>
+void Median3x3TwoRowsTarget(const T* r0, const T* r1, const T* r2, const T* r3, T* cols, T* d0, T* d1,
+                            std::size_t width) {
+    const hn::ScalableTag<T> d;
+    const std::size_t N = hn::Lanes(d);
+    const std::size_t wext = width + 2;
+    if (width >= N) {
+        // In registers: for each of the window's three columns the shared pair, then
+        // each row's sorted column; the last vector overlaps the one before it.
+        auto block = [&](std::size_t x) HWY_ATTR {
+            decltype(hn::Zero(d)) lo[2][3], mid[2][3], hi[2][3];
+            for (std::size_t o = 0; o < 3; ++o) {
+                const auto b = hn::LoadU(d, r1 + x + o), c = hn::LoadU(d, r2 + x + o);
+                const auto l = hn::Min(b, c), h = hn::Max(b, c);
+                const auto u = hn::LoadU(d, r0 + x + o), w = hn::LoadU(d, r3 + x + o);
+                const auto mu = hn::Max(l, u), mw = hn::Max(l, w);
+                lo[0][o] = hn::Min(l, u);
+                mid[0][o] = hn::Min(h, mu);
+                hi[0][o] = hn::Max(h, mu);
+                lo[1][o] = hn::Min(l, w);
+                mid[1][o] = hn::Min(h, mw);
+                hi[1][o] = hn::Max(h, mw);
+            }
+            for (int r = 0; r < 2; ++r) {
+                const auto L = hn::Max(hn::Max(lo[r][0], lo[r][1]), lo[r][2]);
+                const auto H = hn::Min(hn::Min(hi[r][0], hi[r][1]), hi[r][2]);
+                const auto M = hn::Max(hn::Min(mid[r][0], mid[r][1]), hn::Min(hn::Max(mid[r][0], mid[r][1]), mid[r][2]));
+                hn::StoreU(hn::Max(hn::Min(L, M), hn::Min(hn::Max(L, M), H)), d, (r == 0 ? d0 : d1) + x);
+            }
+        };
+        std::size_t x = 0;
+        for (; x + N <= width; x += N) block(x);
+        if (x < width) block(width - N);
+        return;
+    }
+    T* lo0 = cols;
+    T* mid0 = lo0 + wext;
+    T* hi0 = mid0 + wext;
+    T* lo1 = hi0 + wext;
+    T* mid1 = lo1 + wext;
+    T* hi1 = mid1 + wext;
+    std::size_t x = 0;
+    for (; x + N <= wext; x += N) {
+        const auto b = hn::LoadU(d, r1 + x), c = hn::LoadU(d, r2 + x);
+        const auto l = hn::Min(b, c), h = hn::Max(b, c);
+        const auto u = hn::LoadU(d, r0 + x), w = hn::LoadU(d, r3 + x);
+        const auto mu = hn::Max(l, u), mw = hn::Max(l, w);
+        hn::StoreU(hn::Min(l, u), d, lo0 + x);
+        hn::StoreU(hn::Min(h, mu), d, mid0 + x);
+        hn::StoreU(hn::Max(h, mu), d, hi0 + x);
+        hn::StoreU(hn::Min(l, w), d, lo1 + x);
+        hn::StoreU(hn::Min(h, mw), d, mid1 + x);
+        hn::StoreU(hn::Max(h, mw), d, hi1 + x);
+    }
+    for (; x < wext; ++x) {
+        const T l = std::min(r1[x], r2[x]), h = std::max(r1[x], r2[x]);
+        const T mu = std::max(l, r0[x]), mw = std::max(l, r3[x]);
+        lo0[x] = std::min(l, r0[x]);
+        mid0[x] = std::min(h, mu);
+        hi0[x] = std::max(h, mu);
+        lo1[x] = std::min(l, r3[x]);
+        mid1[x] = std::min(h, mw);
+        hi1[x] = std::max(h, mw);
+    }
+    Median3x3WindowTarget(lo0, mid0, hi0, d0, width);
+    Median3x3WindowTarget(lo1, mid1, hi1, d1, width);
+}
+
+void Median3x3TwoRows8uTarget(const Ipp8u* r0, const Ipp8u* r1, const Ipp8u* r2, const Ipp8u* r3, Ipp8u* cols,
+                              Ipp8u* d0, Ipp8u* d1, std::size_t width) {
+    Median3x3TwoRowsTarget(r0, r1, r2, r3, cols, d0, d1, width);
+}
+void Median3x3TwoRows16sTarget(const Ipp16s* r0, const Ipp16s* r1, const Ipp16s* r2, const Ipp16s* r3, Ipp16s* cols,
+                               Ipp16s* d0, Ipp16s* d1, std::size_t width) {
+    Median3x3TwoRowsTarget(r0, r1, r2, r3, cols, d0, d1, width);
+}
+
 void Median3x3Row8uTarget(const Ipp8u* r0, const Ipp8u* r1, const Ipp8u* r2, Ipp8u* lo, Ipp8u* mid, Ipp8u* hi,
                           Ipp8u* dst, std::size_t width) {
     Median3x3RowTarget(r0, r1, r2, lo, mid, hi, dst, width);
@@ -241,6 +334,17 @@ HWY_EXPORT(MedianRunSteps16sTarget);
 HWY_EXPORT(Median3x3Row8uTarget);
 HWY_EXPORT(Median3x3Row16sTarget);
 HWY_EXPORT(Median5x5Row8uTarget);
+HWY_EXPORT(Median3x3TwoRows8uTarget);
+HWY_EXPORT(Median3x3TwoRows16sTarget);
+
+void Median3x3TwoRows(const Ipp8u* r0, const Ipp8u* r1, const Ipp8u* r2, const Ipp8u* r3, Ipp8u* cols, Ipp8u* d0,
+                      Ipp8u* d1, std::size_t width) {
+    HWY_DYNAMIC_DISPATCH(Median3x3TwoRows8uTarget)(r0, r1, r2, r3, cols, d0, d1, width);
+}
+void Median3x3TwoRows(const Ipp16s* r0, const Ipp16s* r1, const Ipp16s* r2, const Ipp16s* r3, Ipp16s* cols,
+                      Ipp16s* d0, Ipp16s* d1, std::size_t width) {
+    HWY_DYNAMIC_DISPATCH(Median3x3TwoRows16sTarget)(r0, r1, r2, r3, cols, d0, d1, width);
+}
 HWY_EXPORT(Median5x5Row16sTarget);
 
 void Median5x5Row(const Ipp8u* const* rows, Ipp8u* dst, std::size_t width) {

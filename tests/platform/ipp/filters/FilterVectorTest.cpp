@@ -44,7 +44,7 @@ TEST(IppiFilterBoxVector, EightBitMeansInEveryLayout) {
     const struct {
         IppiSize mask;
         IppiPoint anchor;
-    } masks[] = {{{1, 1}, {0, 0}}, {{3, 3}, {1, 1}}, {{2, 5}, {1, 4}}, {{7, 1}, {0, 0}},
+    } masks[] = {{{1, 1}, {0, 0}},   {{3, 3}, {1, 1}},     {{2, 5}, {1, 4}}, {{7, 1}, {0, 0}},
                  {{16, 3}, {15, 2}}, {{21, 21}, {10, 10}}, {{45, 2}, {3, 1}}};
     for (const auto& form : forms)
         for (const auto& m : masks)
@@ -120,7 +120,7 @@ TEST(IppiFilterMinMaxVector, FloatWindowsKeepTheBlockOrder) {
     const struct {
         IppiSize mask;
         IppiPoint anchor;
-    } masks[] = {{{3, 3}, {1, 1}}, {{3, 3}, {0, 2}}, {{3, 1}, {2, 0}}, {{1, 3}, {0, 1}},
+    } masks[] = {{{3, 3}, {1, 1}}, {{3, 3}, {0, 2}}, {{3, 1}, {2, 0}},    {{1, 3}, {0, 1}},
                  {{3, 5}, {1, 2}}, {{5, 3}, {4, 0}}, {{21, 21}, {10, 10}}};
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     const float pool[] = {nan, -nan, 0.0f, -0.0f, 1.0f, -1.0f, 2.5f, inf, -inf, 0.0f, -0.0f, 7.0f};
@@ -131,75 +131,83 @@ TEST(IppiFilterMinMaxVector, FloatWindowsKeepTheBlockOrder) {
         for (const auto& m : masks)
             for (const IppiSize size : {IppiSize{4, 7}, IppiSize{41, 19}})
                 for (int data = 0; data < 2; ++data) {
-                const int width = size.width, height = size.height, ch = form.layout.channels;
-                Image<Ipp32f> src(width, height, ch, 21), dst(width, height, ch, 0, 5.0f);
-                std::mt19937 gen(static_cast<std::uint32_t>(width + 13 * m.mask.width + m.mask.height));
-                src.fillAll([&](int, int y, int) {
-                    if (data == 1 && (y + 21) % 6 != 0) return plain[gen() % (sizeof plain / sizeof plain[0])];
-                    return pool[gen() % (sizeof pool / sizeof pool[0])];
-                });
-                ASSERT_EQ(form.fn(src.roi(), src.step(), dst.roi(), dst.step(), dst.size(), m.mask, m.anchor),
-                          ippStsNoErr);
-                const int kw = m.mask.width, k = m.mask.height;
-                for (int y = 0; y < height; ++y)
-                    for (int x = 0; x < width; ++x)
-                        for (int c = 0; c < ch; ++c) {
-                            if (c >= form.layout.written) {
-                                ASSERT_EQ(dst.at(x, y, c), 5.0f);
-                                continue;
+                    const int width = size.width, height = size.height, ch = form.layout.channels;
+                    Image<Ipp32f> src(width, height, ch, 21), dst(width, height, ch, 0, 5.0f);
+                    std::mt19937 gen(static_cast<std::uint32_t>(width + 13 * m.mask.width + m.mask.height));
+                    src.fillAll([&](int, int y, int) {
+                        if (data == 1 && (y + 21) % 6 != 0) return plain[gen() % (sizeof plain / sizeof plain[0])];
+                        return pool[gen() % (sizeof pool / sizeof pool[0])];
+                    });
+                    ASSERT_EQ(form.fn(src.roi(), src.step(), dst.roi(), dst.step(), dst.size(), m.mask, m.anchor),
+                              ippStsNoErr);
+                    const int kw = m.mask.width, k = m.mask.height;
+                    for (int y = 0; y < height; ++y)
+                        for (int x = 0; x < width; ++x)
+                            for (int c = 0; c < ch; ++c) {
+                                if (c >= form.layout.written) {
+                                    ASSERT_EQ(dst.at(x, y, c), 5.0f);
+                                    continue;
+                                }
+                                std::vector<float> row(static_cast<std::size_t>(kw));
+                                for (int i = 0; i < kw; ++i) {
+                                    std::vector<float> column(static_cast<std::size_t>(k));
+                                    for (int j = 0; j < k; ++j)
+                                        column[j] = src.at(x - m.anchor.x + i, y - m.anchor.y + j, c);
+                                    row[i] = VectorBlockWindow(form.isMax, column, y % k);
+                                }
+                                const float expect = VectorBlockWindow(form.isMax, row, x % kw);
+                                ASSERT_TRUE(VectorSameBits(dst.at(x, y, c), expect))
+                                    << (form.isMax ? "max " : "min ") << ch << " channels, mask " << kw << "x" << k
+                                    << " at " << x << "," << y << "," << c << ": " << dst.at(x, y, c) << " against "
+                                    << expect;
                             }
-                            std::vector<float> row(static_cast<std::size_t>(kw));
-                            for (int i = 0; i < kw; ++i) {
-                                std::vector<float> column(static_cast<std::size_t>(k));
-                                for (int j = 0; j < k; ++j)
-                                    column[j] = src.at(x - m.anchor.x + i, y - m.anchor.y + j, c);
-                                row[i] = VectorBlockWindow(form.isMax, column, y % k);
-                            }
-                            const float expect = VectorBlockWindow(form.isMax, row, x % kw);
-                            ASSERT_TRUE(VectorSameBits(dst.at(x, y, c), expect))
-                                << (form.isMax ? "max " : "min ") << ch << " channels, mask " << kw << "x" << k
-                                << " at " << x << "," << y << "," << c << ": " << dst.at(x, y, c) << " against "
-                                << expect;
-                        }
-            }
+                }
 }
 
-// The 5 x 5 median of one channel, 8u and 16s, on rows narrower than a vector, one
-// vector plus a tail, and several vectors, with every anchor corner and the extremes.
-TEST(IppiFilterMedianVector, FiveByFiveOnEveryRowWidth) {
-    for (const int width : {1, 3, 17, 70, 131})
-        for (const IppiPoint anchor : {IppiPoint{2, 2}, IppiPoint{0, 0}, IppiPoint{4, 4}, IppiPoint{1, 3}}) {
-            const int height = 3;
-            Image<Ipp8u> s8(width, height, 1, 4), d8(width, height, 1, 1, 77);
-            Image<Ipp16s> s16(width, height, 1, 4), d16(width, height, 1, 1, 77);
-            s8.randomize(static_cast<std::uint32_t>(width + anchor.x), 0, 255.99);
-            s16.randomize(static_cast<std::uint32_t>(width * 5 + anchor.y), -32768, 32767.99);
-            for (int y = -4; y < height + 4; ++y)
-                for (int x = -4; x < width + 4; ++x) {
-                    if ((x + 2 * y) % 5 == 0) s8.at(x, y) = 255, s16.at(x, y) = 32767;
-                    if ((3 * x + y) % 7 == 0) s8.at(x, y) = 0, s16.at(x, y) = -32768;
-                }
-            ASSERT_EQ(ippiFilterMedian_8u_C1R(s8.roi(), s8.step(), d8.roi(), d8.step(), d8.size(), {5, 5}, anchor),
-                      ippStsNoErr);
-            ASSERT_EQ(ippiFilterMedian_16s_C1R(s16.roi(), s16.step(), d16.roi(), d16.step(), d16.size(), {5, 5}, anchor),
-                      ippStsNoErr);
-            for (int y = -1; y <= height; ++y)
-                for (int x = -1; x <= width; ++x) {
-                    if (x < 0 || y < 0 || x == width || y == height) {
-                        ASSERT_EQ(d8.at(x, y), 77);
-                        ASSERT_EQ(d16.at(x, y), 77);
-                        continue;
+// The 3 x 3 (two rows per pass) and 5 x 5 medians of one channel, 8u and 16s, on rows
+// narrower than a vector, one vector plus a tail, and several vectors, odd and even
+// heights, with anchors at the corners and inside, and both ends of each range.
+TEST(IppiFilterMedianVector, ThreeAndFiveSquareOnEveryRowWidth) {
+    for (const int side : {3, 5})
+        for (const int width : {1, 3, 17, 70, 131})
+            for (const IppiPoint anchor : {IppiPoint{side / 2, side / 2}, IppiPoint{0, 0},
+                                           IppiPoint{side - 1, side - 1}, IppiPoint{1, side - 2}}) {
+                const int height = 2 + width % 2;
+                Image<Ipp8u> s8(width, height, 1, 4), d8(width, height, 1, 1, 77);
+                Image<Ipp16s> s16(width, height, 1, 4), d16(width, height, 1, 1, 77);
+                s8.randomize(static_cast<std::uint32_t>(width + anchor.x), 0, 255.99);
+                s16.randomize(static_cast<std::uint32_t>(width * 5 + anchor.y), -32768, 32767.99);
+                for (int y = -4; y < height + 4; ++y)
+                    for (int x = -4; x < width + 4; ++x) {
+                        if ((x + 2 * y) % 5 == 0) s8.at(x, y) = 255, s16.at(x, y) = 32767;
+                        if ((3 * x + y) % 7 == 0) s8.at(x, y) = 0, s16.at(x, y) = -32768;
                     }
-                    std::vector<int> w8, w16;
-                    for (int j = 0; j < 5; ++j)
-                        for (int i = 0; i < 5; ++i) {
-                            w8.push_back(s8.at(x - anchor.x + i, y - anchor.y + j));
-                            w16.push_back(s16.at(x - anchor.x + i, y - anchor.y + j));
+                const IppiSize mask{side, side};
+                ASSERT_EQ(ippiFilterMedian_8u_C1R(s8.roi(), s8.step(), d8.roi(), d8.step(), d8.size(), mask, anchor),
+                          ippStsNoErr);
+                ASSERT_EQ(
+                    ippiFilterMedian_16s_C1R(s16.roi(), s16.step(), d16.roi(), d16.step(), d16.size(), mask, anchor),
+                    ippStsNoErr);
+                for (int y = -1; y <= height; ++y)
+                    for (int x = -1; x <= width; ++x) {
+                        if (x < 0 || y < 0 || x == width || y == height) {
+                            ASSERT_EQ(d8.at(x, y), 77);
+                            ASSERT_EQ(d16.at(x, y), 77);
+                            continue;
                         }
-                    std::sort(w8.begin(), w8.end());
-                    std::sort(w16.begin(), w16.end());
-                    ASSERT_EQ(d8.at(x, y), w8[12]) << "width " << width << " at " << x << "," << y;
-                    ASSERT_EQ(d16.at(x, y), w16[12]) << "width " << width << " at " << x << "," << y;
-                }
-        }
+                        std::vector<int> w8, w16;
+                        for (int j = 0; j < side; ++j)
+                            for (int i = 0; i < side; ++i) {
+                                w8.push_back(s8.at(x - anchor.x + i, y - anchor.y + j));
+                                w16.push_back(s16.at(x - anchor.x + i, y - anchor.y + j));
+                            }
+                        std::sort(w8.begin(), w8.end());
+                        std::sort(w16.begin(), w16.end());
+                        const std::size_t mid = w8.size() / 2;
+                        ASSERT_EQ(d8.at(x, y), w8[mid])
+                            << side << "x" << side << " width " << width << " at " << x << "," << y;
+                        ASSERT_EQ(d16.at(x, y), w16[mid])
+                            << side << "x" << side << " width " << width << " at " << x << "," << y;
+                    }
+            }
 }
