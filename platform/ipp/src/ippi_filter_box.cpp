@@ -6,7 +6,8 @@
 // the mask size.
 //
 // Sums are exact for the integer types (32 bits for 8u, 64 for 16u and 16s) and kept
-// in double for 32f. Integer means are rounded to nearest (halves to even).
+// in double for 32f. Integer means are rounded to nearest (halves to even). 8u runs
+// both passes on the vector unit (FilterBox8uVector), its row sums built by doubling.
 #include <algorithm>
 #include <cmath>
 #include <limits>

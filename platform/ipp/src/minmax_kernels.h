@@ -126,8 +126,9 @@ IppStatus RectRank(const T* src, int srcStep, T* dst, int dstStep, IppiSize roi,
     if (!leftFirst.ok()) return ippStsNoMemErr;
     // Other float windows wider than one pixel run the row pass on bands of kRankBand
     // rows: the column results gathered, transposed in tiles, run lane by lane, and the
-    // outputs transposed back.
-    const bool band = kFloat && kw > 1 && !taps3;
+    // outputs transposed back. Rows so wide that the band's store would pass 64 MiB keep
+    // the scalar pass.
+    const bool band = kFloat && kw > 1 && !taps3 && n * kRankBand * 5 * sizeof(T) <= (std::size_t{64} << 20);
     const std::size_t bandSize = band ? n * kRankBand : 0;
     Scratch<T> bandBuf(band ? 5 * bandSize : 0);
     if (!bandBuf.ok()) return ippStsNoMemErr;
