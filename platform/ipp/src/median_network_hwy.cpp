@@ -228,7 +228,8 @@ void Median5x5Row16sTarget(const Ipp16s* const* rows, Ipp16s* dst, std::size_t w
 // Two output rows of the 3 x 3 median from the four source rows r0..r3: the middle
 // pair of each column sorted once and shared, merged with r0 for the upper row and with
 // r3 for the lower (the three sorted samples of each column, as Median3x3RowTarget has
-// them), then the window stage of each row. cols: six scratch rows of width + 2.
+// them), then the window stage of each row. Rows of at least one vector keep all of it
+// in registers; narrower ones go through cols, six scratch rows of width + 2.
 template <class T>
 void Median3x3TwoRowsTarget(const T* r0, const T* r1, const T* r2, const T* r3, T* cols, T* d0, T* d1,
                             std::size_t width) {
