@@ -6,7 +6,8 @@
 // the mask size.
 //
 // Sums are exact for the integer types (32 bits for 8u, 64 for 16u and 16s) and kept
-// in double for 32f. Integer means are rounded to nearest (halves to even).
+// in double for 32f. Integer means are rounded to nearest (halves to even). 8u runs
+// both passes on the vector unit (FilterBox8uVector), its row sums built by doubling.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -15,7 +16,48 @@
 #include "ippi_filter.h"
 
 namespace krt::ipp {
+
+// The 8-bit passes on the widest vector unit present (filter_box_hwy.cpp): column sums
+// moved down a row (out may be null: in only added), and one output row of nOut
+// samples from n column sums, c samples per pixel, mw pixels per window; cur and acc
+// are scratch rows of n sums.
+void BoxColumnsStep8u(const Ipp8u* in, const Ipp8u* out, std::int32_t* col, std::size_t n);
+void BoxMeanRow8u(const std::int32_t* col, std::size_t n, std::size_t nOut, int mw, std::size_t c, float area,
+                  std::int32_t* cur, std::int32_t* acc, Ipp8u* out);
+
 namespace {
+
+// 8-bit images whose mask has fewer than 2^16 cells: window sums below 2^24, exact in
+// single precision, so the quotient is the one BoxIntegerRow's single-precision path
+// takes; the sums along a row come from the column sums by doubling (exact, order-free).
+template <int C, int Wr>
+IppStatus FilterBox8uVector(const Ipp8u* src, int srcStep, Ipp8u* dst, int dstStep, IppiSize roi, IppiSize mask,
+                            IppiPoint anchor) {
+    const int mw = mask.width, mh = mask.height;
+    const std::size_t n = (static_cast<std::size_t>(roi.width) + mw - 1) * C;
+    const std::size_t nOut = static_cast<std::size_t>(roi.width) * C;
+    flt::Scratch<std::int32_t> sums(3 * n);
+    flt::Scratch<Ipp8u> rowOut(Wr == C ? 0 : nOut);
+    if (!sums.ok() || !rowOut.ok()) return ippStsNoMemErr;
+    std::int32_t* col = sums.get();
+    const float area = static_cast<float>(mw) * static_cast<float>(mh);
+    auto srcRow = [&](int r) { return Row(src, srcStep, r - anchor.y) - static_cast<std::ptrdiff_t>(anchor.x) * C; };
+    std::fill(col, col + n, 0);
+    for (int r = 0; r < mh; ++r) BoxColumnsStep8u(srcRow(r), nullptr, col, n);
+    for (int y = 0; y < roi.height; ++y) {
+        if (y > 0) BoxColumnsStep8u(srcRow(y + mh - 1), srcRow(y - 1), col, n);
+        Ipp8u* d = Row(dst, dstStep, y);
+        if constexpr (Wr == C) {
+            BoxMeanRow8u(col, n, nOut, mw, C, area, col + n, col + 2 * n, d);
+        } else {
+            Ipp8u* m = rowOut.get();
+            BoxMeanRow8u(col, n, nOut, mw, C, area, col + n, col + 2 * n, m);
+            for (int x = 0; x < roi.width; ++x)
+                for (int c = 0; c < Wr; ++c) d[x * C + c] = m[x * C + c];
+        }
+    }
+    return ippStsNoErr;
+}
 
 template <class T>
 using BoxSum = std::conditional_t<std::is_floating_point_v<T>, double,
@@ -49,6 +91,10 @@ IppStatus FilterBox(const T* src, int srcStep, T* dst, int dstStep, IppiSize roi
     IppStatus st = flt::CheckFilter(src, srcStep, dst, dstStep, roi);
     if (st != ippStsNoErr) return st;
     if ((st = flt::CheckWindow(mask, anchor, ippStsMaskSizeErr)) != ippStsNoErr) return st;
+    if constexpr (sizeof(T) == 1) {
+        if (static_cast<double>(mask.width) * mask.height < 65536.0)
+            return FilterBox8uVector<C, Wr>(src, srcStep, dst, dstStep, roi, mask, anchor);
+    }
     using S = BoxSum<T>;
     const int mw = mask.width, mh = mask.height;
     const std::size_t n = (static_cast<std::size_t>(roi.width) + mw - 1) * C;
@@ -64,8 +110,6 @@ IppStatus FilterBox(const T* src, int srcStep, T* dst, int dstStep, IppiSize roi
         const T* s = srcRow(r);
         for (std::size_t k = 0; k < n; ++k) col[k] += static_cast<S>(s[k]);
     }
-    // Integer images whose running prefixes along a row cannot overflow take the
-    // whole-row path.
     // Integer images whose running prefixes along a row cannot overflow take the
     // whole-row path. Its quotient is single precision when that gives the same nearest
     // integer as the exact mean: window sums below 2^24 are exact in single precision

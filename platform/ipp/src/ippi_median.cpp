@@ -19,8 +19,9 @@
 // median of the largest lo, the median mid and the smallest hi of its three columns -
 // the exact middle sample. One channel with any other mask of at most 25 cells runs a
 // selection network (Batcher's odd-even merge sort, pruned to the steps that reach the
-// median) over strips of samples. Both are minima and maxima over whole rows, on the
-// widest vector unit present (median_network_hwy.cpp).
+// median) over strips of samples; the 5 x 5 mask runs that network fixed when compiling,
+// its 25 samples held in registers. All are minima and maxima on the widest vector unit
+// present (median_network_hwy.cpp).
 //
 // 16s has no histogram (65536 levels): larger masks and interleaved channels select
 // the median of each window directly (nth_element).
@@ -69,16 +70,39 @@ IppStatus MedianSelect(const T* src, int srcStep, T* dst, int dstStep, IppiSize 
 template <class T>
 IppStatus Median3x3(const T* src, int srcStep, T* dst, int dstStep, IppiSize roi, IppiPoint a) {
     const int wext = roi.width + 2;
-    flt::Scratch<T> cols(static_cast<std::size_t>(wext) * 3);
+    flt::Scratch<T> cols(static_cast<std::size_t>(wext) * 6);
     if (!cols.ok()) return ippStsNoMemErr;
     T* lo = cols.get();
     T* mid = lo + wext;
     T* hi = mid + wext;
-    for (int y = 0; y < roi.height; ++y) {
+    // Two rows per pass share the sorted middle pair of each column; an odd last row
+    // runs alone.
+    int y = 0;
+    for (; y + 1 < roi.height; y += 2) {
+        const T* r0 = Row(src, srcStep, y - a.y) - a.x;
+        const T* r1 = Row(src, srcStep, y - a.y + 1) - a.x;
+        const T* r2 = Row(src, srcStep, y - a.y + 2) - a.x;
+        const T* r3 = Row(src, srcStep, y - a.y + 3) - a.x;
+        Median3x3TwoRows(r0, r1, r2, r3, cols.get(), Row(dst, dstStep, y), Row(dst, dstStep, y + 1),
+                         static_cast<std::size_t>(roi.width));
+    }
+    for (; y < roi.height; ++y) {
         const T* r0 = Row(src, srcStep, y - a.y) - a.x;
         const T* r1 = Row(src, srcStep, y - a.y + 1) - a.x;
         const T* r2 = Row(src, srcStep, y - a.y + 2) - a.x;
         Median3x3Row(r0, r1, r2, lo, mid, hi, Row(dst, dstStep, y), static_cast<std::size_t>(roi.width));
+    }
+    return ippStsNoErr;
+}
+
+// 5 x 5 median of one-channel integers by the network fixed when compiling
+// (Median5x5Row): the 25 samples of a vector of outputs stay in registers.
+template <class T>
+IppStatus Median5x5(const T* src, int srcStep, T* dst, int dstStep, IppiSize roi, IppiPoint a) {
+    for (int y = 0; y < roi.height; ++y) {
+        const T* rows[5];
+        for (int j = 0; j < 5; ++j) rows[j] = Row(src, srcStep, y - a.y + j) - a.x;
+        Median5x5Row(rows, Row(dst, dstStep, y), static_cast<std::size_t>(roi.width));
     }
     return ippStsNoErr;
 }
@@ -389,7 +413,9 @@ IppStatus FilterMedian(const T* src, int srcStep, T* dst, int dstStep, IppiSize 
     anchor.x = std::min(anchor.x, mask.width - 1);
     anchor.y = std::min(anchor.y, mask.height - 1);
     const bool square3 = mask.width == 3 && mask.height == 3;
-    if (C == 1 && !square3 && mask.width * mask.height <= kMedianNetworkCells)
+    if (C == 1 && mask.width == 5 && mask.height == 5)
+        st = Median5x5<T>(src, srcStep, dst, dstStep, roi, anchor);
+    else if (C == 1 && !square3 && mask.width * mask.height <= kMedianNetworkCells)
         st = MedianByNetwork<T>(src, srcStep, dst, dstStep, roi, mask, anchor);
     else if constexpr (sizeof(T) == 1)
         st = Median8u<C, Wr>(src, srcStep, dst, dstStep, roi, mask, anchor);

@@ -13,6 +13,7 @@
 #define KRT_IPP_MINMAX_KERNELS_H
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <type_traits>
 #include <vector>
@@ -55,6 +56,33 @@ void Rank3x3RowVector(bool isMax, const Ipp8u* r0, const Ipp8u* r1, const Ipp8u*
 void Rank3x3RowVector(bool isMax, const Ipp16u* r0, const Ipp16u* r1, const Ipp16u* r2, Ipp16u* out, std::size_t n,
                       std::size_t c);
 
+// Float windows of three: out[i] = op over r0[i], r1[i], r2[i] (three rows) or over
+// v[i], v[i + c], v[i + 2c] (three taps), combined as op(op(a, b), c) where leftFirst
+// holds (all ones, per sample, for the taps) and as op(a, op(b, c)) elsewhere: the
+// orders in which the block method below combines a window of three at each phase,
+// so NaN and signed zeros come out as there (minmax_hwy.cpp).
+void Rank3RowsVector(bool isMax, bool leftFirst, const Ipp32f* r0, const Ipp32f* r1, const Ipp32f* r2, Ipp32f* out,
+                     std::size_t n);
+void Rank3TapsVector(bool isMax, const Ipp32f* v, const std::uint32_t* leftFirst, Ipp32f* out, std::size_t n,
+                     std::size_t c);
+
+// The block method along rows for kRankBand rows at once, held transposed (sample i
+// of band row r at v[i * kRankBand + r]): each lane makes the comparisons of the scalar
+// row pass in RectRank, in its order. hs and hp: scratch as large as v; out: the
+// nOut output samples per row, transposed alike (minmax_hwy.cpp).
+constexpr std::size_t kRankBand = 16;
+void RankBlocksBandVector(bool isMax, const Ipp32f* v, Ipp32f* hs, Ipp32f* hp, Ipp32f* out, std::size_t wext,
+                          std::size_t kw, std::size_t c, std::size_t nOut);
+
+// Both at once for the 3 x 3 window: the rows r0..r2 (from the window's left edge)
+// combined with leftRows, then the taps by leftFirst, into nOut output samples.
+void Rank3x3FloatVector(bool isMax, bool leftRows, const Ipp32f* r0, const Ipp32f* r1, const Ipp32f* r2,
+                        const std::uint32_t* leftFirst, Ipp32f* out, std::size_t nOut, std::size_t c);
+
+// True when no sample of v[0 .. n) is NaN or a zero of either sign, so that every
+// order of comparison gives the same float extreme (minmax_hwy.cpp).
+bool RankPlainVector(const Ipp32f* v, std::size_t n);
+
 template <class T, class Op>
 void RankRows(const T* a, const T* b, T* out, std::size_t n) {
     if constexpr (std::is_same_v<T, Ipp8u> || std::is_same_v<T, Ipp16u> || std::is_same_v<T, Ipp32f>) {
@@ -89,6 +117,69 @@ IppStatus RectRank(const T* src, int srcStep, T* dst, int dstStep, IppiSize roi,
     T* hs = vrow + n;
     T* hp = hs + n;
     auto srcRow = [&](int r) { return Row(src, srcStep, r - anchor.y) - static_cast<std::ptrdiff_t>(anchor.x) * C; };
+    // Float windows three wide: the block method combines three taps at pixel x as
+    // op(op(a, b), c) when x % 3 == 1 and as op(a, op(b, c)) otherwise (blocks start at
+    // pixel 0); the same holds down the columns with the row y. Both run directly.
+    constexpr bool kFloat = std::is_same_v<T, Ipp32f>;
+    const bool taps3 = kFloat && Wr == C && kw == 3;
+    Scratch<std::uint32_t> leftFirst(taps3 ? static_cast<std::size_t>(roi.width) * C : 0);
+    if (!leftFirst.ok()) return ippStsNoMemErr;
+    // Other float windows wider than one pixel run the row pass on bands of kRankBand
+    // rows: the column results gathered, transposed in tiles, run lane by lane, and the
+    // outputs transposed back. Rows so wide that the band's store would pass 64 MiB keep
+    // the scalar pass.
+    const bool band = kFloat && kw > 1 && !taps3 && n * kRankBand * 5 * sizeof(T) <= (std::size_t{64} << 20);
+    const std::size_t bandSize = band ? n * kRankBand : 0;
+    Scratch<T> bandBuf(band ? 5 * bandSize : 0);
+    if (!bandBuf.ok()) return ippStsNoMemErr;
+    if (band) std::fill(bandBuf.get(), bandBuf.get() + 5 * bandSize, T(0));
+    std::uint32_t pending = 0;  // the band's rows waiting for the row pass
+    // The row pass of the band's waiting rows, the band ending at row yLast: the column
+    // results transposed in tiles, the block method lane by lane, the outputs transposed
+    // back into the waiting rows.
+    auto flushBand = [&](int yLast) {
+        if constexpr (kFloat) {
+            constexpr std::size_t R = kRankBand;
+            T* rowsOf = bandBuf.get();  // the band's column results, row by row
+            T* vT = rowsOf + bandSize;
+            T* hsT = vT + bandSize;
+            T* hpT = hsT + bandSize;
+            T* outT = hpT + bandSize;
+            const std::size_t r = static_cast<std::size_t>(yLast) % R;
+            const std::size_t rows = r + 1;
+            for (std::size_t i0 = 0; i0 < n; i0 += R) {
+                const std::size_t i1 = std::min(i0 + R, n);
+                for (std::size_t q = 0; q < rows; ++q)
+                    for (std::size_t i = i0; i < i1; ++i) vT[i * R + q] = rowsOf[q * n + i];
+            }
+            const std::size_t nOut = static_cast<std::size_t>(roi.width) * C;
+            RankBlocksBandVector(std::is_same_v<Op, MaxOp>, vT, hsT, hpT, outT, static_cast<std::size_t>(wext),
+                                 static_cast<std::size_t>(kw), C, nOut);
+            const int y0 = yLast - static_cast<int>(r);
+            for (std::size_t i0 = 0; i0 < nOut; i0 += R) {
+                const std::size_t i1 = std::min(i0 + R, nOut);
+                for (std::size_t q = 0; q < rows; ++q) {
+                    if ((pending >> q & 1u) == 0) continue;
+                    T* dq = Row(dst, dstStep, y0 + static_cast<int>(q));
+                    for (std::size_t i = i0; i < i1; ++i)
+                        if (Wr == C || static_cast<int>(i % C) < Wr) dq[i] = outT[i * R + q];
+                }
+            }
+            pending = 0;
+        }
+    };
+    if (taps3)
+        for (int x = 0; x < roi.width; ++x)
+            for (int c = 0; c < C; ++c)
+                leftFirst.get()[static_cast<std::size_t>(x) * C + c] = x % 3 == 1 ? 0xFFFFFFFFu : 0u;
+    if constexpr (kFloat) {
+        if (taps3 && k == 3) {
+            for (int y = 0; y < roi.height; ++y)
+                Rank3x3FloatVector(std::is_same_v<Op, MaxOp>, y % 3 == 1, srcRow(y), srcRow(y + 1), srcRow(y + 2),
+                                   leftFirst.get(), Row(dst, dstStep, y), static_cast<std::size_t>(roi.width) * C, C);
+            return ippStsNoErr;
+        }
+    }
     if constexpr ((std::is_same_v<T, Ipp8u> || std::is_same_v<T, Ipp16u>) && Wr == C) {
         if (k == 3 && kw == 3) {
             const std::size_t nOut = static_cast<std::size_t>(roi.width) * C;
@@ -114,6 +205,10 @@ IppStatus RectRank(const T* src, int srcStep, T* dst, int dstStep, IppiSize roi,
                 for (int r = 2; r < k; ++r) RankRows<T, Op>(vrow, srcRow(y + r), vrow, n);
                 v = vrow;
             }
+        } else if (kFloat && k == 3) {
+            if constexpr (kFloat)
+                Rank3RowsVector(std::is_same_v<Op, MaxOp>, t == 1, srcRow(y), srcRow(y + 1), srcRow(y + 2), vrow, n);
+            v = vrow;
         } else if (t == 0) {
             const int last = std::min(blockStart + k, rows) - 1;
             T* s = suffix + static_cast<std::size_t>(last - blockStart) * n;
@@ -137,7 +232,11 @@ IppStatus RectRank(const T* src, int srcStep, T* dst, int dstStep, IppiSize roi,
         }
         // ---- along the row: d(x) = op over v(x .. x + kw - 1) ----
         T* d = Row(dst, dstStep, y);
-        if (std::is_integral<T>::value && kw > 1) {
+        // Float rows without NaN or zeros take the integers' road too: their extremes
+        // do not depend on the order either.
+        bool plainRow = std::is_integral<T>::value;
+        if constexpr (kFloat) plainRow = band && RankPlainVector(v, n);
+        if (plainRow && kw > 1) {
             // Integers: windows doubled in whole-row passes that the compiler vectorises
             // (after the pass of length len, hs(i) covers v(i .. i + 2 len - 1)), then
             // two overlapping windows give any width: floor(log2 kw) + 1 passes, against
@@ -164,7 +263,23 @@ IppStatus RectRank(const T* src, int srcStep, T* dst, int dstStep, IppiSize roi,
                         d[i] = op(cur[i], cur[i + rest]);
                     }
             }
+            if (pending != 0 && (static_cast<std::size_t>(y) % kRankBand + 1 == kRankBand || y + 1 == roi.height))
+                flushBand(y);
             continue;
+        }
+        if constexpr (kFloat) {
+            if (taps3) {
+                Rank3TapsVector(std::is_same_v<Op, MaxOp>, v, leftFirst.get(), d, static_cast<std::size_t>(roi.width) * C,
+                                C);
+                continue;
+            }
+            if (band) {
+                const std::size_t r = static_cast<std::size_t>(y) % kRankBand;
+                std::copy(v, v + n, bandBuf.get() + r * n);
+                pending |= 1u << r;
+                if (r + 1 == kRankBand || y + 1 == roi.height) flushBand(y);
+                continue;
+            }
         }
         if (kw == 1) {
             for (int x = 0; x < roi.width; ++x)
