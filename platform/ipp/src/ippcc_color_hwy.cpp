@@ -45,13 +45,23 @@ using ColorMF = hn::Mask<ColorDF>;
 constexpr float kColorDoubtfulFrac = 0.5f - 1.0f / 4096;
 constexpr float kColorLuvDoubtfulFrac = 0.5f - 1.0f / 1024;
 
+// v rounded to nearest, halves to even, for |v| < 2^22: adding 1.5 x 2^23 leaves the
+// rounded value in the low bits of the sum (rounded itself: n + 1.5 x 2^23).
+constexpr float kColorRoundBias = 12582912.0f;
+HWY_INLINE ColorVF ColorRoundBiased(ColorVF v) { return hn::Add(v, hn::Set(ColorDF(), kColorRoundBias)); }
+HWY_INLINE ColorVI ColorBiasedToInt(ColorVF biased) {
+    const ColorDI di;
+    return hn::Sub(hn::BitCast(di, biased), hn::BitCast(di, hn::Set(ColorDF(), kColorRoundBias)));
+}
+HWY_INLINE ColorVI ColorRoundInt(ColorVF v) { return ColorBiasedToInt(ColorRoundBiased(v)); }
+
 // Rounds v to the nearest integer; marks the lanes too near a half to be sure.
 HWY_INLINE ColorVI ColorSettle(ColorVF v, ColorMF& doubtful, float doubtfulFrac = kColorDoubtfulFrac) {
     const ColorDF df;
-    const ColorVI n = hn::NearestInt(v);
-    const ColorVF frac = hn::Sub(v, hn::ConvertTo(df, n));
+    const ColorVF biased = ColorRoundBiased(v);
+    const ColorVF frac = hn::Sub(v, hn::Sub(biased, hn::Set(df, kColorRoundBias)));  // both exact
     doubtful = hn::Or(doubtful, hn::Gt(hn::Abs(frac), hn::Set(df, doubtfulFrac)));
-    return n;
+    return ColorBiasedToInt(biased);
 }
 
 // ((m0 r + m1 g) + m2 b) + m3, the element form's order.
@@ -64,7 +74,7 @@ HWY_INLINE ColorVF ColorAffine(float m0, float m1, float m2, float m3, ColorVF r
 // round(num / den) for integers below 2^24, den > 0 (see above).
 HWY_INLINE ColorVI ColorRatio(ColorVI num, ColorVI den) {
     const ColorDF df;
-    return hn::NearestInt(hn::Div(hn::ConvertTo(df, num), hn::ConvertTo(df, den)));
+    return ColorRoundInt(hn::Div(hn::ConvertTo(df, num), hn::ConvertTo(df, den)));
 }
 
 // Hue times 255, rounded: sixths of a turn from the sextant of the largest sample (red
@@ -143,7 +153,7 @@ HWY_INLINE void ColorLanes(ColorVI r, ColorVI g, ColorVI b, ColorVI out[3], Colo
             out[2] = mx;
         } else {
             const ColorVI sum = hn::Add(mx, mn);
-            out[1] = hn::NearestInt(hn::Mul(hn::ConvertTo(df, sum), hn::Set(df, 0.5f)));
+            out[1] = ColorRoundInt(hn::Mul(hn::ConvertTo(df, sum), hn::Set(df, 0.5f)));
             const ColorVI den = hn::IfThenElse(hn::Gt(sum, top), hn::Sub(hn::Set(di, 510), sum), sum);
             out[2] = ColorRatio(hn::Mul(d, top), hn::Max(den, one));
         }
@@ -197,23 +207,22 @@ void ColorRowOf(const Ipp8u* src, Ipp8u* dst, int width, int outs, ColorPixels8u
         quarters(vr, qr);
         quarters(vg, qg);
         quarters(vb, qb);
-        std::uint8_t doubtBits[4][8] = {};
-        bool anyDoubt = false;
+        // Doubtful lanes of quarter q at bits q n .. q n + n - 1 (n <= 16).
+        std::uint64_t doubts = 0;
         for (int q = 0; q < 4; ++q) {
             ColorVI out[3];
             ColorMF doubtful = hn::FirstN(df, 0);
             ColorLanes<K>(hn::PromoteTo(di, qr[q]), hn::PromoteTo(di, qg[q]), hn::PromoteTo(di, qb[q]), out, doubtful);
             for (int c = 0; c < channels; ++c) res[c][q] = hn::DemoteTo(dq, out[c]);
             if constexpr (K != ColorRowKind::Hsv && K != ColorRowKind::Hls) {
-                if (!hn::AllFalse(df, doubtful)) {
-                    hn::StoreMaskBits(df, doubtful, doubtBits[q]);
-                    anyDoubt = true;
-                }
+                std::uint8_t bits[8] = {};
+                hn::StoreMaskBits(df, doubtful, bits);
+                doubts |= (static_cast<std::uint64_t>(bits[0]) | static_cast<std::uint64_t>(bits[1]) << 8) << (q * n);
             }
         }
         // The doubtful pixels are redone from a copy of the source: dst may be src.
         alignas(64) Ipp8u kept[3 * HWY_MAX_BYTES];
-        if (anyDoubt) std::memcpy(kept, s, 3 * static_cast<std::size_t>(block));
+        if (doubts != 0) std::memcpy(kept, s, 3 * static_cast<std::size_t>(block));
         auto whole = [&](const VQ q[4]) {
             return hn::Combine(d8, hn::Combine(dh, q[3], q[2]), hn::Combine(dh, q[1], q[0]));
         };
@@ -221,9 +230,10 @@ void ColorRowOf(const Ipp8u* src, Ipp8u* dst, int width, int outs, ColorPixels8u
             hn::StoreU(whole(res[0]), d8, o);
         else
             hn::StoreInterleaved3(whole(res[0]), whole(res[1]), whole(res[2]), d8, o);
-        if (anyDoubt)
-            for (int i = 0; i < block; ++i)
-                if ((doubtBits[i / n][(i % n) / 8] >> ((i % n) % 8)) & 1) exact(kept + 3 * i, o + outs * i, 1);
+        for (; doubts != 0; doubts &= doubts - 1) {
+            const int i = hwy::Num0BitsBelowLS1Bit_Nonzero64(doubts);
+            exact(kept + 3 * i, o + outs * i, 1);
+        }
     }
     if (x < width) exact(src + 3 * static_cast<std::ptrdiff_t>(x), dst + outs * static_cast<std::ptrdiff_t>(x), width - x);
 }
