@@ -12,12 +12,16 @@
 //   within 1e-12. Where the single result is farther than 2^-12 from every half-integer
 //   both round to the same integer and saturate alike; the few pixels where it is
 //   nearer (about 1.5 in 1000) are recomputed by the element form.
+// - LUV: the same in single precision with the cube root from a seed and two Halley
+//   steps; its longer chain keeps a margin of 2^-10, and pixels whose luminance lies
+//   near 0.008856 (where L changes formula) go to the element form too.
 // - HSV, HLS: exact ratios of integers. Numerators and denominators stay below 2^24
 //   (exact in single precision), the denominators at most 1530, so a ratio that is not
 //   a half lies at least 1/3060 from one, far beyond the quotient's rounding error, and
 //   a half is exact: rounding the correctly rounded single quotient to nearest even
 //   gives the integer result.
 // The row's tail (less than one block) goes to the element form.
+// A developer test checks every 8u RGB triple on every instruction set the machine runs.
 #include <cstdint>
 #include <cstring>
 
@@ -180,22 +184,30 @@ HWY_INLINE void ColorLanes(ColorVI r, ColorVI g, ColorVI b, ColorVI out[3], Colo
     }
 }
 
+// A block is one vector of each channel's bytes. Seen as 32-bit lanes, byte k of every
+// lane (pixels k, k + 4, ...) is "quarter" k: widened by a shift and a mask, narrowed
+// back by a clamp to 0 .. 255 (the element form's saturation), a shift and an or, with
+// no lane crossing.
 template <ColorRowKind K>
 void ColorRowOf(const Ipp8u* src, Ipp8u* dst, int width, int outs, ColorPixels8u exact) {
     const ColorDF df;
     const ColorDI di;
-    const hn::Rebind<std::uint8_t, ColorDF> dq;  // a quarter block of samples
-    const hn::Twice<decltype(dq)> dh;
-    const hn::Twice<decltype(dh)> d8;
-    using VQ = hn::Vec<decltype(dq)>;
+    const hn::Repartition<std::uint8_t, ColorDF> d8;
+    const hn::RebindToUnsigned<ColorDI> du;
     const int n = static_cast<int>(hn::Lanes(df)), block = 4 * n;
-    const int channels = K == ColorRowKind::Gray ? 1 : 3;
-    auto quarters = [&](hn::Vec<decltype(d8)> v, VQ q[4]) {
-        const auto lo = hn::LowerHalf(dh, v), hi = hn::UpperHalf(dh, v);
-        q[0] = hn::LowerHalf(dq, lo);
-        q[1] = hn::UpperHalf(dq, lo);
-        q[2] = hn::LowerHalf(dq, hi);
-        q[3] = hn::UpperHalf(dq, hi);
+    const auto byteMask = hn::Set(du, 0xFFu);
+    auto quarter = [&](hn::Vec<decltype(d8)> v, int k) {
+        const auto words = hn::BitCast(du, v);
+        const auto shifted = k == 0 ? words : k == 1 ? hn::ShiftRight<8>(words) : k == 2 ? hn::ShiftRight<16>(words)
+                                                                                       : hn::ShiftRight<24>(words);
+        return hn::BitCast(di, k == 3 ? shifted : hn::And(shifted, byteMask));
+    };
+    auto narrow = [&](const ColorVI q[4]) {
+        const ColorVI lo = hn::Zero(di), hi = hn::Set(di, 255);
+        auto c = [&](ColorVI v) { return hn::BitCast(du, hn::Min(hn::Max(v, lo), hi)); };
+        const auto words = hn::Or(hn::Or(c(q[0]), hn::ShiftLeft<8>(c(q[1]))),
+                                  hn::Or(hn::ShiftLeft<16>(c(q[2])), hn::ShiftLeft<24>(c(q[3]))));
+        return hn::BitCast(d8, words);
     };
     int x = 0;
     for (; x + block <= width; x += block) {
@@ -203,37 +215,34 @@ void ColorRowOf(const Ipp8u* src, Ipp8u* dst, int width, int outs, ColorPixels8u
         Ipp8u* o = dst + outs * static_cast<std::ptrdiff_t>(x);
         hn::Vec<decltype(d8)> vr, vg, vb;
         hn::LoadInterleaved3(d8, s, vr, vg, vb);
-        VQ qr[4], qg[4], qb[4], res[3][4];
-        quarters(vr, qr);
-        quarters(vg, qg);
-        quarters(vb, qb);
-        // Doubtful lanes of quarter q at bits q n .. q n + n - 1 (n <= 16).
-        std::uint64_t doubts = 0;
+        ColorVI res[3][4];
+        ColorMF doubtful[4];
         for (int q = 0; q < 4; ++q) {
-            ColorVI out[3];
-            ColorMF doubtful = hn::FirstN(df, 0);
-            ColorLanes<K>(hn::PromoteTo(di, qr[q]), hn::PromoteTo(di, qg[q]), hn::PromoteTo(di, qb[q]), out, doubtful);
-            for (int c = 0; c < channels; ++c) res[c][q] = hn::DemoteTo(dq, out[c]);
-            if constexpr (K != ColorRowKind::Hsv && K != ColorRowKind::Hls) {
-                std::uint8_t bits[8] = {};
-                hn::StoreMaskBits(df, doubtful, bits);
-                doubts |= (static_cast<std::uint64_t>(bits[0]) | static_cast<std::uint64_t>(bits[1]) << 8) << (q * n);
-            }
+            doubtful[q] = hn::FirstN(df, 0);
+            ColorVI out[3] = {hn::Zero(di), hn::Zero(di), hn::Zero(di)};
+            ColorLanes<K>(quarter(vr, q), quarter(vg, q), quarter(vb, q), out, doubtful[q]);
+            for (int c = 0; c < 3; ++c) res[c][q] = out[c];
         }
-        // The doubtful pixels are redone from a copy of the source: dst may be src.
+        // The doubtful pixels (rare) are redone from a copy of the source: dst may be src.
+        bool anyDoubt = false;
+        if constexpr (K != ColorRowKind::Hsv && K != ColorRowKind::Hls)
+            anyDoubt = !hn::AllFalse(df, hn::Or(hn::Or(doubtful[0], doubtful[1]), hn::Or(doubtful[2], doubtful[3])));
         alignas(64) Ipp8u kept[3 * HWY_MAX_BYTES];
-        if (doubts != 0) std::memcpy(kept, s, 3 * static_cast<std::size_t>(block));
-        auto whole = [&](const VQ q[4]) {
-            return hn::Combine(d8, hn::Combine(dh, q[3], q[2]), hn::Combine(dh, q[1], q[0]));
-        };
+        if (anyDoubt) std::memcpy(kept, s, 3 * static_cast<std::size_t>(block));
         if constexpr (K == ColorRowKind::Gray)
-            hn::StoreU(whole(res[0]), d8, o);
+            hn::StoreU(narrow(res[0]), d8, o);
         else
-            hn::StoreInterleaved3(whole(res[0]), whole(res[1]), whole(res[2]), d8, o);
-        for (; doubts != 0; doubts &= doubts - 1) {
-            const int i = hwy::Num0BitsBelowLS1Bit_Nonzero64(doubts);
-            exact(kept + 3 * i, o + outs * i, 1);
-        }
+            hn::StoreInterleaved3(narrow(res[0]), narrow(res[1]), narrow(res[2]), d8, o);
+        if (anyDoubt)
+            for (int q = 0; q < 4; ++q) {
+                std::uint8_t bits[8] = {};
+                hn::StoreMaskBits(df, doubtful[q], bits);
+                // Lane i of quarter q is pixel 4 i + q (n <= 16 lanes).
+                for (std::uint32_t b = bits[0] | static_cast<std::uint32_t>(bits[1]) << 8; b != 0; b &= b - 1) {
+                    const int i = 4 * static_cast<int>(hwy::Num0BitsBelowLS1Bit_Nonzero32(b)) + q;
+                    exact(kept + 3 * i, o + outs * i, 1);
+                }
+            }
     }
     if (x < width) exact(src + 3 * static_cast<std::ptrdiff_t>(x), dst + outs * static_cast<std::ptrdiff_t>(x), width - x);
 }
