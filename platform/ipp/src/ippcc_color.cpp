@@ -157,8 +157,7 @@ template <class T>
 struct RgbToGray {
     void operator()(const double in[3], double out[3]) const {
         if constexpr (std::is_same_v<T, Ipp32f>) {
-            const float r = static_cast<float>(in[0]), g = static_cast<float>(in[1]), b = static_cast<float>(in[2]);
-            out[0] = (0.299f * r + 0.587f * g) + 0.114f * b;
+            out[0] = ColorGray32f(static_cast<float>(in[0]), static_cast<float>(in[1]), static_cast<float>(in[2]));
         } else {
             out[0] = 0.299 * in[0] + 0.587 * in[1] + 0.114 * in[2];
         }
@@ -466,9 +465,15 @@ IppStatus Packed3(const T* pSrc, int srcStep, T* pDst, int dstStep, IppiSize roi
 // RGB to gray from three samples a pixel.
 template <class T>
 IppStatus GrayC3(const T* pSrc, int srcStep, T* pDst, int dstStep, IppiSize roi) {
-    if constexpr (std::is_same_v<T, Ipp8u>)
+    if constexpr (std::is_same_v<T, Ipp8u>) {
         return ColorVectorRows<RgbToGray<Ipp8u>, 1>(pSrc, srcStep, pDst, dstStep, roi);
-    else
+    } else if constexpr (std::is_same_v<T, Ipp32f>) {
+        if (pSrc == nullptr || pDst == nullptr) return ippStsNullPtrErr;
+        if (roi.width <= 0 || roi.height <= 0) return ippStsSizeErr;
+        if (srcStep <= 0 || dstStep <= 0) return ippStsStepErr;
+        for (int y = 0; y < roi.height; ++y) GrayRow32f(Row(pSrc, srcStep, y), Row(pDst, dstStep, y), roi.width);
+        return ippStsNoErr;
+    } else
         return Convert(Packed<const T, 3>{pSrc, srcStep}, Packed<T, 1>{pDst, dstStep}, roi, 1, RgbToGray<T>{});
 }
 

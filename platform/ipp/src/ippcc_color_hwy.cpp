@@ -1,4 +1,4 @@
-// The 8u colour conversions from interleaved RGB, compiled for every instruction set
+// The colour conversions from interleaved RGB with vector rows (8u, and gray of 32f), compiled for every instruction set
 // Highway offers and chosen at run time. A block of pixels is split into its three
 // channels (LoadInterleaved3), widened to 32-bit lanes and converted; the results are
 // narrowed with saturation and interleaved back.
@@ -21,6 +21,7 @@
 //   a half is exact: rounding the correctly rounded single quotient to nearest even
 //   gives the integer result.
 // The row's tail (less than one block) goes to the element form.
+// Gray of 32f pixels is the element form's single-precision formula on every lane.
 // A developer test checks every 8u RGB triple on every instruction set the machine runs.
 #include <cstdint>
 #include <cstring>
@@ -249,6 +250,24 @@ void ColorRowOf(const Ipp8u* src, Ipp8u* dst, int width, int outs, ColorPixels8u
 
 #endif  // HWY_TARGET != HWY_SCALAR
 
+// Gray of single-precision pixels: ColorGray32f on every lane.
+void GrayRow32fTarget(const Ipp32f* src, Ipp32f* dst, int width) {
+    const hn::ScalableTag<float> df;
+    const int n = static_cast<int>(hn::Lanes(df));
+    int x = 0;
+    for (; HWY_TARGET != HWY_SCALAR && x + n <= width; x += n) {
+        hn::Vec<decltype(df)> r, g, b;
+        hn::LoadInterleaved3(df, src + 3 * static_cast<std::ptrdiff_t>(x), r, g, b);
+        const auto sum = hn::Add(hn::Add(hn::Mul(hn::Set(df, 0.299f), r), hn::Mul(hn::Set(df, 0.587f), g)),
+                                 hn::Mul(hn::Set(df, 0.114f), b));
+        hn::StoreU(sum, df, dst + x);
+    }
+    for (; x < width; ++x) {
+        const Ipp32f* p = src + 3 * static_cast<std::ptrdiff_t>(x);
+        dst[x] = ColorGray32f(p[0], p[1], p[2]);
+    }
+}
+
 void ColorRow8uTarget(ColorRowKind kind, const Ipp8u* src, Ipp8u* dst, int width, int outs, ColorPixels8u exact) {
 #if HWY_TARGET == HWY_SCALAR
     (void)kind;
@@ -274,6 +293,9 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 namespace krt::ipp {
 HWY_EXPORT(ColorRow8uTarget);
+HWY_EXPORT(GrayRow32fTarget);
+
+void GrayRow32f(const Ipp32f* src, Ipp32f* dst, int width) { HWY_DYNAMIC_DISPATCH(GrayRow32fTarget)(src, dst, width); }
 
 void ColorRow8u(ColorRowKind kind, const Ipp8u* src, Ipp8u* dst, int width, int outs, ColorPixels8u exact) {
     HWY_DYNAMIC_DISPATCH(ColorRow8uTarget)(kind, src, dst, width, outs, exact);

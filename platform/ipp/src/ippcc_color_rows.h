@@ -19,6 +19,13 @@ using ColorPixels8u = void (*)(const Ipp8u* src, Ipp8u* dst, int count);
 // gray); dst may be src (same layout). Bit-identical to `exact` on every pixel.
 void ColorRow8u(ColorRowKind kind, const Ipp8u* src, Ipp8u* dst, int width, int outs, ColorPixels8u exact);
 
+// Gray of one single-precision pixel: the products and sums in this order, in single
+// precision (the element form and the vector row alike).
+inline Ipp32f ColorGray32f(Ipp32f r, Ipp32f g, Ipp32f b) { return (0.299f * r + 0.587f * g) + 0.114f * b; }
+
+// One row of `width` interleaved single-precision RGB pixels to gray.
+void GrayRow32f(const Ipp32f* src, Ipp32f* dst, int width);
+
 }  // namespace krt::ipp
 
 #endif  // KRT_IPPCC_COLOR_ROWS_H

@@ -3,15 +3,19 @@
 // bit for bit, on every instruction set this machine runs: all greys, the twelve edges
 // of the RGB cube, pixels whose exact result is a half (where the vector rows hand the
 // pixel to the element loop), random pixels; widths around the vector blocks, row steps
-// with padding (left untouched), a result written over its input.
+// with padding (left untouched), a result written over its input. Gray of 32f pixels
+// likewise, with the special values of floats.
 // A disabled developer test compares the whole cube (run it with
 // --gtest_also_run_disabled_tests --gtest_filter='*WholeCube*').
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -198,6 +202,51 @@ TEST(IppColorRows, Statuses) {
         EXPECT_EQ(c.c3(a, 12, b, -3, IppiSize{4, 1}), ippStsStepErr) << c.name;
     }
     for (Ipp8u v : b) EXPECT_EQ(v, 0);  // nothing written
+}
+
+// Gray of 32f pixels: vector rows against the element loop on every instruction set,
+// bit for bit (NaN for NaN), with zeros of both signs, infinities, NaN, subnormals, the
+// largest values and samples outside [0, 1].
+TEST(IppColorRows, Gray32fEqualsTheElementLoop) {
+    const float inf = std::numeric_limits<float>::infinity(), big = std::numeric_limits<float>::max();
+    const float special[] = {0.0f, -0.0f, inf, -inf, std::nanf(""), std::numeric_limits<float>::denorm_min(), big,
+                             -big, 1.0f, 0.5f, -3.25f, 1e30f};
+    for (int w : {1, 3, 7, 8, 15, 16, 17, 33, 100}) {
+        const int h = 3, srcStride = 3 * w + 2, dstStride = w + 1;
+        std::vector<float> src(static_cast<std::size_t>(srcStride) * h, 5.0f), ac4(4u * w * h);
+        for (int i = 0; i < 3 * w * h; ++i) {
+            const float v = i % 5 == 2 ? special[(i / 5) % 12] : static_cast<float>((i * 7919) % 1999) / 997.0f - 0.5f;
+            src[(i / (3 * w)) * srcStride + i % (3 * w)] = v;
+            ac4[4 * (i / 3) + i % 3] = v;
+        }
+        std::vector<float> want(static_cast<std::size_t>(w) * h);
+        ASSERT_EQ(ippiRGBToGray_32f_AC4C1R(ac4.data(), 16 * w, want.data(), 4 * w, IppiSize{w, h}), ippStsNoErr);
+        for (std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+            hwy::SetSupportedTargetsForTest(target);
+            std::vector<float> got(static_cast<std::size_t>(dstStride) * h, 9.0f);
+            ASSERT_EQ(ippiRGBToGray_32f_C3C1R(src.data(), 4 * srcStride, got.data(), 4 * dstStride, IppiSize{w, h}),
+                      ippStsNoErr);
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    const float a = got[y * dstStride + x], b = want[y * w + x];
+                    EXPECT_TRUE(std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b)))
+                        << hwy::TargetName(target) << " width " << w << " at " << x << ", " << y;
+                }
+                EXPECT_EQ(got[y * dstStride + w], 9.0f) << "padding written";
+            }
+        }
+        hwy::SetSupportedTargetsForTest(0);
+    }
+    // By hand: (0.299 x 1 + 0.587 x 0) + 0.114 x 0 is 0.299f; zeros keep the sign of the sum.
+    const float px[6] = {1.0f, 0.0f, 0.0f, -0.0f, -0.0f, -0.0f};
+    float out[2];
+    ASSERT_EQ(ippiRGBToGray_32f_C3C1R(px, 24, out, 8, IppiSize{2, 1}), ippStsNoErr);
+    EXPECT_EQ(out[0], 0.299f);
+    EXPECT_TRUE(out[1] == 0.0f && std::signbit(out[1]));
+    Ipp32f none[3] = {};
+    EXPECT_EQ(ippiRGBToGray_32f_C3C1R(nullptr, 12, none, 4, IppiSize{1, 1}), ippStsNullPtrErr);
+    EXPECT_EQ(ippiRGBToGray_32f_C3C1R(px, 12, none, 4, IppiSize{1, 0}), ippStsSizeErr);
+    EXPECT_EQ(ippiRGBToGray_32f_C3C1R(px, 12, none, 0, IppiSize{1, 1}), ippStsStepErr);
 }
 
 // Developer check (too slow for the suite): every RGB triple, vector rows against the
