@@ -210,6 +210,32 @@ void ColorRowOf(const Ipp8u* src, Ipp8u* dst, int width, int outs, ColorPixels8u
                                   hn::Or(hn::ShiftLeft<16>(c(q[2])), hn::ShiftLeft<24>(c(q[3]))));
         return hn::BitCast(d8, words);
     };
+    // Doubtful pixels (rare, at random places) are redone after the block loop of a
+    // chunk of up to 64 blocks, found from one mask word per block (bit 16 q + i for
+    // lane i of quarter q, pixel 4 i + q): a branch per chunk rather than per block.
+    // When the destination row overlaps the source, each block's are redone at once
+    // from a copy of its source pixels.
+    constexpr bool kMayDoubt = K != ColorRowKind::Hsv && K != ColorRowKind::Hls;
+    const Ipp8u* srcEnd = src + 3 * static_cast<std::ptrdiff_t>(width);
+    const Ipp8u* dstEnd = dst + outs * static_cast<std::ptrdiff_t>(width);
+    const bool overlap = dst < srcEnd && src < dstEnd;
+    auto redo = [&](const Ipp8u* s, Ipp8u* o, std::uint64_t word) {
+        for (; word != 0; word &= word - 1) {
+            const int j = static_cast<int>(hwy::Num0BitsBelowLS1Bit_Nonzero64(word));
+            const int i = 4 * (j % 16) + j / 16;
+            exact(s + 3 * i, o + outs * i, 1);
+        }
+    };
+    std::uint64_t words[64];
+    std::uint64_t pending = 0;  // bit b: block b of the chunk has doubtful pixels
+    int chunkStart = 0;
+    auto flush = [&]() {
+        for (; pending != 0; pending &= pending - 1) {
+            const int b = static_cast<int>(hwy::Num0BitsBelowLS1Bit_Nonzero64(pending));
+            const std::ptrdiff_t at = chunkStart + static_cast<std::ptrdiff_t>(b) * block;
+            redo(src + 3 * at, dst + outs * at, words[b]);
+        }
+    };
     int x = 0;
     for (; x + block <= width; x += block) {
         const Ipp8u* s = src + 3 * static_cast<std::ptrdiff_t>(x);
@@ -217,34 +243,39 @@ void ColorRowOf(const Ipp8u* src, Ipp8u* dst, int width, int outs, ColorPixels8u
         hn::Vec<decltype(d8)> vr, vg, vb;
         hn::LoadInterleaved3(d8, s, vr, vg, vb);
         ColorVI res[3][4];
-        ColorMF doubtful[4];
+        std::uint64_t word = 0;
         for (int q = 0; q < 4; ++q) {
-            doubtful[q] = hn::FirstN(df, 0);
+            ColorMF doubtful = hn::FirstN(df, 0);
             ColorVI out[3] = {hn::Zero(di), hn::Zero(di), hn::Zero(di)};
-            ColorLanes<K>(quarter(vr, q), quarter(vg, q), quarter(vb, q), out, doubtful[q]);
+            ColorLanes<K>(quarter(vr, q), quarter(vg, q), quarter(vb, q), out, doubtful);
             for (int c = 0; c < 3; ++c) res[c][q] = out[c];
+            if constexpr (kMayDoubt) {
+                std::uint8_t bits[8] = {};
+                hn::StoreMaskBits(df, doubtful, bits);
+                word |= (bits[0] | static_cast<std::uint64_t>(bits[1]) << 8) << (16 * q);
+            }
         }
-        // The doubtful pixels (rare) are redone from a copy of the source: dst may be src.
-        bool anyDoubt = false;
-        if constexpr (K != ColorRowKind::Hsv && K != ColorRowKind::Hls)
-            anyDoubt = !hn::AllFalse(df, hn::Or(hn::Or(doubtful[0], doubtful[1]), hn::Or(doubtful[2], doubtful[3])));
         alignas(64) Ipp8u kept[3 * HWY_MAX_BYTES];
-        if (anyDoubt) std::memcpy(kept, s, 3 * static_cast<std::size_t>(block));
+        if (kMayDoubt && overlap && word != 0) std::memcpy(kept, s, 3 * static_cast<std::size_t>(block));
         if constexpr (K == ColorRowKind::Gray)
             hn::StoreU(narrow(res[0]), d8, o);
         else
             hn::StoreInterleaved3(narrow(res[0]), narrow(res[1]), narrow(res[2]), d8, o);
-        if (anyDoubt)
-            for (int q = 0; q < 4; ++q) {
-                std::uint8_t bits[8] = {};
-                hn::StoreMaskBits(df, doubtful[q], bits);
-                // Lane i of quarter q is pixel 4 i + q (n <= 16 lanes).
-                for (std::uint32_t b = bits[0] | static_cast<std::uint32_t>(bits[1]) << 8; b != 0; b &= b - 1) {
-                    const int i = 4 * static_cast<int>(hwy::Num0BitsBelowLS1Bit_Nonzero32(b)) + q;
-                    exact(kept + 3 * i, o + outs * i, 1);
+        if constexpr (kMayDoubt) {
+            if (overlap) {
+                if (word != 0) redo(kept, o, word);
+            } else {
+                const int b = (x - chunkStart) / block;
+                words[b] = word;
+                pending |= static_cast<std::uint64_t>(word != 0) << b;
+                if (b == 63) {
+                    flush();
+                    chunkStart = x + block;
                 }
             }
+        }
     }
+    flush();
     if (x < width) exact(src + 3 * static_cast<std::ptrdiff_t>(x), dst + outs * static_cast<std::ptrdiff_t>(x), width - x);
 }
 

@@ -2,7 +2,8 @@
 // element loop (the AC4R and AC4C1R forms of the same conversion run it on every pixel),
 // bit for bit, on every instruction set this machine runs: all greys, the twelve edges
 // of the RGB cube, pixels whose exact result is a half (where the vector rows hand the
-// pixel to the element loop), random pixels; widths around the vector blocks, row steps
+// pixel to the element loop), random pixels; widths around the vector blocks and rows of
+// more than 64 blocks (the doubtful pixels are redone chunk by chunk), row steps
 // with padding (left untouched), a result written over its input. Gray of 32f pixels
 // likewise, with the special values of floats.
 // A disabled developer test compares the whole cube (run it with
@@ -131,7 +132,7 @@ TEST(IppColorRows, VectorRowsEqualTheElementLoop) {
             hwy::SetSupportedTargetsForTest(target);
             const std::string where = std::string(c.name) + " on " + hwy::TargetName(target);
             // The pixels as rows of w (the last row partly used), with padded steps.
-            for (int w : {1, 7, 15, 16, 17, 31, 33, 63, 64, 65, 95, 129, 1000}) {
+            for (int w : {1, 7, 15, 16, 17, 31, 33, 63, 64, 65, 95, 129, 1000, 4500}) {
                 const int h = (total + w - 1) / w;
                 const int srcStep = 3 * w + 5, dstStep = c.outs * w + 3;
                 std::vector<Ipp8u> src(static_cast<std::size_t>(srcStep) * h, 201);
