@@ -203,9 +203,12 @@ void ColorRowOf(const Ipp8u* src, Ipp8u* dst, int width, int outs, ColorPixels8u
                                                                                        : hn::ShiftRight<24>(words);
         return hn::BitCast(di, k == 3 ? shifted : hn::And(shifted, byteMask));
     };
+    // Gray, YCbCr (16 .. 240), HSV and HLS results lie in 0 .. 255 already.
+    constexpr bool kInRange =
+        K == ColorRowKind::Gray || K == ColorRowKind::YCbCr || K == ColorRowKind::Hsv || K == ColorRowKind::Hls;
     auto narrow = [&](const ColorVI q[4]) {
         const ColorVI lo = hn::Zero(di), hi = hn::Set(di, 255);
-        auto c = [&](ColorVI v) { return hn::BitCast(du, hn::Min(hn::Max(v, lo), hi)); };
+        auto c = [&](ColorVI v) { return hn::BitCast(du, kInRange ? v : hn::Min(hn::Max(v, lo), hi)); };
         const auto words = hn::Or(hn::Or(c(q[0]), hn::ShiftLeft<8>(c(q[1]))),
                                   hn::Or(hn::ShiftLeft<16>(c(q[2])), hn::ShiftLeft<24>(c(q[3]))));
         return hn::BitCast(d8, words);
