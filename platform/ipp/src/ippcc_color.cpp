@@ -8,6 +8,9 @@
 // values; the non-linear ones (HSV, HLS, LUV) on samples divided by the type's
 // largest value, so that they see [0, 1], except RGB to HSV and HLS of integer
 // samples, which are exact ratios of integers (see below).
+// The 8u conversions from interleaved RGB (and gray of 32f) run in vector rows
+// (ippcc_color_hwy.cpp) that give the element loop's samples; the loop itself stays the
+// reference, and the rows hand it the pixels they cannot settle.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -464,7 +467,7 @@ IppStatus Packed3(const T* pSrc, int srcStep, T* pDst, int dstStep, IppiSize roi
 }
 // RGB to gray from three samples a pixel.
 template <class T>
-IppStatus GrayC3(const T* pSrc, int srcStep, T* pDst, int dstStep, IppiSize roi) {
+IppStatus ColorGrayC3(const T* pSrc, int srcStep, T* pDst, int dstStep, IppiSize roi) {
     if constexpr (std::is_same_v<T, Ipp8u>) {
         return ColorVectorRows<RgbToGray<Ipp8u>, 1>(pSrc, srcStep, pDst, dstStep, roi);
     } else if constexpr (std::is_same_v<T, Ipp32f>) {
@@ -522,7 +525,7 @@ using krt::ipp::Unit;
 #define KRT_CC_HSV_TYPES(X) X(8u, Ipp8u) X(16u, Ipp16u)
 
 #define KRT_CC_XYZ(S, T)                                                             \
-    KRT_CC_PACKED(RGBToXYZ, S, T, krt::ipp::RgbToXyz{})                                 \
+    KRT_CC_PACKED(RGBToXYZ, S, T, krt::ipp::RgbToXyz{})                               \
     KRT_CC_PACKED(XYZToRGB, S, T, krt::ipp::kXyzToRgb)                               \
     KRT_CC_PACKED(RGBToHLS, S, T, krt::ipp::RgbToHlsOf<T>{})                         \
     KRT_CC_PACKED(HLSToRGB, S, T, (Unit<T, krt::ipp::HlsToRgb>{}))                  \
@@ -567,7 +570,7 @@ KRT_CC_TWIST(ColorTwist32f, 8u, Ipp8u)
 #define KRT_CC_GRAY(S, T)                                                                               \
     extern "C" IppStatus ippiRGBToGray_##S##_C3C1R(const T* pSrc, int srcStep, T* pDst, int dstStep,    \
                                                    IppiSize roiSize) {                                  \
-        return krt::ipp::GrayC3<T>(pSrc, srcStep, pDst, dstStep, roiSize);                              \
+        return krt::ipp::ColorGrayC3<T>(pSrc, srcStep, pDst, dstStep, roiSize);                         \
     }                                                                                                   \
     extern "C" IppStatus ippiRGBToGray_##S##_AC4C1R(const T* pSrc, int srcStep, T* pDst, int dstStep,   \
                                                     IppiSize roiSize) {                                 \
