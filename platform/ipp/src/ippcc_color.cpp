@@ -8,12 +8,16 @@
 // values; the non-linear ones (HSV, HLS, LUV) on samples divided by the type's
 // largest value, so that they see [0, 1], except RGB to HSV and HLS of integer
 // samples, which are exact ratios of integers (see below).
+// The 8u conversions from interleaved RGB (and gray of 32f) run in vector rows
+// (ippcc_color_hwy.cpp) that give the element loop's samples; the loop itself stays the
+// reference, and the rows hand it the pixels they cannot settle.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <type_traits>
 
+#include "ippcc_color_rows.h"
 #include "ippcc_twist.h"
 #include "ipp_internal.h"
 #include "ippcc.h"
@@ -124,6 +128,14 @@ constexpr Affine kRgbToYCbCr{{{0.257, 0.504, 0.098, 16},
                               {-0.148, -0.291, 0.439, 128},
                               {0.439, -0.368, -0.071, 128}}};
 
+// The forward matrices as types of their own (each 8u one has its vector row).
+struct RgbToXyz {
+    void operator()(const double in[3], double out[3]) const { kRgbToXyz(in, out); }
+};
+struct RgbToYCbCr {
+    void operator()(const double in[3], double out[3]) const { kRgbToYCbCr(in, out); }
+};
+
 // YCbCr to RGB: the offsets come off before the matrix.
 struct YCbCrToRgb {
     void operator()(const double in[3], double out[3]) const {
@@ -148,8 +160,7 @@ template <class T>
 struct RgbToGray {
     void operator()(const double in[3], double out[3]) const {
         if constexpr (std::is_same_v<T, Ipp32f>) {
-            const float r = static_cast<float>(in[0]), g = static_cast<float>(in[1]), b = static_cast<float>(in[2]);
-            out[0] = (0.299f * r + 0.587f * g) + 0.114f * b;
+            out[0] = ColorGray32f(static_cast<float>(in[0]), static_cast<float>(in[1]), static_cast<float>(in[2]));
         } else {
             out[0] = 0.299 * in[0] + 0.587 * in[1] + 0.114 * in[2];
         }
@@ -397,12 +408,78 @@ inline Affine Twist(const Ipp32f t[3][4]) {
     return a;
 }
 
+// ---- Vector rows of 8u RGB ------------------------------------------------------------
+//
+// The conversions from 8u interleaved RGB with a vector row (ippcc_color_hwy.cpp); the row
+// falls back on the element form below, pixel by pixel, wherever its own arithmetic could
+// round differently, so both give the same samples.
+
+template <class Op>
+struct ColorVectorRow {
+    static constexpr bool kHas = false;
+};
+template <ColorRowKind K>
+struct ColorVectorRowIs {
+    static constexpr bool kHas = true;
+    static constexpr ColorRowKind kKind = K;
+};
+template <>
+struct ColorVectorRow<RgbToGray<Ipp8u>> : ColorVectorRowIs<ColorRowKind::Gray> {};
+template <>
+struct ColorVectorRow<RgbToYCbCr> : ColorVectorRowIs<ColorRowKind::YCbCr> {};
+template <>
+struct ColorVectorRow<RgbToYuv> : ColorVectorRowIs<ColorRowKind::Yuv> {};
+template <>
+struct ColorVectorRow<RgbToXyz> : ColorVectorRowIs<ColorRowKind::Xyz> {};
+template <>
+struct ColorVectorRow<RgbToHsvExact<Ipp8u>> : ColorVectorRowIs<ColorRowKind::Hsv> {};
+template <>
+struct ColorVectorRow<RgbToHlsExact<Ipp8u>> : ColorVectorRowIs<ColorRowKind::Hls> {};
+template <>
+struct ColorVectorRow<LuvEncode<Ipp8u>> : ColorVectorRowIs<ColorRowKind::Luv> {};
+
+// The element form over `count` pixels of one row.
+template <class Op, int CD>
+void ColorElementPixels(const Ipp8u* src, Ipp8u* dst, int count) {
+    Convert(Packed<const Ipp8u, 3>{src, 1}, Packed<Ipp8u, CD>{dst, 1}, IppiSize{count, 1}, CD, Op{});
+}
+
+// The region through the vector rows: CD samples out per pixel (3, or 1 for gray).
+template <class Op, int CD>
+IppStatus ColorVectorRows(const Ipp8u* pSrc, int srcStep, Ipp8u* pDst, int dstStep, IppiSize roi) {
+    if (pSrc == nullptr || pDst == nullptr) return ippStsNullPtrErr;
+    if (roi.width <= 0 || roi.height <= 0) return ippStsSizeErr;
+    if (srcStep <= 0 || dstStep <= 0) return ippStsStepErr;
+    for (int y = 0; y < roi.height; ++y)
+        ColorRow8u(ColorVectorRow<Op>::kKind, Row(pSrc, srcStep, y), Row(pDst, dstStep, y), roi.width, CD,
+                   &ColorElementPixels<Op, CD>);
+    return ippStsNoErr;
+}
+
 // ---- Entry helpers -------------------------------------------------------------------
 
 template <class T, int CS, int CD, class Op>
 IppStatus Packed3(const T* pSrc, int srcStep, T* pDst, int dstStep, IppiSize roi, const Op& op) {
-    return Convert(Packed<const T, CS>{pSrc, srcStep}, Packed<T, CD>{pDst, dstStep}, roi, 3, op);
+    if constexpr (std::is_same_v<T, Ipp8u> && CS == 3 && CD == 3 && ColorVectorRow<Op>::kHas)
+        return ColorVectorRows<Op, 3>(pSrc, srcStep, pDst, dstStep, roi);
+    else
+        return Convert(Packed<const T, CS>{pSrc, srcStep}, Packed<T, CD>{pDst, dstStep}, roi, 3, op);
 }
+// RGB to gray from three samples a pixel.
+template <class T>
+IppStatus ColorGrayC3(const T* pSrc, int srcStep, T* pDst, int dstStep, IppiSize roi) {
+    if constexpr (std::is_same_v<T, Ipp8u>) {
+        return ColorVectorRows<RgbToGray<Ipp8u>, 1>(pSrc, srcStep, pDst, dstStep, roi);
+    } else if constexpr (std::is_same_v<T, Ipp32f>) {
+        if (pSrc == nullptr || pDst == nullptr) return ippStsNullPtrErr;
+        if (roi.width <= 0 || roi.height <= 0) return ippStsSizeErr;
+        if (srcStep <= 0 || dstStep <= 0) return ippStsStepErr;
+        for (int y = 0; y < roi.height; ++y) GrayRow32f(Row(pSrc, srcStep, y), Row(pDst, dstStep, y), roi.width);
+        return ippStsNoErr;
+    } else
+        return Convert(Packed<const T, 3>{pSrc, srcStep}, Packed<T, 1>{pDst, dstStep}, roi, 1, RgbToGray<T>{});
+}
+
 template <class T, class Op>
 IppStatus Planar3(const T* const pSrc[3], int srcStep, T* const pDst[3], int dstStep, IppiSize roi, const Op& op) {
     if (pSrc == nullptr || pDst == nullptr) return ippStsNullPtrErr;
@@ -448,7 +525,7 @@ using krt::ipp::Unit;
 #define KRT_CC_HSV_TYPES(X) X(8u, Ipp8u) X(16u, Ipp16u)
 
 #define KRT_CC_XYZ(S, T)                                                             \
-    KRT_CC_PACKED(RGBToXYZ, S, T, krt::ipp::kRgbToXyz)                               \
+    KRT_CC_PACKED(RGBToXYZ, S, T, krt::ipp::RgbToXyz{})                               \
     KRT_CC_PACKED(XYZToRGB, S, T, krt::ipp::kXyzToRgb)                               \
     KRT_CC_PACKED(RGBToHLS, S, T, krt::ipp::RgbToHlsOf<T>{})                         \
     KRT_CC_PACKED(HLSToRGB, S, T, (Unit<T, krt::ipp::HlsToRgb>{}))                  \
@@ -461,8 +538,8 @@ KRT_CC_LINEAR_TYPES(KRT_CC_XYZ)
     KRT_CC_PACKED(HSVToRGB, S, T, (Unit<T, krt::ipp::HsvToRgb>{}))
 KRT_CC_HSV_TYPES(KRT_CC_HSV)
 
-KRT_CC_PACKED(RGBToYCbCr, 8u, Ipp8u, krt::ipp::kRgbToYCbCr)
-KRT_CC_PLANAR(RGBToYCbCr, 8u, Ipp8u, krt::ipp::kRgbToYCbCr)
+KRT_CC_PACKED(RGBToYCbCr, 8u, Ipp8u, krt::ipp::RgbToYCbCr{})
+KRT_CC_PLANAR(RGBToYCbCr, 8u, Ipp8u, krt::ipp::RgbToYCbCr{})
 KRT_CC_PACKED(YCbCrToRGB, 8u, Ipp8u, krt::ipp::YCbCrToRgb{})
 KRT_CC_PLANAR(YCbCrToRGB, 8u, Ipp8u, krt::ipp::YCbCrToRgb{})
 KRT_CC_PACKED(RGBToYUV, 8u, Ipp8u, krt::ipp::RgbToYuv{})
@@ -493,8 +570,7 @@ KRT_CC_TWIST(ColorTwist32f, 8u, Ipp8u)
 #define KRT_CC_GRAY(S, T)                                                                               \
     extern "C" IppStatus ippiRGBToGray_##S##_C3C1R(const T* pSrc, int srcStep, T* pDst, int dstStep,    \
                                                    IppiSize roiSize) {                                  \
-        return krt::ipp::Convert(krt::ipp::Packed<const T, 3>{pSrc, srcStep}, krt::ipp::Packed<T, 1>{pDst, dstStep}, \
-                                 roiSize, 1, krt::ipp::RgbToGray<T>{});                                 \
+        return krt::ipp::ColorGrayC3<T>(pSrc, srcStep, pDst, dstStep, roiSize);                         \
     }                                                                                                   \
     extern "C" IppStatus ippiRGBToGray_##S##_AC4C1R(const T* pSrc, int srcStep, T* pDst, int dstStep,   \
                                                     IppiSize roiSize) {                                 \
@@ -505,3 +581,12 @@ KRT_CC_GRAY(8u, Ipp8u)
 KRT_CC_GRAY(16u, Ipp16u)
 KRT_CC_GRAY(16s, Ipp16s)
 KRT_CC_GRAY(32f, Ipp32f)
+
+#undef KRT_CC_PACKED
+#undef KRT_CC_PLANAR
+#undef KRT_CC_LINEAR_TYPES
+#undef KRT_CC_HSV_TYPES
+#undef KRT_CC_XYZ
+#undef KRT_CC_HSV
+#undef KRT_CC_TWIST
+#undef KRT_CC_GRAY

@@ -1,0 +1,339 @@
+// The colour conversions from interleaved RGB with vector rows (8u, and gray of 32f), compiled for every instruction set
+// Highway offers and chosen at run time. A block of pixels is split into its three
+// channels (LoadInterleaved3), widened to 32-bit lanes and converted; the results are
+// narrowed with saturation and interleaved back.
+//
+// The element forms (ippcc_color.cpp) work in double and round to nearest, halves to
+// even. The vector rows must give the same samples for every input:
+// - Gray, YCbCr, YUV, XYZ: the same multiplies and adds in single precision. Over 8u
+//   inputs every intermediate stays below 512, and the single-precision result lies
+//   within 1.2e-4 of the exact one (at most five roundings of 2^-24 relative each on
+//   the sum of the magnitudes, the rounded coefficients included), the double one
+//   within 1e-12. Where the single result is farther than 2^-12 from every half-integer
+//   both round to the same integer and saturate alike; the few pixels where it is
+//   nearer (about 1.5 in 1000) are recomputed by the element form.
+// - LUV: the same in single precision with the cube root from a seed and two Halley
+//   steps; its longer chain keeps a margin of 2^-10, and pixels whose luminance lies
+//   near 0.008856 (where L changes formula) go to the element form too.
+// - HSV, HLS: exact ratios of integers. Numerators and denominators stay below 2^24
+//   (exact in single precision), the denominators at most 1530, so a ratio that is not
+//   a half lies at least 1/3060 from one, far beyond the quotient's rounding error, and
+//   a half is exact: rounding the correctly rounded single quotient to nearest even
+//   gives the integer result.
+// The row's tail (less than one block) goes to the element form.
+// Gray of 32f pixels is the element form's single-precision formula on every lane.
+// A developer test checks every 8u RGB triple on every instruction set the machine runs.
+#include <cstdint>
+#include <cstring>
+
+#include "ippcc_color_rows.h"
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "ippcc_color_hwy.cpp"
+#include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/highway.h>
+
+HWY_BEFORE_NAMESPACE();
+namespace krt::ipp::HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+#if HWY_TARGET != HWY_SCALAR
+
+using ColorDF = hn::ScalableTag<float>;
+using ColorDI = hn::RebindToSigned<ColorDF>;
+using ColorVF = hn::Vec<ColorDF>;
+using ColorVI = hn::Vec<ColorDI>;
+using ColorMF = hn::Mask<ColorDF>;
+
+// A single-precision result whose distance to the nearest integer exceeds this is left
+// to the element form (see above); LUV's wider margin covers its longer chain.
+constexpr float kColorDoubtfulFrac = 0.5f - 1.0f / 4096;
+constexpr float kColorLuvDoubtfulFrac = 0.5f - 1.0f / 1024;
+
+// v rounded to nearest, halves to even, for |v| < 2^22: adding 1.5 x 2^23 leaves the
+// rounded value in the low bits of the sum (rounded itself: n + 1.5 x 2^23).
+constexpr float kColorRoundBias = 12582912.0f;
+HWY_INLINE ColorVF ColorRoundBiased(ColorVF v) { return hn::Add(v, hn::Set(ColorDF(), kColorRoundBias)); }
+HWY_INLINE ColorVI ColorBiasedToInt(ColorVF biased) {
+    const ColorDI di;
+    return hn::Sub(hn::BitCast(di, biased), hn::BitCast(di, hn::Set(ColorDF(), kColorRoundBias)));
+}
+HWY_INLINE ColorVI ColorRoundInt(ColorVF v) { return ColorBiasedToInt(ColorRoundBiased(v)); }
+
+// Rounds v to the nearest integer; marks the lanes too near a half to be sure.
+HWY_INLINE ColorVI ColorSettle(ColorVF v, ColorMF& doubtful, float doubtfulFrac = kColorDoubtfulFrac) {
+    const ColorDF df;
+    const ColorVF biased = ColorRoundBiased(v);
+    const ColorVF frac = hn::Sub(v, hn::Sub(biased, hn::Set(df, kColorRoundBias)));  // both exact
+    doubtful = hn::Or(doubtful, hn::Gt(hn::Abs(frac), hn::Set(df, doubtfulFrac)));
+    return ColorBiasedToInt(biased);
+}
+
+// ((m0 r + m1 g) + m2 b) + m3, the element form's order.
+HWY_INLINE ColorVF ColorAffine(float m0, float m1, float m2, float m3, ColorVF r, ColorVF g, ColorVF b) {
+    const ColorDF df;
+    const ColorVF s = hn::Add(hn::Add(hn::Mul(hn::Set(df, m0), r), hn::Mul(hn::Set(df, m1), g)), hn::Mul(hn::Set(df, m2), b));
+    return m3 == 0.0f ? s : hn::Add(s, hn::Set(df, m3));
+}
+
+// round(num / den) for integers below 2^24, den > 0 (see above).
+HWY_INLINE ColorVI ColorRatio(ColorVI num, ColorVI den) {
+    const ColorDF df;
+    return ColorRoundInt(hn::Div(hn::ConvertTo(df, num), hn::ConvertTo(df, den)));
+}
+
+// Hue times 255, rounded: sixths of a turn from the sextant of the largest sample (red
+// first, then green) over 6 (max - min); 0 for greys.
+HWY_INLINE ColorVI ColorHue(ColorVI r, ColorVI g, ColorVI b, ColorVI mx, ColorVI d) {
+    const ColorDI di;
+    const auto isR = hn::Eq(r, mx);
+    const auto isG = hn::AndNot(isR, hn::Eq(g, mx));
+    const ColorVI twoD = hn::Add(d, d);
+    ColorVI sixths = hn::IfThenElse(isR, hn::Sub(g, b),
+                                    hn::IfThenElse(isG, hn::Add(twoD, hn::Sub(b, r)),
+                                                   hn::Add(hn::Add(twoD, twoD), hn::Sub(r, g))));
+    const ColorVI sixD = hn::Mul(d, hn::Set(di, 6));
+    sixths = hn::IfThenElse(hn::Lt(sixths, hn::Zero(di)), hn::Add(sixths, sixD), sixths);
+    return ColorRatio(hn::Mul(sixths, hn::Set(di, 255)), hn::Max(sixD, hn::Set(di, 1)));
+}
+
+// Cube root of a in [0, 1]: a third of the bits as the seed (within 4 %), two Halley
+// steps (within a few ulps).
+HWY_INLINE ColorVF ColorCbrt(ColorVF a) {
+    const ColorDF df;
+    const ColorDI di;
+    const ColorVI third = hn::NearestInt(hn::Mul(hn::ConvertTo(df, hn::BitCast(di, a)), hn::Set(df, 1.0f / 3)));
+    ColorVF y = hn::BitCast(df, hn::Add(third, hn::Set(di, 709921077)));
+    for (int step = 0; step < 2; ++step) {
+        const ColorVF y3 = hn::Mul(hn::Mul(y, y), y);
+        y = hn::Div(hn::Mul(y, hn::Add(y3, hn::Add(a, a))), hn::Add(hn::Add(y3, y3), a));
+    }
+    return y;
+}
+
+// L*u*v* of 8u RGB in the 8u encoding (ippcc_color.cpp's LuvEncode).
+HWY_INLINE void ColorLuv(ColorVF r, ColorVF g, ColorVF b, ColorVI out[3], ColorMF& doubtful) {
+    const ColorDF df;
+    constexpr double kXn = 0.412453 + 0.357580 + 0.180423, kYn = 0.212671 + 0.715160 + 0.072169,
+                     kZn = 0.019334 + 0.119193 + 0.950227, kDen = kXn + 15 * kYn + 3 * kZn;
+    constexpr float kUn = static_cast<float>(4 * kXn / kDen), kVn = static_cast<float>(9 * kYn / kDen);
+    constexpr float kThreshold = 0.008856f;
+    const ColorVF unit = hn::Set(df, 1.0f / 255);
+    const ColorVF x = hn::Mul(ColorAffine(0.412453f, 0.357580f, 0.180423f, 0.0f, r, g, b), unit);
+    const ColorVF yy = hn::Mul(ColorAffine(0.212671f, 0.715160f, 0.072169f, 0.0f, r, g, b), unit);
+    const ColorVF z = hn::Mul(ColorAffine(0.019334f, 0.119193f, 0.950227f, 0.0f, r, g, b), unit);
+    const ColorVF y = hn::Div(yy, hn::Set(df, static_cast<float>(kYn)));
+    const ColorVF l = hn::IfThenElse(hn::Gt(y, hn::Set(df, kThreshold)),
+                                     hn::Sub(hn::Mul(hn::Set(df, 116.0f), ColorCbrt(y)), hn::Set(df, 16.0f)),
+                                     hn::Mul(hn::Set(df, 903.3f), y));
+    // The two branches of L differ by 4e-4 at the threshold: pixels near it go to the
+    // element form.
+    doubtful = hn::Or(doubtful, hn::Lt(hn::Abs(hn::Sub(y, hn::Set(df, kThreshold))), hn::Set(df, 1e-6f)));
+    const ColorVF den = hn::Add(hn::Add(x, hn::Mul(hn::Set(df, 15.0f), yy)), hn::Mul(hn::Set(df, 3.0f), z));
+    const auto some = hn::Gt(den, hn::Zero(df));
+    const ColorVF up = hn::IfThenElse(some, hn::Div(hn::Mul(hn::Set(df, 4.0f), x), den), hn::Set(df, kUn));
+    const ColorVF vp = hn::IfThenElse(some, hn::Div(hn::Mul(hn::Set(df, 9.0f), yy), den), hn::Set(df, kVn));
+    const ColorVF l13 = hn::Mul(hn::Set(df, 13.0f), l);
+    const ColorVF u = hn::Mul(l13, hn::Sub(up, hn::Set(df, kUn)));
+    const ColorVF v = hn::Mul(l13, hn::Sub(vp, hn::Set(df, kVn)));
+    out[0] = ColorSettle(hn::Mul(l, hn::Set(df, 2.55f)), doubtful, kColorLuvDoubtfulFrac);
+    out[1] = ColorSettle(hn::Mul(hn::Add(u, hn::Set(df, 134.0f)), hn::Set(df, 255.0f / 354)), doubtful,
+                         kColorLuvDoubtfulFrac);
+    out[2] = ColorSettle(hn::Mul(hn::Add(v, hn::Set(df, 140.0f)), hn::Set(df, 255.0f / 256)), doubtful,
+                         kColorLuvDoubtfulFrac);
+}
+
+// One quarter block: samples r, g, b as 32-bit integers into out[0..2]; `doubtful`
+// collects the lanes the element form must redo.
+template <ColorRowKind K>
+HWY_INLINE void ColorLanes(ColorVI r, ColorVI g, ColorVI b, ColorVI out[3], ColorMF& doubtful) {
+    const ColorDF df;
+    const ColorDI di;
+    if constexpr (K == ColorRowKind::Hsv || K == ColorRowKind::Hls) {
+        const ColorVI mx = hn::Max(hn::Max(r, g), b), mn = hn::Min(hn::Min(r, g), b);
+        const ColorVI d = hn::Sub(mx, mn), one = hn::Set(di, 1), top = hn::Set(di, 255);
+        out[0] = ColorHue(r, g, b, mx, d);
+        if constexpr (K == ColorRowKind::Hsv) {
+            out[1] = ColorRatio(hn::Mul(d, top), hn::Max(mx, one));
+            out[2] = mx;
+        } else {
+            const ColorVI sum = hn::Add(mx, mn);
+            out[1] = ColorRoundInt(hn::Mul(hn::ConvertTo(df, sum), hn::Set(df, 0.5f)));
+            const ColorVI den = hn::IfThenElse(hn::Gt(sum, top), hn::Sub(hn::Set(di, 510), sum), sum);
+            out[2] = ColorRatio(hn::Mul(d, top), hn::Max(den, one));
+        }
+    } else {
+        const ColorVF fr = hn::ConvertTo(df, r), fg = hn::ConvertTo(df, g), fb = hn::ConvertTo(df, b);
+        if constexpr (K == ColorRowKind::Gray) {
+            out[0] = ColorSettle(ColorAffine(0.299f, 0.587f, 0.114f, 0.0f, fr, fg, fb), doubtful);
+        } else if constexpr (K == ColorRowKind::YCbCr) {
+            out[0] = ColorSettle(ColorAffine(0.257f, 0.504f, 0.098f, 16.0f, fr, fg, fb), doubtful);
+            out[1] = ColorSettle(ColorAffine(-0.148f, -0.291f, 0.439f, 128.0f, fr, fg, fb), doubtful);
+            out[2] = ColorSettle(ColorAffine(0.439f, -0.368f, -0.071f, 128.0f, fr, fg, fb), doubtful);
+        } else if constexpr (K == ColorRowKind::Xyz) {
+            out[0] = ColorSettle(ColorAffine(0.412453f, 0.357580f, 0.180423f, 0.0f, fr, fg, fb), doubtful);
+            out[1] = ColorSettle(ColorAffine(0.212671f, 0.715160f, 0.072169f, 0.0f, fr, fg, fb), doubtful);
+            out[2] = ColorSettle(ColorAffine(0.019334f, 0.119193f, 0.950227f, 0.0f, fr, fg, fb), doubtful);
+        } else if constexpr (K == ColorRowKind::Luv) {
+            ColorLuv(fr, fg, fb, out, doubtful);
+        } else {  // YUV
+            const ColorVF y = ColorAffine(0.299f, 0.587f, 0.114f, 0.0f, fr, fg, fb), mid = hn::Set(df, 128.0f);
+            out[0] = ColorSettle(y, doubtful);
+            out[1] = ColorSettle(hn::Add(hn::Mul(hn::Set(df, 0.492f), hn::Sub(fb, y)), mid), doubtful);
+            out[2] = ColorSettle(hn::Add(hn::Mul(hn::Set(df, 0.877f), hn::Sub(fr, y)), mid), doubtful);
+        }
+    }
+}
+
+// A block is one vector of each channel's bytes. Seen as 32-bit lanes, byte k of every
+// lane (pixels k, k + 4, ...) is "quarter" k: widened by a shift and a mask, narrowed
+// back by a clamp to 0 .. 255 (the element form's saturation), a shift and an or, with
+// no lane crossing.
+template <ColorRowKind K>
+void ColorRowOf(const Ipp8u* src, Ipp8u* dst, int width, int outs, ColorPixels8u exact) {
+    const ColorDF df;
+    const ColorDI di;
+    const hn::Repartition<std::uint8_t, ColorDF> d8;
+    const hn::RebindToUnsigned<ColorDI> du;
+    const int n = static_cast<int>(hn::Lanes(df)), block = 4 * n;
+    const auto byteMask = hn::Set(du, 0xFFu);
+    auto quarter = [&](hn::Vec<decltype(d8)> v, int k) {
+        const auto words = hn::BitCast(du, v);
+        const auto shifted = k == 0 ? words : k == 1 ? hn::ShiftRight<8>(words) : k == 2 ? hn::ShiftRight<16>(words)
+                                                                                       : hn::ShiftRight<24>(words);
+        return hn::BitCast(di, k == 3 ? shifted : hn::And(shifted, byteMask));
+    };
+    // Gray, YCbCr (16 .. 240), HSV and HLS results lie in 0 .. 255 already.
+    constexpr bool kInRange =
+        K == ColorRowKind::Gray || K == ColorRowKind::YCbCr || K == ColorRowKind::Hsv || K == ColorRowKind::Hls;
+    auto narrow = [&](const ColorVI q[4]) {
+        const ColorVI lo = hn::Zero(di), hi = hn::Set(di, 255);
+        auto c = [&](ColorVI v) { return hn::BitCast(du, kInRange ? v : hn::Min(hn::Max(v, lo), hi)); };
+        const auto words = hn::Or(hn::Or(c(q[0]), hn::ShiftLeft<8>(c(q[1]))),
+                                  hn::Or(hn::ShiftLeft<16>(c(q[2])), hn::ShiftLeft<24>(c(q[3]))));
+        return hn::BitCast(d8, words);
+    };
+    // Doubtful pixels (rare, at random places) are redone after the block loop of a
+    // chunk of up to 64 blocks, found from one mask word per block (bit 16 q + i for
+    // lane i of quarter q, pixel 4 i + q): a branch per chunk rather than per block.
+    // When the destination row overlaps the source, each block's are redone at once
+    // from a copy of its source pixels.
+    constexpr bool kMayDoubt = K != ColorRowKind::Hsv && K != ColorRowKind::Hls;
+    const Ipp8u* srcEnd = src + 3 * static_cast<std::ptrdiff_t>(width);
+    const Ipp8u* dstEnd = dst + outs * static_cast<std::ptrdiff_t>(width);
+    const bool overlap = dst < srcEnd && src < dstEnd;
+    auto redo = [&](const Ipp8u* s, Ipp8u* o, std::uint64_t word) {
+        for (; word != 0; word &= word - 1) {
+            const int j = static_cast<int>(hwy::Num0BitsBelowLS1Bit_Nonzero64(word));
+            const int i = 4 * (j % 16) + j / 16;
+            exact(s + 3 * i, o + outs * i, 1);
+        }
+    };
+    std::uint64_t words[64];
+    std::uint64_t pending = 0;  // bit b: block b of the chunk has doubtful pixels
+    int chunkStart = 0;
+    auto flush = [&]() {
+        for (; pending != 0; pending &= pending - 1) {
+            const int b = static_cast<int>(hwy::Num0BitsBelowLS1Bit_Nonzero64(pending));
+            const std::ptrdiff_t at = chunkStart + static_cast<std::ptrdiff_t>(b) * block;
+            redo(src + 3 * at, dst + outs * at, words[b]);
+        }
+    };
+    int x = 0;
+    for (; x + block <= width; x += block) {
+        const Ipp8u* s = src + 3 * static_cast<std::ptrdiff_t>(x);
+        Ipp8u* o = dst + outs * static_cast<std::ptrdiff_t>(x);
+        hn::Vec<decltype(d8)> vr, vg, vb;
+        hn::LoadInterleaved3(d8, s, vr, vg, vb);
+        ColorVI res[3][4];
+        std::uint64_t word = 0;
+        for (int q = 0; q < 4; ++q) {
+            ColorMF doubtful = hn::FirstN(df, 0);
+            ColorVI out[3] = {hn::Zero(di), hn::Zero(di), hn::Zero(di)};
+            ColorLanes<K>(quarter(vr, q), quarter(vg, q), quarter(vb, q), out, doubtful);
+            for (int c = 0; c < 3; ++c) res[c][q] = out[c];
+            if constexpr (kMayDoubt) {
+                std::uint8_t bits[8] = {};
+                hn::StoreMaskBits(df, doubtful, bits);
+                word |= (bits[0] | static_cast<std::uint64_t>(bits[1]) << 8) << (16 * q);
+            }
+        }
+        alignas(64) Ipp8u kept[3 * HWY_MAX_BYTES];
+        if (kMayDoubt && overlap && word != 0) std::memcpy(kept, s, 3 * static_cast<std::size_t>(block));
+        if constexpr (K == ColorRowKind::Gray)
+            hn::StoreU(narrow(res[0]), d8, o);
+        else
+            hn::StoreInterleaved3(narrow(res[0]), narrow(res[1]), narrow(res[2]), d8, o);
+        if constexpr (kMayDoubt) {
+            if (overlap) {
+                if (word != 0) redo(kept, o, word);
+            } else {
+                const int b = (x - chunkStart) / block;
+                words[b] = word;
+                pending |= static_cast<std::uint64_t>(word != 0) << b;
+                if (b == 63) {
+                    flush();
+                    chunkStart = x + block;
+                }
+            }
+        }
+    }
+    flush();
+    if (x < width) exact(src + 3 * static_cast<std::ptrdiff_t>(x), dst + outs * static_cast<std::ptrdiff_t>(x), width - x);
+}
+
+#endif  // HWY_TARGET != HWY_SCALAR
+
+// Gray of single-precision pixels: ColorGray32f on every lane.
+void GrayRow32fTarget(const Ipp32f* src, Ipp32f* dst, int width) {
+    const hn::ScalableTag<float> df;
+    const int n = static_cast<int>(hn::Lanes(df));
+    int x = 0;
+    for (; HWY_TARGET != HWY_SCALAR && x + n <= width; x += n) {
+        hn::Vec<decltype(df)> r, g, b;
+        hn::LoadInterleaved3(df, src + 3 * static_cast<std::ptrdiff_t>(x), r, g, b);
+        const auto sum = hn::Add(hn::Add(hn::Mul(hn::Set(df, 0.299f), r), hn::Mul(hn::Set(df, 0.587f), g)),
+                                 hn::Mul(hn::Set(df, 0.114f), b));
+        hn::StoreU(sum, df, dst + x);
+    }
+    for (; x < width; ++x) {
+        const Ipp32f* p = src + 3 * static_cast<std::ptrdiff_t>(x);
+        dst[x] = ColorGray32f(p[0], p[1], p[2]);
+    }
+}
+
+void ColorRow8uTarget(ColorRowKind kind, const Ipp8u* src, Ipp8u* dst, int width, int outs, ColorPixels8u exact) {
+#if HWY_TARGET == HWY_SCALAR
+    (void)kind;
+    (void)outs;
+    exact(src, dst, width);
+#else
+    switch (kind) {
+        case ColorRowKind::Gray: return ColorRowOf<ColorRowKind::Gray>(src, dst, width, outs, exact);
+        case ColorRowKind::YCbCr: return ColorRowOf<ColorRowKind::YCbCr>(src, dst, width, outs, exact);
+        case ColorRowKind::Yuv: return ColorRowOf<ColorRowKind::Yuv>(src, dst, width, outs, exact);
+        case ColorRowKind::Xyz: return ColorRowOf<ColorRowKind::Xyz>(src, dst, width, outs, exact);
+        case ColorRowKind::Hsv: return ColorRowOf<ColorRowKind::Hsv>(src, dst, width, outs, exact);
+        case ColorRowKind::Hls: return ColorRowOf<ColorRowKind::Hls>(src, dst, width, outs, exact);
+        case ColorRowKind::Luv: return ColorRowOf<ColorRowKind::Luv>(src, dst, width, outs, exact);
+    }
+    exact(src, dst, width);
+#endif
+}
+
+}  // namespace krt::ipp::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace krt::ipp {
+HWY_EXPORT(ColorRow8uTarget);
+HWY_EXPORT(GrayRow32fTarget);
+
+void GrayRow32f(const Ipp32f* src, Ipp32f* dst, int width) { HWY_DYNAMIC_DISPATCH(GrayRow32fTarget)(src, dst, width); }
+
+void ColorRow8u(ColorRowKind kind, const Ipp8u* src, Ipp8u* dst, int width, int outs, ColorPixels8u exact) {
+    HWY_DYNAMIC_DISPATCH(ColorRow8uTarget)(kind, src, dst, width, outs, exact);
+}
+}  // namespace krt::ipp
+#undef HWY_TARGET_INCLUDE
+#endif  // HWY_ONCE

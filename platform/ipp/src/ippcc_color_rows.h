@@ -1,0 +1,31 @@
+// The vector rows of the 8u colour conversions from interleaved RGB (ippcc_color_hwy.cpp),
+// used by the C3R and C3C1R forms of ippcc_color.cpp.
+#ifndef KRT_IPPCC_COLOR_ROWS_H
+#define KRT_IPPCC_COLOR_ROWS_H
+
+#include "ipptypes.h"
+
+namespace krt::ipp {
+
+// The conversions with a vector row.
+enum class ColorRowKind { Gray, YCbCr, Yuv, Xyz, Hsv, Hls, Luv };
+
+// The element form of a conversion on `count` pixels (3 samples in, `outs` out): the
+// reference of the vector row, which calls it for its tail and for every pixel whose
+// vector result might differ from it.
+using ColorPixels8u = void (*)(const Ipp8u* src, Ipp8u* dst, int count);
+
+// One row of `width` interleaved RGB pixels into `outs` samples a pixel (3, or 1 for
+// gray); dst may be src (same layout). Bit-identical to `exact` on every pixel.
+void ColorRow8u(ColorRowKind kind, const Ipp8u* src, Ipp8u* dst, int width, int outs, ColorPixels8u exact);
+
+// Gray of one single-precision pixel: the products and sums in this order, in single
+// precision (the element form and the vector row alike).
+inline Ipp32f ColorGray32f(Ipp32f r, Ipp32f g, Ipp32f b) { return (0.299f * r + 0.587f * g) + 0.114f * b; }
+
+// One row of `width` interleaved single-precision RGB pixels to gray.
+void GrayRow32f(const Ipp32f* src, Ipp32f* dst, int width);
+
+}  // namespace krt::ipp
+
+#endif  // KRT_IPPCC_COLOR_ROWS_H
