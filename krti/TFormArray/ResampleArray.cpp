@@ -224,15 +224,6 @@ struct ResampleWorker {
     std::vector<std::int64_t> scratch;
     std::vector<std::unique_ptr<Resample1d<W, double>>> kernelCopies;
     std::vector<Resample1d<W, double>*> kernels;
-    // The linear two-dimensional path of one sub-element, per point of a tile: whether the
-    // point lies inside, its first tap's offset, its fractions, its four taps, its result.
-    std::vector<unsigned char> linearInside;
-    std::vector<std::int64_t> linearAt;
-    std::vector<int> linearBase0, linearBase1;
-    std::vector<double> linearT0, linearT1;
-    std::vector<W> linearTaps, linearValue;
-    std::vector<int> linearStored;
-
     template <class T>
     void Init(const ResamplePassShared<T, W>& s, bool ownKernels) {
         gather.assign(static_cast<std::size_t>(std::max(s.boxSize, 1)), W(0));
@@ -251,8 +242,8 @@ struct ResampleWorker {
     }
 };
 
-// Pixel types whose staged linear results are stored two values at a time: unsigned
-// 8- and 16-bit with a float work type.
+// Pixel types whose linear results are stored two values at a time: unsigned 8- and
+// 16-bit with a float work type.
 template <class T, class W>
 constexpr bool kResampleSmallUnsigned =
     (std::is_same_v<T, unsigned char> || std::is_same_v<T, unsigned short>) && std::is_same_v<W, float>;
@@ -283,6 +274,108 @@ inline std::int64_t ResampleNextPoint(const std::int64_t* outSteps, const std::i
         sub[j] = 0;
     }
     return e;
+}
+
+// The linear two-dimensional path, two points at a time in the two lanes of a vector.
+// Every lane runs the scalar operations of the per-point road (LinearCombine, the
+// rounding to W, SaturateRound) in the same order, so the bits are the same.
+
+// W(v) in each lane: rounded to float for a float work type.
+template <class W>
+inline __m128d ResampleToWork2(__m128d v) {
+    if constexpr (std::is_same_v<W, float>)
+        return _mm_cvtps_pd(_mm_cvtpd_ps(v));
+    else
+        return v;
+}
+
+// LinearCombine<W> in each lane.
+template <class W>
+inline __m128d ResampleLinearCombine2(__m128d u, __m128d t, __m128d p0, __m128d p1) {
+    return ResampleToWork2<W>(_mm_add_pd(_mm_mul_pd(p0, u), _mm_mul_pd(p1, t)));
+}
+
+// The sample at offset q from a (lane 0) and from b (lane 1), through W.
+template <class T, class W>
+inline __m128d ResampleLoadTap2(const T* a, const T* b, std::int64_t q) {
+    return _mm_set_pd(static_cast<double>(static_cast<W>(b[q])), static_cast<double>(static_cast<W>(a[q])));
+}
+
+// Stores the work values of the two lanes at o0 and o1.
+template <class T, class W>
+inline void ResampleStore2(__m128d v, T* o0, T* o1) {
+    if constexpr (kResampleSmallUnsigned<T, W>) {
+        // SaturateRound of a finite value: clamp to [0, max], then add a half and truncate.
+        const __m128d top = _mm_set1_pd(static_cast<double>(std::numeric_limits<T>::max()));
+        const __m128d clamped = _mm_min_pd(_mm_max_pd(v, _mm_setzero_pd()), top);
+        const __m128i r = _mm_cvttpd_epi32(_mm_add_pd(clamped, _mm_set1_pd(0.5)));
+        *o0 = static_cast<T>(_mm_cvtsi128_si32(r));
+        *o1 = static_cast<T>(_mm_cvtsi128_si32(_mm_srli_si128(r, 4)));
+    } else {
+        *o0 = ResampleStoreValue<T, W>(static_cast<W>(_mm_cvtsd_f64(v)));
+        *o1 = ResampleStoreValue<T, W>(static_cast<W>(_mm_cvtsd_f64(_mm_unpackhi_pd(v, v))));
+    }
+}
+
+// Points 0 .. n - 1 of a run that goes down one output line (point j at out + j *
+// outStep): x and y their one-based positions along the first and second transform
+// dimension. Pairs whose boxes both lie inside the interior are resampled here; any
+// other point, and the last of an odd run, is handed to general(j), in point order.
+template <class T, class W, class General>
+void ResampleLinearRun(const T* in, T* out, std::int64_t outStep, const double* xs, const double* ys, int n,
+                       const std::int64_t* lo, const std::int64_t* hi, const std::int64_t* inSteps,
+                       const std::int64_t* taps, const std::int64_t* outSub, int subs, General&& general) {
+    // The interior bounds as ints (bases lie within +-2^30, so the tests are unchanged);
+    // lo >= 0, so lo - 1 does not wrap.
+    auto asInt = [](std::int64_t v) {
+        return static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(v, INT_MIN + 1), INT_MAX));
+    };
+    const int lo0 = asInt(lo[0]), hi0 = asInt(hi[0]), lo1 = asInt(lo[1]), hi1 = asInt(hi[1]);
+    const __m128i loBelow = _mm_set_epi32(lo1 - 1, lo1 - 1, lo0 - 1, lo0 - 1);
+    const __m128i hiAbove = _mm_set_epi32(hi1, hi1, hi0, hi0);
+    const __m128d limitHi = _mm_set1_pd(kResampleCoordinateLimit), limitLo = _mm_set1_pd(-kResampleCoordinateLimit);
+    const __m128d one = _mm_set1_pd(1.0);
+    const std::int64_t s0 = inSteps[0], s1 = inSteps[1];
+    int j = 0;
+    for (; j + 2 <= n; j += 2) {
+        // NaN to 0 (the point then takes the general road), the clamp, the floor and
+        // the fraction: ResampleFloor's operations.
+        __m128d x = _mm_loadu_pd(xs + j), y = _mm_loadu_pd(ys + j);
+        const __m128d xOk = _mm_cmpord_pd(x, x), yOk = _mm_cmpord_pd(y, y);
+        x = _mm_max_pd(_mm_min_pd(_mm_and_pd(x, xOk), limitHi), limitLo);
+        y = _mm_max_pd(_mm_min_pd(_mm_and_pd(y, yOk), limitHi), limitLo);
+        const __m128i tx = _mm_cvttpd_epi32(x), ty = _mm_cvttpd_epi32(y);
+        __m128d fx = _mm_cvtepi32_pd(tx), fy = _mm_cvtepi32_pd(ty);
+        const __m128d xDown = _mm_cmpgt_pd(fx, x), yDown = _mm_cmpgt_pd(fy, y);
+        fx = _mm_sub_pd(fx, _mm_and_pd(xDown, one));
+        fy = _mm_sub_pd(fy, _mm_and_pd(yDown, one));
+        // Bases [x0 x1 y0 y1] and the interior test of all four.
+        const __m128i b = _mm_unpacklo_epi64(_mm_cvttpd_epi32(fx), _mm_cvttpd_epi32(fy));
+        const __m128i within = _mm_and_si128(_mm_cmpgt_epi32(b, loBelow), _mm_cmpgt_epi32(hiAbove, b));
+        const int valid = _mm_movemask_pd(_mm_and_pd(xOk, yOk));
+        if (valid != 3 || _mm_movemask_ps(_mm_castsi128_ps(within)) != 15) {
+            general(j);
+            general(j + 1);
+            continue;
+        }
+        alignas(16) int bases[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(bases), b);
+        const T* a0 = in + (bases[0] * s0 + bases[2] * s1);
+        const T* a1 = in + (bases[1] * s0 + bases[3] * s1);
+        const __m128d t0 = _mm_sub_pd(x, fx), t1 = _mm_sub_pd(y, fy);
+        const __m128d u0 = _mm_sub_pd(one, t0), u1 = _mm_sub_pd(one, t1);
+        T* o0 = out + j * outStep;
+        T* o1 = o0 + outStep;
+        for (int m = 0; m < subs; ++m) {
+            const std::int64_t* q = taps + 4 * m;
+            const __m128d r0 = ResampleLinearCombine2<W>(u0, t0, ResampleLoadTap2<T, W>(a0, a1, q[0]),
+                                                         ResampleLoadTap2<T, W>(a0, a1, q[1]));
+            const __m128d r1 = ResampleLinearCombine2<W>(u0, t0, ResampleLoadTap2<T, W>(a0, a1, q[2]),
+                                                         ResampleLoadTap2<T, W>(a0, a1, q[3]));
+            ResampleStore2<T, W>(ResampleLinearCombine2<W>(u1, t1, r0, r1), o0 + outSub[m], o1 + outSub[m]);
+        }
+    }
+    if (j < n) general(j);
 }
 
 // Resamples points begin .. begin + count - 1, whose coordinates are in coords.
@@ -342,144 +435,9 @@ void ResamplePointsOf(const ResamplePassShared<T, W>& s, ResampleWorker<W>& w, s
     if (!kLocal) outSizes64.assign(s.outSizes.begin(), s.outSizes.end());
     const std::int64_t* outStepsP = kLocal ? outStepsL : s.outSteps.data();
     const std::int64_t* outSizesP = kLocal ? outSizesL : outSizes64.data();
-    // The linear path of one sub-element in stages over the tile: positions (two points
-    // at a time), taps, values, stored values (two or four at a time). Each point's
-    // arithmetic is the one of the loop below, operation for operation, so the bits are
-    // the same; points outside the interior (and NaN points) take that loop.
-    const bool linearStaged = Kind == rkLinear2 && subs == 1;
-    const unsigned char* linearInside = nullptr;
-    const W* linearValue = nullptr;
-    const int* linearStored = nullptr;
-    // Stages run a chunk of points at a time so that their buffers stay in the first-level cache.
-    constexpr int kLinearChunk = 256;
-    auto linearStage = [&](int from, int len) {
-        w.linearInside.resize(len);
-        w.linearAt.resize(len);
-        w.linearBase0.resize(len);
-        w.linearBase1.resize(len);
-        w.linearT0.resize(len);
-        w.linearT1.resize(len);
-        w.linearTaps.resize(4 * static_cast<std::size_t>(len));
-        w.linearValue.resize(len);
-        unsigned char* inside = w.linearInside.data();
-        std::int64_t* atOf = w.linearAt.data();
-        double* t0Of = w.linearT0.data();
-        double* t1Of = w.linearT1.data();
-        const double* xs = coords + static_cast<std::size_t>(perm[0]) * count + from;
-        const double* ys = coords + static_cast<std::size_t>(perm[1]) * count + from;
-        const std::int64_t s0 = inSteps[0], s1 = inSteps[1];
-        // The interior bounds as ints (bases lie within +-2^30, so the tests are unchanged).
-        auto asInt = [](std::int64_t v) {
-            return static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(v, INT_MIN), INT_MAX));
-        };
-        const int lo0 = asInt(lo[0]), hi0 = asInt(hi[0]), lo1 = asInt(lo[1]), hi1 = asInt(hi[1]);
-        int* b0Of = w.linearBase0.data();
-        int* b1Of = w.linearBase1.data();
-        const double limit = kResampleCoordinateLimit;
-        // Two points at a time: NaN to 0 (and remembered), the clamp, ResampleFloor and the
-        // fraction, each the scalar operation of the loop below.
-        const __m128d limitHi = _mm_set1_pd(limit), limitLo = _mm_set1_pd(-limit);
-        const __m128d one = _mm_set1_pd(1.0);
-        int p = 0;
-        for (; p + 2 <= len; p += 2) {
-            __m128d x = _mm_loadu_pd(xs + p), y = _mm_loadu_pd(ys + p);
-            const __m128d xOk = _mm_cmpord_pd(x, x), yOk = _mm_cmpord_pd(y, y);
-            x = _mm_and_pd(x, xOk);
-            y = _mm_and_pd(y, yOk);
-            x = _mm_max_pd(_mm_min_pd(x, limitHi), limitLo);
-            y = _mm_max_pd(_mm_min_pd(y, limitHi), limitLo);
-            __m128d fx = _mm_cvtepi32_pd(_mm_cvttpd_epi32(x)), fy = _mm_cvtepi32_pd(_mm_cvttpd_epi32(y));
-            fx = _mm_sub_pd(fx, _mm_and_pd(_mm_cmpgt_pd(fx, x), one));
-            fy = _mm_sub_pd(fy, _mm_and_pd(_mm_cmpgt_pd(fy, y), one));
-            _mm_storeu_pd(t0Of + p, _mm_sub_pd(x, fx));
-            _mm_storeu_pd(t1Of + p, _mm_sub_pd(y, fy));
-            const __m128i bx = _mm_cvttpd_epi32(fx), by = _mm_cvttpd_epi32(fy);
-            const int validMask = _mm_movemask_pd(_mm_and_pd(xOk, yOk));
-            for (int j = 0; j < 2; ++j) {
-                const int b0 = _mm_cvtsi128_si32(j == 0 ? bx : _mm_srli_si128(bx, 4));
-                const int b1 = _mm_cvtsi128_si32(j == 0 ? by : _mm_srli_si128(by, 4));
-                b0Of[p + j] = b0;
-                b1Of[p + j] = b1;
-                inside[p + j] = static_cast<unsigned char>(((validMask >> j) & 1) & (b0 >= lo0) & (b0 < hi0) &
-                                                           (b1 >= lo1) & (b1 < hi1));
-            }
-        }
-        for (; p < len; ++p) {
-            double x = xs[p], y = ys[p];
-            const int valid = (x == x) & (y == y);
-            x = x == x ? x : 0.0;
-            y = y == y ? y : 0.0;
-            x = x > limit ? limit : x;
-            x = x < -limit ? -limit : x;
-            y = y > limit ? limit : y;
-            y = y < -limit ? -limit : y;
-            const int b0 = ResampleFloor(x), b1 = ResampleFloor(y);
-            t0Of[p] = x - b0;
-            t1Of[p] = y - b1;
-            b0Of[p] = b0;
-            b1Of[p] = b1;
-            inside[p] = static_cast<unsigned char>(valid & (b0 >= lo0) & (b0 < hi0) & (b1 >= lo1) & (b1 < hi1));
-        }
-        for (int p = 0; p < len; ++p) atOf[p] = inside[p] ? b0Of[p] * s0 + b1Of[p] * s1 : 0;
-        W* tapsOf = w.linearTaps.data();
-        const std::int64_t q0 = taps[0], q1 = taps[1], q2 = taps[2], q3 = taps[3];
-        for (int p = 0; p < len; ++p) {
-            const T* at = in + atOf[p];
-            W* g = tapsOf + 4 * static_cast<std::size_t>(p);
-            if (inside[p]) {
-                g[0] = static_cast<W>(at[q0]);
-                g[1] = static_cast<W>(at[q1]);
-                g[2] = static_cast<W>(at[q2]);
-                g[3] = static_cast<W>(at[q3]);
-            } else {
-                g[0] = g[1] = g[2] = g[3] = W(0);
-            }
-        }
-        W* valueOf = w.linearValue.data();
-        for (int p = 0; p < len; ++p) {
-            const W* g = tapsOf + 4 * static_cast<std::size_t>(p);
-            const double t0 = t0Of[p], u0 = 1.0 - t0, t1 = t1Of[p], u1 = 1.0 - t1;
-            const W r0 = LinearCombine<W>(u0, t0, g[0], g[1]);
-            const W r1 = LinearCombine<W>(u0, t0, g[2], g[3]);
-            valueOf[p] = LinearCombine<W>(u1, t1, r0, r1);
-        }
-        if constexpr (kResampleSmallUnsigned<T, W>) {
-            // SaturateRound of a finite value in [0, max]: clamp, then add a half and
-            // truncate. The points outside are stored by the loop below.
-            w.linearStored.resize(len);
-            int* storedOf = w.linearStored.data();
-            const __m128d top = _mm_set1_pd(static_cast<double>(std::numeric_limits<T>::max()));
-            const __m128d half = _mm_set1_pd(0.5), zero = _mm_setzero_pd();
-            int p = 0;
-            for (; p + 4 <= len; p += 4) {
-                const __m128 v = _mm_loadu_ps(valueOf + p);
-                const __m128d lo = _mm_min_pd(_mm_max_pd(_mm_cvtps_pd(v), zero), top);
-                const __m128d hi = _mm_min_pd(_mm_max_pd(_mm_cvtps_pd(_mm_movehl_ps(v, v)), zero), top);
-                const __m128i a = _mm_cvttpd_epi32(_mm_add_pd(lo, half)), b = _mm_cvttpd_epi32(_mm_add_pd(hi, half));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(storedOf + p), _mm_unpacklo_epi64(a, b));
-            }
-            for (; p < len; ++p)
-                storedOf[p] = inside[p] ? static_cast<int>(ResampleStoreValue<T, W>(valueOf[p])) : 0;
-            linearStored = storedOf;
-        }
-        linearInside = inside;
-        linearValue = valueOf;
-    };
-    int chunkBegin = 0, chunkEnd = 0;
-    for (int p = 0; p < count; ++p) {
-        if (Kind == rkLinear2 && linearStaged && p == chunkEnd) {
-            chunkBegin = p;
-            chunkEnd = std::min(count, p + kLinearChunk);
-            linearStage(chunkBegin, chunkEnd - chunkBegin);
-        }
-        if (Kind == rkLinear2 && linearStaged && linearInside[p - chunkBegin]) {
-            if constexpr (kResampleSmallUnsigned<T, W>)
-                out[e + outSub[0]] = static_cast<T>(linearStored[p - chunkBegin]);
-            else
-                out[e + outSub[0]] = ResampleStoreValue<T, W>(linearValue[p - chunkBegin]);
-            e = ResampleNextPoint(outStepsP, outSizesP, sub, e, k);
-            continue;
-        }
+    // One point by the general road: the interior gathered directly, the rest by the
+    // pad method (filled, or gathered through the padder), then the kernels.
+    auto resampleOne = [&](int p, std::int64_t pointAt) {
         bool nan = false, interior = true;
         for (int i = 0; i < k; ++i) {
             double x = coords[static_cast<std::size_t>(perm[i]) * count + p];
@@ -503,7 +461,7 @@ void ResamplePointsOf(const ResamplePassShared<T, W>& s, ResampleWorker<W>& w, s
             if (b < lo[i] || b >= hi[i]) interior = false;
         }
         bool filled = nan;
-        T* o = out + e;
+        T* o = out + pointAt;
         if (!nan && interior && (Kind == rkLinear2 || Kind == rkCubic2)) {
             // Inside: the kernels straight from the input (pixels enter W exactly, so the
             // values are those of the gather buffer).
@@ -529,8 +487,7 @@ void ResamplePointsOf(const ResamplePassShared<T, W>& s, ResampleWorker<W>& w, s
                     o[outSub[m]] = ResampleStoreValue<T, W>(CubicCombine<W>(c1, r[0], r[1], r[2], r[3]));
                 }
             }
-            e = ResampleNextPoint(outStepsP, outSizesP, sub, e, k);
-            continue;
+            return;
         }
         if (!nan && interior) {
             std::int64_t a = 0;
@@ -580,7 +537,25 @@ void ResamplePointsOf(const ResamplePassShared<T, W>& s, ResampleWorker<W>& w, s
             s.resampler->ApplyKernels(gather, fraction, w.kernels.data());
             for (int m = 0; m < subs; ++m) o[outSub[m]] = ResampleStoreValue<T, W>(gather[m]);
         }
-        e = ResampleNextPoint(outStepsP, outSizesP, sub, e, k);
+    };
+    if constexpr (Kind == rkLinear2) {
+        // Runs of points that go down one output line, two points at a time.
+        int p = 0;
+        while (p < count) {
+            const int run = static_cast<int>(std::min<std::int64_t>(count - p, outSizesP[0] - sub[0]));
+            ResampleLinearRun<T, W>(in, out + e, outStepsP[0], coords + static_cast<std::size_t>(perm[0]) * count + p,
+                                    coords + static_cast<std::size_t>(perm[1]) * count + p, run, lo, hi, inSteps,
+                                    taps, outSub, subs, [&](int j) { resampleOne(p + j, e + j * outStepsP[0]); });
+            sub[0] += run - 1;
+            e += (run - 1) * outStepsP[0];
+            e = ResampleNextPoint(outStepsP, outSizesP, sub, e, k);
+            p += run;
+        }
+    } else {
+        for (int p = 0; p < count; ++p) {
+            resampleOne(p, e);
+            e = ResampleNextPoint(outStepsP, outSizesP, sub, e, k);
+        }
     }
 }
 
