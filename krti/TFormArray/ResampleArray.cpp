@@ -295,10 +295,31 @@ inline __m128d ResampleLinearCombine2(__m128d u, __m128d t, __m128d p0, __m128d 
     return ResampleToWork2<W>(_mm_add_pd(_mm_mul_pd(p0, u), _mm_mul_pd(p1, t)));
 }
 
-// The sample at offset q from a (lane 0) and from b (lane 1), through W.
+// The four taps q of the points at a (lane 0) and b (lane 1), through W. Pixels of 8 and
+// 16 bits are exact in every work type, so they are converted as integers, four at once.
 template <class T, class W>
-inline __m128d ResampleLoadTap2(const T* a, const T* b, std::int64_t q) {
-    return _mm_set_pd(static_cast<double>(static_cast<W>(b[q])), static_cast<double>(static_cast<W>(a[q])));
+inline void ResampleLoadTaps2(const T* a, const T* b, std::int64_t q0, std::int64_t q1, std::int64_t q2,
+                              std::int64_t q3, __m128d g[4]) {
+    if constexpr (std::is_integral_v<T> && sizeof(T) <= 2) {
+        const __m128i i01 = _mm_set_epi32(b[q1], a[q1], b[q0], a[q0]);
+        const __m128i i23 = _mm_set_epi32(b[q3], a[q3], b[q2], a[q2]);
+        g[0] = _mm_cvtepi32_pd(i01);
+        g[1] = _mm_cvtepi32_pd(_mm_unpackhi_epi64(i01, i01));
+        g[2] = _mm_cvtepi32_pd(i23);
+        g[3] = _mm_cvtepi32_pd(_mm_unpackhi_epi64(i23, i23));
+    } else {
+        const std::int64_t q[4] = {q0, q1, q2, q3};
+        for (int i = 0; i < 4; ++i)
+            g[i] = _mm_set_pd(static_cast<double>(static_cast<W>(b[q[i]])), static_cast<double>(static_cast<W>(a[q[i]])));
+    }
+}
+
+// The linear value of the two points from their taps.
+template <class W>
+inline __m128d ResampleLinearValue2(const __m128d g[4], __m128d u0, __m128d t0, __m128d u1, __m128d t1) {
+    const __m128d r0 = ResampleLinearCombine2<W>(u0, t0, g[0], g[1]);
+    const __m128d r1 = ResampleLinearCombine2<W>(u0, t0, g[2], g[3]);
+    return ResampleLinearCombine2<W>(u1, t1, r0, r1);
 }
 
 // Stores the work values of the two lanes at o0 and o1.
@@ -319,12 +340,15 @@ inline void ResampleStore2(__m128d v, T* o0, T* o1) {
 
 // Points 0 .. n - 1 of a run that goes down one output line (point j at out + j *
 // outStep): x and y their one-based positions along the first and second transform
-// dimension. Pairs whose boxes both lie inside the interior are resampled here; any
-// other point, and the last of an odd run, is handed to general(j), in point order.
+// dimension. Pairs whose boxes both lie inside the interior are resampled here, and,
+// given the fill values (fill not null), pairs that both take them: some clamped
+// position at or beyond fillBelow or fillAbove. Any other point, and the last of an odd
+// run, is handed to general(j), in point order.
 template <class T, class W, class General>
 void ResampleLinearRun(const T* in, T* out, std::int64_t outStep, const double* xs, const double* ys, int n,
                        const std::int64_t* lo, const std::int64_t* hi, const std::int64_t* inSteps,
-                       const std::int64_t* taps, const std::int64_t* outSub, int subs, General&& general) {
+                       const std::int64_t* taps, const std::int64_t* outSub, int subs, const T* fill,
+                       const double* fillBelow, const double* fillAbove, General&& general) {
     // The interior bounds as ints (bases lie within +-2^30, so the tests are unchanged);
     // lo >= 0, so lo - 1 does not wrap.
     auto asInt = [](std::int64_t v) {
@@ -336,6 +360,9 @@ void ResampleLinearRun(const T* in, T* out, std::int64_t outStep, const double* 
     const __m128d limitHi = _mm_set1_pd(kResampleCoordinateLimit), limitLo = _mm_set1_pd(-kResampleCoordinateLimit);
     const __m128d one = _mm_set1_pd(1.0);
     const std::int64_t s0 = inSteps[0], s1 = inSteps[1];
+    const std::int64_t q0 = taps[0], q1 = taps[1], q2 = taps[2], q3 = taps[3], sub0 = outSub[0];
+    const __m128d below0 = _mm_set1_pd(fillBelow[0]), above0 = _mm_set1_pd(fillAbove[0]);
+    const __m128d below1 = _mm_set1_pd(fillBelow[1]), above1 = _mm_set1_pd(fillAbove[1]);
     int j = 0;
     for (; j + 2 <= n; j += 2) {
         // NaN to 0 (the point then takes the general road), the clamp, the floor and
@@ -354,6 +381,16 @@ void ResampleLinearRun(const T* in, T* out, std::int64_t outStep, const double* 
         const __m128i within = _mm_and_si128(_mm_cmpgt_epi32(b, loBelow), _mm_cmpgt_epi32(hiAbove, b));
         const int valid = _mm_movemask_pd(_mm_and_pd(xOk, yOk));
         if (valid != 3 || _mm_movemask_ps(_mm_castsi128_ps(within)) != 15) {
+            if (valid == 3 && fill != nullptr) {
+                const __m128d out0 = _mm_or_pd(_mm_cmple_pd(x, below0), _mm_cmpge_pd(x, above0));
+                const __m128d out1 = _mm_or_pd(_mm_cmple_pd(y, below1), _mm_cmpge_pd(y, above1));
+                if (_mm_movemask_pd(_mm_or_pd(out0, out1)) == 3) {
+                    T* o0 = out + j * outStep;
+                    T* o1 = o0 + outStep;
+                    for (int m = 0; m < subs; ++m) o0[outSub[m]] = o1[outSub[m]] = fill[m];
+                    continue;
+                }
+            }
             general(j);
             general(j + 1);
             continue;
@@ -365,14 +402,17 @@ void ResampleLinearRun(const T* in, T* out, std::int64_t outStep, const double* 
         const __m128d t0 = _mm_sub_pd(x, fx), t1 = _mm_sub_pd(y, fy);
         const __m128d u0 = _mm_sub_pd(one, t0), u1 = _mm_sub_pd(one, t1);
         T* o0 = out + j * outStep;
-        T* o1 = o0 + outStep;
+        __m128d g[4];
+        if (subs == 1) {
+            // Taps and output offset in locals: byte stores would force them to be reloaded.
+            ResampleLoadTaps2<T, W>(a0, a1, q0, q1, q2, q3, g);
+            ResampleStore2<T, W>(ResampleLinearValue2<W>(g, u0, t0, u1, t1), o0 + sub0, o0 + outStep + sub0);
+            continue;
+        }
         for (int m = 0; m < subs; ++m) {
             const std::int64_t* q = taps + 4 * m;
-            const __m128d r0 = ResampleLinearCombine2<W>(u0, t0, ResampleLoadTap2<T, W>(a0, a1, q[0]),
-                                                         ResampleLoadTap2<T, W>(a0, a1, q[1]));
-            const __m128d r1 = ResampleLinearCombine2<W>(u0, t0, ResampleLoadTap2<T, W>(a0, a1, q[2]),
-                                                         ResampleLoadTap2<T, W>(a0, a1, q[3]));
-            ResampleStore2<T, W>(ResampleLinearCombine2<W>(u1, t1, r0, r1), o0 + outSub[m], o1 + outSub[m]);
+            ResampleLoadTaps2<T, W>(a0, a1, q[0], q[1], q[2], q[3], g);
+            ResampleStore2<T, W>(ResampleLinearValue2<W>(g, u0, t0, u1, t1), o0 + outSub[m], o0 + outStep + outSub[m]);
         }
     }
     if (j < n) general(j);
@@ -539,13 +579,21 @@ void ResamplePointsOf(const ResamplePassShared<T, W>& s, ResampleWorker<W>& w, s
         }
     };
     if constexpr (Kind == rkLinear2) {
-        // Runs of points that go down one output line, two points at a time.
+        // Runs of points that go down one output line, two points at a time. Under "bound"
+        // and "fill" the points beyond the fill thresholds take the fill values there too.
+        const T* linearFill = padMethod == 0 || padMethod == 2 ? plan.fill.data() : nullptr;
+        double linearBelow[2] = {0, 0}, linearAbove[2] = {0, 0};
+        for (int i = 0; i < 2; ++i) {
+            linearBelow[i] = padMethod == 0 ? 0.0 : static_cast<double>(plan.fillLo[i]);
+            linearAbove[i] = padMethod == 0 ? s.boundHi[i] : static_cast<double>(plan.fillHi[i]);
+        }
         int p = 0;
         while (p < count) {
             const int run = static_cast<int>(std::min<std::int64_t>(count - p, outSizesP[0] - sub[0]));
             ResampleLinearRun<T, W>(in, out + e, outStepsP[0], coords + static_cast<std::size_t>(perm[0]) * count + p,
                                     coords + static_cast<std::size_t>(perm[1]) * count + p, run, lo, hi, inSteps,
-                                    taps, outSub, subs, [&](int j) { resampleOne(p + j, e + j * outStepsP[0]); });
+                                    taps, outSub, subs, linearFill, linearBelow, linearAbove,
+                                    [&](int j) { resampleOne(p + j, e + j * outStepsP[0]); });
             sub[0] += run - 1;
             e += (run - 1) * outStepsP[0];
             e = ResampleNextPoint(outStepsP, outSizesP, sub, e, k);
