@@ -344,8 +344,9 @@ inline void ResampleStore2(__m128d v, T* o0, T* o1) {
 // given the fill values (fill not null), pairs that both take them: some clamped
 // position at or beyond fillBelow or fillAbove. Any other point, and the last of an odd
 // run, is handed to general(j), in point order.
+// Kept out of line: on its own the loop keeps its constants and taps in registers.
 template <class T, class W, class General>
-void ResampleLinearRun(const T* in, T* out, std::int64_t outStep, const double* xs, const double* ys, int n,
+__attribute__((noinline)) void ResampleLinearRun(const T* in, T* out, std::int64_t outStep, const double* xs, const double* ys, int n,
                        const std::int64_t* lo, const std::int64_t* hi, const std::int64_t* inSteps,
                        const std::int64_t* taps, const std::int64_t* outSub, int subs, const T* fill,
                        const double* fillBelow, const double* fillAbove, General&& general) {
