@@ -366,25 +366,24 @@ __attribute__((noinline)) void ResampleLinearRun(const T* in, T* out, std::int64
     const __m128d below1 = _mm_set1_pd(fillBelow[1]), above1 = _mm_set1_pd(fillAbove[1]);
     int j = 0;
     for (; j + 2 <= n; j += 2) {
-        // NaN to 0 (the point then takes the general road), the clamp, the floor and
-        // the fraction: ResampleFloor's operations.
-        __m128d x = _mm_loadu_pd(xs + j), y = _mm_loadu_pd(ys + j);
-        const __m128d xOk = _mm_cmpord_pd(x, x), yOk = _mm_cmpord_pd(y, y);
-        x = _mm_max_pd(_mm_min_pd(_mm_and_pd(x, xOk), limitHi), limitLo);
-        y = _mm_max_pd(_mm_min_pd(_mm_and_pd(y, yOk), limitHi), limitLo);
-        const __m128i tx = _mm_cvttpd_epi32(x), ty = _mm_cvttpd_epi32(y);
-        __m128d fx = _mm_cvtepi32_pd(tx), fy = _mm_cvtepi32_pd(ty);
-        const __m128d xDown = _mm_cmpgt_pd(fx, x), yDown = _mm_cmpgt_pd(fy, y);
-        fx = _mm_sub_pd(fx, _mm_and_pd(xDown, one));
-        fy = _mm_sub_pd(fy, _mm_and_pd(yDown, one));
+        // The floor and the fraction: ResampleFloor's operations. A NaN or a position
+        // beyond +-2^31 converts to INT_MIN, outside every interior, so those points
+        // need neither the NaN test nor the clamp here.
+        const __m128d x = _mm_loadu_pd(xs + j), y = _mm_loadu_pd(ys + j);
+        __m128d fx = _mm_cvtepi32_pd(_mm_cvttpd_epi32(x)), fy = _mm_cvtepi32_pd(_mm_cvttpd_epi32(y));
+        fx = _mm_sub_pd(fx, _mm_and_pd(_mm_cmpgt_pd(fx, x), one));
+        fy = _mm_sub_pd(fy, _mm_and_pd(_mm_cmpgt_pd(fy, y), one));
         // Bases [x0 x1 y0 y1] and the interior test of all four.
         const __m128i b = _mm_unpacklo_epi64(_mm_cvttpd_epi32(fx), _mm_cvttpd_epi32(fy));
         const __m128i within = _mm_and_si128(_mm_cmpgt_epi32(b, loBelow), _mm_cmpgt_epi32(hiAbove, b));
-        const int valid = _mm_movemask_pd(_mm_and_pd(xOk, yOk));
-        if (valid != 3 || _mm_movemask_ps(_mm_castsi128_ps(within)) != 15) {
-            if (valid == 3 && fill != nullptr) {
-                const __m128d out0 = _mm_or_pd(_mm_cmple_pd(x, below0), _mm_cmpge_pd(x, above0));
-                const __m128d out1 = _mm_or_pd(_mm_cmple_pd(y, below1), _mm_cmpge_pd(y, above1));
+        if (_mm_movemask_ps(_mm_castsi128_ps(within)) != 15) {
+            if (fill != nullptr) {
+                // The clamped positions (a NaN becomes 2^30: filled, as the general road
+                // fills it).
+                const __m128d cx = _mm_max_pd(_mm_min_pd(x, limitHi), limitLo);
+                const __m128d cy = _mm_max_pd(_mm_min_pd(y, limitHi), limitLo);
+                const __m128d out0 = _mm_or_pd(_mm_cmple_pd(cx, below0), _mm_cmpge_pd(cx, above0));
+                const __m128d out1 = _mm_or_pd(_mm_cmple_pd(cy, below1), _mm_cmpge_pd(cy, above1));
                 if (_mm_movemask_pd(_mm_or_pd(out0, out1)) == 3) {
                     T* o0 = out + j * outStep;
                     T* o1 = o0 + outStep;
