@@ -12,6 +12,7 @@
 
 #include "Exception.h"
 #include "TFormArray/ExpandFillValues.h"
+#include "TFormArray/ResampleLinearVector.h"
 #include "TFormArray/SaturateRound.h"
 #include "MatLink.h"
 #include "TOperation.h"
@@ -200,6 +201,7 @@ namespace {
 template <class T, class W>
 struct ResamplePassShared {
     const T* in = nullptr;
+    std::int64_t inCount = 0;  // elements of the input
     T* out = nullptr;
     int k = 0;
     int subs = 0;
@@ -348,7 +350,8 @@ inline void ResampleStore2(__m128d v, T* o0, T* o1) {
 template <class T, class W, class General>
 __attribute__((noinline)) void ResampleLinearRun(const T* in, T* out, std::int64_t outStep, const double* xs, const double* ys, int n,
                        const std::int64_t* lo, const std::int64_t* hi, const std::int64_t* inSteps,
-                       const std::int64_t* taps, const std::int64_t* outSub, int subs, const T* fill,
+                       std::int64_t inCount, const std::int64_t* taps, const std::int64_t* outSub, int subs,
+                       const T* fill,
                        const double* fillBelow, const double* fillAbove, General&& general) {
     // The interior bounds as ints (bases lie within +-2^30, so the tests are unchanged);
     // lo >= 0, so lo - 1 does not wrap.
@@ -365,6 +368,52 @@ __attribute__((noinline)) void ResampleLinearRun(const T* in, T* out, std::int64
     const __m128d below0 = _mm_set1_pd(fillBelow[0]), above0 = _mm_set1_pd(fillAbove[0]);
     const __m128d below1 = _mm_set1_pd(fillBelow[1]), above1 = _mm_set1_pd(fillAbove[1]);
     int j = 0;
+    if constexpr (std::is_same_v<T, unsigned char> && std::is_same_v<W, float>) {
+        // One 8-bit plane whose taps pair up in memory along the first dimension: the
+        // vector path (whole vectors of inside points), then fill values or the general
+        // road point by point.
+        if (subs == 1 && s0 == 1 && q1 == q0 + 1 && q3 == q2 + 1 && inCount >= 16 && inCount <= INT_MAX) {
+            krt::resample::Linear8uBlock block;
+            block.in = in;
+            block.lo0 = static_cast<double>(lo[0]);
+            block.hi0 = static_cast<double>(hi[0]);
+            block.lo1 = static_cast<double>(lo[1]);
+            block.hi1 = static_cast<double>(hi[1]);
+            block.step1 = static_cast<double>(s1);
+            block.q0 = static_cast<double>(q0);
+            block.q2 = static_cast<double>(q2);
+            block.lastWord = static_cast<double>(inCount - 4);
+            constexpr int kBlock = 256;
+            unsigned char values[kBlock], inside[kBlock];
+            for (int from = 0; from < n; from += kBlock) {
+                const int len = std::min(kBlock, n - from);
+                krt::resample::ResampleLinear8uBlock(block, xs + from, ys + from, len, values, inside);
+                for (int i = 0; i < len; ++i) {
+                    T* o = out + static_cast<std::int64_t>(from + i) * outStep + sub0;
+                    if (inside[i]) {
+                        *o = values[i];
+                        continue;
+                    }
+                    if (fill != nullptr) {
+                        // A NaN point takes the fill values under every pad method.
+                        const double x = xs[from + i], y = ys[from + i];
+                        if (x != x || y != y) {
+                            *o = fill[0];
+                            continue;
+                        }
+                        const double cx = std::max(std::min(x, kResampleCoordinateLimit), -kResampleCoordinateLimit);
+                        const double cy = std::max(std::min(y, kResampleCoordinateLimit), -kResampleCoordinateLimit);
+                        if (cx <= fillBelow[0] || cx >= fillAbove[0] || cy <= fillBelow[1] || cy >= fillAbove[1]) {
+                            *o = fill[0];
+                            continue;
+                        }
+                    }
+                    general(from + i);
+                }
+            }
+            return;
+        }
+    }
     for (; j + 2 <= n; j += 2) {
         // The floor and the fraction: ResampleFloor's operations. A NaN or a position
         // beyond +-2^31 converts to INT_MIN, outside every interior, so those points
@@ -592,7 +641,7 @@ void ResamplePointsOf(const ResamplePassShared<T, W>& s, ResampleWorker<W>& w, s
             const int run = static_cast<int>(std::min<std::int64_t>(count - p, outSizesP[0] - sub[0]));
             ResampleLinearRun<T, W>(in, out + e, outStepsP[0], coords + static_cast<std::size_t>(perm[0]) * count + p,
                                     coords + static_cast<std::size_t>(perm[1]) * count + p, run, lo, hi, inSteps,
-                                    taps, outSub, subs, linearFill, linearBelow, linearAbove,
+                                    s.inCount, taps, outSub, subs, linearFill, linearBelow, linearAbove,
                                     [&](int j) { resampleOne(p + j, e + j * outStepsP[0]); });
             sub[0] += run - 1;
             e += (run - 1) * outStepsP[0];
@@ -737,6 +786,7 @@ void ResampleArray(const ArrayNT<T>& input, const CVector2<int>& tdimsA, ArrayNT
     Require(n == pointsOut && static_cast<std::int64_t>(s.outSubOffsets.size()) == s.subs, "Sizes mismatch");
     if (n == 0 || s.subs == 0) return;
     s.in = input.GetData();
+    s.inCount = static_cast<std::int64_t>(input.GetNumEl());
     s.out = output.GetData() + offset;
 
     if (!coords.IsConcurrent()) {
