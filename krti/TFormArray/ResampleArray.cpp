@@ -12,7 +12,7 @@
 
 #include "Exception.h"
 #include "TFormArray/ExpandFillValues.h"
-#include "TFormArray/ResampleLinearVector.h"
+#include "TFormArray/ResampleVector.h"
 #include "TFormArray/SaturateRound.h"
 #include "MatLink.h"
 #include "TOperation.h"
@@ -340,6 +340,58 @@ inline void ResampleStore2(__m128d v, T* o0, T* o1) {
     }
 }
 
+// Points 0 .. n - 1 of a run down one output line (point j at out[j * outStep]) of one
+// 8-bit plane through a vector kernel (ResampleVector.h) over blocks of points: inside
+// points from the kernel; then, given the fill values (fill not null), NaN points and
+// points whose clamped position lies at or beyond fillBelow or fillAbove take them;
+// any other point goes to general(j), in point order. rows: the element offsets of the
+// box's rows from the base.
+template <int Rows, class General>
+void ResampleVectorRun8u(void (*kernel)(const krt::resample::Block8u&, const double*, const double*, int,
+                                        unsigned char*, unsigned char*),
+                         const unsigned char* in, std::int64_t inCount, const std::int64_t* lo, const std::int64_t* hi,
+                         std::int64_t step1, const std::int64_t* rows, unsigned char* out, std::int64_t outStep,
+                         const double* xs, const double* ys, int n, const unsigned char* fill,
+                         const double* fillBelow, const double* fillAbove, General& general) {
+    krt::resample::Block8u block;
+    block.in = in;
+    block.lo0 = static_cast<double>(lo[0]);
+    block.hi0 = static_cast<double>(hi[0]);
+    block.lo1 = static_cast<double>(lo[1]);
+    block.hi1 = static_cast<double>(hi[1]);
+    block.step1 = static_cast<double>(step1);
+    for (int r = 0; r < Rows; ++r) block.rows[r] = static_cast<double>(rows[r]);
+    block.lastWord = static_cast<double>(inCount - 4);
+    constexpr int kBlock = 256;
+    unsigned char values[kBlock], inside[kBlock];
+    for (int from = 0; from < n; from += kBlock) {
+        const int len = std::min(kBlock, n - from);
+        kernel(block, xs + from, ys + from, len, values, inside);
+        for (int i = 0; i < len; ++i) {
+            unsigned char* o = out + static_cast<std::int64_t>(from + i) * outStep;
+            if (inside[i]) {
+                *o = values[i];
+                continue;
+            }
+            if (fill != nullptr) {
+                // A NaN point takes the fill values under every pad method.
+                const double x = xs[from + i], y = ys[from + i];
+                if (x != x || y != y) {
+                    *o = fill[0];
+                    continue;
+                }
+                const double cx = std::max(std::min(x, kResampleCoordinateLimit), -kResampleCoordinateLimit);
+                const double cy = std::max(std::min(y, kResampleCoordinateLimit), -kResampleCoordinateLimit);
+                if (cx <= fillBelow[0] || cx >= fillAbove[0] || cy <= fillBelow[1] || cy >= fillAbove[1]) {
+                    *o = fill[0];
+                    continue;
+                }
+            }
+            general(from + i);
+        }
+    }
+}
+
 // Points 0 .. n - 1 of a run that goes down one output line (point j at out + j *
 // outStep): x and y their one-based positions along the first and second transform
 // dimension. Pairs whose boxes both lie inside the interior are resampled here, and,
@@ -369,48 +421,11 @@ __attribute__((noinline)) void ResampleLinearRun(const T* in, T* out, std::int64
     const __m128d below1 = _mm_set1_pd(fillBelow[1]), above1 = _mm_set1_pd(fillAbove[1]);
     int j = 0;
     if constexpr (std::is_same_v<T, unsigned char> && std::is_same_v<W, float>) {
-        // One 8-bit plane whose taps pair up in memory along the first dimension: the
-        // vector path (whole vectors of inside points), then fill values or the general
-        // road point by point.
+        // One 8-bit plane whose taps pair up in memory along the first dimension.
         if (subs == 1 && s0 == 1 && q1 == q0 + 1 && q3 == q2 + 1 && inCount >= 16 && inCount <= INT_MAX) {
-            krt::resample::Linear8uBlock block;
-            block.in = in;
-            block.lo0 = static_cast<double>(lo[0]);
-            block.hi0 = static_cast<double>(hi[0]);
-            block.lo1 = static_cast<double>(lo[1]);
-            block.hi1 = static_cast<double>(hi[1]);
-            block.step1 = static_cast<double>(s1);
-            block.q0 = static_cast<double>(q0);
-            block.q2 = static_cast<double>(q2);
-            block.lastWord = static_cast<double>(inCount - 4);
-            constexpr int kBlock = 256;
-            unsigned char values[kBlock], inside[kBlock];
-            for (int from = 0; from < n; from += kBlock) {
-                const int len = std::min(kBlock, n - from);
-                krt::resample::ResampleLinear8uBlock(block, xs + from, ys + from, len, values, inside);
-                for (int i = 0; i < len; ++i) {
-                    T* o = out + static_cast<std::int64_t>(from + i) * outStep + sub0;
-                    if (inside[i]) {
-                        *o = values[i];
-                        continue;
-                    }
-                    if (fill != nullptr) {
-                        // A NaN point takes the fill values under every pad method.
-                        const double x = xs[from + i], y = ys[from + i];
-                        if (x != x || y != y) {
-                            *o = fill[0];
-                            continue;
-                        }
-                        const double cx = std::max(std::min(x, kResampleCoordinateLimit), -kResampleCoordinateLimit);
-                        const double cy = std::max(std::min(y, kResampleCoordinateLimit), -kResampleCoordinateLimit);
-                        if (cx <= fillBelow[0] || cx >= fillAbove[0] || cy <= fillBelow[1] || cy >= fillAbove[1]) {
-                            *o = fill[0];
-                            continue;
-                        }
-                    }
-                    general(from + i);
-                }
-            }
+            const std::int64_t rows[2] = {q0, q2};
+            ResampleVectorRun8u<2>(krt::resample::ResampleLinear8uBlock, in, inCount, lo, hi, s1, rows, out + sub0,
+                                   outStep, xs, ys, n, fill, fillBelow, fillAbove, general);
             return;
         }
     }
@@ -627,26 +642,54 @@ void ResamplePointsOf(const ResamplePassShared<T, W>& s, ResampleWorker<W>& w, s
             for (int m = 0; m < subs; ++m) o[outSub[m]] = ResampleStoreValue<T, W>(gather[m]);
         }
     };
-    if constexpr (Kind == rkLinear2) {
-        // Runs of points that go down one output line, two points at a time. Under "bound"
-        // and "fill" the points beyond the fill thresholds take the fill values there too.
-        const T* linearFill = padMethod == 0 || padMethod == 2 ? plan.fill.data() : nullptr;
-        double linearBelow[2] = {0, 0}, linearAbove[2] = {0, 0};
+    // Under "bound" and "fill" the two-dimensional runs give the points beyond the fill
+    // thresholds their fill values themselves.
+    const T* runFill = padMethod == 0 || padMethod == 2 ? plan.fill.data() : nullptr;
+    double runBelow[2] = {0, 0}, runAbove[2] = {0, 0};
+    if (Kind != rkGeneric && runFill != nullptr) {
         for (int i = 0; i < 2; ++i) {
-            linearBelow[i] = padMethod == 0 ? 0.0 : static_cast<double>(plan.fillLo[i]);
-            linearAbove[i] = padMethod == 0 ? s.boundHi[i] : static_cast<double>(plan.fillHi[i]);
+            runBelow[i] = padMethod == 0 ? 0.0 : static_cast<double>(plan.fillLo[i]);
+            runAbove[i] = padMethod == 0 ? s.boundHi[i] : static_cast<double>(plan.fillHi[i]);
         }
+    }
+    // Runs of points that go down one output line: run(p, length, e) for each.
+    auto forEachRun = [&](auto&& run) {
         int p = 0;
         while (p < count) {
-            const int run = static_cast<int>(std::min<std::int64_t>(count - p, outSizesP[0] - sub[0]));
-            ResampleLinearRun<T, W>(in, out + e, outStepsP[0], coords + static_cast<std::size_t>(perm[0]) * count + p,
-                                    coords + static_cast<std::size_t>(perm[1]) * count + p, run, lo, hi, inSteps,
-                                    s.inCount, taps, outSub, subs, linearFill, linearBelow, linearAbove,
-                                    [&](int j) { resampleOne(p + j, e + j * outStepsP[0]); });
-            sub[0] += run - 1;
-            e += (run - 1) * outStepsP[0];
+            const int length = static_cast<int>(std::min<std::int64_t>(count - p, outSizesP[0] - sub[0]));
+            run(p, length, e);
+            sub[0] += length - 1;
+            e += (length - 1) * outStepsP[0];
             e = ResampleNextPoint(outStepsP, outSizesP, sub, e, k);
-            p += run;
+            p += length;
+        }
+    };
+    bool cubicRuns = false;
+    if constexpr (Kind == rkCubic2 && std::is_same_v<T, unsigned char> && std::is_same_v<W, float>) {
+        // One 8-bit plane whose box rows are four consecutive elements: the vector kernel.
+        cubicRuns = subs == 1 && inSteps[0] == 1 && s.inCount >= 16 && s.inCount <= INT_MAX;
+        for (int r = 0; r < 4 && cubicRuns; ++r)
+            for (int i = 1; i < 4; ++i) cubicRuns = cubicRuns && taps[4 * r + i] == taps[4 * r] + i;
+    }
+    if constexpr (Kind == rkLinear2) {
+        // Two points at a time (or the 8-bit vector kernel).
+        forEachRun([&](int p, int length, std::int64_t at) {
+            auto general = [&](int j) { resampleOne(p + j, at + j * outStepsP[0]); };
+            ResampleLinearRun<T, W>(in, out + at, outStepsP[0], coords + static_cast<std::size_t>(perm[0]) * count + p,
+                                    coords + static_cast<std::size_t>(perm[1]) * count + p, length, lo, hi, inSteps,
+                                    s.inCount, taps, outSub, subs, runFill, runBelow, runAbove, general);
+        });
+    } else if (cubicRuns) {
+        if constexpr (std::is_same_v<T, unsigned char>) {
+            const std::int64_t rows[4] = {taps[0], taps[4], taps[8], taps[12]};
+            forEachRun([&](int p, int length, std::int64_t at) {
+                auto general = [&](int j) { resampleOne(p + j, at + j * outStepsP[0]); };
+                ResampleVectorRun8u<4>(krt::resample::ResampleCubic8uBlock, in, s.inCount, lo, hi, inSteps[1], rows,
+                                       out + at + outSub[0], outStepsP[0],
+                                       coords + static_cast<std::size_t>(perm[0]) * count + p,
+                                       coords + static_cast<std::size_t>(perm[1]) * count + p, length, runFill,
+                                       runBelow, runAbove, general);
+            });
         }
     } else {
         for (int p = 0; p < count; ++p) {

@@ -1,10 +1,12 @@
-// The two-dimensional linear pass against the general road: the same image resampled
-// as a 2-D linear pass (its own two-points-at-a-time path) and as a 3-D linear pass
-// whose third transform dimension has one sample, at coordinate 1 (the general kernels
-// and padders: the third tap weighs exactly 0). Odd output lines, points inside, on
-// and beyond every edge, NaN and huge coordinates, every pad method, one and three
-// planes, every pixel type, one and four threads.
+// The two-dimensional linear and cubic passes against the general road: the same image
+// resampled as a 2-D pass (its own paths: two points at a time, vector kernels) and as a
+// 3-D pass whose extra transform dimension has one sample, at coordinate 1 (the general
+// kernels and padders; that dimension's other taps weigh exactly 0). Odd output lines,
+// points inside, on and beyond every edge, NaN and huge coordinates, every pad method,
+// one and three planes, every pixel type, one and four threads; 8-bit images on every
+// instruction set the machine runs (their vector kernels are chosen at run time).
 #include <gtest/gtest.h>
+#include <hwy/targets.h>
 
 #include <algorithm>
 #include <cmath>
@@ -69,13 +71,13 @@ std::vector<T> LinearPathImage(std::size_t count) {
 // Resamples an m x n image of `planes` planes onto a 7 x (points / 7) grid, through the
 // 2-D pass (general = false) or the 3-D one.
 template <class T, class W>
-std::vector<T> LinearPathRun(const std::vector<T>& image, int m, int n, int planes, int pad, double fill,
+std::vector<T> LinearPathRun(int code, const std::vector<T>& image, int m, int n, int planes, int pad, double fill,
                              bool general, int threads) {
     std::vector<double> xs, ys;
     LinearPathPoints(m, n, xs, ys);
     const int count = static_cast<int>(xs.size());
     std::vector<int> dims = general ? std::vector<int>{1, m, n} : std::vector<int>{m, n};
-    std::vector<int> codes(dims.size(), 2), widths(dims.size(), 0), sizes(dims.size(), 1), flags(dims.size(), 0);
+    std::vector<int> codes(dims.size(), code), widths(dims.size(), 0), sizes(dims.size(), 1), flags(dims.size(), 0);
     if (planes > 1) {
         dims.push_back(planes);
         codes.push_back(0);
@@ -107,14 +109,14 @@ std::vector<T> LinearPathRun(const std::vector<T>& image, int m, int n, int plan
 }
 
 template <class T, class W>
-void LinearPathAgrees(double fill) {
+void LinearPathAgrees(double fill, int code = 2) {
     const int m = 13, n = 11;
     for (int planes : {1, 3}) {
         const std::vector<T> image = LinearPathImage<T>(static_cast<std::size_t>(m) * n * planes);
         for (int pad : {0, 1, 2, 3, 4}) {
-            const std::vector<T> reference = LinearPathRun<T, W>(image, m, n, planes, pad, fill, true, 1);
+            const std::vector<T> reference = LinearPathRun<T, W>(code, image, m, n, planes, pad, fill, true, 1);
             for (int threads : {1, 4}) {
-                const std::vector<T> fast = LinearPathRun<T, W>(image, m, n, planes, pad, fill, false, threads);
+                const std::vector<T> fast = LinearPathRun<T, W>(code, image, m, n, planes, pad, fill, false, threads);
                 ASSERT_EQ(fast.size(), reference.size());
                 for (std::size_t i = 0; i < fast.size(); ++i)
                     ASSERT_EQ(fast[i], reference[i]) << "planes " << planes << " pad " << pad << " threads "
@@ -127,7 +129,12 @@ void LinearPathAgrees(double fill) {
 }  // namespace
 
 TEST(ResampleLinearPath, MatchesTheGeneralRoad) {
-    LinearPathAgrees<unsigned char, float>(300);
+    for (std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+        hwy::SetSupportedTargetsForTest(target);
+        SCOPED_TRACE(hwy::TargetName(target));
+        LinearPathAgrees<unsigned char, float>(300);
+    }
+    hwy::SetSupportedTargetsForTest(0);
     LinearPathAgrees<signed char, float>(-7);
     LinearPathAgrees<unsigned short, float>(9);
     LinearPathAgrees<short, float>(-20000);
@@ -136,6 +143,18 @@ TEST(ResampleLinearPath, MatchesTheGeneralRoad) {
     LinearPathAgrees<unsigned int, double>(77);
     LinearPathAgrees<float, double>(-1.5);
     LinearPathAgrees<double, double>(1e300);
+}
+
+TEST(ResampleLinearPath, CubicMatchesTheGeneralRoad) {
+    for (std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+        hwy::SetSupportedTargetsForTest(target);
+        SCOPED_TRACE(hwy::TargetName(target));
+        LinearPathAgrees<unsigned char, float>(300, 4);
+    }
+    hwy::SetSupportedTargetsForTest(0);
+    LinearPathAgrees<short, float>(-20000, 4);
+    LinearPathAgrees<float, float>(0.25, 4);
+    LinearPathAgrees<double, double>(1e300, 4);
 }
 
 TEST(ResampleLinearPath, UnknownPadMethodKeepsThePointsBeforeTheFirstPadded) {
