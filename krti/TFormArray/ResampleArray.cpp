@@ -312,7 +312,8 @@ inline void ResampleLoadTaps2(const T* a, const T* b, std::int64_t q0, std::int6
     } else {
         const std::int64_t q[4] = {q0, q1, q2, q3};
         for (int i = 0; i < 4; ++i)
-            g[i] = _mm_set_pd(static_cast<double>(static_cast<W>(b[q[i]])), static_cast<double>(static_cast<W>(a[q[i]])));
+            g[i] = _mm_set_pd(static_cast<double>(static_cast<W>(b[q[i]])),
+                              static_cast<double>(static_cast<W>(a[q[i]])));
     }
 }
 
@@ -397,14 +398,17 @@ void ResampleVectorRun8u(void (*kernel)(const krt::resample::Block8u&, const dou
 // dimension. Pairs whose boxes both lie inside the interior are resampled here, and,
 // given the fill values (fill not null), pairs that both take them: some clamped
 // position at or beyond fillBelow or fillAbove. Any other point, and the last of an odd
-// run, is handed to general(j), in point order.
-// Kept out of line: on its own the loop keeps its constants and taps in registers.
+// run, is handed to general(j), in point order. One 8-bit plane whose taps pair up in
+// memory goes through the vector kernel instead. Kept out of line: on its own the loop
+// keeps its constants and taps in registers.
 template <class T, class W, class General>
-__attribute__((noinline)) void ResampleLinearRun(const T* in, T* out, std::int64_t outStep, const double* xs, const double* ys, int n,
-                       const std::int64_t* lo, const std::int64_t* hi, const std::int64_t* inSteps,
-                       std::int64_t inCount, const std::int64_t* taps, const std::int64_t* outSub, int subs,
-                       const T* fill,
-                       const double* fillBelow, const double* fillAbove, General&& general) {
+__attribute__((noinline)) void ResampleLinearRun(const T* in, T* out, std::int64_t outStep, const double* xs,
+                                                 const double* ys, int n, const std::int64_t* lo,
+                                                 const std::int64_t* hi, const std::int64_t* inSteps,
+                                                 std::int64_t inCount, const std::int64_t* taps,
+                                                 const std::int64_t* outSub, int subs, const T* fill,
+                                                 const double* fillBelow, const double* fillAbove,
+                                                 General&& general) {
     // The interior bounds as ints (bases lie within +-2^30, so the tests are unchanged);
     // lo >= 0, so lo - 1 does not wrap.
     auto asInt = [](std::int64_t v) {

@@ -40,6 +40,15 @@ void LinearPathPoints(int m, int n, std::vector<double>& xs, std::vector<double>
         xs.push_back(p[0]);
         ys.push_back(p[1]);
     }
+    // Fractions a hair from one half: on a 0/1 image the value lies next to a rounding
+    // edge, so a combination rounded differently shows in the stored integer.
+    const double hair[] = {-0x1p-30, -0x1p-27, -0x1p-24, 0.0, 0x1p-30, 0x1p-26};
+    for (int b = 1; b < 8; ++b)
+        for (double ex : hair)
+            for (double ey : hair) {
+                xs.push_back(b + 1.5 + ex);
+                ys.push_back((b * 3) % (n - 3) + 2.5 + ey);
+            }
     unsigned seed = 12345;
     auto next = [&](double lo, double hi) {
         seed = seed * 1103515245u + 12345u;
@@ -52,11 +61,15 @@ void LinearPathPoints(int m, int n, std::vector<double>& xs, std::vector<double>
 }
 
 // Image values over the type's range: both ends of an integer type, fractions and
-// negative values in floating types.
+// negative values in floating types; or (binary) a pattern of 0 and 1.
 template <class T>
-std::vector<T> LinearPathImage(std::size_t count) {
+std::vector<T> LinearPathImage(std::size_t count, bool binary) {
     std::vector<T> v(count);
     for (std::size_t i = 0; i < count; ++i) {
+        if (binary) {
+            v[i] = static_cast<T>((i * 7 + i / 5) % 3 == 0 ? 1 : 0);
+            continue;
+        }
         const double r = static_cast<double>((i * 2654435761u) % 1000) / 999.0;  // 0 .. 1
         if constexpr (std::is_floating_point_v<T>)
             v[i] = static_cast<T>((r - 0.3) * 1000.0 + 1.0 / 3.0);
@@ -111,16 +124,18 @@ std::vector<T> LinearPathRun(int code, const std::vector<T>& image, int m, int n
 template <class T, class W>
 void LinearPathAgrees(double fill, int code = 2) {
     const int m = 13, n = 11;
-    for (int planes : {1, 3}) {
-        const std::vector<T> image = LinearPathImage<T>(static_cast<std::size_t>(m) * n * planes);
+    for (int image = 0; image < 4; ++image) {
+        const int planes = image < 2 ? 1 : 3;
+        const bool binary = image % 2 == 1;
+        const std::vector<T> values = LinearPathImage<T>(static_cast<std::size_t>(m) * n * planes, binary);
         for (int pad : {0, 1, 2, 3, 4}) {
-            const std::vector<T> reference = LinearPathRun<T, W>(code, image, m, n, planes, pad, fill, true, 1);
+            const std::vector<T> reference = LinearPathRun<T, W>(code, values, m, n, planes, pad, fill, true, 1);
             for (int threads : {1, 4}) {
-                const std::vector<T> fast = LinearPathRun<T, W>(code, image, m, n, planes, pad, fill, false, threads);
+                const std::vector<T> fast = LinearPathRun<T, W>(code, values, m, n, planes, pad, fill, false, threads);
                 ASSERT_EQ(fast.size(), reference.size());
                 for (std::size_t i = 0; i < fast.size(); ++i)
-                    ASSERT_EQ(fast[i], reference[i]) << "planes " << planes << " pad " << pad << " threads "
-                                                     << threads << " element " << i;
+                    ASSERT_EQ(fast[i], reference[i]) << "planes " << planes << (binary ? " binary" : "") << " pad "
+                                                     << pad << " threads " << threads << " element " << i;
             }
         }
     }
