@@ -12,6 +12,7 @@
 
 #include "Exception.h"
 #include "TFormArray/ExpandFillValues.h"
+#include "TFormArray/ResampleVector.h"
 #include "TFormArray/SaturateRound.h"
 #include "MatLink.h"
 #include "TOperation.h"
@@ -200,6 +201,7 @@ namespace {
 template <class T, class W>
 struct ResamplePassShared {
     const T* in = nullptr;
+    std::int64_t inCount = 0;  // elements of the input
     T* out = nullptr;
     int k = 0;
     int subs = 0;
@@ -224,15 +226,6 @@ struct ResampleWorker {
     std::vector<std::int64_t> scratch;
     std::vector<std::unique_ptr<Resample1d<W, double>>> kernelCopies;
     std::vector<Resample1d<W, double>*> kernels;
-    // The linear two-dimensional path of one sub-element, per point of a tile: whether the
-    // point lies inside, its first tap's offset, its fractions, its four taps, its result.
-    std::vector<unsigned char> linearInside;
-    std::vector<std::int64_t> linearAt;
-    std::vector<int> linearBase0, linearBase1;
-    std::vector<double> linearT0, linearT1;
-    std::vector<W> linearTaps, linearValue;
-    std::vector<int> linearStored;
-
     template <class T>
     void Init(const ResamplePassShared<T, W>& s, bool ownKernels) {
         gather.assign(static_cast<std::size_t>(std::max(s.boxSize, 1)), W(0));
@@ -251,8 +244,8 @@ struct ResampleWorker {
     }
 };
 
-// Pixel types whose staged linear results are stored two values at a time: unsigned
-// 8- and 16-bit with a float work type.
+// Pixel types whose linear results are stored two values at a time: unsigned 8- and
+// 16-bit with a float work type.
 template <class T, class W>
 constexpr bool kResampleSmallUnsigned =
     (std::is_same_v<T, unsigned char> || std::is_same_v<T, unsigned short>) && std::is_same_v<W, float>;
@@ -283,6 +276,214 @@ inline std::int64_t ResampleNextPoint(const std::int64_t* outSteps, const std::i
         sub[j] = 0;
     }
     return e;
+}
+
+// The linear two-dimensional path, two points at a time in the two lanes of a vector.
+// Every lane runs the scalar operations of the per-point road (LinearCombine, the
+// rounding to W, SaturateRound) in the same order, so the bits are the same.
+
+// W(v) in each lane: rounded to float for a float work type.
+template <class W>
+inline __m128d ResampleToWork2(__m128d v) {
+    if constexpr (std::is_same_v<W, float>)
+        return _mm_cvtps_pd(_mm_cvtpd_ps(v));
+    else
+        return v;
+}
+
+// LinearCombine<W> in each lane.
+template <class W>
+inline __m128d ResampleLinearCombine2(__m128d u, __m128d t, __m128d p0, __m128d p1) {
+    return ResampleToWork2<W>(_mm_add_pd(_mm_mul_pd(p0, u), _mm_mul_pd(p1, t)));
+}
+
+// The four taps q of the points at a (lane 0) and b (lane 1), through W. Pixels of 8 and
+// 16 bits are exact in every work type, so they are converted as integers, four at once.
+template <class T, class W>
+inline void ResampleLoadTaps2(const T* a, const T* b, std::int64_t q0, std::int64_t q1, std::int64_t q2,
+                              std::int64_t q3, __m128d g[4]) {
+    if constexpr (std::is_integral_v<T> && sizeof(T) <= 2) {
+        const __m128i i01 = _mm_set_epi32(b[q1], a[q1], b[q0], a[q0]);
+        const __m128i i23 = _mm_set_epi32(b[q3], a[q3], b[q2], a[q2]);
+        g[0] = _mm_cvtepi32_pd(i01);
+        g[1] = _mm_cvtepi32_pd(_mm_unpackhi_epi64(i01, i01));
+        g[2] = _mm_cvtepi32_pd(i23);
+        g[3] = _mm_cvtepi32_pd(_mm_unpackhi_epi64(i23, i23));
+    } else {
+        const std::int64_t q[4] = {q0, q1, q2, q3};
+        for (int i = 0; i < 4; ++i)
+            g[i] = _mm_set_pd(static_cast<double>(static_cast<W>(b[q[i]])),
+                              static_cast<double>(static_cast<W>(a[q[i]])));
+    }
+}
+
+// The linear value of the two points from their taps.
+template <class W>
+inline __m128d ResampleLinearValue2(const __m128d g[4], __m128d u0, __m128d t0, __m128d u1, __m128d t1) {
+    const __m128d r0 = ResampleLinearCombine2<W>(u0, t0, g[0], g[1]);
+    const __m128d r1 = ResampleLinearCombine2<W>(u0, t0, g[2], g[3]);
+    return ResampleLinearCombine2<W>(u1, t1, r0, r1);
+}
+
+// Stores the work values of the two lanes at o0 and o1.
+template <class T, class W>
+inline void ResampleStore2(__m128d v, T* o0, T* o1) {
+    if constexpr (kResampleSmallUnsigned<T, W>) {
+        // SaturateRound of a finite value: clamp to [0, max], then add a half and truncate.
+        const __m128d top = _mm_set1_pd(static_cast<double>(std::numeric_limits<T>::max()));
+        const __m128d clamped = _mm_min_pd(_mm_max_pd(v, _mm_setzero_pd()), top);
+        const __m128i r = _mm_cvttpd_epi32(_mm_add_pd(clamped, _mm_set1_pd(0.5)));
+        *o0 = static_cast<T>(_mm_cvtsi128_si32(r));
+        *o1 = static_cast<T>(_mm_cvtsi128_si32(_mm_srli_si128(r, 4)));
+    } else {
+        *o0 = ResampleStoreValue<T, W>(static_cast<W>(_mm_cvtsd_f64(v)));
+        *o1 = ResampleStoreValue<T, W>(static_cast<W>(_mm_cvtsd_f64(_mm_unpackhi_pd(v, v))));
+    }
+}
+
+// Points 0 .. n - 1 of a run down one output line (point j at out[j * outStep]) of one
+// 8-bit plane through a vector kernel (ResampleVector.h) over blocks of points: inside
+// points from the kernel; then, given the fill values (fill not null), NaN points and
+// points whose clamped position lies at or beyond fillBelow or fillAbove take them;
+// any other point goes to general(j), in point order. rows: the element offsets of the
+// box's rows from the base.
+template <int Rows, class General>
+void ResampleVectorRun8u(void (*kernel)(const krt::resample::Block8u&, const double*, const double*, int,
+                                        unsigned char*, unsigned char*),
+                         const unsigned char* in, std::int64_t inCount, const std::int64_t* lo, const std::int64_t* hi,
+                         std::int64_t step1, const std::int64_t* rows, unsigned char* out, std::int64_t outStep,
+                         const double* xs, const double* ys, int n, const unsigned char* fill,
+                         const double* fillBelow, const double* fillAbove, General& general) {
+    krt::resample::Block8u block;
+    block.in = in;
+    block.lo0 = static_cast<double>(lo[0]);
+    block.hi0 = static_cast<double>(hi[0]);
+    block.lo1 = static_cast<double>(lo[1]);
+    block.hi1 = static_cast<double>(hi[1]);
+    block.step1 = static_cast<double>(step1);
+    for (int r = 0; r < Rows; ++r) block.rows[r] = static_cast<double>(rows[r]);
+    block.lastWord = static_cast<double>(inCount - 4);
+    constexpr int kBlock = 256;
+    unsigned char values[kBlock], inside[kBlock];
+    for (int from = 0; from < n; from += kBlock) {
+        const int len = std::min(kBlock, n - from);
+        kernel(block, xs + from, ys + from, len, values, inside);
+        for (int i = 0; i < len; ++i) {
+            unsigned char* o = out + static_cast<std::int64_t>(from + i) * outStep;
+            if (inside[i]) {
+                *o = values[i];
+                continue;
+            }
+            if (fill != nullptr) {
+                // A NaN point takes the fill values under every pad method.
+                const double x = xs[from + i], y = ys[from + i];
+                if (x != x || y != y) {
+                    *o = fill[0];
+                    continue;
+                }
+                const double cx = std::max(std::min(x, kResampleCoordinateLimit), -kResampleCoordinateLimit);
+                const double cy = std::max(std::min(y, kResampleCoordinateLimit), -kResampleCoordinateLimit);
+                if (cx <= fillBelow[0] || cx >= fillAbove[0] || cy <= fillBelow[1] || cy >= fillAbove[1]) {
+                    *o = fill[0];
+                    continue;
+                }
+            }
+            general(from + i);
+        }
+    }
+}
+
+// Points 0 .. n - 1 of a run that goes down one output line (point j at out + j *
+// outStep): x and y their one-based positions along the first and second transform
+// dimension. Pairs whose boxes both lie inside the interior are resampled here, and,
+// given the fill values (fill not null), pairs that both take them: some clamped
+// position at or beyond fillBelow or fillAbove. Any other point, and the last of an odd
+// run, is handed to general(j), in point order. One 8-bit plane whose taps pair up in
+// memory goes through the vector kernel instead. Kept out of line: on its own the loop
+// keeps its constants and taps in registers.
+template <class T, class W, class General>
+__attribute__((noinline)) void ResampleLinearRun(const T* in, T* out, std::int64_t outStep, const double* xs,
+                                                 const double* ys, int n, const std::int64_t* lo,
+                                                 const std::int64_t* hi, const std::int64_t* inSteps,
+                                                 std::int64_t inCount, const std::int64_t* taps,
+                                                 const std::int64_t* outSub, int subs, const T* fill,
+                                                 const double* fillBelow, const double* fillAbove,
+                                                 General&& general) {
+    // The interior bounds as ints (bases lie within +-2^30, so the tests are unchanged);
+    // lo >= 0, so lo - 1 does not wrap.
+    auto asInt = [](std::int64_t v) {
+        return static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(v, INT_MIN + 1), INT_MAX));
+    };
+    const int lo0 = asInt(lo[0]), hi0 = asInt(hi[0]), lo1 = asInt(lo[1]), hi1 = asInt(hi[1]);
+    const __m128i loBelow = _mm_set_epi32(lo1 - 1, lo1 - 1, lo0 - 1, lo0 - 1);
+    const __m128i hiAbove = _mm_set_epi32(hi1, hi1, hi0, hi0);
+    const __m128d limitHi = _mm_set1_pd(kResampleCoordinateLimit), limitLo = _mm_set1_pd(-kResampleCoordinateLimit);
+    const __m128d one = _mm_set1_pd(1.0);
+    const std::int64_t s0 = inSteps[0], s1 = inSteps[1];
+    const std::int64_t q0 = taps[0], q1 = taps[1], q2 = taps[2], q3 = taps[3], sub0 = outSub[0];
+    const __m128d below0 = _mm_set1_pd(fillBelow[0]), above0 = _mm_set1_pd(fillAbove[0]);
+    const __m128d below1 = _mm_set1_pd(fillBelow[1]), above1 = _mm_set1_pd(fillAbove[1]);
+    int j = 0;
+    if constexpr (std::is_same_v<T, unsigned char> && std::is_same_v<W, float>) {
+        // One 8-bit plane whose taps pair up in memory along the first dimension.
+        if (subs == 1 && s0 == 1 && q1 == q0 + 1 && q3 == q2 + 1 && inCount >= 16 && inCount <= INT_MAX) {
+            const std::int64_t rows[2] = {q0, q2};
+            ResampleVectorRun8u<2>(krt::resample::ResampleLinear8uBlock, in, inCount, lo, hi, s1, rows, out + sub0,
+                                   outStep, xs, ys, n, fill, fillBelow, fillAbove, general);
+            return;
+        }
+    }
+    for (; j + 2 <= n; j += 2) {
+        // The floor and the fraction: ResampleFloor's operations. A NaN or a position
+        // beyond +-2^31 converts to INT_MIN, outside every interior, so those points
+        // need neither the NaN test nor the clamp here.
+        const __m128d x = _mm_loadu_pd(xs + j), y = _mm_loadu_pd(ys + j);
+        __m128d fx = _mm_cvtepi32_pd(_mm_cvttpd_epi32(x)), fy = _mm_cvtepi32_pd(_mm_cvttpd_epi32(y));
+        fx = _mm_sub_pd(fx, _mm_and_pd(_mm_cmpgt_pd(fx, x), one));
+        fy = _mm_sub_pd(fy, _mm_and_pd(_mm_cmpgt_pd(fy, y), one));
+        // Bases [x0 x1 y0 y1] and the interior test of all four.
+        const __m128i b = _mm_unpacklo_epi64(_mm_cvttpd_epi32(fx), _mm_cvttpd_epi32(fy));
+        const __m128i within = _mm_and_si128(_mm_cmpgt_epi32(b, loBelow), _mm_cmpgt_epi32(hiAbove, b));
+        if (_mm_movemask_ps(_mm_castsi128_ps(within)) != 15) {
+            if (fill != nullptr) {
+                // The clamped positions (a NaN becomes 2^30: filled, as the general road
+                // fills it).
+                const __m128d cx = _mm_max_pd(_mm_min_pd(x, limitHi), limitLo);
+                const __m128d cy = _mm_max_pd(_mm_min_pd(y, limitHi), limitLo);
+                const __m128d out0 = _mm_or_pd(_mm_cmple_pd(cx, below0), _mm_cmpge_pd(cx, above0));
+                const __m128d out1 = _mm_or_pd(_mm_cmple_pd(cy, below1), _mm_cmpge_pd(cy, above1));
+                if (_mm_movemask_pd(_mm_or_pd(out0, out1)) == 3) {
+                    T* o0 = out + j * outStep;
+                    T* o1 = o0 + outStep;
+                    for (int m = 0; m < subs; ++m) o0[outSub[m]] = o1[outSub[m]] = fill[m];
+                    continue;
+                }
+            }
+            general(j);
+            general(j + 1);
+            continue;
+        }
+        alignas(16) int bases[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(bases), b);
+        const T* a0 = in + (bases[0] * s0 + bases[2] * s1);
+        const T* a1 = in + (bases[1] * s0 + bases[3] * s1);
+        const __m128d t0 = _mm_sub_pd(x, fx), t1 = _mm_sub_pd(y, fy);
+        const __m128d u0 = _mm_sub_pd(one, t0), u1 = _mm_sub_pd(one, t1);
+        T* o0 = out + j * outStep;
+        __m128d g[4];
+        if (subs == 1) {
+            // Taps and output offset in locals: byte stores would force them to be reloaded.
+            ResampleLoadTaps2<T, W>(a0, a1, q0, q1, q2, q3, g);
+            ResampleStore2<T, W>(ResampleLinearValue2<W>(g, u0, t0, u1, t1), o0 + sub0, o0 + outStep + sub0);
+            continue;
+        }
+        for (int m = 0; m < subs; ++m) {
+            const std::int64_t* q = taps + 4 * m;
+            ResampleLoadTaps2<T, W>(a0, a1, q[0], q[1], q[2], q[3], g);
+            ResampleStore2<T, W>(ResampleLinearValue2<W>(g, u0, t0, u1, t1), o0 + outSub[m], o0 + outStep + outSub[m]);
+        }
+    }
+    if (j < n) general(j);
 }
 
 // Resamples points begin .. begin + count - 1, whose coordinates are in coords.
@@ -342,144 +543,9 @@ void ResamplePointsOf(const ResamplePassShared<T, W>& s, ResampleWorker<W>& w, s
     if (!kLocal) outSizes64.assign(s.outSizes.begin(), s.outSizes.end());
     const std::int64_t* outStepsP = kLocal ? outStepsL : s.outSteps.data();
     const std::int64_t* outSizesP = kLocal ? outSizesL : outSizes64.data();
-    // The linear path of one sub-element in stages over the tile: positions (two points
-    // at a time), taps, values, stored values (two or four at a time). Each point's
-    // arithmetic is the one of the loop below, operation for operation, so the bits are
-    // the same; points outside the interior (and NaN points) take that loop.
-    const bool linearStaged = Kind == rkLinear2 && subs == 1;
-    const unsigned char* linearInside = nullptr;
-    const W* linearValue = nullptr;
-    const int* linearStored = nullptr;
-    // Stages run a chunk of points at a time so that their buffers stay in the first-level cache.
-    constexpr int kLinearChunk = 256;
-    auto linearStage = [&](int from, int len) {
-        w.linearInside.resize(len);
-        w.linearAt.resize(len);
-        w.linearBase0.resize(len);
-        w.linearBase1.resize(len);
-        w.linearT0.resize(len);
-        w.linearT1.resize(len);
-        w.linearTaps.resize(4 * static_cast<std::size_t>(len));
-        w.linearValue.resize(len);
-        unsigned char* inside = w.linearInside.data();
-        std::int64_t* atOf = w.linearAt.data();
-        double* t0Of = w.linearT0.data();
-        double* t1Of = w.linearT1.data();
-        const double* xs = coords + static_cast<std::size_t>(perm[0]) * count + from;
-        const double* ys = coords + static_cast<std::size_t>(perm[1]) * count + from;
-        const std::int64_t s0 = inSteps[0], s1 = inSteps[1];
-        // The interior bounds as ints (bases lie within +-2^30, so the tests are unchanged).
-        auto asInt = [](std::int64_t v) {
-            return static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(v, INT_MIN), INT_MAX));
-        };
-        const int lo0 = asInt(lo[0]), hi0 = asInt(hi[0]), lo1 = asInt(lo[1]), hi1 = asInt(hi[1]);
-        int* b0Of = w.linearBase0.data();
-        int* b1Of = w.linearBase1.data();
-        const double limit = kResampleCoordinateLimit;
-        // Two points at a time: NaN to 0 (and remembered), the clamp, ResampleFloor and the
-        // fraction, each the scalar operation of the loop below.
-        const __m128d limitHi = _mm_set1_pd(limit), limitLo = _mm_set1_pd(-limit);
-        const __m128d one = _mm_set1_pd(1.0);
-        int p = 0;
-        for (; p + 2 <= len; p += 2) {
-            __m128d x = _mm_loadu_pd(xs + p), y = _mm_loadu_pd(ys + p);
-            const __m128d xOk = _mm_cmpord_pd(x, x), yOk = _mm_cmpord_pd(y, y);
-            x = _mm_and_pd(x, xOk);
-            y = _mm_and_pd(y, yOk);
-            x = _mm_max_pd(_mm_min_pd(x, limitHi), limitLo);
-            y = _mm_max_pd(_mm_min_pd(y, limitHi), limitLo);
-            __m128d fx = _mm_cvtepi32_pd(_mm_cvttpd_epi32(x)), fy = _mm_cvtepi32_pd(_mm_cvttpd_epi32(y));
-            fx = _mm_sub_pd(fx, _mm_and_pd(_mm_cmpgt_pd(fx, x), one));
-            fy = _mm_sub_pd(fy, _mm_and_pd(_mm_cmpgt_pd(fy, y), one));
-            _mm_storeu_pd(t0Of + p, _mm_sub_pd(x, fx));
-            _mm_storeu_pd(t1Of + p, _mm_sub_pd(y, fy));
-            const __m128i bx = _mm_cvttpd_epi32(fx), by = _mm_cvttpd_epi32(fy);
-            const int validMask = _mm_movemask_pd(_mm_and_pd(xOk, yOk));
-            for (int j = 0; j < 2; ++j) {
-                const int b0 = _mm_cvtsi128_si32(j == 0 ? bx : _mm_srli_si128(bx, 4));
-                const int b1 = _mm_cvtsi128_si32(j == 0 ? by : _mm_srli_si128(by, 4));
-                b0Of[p + j] = b0;
-                b1Of[p + j] = b1;
-                inside[p + j] = static_cast<unsigned char>(((validMask >> j) & 1) & (b0 >= lo0) & (b0 < hi0) &
-                                                           (b1 >= lo1) & (b1 < hi1));
-            }
-        }
-        for (; p < len; ++p) {
-            double x = xs[p], y = ys[p];
-            const int valid = (x == x) & (y == y);
-            x = x == x ? x : 0.0;
-            y = y == y ? y : 0.0;
-            x = x > limit ? limit : x;
-            x = x < -limit ? -limit : x;
-            y = y > limit ? limit : y;
-            y = y < -limit ? -limit : y;
-            const int b0 = ResampleFloor(x), b1 = ResampleFloor(y);
-            t0Of[p] = x - b0;
-            t1Of[p] = y - b1;
-            b0Of[p] = b0;
-            b1Of[p] = b1;
-            inside[p] = static_cast<unsigned char>(valid & (b0 >= lo0) & (b0 < hi0) & (b1 >= lo1) & (b1 < hi1));
-        }
-        for (int p = 0; p < len; ++p) atOf[p] = inside[p] ? b0Of[p] * s0 + b1Of[p] * s1 : 0;
-        W* tapsOf = w.linearTaps.data();
-        const std::int64_t q0 = taps[0], q1 = taps[1], q2 = taps[2], q3 = taps[3];
-        for (int p = 0; p < len; ++p) {
-            const T* at = in + atOf[p];
-            W* g = tapsOf + 4 * static_cast<std::size_t>(p);
-            if (inside[p]) {
-                g[0] = static_cast<W>(at[q0]);
-                g[1] = static_cast<W>(at[q1]);
-                g[2] = static_cast<W>(at[q2]);
-                g[3] = static_cast<W>(at[q3]);
-            } else {
-                g[0] = g[1] = g[2] = g[3] = W(0);
-            }
-        }
-        W* valueOf = w.linearValue.data();
-        for (int p = 0; p < len; ++p) {
-            const W* g = tapsOf + 4 * static_cast<std::size_t>(p);
-            const double t0 = t0Of[p], u0 = 1.0 - t0, t1 = t1Of[p], u1 = 1.0 - t1;
-            const W r0 = LinearCombine<W>(u0, t0, g[0], g[1]);
-            const W r1 = LinearCombine<W>(u0, t0, g[2], g[3]);
-            valueOf[p] = LinearCombine<W>(u1, t1, r0, r1);
-        }
-        if constexpr (kResampleSmallUnsigned<T, W>) {
-            // SaturateRound of a finite value in [0, max]: clamp, then add a half and
-            // truncate. The points outside are stored by the loop below.
-            w.linearStored.resize(len);
-            int* storedOf = w.linearStored.data();
-            const __m128d top = _mm_set1_pd(static_cast<double>(std::numeric_limits<T>::max()));
-            const __m128d half = _mm_set1_pd(0.5), zero = _mm_setzero_pd();
-            int p = 0;
-            for (; p + 4 <= len; p += 4) {
-                const __m128 v = _mm_loadu_ps(valueOf + p);
-                const __m128d lo = _mm_min_pd(_mm_max_pd(_mm_cvtps_pd(v), zero), top);
-                const __m128d hi = _mm_min_pd(_mm_max_pd(_mm_cvtps_pd(_mm_movehl_ps(v, v)), zero), top);
-                const __m128i a = _mm_cvttpd_epi32(_mm_add_pd(lo, half)), b = _mm_cvttpd_epi32(_mm_add_pd(hi, half));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(storedOf + p), _mm_unpacklo_epi64(a, b));
-            }
-            for (; p < len; ++p)
-                storedOf[p] = inside[p] ? static_cast<int>(ResampleStoreValue<T, W>(valueOf[p])) : 0;
-            linearStored = storedOf;
-        }
-        linearInside = inside;
-        linearValue = valueOf;
-    };
-    int chunkBegin = 0, chunkEnd = 0;
-    for (int p = 0; p < count; ++p) {
-        if (Kind == rkLinear2 && linearStaged && p == chunkEnd) {
-            chunkBegin = p;
-            chunkEnd = std::min(count, p + kLinearChunk);
-            linearStage(chunkBegin, chunkEnd - chunkBegin);
-        }
-        if (Kind == rkLinear2 && linearStaged && linearInside[p - chunkBegin]) {
-            if constexpr (kResampleSmallUnsigned<T, W>)
-                out[e + outSub[0]] = static_cast<T>(linearStored[p - chunkBegin]);
-            else
-                out[e + outSub[0]] = ResampleStoreValue<T, W>(linearValue[p - chunkBegin]);
-            e = ResampleNextPoint(outStepsP, outSizesP, sub, e, k);
-            continue;
-        }
+    // One point by the general road: the interior gathered directly, the rest by the
+    // pad method (filled, or gathered through the padder), then the kernels.
+    auto resampleOne = [&](int p, std::int64_t pointAt) {
         bool nan = false, interior = true;
         for (int i = 0; i < k; ++i) {
             double x = coords[static_cast<std::size_t>(perm[i]) * count + p];
@@ -503,7 +569,7 @@ void ResamplePointsOf(const ResamplePassShared<T, W>& s, ResampleWorker<W>& w, s
             if (b < lo[i] || b >= hi[i]) interior = false;
         }
         bool filled = nan;
-        T* o = out + e;
+        T* o = out + pointAt;
         if (!nan && interior && (Kind == rkLinear2 || Kind == rkCubic2)) {
             // Inside: the kernels straight from the input (pixels enter W exactly, so the
             // values are those of the gather buffer).
@@ -529,8 +595,7 @@ void ResamplePointsOf(const ResamplePassShared<T, W>& s, ResampleWorker<W>& w, s
                     o[outSub[m]] = ResampleStoreValue<T, W>(CubicCombine<W>(c1, r[0], r[1], r[2], r[3]));
                 }
             }
-            e = ResampleNextPoint(outStepsP, outSizesP, sub, e, k);
-            continue;
+            return;
         }
         if (!nan && interior) {
             std::int64_t a = 0;
@@ -580,7 +645,61 @@ void ResamplePointsOf(const ResamplePassShared<T, W>& s, ResampleWorker<W>& w, s
             s.resampler->ApplyKernels(gather, fraction, w.kernels.data());
             for (int m = 0; m < subs; ++m) o[outSub[m]] = ResampleStoreValue<T, W>(gather[m]);
         }
-        e = ResampleNextPoint(outStepsP, outSizesP, sub, e, k);
+    };
+    // Under "bound" and "fill" the two-dimensional runs give the points beyond the fill
+    // thresholds their fill values themselves.
+    const T* runFill = padMethod == 0 || padMethod == 2 ? plan.fill.data() : nullptr;
+    double runBelow[2] = {0, 0}, runAbove[2] = {0, 0};
+    if (Kind != rkGeneric && runFill != nullptr) {
+        for (int i = 0; i < 2; ++i) {
+            runBelow[i] = padMethod == 0 ? 0.0 : static_cast<double>(plan.fillLo[i]);
+            runAbove[i] = padMethod == 0 ? s.boundHi[i] : static_cast<double>(plan.fillHi[i]);
+        }
+    }
+    // Runs of points that go down one output line: run(p, length, e) for each.
+    auto forEachRun = [&](auto&& run) {
+        int p = 0;
+        while (p < count) {
+            const int length = static_cast<int>(std::min<std::int64_t>(count - p, outSizesP[0] - sub[0]));
+            run(p, length, e);
+            sub[0] += length - 1;
+            e += (length - 1) * outStepsP[0];
+            e = ResampleNextPoint(outStepsP, outSizesP, sub, e, k);
+            p += length;
+        }
+    };
+    bool cubicRuns = false;
+    if constexpr (Kind == rkCubic2 && std::is_same_v<T, unsigned char> && std::is_same_v<W, float>) {
+        // One 8-bit plane whose box rows are four consecutive elements: the vector kernel.
+        cubicRuns = subs == 1 && inSteps[0] == 1 && s.inCount >= 16 && s.inCount <= INT_MAX;
+        for (int r = 0; r < 4 && cubicRuns; ++r)
+            for (int i = 1; i < 4; ++i) cubicRuns = cubicRuns && taps[4 * r + i] == taps[4 * r] + i;
+    }
+    if constexpr (Kind == rkLinear2) {
+        // Two points at a time (or the 8-bit vector kernel).
+        forEachRun([&](int p, int length, std::int64_t at) {
+            auto general = [&](int j) { resampleOne(p + j, at + j * outStepsP[0]); };
+            ResampleLinearRun<T, W>(in, out + at, outStepsP[0], coords + static_cast<std::size_t>(perm[0]) * count + p,
+                                    coords + static_cast<std::size_t>(perm[1]) * count + p, length, lo, hi, inSteps,
+                                    s.inCount, taps, outSub, subs, runFill, runBelow, runAbove, general);
+        });
+    } else if (cubicRuns) {
+        if constexpr (std::is_same_v<T, unsigned char>) {
+            const std::int64_t rows[4] = {taps[0], taps[4], taps[8], taps[12]};
+            forEachRun([&](int p, int length, std::int64_t at) {
+                auto general = [&](int j) { resampleOne(p + j, at + j * outStepsP[0]); };
+                ResampleVectorRun8u<4>(krt::resample::ResampleCubic8uBlock, in, s.inCount, lo, hi, inSteps[1], rows,
+                                       out + at + outSub[0], outStepsP[0],
+                                       coords + static_cast<std::size_t>(perm[0]) * count + p,
+                                       coords + static_cast<std::size_t>(perm[1]) * count + p, length, runFill,
+                                       runBelow, runAbove, general);
+            });
+        }
+    } else {
+        for (int p = 0; p < count; ++p) {
+            resampleOne(p, e);
+            e = ResampleNextPoint(outStepsP, outSizesP, sub, e, k);
+        }
     }
 }
 
@@ -714,6 +833,7 @@ void ResampleArray(const ArrayNT<T>& input, const CVector2<int>& tdimsA, ArrayNT
     Require(n == pointsOut && static_cast<std::int64_t>(s.outSubOffsets.size()) == s.subs, "Sizes mismatch");
     if (n == 0 || s.subs == 0) return;
     s.in = input.GetData();
+    s.inCount = static_cast<std::int64_t>(input.GetNumEl());
     s.out = output.GetData() + offset;
 
     if (!coords.IsConcurrent()) {

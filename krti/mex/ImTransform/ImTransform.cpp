@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <emmintrin.h>
 #include <type_traits>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "TFormArray/ResampleArray.h"
 #include "TFormArray/SeparableResampler.h"
 #include "TypesConversion/GetValue.h"
+#include "mex/ImTransform/ImTransformGridVector.h"
 
 namespace {
 
@@ -55,32 +55,6 @@ public:
     }
 
 private:
-    // out = in * f + o over n values, two at a time (the scalar operations, unfused).
-    static void GridScaleShift(const double* in, double* out, int n, double f, double o) {
-        const __m128d vf = _mm_set1_pd(f), vo = _mm_set1_pd(o);
-        int p = 0;
-        for (; p + 2 <= n; p += 2) _mm_storeu_pd(out + p, _mm_add_pd(_mm_mul_pd(_mm_loadu_pd(in + p), vf), vo));
-        for (; p < n; ++p) out[p] = in[p] * f + o;
-    }
-    // out = (u + y * a) + s over n values, u one value.
-    static void GridAffineOfY(double u, const double* y, double* out, int n, double a, double sft) {
-        const __m128d vu = _mm_set1_pd(u), va = _mm_set1_pd(a), vs = _mm_set1_pd(sft);
-        int p = 0;
-        for (; p + 2 <= n; p += 2)
-            _mm_storeu_pd(out + p, _mm_add_pd(_mm_add_pd(vu, _mm_mul_pd(_mm_loadu_pd(y + p), va)), vs));
-        for (; p < n; ++p) out[p] = (u + y[p] * a) + sft;
-    }
-    // out = (x * a0 + y * a1) + s over n values.
-    static void GridAffine(const double* x, const double* y, double* out, int n, double a0, double a1, double sft) {
-        const __m128d v0 = _mm_set1_pd(a0), v1 = _mm_set1_pd(a1), vs = _mm_set1_pd(sft);
-        int p = 0;
-        for (; p + 2 <= n; p += 2)
-            _mm_storeu_pd(out + p, _mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_loadu_pd(x + p), v0),
-                                                         _mm_mul_pd(_mm_loadu_pd(y + p), v1)),
-                                              vs));
-        for (; p < n; ++p) out[p] = (x[p] * a0 + y[p] * a1) + sft;
-    }
-
     void MapPlanar(std::int64_t begin, int count, double* destination) const {
         constexpr int kChunk = 256;
         double bufA[2 * kChunk], bufB[2 * kChunk], ys[kChunk];
@@ -102,15 +76,15 @@ private:
                         cx = cx * m[0] + m[2];
                         if (k == last) std::fill(ox, ox + len, cx);
                     } else {
-                        GridScaleShift(x, ox, len, m[0], m[2]);
+                        krt::imtransform::GridScaleShiftVector(x, ox, len, m[0], m[2]);
                     }
-                    GridScaleShift(y, oy, len, m[1], m[3]);
+                    krt::imtransform::GridScaleShiftVector(y, oy, len, m[1], m[3]);
                 } else if (x == nullptr) {
-                    GridAffineOfY(cx * m[0], y, ox, len, m[1], m[2]);
-                    GridAffineOfY(cx * m[3], y, oy, len, m[4], m[5]);
+                    krt::imtransform::GridAffineOfYVector(cx * m[0], y, ox, len, m[1], m[2]);
+                    krt::imtransform::GridAffineOfYVector(cx * m[3], y, oy, len, m[4], m[5]);
                 } else {
-                    GridAffine(x, y, ox, len, m[0], m[1], m[2]);
-                    GridAffine(x, y, oy, len, m[3], m[4], m[5]);
+                    krt::imtransform::GridAffineVector(x, y, ox, len, m[0], m[1], m[2]);
+                    krt::imtransform::GridAffineVector(x, y, oy, len, m[3], m[4], m[5]);
                 }
                 if (x != nullptr || !steps[k].box || k == last) x = ox;
                 y = oy;

@@ -1,0 +1,129 @@
+// The linear and cubic two-dimensional resampling of 8-bit images (ResampleVector.h),
+// compiled for every vector target and chosen at run time. Separate multiplies and adds
+// (no fused multiply-add), so every lane gives the bits of the per-point road.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "TFormArray/ResampleVector_hwy.cpp"
+#include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/highway.h>
+
+#include <type_traits>
+
+#include "TFormArray/ResampleVector.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace krt::resample::HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+// W = float: a value rounded to float.
+template <class DD, class DF, class V>
+HWY_INLINE V ResampleVectorToFloat(DD dd, DF df, V v) {
+    return hn::PromoteTo(dd, hn::DemoteTo(df, v));
+}
+
+// Byte i of every 32-bit word, in double.
+template <int I, class DD, class VI>
+HWY_INLINE auto ResampleVectorByte(DD dd, VI words) {
+    const hn::Rebind<std::int32_t, DD> di;
+    return hn::PromoteTo(dd, hn::And(hn::ShiftRight<8 * I>(words), hn::Set(di, 0xFF)));
+}
+
+template <int Rows, bool Cubic>
+void ResampleVectorTarget(const Block8u& block, const double* xs, const double* ys, int n, unsigned char* values,
+                          unsigned char* inside) {
+    const hn::ScalableTag<double> dd;
+    const hn::Rebind<std::int32_t, decltype(dd)> di;
+    const hn::Rebind<float, decltype(dd)> df;
+    const hn::Rebind<std::uint8_t, decltype(dd)> du8;
+    const int lanes = static_cast<int>(hn::Lanes(dd));
+    const auto lo0 = hn::Set(dd, block.lo0), hi0 = hn::Set(dd, block.hi0);
+    const auto lo1 = hn::Set(dd, block.lo1), hi1 = hn::Set(dd, block.hi1);
+    const auto step1 = hn::Set(dd, block.step1), lastWord = hn::Set(dd, block.lastWord);
+    const auto lastRow = hn::Set(dd, block.rows[Rows - 1]);
+    const auto one = hn::Set(dd, 1.0), zero = hn::Zero(dd), top = hn::Set(dd, 255.0), half = hn::Set(dd, 0.5);
+    const auto two = hn::Set(dd, 2.0), three = hn::Set(dd, 3.0);
+    using V = std::remove_cv_t<decltype(one)>;
+    const std::int32_t* words = reinterpret_cast<const std::int32_t*>(block.in);
+    int j = 0;
+    for (; j + lanes <= n; j += lanes) {
+        const auto x = hn::LoadU(dd, xs + j), y = hn::LoadU(dd, ys + j);
+        // Floor equals ResampleFloor inside the interior; NaN fails every comparison.
+        const auto fx = hn::Floor(x), fy = hn::Floor(y);
+        auto ok = hn::And(hn::And(hn::Ge(fx, lo0), hn::Lt(fx, hi0)), hn::And(hn::Ge(fy, lo1), hn::Lt(fy, hi1)));
+        const auto base = hn::Add(fx, hn::Mul(fy, step1));  // exact: the image has fewer than 2^31 elements
+        ok = hn::And(ok, hn::Le(hn::Add(base, lastRow), lastWord));
+        const auto t0 = hn::Sub(x, fx), t1 = hn::Sub(y, fy);
+        V r[Rows];
+        if constexpr (!Cubic) {
+            const auto u0 = hn::Sub(one, t0);
+            for (int k = 0; k < Rows; ++k) {
+                const auto at = hn::IfThenElse(ok, hn::Add(base, hn::Set(dd, block.rows[k])), zero);
+                const auto w = hn::GatherOffset(di, words, hn::DemoteTo(di, at));
+                const auto p0 = ResampleVectorByte<0>(dd, w), p1 = ResampleVectorByte<1>(dd, w);
+                r[k] = ResampleVectorToFloat(dd, df, hn::Add(hn::Mul(p0, u0), hn::Mul(p1, t0)));
+            }
+            const auto u1 = hn::Sub(one, t1);
+            const auto v = ResampleVectorToFloat(dd, df, hn::Add(hn::Mul(r[0], u1), hn::Mul(r[1], t1)));
+            const auto stored = hn::DemoteTo(di, hn::Add(hn::Min(hn::Max(v, zero), top), half));
+            hn::StoreU(hn::DemoteTo(du8, stored), du8, values + j);
+        } else {
+            // CubicCoefficients<float>: A, B, C, D rounded to float, B and D then halved.
+            auto coefficients = [&](V t, V c[4]) HWY_ATTR {
+                const auto t2 = hn::Mul(t, t);
+                const auto t3 = hn::Mul(t2, t);
+                c[0] = ResampleVectorToFloat(dd, df, hn::Add(hn::Sub(one, hn::Mul(three, t2)), hn::Mul(two, t3)));
+                c[1] = hn::Mul(half, ResampleVectorToFloat(dd, df, hn::Add(hn::Sub(t3, hn::Mul(two, t2)), t)));
+                c[2] = ResampleVectorToFloat(dd, df, hn::Sub(hn::Mul(three, t2), hn::Mul(two, t3)));
+                c[3] = hn::Mul(half, ResampleVectorToFloat(dd, df, hn::Sub(t3, t2)));
+            };
+            // CubicCombine<float>.
+            auto combine = [&](const V c[4], V p0, V p1, V p2,
+                               V p3) HWY_ATTR {
+                const auto s = hn::Add(hn::Add(hn::Mul(c[0], p1), hn::Mul(c[1], hn::Sub(p2, p0))), hn::Mul(c[2], p2));
+                return ResampleVectorToFloat(dd, df, hn::Add(s, hn::Mul(c[3], hn::Sub(p3, p1))));
+            };
+            V c0[4], c1[4];
+            coefficients(t0, c0);
+            coefficients(t1, c1);
+            for (int k = 0; k < Rows; ++k) {
+                const auto at = hn::IfThenElse(ok, hn::Add(base, hn::Set(dd, block.rows[k])), zero);
+                const auto w = hn::GatherOffset(di, words, hn::DemoteTo(di, at));
+                r[k] = combine(c0, ResampleVectorByte<0>(dd, w), ResampleVectorByte<1>(dd, w),
+                               ResampleVectorByte<2>(dd, w), ResampleVectorByte<3>(dd, w));
+            }
+            const auto v = combine(c1, r[0], r[1], r[2], r[3]);
+            const auto stored = hn::DemoteTo(di, hn::Add(hn::Min(hn::Max(v, zero), top), half));
+            hn::StoreU(hn::DemoteTo(du8, stored), du8, values + j);
+        }
+        hn::StoreU(hn::DemoteTo(du8, hn::DemoteTo(di, hn::IfThenElseZero(ok, one))), du8, inside + j);
+    }
+    for (; j < n; ++j) inside[j] = 0;
+}
+
+void ResampleLinear8uTarget(const Block8u& block, const double* xs, const double* ys, int n, unsigned char* values,
+                            unsigned char* inside) {
+    ResampleVectorTarget<2, false>(block, xs, ys, n, values, inside);
+}
+
+void ResampleCubic8uTarget(const Block8u& block, const double* xs, const double* ys, int n, unsigned char* values,
+                           unsigned char* inside) {
+    ResampleVectorTarget<4, true>(block, xs, ys, n, values, inside);
+}
+
+}  // namespace krt::resample::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace krt::resample {
+HWY_EXPORT(ResampleLinear8uTarget);
+HWY_EXPORT(ResampleCubic8uTarget);
+
+void ResampleLinear8uBlock(const Block8u& block, const double* xs, const double* ys, int n, unsigned char* values,
+                           unsigned char* inside) {
+    HWY_DYNAMIC_DISPATCH(ResampleLinear8uTarget)(block, xs, ys, n, values, inside);
+}
+void ResampleCubic8uBlock(const Block8u& block, const double* xs, const double* ys, int n, unsigned char* values,
+                          unsigned char* inside) {
+    HWY_DYNAMIC_DISPATCH(ResampleCubic8uTarget)(block, xs, ys, n, values, inside);
+}
+}  // namespace krt::resample
+#endif
