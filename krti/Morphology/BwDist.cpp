@@ -37,6 +37,20 @@ bool BwDistCheckPlanes(const ArrayN& src, const ArrayN& dst) {
 
 IppiSize BwDistRoi(const ArrayN& a) { return IppiSize{a.GetWidth(), a.GetHeight()}; }
 
+// A new array of bw's dimensions: 255 where bw is 0, 0 elsewhere (the platform's
+// comparison over the contiguous elements, in runs that fit its int sizes).
+void BwDistClearMask(const ArrayNT<unsigned char>& bw, ArrayNT<unsigned char>& mask) {
+    mask.Init(bw.GetDims());
+    const long long n = bw.GetNumEl();
+    const unsigned char* s = bw.GetData();
+    unsigned char* c = mask.GetData();
+    const long long run = 1LL << 30;
+    for (long long at = 0; at < n; at += run) {
+        const int len = static_cast<int>(std::min(run, n - at));
+        CheckIpp(ippiCompareC_8u_C1R(s + at, len, 0, c + at, len, IppiSize{len, 1}, ippCmpEq));
+    }
+}
+
 // ---- exact Euclidean distance in N dimensions ----------------------------------------
 
 const std::int64_t kBwDistFar = std::numeric_limits<std::int64_t>::max();
@@ -267,17 +281,14 @@ void BwDistChamferN(const ArrayNT<unsigned char>& src, ArrayNT<float>& dst, int 
 }
 
 void BwDistMap(const ArrayNT<unsigned char>& bw, ArrayNT<float>& dst, int metric, bool toClear) {
-    const long long n = bw.GetNumEl();
     if (bw.GetDimsNum() <= 2) {
         // The plane transforms measure from zero pixels.
         Array2dT<unsigned char> sources;
         if (toClear) {
             sources = bw;
         } else {
-            ArrayNT<unsigned char> complement(bw.GetDims());
-            const unsigned char* s = bw.GetData();
-            unsigned char* c = complement.GetData();
-            for (long long i = 0; i < n; ++i) c[i] = s[i] == 0 ? 255 : 0;
+            ArrayNT<unsigned char> complement;
+            BwDistClearMask(bw, complement);
             sources = complement;
         }
         Array2dT<float> plane;
@@ -293,10 +304,7 @@ void BwDistMap(const ArrayNT<unsigned char>& bw, ArrayNT<float>& dst, int metric
     // The N-dimensional transforms measure from set elements.
     ArrayNT<unsigned char> sources;
     if (toClear) {
-        sources.Init(bw.GetDims());
-        const unsigned char* s = bw.GetData();
-        unsigned char* c = sources.GetData();
-        for (long long i = 0; i < n; ++i) c[i] = s[i] == 0 ? 1 : 0;
+        BwDistClearMask(bw, sources);
     } else {
         sources = bw;
     }
