@@ -2,6 +2,12 @@
 // the N-dimensional exact Euclidean transform by separable lower envelopes of
 // parabolas (one pass per dimension) and the N-dimensional chamfer transform by two
 // raster passes over a framed work copy.
+//
+// The exact Euclidean transform: squared distances in 64 bits; the first dimension by
+// two sweeps along its contiguous lines, every later one by envelopes along lines that
+// lie `stride` apart, taken kBwDistTile neighbours at a time through a small tile so
+// that memory is read in runs. Lines are independent: they are split over the thread
+// pool and the result does not depend on its size.
 #include "Morphology/BwDist.h"
 
 #include <algorithm>
