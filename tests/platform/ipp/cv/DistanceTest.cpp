@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <utility>
 #include <vector>
+
+#include <hwy/targets.h>
 
 #include "CvTestImage.h"
 #include "ipp.h"
@@ -106,7 +109,7 @@ std::vector<float> NearestZeroByBruteForce(const TestImage<Ipp8u>& src) {
 TEST(IppCvDistance, EveryLayoutOfZerosMatchesTheBruteForce) {
     // Near zeros (settled by the short search along the row), far ones (beyond its reach,
     // left to the lower envelope, stretch by stretch or whole rows), vectors and
-    // odd widths that leave partial vectors, rows and columns.
+    // odd widths that leave partial vectors, rows and columns; on every instruction set.
     struct Case {
         int w, h;
         int oneIn;   // a zero at about one pixel in oneIn
@@ -115,31 +118,35 @@ TEST(IppCvDistance, EveryLayoutOfZerosMatchesTheBruteForce) {
     const Case cases[] = {{37, 23, 3, 0},  {131, 17, 40, 0}, {300, 9, 700, 0}, {1, 45, 6, 0},  {45, 1, 6, 0},
                           {211, 13, 0, 1}, {97, 61, 0, 3},   {16, 16, 2, 0},   {33, 3, 0, 2},   {1, 1, 0, 1},
                           {290, 4, 0, 2},  {77, 70, 25, 0}};
-    unsigned seed = 2024;
-    auto next = [&seed] {
-        seed = seed * 1103515245u + 12345u;
-        return seed >> 8;
-    };
-    for (const Case& c : cases) {
-        TestImage<Ipp8u> src(c.w, c.h, 9);
-        if (c.oneIn > 0) {
+    for (std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+        hwy::SetSupportedTargetsForTest(target);
+        unsigned seed = 2024;
+        auto next = [&seed] {
+            seed = seed * 1103515245u + 12345u;
+            return seed >> 8;
+        };
+        for (const Case& c : cases) {
+            TestImage<Ipp8u> src(c.w, c.h, 9);
+            if (c.oneIn > 0) {
+                for (int y = 0; y < c.h; ++y)
+                    for (int x = 0; x < c.w; ++x)
+                        if (next() % c.oneIn == 0) src.at(x, y) = 0;
+            } else {
+                for (int k = 0; k < c.points; ++k) src.at(static_cast<int>(next() % c.w), static_cast<int>(next() % c.h)) = 0;
+            }
+            TestImage<Ipp32f> dst(c.w, c.h);
+            TrueDistance(src, dst);
+            const std::vector<float> want = NearestZeroByBruteForce(src);
+            int wrong = 0;
             for (int y = 0; y < c.h; ++y)
                 for (int x = 0; x < c.w; ++x)
-                    if (next() % c.oneIn == 0) src.at(x, y) = 0;
-        } else {
-            for (int k = 0; k < c.points; ++k) src.at(static_cast<int>(next() % c.w), static_cast<int>(next() % c.h)) = 0;
+                    if (dst.at(x, y) != want[x + static_cast<size_t>(c.w) * y] && ++wrong <= 3)
+                        ADD_FAILURE() << hwy::TargetName(target) << ", " << c.w << " x " << c.h << " at " << x << "," << y
+                                      << ": " << dst.at(x, y) << " instead of " << want[x + static_cast<size_t>(c.w) * y];
+            EXPECT_EQ(wrong, 0) << hwy::TargetName(target) << ", " << c.w << " x " << c.h;
         }
-        TestImage<Ipp32f> dst(c.w, c.h);
-        TrueDistance(src, dst);
-        const std::vector<float> want = NearestZeroByBruteForce(src);
-        int wrong = 0;
-        for (int y = 0; y < c.h; ++y)
-            for (int x = 0; x < c.w; ++x)
-                if (dst.at(x, y) != want[x + static_cast<size_t>(c.w) * y] && ++wrong <= 3)
-                    ADD_FAILURE() << c.w << " x " << c.h << " at " << x << "," << y << ": " << dst.at(x, y)
-                                  << " instead of " << want[x + static_cast<size_t>(c.w) * y];
-        EXPECT_EQ(wrong, 0) << c.w << " x " << c.h;
     }
+    hwy::SetSupportedTargetsForTest(0);
 }
 
 TEST(IppCvDistance, TallColumnsAndFarZeros) {
