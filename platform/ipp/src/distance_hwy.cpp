@@ -73,12 +73,12 @@ void EdtUpRowTarget(const G* down, G* below, bool last, std::uint16_t* sq, std::
     }
 }
 
-std::size_t EdtShortRowTarget(const std::uint16_t* sq, std::uint16_t* out, std::size_t w, int reach) {
+std::size_t EdtShortRowTarget(const std::uint16_t* sq, std::uint16_t* out, std::size_t from, std::size_t w,
+                              int reach) {
     const hn::ScalableTag<std::uint16_t> d;
     const std::size_t N = hn::Lanes(d);
     const auto vUnknown = hn::Set(d, kEdtFar);
-    std::size_t unresolved = 0;
-    for (std::size_t x = 0; x < w; x += N) {
+    for (std::size_t x = from; x < w; x += N) {
         // Lanes past the row's end count as settled.
         const auto outside = hn::Not(hn::FirstN(d, w - x));
         auto best = hn::LoadU(d, sq + x);
@@ -88,9 +88,8 @@ std::size_t EdtShortRowTarget(const std::uint16_t* sq, std::uint16_t* out, std::
             const auto settled = hn::Or(outside, hn::Not(hn::Gt(best, hn::Set(d, static_cast<std::uint16_t>(k * k)))));
             if (hn::AllTrue(d, settled)) break;
             if (k > reach) {
-                best = hn::IfThenElse(settled, best, vUnknown);
-                unresolved += hn::CountTrue(d, hn::Not(settled));
-                break;
+                hn::StoreU(hn::IfThenElse(settled, best, vUnknown), d, out + x);
+                return x + static_cast<std::size_t>(hn::FindFirstTrue(d, hn::Not(settled)));
             }
             for (int j = k; j < k + 8; ++j) {
                 const auto c = hn::Min(hn::LoadU(d, sq + x - j), hn::LoadU(d, sq + x + j));
@@ -99,7 +98,7 @@ std::size_t EdtShortRowTarget(const std::uint16_t* sq, std::uint16_t* out, std::
         }
         hn::StoreU(best, d, out + x);
     }
-    return unresolved;
+    return w;
 }
 
 void EdtSqrtRowTarget(const std::uint16_t* v, Ipp32f* out, std::size_t w) {
@@ -150,8 +149,8 @@ void EdtUpRow(const std::uint16_t* down, std::uint16_t* below, bool last, std::u
 void EdtUpRow(const std::uint32_t* down, std::uint32_t* below, bool last, std::uint16_t* sq, std::size_t w) {
     HWY_DYNAMIC_DISPATCH(EdtUpRow32Target)(down, below, last, sq, w);
 }
-std::size_t EdtShortRow(const std::uint16_t* sq, std::uint16_t* d, std::size_t w, int reach) {
-    return HWY_DYNAMIC_DISPATCH(EdtShortRowTarget)(sq, d, w, reach);
+std::size_t EdtShortRow(const std::uint16_t* sq, std::uint16_t* d, std::size_t from, std::size_t w, int reach) {
+    return HWY_DYNAMIC_DISPATCH(EdtShortRowTarget)(sq, d, from, w, reach);
 }
 void EdtSqrtRow(const std::uint16_t* d, Ipp32f* out, std::size_t w) {
     HWY_DYNAMIC_DISPATCH(EdtSqrtRowTarget)(d, out, w);

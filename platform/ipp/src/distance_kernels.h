@@ -29,13 +29,14 @@ bool EdtDownRow(const Ipp8u* src, const std::uint32_t* above, std::uint32_t* g, 
 void EdtUpRow(const std::uint16_t* down, std::uint16_t* below, bool last, std::uint16_t* sq, std::size_t w);
 void EdtUpRow(const std::uint32_t* down, std::uint32_t* below, bool last, std::uint16_t* sq, std::size_t w);
 
-// Row pass by a short search (reach at most 240): d[x] = min over |k| <= K of
-// sq[x + k] + k^2, with K the reach or a little beyond (whole steps of 8), kept where no
-// farther column can undercut it (the minimum is at most (K + 1)^2), kEdtFar elsewhere.
+// Row pass by a short search (reach at most 240), from column `from` on, whole vectors
+// at a time: d[x] = min over |k| <= K of sq[x + k] + k^2, with K the reach or a little
+// beyond (whole steps of 8), where no farther column can undercut it (the minimum is at
+// most (K + 1)^2). Stops at the first vector holding a pixel that it cannot settle and
+// returns that pixel's column (w when every pixel is settled); d holds kEdtFar there.
 // sq must be readable from sq - reach - kEdtPad to sq + w + reach + kEdtPad (kEdtFar
-// outside the row), d writable up to d + w + kEdtPad. Returns the number of pixels left
-// at kEdtFar.
-std::size_t EdtShortRow(const std::uint16_t* sq, std::uint16_t* d, std::size_t w, int reach);
+// outside the row), d writable up to d + w + kEdtPad.
+std::size_t EdtShortRow(const std::uint16_t* sq, std::uint16_t* d, std::size_t from, std::size_t w, int reach);
 inline constexpr std::size_t kEdtPad = 64;
 
 // out[x] = sqrt(d[x]) rounded once to single precision.

@@ -51,16 +51,40 @@ constexpr int kEdtReach = 64;
 // After a row that the search left mostly to the envelope, the next rows go to the
 // envelope whole, and one in kEdtRetry tries the search again.
 constexpr int kEdtRetry = 8;
+// Regions narrower than this take the lower envelope for every row, with the column
+// sweeps done here: vectors would not pay for their calls.
+constexpr int kEdtNarrow = 32;
 
 // Buffer: one row of final vertical distances (4 bytes per column at most), the row's
 // squared distances with margins of kEdtReach + kEdtPad columns, the short search's
-// result (2 bytes per column each), and the lower envelope's s and t (int per column).
-// The image's own vertical distances live in the destination rows until each row's
-// result replaces them.
+// result (2 bytes per column each), the lower envelope's s and t (int per column) and
+// the stretches of a row left to it (two ints per column at most). The image's own
+// vertical distances live in the destination rows until each row's result replaces them.
 std::int64_t EdtBytes(IppiSize roi) {
     const std::int64_t w = roi.width;
     const std::int64_t pad = static_cast<std::int64_t>(dist::kEdtPad);
-    return Total({(w + pad) * 4, (w + 2 * (kEdtReach + pad)) * 2, (w + pad) * 2, w * 4, w * 4});
+    return Total({(w + pad) * 4, (w + 2 * (kEdtReach + pad)) * 2, (w + pad) * 2, w * 4, w * 4, w * 8});
+}
+
+// The column sweeps of one row of a narrow region (the vector kernels' rules).
+template <class G>
+bool EdtDownRowNarrow(const Ipp8u* src, const G* above, G* g, int w) {
+    const G none = std::numeric_limits<G>::max();
+    bool any = false;
+    for (int x = 0; x < w; ++x) {
+        const G a = above == nullptr ? none : above[x];
+        any |= src[x] == 0;
+        g[x] = src[x] == 0 ? G{0} : a == none ? none : static_cast<G>(a + 1);
+    }
+    return any;
+}
+template <class G>
+void EdtUpRowNarrow(const G* down, G* below, bool last, int w) {
+    const G none = std::numeric_limits<G>::max();
+    for (int x = 0; x < w; ++x) {
+        const G b = last || below[x] == none ? none : static_cast<G>(below[x] + 1);
+        below[x] = b < down[x] ? b : down[x];
+    }
 }
 
 // Floor of a / b for b > 0.
@@ -129,10 +153,13 @@ void EdtEnvelope(const G* g, int a, int b, std::int64_t far, Ipp32f* out, int* s
 template <class G>
 void EdtRun(const Ipp8u* src, int srcStep, Ipp32f* dst, int dstStep, int w, int h, unsigned char* base) {
     const std::size_t n = static_cast<std::size_t>(w);
+    const bool narrow = w < kEdtNarrow;
     bool anyZero = false;
     for (int y = 0; y < h; ++y) {
         const G* above = y == 0 ? nullptr : reinterpret_cast<const G*>(Row(dst, dstStep, y - 1));
-        anyZero |= dist::EdtDownRow(Row(src, srcStep, y), above, reinterpret_cast<G*>(Row(dst, dstStep, y)), n);
+        G* g = reinterpret_cast<G*>(Row(dst, dstStep, y));
+        anyZero |= narrow ? EdtDownRowNarrow(Row(src, srcStep, y), above, g, w)
+                          : dist::EdtDownRow(Row(src, srcStep, y), above, g, n);
     }
     if (!anyZero) {
         const float infinity = std::numeric_limits<float>::infinity();
@@ -147,7 +174,10 @@ void EdtRun(const Ipp8u* src, int srcStep, Ipp32f* dst, int dstStep, int w, int 
     std::uint16_t* d = reinterpret_cast<std::uint16_t*>(p);
     p += AlignUp((n + pad) * 2);
     int* s = reinterpret_cast<int*>(p);
-    int* t = reinterpret_cast<int*>(p + AlignUp(n * 4));
+    p += AlignUp(n * 4);
+    int* t = reinterpret_cast<int*>(p);
+    p += AlignUp(n * 4);
+    int* stretches = reinterpret_cast<int*>(p);
     std::fill_n(sq - margin, margin, dist::kEdtFar);
     std::fill_n(sq + n, margin, dist::kEdtFar);
     const std::int64_t far = static_cast<std::int64_t>(w) + h;
@@ -155,24 +185,37 @@ void EdtRun(const Ipp8u* src, int srcStep, Ipp32f* dst, int dstStep, int w, int 
     for (int y = h - 1; y >= 0; --y) {
         Ipp32f* out = Row(dst, dstStep, y);
         // The row's top-down distances are read before its results overwrite them.
-        dist::EdtUpRow(reinterpret_cast<const G*>(out), g, y == h - 1, sq, n);
+        const G* down = reinterpret_cast<const G*>(out);
+        if (narrow) {
+            EdtUpRowNarrow(down, g, y == h - 1, w);
+            EdtEnvelope(g, 0, w - 1, far, out, s, t);
+            continue;
+        }
+        dist::EdtUpRow(down, g, y == h - 1, sq, n);
         if (wholeRows > 0) {
             --wholeRows;
             EdtEnvelope(g, 0, w - 1, far, out, s, t);
             continue;
         }
-        const std::size_t unsettled = dist::EdtShortRow(sq, d, n, kEdtReach);
-        dist::EdtSqrtRow(d, out, n);
-        if (unsettled == 0) continue;
-        if (2 * unsettled > n) wholeRows = kEdtRetry - 1;
-        for (int x = 0; x < w; ++x) {
-            if (d[x] != dist::kEdtFar) continue;
-            int a = x, b = x;
+        // The search runs up to a pixel it cannot settle; the stretch between the zero
+        // pixels around that one goes to the envelope, and the search goes on after it.
+        int count = 0;
+        std::size_t open = 0;
+        for (std::size_t x = 0; x < n;) {
+            const std::size_t r = dist::EdtShortRow(sq, d, x, n, kEdtReach);
+            if (r >= n) break;
+            int a = static_cast<int>(r), b = a;
             while (a > 0 && g[a] != 0) --a;
             while (b < w - 1 && g[b] != 0) ++b;
-            EdtEnvelope(g, a, b, far, out, s, t);
-            x = b;
+            stretches[2 * count] = a;
+            stretches[2 * count + 1] = b;
+            ++count;
+            open += static_cast<std::size_t>(b - a + 1);
+            x = static_cast<std::size_t>(b) + 1;
         }
+        dist::EdtSqrtRow(d, out, n);
+        for (int k = 0; k < count; ++k) EdtEnvelope(g, stretches[2 * k], stretches[2 * k + 1], far, out, s, t);
+        if (2 * open > n) wholeRows = kEdtRetry - 1;
     }
 }
 

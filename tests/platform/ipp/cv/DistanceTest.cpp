@@ -109,7 +109,8 @@ std::vector<float> NearestZeroByBruteForce(const TestImage<Ipp8u>& src) {
 TEST(IppCvDistance, EveryLayoutOfZerosMatchesTheBruteForce) {
     // Near zeros (settled by the short search along the row), far ones (beyond its reach,
     // left to the lower envelope, stretch by stretch or whole rows), vectors and
-    // odd widths that leave partial vectors, rows and columns; on every instruction set.
+    // odd widths that leave partial vectors, narrow regions (no vectors), long sparse
+    // rows, rows and columns; on every instruction set.
     struct Case {
         int w, h;
         int oneIn;   // a zero at about one pixel in oneIn
@@ -117,7 +118,7 @@ TEST(IppCvDistance, EveryLayoutOfZerosMatchesTheBruteForce) {
     };
     const Case cases[] = {{37, 23, 3, 0},  {131, 17, 40, 0}, {300, 9, 700, 0}, {1, 45, 6, 0},  {45, 1, 6, 0},
                           {211, 13, 0, 1}, {97, 61, 0, 3},   {16, 16, 2, 0},   {33, 3, 0, 2},   {1, 1, 0, 1},
-                          {290, 4, 0, 2},  {77, 70, 25, 0}};
+                          {290, 4, 0, 2},  {77, 70, 25, 0}, {2000, 1, 300, 0}, {5, 200, 0, 2}, {31, 40, 0, 1}};
     for (std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
         hwy::SetSupportedTargetsForTest(target);
         unsigned seed = 2024;
