@@ -2,6 +2,12 @@
 // the N-dimensional exact Euclidean transform by separable lower envelopes of
 // parabolas (one pass per dimension) and the N-dimensional chamfer transform by two
 // raster passes over a framed work copy.
+//
+// The exact Euclidean transform: squared distances in 64 bits; the first dimension by
+// two sweeps along its contiguous lines, every later one by envelopes along lines that
+// lie `stride` apart, taken kBwDistTile neighbours at a time through a small tile so
+// that memory is read in runs. Lines are independent: they are split over the thread
+// pool and the result does not depend on its size.
 #include "Morphology/BwDist.h"
 
 #include <algorithm>
@@ -11,7 +17,13 @@
 #include <memory>
 #include <vector>
 
+#include <tbb/blocked_range.h>
+#include <tbb/info.h>
+#include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
+
 #include "Exception.h"
+#include "MatLink.h"
 #include "Memalloc.h"
 #include "Vector2.h"
 #include "ipp.h"
@@ -37,9 +49,21 @@ bool BwDistCheckPlanes(const ArrayN& src, const ArrayN& dst) {
 
 IppiSize BwDistRoi(const ArrayN& a) { return IppiSize{a.GetWidth(), a.GetHeight()}; }
 
-// ---- exact Euclidean distance in N dimensions ----------------------------------------
+// A new array of bw's dimensions: 255 where bw is 0, 0 elsewhere (the platform's
+// comparison over the contiguous elements, in runs that fit its int sizes).
+void BwDistClearMask(const ArrayNT<unsigned char>& bw, ArrayNT<unsigned char>& mask) {
+    mask.Init(bw.GetDims());
+    const long long n = bw.GetNumEl();
+    const unsigned char* s = bw.GetData();
+    unsigned char* c = mask.GetData();
+    const long long run = 1LL << 30;
+    for (long long at = 0; at < n; at += run) {
+        const int len = static_cast<int>(std::min(run, n - at));
+        CheckIpp(ippiCompareC_8u_C1R(s + at, len, 0, c + at, len, IppiSize{len, 1}, ippCmpEq));
+    }
+}
 
-const std::int64_t kBwDistFar = std::numeric_limits<std::int64_t>::max();
+// ---- exact Euclidean distance in N dimensions ----------------------------------------
 
 inline std::int64_t BwDistFloorDiv(std::int64_t a, std::int64_t b) {
     std::int64_t q = a / b;
@@ -47,12 +71,15 @@ inline std::int64_t BwDistFloorDiv(std::int64_t a, std::int64_t b) {
     return q;
 }
 
-// Lower envelope of the parabolas (x - i)^2 + f(i) over one line of m values, far
-// values taking no part; o(x) is the envelope's value at x (far when every f is far).
-void BwDistEnvelope(const std::int64_t* f, std::int64_t* o, int m, int* s, std::int64_t* t) {
+// Lower envelope of the parabolas (x - i)^2 + f(i) over one line of m values; o(x) is
+// the envelope's value at x. With `inDouble` (every |u^2 - i^2 + f(u) - f(i)| below
+// 2^53) the separation of two parabolas is the floor of a double quotient: within
+// 1 / den below an integer the rounded quotient stays below it, so the floor is the
+// integer division's.
+void BwDistEnvelope(const std::int64_t* f, std::int64_t* o, int m, int* s, std::int64_t* t, bool inDouble) {
     auto value = [f](std::int64_t x, int i) {
         const std::int64_t d = x - i;
-        return f[i] == kBwDistFar ? kBwDistFar : d * d + f[i];
+        return d * d + f[i];
     };
     int q = 0;
     s[0] = 0;
@@ -63,10 +90,20 @@ void BwDistEnvelope(const std::int64_t* f, std::int64_t* o, int m, int* s, std::
             q = 0;
             s[0] = u;
             t[0] = 0;
-        } else if (f[u] != kBwDistFar && f[s[q]] != kBwDistFar) {
+        } else {
             const std::int64_t i = s[q];
-            const std::int64_t w =
-                1 + BwDistFloorDiv(static_cast<std::int64_t>(u) * u - i * i + f[u] - f[i], 2 * (u - i));
+            const std::int64_t num = static_cast<std::int64_t>(u) * u - i * i + f[u] - f[i];
+            const std::int64_t den = 2 * (u - i);
+            std::int64_t w;
+            if (inDouble) {
+                // The floor by truncation and one step down for negative quotients.
+                const double quotient = static_cast<double>(num) / static_cast<double>(den);
+                w = static_cast<std::int64_t>(quotient);
+                if (quotient < static_cast<double>(w)) --w;
+            } else {
+                w = BwDistFloorDiv(num, den);
+            }
+            ++w;
             if (w < m) {
                 ++q;
                 s[q] = u;
@@ -79,6 +116,59 @@ void BwDistEnvelope(const std::int64_t* f, std::int64_t* o, int m, int* s, std::
         if (u == t[q]) --q;
     }
 }
+
+// Squared distance along one contiguous line to its nearest set element, `far`
+// without one.
+void BwDistFirstLine(const unsigned char* b, std::int64_t* d, int m, std::int64_t far) {
+    int last = -1;
+    for (int x = 0; x < m; ++x) {
+        if (b[x] != 0) last = x;
+        d[x] = last < 0 ? -1 : x - last;
+    }
+    last = -1;
+    for (int x = m - 1; x >= 0; --x) {
+        if (b[x] != 0) last = x;
+        std::int64_t v = d[x];
+        if (last >= 0 && (v < 0 || last - x < v)) v = last - x;
+        d[x] = v < 0 ? far : v * v;
+    }
+}
+
+// The pool's size, within what the process may run at once.
+int BwDistWorkers() { return std::max(1, std::min(GetThreadPoolSize(), tbb::info::default_concurrency())); }
+
+// Neighbouring lines taken together along a strided dimension.
+const int kBwDistTile = 16;
+
+// Scratch of one worker for the envelopes of up to kBwDistTile lines of length m.
+class BwDistTileWork {
+public:
+    explicit BwDistTileWork(int m)
+        : tile_(static_cast<size_t>(m) * kBwDistTile), f_(static_cast<size_t>(m)), o_(static_cast<size_t>(m)),
+          t_(static_cast<size_t>(m)), s_(static_cast<size_t>(m)) {}
+    // The `lanes` lines starting at `first`, elements `stride` apart, m long.
+    void Run(std::int64_t* first, long long stride, int m, int lanes, bool inDouble) {
+        for (int x = 0; x < m; ++x) {
+            const std::int64_t* from = first + x * stride;
+            std::int64_t* to = tile_.data() + static_cast<size_t>(x) * kBwDistTile;
+            for (int l = 0; l < lanes; ++l) to[l] = from[l];
+        }
+        for (int l = 0; l < lanes; ++l) {
+            for (int x = 0; x < m; ++x) f_[static_cast<size_t>(x)] = tile_[static_cast<size_t>(x) * kBwDistTile + l];
+            BwDistEnvelope(f_.data(), o_.data(), m, s_.data(), t_.data(), inDouble);
+            for (int x = 0; x < m; ++x) tile_[static_cast<size_t>(x) * kBwDistTile + l] = o_[static_cast<size_t>(x)];
+        }
+        for (int x = 0; x < m; ++x) {
+            const std::int64_t* from = tile_.data() + static_cast<size_t>(x) * kBwDistTile;
+            std::int64_t* to = first + x * stride;
+            for (int l = 0; l < lanes; ++l) to[l] = from[l];
+        }
+    }
+
+private:
+    std::vector<std::int64_t> tile_, f_, o_, t_;
+    std::vector<int> s_;
+};
 
 // ---- chamfer distance in N dimensions ------------------------------------------------
 
@@ -139,43 +229,81 @@ void BwDistEuclideanN(const ArrayNT<unsigned char>& src, ArrayNT<float>& dst) {
     if (count == 0) return;
     CVector2<int> dims;
     dims.Copy(src.GetRoiSizes());
-    ArrayNT<unsigned char> bw(dims);
-    bw.CopyRoi(src);
+    const int n = dims.GetSize();
+    // Whole arrays are read and written in place; a region goes through a copy.
+    ArrayNT<unsigned char> bw;
+    const unsigned char* b = src.GetData();
+    if (src.GetNumEl() != count) {
+        bw.Init(dims);
+        bw.CopyRoi(src);
+        b = bw.GetData();
+    }
     // Squared distances; far where no feature has been reached yet.
-    std::vector<std::int64_t> d(static_cast<size_t>(count));
-    const unsigned char* b = bw.GetData();
-    for (long long i = 0; i < count; ++i) d[static_cast<size_t>(i)] = b[i] != 0 ? 0 : kBwDistFar;
-    int longest = 1;
-    for (int k = 0; k < dims.GetSize(); ++k) longest = std::max(longest, dims[k]);
-    std::vector<std::int64_t> f(static_cast<size_t>(longest)), o(static_cast<size_t>(longest)),
-        t(static_cast<size_t>(longest));
-    std::vector<int> s(static_cast<size_t>(longest));
-    // One envelope pass along each dimension: lines of length m, `stride` apart in
-    // memory, `inner` consecutive lines per block of m * stride elements.
-    long long stride = 1;
-    for (int k = 0; k < dims.GetSize(); ++k) {
+    const IppsBlock<std::int64_t> squares = IppsAllocate<std::int64_t>(count);
+    std::int64_t* d = squares.get();
+    // Separations in double while every numerator stays below 2^53 (squares of the
+    // line lengths and twice `far` below, under 2^50 together).
+    double bound = 0;
+    for (int k = 0; k < n; ++k) bound += 4.0 * dims[k] * dims[k];
+    const bool inDouble = bound < 0x1p50;
+    // An element without a set one gets `far` plus squares along the later dimensions:
+    // at least far, and far exceeds every squared distance within the array.
+    std::int64_t far = 1;
+    for (int k = 0; k < n; ++k) far += static_cast<std::int64_t>(dims[k] - 1) * (dims[k] - 1);
+    tbb::task_arena arena(BwDistWorkers());
+    // First dimension (contiguous lines): the distance along the line to the nearest set
+    // element, forward then backward, squared.
+    const int m0 = dims[0];
+    const long long lines0 = count / m0;
+    arena.execute([&] {
+        tbb::parallel_for(tbb::blocked_range<long long>(0, lines0, std::max(1LL, 4096LL / m0)),
+                          [&](const tbb::blocked_range<long long>& r) {
+                              for (long long line = r.begin(); line != r.end(); ++line)
+                                  BwDistFirstLine(b + line * m0, d + line * m0, m0, far);
+                          });
+    });
+    // Every further dimension: lines of length m, `stride` apart in memory, `stride`
+    // consecutive lines per block of m * stride elements. kBwDistTile neighbouring lines
+    // at a time are copied to a tile (the same x of each line side by side), so memory is
+    // read and written in runs.
+    long long stride = m0;
+    for (int k = 1; k < n; ++k) {
         const int m = dims[k];
         const long long block = stride * m;
         if (m > 1) {
-            for (long long start = 0; start < count; start += block)
-                for (long long j = 0; j < stride; ++j) {
-                    std::int64_t* line = d.data() + start + j;
-                    for (int x = 0; x < m; ++x) f[static_cast<size_t>(x)] = line[x * stride];
-                    BwDistEnvelope(f.data(), o.data(), m, s.data(), t.data());
-                    for (int x = 0; x < m; ++x) line[x * stride] = o[static_cast<size_t>(x)];
-                }
+            const long long tilesPerBlock = (stride + kBwDistTile - 1) / kBwDistTile;
+            const long long tiles = (count / block) * tilesPerBlock;
+            arena.execute([&] {
+                tbb::parallel_for(tbb::blocked_range<long long>(0, tiles, std::max(1LL, 256LL / m)),
+                                  [&](const tbb::blocked_range<long long>& r) {
+                                      BwDistTileWork work(m);
+                                      for (long long tile = r.begin(); tile != r.end(); ++tile) {
+                                          const long long start = (tile / tilesPerBlock) * block;
+                                          const long long j0 = (tile % tilesPerBlock) * kBwDistTile;
+                                          const int lanes = static_cast<int>(std::min<long long>(kBwDistTile, stride - j0));
+                                          work.Run(d + start + j0, stride, m, lanes, inDouble);
+                                      }
+                                  });
+            });
         }
         stride = block;
     }
     // Squares rounded once to single precision, then the square root.
-    ArrayNT<float> out(dims);
-    float* r = out.GetData();
-    const float infinity = std::numeric_limits<float>::infinity();
-    for (long long i = 0; i < count; ++i) {
-        const std::int64_t v = d[static_cast<size_t>(i)];
-        r[i] = v == kBwDistFar ? infinity : std::sqrt(static_cast<float>(v));
+    ArrayNT<float> out;
+    float* r = dst.GetData();
+    const bool direct = dst.GetNumEl() == count;
+    if (!direct) {
+        out.Init(dims);
+        r = out.GetData();
     }
-    dst.CopyRoi(out);
+    const float infinity = std::numeric_limits<float>::infinity();
+    arena.execute([&] {
+        tbb::parallel_for(tbb::blocked_range<long long>(0, count, 1 << 16), [&](const tbb::blocked_range<long long>& q) {
+            for (long long i = q.begin(); i != q.end(); ++i)
+                r[i] = d[i] >= far ? infinity : std::sqrt(static_cast<float>(d[i]));
+        });
+    });
+    if (!direct) dst.CopyRoi(out);
 }
 
 void BwDistChamferN(const ArrayNT<unsigned char>& src, ArrayNT<float>& dst, int metric) {
@@ -267,17 +395,14 @@ void BwDistChamferN(const ArrayNT<unsigned char>& src, ArrayNT<float>& dst, int 
 }
 
 void BwDistMap(const ArrayNT<unsigned char>& bw, ArrayNT<float>& dst, int metric, bool toClear) {
-    const long long n = bw.GetNumEl();
     if (bw.GetDimsNum() <= 2) {
         // The plane transforms measure from zero pixels.
         Array2dT<unsigned char> sources;
         if (toClear) {
             sources = bw;
         } else {
-            ArrayNT<unsigned char> complement(bw.GetDims());
-            const unsigned char* s = bw.GetData();
-            unsigned char* c = complement.GetData();
-            for (long long i = 0; i < n; ++i) c[i] = s[i] == 0 ? 255 : 0;
+            ArrayNT<unsigned char> complement;
+            BwDistClearMask(bw, complement);
             sources = complement;
         }
         Array2dT<float> plane;
@@ -293,10 +418,7 @@ void BwDistMap(const ArrayNT<unsigned char>& bw, ArrayNT<float>& dst, int metric
     // The N-dimensional transforms measure from set elements.
     ArrayNT<unsigned char> sources;
     if (toClear) {
-        sources.Init(bw.GetDims());
-        const unsigned char* s = bw.GetData();
-        unsigned char* c = sources.GetData();
-        for (long long i = 0; i < n; ++i) c[i] = s[i] == 0 ? 1 : 0;
+        BwDistClearMask(bw, sources);
     } else {
         sources = bw;
     }

@@ -15,7 +15,8 @@
 // BwDistEuclidean2d (src, dst): exact Euclidean distance.
 // BwDistFastMarching2d (src, dst, radius): the platform's fast-marching distance.
 // BwDistEuclideanN (src, dst): exact Euclidean distance in any number of dimensions
-//     (separable lower envelopes of parabolas, squared distances in 64 bits).
+//     (separable lower envelopes of parabolas, squared distances in 64 bits; lines
+//     split over the thread pool, the result independent of its size).
 // BwDistChamferN (src, dst, metric): two raster passes over the 3 x ... x 3
 //     neighbourhood with weights sqrt(number of changed subscripts) for euclidean and
 //     quasi-euclidean, the number of changed subscripts for cityblock, 1 for

@@ -2,8 +2,10 @@
 //
 // Exact Euclidean distance by Meijster's separable method: a column pass gives
 // each pixel's vertical distance g to the nearest zero of its column; a row pass
-// takes, for each pixel, the lower envelope of the parabolas (x - i)^2 + g(i)^2.
-// Everything is integer arithmetic, so the squared distance is exact.
+// takes, for each pixel, the smallest of (x - i)^2 + g(i)^2 over the columns i: by a
+// short vector search where the nearest zero is close, by the lower envelope of the
+// parabolas elsewhere. Everything is integer arithmetic, so the squared distance is
+// exact; the result is its square root rounded once to single precision.
 //
 // Fast marching: Sethian's method with a binary min-heap indexed by pixel, the
 // first-order upwind update of the eikonal equation with unit speed.
@@ -13,6 +15,7 @@
 #include <initializer_list>
 #include <limits>
 
+#include "distance_kernels.h"
 #include "ipp_internal.h"
 
 namespace krt::ipp {
@@ -41,11 +44,47 @@ IppStatus ReportSize(std::int64_t bytes, int* size) {
 
 // ---- exact Euclidean distance ------------------------------------------------------
 
-// Buffer: g (int per pixel), then per row s, t (int per column).
+// How far the row pass searches with whole vectors before it hands a stretch of the
+// row to the lower envelope: a search step costs a few operations per vector of 16 to
+// 32 pixels, the envelope some tens per pixel, so the search pays up to about this far.
+constexpr int kEdtReach = 64;
+// After a row that the search left mostly to the envelope, the next rows go to the
+// envelope whole, and one in kEdtRetry tries the search again.
+constexpr int kEdtRetry = 8;
+// Regions narrower than this take the lower envelope for every row, with the column
+// sweeps done here: vectors would not pay for their calls.
+constexpr int kEdtNarrow = 32;
+
+// Buffer: one row of final vertical distances (4 bytes per column at most), the row's
+// squared distances with margins of kEdtReach + kEdtPad columns, the short search's
+// result (2 bytes per column each), the lower envelope's s and t (int per column) and
+// the stretches of a row left to it (two ints per column at most). The image's own
+// vertical distances live in the destination rows until each row's result replaces them.
 std::int64_t EdtBytes(IppiSize roi) {
-    const std::int64_t n = static_cast<std::int64_t>(roi.width) * roi.height;
-    return Total({n * 4, static_cast<std::int64_t>(roi.width) * 4,
-                  static_cast<std::int64_t>(roi.width) * 4});
+    const std::int64_t w = roi.width;
+    const std::int64_t pad = static_cast<std::int64_t>(dist::kEdtPad);
+    return Total({(w + pad) * 4, (w + 2 * (kEdtReach + pad)) * 2, (w + pad) * 2, w * 4, w * 4, w * 8});
+}
+
+// The column sweeps of one row of a narrow region (the vector kernels' rules).
+template <class G>
+bool EdtDownRowNarrow(const Ipp8u* src, const G* above, G* g, int w) {
+    const G none = std::numeric_limits<G>::max();
+    bool any = false;
+    for (int x = 0; x < w; ++x) {
+        const G a = above == nullptr ? none : above[x];
+        any |= src[x] == 0;
+        g[x] = src[x] == 0 ? G{0} : a == none ? none : static_cast<G>(a + 1);
+    }
+    return any;
+}
+template <class G>
+void EdtUpRowNarrow(const G* down, G* below, bool last, int w) {
+    const G none = std::numeric_limits<G>::max();
+    for (int x = 0; x < w; ++x) {
+        const G b = last || below[x] == none ? none : static_cast<G>(below[x] + 1);
+        below[x] = b < down[x] ? b : down[x];
+    }
 }
 
 // Floor of a / b for b > 0.
@@ -55,108 +94,141 @@ inline std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
     return q;
 }
 
+// Exact distances of the columns a..b of one row whose final vertical distances are g,
+// where a is the row's start or a zero pixel (g = 0) and b its end or a zero pixel:
+// no column outside a..b is nearer to one inside. Lower envelope of the parabolas
+// (x - i)^2 + g(i)^2; a column without any zero counts as `far` (w + h), which no real
+// distance reaches.
+template <class G>
+void EdtEnvelope(const G* g, int a, int b, std::int64_t far, Ipp32f* out, int* s, int* t) {
+    const G none = std::numeric_limits<G>::max();
+    auto height = [g, none, far](int i) { return g[i] == none ? far : static_cast<std::int64_t>(g[i]); };
+    auto f = [&height](std::int64_t x, int i) {
+        const std::int64_t dx = x - i;
+        const std::int64_t gi = height(i);
+        return dx * dx + gi * gi;
+    };
+    // The separation of two parabolas is the floor of num / den with |num| < 2 far^2 and
+    // 0 < den < 2 far: while far < 2^16 a quotient within 1 / den below an integer stays
+    // below it after rounding to double, so the double quotient's floor is exact.
+    const bool exactInDouble = far < (std::int64_t{1} << 16);
+    auto sep = [&height, exactInDouble](int i, int u) {
+        const std::int64_t gu = height(u), gi = height(i);
+        const std::int64_t num = static_cast<std::int64_t>(u) * u - static_cast<std::int64_t>(i) * i + gu * gu - gi * gi;
+        const std::int64_t den = 2 * static_cast<std::int64_t>(u - i);
+        if (exactInDouble)
+            return static_cast<std::int64_t>(std::floor(static_cast<double>(num) / static_cast<double>(den)));
+        return FloorDiv(num, den);
+    };
+    int q = 0;
+    s[0] = a;
+    t[0] = a;
+    for (int u = a + 1; u <= b; ++u) {
+        while (q >= 0 && f(t[q], s[q]) > f(t[q], u)) --q;
+        if (q < 0) {
+            q = 0;
+            s[0] = u;
+            t[0] = a;
+        } else {
+            const std::int64_t wv = 1 + sep(s[q], u);
+            if (wv <= b) {
+                ++q;
+                s[q] = u;
+                t[q] = static_cast<int>(wv);
+            }
+        }
+    }
+    for (int u = b; u >= a; --u) {
+        out[u] = static_cast<float>(std::sqrt(static_cast<double>(f(u, s[q]))));
+        if (u == t[q]) --q;
+    }
+}
+
+// Meijster's separable passes. Top-down, each row's vertical distances to the nearest
+// zero above go to the start of its destination row (G is 16-bit while the height
+// allows). Bottom-up, each row takes the nearest zero below as well, then the row pass:
+// a search over the columns within kEdtReach, whole vectors at a time, settles every
+// pixel whose nearest zero lies that close; the stretches between zero pixels that hold
+// a farther one take the lower envelope. Every distance is exact either way.
+template <class G>
+void EdtRun(const Ipp8u* src, int srcStep, Ipp32f* dst, int dstStep, int w, int h, unsigned char* base) {
+    const std::size_t n = static_cast<std::size_t>(w);
+    const bool narrow = w < kEdtNarrow;
+    bool anyZero = false;
+    for (int y = 0; y < h; ++y) {
+        const G* above = y == 0 ? nullptr : reinterpret_cast<const G*>(Row(dst, dstStep, y - 1));
+        G* g = reinterpret_cast<G*>(Row(dst, dstStep, y));
+        anyZero |= narrow ? EdtDownRowNarrow(Row(src, srcStep, y), above, g, w)
+                          : dist::EdtDownRow(Row(src, srcStep, y), above, g, n);
+    }
+    if (!anyZero) {
+        const float infinity = std::numeric_limits<float>::infinity();
+        for (int y = 0; y < h; ++y) std::fill_n(Row(dst, dstStep, y), w, infinity);
+        return;
+    }
+    const std::size_t pad = dist::kEdtPad, margin = kEdtReach + pad;
+    G* g = reinterpret_cast<G*>(base);
+    unsigned char* p = base + AlignUp((n + pad) * 4);
+    std::uint16_t* sq = reinterpret_cast<std::uint16_t*>(p) + margin;
+    p += AlignUp((n + 2 * margin) * 2);
+    std::uint16_t* d = reinterpret_cast<std::uint16_t*>(p);
+    p += AlignUp((n + pad) * 2);
+    int* s = reinterpret_cast<int*>(p);
+    p += AlignUp(n * 4);
+    int* t = reinterpret_cast<int*>(p);
+    p += AlignUp(n * 4);
+    int* stretches = reinterpret_cast<int*>(p);
+    std::fill_n(sq - margin, margin, dist::kEdtFar);
+    std::fill_n(sq + n, margin, dist::kEdtFar);
+    const std::int64_t far = static_cast<std::int64_t>(w) + h;
+    int wholeRows = 0;
+    for (int y = h - 1; y >= 0; --y) {
+        Ipp32f* out = Row(dst, dstStep, y);
+        // The row's top-down distances are read before its results overwrite them.
+        const G* down = reinterpret_cast<const G*>(out);
+        if (narrow) {
+            EdtUpRowNarrow(down, g, y == h - 1, w);
+            EdtEnvelope(g, 0, w - 1, far, out, s, t);
+            continue;
+        }
+        dist::EdtUpRow(down, g, y == h - 1, sq, n);
+        if (wholeRows > 0) {
+            --wholeRows;
+            EdtEnvelope(g, 0, w - 1, far, out, s, t);
+            continue;
+        }
+        // The search runs up to a pixel it cannot settle; the stretch between the zero
+        // pixels around that one goes to the envelope, and the search goes on after it.
+        int count = 0;
+        std::size_t open = 0;
+        for (std::size_t x = 0; x < n;) {
+            const std::size_t r = dist::EdtShortRow(sq, d, x, n, kEdtReach);
+            if (r >= n) break;
+            int a = static_cast<int>(r), b = a;
+            while (a > 0 && g[a] != 0) --a;
+            while (b < w - 1 && g[b] != 0) ++b;
+            stretches[2 * count] = a;
+            stretches[2 * count + 1] = b;
+            ++count;
+            open += static_cast<std::size_t>(b - a + 1);
+            x = static_cast<std::size_t>(b) + 1;
+        }
+        dist::EdtSqrtRow(d, out, n);
+        for (int k = 0; k < count; ++k) EdtEnvelope(g, stretches[2 * k], stretches[2 * k + 1], far, out, s, t);
+        if (2 * open > n) wholeRows = kEdtRetry - 1;
+    }
+}
+
 IppStatus TrueDistance(const Ipp8u* src, int srcStep, Ipp32f* dst, int dstStep, IppiSize roi,
                        Ipp8u* buffer) {
     const IppStatus st = CheckImages(src, srcStep, dst, dstStep, roi, buffer);
     if (st != ippStsNoErr) return st;
     if (EdtBytes(roi) > INT32_MAX) return ippStsSizeErr;
-    const int w = roi.width;
-    const int h = roi.height;
-    // Larger than any real distance in the region, so a column without a zero
-    // never wins against one with a zero; small enough that inf^2 sums fit 64 bits.
-    const std::int64_t inf = static_cast<std::int64_t>(w) + h;
-
     unsigned char* base = AlignPtr(buffer);
-    int* g = reinterpret_cast<int*>(base);
-    const std::size_t gBytes = AlignUp(static_cast<std::size_t>(w) * h * 4);
-    int* s = reinterpret_cast<int*>(base + gBytes);
-    int* t = reinterpret_cast<int*>(base + gBytes + AlignUp(static_cast<std::size_t>(w) * 4));
-
-    // Column pass, rows in order so the inner loops run along memory.
-    bool anyZero = false;
-    {
-        const Ipp8u* r0 = src;
-        for (int x = 0; x < w; ++x) {
-            g[x] = r0[x] == 0 ? 0 : static_cast<int>(inf);
-            anyZero |= r0[x] == 0;
-        }
-        // Branch-free rows, so the compiler vectorises them.
-        const int cap = static_cast<int>(inf);
-        for (int y = 1; y < h; ++y) {
-            const Ipp8u* r = Row(src, srcStep, y);
-            int* __restrict gy = g + static_cast<std::ptrdiff_t>(y) * w;
-            const int* __restrict gp = gy - w;
-            unsigned char zeros = 0;
-            for (int x = 0; x < w; ++x) {
-                const int up = gp[x] + 1;
-                zeros |= static_cast<unsigned char>(r[x] == 0);
-                gy[x] = r[x] == 0 ? 0 : (up < cap ? up : cap);
-            }
-            anyZero |= zeros != 0;
-        }
-        for (int y = h - 2; y >= 0; --y) {
-            int* __restrict gy = g + static_cast<std::ptrdiff_t>(y) * w;
-            const int* __restrict gn = gy + w;
-            for (int x = 0; x < w; ++x) {
-                const int down = gn[x] + 1;
-                gy[x] = down < gy[x] ? down : gy[x];
-            }
-        }
-    }
-    if (!anyZero) {
-        const float infinity = std::numeric_limits<float>::infinity();
-        for (int y = 0; y < h; ++y) {
-            float* d = Row(dst, dstStep, y);
-            for (int x = 0; x < w; ++x) d[x] = infinity;
-        }
-        return ippStsNoErr;
-    }
-
-    // Row pass: lower envelope of parabolas. The separation of two parabolas is the
-    // floor of num / den with |num| < 2 (w + h)^2 and 0 < den < 2w: while w + h < 2^16 a
-    // quotient within 1 / den below an integer stays below it after rounding to double,
-    // so the double quotient's floor is exact and spares the integer division.
-    const bool exactInDouble = inf < (std::int64_t{1} << 16);
-    for (int y = 0; y < h; ++y) {
-        const int* gy = g + static_cast<std::ptrdiff_t>(y) * w;
-        auto f = [gy](std::int64_t x, int i) {
-            const std::int64_t dx = x - i;
-            const std::int64_t gi = gy[i];
-            return dx * dx + gi * gi;
-        };
-        auto sep = [gy, exactInDouble](int i, int u) {
-            const std::int64_t gu = gy[u];
-            const std::int64_t gi = gy[i];
-            const std::int64_t num = static_cast<std::int64_t>(u) * u - static_cast<std::int64_t>(i) * i +
-                                     gu * gu - gi * gi;
-            const std::int64_t den = 2 * static_cast<std::int64_t>(u - i);
-            if (exactInDouble)
-                return static_cast<std::int64_t>(std::floor(static_cast<double>(num) / static_cast<double>(den)));
-            return FloorDiv(num, den);
-        };
-        int q = 0;
-        s[0] = 0;
-        t[0] = 0;
-        for (int u = 1; u < w; ++u) {
-            while (q >= 0 && f(t[q], s[q]) > f(t[q], u)) --q;
-            if (q < 0) {
-                q = 0;
-                s[0] = u;
-            } else {
-                const std::int64_t wv = 1 + sep(s[q], u);
-                if (wv < w) {
-                    ++q;
-                    s[q] = u;
-                    t[q] = static_cast<int>(wv);
-                }
-            }
-        }
-        float* d = Row(dst, dstStep, y);
-        for (int u = w - 1; u >= 0; --u) {
-            d[u] = static_cast<float>(std::sqrt(static_cast<double>(f(u, s[q]))));
-            if (u == t[q]) --q;
-        }
-    }
+    if (roi.height < 65535)
+        EdtRun<std::uint16_t>(src, srcStep, dst, dstStep, roi.width, roi.height, base);
+    else
+        EdtRun<std::uint32_t>(src, srcStep, dst, dstStep, roi.width, roi.height, base);
     return ippStsNoErr;
 }
 

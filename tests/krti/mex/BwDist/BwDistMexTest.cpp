@@ -1,7 +1,7 @@
 // BwDistMex end to end against distances computed here by trying every set element:
-// each metric on matrices and volumes, images without a set element (+Inf on every
-// path), distances beyond 10000, metric names, image classes, empty images, 1 and 4
-// threads, and refused arguments.
+// each metric on matrices and volumes, the Euclidean map on patterns near and far,
+// images without a set element (+Inf on every path), distances beyond 10000, metric
+// names, image classes, empty images, 1 and 4 threads, and refused arguments.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -155,6 +155,70 @@ TEST_F(BwDistMexTest, FastMarchingFarAndNone) {
                                      : static_cast<float>(std::sqrt(10002.0 * 10002.0 + 1)))
             << metric;
     }
+}
+
+namespace {
+
+// The Euclidean distance of every element to the nearest set one by trying every set
+// element: the square root of the exact squared distance rounded once, +Inf without one.
+std::vector<float> NearestSetElement(const std::vector<bool>& bw, std::vector<unsigned> dims) {
+    while (dims.size() < 3) dims.push_back(1);
+    const long long d0 = dims[0], d1 = dims[1];
+    std::vector<long long> set;
+    for (size_t i = 0; i < bw.size(); ++i)
+        if (bw[i]) set.push_back(static_cast<long long>(i));
+    std::vector<float> out(bw.size(), kInf);
+    for (size_t i = 0; i < bw.size(); ++i) {
+        const long long p = static_cast<long long>(i);
+        long long best = -1;
+        for (long long q : set) {
+            const long long a = p % d0 - q % d0, b = p / d0 % d1 - q / d0 % d1, c = p / (d0 * d1) - q / (d0 * d1);
+            const long long d2 = a * a + b * b + c * c;
+            if (best < 0 || d2 < best) best = d2;
+        }
+        if (best >= 0) out[i] = static_cast<float>(std::sqrt(static_cast<double>(best)));
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(BwDistMexTest, EuclideanAgainstTheNearestSetElement) {
+    // Odd sizes, random patterns dense and sparse (nearest set pixels beyond a hundred
+    // columns), single elements, rows and columns, all set and none set, in two and
+    // three dimensions (lines of more than one tile of neighbours), with 1 and 4 threads.
+    struct Case {
+        std::vector<unsigned> dims;
+        int oneIn;   // about one set element in oneIn; 1: all set, 0: none
+        int points;  // or this many set elements (oneIn -1)
+    };
+    const Case cases[] = {{{33, 65}, 9, 0},   {{91, 70}, 400, 0},  {{9, 150}, -1, 1},   {{150, 9}, -1, 1},
+                          {{1, 37}, 5, 0},    {{37, 1}, 5, 0},     {{1, 300}, -1, 2},   {{5, 7}, 1, 0},
+                          {{8, 6}, 0, 0},     {{19, 21, 5}, 30, 0}, {{40, 3, 7}, -1, 1}, {{1, 30, 9}, 11, 0},
+                          {{17, 1, 4}, 6, 0}, {{3, 3, 3}, 1, 0},   {{4, 5, 3}, 0, 0},   {{23, 37, 2}, -1, 2}};
+    std::uint32_t seed = 99;
+    for (const Case& c : cases) {
+        size_t n = 1;
+        for (unsigned d : c.dims) n *= d;
+        std::vector<bool> bw(n, c.oneIn == 1);
+        if (c.oneIn > 1)
+            for (size_t i = 0; i < n; ++i) bw[i] = NextRandom(seed) % c.oneIn == 0;
+        for (int k = 0; k < c.points; ++k) bw[NextRandom(seed) % n] = true;
+        const std::vector<float> want = NearestSetElement(bw, c.dims);
+        Array image = zoraru::MakeLogical(bw, c.dims);
+        for (int threads : {1, 4}) {
+            SetThreads(threads);
+            const std::vector<float> got = Dist(image);
+            ASSERT_EQ(got.size(), n);
+            int wrong = 0;
+            for (size_t i = 0; i < n; ++i)
+                if (got[i] != want[i] && ++wrong <= 3)
+                    ADD_FAILURE() << c.dims[0] << " x " << c.dims[1] << (c.dims.size() > 2 ? " x ..." : "") << " element "
+                                  << i << ": " << got[i] << " instead of " << want[i] << ", " << threads << " threads";
+            EXPECT_EQ(wrong, 0);
+        }
+    }
+    SetThreads(4);
 }
 
 TEST_F(BwDistMexTest, NamesClassesAndEmptyImages) {

@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <utility>
 #include <vector>
+
+#include <hwy/targets.h>
 
 #include "CvTestImage.h"
 #include "ipp.h"
@@ -76,6 +79,102 @@ TEST(IppCvDistance, ManyPointsMatchTheNearestZeroByBruteForce) {
             }
             EXPECT_EQ(dst.at(x, y), static_cast<float>(std::sqrt(static_cast<double>(best))))
                 << x << "," << y;
+        }
+}
+
+namespace {
+
+// The Euclidean distance of every pixel to the nearest zero, by trying every zero:
+// sqrt of the exact squared distance rounded once to float, +Inf without a zero.
+std::vector<float> NearestZeroByBruteForce(const TestImage<Ipp8u>& src) {
+    std::vector<std::pair<int, int>> zeros;
+    for (int y = 0; y < src.h; ++y)
+        for (int x = 0; x < src.w; ++x)
+            if (src.at(x, y) == 0) zeros.emplace_back(x, y);
+    std::vector<float> out(static_cast<size_t>(src.w) * src.h, std::numeric_limits<float>::infinity());
+    for (int y = 0; y < src.h; ++y)
+        for (int x = 0; x < src.w; ++x) {
+            long long best = -1;
+            for (auto [zx, zy] : zeros) {
+                const long long d2 = static_cast<long long>(x - zx) * (x - zx) + static_cast<long long>(y - zy) * (y - zy);
+                if (best < 0 || d2 < best) best = d2;
+            }
+            if (best >= 0) out[x + static_cast<size_t>(src.w) * y] = static_cast<float>(std::sqrt(static_cast<double>(best)));
+        }
+    return out;
+}
+
+}  // namespace
+
+TEST(IppCvDistance, EveryLayoutOfZerosMatchesTheBruteForce) {
+    // Near zeros (settled by the short search along the row), far ones (beyond its reach,
+    // left to the lower envelope, stretch by stretch or whole rows), vectors and
+    // odd widths that leave partial vectors, narrow regions (no vectors), long sparse
+    // rows, rows and columns; on every instruction set.
+    struct Case {
+        int w, h;
+        int oneIn;   // a zero at about one pixel in oneIn
+        int points;  // or this many zeros at fixed places (oneIn 0)
+    };
+    const Case cases[] = {{37, 23, 3, 0},  {131, 17, 40, 0}, {300, 9, 700, 0}, {1, 45, 6, 0},  {45, 1, 6, 0},
+                          {211, 13, 0, 1}, {97, 61, 0, 3},   {16, 16, 2, 0},   {33, 3, 0, 2},   {1, 1, 0, 1},
+                          {290, 4, 0, 2},  {77, 70, 25, 0}, {2000, 1, 300, 0}, {5, 200, 0, 2}, {31, 40, 0, 1}};
+    for (std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+        hwy::SetSupportedTargetsForTest(target);
+        unsigned seed = 2024;
+        auto next = [&seed] {
+            seed = seed * 1103515245u + 12345u;
+            return seed >> 8;
+        };
+        for (const Case& c : cases) {
+            TestImage<Ipp8u> src(c.w, c.h, 9);
+            if (c.oneIn > 0) {
+                for (int y = 0; y < c.h; ++y)
+                    for (int x = 0; x < c.w; ++x)
+                        if (next() % c.oneIn == 0) src.at(x, y) = 0;
+            } else {
+                for (int k = 0; k < c.points; ++k) src.at(static_cast<int>(next() % c.w), static_cast<int>(next() % c.h)) = 0;
+            }
+            TestImage<Ipp32f> dst(c.w, c.h);
+            TrueDistance(src, dst);
+            const std::vector<float> want = NearestZeroByBruteForce(src);
+            int wrong = 0;
+            for (int y = 0; y < c.h; ++y)
+                for (int x = 0; x < c.w; ++x)
+                    if (dst.at(x, y) != want[x + static_cast<size_t>(c.w) * y] && ++wrong <= 3)
+                        ADD_FAILURE() << hwy::TargetName(target) << ", " << c.w << " x " << c.h << " at " << x << "," << y
+                                      << ": " << dst.at(x, y) << " instead of " << want[x + static_cast<size_t>(c.w) * y];
+            EXPECT_EQ(wrong, 0) << hwy::TargetName(target) << ", " << c.w << " x " << c.h;
+        }
+    }
+    hwy::SetSupportedTargetsForTest(0);
+}
+
+TEST(IppCvDistance, TallColumnsAndFarZeros) {
+    // A column of 70000 pixels (vertical distances beyond 16 bits) with zeros near the
+    // top and at the bottom; beside it a zero-free column.
+    const int h = 70000;
+    TestImage<Ipp8u> src(2, h, 5);
+    src.at(0, 3) = 0;
+    src.at(0, h - 1) = 0;
+    TestImage<Ipp32f> dst(2, h);
+    TrueDistance(src, dst);
+    const int mid = (3 + h - 1) / 2;
+    for (int y : {0, 3, 4, 1000, mid, mid + 1, h - 2, h - 1}) {
+        const long long dz = std::min(std::abs(y - 3), std::abs(h - 1 - y));
+        EXPECT_EQ(dst.at(0, y), static_cast<float>(dz)) << y;
+        EXPECT_EQ(dst.at(1, y), static_cast<float>(std::sqrt(static_cast<double>(dz * dz + 1)))) << y;
+    }
+    // One zero in the corner of a wide row band: distances up to thousands, squares
+    // beyond 2^24 where single precision is no longer exact for the square itself.
+    TestImage<Ipp8u> wide(5000, 3, 1);
+    wide.at(0, 0) = 0;
+    TestImage<Ipp32f> far(5000, 3);
+    TrueDistance(wide, far);
+    for (int x : {0, 1, 63, 64, 65, 4097, 4999})
+        for (int y = 0; y < 3; ++y) {
+            const double d2 = static_cast<double>(x) * x + static_cast<double>(y) * y;
+            EXPECT_EQ(far.at(x, y), static_cast<float>(std::sqrt(d2))) << x << "," << y;
         }
 }
 
