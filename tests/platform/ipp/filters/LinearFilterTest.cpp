@@ -76,11 +76,14 @@ TEST(IppiFilter, FloatSumsAreExactlyTheTapOrderSums) {
                         sum = sum + product;
                     }
                 const float got = dst.at(x, y);
-                if (std::isnan(sum))
+                if (std::isnan(sum)) {
                     EXPECT_TRUE(std::isnan(got)) << width << " " << x << "," << y;
-                else
+                } else {
                     EXPECT_EQ(std::signbit(got), std::signbit(sum)) << width << " " << x << "," << y;
-                if (!std::isnan(sum)) EXPECT_EQ(got, sum) << width << " " << x << "," << y;
+                }
+                if (!std::isnan(sum)) {
+                    EXPECT_EQ(got, sum) << width << " " << x << "," << y;
+                }
             }
     }
 }
