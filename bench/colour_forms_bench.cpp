@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -22,7 +23,8 @@ struct ColourFormsHost {
     zoraru::Array rgb, cmyk, srgb2lab, cmyk2srgb, name;
     ColourFormsHost() {
         zoraru::Load(KRTI_LIBRARY);
-        zoraru::Array four = zoraru::MakeScalar(4);
+        const char* threads = std::getenv("KRT_BENCH_THREADS");  // 4 unless set
+        zoraru::Array four = zoraru::MakeScalar(threads ? std::atof(threads) : 4.0);
         zoraru::Call("SetThreadsMex", 1, {four.get()});
         std::vector<std::uint8_t> v(kPixels * 3), c(kPixels * 4);
         for (std::size_t i = 0; i < v.size(); ++i) v[i] = static_cast<std::uint8_t>((i * 7 + i / 4093) % 256);

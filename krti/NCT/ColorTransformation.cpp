@@ -20,6 +20,7 @@
 #include "NIPPI/NIppiCopy.h"
 #include "TypesConversion/ConvertImage.h"
 #include "ipp.h"
+#include "ipp_cie_lab.h"
 
 // The per-pixel colour loops are the hot paths of the colour conversions: the build
 // compiles this file for vectorisation (krti/CMakeLists.txt).
@@ -1326,6 +1327,52 @@ template <class T>
 void CT_RGB2Lab<T>::Transform32f(const Array2dT<float>& R, const Array2dT<float>& G, const Array2dT<float>& B,
                                  Array2dT<float>& L, Array2dT<float>& a, Array2dT<float>& b) {
     CieRGB2LabPlanes(R, G, B, L, a, b, this->whitePoint);
+}
+
+template <class T>
+void CT_RGB2Lab<T>::ProcessBlock(Roi2d<int>& block) {
+    if (IsEmpty(block)) return;
+    Array2dT<T> s[3], d[3];
+    this->srcPlane0.GetRoiView(block, s[0]);
+    this->srcPlane1.GetRoiView(block, s[1]);
+    this->srcPlane2.GetRoiView(block, s[2]);
+    this->dstPlane0.GetRoiView(block, d[0]);
+    this->dstPlane1.GetRoiView(block, d[1]);
+    this->dstPlane2.GetRoiView(block, d[2]);
+    const int w = block.width;
+    auto rows = [&](auto run) {
+        for (int y = 0; y < block.height; ++y) {
+            const T* in[3] = {s[0].GetRowData(y), s[1].GetRowData(y), s[2].GetRowData(y)};
+            T* out[3] = {d[0].GetRowData(y), d[1].GetRowData(y), d[2].GetRowData(y)};
+            CheckIpp(run(in, out));
+        }
+    };
+    if constexpr (std::is_same_v<T, double>) {
+        KrtCieLabSteps64f steps;
+        for (int r = 0; r < 3; ++r) {
+            for (int k = 0; k < 3; ++k) steps.matrix[r][k] = RGB2XYZ_D65[4 * r + k];
+            steps.scale[r] = 1.0 / this->whitePoint[r];
+        }
+        rows([&](const T* const* in, T* const* out) { return krtCieRGBToLab_64f_P3(in, out, w, &steps); });
+    } else {
+        // The single-precision chain: the twist's float coefficients, the white's
+        // reciprocals in float, the RGB code 0 decoding and the Lab code 1 encoding.
+        KrtCieLabSteps32f steps;
+        constexpr bool sixteen = std::is_same_v<T, unsigned short>;
+        steps.decode = static_cast<float>(ColorDecodeAffine(CS_sRGB, 0, sixteen).factor);
+        for (int r = 0; r < 3; ++r) {
+            for (int k = 0; k < 4; ++k) steps.twist[r][k] = static_cast<float>(RGB2XYZ_D65[4 * r + k]);
+            steps.scale[r] = static_cast<float>(1.0 / this->whitePoint[r]);
+            const ColorCodeAffine e = ColorEncodeAffine(CS_Lab, r, sixteen);
+            steps.encodeOffset[r] = static_cast<float>(e.offset);
+            steps.encodeFactor[r] = static_cast<float>(e.factor);
+        }
+        rows([&](const T* const* in, T* const* out) {
+            if constexpr (std::is_same_v<T, unsigned char>) return krtCieRGBToLab_8u_P3(in, out, w, &steps);
+            else if constexpr (std::is_same_v<T, unsigned short>) return krtCieRGBToLab_16u_P3(in, out, w, &steps);
+            else return krtCieRGBToLab_32f_P3(in, out, w, &steps);
+        });
+    }
 }
 
 template <class T>

@@ -269,11 +269,16 @@ protected:
 // colour twist with float coefficients on float planes, in double on double planes)
 // and the Lab kernels above. Integer images are decoded by the RGB code 0 and the Lab
 // code 1, so their XYZ stays in single precision.
+// CT_RGB2Lab's blocks run that whole chain pixel by pixel in the pixel layer's fused
+// kernel (ipp_cie_lab.h: decode, matrix, cube roots, Lab and encode in registers, no
+// temporaries), which gives the values of the step-by-step chain bit for bit; the
+// Transform kernels keep the step-by-step form for callers that hand over planes.
 template <class T>
 class CT_RGB2Lab : public CColorTrans<T> {
 public:
     CT_RGB2Lab(const ArrayN& source, const ArrayN& destination, const double whitePoint[3]);
     int MemorySizePerRoi() override { return 80; }
+    void ProcessBlock(Roi2d<int>& block) override;
     void Transform64f(const Array2dT<double>& R, const Array2dT<double>& G, const Array2dT<double>& B,
                       Array2dT<double>& L, Array2dT<double>& a, Array2dT<double>& b) override;
     void Transform32f(const Array2dT<float>& R, const Array2dT<float>& G, const Array2dT<float>& B,

@@ -1,0 +1,270 @@
+// Linear RGB to CIE Lab in one pass (ipp_cie_lab.h), compiled for every instruction set
+// Highway offers and chosen at run time. A vector of pixels goes through the whole
+// chain in registers: the samples are loaded and decoded, the twist is formed in
+// double and narrowed, the white scaling, the cube roots (the vector steps of
+// ipp_cie_cbrt-inl.h, so ippsCbrt_32f_A24's values) and L, a, b follow in the chain's
+// own precision, and the results are encoded and stored. Every step is the one of the
+// step-by-step chain (separate multiplies and adds, the same order), so the values are
+// the same bit for bit. A row's last pixels, fewer than a vector, are copied into a
+// vector's worth of padding and go through the same vector code.
+#include <algorithm>
+#include <cstdint>
+#include <type_traits>
+
+#include "ipp_cie_lab.h"
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "ipp_cie_lab_hwy.cpp"
+#include "hwy/foreach_target.h"  // IWYU pragma: keep
+#include "hwy/highway.h"
+#include "ipp_cie_cbrt-inl.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace krt::ipp {
+namespace HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+// CIE 1976 constants of the Lab function's linear part.
+constexpr double kCieLabEpsilon = 216.0 / 24389.0;
+constexpr double kCieLabSlope = 841.0 / 108.0;
+constexpr double kCieLabOffset = 16.0 / 116.0;
+
+// The samples of one plane as single values: float samples as they are, integer
+// samples converted exactly and multiplied by the decoding factor.
+template <class Ti, class DF, class DH>
+HWY_INLINE hn::Vec<DH> CieLabLoad(DF df, DH dh, const Ti* p, hn::Vec<DH> decode) {
+    if constexpr (std::is_same_v<Ti, float>) {
+        (void)df;
+        (void)decode;
+        return hn::LoadU(dh, p);
+    } else {
+        const hn::Rebind<Ti, DF> dt;
+        const hn::Rebind<int32_t, DF> di;
+        return hn::Mul(hn::ConvertTo(dh, hn::PromoteTo(di, hn::LoadU(dt, p))), decode);
+    }
+}
+
+// One row of the twist: float(((c0 r + c1 g) + c2 b) + c3) with the sums in double.
+template <class DF, class DH>
+HWY_INLINE hn::Vec<DH> CieLabTwist(DF df, DH dh, const float* c, hn::Vec<DF> r, hn::Vec<DF> g, hn::Vec<DF> b) {
+    const auto s = hn::Add(hn::Add(hn::Add(hn::Mul(hn::Set(df, static_cast<double>(c[0])), r),
+                                           hn::Mul(hn::Set(df, static_cast<double>(c[1])), g)),
+                                   hn::Mul(hn::Set(df, static_cast<double>(c[2])), b)),
+                           hn::Set(df, static_cast<double>(c[3])));
+    return hn::DemoteTo(dh, s);
+}
+
+// f(t) of single values: the cube root, or the linear part (in double, rounded once)
+// below the threshold. NaN is not below it and keeps the root's NaN.
+template <class DF, class DH>
+HWY_INLINE hn::Vec<DH> CieLabF32(DF df, DH dh, hn::Vec<DH> t) {
+    const auto root = hn::PromoteTo(df, CieCbrt32V(df, dh, t));
+    const auto v = hn::PromoteTo(df, t);
+    const auto linear = hn::Add(hn::Mul(v, hn::Set(df, kCieLabSlope)), hn::Set(df, kCieLabOffset));
+    return hn::DemoteTo(dh, hn::IfThenElse(hn::Lt(v, hn::Set(df, kCieLabEpsilon)), linear, root));
+}
+
+// Stores single values: as they are, or encoded into integer samples.
+template <class To, class DF, class DH>
+HWY_INLINE void CieLabStore(DF df, DH dh, hn::Vec<DH> v, float offset, float factor, To* p) {
+    if constexpr (std::is_same_v<To, float>) {
+        (void)df;
+        (void)offset;
+        (void)factor;
+        hn::StoreU(v, dh, p);
+    } else {
+        const hn::Rebind<To, DF> dt;
+        auto t = hn::Mul(hn::Add(v, hn::Set(dh, offset)), hn::Set(dh, factor));
+        t = hn::IfThenElseZero(hn::Gt(t, hn::Zero(dh)), t);  // negatives, -0 and NaN give 0
+        t = hn::Min(t, hn::Set(dh, static_cast<float>(static_cast<To>(~To(0)))));
+        hn::StoreU(hn::DemoteTo(dt, hn::NearestInt(t)), dt, p);
+    }
+}
+
+// The chain runs over chunks of a row in three passes whose values stay in the first
+// cache level: the decoded samples, the twist and the white scaling into three planes
+// of the chunk; the Lab function on all of them in one loop, where the cube roots'
+// divisions of consecutive vectors overlap; then L, a, b and the encoding. Per pixel
+// these are the same operations in the same order as in one pass.
+constexpr int kCieLabChunk = 512;
+
+template <class Ti, class DF, class DH>
+HWY_INLINE void CieLabScaled(DF df, DH dh, const Ti* s0, const Ti* s1, const Ti* s2, float* t0, float* t1, float* t2,
+                             const KrtCieLabSteps32f& p) {
+    const auto decode = hn::Set(dh, p.decode);
+    const auto r = hn::PromoteTo(df, CieLabLoad<Ti>(df, dh, s0, decode));
+    const auto g = hn::PromoteTo(df, CieLabLoad<Ti>(df, dh, s1, decode));
+    const auto b = hn::PromoteTo(df, CieLabLoad<Ti>(df, dh, s2, decode));
+    hn::StoreU(hn::Mul(CieLabTwist(df, dh, p.twist[0], r, g, b), hn::Set(dh, p.scale[0])), dh, t0);
+    hn::StoreU(hn::Mul(CieLabTwist(df, dh, p.twist[1], r, g, b), hn::Set(dh, p.scale[1])), dh, t1);
+    hn::StoreU(hn::Mul(CieLabTwist(df, dh, p.twist[2], r, g, b), hn::Set(dh, p.scale[2])), dh, t2);
+}
+
+template <class To, class DF, class DH>
+HWY_INLINE void CieLabResults(DF df, DH dh, const float* fx0, const float* fy0, const float* fz0, To* d0, To* d1,
+                              To* d2, const KrtCieLabSteps32f& p) {
+    const auto fx = hn::LoadU(dh, fx0), fy = hn::LoadU(dh, fy0), fz = hn::LoadU(dh, fz0);
+    const auto L = hn::Add(hn::Mul(fy, hn::Set(dh, 116.0f)), hn::Set(dh, -16.0f));
+    const auto a = hn::Mul(hn::Sub(fx, fy), hn::Set(dh, 500.0f));
+    const auto bb = hn::Mul(hn::Sub(fz, fy), hn::Set(dh, -200.0f));
+    CieLabStore<To>(df, dh, L, p.encodeOffset[0], p.encodeFactor[0], d0);
+    CieLabStore<To>(df, dh, a, p.encodeOffset[1], p.encodeFactor[1], d1);
+    CieLabStore<To>(df, dh, bb, p.encodeOffset[2], p.encodeFactor[2], d2);
+}
+
+// One chunk of m <= kCieLabChunk pixels; t holds three planes of kCieLabChunk values.
+template <class Ti, class To>
+HWY_INLINE void CieLabChunk32f(const Ti* s0, const Ti* s1, const Ti* s2, To* d0, To* d1, To* d2, int m,
+                               const KrtCieLabSteps32f& p, float* t) {
+    const hn::ScalableTag<double> df;
+    const hn::Rebind<float, decltype(df)> dh;
+    const int N = static_cast<int>(hn::Lanes(df));
+    constexpr int kMax = HWY_MAX_BYTES / sizeof(double);
+    float* t0 = t;
+    float* t1 = t + kCieLabChunk;
+    float* t2 = t + 2 * kCieLabChunk;
+    const int whole = m - m % N;
+    int i = 0;
+    for (; i < whole; i += N) CieLabScaled(df, dh, s0 + i, s1 + i, s2 + i, t0 + i, t1 + i, t2 + i, p);
+    if (i < m) {
+        Ti in[3][kMax] = {};
+        std::copy(s0 + i, s0 + m, in[0]);
+        std::copy(s1 + i, s1 + m, in[1]);
+        std::copy(s2 + i, s2 + m, in[2]);
+        CieLabScaled(df, dh, in[0], in[1], in[2], t0 + i, t1 + i, t2 + i, p);
+    }
+    const int vectors = (m + N - 1) / N;
+    for (int k = 0; k < 3; ++k) {
+        float* tk = t + k * kCieLabChunk;
+        for (int j = 0; j < vectors * N; j += N) hn::StoreU(CieLabF32(df, dh, hn::LoadU(dh, tk + j)), dh, tk + j);
+    }
+    for (i = 0; i < whole; i += N) CieLabResults(df, dh, t0 + i, t1 + i, t2 + i, d0 + i, d1 + i, d2 + i, p);
+    if (i < m) {
+        To out[3][kMax];
+        CieLabResults(df, dh, t0 + i, t1 + i, t2 + i, out[0], out[1], out[2], p);
+        std::copy(out[0], out[0] + (m - i), d0 + i);
+        std::copy(out[1], out[1] + (m - i), d1 + i);
+        std::copy(out[2], out[2] + (m - i), d2 + i);
+    }
+}
+
+template <class Ti, class To>
+void CieLabRow32f(const Ti* s0, const Ti* s1, const Ti* s2, To* d0, To* d1, To* d2, int n,
+                  const KrtCieLabSteps32f& p) {
+    HWY_ALIGN float t[3 * kCieLabChunk];
+    for (int i = 0; i < n; i += kCieLabChunk)
+        CieLabChunk32f(s0 + i, s1 + i, s2 + i, d0 + i, d1 + i, d2 + i, std::min(kCieLabChunk, n - i), p, t);
+}
+
+void CieLabRow8u(const uint8_t* const* s, uint8_t* const* d, int n, const KrtCieLabSteps32f& p) {
+    CieLabRow32f(s[0], s[1], s[2], d[0], d[1], d[2], n, p);
+}
+void CieLabRow16u(const uint16_t* const* s, uint16_t* const* d, int n, const KrtCieLabSteps32f& p) {
+    CieLabRow32f(s[0], s[1], s[2], d[0], d[1], d[2], n, p);
+}
+void CieLabRowF32(const float* const* s, float* const* d, int n, const KrtCieLabSteps32f& p) {
+    CieLabRow32f(s[0], s[1], s[2], d[0], d[1], d[2], n, p);
+}
+
+// f(t) of double values.
+template <class DF>
+HWY_INLINE hn::Vec<DF> CieLabF64(DF df, hn::Vec<DF> t) {
+    const auto linear = hn::Add(hn::Mul(t, hn::Set(df, kCieLabSlope)), hn::Set(df, kCieLabOffset));
+    return hn::IfThenElse(hn::Lt(t, hn::Set(df, kCieLabEpsilon)), linear, CieCbrt64V(df, t));
+}
+
+template <class DF>
+HWY_INLINE hn::Vec<DF> CieLabProduct(DF df, const double* m, hn::Vec<DF> r, hn::Vec<DF> g, hn::Vec<DF> b) {
+    return hn::Add(hn::Add(hn::Mul(hn::Set(df, m[0]), r), hn::Mul(hn::Set(df, m[1]), g)), hn::Mul(hn::Set(df, m[2]), b));
+}
+
+template <class DF>
+HWY_INLINE void CieLabPixels64f(DF df, const double* s0, const double* s1, const double* s2, double* d0, double* d1,
+                                double* d2, const KrtCieLabSteps64f& p) {
+    const auto r = hn::LoadU(df, s0), g = hn::LoadU(df, s1), b = hn::LoadU(df, s2);
+    const auto X = CieLabProduct(df, p.matrix[0], r, g, b);
+    const auto Y = CieLabProduct(df, p.matrix[1], r, g, b);
+    const auto Z = CieLabProduct(df, p.matrix[2], r, g, b);
+    const auto fy = CieLabF64(df, hn::Mul(Y, hn::Set(df, p.scale[1])));
+    const auto fx = CieLabF64(df, hn::Mul(X, hn::Set(df, p.scale[0])));
+    const auto fz = CieLabF64(df, hn::Mul(Z, hn::Set(df, p.scale[2])));
+    const auto L = hn::Add(hn::Mul(fy, hn::Set(df, 116.0)), hn::Set(df, -16.0));
+    const auto a = hn::Mul(hn::Sub(fx, fy), hn::Set(df, 500.0));
+    const auto bb = hn::Mul(hn::Sub(fz, fy), hn::Set(df, -200.0));
+    hn::StoreU(L, df, d0);
+    hn::StoreU(a, df, d1);
+    hn::StoreU(bb, df, d2);
+}
+
+void CieLabRowF64(const double* const* s, double* const* d, int n, const KrtCieLabSteps64f& p) {
+    const hn::ScalableTag<double> df;
+    const int N = static_cast<int>(hn::Lanes(df));
+    int i = 0;
+    for (; i + N <= n; i += N) CieLabPixels64f(df, s[0] + i, s[1] + i, s[2] + i, d[0] + i, d[1] + i, d[2] + i, p);
+    if (i < n) {
+        constexpr int kMax = HWY_MAX_BYTES / sizeof(double);
+        double in[3][kMax] = {};
+        double out[3][kMax];
+        const int m = n - i;
+        for (int k = 0; k < 3; ++k) std::copy(s[k] + i, s[k] + n, in[k]);
+        CieLabPixels64f(df, in[0], in[1], in[2], out[0], out[1], out[2], p);
+        for (int k = 0; k < 3; ++k) std::copy(out[k], out[k] + m, d[k] + i);
+    }
+}
+
+}  // namespace HWY_NAMESPACE
+}  // namespace krt::ipp
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace krt::ipp {
+
+HWY_EXPORT(CieLabRow8u);
+HWY_EXPORT(CieLabRow16u);
+HWY_EXPORT(CieLabRowF32);
+HWY_EXPORT(CieLabRowF64);
+
+template <class Ts, class Td, class P>
+IppStatus CieLabCheck(const Ts* const* s, const Td* const* d, int len, const P* p) {
+    if (s == nullptr || d == nullptr || p == nullptr) return ippStsNullPtrErr;
+    for (int k = 0; k < 3; ++k)
+        if (s[k] == nullptr || d[k] == nullptr) return ippStsNullPtrErr;
+    if (len <= 0) return ippStsSizeErr;
+    return ippStsNoErr;
+}
+
+}  // namespace krt::ipp
+
+extern "C" {
+
+IppStatus krtCieRGBToLab_8u_P3(const Ipp8u* const pSrc[3], Ipp8u* const pDst[3], int len,
+                               const KrtCieLabSteps32f* pSteps) {
+    const IppStatus st = krt::ipp::CieLabCheck(pSrc, pDst, len, pSteps);
+    if (st == ippStsNoErr) HWY_DYNAMIC_DISPATCH(krt::ipp::CieLabRow8u)(pSrc, pDst, len, *pSteps);
+    return st;
+}
+
+IppStatus krtCieRGBToLab_16u_P3(const Ipp16u* const pSrc[3], Ipp16u* const pDst[3], int len,
+                                const KrtCieLabSteps32f* pSteps) {
+    const IppStatus st = krt::ipp::CieLabCheck(pSrc, pDst, len, pSteps);
+    if (st == ippStsNoErr) HWY_DYNAMIC_DISPATCH(krt::ipp::CieLabRow16u)(pSrc, pDst, len, *pSteps);
+    return st;
+}
+
+IppStatus krtCieRGBToLab_32f_P3(const Ipp32f* const pSrc[3], Ipp32f* const pDst[3], int len,
+                                const KrtCieLabSteps32f* pSteps) {
+    const IppStatus st = krt::ipp::CieLabCheck(pSrc, pDst, len, pSteps);
+    if (st == ippStsNoErr) HWY_DYNAMIC_DISPATCH(krt::ipp::CieLabRowF32)(pSrc, pDst, len, *pSteps);
+    return st;
+}
+
+IppStatus krtCieRGBToLab_64f_P3(const Ipp64f* const pSrc[3], Ipp64f* const pDst[3], int len,
+                                const KrtCieLabSteps64f* pSteps) {
+    const IppStatus st = krt::ipp::CieLabCheck(pSrc, pDst, len, pSteps);
+    if (st == ippStsNoErr) HWY_DYNAMIC_DISPATCH(krt::ipp::CieLabRowF64)(pSrc, pDst, len, *pSteps);
+    return st;
+}
+
+}  // extern "C"
+#undef HWY_TARGET_INCLUDE
+#endif  // HWY_ONCE
