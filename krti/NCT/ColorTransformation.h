@@ -209,11 +209,13 @@ void Lch2Lab_P3(const Array2dT<double>& L, const Array2dT<double>& C, const Arra
 //   without the division by U. So L = 100, u = v = 0 gives (Xn, Yn, Zn).
 // 13 u'n = 52 Xn / d and 13 v'n = 117 Yn / d with d = (15 Yn + Xn) + 3 Zn, in double.
 
+// CT_XYZ2Lab's blocks run the chain in one pass like CT_RGB2Lab's (see below).
 template <class T>
 class CT_XYZ2Lab : public CColorTrans<T> {
 public:
     CT_XYZ2Lab(const ArrayN& source, const ArrayN& destination, const double whitePoint[3]);
     int MemorySizePerRoi() override { return 80; }
+    void ProcessBlock(Roi2d<int>& block) override;
     void Transform64f(const Array2dT<double>& X, const Array2dT<double>& Y, const Array2dT<double>& Z,
                       Array2dT<double>& L, Array2dT<double>& a, Array2dT<double>& b) override;
     void Transform32f(const Array2dT<float>& X, const Array2dT<float>& Y, const Array2dT<float>& Z,

@@ -1,6 +1,8 @@
-/* Linear RGB to CIE Lab in one pass: the colour operators' RGB -> Lab chain (decode,
- * matrix, white scaling, the Lab function with its cube root, L a b, encode) on
- * each pixel while it sits in registers, with no intermediate planes. The values are
+/* Linear RGB (or XYZ) to CIE Lab in one pass: the colour operators' RGB -> Lab and
+ * XYZ -> Lab chains (decode, matrix, white scaling, the Lab function with its cube
+ * root, L a b, encode) on each pixel while it sits in cache, with no image-sized
+ * intermediates. Without the matrix (twisted or multiplied 0) the decoded samples
+ * are X, Y and Z themselves. The values are
  * those of the chain run step by step through this layer's own functions:
  *
  * krtCieRGBToLab_8u_P3, _16u_P3, _32f_P3 (single precision chain):
@@ -31,6 +33,7 @@ extern "C" {
 #endif
 
 typedef struct {
+    Ipp32s twisted;         /* nonzero: the twist below; 0: the samples are X, Y, Z */
     Ipp32f decode;          /* integer samples: the factor of the decoding */
     Ipp32f twist[3][4];     /* RGB -> XYZ: three rows of three coefficients and an offset */
     Ipp32f scale[3];        /* 1 / Xn, 1 / Yn, 1 / Zn */
@@ -39,6 +42,7 @@ typedef struct {
 } KrtCieLabSteps32f;
 
 typedef struct {
+    Ipp32s multiplied;   /* nonzero: the matrix below; 0: the samples are X, Y, Z */
     Ipp64f matrix[3][3]; /* RGB -> XYZ */
     Ipp64f scale[3];     /* 1 / Xn, 1 / Yn, 1 / Zn */
 } KrtCieLabSteps64f;

@@ -1,12 +1,14 @@
-// Linear RGB to CIE Lab in one pass (ipp_cie_lab.h), compiled for every instruction set
-// Highway offers and chosen at run time. A vector of pixels goes through the whole
-// chain in registers: the samples are loaded and decoded, the twist is formed in
-// double and narrowed, the white scaling, the cube roots (the vector steps of
-// ipp_cie_cbrt-inl.h, so ippsCbrt_32f_A24's values) and L, a, b follow in the chain's
-// own precision, and the results are encoded and stored. Every step is the one of the
-// step-by-step chain (separate multiplies and adds, the same order), so the values are
-// the same bit for bit. A row's last pixels, fewer than a vector, are copied into a
-// vector's worth of padding and go through the same vector code.
+// Linear RGB (or XYZ) to CIE Lab in one pass (ipp_cie_lab.h), compiled for every
+// instruction set Highway offers and chosen at run time. The samples are loaded and
+// decoded, the twist is formed in double and narrowed, the white scaling, the cube
+// roots (the vector steps of ipp_cie_cbrt-inl.h, so ippsCbrt_32f_A24's values) and
+// L, a, b follow in the chain's own precision, and the results are encoded and
+// stored; the single-precision chain keeps its values in a small per-row buffer that
+// stays in the first cache level (see CieLabChunk32f), the double chain in registers.
+// Every step is the one of the step-by-step chain (separate multiplies and adds, the
+// same order), so the values are the same bit for bit. A row's last pixels, fewer
+// than a vector, are copied into a vector's worth of padding and go through the same
+// vector code.
 #include <algorithm>
 #include <cstdint>
 #include <type_traits>
@@ -92,12 +94,19 @@ template <class Ti, class DF, class DH>
 HWY_INLINE void CieLabScaled(DF df, DH dh, const Ti* s0, const Ti* s1, const Ti* s2, float* t0, float* t1, float* t2,
                              const KrtCieLabSteps32f& p) {
     const auto decode = hn::Set(dh, p.decode);
-    const auto r = hn::PromoteTo(df, CieLabLoad<Ti>(df, dh, s0, decode));
-    const auto g = hn::PromoteTo(df, CieLabLoad<Ti>(df, dh, s1, decode));
-    const auto b = hn::PromoteTo(df, CieLabLoad<Ti>(df, dh, s2, decode));
-    hn::StoreU(hn::Mul(CieLabTwist(df, dh, p.twist[0], r, g, b), hn::Set(dh, p.scale[0])), dh, t0);
-    hn::StoreU(hn::Mul(CieLabTwist(df, dh, p.twist[1], r, g, b), hn::Set(dh, p.scale[1])), dh, t1);
-    hn::StoreU(hn::Mul(CieLabTwist(df, dh, p.twist[2], r, g, b), hn::Set(dh, p.scale[2])), dh, t2);
+    const auto u = CieLabLoad<Ti>(df, dh, s0, decode);
+    const auto v = CieLabLoad<Ti>(df, dh, s1, decode);
+    const auto w = CieLabLoad<Ti>(df, dh, s2, decode);
+    if (p.twisted) {
+        const auto r = hn::PromoteTo(df, u), g = hn::PromoteTo(df, v), b = hn::PromoteTo(df, w);
+        hn::StoreU(hn::Mul(CieLabTwist(df, dh, p.twist[0], r, g, b), hn::Set(dh, p.scale[0])), dh, t0);
+        hn::StoreU(hn::Mul(CieLabTwist(df, dh, p.twist[1], r, g, b), hn::Set(dh, p.scale[1])), dh, t1);
+        hn::StoreU(hn::Mul(CieLabTwist(df, dh, p.twist[2], r, g, b), hn::Set(dh, p.scale[2])), dh, t2);
+    } else {
+        hn::StoreU(hn::Mul(u, hn::Set(dh, p.scale[0])), dh, t0);
+        hn::StoreU(hn::Mul(v, hn::Set(dh, p.scale[1])), dh, t1);
+        hn::StoreU(hn::Mul(w, hn::Set(dh, p.scale[2])), dh, t2);
+    }
 }
 
 template <class To, class DF, class DH>
@@ -182,9 +191,9 @@ template <class DF>
 HWY_INLINE void CieLabPixels64f(DF df, const double* s0, const double* s1, const double* s2, double* d0, double* d1,
                                 double* d2, const KrtCieLabSteps64f& p) {
     const auto r = hn::LoadU(df, s0), g = hn::LoadU(df, s1), b = hn::LoadU(df, s2);
-    const auto X = CieLabProduct(df, p.matrix[0], r, g, b);
-    const auto Y = CieLabProduct(df, p.matrix[1], r, g, b);
-    const auto Z = CieLabProduct(df, p.matrix[2], r, g, b);
+    const auto X = p.multiplied ? CieLabProduct(df, p.matrix[0], r, g, b) : r;
+    const auto Y = p.multiplied ? CieLabProduct(df, p.matrix[1], r, g, b) : g;
+    const auto Z = p.multiplied ? CieLabProduct(df, p.matrix[2], r, g, b) : b;
     const auto fy = CieLabF64(df, hn::Mul(Y, hn::Set(df, p.scale[1])));
     const auto fx = CieLabF64(df, hn::Mul(X, hn::Set(df, p.scale[0])));
     const auto fz = CieLabF64(df, hn::Mul(Z, hn::Set(df, p.scale[2])));

@@ -1,5 +1,5 @@
-// Linear RGB to Lab, pixel by pixel, against the chain written out here one operation
-// at a time: decode, the colour matrix, the white scaling, the Lab function, L a b and
+// Linear RGB to Lab and XYZ to Lab, pixel by pixel, against the chain written out
+// here one operation at a time: decode, the colour matrix (RGB only), the white scaling, the Lab function, L a b and
 // the encoding, each in the precision the operator documents (single for 8-bit, 16-bit
 // and float images, double for double images). The operator runs the whole chain per
 // pixel in one pass; every sample must equal the written-out chain bit for bit (NaN
@@ -49,13 +49,15 @@ T RgbLabEncode(float v) {
     return static_cast<T>(std::nearbyint(v));
 }
 
-// The single-precision chain of one pixel of decoded samples r, g, b.
-void RgbLabChain32(float r, float g, float b, float out[3]) {
+// The single-precision chain of one pixel of decoded samples r, g, b (X, Y, Z
+// themselves without the matrix).
+void RgbLabChain32(float r, float g, float b, float out[3], bool matrix) {
     float f[3];
     for (int k = 0; k < 3; ++k) {
         const double m0 = static_cast<float>(kRgbLabMatrix[k][0]), m1 = static_cast<float>(kRgbLabMatrix[k][1]),
                      m2 = static_cast<float>(kRgbLabMatrix[k][2]);
-        const float X = static_cast<float>(((m0 * r + m1 * g) + m2 * b) + 0.0);
+        const float s[3] = {r, g, b};
+        const float X = matrix ? static_cast<float>(((m0 * r + m1 * g) + m2 * b) + 0.0) : s[k];
         const float t = X * static_cast<float>(1.0 / kRgbLabWhite[k]);
         f[k] = static_cast<double>(t) < kRgbLabEps
                    ? static_cast<float>(static_cast<double>(t) * (841.0 / 108.0) + 16.0 / 116.0)
@@ -66,10 +68,11 @@ void RgbLabChain32(float r, float g, float b, float out[3]) {
     out[2] = (f[2] - f[1]) * -200.0f;
 }
 
-void RgbLabChain64(double r, double g, double b, double out[3]) {
+void RgbLabChain64(double r, double g, double b, double out[3], bool matrix) {
     double f[3];
     for (int k = 0; k < 3; ++k) {
-        const double X = (kRgbLabMatrix[k][0] * r + kRgbLabMatrix[k][1] * g) + kRgbLabMatrix[k][2] * b;
+        const double s[3] = {r, g, b};
+        const double X = matrix ? (kRgbLabMatrix[k][0] * r + kRgbLabMatrix[k][1] * g) + kRgbLabMatrix[k][2] * b : s[k];
         const double t = X * (1.0 / kRgbLabWhite[k]);
         f[k] = t < kRgbLabEps ? t * (841.0 / 108.0) + 16.0 / 116.0 : RgbLabCbrt(t);
     }
@@ -78,19 +81,20 @@ void RgbLabChain64(double r, double g, double b, double out[3]) {
     out[2] = (f[2] - f[1]) * -200.0;
 }
 
-// The expected Lab samples of one pixel of samples s (the encodings of codes 0 and 1).
+// The expected Lab samples of one pixel of RGB samples (matrix) or XYZ samples: the
+// encodings of codes 0 (q / 255, q / 65535), 3 (q / 255, q / 32768) and 1.
 template <class T>
-void RgbLabExpected(const T s[3], T out[3]) {
+void RgbLabExpected(const T s[3], T out[3], bool matrix = true) {
     if constexpr (std::is_same_v<T, double>) {
-        RgbLabChain64(s[0], s[1], s[2], out);
+        RgbLabChain64(s[0], s[1], s[2], out, matrix);
     } else if constexpr (std::is_same_v<T, float>) {
-        RgbLabChain32(s[0], s[1], s[2], out);
+        RgbLabChain32(s[0], s[1], s[2], out, matrix);
     } else {
         constexpr bool sixteen = sizeof(T) == 2;
-        const float decode = static_cast<float>(sixteen ? 1.0 / 65535.0 : 1.0 / 255.0);
+        const float decode = static_cast<float>(sixteen ? (matrix ? 1.0 / 65535.0 : 1.0 / 32768.0) : 1.0 / 255.0);
         float lab[3];
         RgbLabChain32(static_cast<float>(s[0]) * decode, static_cast<float>(s[1]) * decode,
-                      static_cast<float>(s[2]) * decode, lab);
+                      static_cast<float>(s[2]) * decode, lab, matrix);
         out[0] = RgbLabEncode<T>(lab[0] * (sixteen ? 652.8f : 2.55f));
         out[1] = RgbLabEncode<T>((lab[1] + 128.0f) * (sixteen ? 256.0f : 1.0f));
         out[2] = RgbLabEncode<T>((lab[2] + 128.0f) * (sixteen ? 256.0f : 1.0f));
@@ -114,9 +118,9 @@ struct RgbLabFineBlocks : Op {
 
 // The operator's blocks through the planar base's step-by-step road (decode into
 // float planes, the Transform kernels strip by strip, encode).
-template <class T>
-struct RgbLabStepByStep : CT_RGB2Lab<T> {
-    using CT_RGB2Lab<T>::CT_RGB2Lab;
+template <template <class> class Op, class T>
+struct RgbLabStepByStep : Op<T> {
+    using Op<T>::Op;
     void ProcessBlock(Roi2d<int>& block) override { CColorTrans<T>::ProcessBlock(block); }
 };
 
@@ -124,19 +128,30 @@ struct RgbLabStepByStep : CT_RGB2Lab<T> {
 // blocks) and checks every sample of both against the chain and against the
 // step-by-step road.
 template <class T>
-void RgbLabCheckImage(const Array2dT<T>& src) {
+void RgbLabCheckImage(const Array2dT<T>& src, bool matrix = true) {
     const int w = src.GetWidth(), h = src.GetHeight();
     Array2dT<T> one = Image<T>(w, h, P3), four = Image<T>(w, h, P3), steps = Image<T>(w, h, P3);
     {
         ScopedPool pool(1);
-        RGB2Lab(src, one, D65WhitePoint);
-        RgbLabStepByStep<T> op(src, steps, D65WhitePoint);
-        op.Run();
+        if (matrix) {
+            RGB2Lab(src, one, D65WhitePoint);
+            RgbLabStepByStep<CT_RGB2Lab, T> op(src, steps, D65WhitePoint);
+            op.Run();
+        } else {
+            XYZ2Lab(src, one, D65WhitePoint);
+            RgbLabStepByStep<CT_XYZ2Lab, T> op(src, steps, D65WhitePoint);
+            op.Run();
+        }
     }
     {
         ScopedPool pool(4);
-        RgbLabFineBlocks<CT_RGB2Lab<T>> op(src, four, D65WhitePoint);
-        op.Run();
+        if (matrix) {
+            RgbLabFineBlocks<CT_RGB2Lab<T>> op(src, four, D65WhitePoint);
+            op.Run();
+        } else {
+            RgbLabFineBlocks<CT_XYZ2Lab<T>> op(src, four, D65WhitePoint);
+            op.Run();
+        }
     }
     EXPECT_TRUE(SameMemory(one, steps));
     Array2dT<T> s = src;
@@ -145,7 +160,7 @@ void RgbLabCheckImage(const Array2dT<T>& src) {
         for (int x = 0; x < src.GetWidth(); ++x) {
             const T px[3] = {At(s, x, y, 0), At(s, x, y, 1), At(s, x, y, 2)};
             T want[3];
-            RgbLabExpected(px, want);
+            RgbLabExpected(px, want, matrix);
             for (int k = 0; k < 3; ++k) {
                 const bool ok = RgbLabSame(At(one, x, y, k), want[k]) && RgbLabSame(At(four, x, y, k), want[k]);
                 if (!ok && ++bad <= 5)
@@ -158,13 +173,16 @@ void RgbLabCheckImage(const Array2dT<T>& src) {
 }
 
 // Grey levels, then random colours on an odd-sized image, for samples drawn by gen.
+// Through both operators (RGB and XYZ sources).
 template <class T, class Gen>
 void RgbLabCheckType(const std::vector<T>& greys, Gen gen) {
     const int n = static_cast<int>(greys.size());
-    RgbLabCheckImage(Planar<T>(n, 1, [&](int x, int, int) { return greys[static_cast<size_t>(x)]; }));
-    std::mt19937 rng(29);
-    RgbLabCheckImage(Planar<T>(203, 37, [&](int, int, int) { return gen(rng); }));
-    RgbLabCheckImage(Planar<T>(5, 3, [&](int, int, int) { return gen(rng); }));  // shorter than a vector
+    for (bool matrix : {true, false}) {
+        RgbLabCheckImage(Planar<T>(n, 1, [&](int x, int, int) { return greys[static_cast<size_t>(x)]; }), matrix);
+        std::mt19937 rng(29);
+        RgbLabCheckImage(Planar<T>(203, 37, [&](int, int, int) { return gen(rng); }), matrix);
+        RgbLabCheckImage(Planar<T>(5, 3, [&](int, int, int) { return gen(rng); }), matrix);  // shorter than a vector
+    }
 }
 
 }  // namespace
