@@ -63,20 +63,28 @@ HWY_INLINE void CieTwoProductV(D df, V u, V v, V& p, V& e) {
     e = hn::Add(hn::Add(hn::Add(hn::Sub(hn::Mul(uh, vh), p), hn::Mul(uh, vl)), hn::Mul(ul, vh)), hn::Mul(ul, vl));
 }
 
+// The root of CieCbrt32 before its narrowing, for a double vector a of positive
+// normal floats: the seed from the float's bits and two Halley steps.
+template <class DF>
+HWY_INLINE hn::Vec<DF> CieCbrt32Steps(DF df, hn::Vec<DF> a) {
+    const hn::RebindToUnsigned<DF> du;
+    const auto bits = hn::Sub(hn::ShiftRight<29>(hn::BitCast(du, a)), hn::Set(du, uint64_t{896} << 23));
+    const auto seed = hn::Add(CieCbrtThird(du, bits), hn::Set(du, uint64_t{709921077}));
+    auto y = hn::BitCast(df, hn::Add(hn::ShiftLeft<29>(seed), hn::Set(du, uint64_t{896} << 52)));
+    y = CieCbrtHalleyV(df, y, a);
+    return CieCbrtHalleyV(df, y, a);
+}
+
 // The cube root of each lane of a float vector xf (dh: the float lanes of the double
 // tag df): CieCbrt32's steps, its value in every lane.
 template <class DF, class DH>
 HWY_INLINE hn::Vec<DH> CieCbrt32V(DF df, DH dh, hn::Vec<DH> xf) {
-    const hn::RebindToUnsigned<DF> du;
     const auto zero = hn::Zero(df);
     const auto one = hn::Set(df, 1.0);
     const auto floatMax = hn::Set(df, static_cast<double>(FLT_MAX));
     const auto floatMin = hn::Set(df, static_cast<double>(FLT_MIN));
     const auto scaleIn = hn::Set(df, 16777216.0);
     const auto scaleOut = hn::Set(df, 1.0 / 256.0);
-    const auto bias = hn::Set(du, uint64_t{896} << 23);
-    const auto seedBias = hn::Set(du, uint64_t{709921077});
-    const auto doubleBias = hn::Set(du, uint64_t{896} << 52);
     const auto zeroF = hn::Zero(dh);
     const auto floatMaxF = hn::Set(dh, FLT_MAX);
     const auto x = hn::PromoteTo(df, xf);
@@ -84,11 +92,7 @@ HWY_INLINE hn::Vec<DH> CieCbrt32V(DF df, DH dh, hn::Vec<DH> xf) {
     const auto tiny = hn::Lt(a0, floatMin);
     const auto regular = hn::And(hn::Gt(a0, zero), hn::Le(a0, floatMax));
     const auto a = hn::IfThenElse(regular, hn::IfThenElse(tiny, hn::Mul(a0, scaleIn), a0), one);
-    const auto bits = hn::Sub(hn::ShiftRight<29>(hn::BitCast(du, a)), bias);
-    const auto seed = hn::Add(CieCbrtThird(du, bits), seedBias);
-    auto y = hn::BitCast(df, hn::Add(hn::ShiftLeft<29>(seed), doubleBias));
-    y = CieCbrtHalleyV(df, y, a);
-    y = CieCbrtHalleyV(df, y, a);
+    auto y = CieCbrt32Steps(df, a);
     y = hn::IfThenElse(tiny, hn::Mul(y, scaleOut), y);
     const auto r = hn::IfThenElse(hn::Lt(x, zero), hn::Neg(y), y);
     const auto a0f = hn::Abs(xf);

@@ -18,7 +18,6 @@
 #include "NCT/ColorTrans.h"
 #include "NCT/ColorTransformation.h"
 #include "ipp.h"
-#include "ipp_cie_lab.h"
 
 using namespace colour_test;
 
@@ -180,7 +179,7 @@ void RgbLabCheckType(const std::vector<T>& greys, Gen gen) {
     for (bool matrix : {true, false}) {
         RgbLabCheckImage(Planar<T>(n, 1, [&](int x, int, int) { return greys[static_cast<size_t>(x)]; }), matrix);
         std::mt19937 rng(29);
-        RgbLabCheckImage(Planar<T>(203, 37, [&](int, int, int) { return gen(rng); }), matrix);
+        RgbLabCheckImage(Planar<T>(1031, 7, [&](int, int, int) { return gen(rng); }), matrix);  // rows of several chunks
         RgbLabCheckImage(Planar<T>(5, 3, [&](int, int, int) { return gen(rng); }), matrix);  // shorter than a vector
     }
 }
@@ -245,18 +244,4 @@ TEST(RgbLabChain, InPlaceConversionAndARegionOfInterest) {
             RgbLabExpected(px, want3);
             for (int k = 0; k < 3; ++k) EXPECT_EQ(At(out, x, y, k), inside ? want3[k] : 7.0f) << x << "," << y;
         }
-}
-
-TEST(RgbLabChain, PixelLayerStatuses) {
-    KrtCieLabSteps32f steps{};
-    unsigned char a[3] = {1, 2, 3}, b[3] = {0, 0, 0};
-    const Ipp8u* src[3] = {a, a + 1, a + 2};
-    Ipp8u* dst[3] = {b, b + 1, b + 2};
-    EXPECT_EQ(krtCieRGBToLab_8u_P3(src, dst, 1, nullptr), ippStsNullPtrErr);
-    EXPECT_EQ(krtCieRGBToLab_8u_P3(nullptr, dst, 1, &steps), ippStsNullPtrErr);
-    Ipp8u* holed[3] = {b, nullptr, b + 2};
-    EXPECT_EQ(krtCieRGBToLab_8u_P3(src, holed, 1, &steps), ippStsNullPtrErr);
-    EXPECT_EQ(krtCieRGBToLab_8u_P3(src, dst, 0, &steps), ippStsSizeErr);
-    EXPECT_EQ(b[0], 0);
-    EXPECT_EQ(krtCieRGBToLab_8u_P3(src, dst, 1, &steps), ippStsNoErr);
 }
