@@ -1378,7 +1378,25 @@ void CieLabOnePass(const Array2dT<T>* planes, const Roi2d<int>& block, const dou
     }
 }
 
+// Whole rows of about 32K pixels (at least one row).
+void CieLabGrains(const Roi2d<int>& region, int& xGrain, int& yGrain) {
+    xGrain = std::max(region.width, 1);
+    yGrain = std::max(1, 32768 / xGrain);
+}
+
 }  // namespace
+
+template <class T>
+bool CT_RGB2Lab<T>::SetGrainSize() {
+    CieLabGrains(this->region, this->xGrain, this->yGrain);
+    return true;
+}
+
+template <class T>
+bool CT_XYZ2Lab<T>::SetGrainSize() {
+    CieLabGrains(this->region, this->xGrain, this->yGrain);
+    return true;
+}
 
 template <class T>
 void CT_RGB2Lab<T>::ProcessBlock(Roi2d<int>& block) {
