@@ -4,6 +4,8 @@
 //   ApplyCFormMex with the srgb2lab form against a direct single-thread loop (IEC
 //   61966-2-1 decoding by std::pow, the colorant matrix, std::cbrt, 8-bit Lab);
 //   ApplyCFormMex with cmyk2srgb on a 2048 x 2048 x 4 uint8 image, reported.
+// KRT_BENCH_THREADS sets another pool size (1: the cost of the work itself, which a
+// loaded machine does not blur).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
