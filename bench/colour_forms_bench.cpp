@@ -4,10 +4,13 @@
 //   ApplyCFormMex with the srgb2lab form against a direct single-thread loop (IEC
 //   61966-2-1 decoding by std::pow, the colorant matrix, std::cbrt, 8-bit Lab);
 //   ApplyCFormMex with cmyk2srgb on a 2048 x 2048 x 4 uint8 image, reported.
+// KRT_BENCH_THREADS sets another pool size (1: the cost of the work itself, which a
+// loaded machine does not blur).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -22,7 +25,8 @@ struct ColourFormsHost {
     zoraru::Array rgb, cmyk, srgb2lab, cmyk2srgb, name;
     ColourFormsHost() {
         zoraru::Load(KRTI_LIBRARY);
-        zoraru::Array four = zoraru::MakeScalar(4);
+        const char* threads = std::getenv("KRT_BENCH_THREADS");  // 4 unless set
+        zoraru::Array four = zoraru::MakeScalar(threads ? std::atof(threads) : 4.0);
         zoraru::Call("SetThreadsMex", 1, {four.get()});
         std::vector<std::uint8_t> v(kPixels * 3), c(kPixels * 4);
         for (std::size_t i = 0; i < v.size(); ++i) v[i] = static_cast<std::uint8_t>((i * 7 + i / 4093) % 256);

@@ -20,6 +20,7 @@
 #include "NIPPI/NIppiCopy.h"
 #include "TypesConversion/ConvertImage.h"
 #include "ipp.h"
+#include "ipp_cie_lab.h"
 
 // The per-pixel colour loops are the hot paths of the colour conversions: the build
 // compiles this file for vectorisation (krti/CMakeLists.txt).
@@ -1326,6 +1327,89 @@ template <class T>
 void CT_RGB2Lab<T>::Transform32f(const Array2dT<float>& R, const Array2dT<float>& G, const Array2dT<float>& B,
                                  Array2dT<float>& L, Array2dT<float>& a, Array2dT<float>& b) {
     CieRGB2LabPlanes(R, G, B, L, a, b, this->whitePoint);
+}
+
+namespace {
+
+// One block of the RGB -> Lab (matrix RGB2XYZ_D65) or XYZ -> Lab (matrix null) chain
+// through the pixel layer's one-pass kernel, row by row: the chain of the Transform
+// kernels with the decoding of colour space in and the Lab encoding, value for value.
+template <class T>
+void CieLabOnePass(const Array2dT<T>* planes, const Roi2d<int>& block, const double white[3], const double* matrix,
+                   eColorSpace in) {
+    if (IsEmpty(block)) return;
+    Array2dT<T> v[6];
+    for (int k = 0; k < 6; ++k) planes[k].GetRoiView(block, v[k]);
+    const int w = block.width;
+    auto rows = [&](auto run) {
+        for (int y = 0; y < block.height; ++y) {
+            const T* src[3] = {v[0].GetRowData(y), v[1].GetRowData(y), v[2].GetRowData(y)};
+            T* dst[3] = {v[3].GetRowData(y), v[4].GetRowData(y), v[5].GetRowData(y)};
+            CheckIpp(run(src, dst));
+        }
+    };
+    if constexpr (std::is_same_v<T, double>) {
+        KrtCieLabSteps64f steps{};
+        steps.multiplied = matrix != nullptr;
+        for (int r = 0; r < 3; ++r) {
+            for (int k = 0; k < 3 && matrix; ++k) steps.matrix[r][k] = matrix[4 * r + k];
+            steps.scale[r] = 1.0 / white[r];
+        }
+        rows([&](const T* const* src, T* const* dst) { return krtCieRGBToLab_64f_P3(src, dst, w, &steps); });
+    } else {
+        // The single-precision chain: the twist's float coefficients, the white's
+        // reciprocals in float, the decoding of colour space in and the Lab encoding.
+        KrtCieLabSteps32f steps{};
+        constexpr bool sixteen = std::is_same_v<T, unsigned short>;
+        steps.twisted = matrix != nullptr;
+        steps.decode = static_cast<float>(ColorDecodeAffine(in, 0, sixteen).factor);
+        for (int r = 0; r < 3; ++r) {
+            for (int k = 0; k < 4 && matrix; ++k) steps.twist[r][k] = static_cast<float>(matrix[4 * r + k]);
+            steps.scale[r] = static_cast<float>(1.0 / white[r]);
+            const ColorCodeAffine e = ColorEncodeAffine(CS_Lab, r, sixteen);
+            steps.encodeOffset[r] = static_cast<float>(e.offset);
+            steps.encodeFactor[r] = static_cast<float>(e.factor);
+        }
+        rows([&](const T* const* src, T* const* dst) {
+            if constexpr (std::is_same_v<T, unsigned char>) return krtCieRGBToLab_8u_P3(src, dst, w, &steps);
+            else if constexpr (std::is_same_v<T, unsigned short>) return krtCieRGBToLab_16u_P3(src, dst, w, &steps);
+            else return krtCieRGBToLab_32f_P3(src, dst, w, &steps);
+        });
+    }
+}
+
+// Whole rows of about 32K pixels (at least one row).
+void CieLabGrains(const Roi2d<int>& region, int& xGrain, int& yGrain) {
+    xGrain = std::max(region.width, 1);
+    yGrain = std::max(1, 32768 / xGrain);
+}
+
+}  // namespace
+
+template <class T>
+bool CT_RGB2Lab<T>::SetGrainSize() {
+    CieLabGrains(this->region, this->xGrain, this->yGrain);
+    return true;
+}
+
+template <class T>
+bool CT_XYZ2Lab<T>::SetGrainSize() {
+    CieLabGrains(this->region, this->xGrain, this->yGrain);
+    return true;
+}
+
+template <class T>
+void CT_RGB2Lab<T>::ProcessBlock(Roi2d<int>& block) {
+    const Array2dT<T> planes[6] = {this->srcPlane0, this->srcPlane1, this->srcPlane2,
+                                   this->dstPlane0, this->dstPlane1, this->dstPlane2};
+    CieLabOnePass(planes, block, this->whitePoint, RGB2XYZ_D65, CS_sRGB);
+}
+
+template <class T>
+void CT_XYZ2Lab<T>::ProcessBlock(Roi2d<int>& block) {
+    const Array2dT<T> planes[6] = {this->srcPlane0, this->srcPlane1, this->srcPlane2,
+                                   this->dstPlane0, this->dstPlane1, this->dstPlane2};
+    CieLabOnePass(planes, block, this->whitePoint, nullptr, CS_XYZ);
 }
 
 template <class T>

@@ -209,11 +209,14 @@ void Lch2Lab_P3(const Array2dT<double>& L, const Array2dT<double>& C, const Arra
 //   without the division by U. So L = 100, u = v = 0 gives (Xn, Yn, Zn).
 // 13 u'n = 52 Xn / d and 13 v'n = 117 Yn / d with d = (15 Yn + Xn) + 3 Zn, in double.
 
+// CT_XYZ2Lab's blocks run the chain in one pass like CT_RGB2Lab's (see below).
 template <class T>
 class CT_XYZ2Lab : public CColorTrans<T> {
 public:
     CT_XYZ2Lab(const ArrayN& source, const ArrayN& destination, const double whitePoint[3]);
     int MemorySizePerRoi() override { return 80; }
+    void ProcessBlock(Roi2d<int>& block) override;
+    bool SetGrainSize() override;
     void Transform64f(const Array2dT<double>& X, const Array2dT<double>& Y, const Array2dT<double>& Z,
                       Array2dT<double>& L, Array2dT<double>& a, Array2dT<double>& b) override;
     void Transform32f(const Array2dT<float>& X, const Array2dT<float>& Y, const Array2dT<float>& Z,
@@ -269,11 +272,19 @@ protected:
 // colour twist with float coefficients on float planes, in double on double planes)
 // and the Lab kernels above. Integer images are decoded by the RGB code 0 and the Lab
 // code 1, so their XYZ stays in single precision.
+// CT_RGB2Lab's blocks run that whole chain pixel by pixel in the pixel layer's one-pass
+// kernel (ipp_cie_lab.h: decode, matrix, cube roots, Lab and encode, no image-sized
+// temporaries), which gives the values of the step-by-step chain bit for bit; the
+// Transform kernels keep the step-by-step form for callers that hand over planes. As
+// the kernel's working set is a few kilobytes whatever the block, its blocks are
+// whole rows of about 32K pixels, so that every thread gets several.
 template <class T>
 class CT_RGB2Lab : public CColorTrans<T> {
 public:
     CT_RGB2Lab(const ArrayN& source, const ArrayN& destination, const double whitePoint[3]);
     int MemorySizePerRoi() override { return 80; }
+    void ProcessBlock(Roi2d<int>& block) override;
+    bool SetGrainSize() override;
     void Transform64f(const Array2dT<double>& R, const Array2dT<double>& G, const Array2dT<double>& B,
                       Array2dT<double>& L, Array2dT<double>& a, Array2dT<double>& b) override;
     void Transform32f(const Array2dT<float>& R, const Array2dT<float>& G, const Array2dT<float>& B,

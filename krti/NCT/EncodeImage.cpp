@@ -64,6 +64,20 @@ Affine EncodeOf(Encoding e, int plane, bool sixteen) {
     return {1.0, 0.0};
 }
 
+}  // namespace
+
+ColorCodeAffine ColorDecodeAffine(eColorSpace code, int plane, bool sixteen) {
+    const Affine a = DecodeOf(EncodingOf(code), plane, sixteen);
+    return {a.factor, a.offset};
+}
+
+ColorCodeAffine ColorEncodeAffine(eColorSpace code, int plane, bool sixteen) {
+    const Affine a = EncodeOf(EncodingOf(code), plane, sixteen);
+    return {a.factor, a.offset};
+}
+
+namespace {
+
 template <class T>
 constexpr bool IsInteger() {
     return std::is_same_v<T, unsigned char> || std::is_same_v<T, unsigned short>;

@@ -40,6 +40,17 @@
 
 bool IsEncodableColorSpace(eColorSpace code);
 
+// The constants of one plane's encoding (plane 0, 1, 2; 8 or 16 bits), exact, for
+// kernels that decode or encode in their own loops: decode v = q x factor + offset,
+// encode q = (v + offset) x factor, each constant rounded once to the working
+// precision. "Unsupported mode" for a code without an encoding.
+struct ColorCodeAffine {
+    double factor;
+    double offset;
+};
+ColorCodeAffine ColorDecodeAffine(eColorSpace code, int plane, bool sixteen);
+ColorCodeAffine ColorEncodeAffine(eColorSpace code, int plane, bool sixteen);
+
 #define KRT_ENCODE_PLANES_DECL(Ti, To)                                                                        \
     void EncodeColorPlanes(const Array2dT<Ti>& s1, const Array2dT<Ti>& s2, const Array2dT<Ti>& s3,           \
                            Array2dT<To>& d1, Array2dT<To>& d2, Array2dT<To>& d3, eColorSpace code);          \

@@ -1,0 +1,341 @@
+// Linear RGB (or XYZ) to CIE Lab in one pass (ipp_cie_lab.h), compiled for every
+// instruction set Highway offers and chosen at run time. The samples are loaded and
+// decoded, the twist is formed in double and narrowed, the white scaling, the cube
+// roots (the vector steps of ipp_cie_cbrt-inl.h, so ippsCbrt_32f_A24's values) and
+// L, a, b follow in the chain's own precision, and the results are encoded and
+// stored; the single-precision chain keeps its values in a small per-row buffer that
+// stays in the first cache level (see CieLabChunk32f), the double chain likewise.
+// Every step is the one of the step-by-step chain (separate multiplies and adds, the
+// same order), so the values are the same bit for bit. A row's last pixels, fewer
+// than a vector, are copied into a vector's worth of padding and go through the same
+// vector code.
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <type_traits>
+
+#include "ipp_cie_lab.h"
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "ipp_cie_lab_hwy.cpp"
+#include "hwy/foreach_target.h"  // IWYU pragma: keep
+#include "hwy/highway.h"
+#include "ipp_cie_cbrt-inl.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace krt::ipp {
+namespace HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+// CIE 1976 constants of the Lab function's linear part.
+constexpr double kCieLabEpsilon = 216.0 / 24389.0;
+constexpr double kCieLabSlope = 841.0 / 108.0;
+constexpr double kCieLabOffset = 16.0 / 116.0;
+
+// Narrowing to single precision, rounded to nearest with overflow to infinity (the
+// one-lane target's DemoteTo saturates instead).
+template <class DH, class V>
+HWY_INLINE hn::Vec<DH> CieLabNarrow(DH dh, V v) {
+#if HWY_TARGET == HWY_SCALAR
+    return hn::Set(dh, static_cast<float>(hn::GetLane(v)));
+#else
+    return hn::DemoteTo(dh, v);
+#endif
+}
+
+// Nearest integer, halves to even, of values in [0, 65535] (the one-lane target's
+// NearestInt adds 0.5 in single precision, which rounds 0.49999997 up).
+template <class DW>
+HWY_INLINE hn::Vec<hn::RebindToSigned<DW>> CieLabNearest(DW dw, hn::Vec<DW> t) {
+#if HWY_TARGET == HWY_SCALAR
+    const hn::RebindToSigned<DW> di;
+    return hn::Set(di, static_cast<int32_t>(std::nearbyint(hn::GetLane(t))));
+#else
+    (void)dw;
+    return hn::NearestInt(t);
+#endif
+}
+
+// The samples of one plane as single values: float samples as they are, integer
+// samples converted exactly and multiplied by the decoding factor.
+template <class Ti, class DF, class DH>
+HWY_INLINE hn::Vec<DH> CieLabLoad(DF df, DH dh, const Ti* p, hn::Vec<DH> decode) {
+    if constexpr (std::is_same_v<Ti, float>) {
+        (void)df;
+        (void)decode;
+        return hn::LoadU(dh, p);
+    } else {
+        const hn::Rebind<Ti, DF> dt;
+        const hn::Rebind<int32_t, DF> di;
+        return hn::Mul(hn::ConvertTo(dh, hn::PromoteTo(di, hn::LoadU(dt, p))), decode);
+    }
+}
+
+// One row of the twist: float(((c0 r + c1 g) + c2 b) + c3) with the sums in double.
+template <class DF, class DH>
+HWY_INLINE hn::Vec<DH> CieLabTwist(DF df, DH dh, const float* c, hn::Vec<DF> r, hn::Vec<DF> g, hn::Vec<DF> b) {
+    const auto s = hn::Add(hn::Add(hn::Add(hn::Mul(hn::Set(df, static_cast<double>(c[0])), r),
+                                           hn::Mul(hn::Set(df, static_cast<double>(c[1])), g)),
+                                   hn::Mul(hn::Set(df, static_cast<double>(c[2])), b)),
+                           hn::Set(df, static_cast<double>(c[3])));
+    return CieLabNarrow(dh, s);
+}
+
+// f(t) of single values: the cube root, or the linear part (in double, rounded once)
+// below the threshold. NaN is not below it and keeps the root's NaN. A vector of
+// positive normal values (the usual one) skips the root's handling of signs, zeros,
+// subnormals and non-finite values: the same steps, so the same root.
+template <class DF, class DH>
+HWY_INLINE hn::Vec<DH> CieLabF32(DF df, DH dh, hn::Vec<DH> t) {
+    const auto v = hn::PromoteTo(df, t);
+    const auto below = hn::Lt(v, hn::Set(df, kCieLabEpsilon));
+    const auto normal = hn::And(hn::Ge(v, hn::Set(df, static_cast<double>(FLT_MIN))),
+                                hn::Le(v, hn::Set(df, static_cast<double>(FLT_MAX))));
+    const auto root = hn::AllTrue(df, normal) ? CieCbrt32Steps(df, v) : hn::PromoteTo(df, CieCbrt32V(df, dh, t));
+    const auto linear = hn::Add(hn::Mul(v, hn::Set(df, kCieLabSlope)), hn::Set(df, kCieLabOffset));
+    return CieLabNarrow(dh, hn::IfThenElse(below, linear, root));
+}
+
+// Stores single values: as they are, or encoded into integer samples.
+template <class To, class DW>
+HWY_INLINE void CieLabStore(DW dw, hn::Vec<DW> v, float offset, float factor, To* p) {
+    if constexpr (std::is_same_v<To, float>) {
+        (void)offset;
+        (void)factor;
+        hn::StoreU(v, dw, p);
+    } else {
+        const hn::Rebind<To, DW> dt;
+        auto t = hn::Mul(hn::Add(v, hn::Set(dw, offset)), hn::Set(dw, factor));
+        t = hn::IfThenElseZero(hn::Gt(t, hn::Zero(dw)), t);  // negatives, -0 and NaN give 0
+        t = hn::Min(t, hn::Set(dw, static_cast<float>(static_cast<To>(~To(0)))));
+        hn::StoreU(hn::DemoteTo(dt, CieLabNearest(dw, t)), dt, p);
+    }
+}
+
+// The chain runs over chunks of a row in three passes whose values stay in the first
+// cache level: the decoded samples, the twist and the white scaling into three planes
+// of the chunk; the Lab function on all of them in one loop, where the cube roots'
+// divisions of consecutive vectors overlap; then L, a, b and the encoding. Per pixel
+// these are the same operations in the same order as in one pass.
+constexpr int kCieLabChunk = 512;
+
+template <class Ti, class DF, class DH>
+HWY_INLINE void CieLabScaled(DF df, DH dh, const Ti* s0, const Ti* s1, const Ti* s2, float* t0, float* t1, float* t2,
+                             const KrtCieLabSteps32f& p) {
+    const auto decode = hn::Set(dh, p.decode);
+    const auto u = CieLabLoad<Ti>(df, dh, s0, decode);
+    const auto v = CieLabLoad<Ti>(df, dh, s1, decode);
+    const auto w = CieLabLoad<Ti>(df, dh, s2, decode);
+    if (p.twisted) {
+        const auto r = hn::PromoteTo(df, u), g = hn::PromoteTo(df, v), b = hn::PromoteTo(df, w);
+        hn::StoreU(hn::Mul(CieLabTwist(df, dh, p.twist[0], r, g, b), hn::Set(dh, p.scale[0])), dh, t0);
+        hn::StoreU(hn::Mul(CieLabTwist(df, dh, p.twist[1], r, g, b), hn::Set(dh, p.scale[1])), dh, t1);
+        hn::StoreU(hn::Mul(CieLabTwist(df, dh, p.twist[2], r, g, b), hn::Set(dh, p.scale[2])), dh, t2);
+    } else {
+        hn::StoreU(hn::Mul(u, hn::Set(dh, p.scale[0])), dh, t0);
+        hn::StoreU(hn::Mul(v, hn::Set(dh, p.scale[1])), dh, t1);
+        hn::StoreU(hn::Mul(w, hn::Set(dh, p.scale[2])), dh, t2);
+    }
+}
+
+// L, a, b and the stores, on full single vectors.
+template <class To, class DW>
+HWY_INLINE void CieLabResults(DW dw, const float* fx0, const float* fy0, const float* fz0, To* d0, To* d1, To* d2,
+                              const KrtCieLabSteps32f& p) {
+    const auto fx = hn::LoadU(dw, fx0), fy = hn::LoadU(dw, fy0), fz = hn::LoadU(dw, fz0);
+    const auto L = hn::Add(hn::Mul(fy, hn::Set(dw, 116.0f)), hn::Set(dw, -16.0f));
+    const auto a = hn::Mul(hn::Sub(fx, fy), hn::Set(dw, 500.0f));
+    const auto bb = hn::Mul(hn::Sub(fz, fy), hn::Set(dw, -200.0f));
+    CieLabStore<To>(dw, L, p.encodeOffset[0], p.encodeFactor[0], d0);
+    CieLabStore<To>(dw, a, p.encodeOffset[1], p.encodeFactor[1], d1);
+    CieLabStore<To>(dw, bb, p.encodeOffset[2], p.encodeFactor[2], d2);
+}
+
+// One chunk of m <= kCieLabChunk pixels; t holds three planes of kCieLabChunk values.
+// The first two passes run on double-width vectors (N lanes) and fill the planes up
+// to a whole number of single vectors (NW lanes, padding computed from zeros); the
+// last pass runs on single vectors.
+template <class Ti, class To>
+HWY_INLINE void CieLabChunk32f(const Ti* s0, const Ti* s1, const Ti* s2, To* d0, To* d1, To* d2, int m,
+                               const KrtCieLabSteps32f& p, float* t) {
+    const hn::ScalableTag<double> df;
+    const hn::Rebind<float, decltype(df)> dh;
+    const hn::ScalableTag<float> dw;
+    const int N = static_cast<int>(hn::Lanes(df));
+    const int NW = static_cast<int>(hn::Lanes(dw));
+    constexpr int kMax = HWY_MAX_BYTES / sizeof(float);
+    float* t0 = t;
+    float* t1 = t + kCieLabChunk;
+    float* t2 = t + 2 * kCieLabChunk;
+    const int whole = m - m % N;
+    const int padded = (m + NW - 1) / NW * NW;
+    int i = 0;
+    for (; i < whole; i += N) CieLabScaled(df, dh, s0 + i, s1 + i, s2 + i, t0 + i, t1 + i, t2 + i, p);
+    if (i < padded) {
+        Ti in[3][kMax] = {};
+        std::copy(s0 + i, s0 + m, in[0]);
+        std::copy(s1 + i, s1 + m, in[1]);
+        std::copy(s2 + i, s2 + m, in[2]);
+        for (int j = 0; i + j < padded; j += N)
+            CieLabScaled(df, dh, in[0] + j, in[1] + j, in[2] + j, t0 + i + j, t1 + i + j, t2 + i + j, p);
+    }
+    for (int k = 0; k < 3; ++k) {
+        float* tk = t + k * kCieLabChunk;
+        for (int j = 0; j < padded; j += N) hn::StoreU(CieLabF32(df, dh, hn::LoadU(dh, tk + j)), dh, tk + j);
+    }
+    const int wholeW = m - m % NW;
+    for (i = 0; i < wholeW; i += NW) CieLabResults(dw, t0 + i, t1 + i, t2 + i, d0 + i, d1 + i, d2 + i, p);
+    if (i < m) {
+        To out[3][kMax];
+        CieLabResults(dw, t0 + i, t1 + i, t2 + i, out[0], out[1], out[2], p);
+        std::copy(out[0], out[0] + (m - i), d0 + i);
+        std::copy(out[1], out[1] + (m - i), d1 + i);
+        std::copy(out[2], out[2] + (m - i), d2 + i);
+    }
+}
+
+template <class Ti, class To>
+void CieLabRow32f(const Ti* s0, const Ti* s1, const Ti* s2, To* d0, To* d1, To* d2, int n,
+                  const KrtCieLabSteps32f& p) {
+    HWY_ALIGN float t[3 * kCieLabChunk];
+    for (int i = 0; i < n; i += kCieLabChunk)
+        CieLabChunk32f(s0 + i, s1 + i, s2 + i, d0 + i, d1 + i, d2 + i, std::min(kCieLabChunk, n - i), p, t);
+}
+
+void CieLabRow8u(const uint8_t* const* s, uint8_t* const* d, int n, const KrtCieLabSteps32f& p) {
+    CieLabRow32f(s[0], s[1], s[2], d[0], d[1], d[2], n, p);
+}
+void CieLabRow16u(const uint16_t* const* s, uint16_t* const* d, int n, const KrtCieLabSteps32f& p) {
+    CieLabRow32f(s[0], s[1], s[2], d[0], d[1], d[2], n, p);
+}
+void CieLabRowF32(const float* const* s, float* const* d, int n, const KrtCieLabSteps32f& p) {
+    CieLabRow32f(s[0], s[1], s[2], d[0], d[1], d[2], n, p);
+}
+
+// f(t) of double values.
+template <class DF>
+HWY_INLINE hn::Vec<DF> CieLabF64(DF df, hn::Vec<DF> t) {
+    const auto linear = hn::Add(hn::Mul(t, hn::Set(df, kCieLabSlope)), hn::Set(df, kCieLabOffset));
+    return hn::IfThenElse(hn::Lt(t, hn::Set(df, kCieLabEpsilon)), linear, CieCbrt64V(df, t));
+}
+
+template <class DF>
+HWY_INLINE hn::Vec<DF> CieLabProduct(DF df, const double* m, hn::Vec<DF> r, hn::Vec<DF> g, hn::Vec<DF> b) {
+    return hn::Add(hn::Add(hn::Mul(hn::Set(df, m[0]), r), hn::Mul(hn::Set(df, m[1]), g)), hn::Mul(hn::Set(df, m[2]), b));
+}
+
+// The double chain in the same three passes over chunks of a row.
+template <class DF>
+HWY_INLINE void CieLabScaled64f(DF df, const double* s0, const double* s1, const double* s2, double* t0, double* t1,
+                                double* t2, const KrtCieLabSteps64f& p) {
+    const auto r = hn::LoadU(df, s0), g = hn::LoadU(df, s1), b = hn::LoadU(df, s2);
+    const auto X = p.multiplied ? CieLabProduct(df, p.matrix[0], r, g, b) : r;
+    const auto Y = p.multiplied ? CieLabProduct(df, p.matrix[1], r, g, b) : g;
+    const auto Z = p.multiplied ? CieLabProduct(df, p.matrix[2], r, g, b) : b;
+    hn::StoreU(hn::Mul(X, hn::Set(df, p.scale[0])), df, t0);
+    hn::StoreU(hn::Mul(Y, hn::Set(df, p.scale[1])), df, t1);
+    hn::StoreU(hn::Mul(Z, hn::Set(df, p.scale[2])), df, t2);
+}
+
+template <class DF>
+HWY_INLINE void CieLabResults64f(DF df, const double* fx0, const double* fy0, const double* fz0, double* d0,
+                                 double* d1, double* d2) {
+    const auto fx = hn::LoadU(df, fx0), fy = hn::LoadU(df, fy0), fz = hn::LoadU(df, fz0);
+    hn::StoreU(hn::Add(hn::Mul(fy, hn::Set(df, 116.0)), hn::Set(df, -16.0)), df, d0);
+    hn::StoreU(hn::Mul(hn::Sub(fx, fy), hn::Set(df, 500.0)), df, d1);
+    hn::StoreU(hn::Mul(hn::Sub(fz, fy), hn::Set(df, -200.0)), df, d2);
+}
+
+void CieLabRowF64(const double* const* s, double* const* d, int n, const KrtCieLabSteps64f& p) {
+    const hn::ScalableTag<double> df;
+    const int N = static_cast<int>(hn::Lanes(df));
+    constexpr int kMax = HWY_MAX_BYTES / sizeof(double);
+    HWY_ALIGN double t[3 * kCieLabChunk];
+    double* t0 = t;
+    double* t1 = t + kCieLabChunk;
+    double* t2 = t + 2 * kCieLabChunk;
+    for (int c = 0; c < n; c += kCieLabChunk) {
+        const int m = std::min(kCieLabChunk, n - c);
+        const double *s0 = s[0] + c, *s1 = s[1] + c, *s2 = s[2] + c;
+        double *d0 = d[0] + c, *d1 = d[1] + c, *d2 = d[2] + c;
+        const int whole = m - m % N;
+        int i = 0;
+        for (; i < whole; i += N) CieLabScaled64f(df, s0 + i, s1 + i, s2 + i, t0 + i, t1 + i, t2 + i, p);
+        if (i < m) {
+            double in[3][kMax] = {};
+            std::copy(s0 + i, s0 + m, in[0]);
+            std::copy(s1 + i, s1 + m, in[1]);
+            std::copy(s2 + i, s2 + m, in[2]);
+            CieLabScaled64f(df, in[0], in[1], in[2], t0 + i, t1 + i, t2 + i, p);
+        }
+        const int vectors = (m + N - 1) / N;
+        for (int k = 0; k < 3; ++k) {
+            double* tk = t + k * kCieLabChunk;
+            for (int j = 0; j < vectors * N; j += N) hn::StoreU(CieLabF64(df, hn::LoadU(df, tk + j)), df, tk + j);
+        }
+        for (i = 0; i < whole; i += N) CieLabResults64f(df, t0 + i, t1 + i, t2 + i, d0 + i, d1 + i, d2 + i);
+        if (i < m) {
+            double out[3][kMax];
+            CieLabResults64f(df, t0 + i, t1 + i, t2 + i, out[0], out[1], out[2]);
+            for (int k = 0; k < 3; ++k) std::copy(out[k], out[k] + (m - i), d[k] + c + i);
+        }
+    }
+}
+
+}  // namespace HWY_NAMESPACE
+}  // namespace krt::ipp
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace krt::ipp {
+
+HWY_EXPORT(CieLabRow8u);
+HWY_EXPORT(CieLabRow16u);
+HWY_EXPORT(CieLabRowF32);
+HWY_EXPORT(CieLabRowF64);
+
+template <class Ts, class Td, class P>
+IppStatus CieLabCheck(const Ts* const* s, const Td* const* d, int len, const P* p) {
+    if (s == nullptr || d == nullptr || p == nullptr) return ippStsNullPtrErr;
+    for (int k = 0; k < 3; ++k)
+        if (s[k] == nullptr || d[k] == nullptr) return ippStsNullPtrErr;
+    if (len <= 0) return ippStsSizeErr;
+    return ippStsNoErr;
+}
+
+}  // namespace krt::ipp
+
+extern "C" {
+
+IppStatus krtCieRGBToLab_8u_P3(const Ipp8u* const pSrc[3], Ipp8u* const pDst[3], int len,
+                               const KrtCieLabSteps32f* pSteps) {
+    const IppStatus st = krt::ipp::CieLabCheck(pSrc, pDst, len, pSteps);
+    if (st == ippStsNoErr) HWY_DYNAMIC_DISPATCH(krt::ipp::CieLabRow8u)(pSrc, pDst, len, *pSteps);
+    return st;
+}
+
+IppStatus krtCieRGBToLab_16u_P3(const Ipp16u* const pSrc[3], Ipp16u* const pDst[3], int len,
+                                const KrtCieLabSteps32f* pSteps) {
+    const IppStatus st = krt::ipp::CieLabCheck(pSrc, pDst, len, pSteps);
+    if (st == ippStsNoErr) HWY_DYNAMIC_DISPATCH(krt::ipp::CieLabRow16u)(pSrc, pDst, len, *pSteps);
+    return st;
+}
+
+IppStatus krtCieRGBToLab_32f_P3(const Ipp32f* const pSrc[3], Ipp32f* const pDst[3], int len,
+                                const KrtCieLabSteps32f* pSteps) {
+    const IppStatus st = krt::ipp::CieLabCheck(pSrc, pDst, len, pSteps);
+    if (st == ippStsNoErr) HWY_DYNAMIC_DISPATCH(krt::ipp::CieLabRowF32)(pSrc, pDst, len, *pSteps);
+    return st;
+}
+
+IppStatus krtCieRGBToLab_64f_P3(const Ipp64f* const pSrc[3], Ipp64f* const pDst[3], int len,
+                                const KrtCieLabSteps64f* pSteps) {
+    const IppStatus st = krt::ipp::CieLabCheck(pSrc, pDst, len, pSteps);
+    if (st == ippStsNoErr) HWY_DYNAMIC_DISPATCH(krt::ipp::CieLabRowF64)(pSrc, pDst, len, *pSteps);
+    return st;
+}
+
+}  // extern "C"
+#undef HWY_TARGET_INCLUDE
+#endif  // HWY_ONCE
