@@ -48,11 +48,11 @@ HWY_INLINE hn::Vec<DH> CieLabNarrow(DH dh, V v) {
 // NearestInt adds 0.5 in single precision, which rounds 0.49999997 up).
 template <class DW>
 HWY_INLINE hn::Vec<hn::RebindToSigned<DW>> CieLabNearest(DW dw, hn::Vec<DW> t) {
+    (void)dw;
 #if HWY_TARGET == HWY_SCALAR
     const hn::RebindToSigned<DW> di;
     return hn::Set(di, static_cast<int32_t>(std::nearbyint(hn::GetLane(t))));
 #else
-    (void)dw;
     return hn::NearestInt(t);
 #endif
 }

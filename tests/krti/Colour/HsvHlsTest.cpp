@@ -107,7 +107,9 @@ void CheckForward(void (*f)(const Array2dT<T>&, Array2dT<T>&), Px (*ref)(Px), do
         EXPECT_NEAR(d0, 0.0, tol) << in[0] << " " << in[1] << " " << in[2];
         EXPECT_NEAR(got[1], want[1], tol);
         EXPECT_NEAR(got[2], want[2], tol);
-        if (hueFirst) EXPECT_TRUE(got[0] >= 0.0 && got[0] < 1.0);
+        if (hueFirst) {
+            EXPECT_TRUE(got[0] >= 0.0 && got[0] < 1.0);
+        }
     }
 }
 
@@ -187,10 +189,12 @@ void IntegerAgrees(double top) {
     RGB2HSV(d, dh);
     RGB2HLS(d, dl);
     for (int x = 0; x < n; ++x) {
-        if (At(dh, x, 0, 1) != 0.0)
+        if (At(dh, x, 0, 1) != 0.0) {
             EXPECT_LE(HueDiff(At(hsv, x, 0, 0) / top, At(dh, x, 0, 0)) * top, 1.0 + 1e-9) << x;
-        if (At(dl, x, 0, 2) != 0.0)
+        }
+        if (At(dl, x, 0, 2) != 0.0) {
             EXPECT_LE(HueDiff(At(hls, x, 0, 0) / top, At(dl, x, 0, 0)) * top, 1.0 + 1e-9) << x;
+        }
         for (int k = 1; k < 3; ++k) {
             EXPECT_LE(std::fabs(At(hsv, x, 0, k) - At(dh, x, 0, k) * top), 1.0) << x;
             EXPECT_LE(std::fabs(At(hls, x, 0, k) - At(dl, x, 0, k) * top), 1.0) << x;
