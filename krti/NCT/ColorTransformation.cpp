@@ -11,6 +11,7 @@
 
 #include "Exception.h"
 #include "LUT/LUT.h"
+#include "NCT/CieLabRows.h"
 #include "NCT/ColorTrans.h"
 #include "NCT/EncodeImage.h"
 #include "NCT/NCT.h"
@@ -20,7 +21,6 @@
 #include "NIPPI/NIppiCopy.h"
 #include "TypesConversion/ConvertImage.h"
 #include "ipp.h"
-#include "ipp_cie_lab.h"
 
 // The per-pixel colour loops are the hot paths of the colour conversions: the build
 // compiles this file for vectorisation (krti/CMakeLists.txt).
@@ -1332,7 +1332,7 @@ void CT_RGB2Lab<T>::Transform32f(const Array2dT<float>& R, const Array2dT<float>
 namespace {
 
 // One block of the RGB -> Lab (matrix RGB2XYZ_D65) or XYZ -> Lab (matrix null) chain
-// through the pixel layer's one-pass kernel, row by row: the chain of the Transform
+// through the one-pass Lab rows (CieLabRows.h), row by row: the chain of the Transform
 // kernels with the decoding of colour space in and the Lab encoding, value for value.
 template <class T>
 void CieLabOnePass(const Array2dT<T>* planes, const Roi2d<int>& block, const double white[3], const double* matrix,
@@ -1345,21 +1345,21 @@ void CieLabOnePass(const Array2dT<T>* planes, const Roi2d<int>& block, const dou
         for (int y = 0; y < block.height; ++y) {
             const T* src[3] = {v[0].GetRowData(y), v[1].GetRowData(y), v[2].GetRowData(y)};
             T* dst[3] = {v[3].GetRowData(y), v[4].GetRowData(y), v[5].GetRowData(y)};
-            CheckIpp(run(src, dst));
+            run(src, dst);
         }
     };
     if constexpr (std::is_same_v<T, double>) {
-        KrtCieLabSteps64f steps{};
+        CieLabSteps64f steps;
         steps.multiplied = matrix != nullptr;
         for (int r = 0; r < 3; ++r) {
             for (int k = 0; k < 3 && matrix; ++k) steps.matrix[r][k] = matrix[4 * r + k];
             steps.scale[r] = 1.0 / white[r];
         }
-        rows([&](const T* const* src, T* const* dst) { return krtCieRGBToLab_64f_P3(src, dst, w, &steps); });
+        rows([&](const T* const* src, T* const* dst) { CieLabRows64f(src, dst, w, steps); });
     } else {
         // The single-precision chain: the twist's float coefficients, the white's
         // reciprocals in float, the decoding of colour space in and the Lab encoding.
-        KrtCieLabSteps32f steps{};
+        CieLabSteps32f steps;
         constexpr bool sixteen = std::is_same_v<T, unsigned short>;
         steps.twisted = matrix != nullptr;
         steps.decode = static_cast<float>(ColorDecodeAffine(in, 0, sixteen).factor);
@@ -1371,9 +1371,9 @@ void CieLabOnePass(const Array2dT<T>* planes, const Roi2d<int>& block, const dou
             steps.encodeFactor[r] = static_cast<float>(e.factor);
         }
         rows([&](const T* const* src, T* const* dst) {
-            if constexpr (std::is_same_v<T, unsigned char>) return krtCieRGBToLab_8u_P3(src, dst, w, &steps);
-            else if constexpr (std::is_same_v<T, unsigned short>) return krtCieRGBToLab_16u_P3(src, dst, w, &steps);
-            else return krtCieRGBToLab_32f_P3(src, dst, w, &steps);
+            if constexpr (std::is_same_v<T, unsigned char>) CieLabRows8u(src, dst, w, steps);
+            else if constexpr (std::is_same_v<T, unsigned short>) CieLabRows16u(src, dst, w, steps);
+            else CieLabRows32f(src, dst, w, steps);
         });
     }
 }

@@ -272,9 +272,8 @@ protected:
 // colour twist with float coefficients on float planes, in double on double planes)
 // and the Lab kernels above. Integer images are decoded by the RGB code 0 and the Lab
 // code 1, so their XYZ stays in single precision.
-// CT_RGB2Lab's blocks run that whole chain pixel by pixel in the pixel layer's one-pass
-// kernel (ipp_cie_lab.h: decode, matrix, cube roots, Lab and encode, no image-sized
-// temporaries), which gives the values of the step-by-step chain bit for bit; the
+// CT_RGB2Lab's blocks run that whole chain in the one-pass Lab rows (CieLabRows.h:
+// decode, matrix, cube roots, Lab and encode, no image-sized temporaries), which gives the values of the step-by-step chain bit for bit; the
 // Transform kernels keep the step-by-step form for callers that hand over planes. As
 // the kernel's working set is a few kilobytes whatever the block, its blocks are
 // whole rows of about 32K pixels, so that every thread gets several.

@@ -1,6 +1,6 @@
-// The one-pass RGB (or XYZ) to Lab kernels on every instruction set the machine runs,
-// against the chain written out here one operation at a time with the element cube
-// roots of ipp_cie_cbrt.h: 8-bit, 16-bit, single and double samples, with and without
+// The one-pass RGB (or XYZ) to Lab rows on every instruction set the machine runs,
+// against the chain written out here one operation at a time with the pixel layer's
+// cube roots taken one element at a time: 8-bit, 16-bit, single and double samples, with and without
 // the matrix, row lengths around the vector and chunk sizes, in place, and single
 // values at the ends of the range (negatives, zeros, subnormals, huge, NaN, inf).
 #include <gtest/gtest.h>
@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "hwy/targets.h"
-#include "ipp_cie_cbrt.h"
-#include "ipp_cie_lab.h"
+#include "NCT/CieLabRows.h"
+#include "ipp_cie.h"
 
 namespace {
 
@@ -24,8 +24,19 @@ const double kLabTestMatrix[3][3] = {
 const double kLabTestWhite[3] = {0.950455, 1.0, 1.088753};
 constexpr double kLabTestEps = 216.0 / 24389.0;
 
-KrtCieLabSteps32f LabTestSteps32(bool twisted, bool sixteen) {
-    KrtCieLabSteps32f p{};
+float LabTestCbrt(float t) {
+    float r = 0.0f;
+    ippsCbrt_32f_A24(&t, &r, 1);
+    return r;
+}
+double LabTestCbrt(double t) {
+    double r = 0.0;
+    ippsCbrt_64f_A50(&t, &r, 1);
+    return r;
+}
+
+CieLabSteps32f LabTestSteps32(bool twisted, bool sixteen) {
+    CieLabSteps32f p;
     p.twisted = twisted;
     p.decode = static_cast<float>(sixteen ? 1.0 / 65535.0 : 1.0 / 255.0);
     for (int r = 0; r < 3; ++r) {
@@ -47,7 +58,7 @@ T LabTestEncode(float v) {
 
 // The single chain of one pixel; T gives the decoding and the encoding.
 template <class T>
-void LabTestChain32(const T s[3], T out[3], const KrtCieLabSteps32f& p) {
+void LabTestChain32(const T s[3], T out[3], const CieLabSteps32f& p) {
     float v[3], f[3];
     for (int k = 0; k < 3; ++k) v[k] = std::is_same_v<T, float> ? static_cast<float>(s[k]) : static_cast<float>(s[k]) * p.decode;
     for (int k = 0; k < 3; ++k) {
@@ -57,7 +68,7 @@ void LabTestChain32(const T s[3], T out[3], const KrtCieLabSteps32f& p) {
                                   : v[k];
         const float t = X * p.scale[k];
         f[k] = double(t) < kLabTestEps ? static_cast<float>(double(t) * (841.0 / 108.0) + 16.0 / 116.0)
-                                       : krt::ipp::CieCbrt32(t);
+                                       : LabTestCbrt(t);
     }
     const float lab[3] = {f[1] * 116.0f + -16.0f, (f[0] - f[1]) * 500.0f, (f[2] - f[1]) * -200.0f};
     for (int k = 0; k < 3; ++k) {
@@ -68,12 +79,12 @@ void LabTestChain32(const T s[3], T out[3], const KrtCieLabSteps32f& p) {
     }
 }
 
-void LabTestChain64(const double s[3], double out[3], const KrtCieLabSteps64f& p) {
+void LabTestChain64(const double s[3], double out[3], const CieLabSteps64f& p) {
     double f[3];
     for (int k = 0; k < 3; ++k) {
         const double X = p.multiplied ? (p.matrix[k][0] * s[0] + p.matrix[k][1] * s[1]) + p.matrix[k][2] * s[2] : s[k];
         const double t = X * p.scale[k];
-        f[k] = t < kLabTestEps ? t * (841.0 / 108.0) + 16.0 / 116.0 : krt::ipp::CieCbrt64(t);
+        f[k] = t < kLabTestEps ? t * (841.0 / 108.0) + 16.0 / 116.0 : LabTestCbrt(t);
     }
     out[0] = f[1] * 116.0 + -16.0;
     out[1] = (f[0] - f[1]) * 500.0;
@@ -118,11 +129,11 @@ void LabTestCompare(Run run, const Steps& p, Chain chain) {
             }
             const T* in[3] = {src.data(), src.data() + n, src.data() + 2 * n};
             T* out[3] = {dst.data(), dst.data() + n, dst.data() + 2 * n};
-            ASSERT_EQ(run(in, out, n, &p), ippStsNoErr);
+            run(in, out, n, p);
             std::vector<T> inPlace = src;
             const T* in2[3] = {inPlace.data(), inPlace.data() + n, inPlace.data() + 2 * n};
             T* out2[3] = {inPlace.data(), inPlace.data() + n, inPlace.data() + 2 * n};
-            ASSERT_EQ(run(in2, out2, n, &p), ippStsNoErr);
+            run(in2, out2, n, p);
             int bad = 0;
             for (size_t i = 0; i < src.size(); ++i)
                 if (!LabTestSame(dst[i], want[i]) || !LabTestSame(inPlace[i], want[i])) ++bad;
@@ -134,36 +145,22 @@ void LabTestCompare(Run run, const Steps& p, Chain chain) {
 
 }  // namespace
 
-TEST(CieRGBToLab, SingleChainOnEveryInstructionSet) {
+TEST(CieLabRows, SingleChainOnEveryInstructionSet) {
     for (bool twisted : {true, false}) {
-        LabTestCompare<unsigned char>(krtCieRGBToLab_8u_P3, LabTestSteps32(twisted, false), LabTestChain32<unsigned char>);
-        LabTestCompare<unsigned short>(krtCieRGBToLab_16u_P3, LabTestSteps32(twisted, true), LabTestChain32<unsigned short>);
-        LabTestCompare<float>(krtCieRGBToLab_32f_P3, LabTestSteps32(twisted, false), LabTestChain32<float>);
+        LabTestCompare<unsigned char>(CieLabRows8u, LabTestSteps32(twisted, false), LabTestChain32<unsigned char>);
+        LabTestCompare<unsigned short>(CieLabRows16u, LabTestSteps32(twisted, true), LabTestChain32<unsigned short>);
+        LabTestCompare<float>(CieLabRows32f, LabTestSteps32(twisted, false), LabTestChain32<float>);
     }
 }
 
-TEST(CieRGBToLab, DoubleChainOnEveryInstructionSet) {
+TEST(CieLabRows, DoubleChainOnEveryInstructionSet) {
     for (bool multiplied : {true, false}) {
-        KrtCieLabSteps64f p{};
+        CieLabSteps64f p;
         p.multiplied = multiplied;
         for (int r = 0; r < 3; ++r) {
             for (int k = 0; k < 3; ++k) p.matrix[r][k] = kLabTestMatrix[r][k];
             p.scale[r] = 1.0 / kLabTestWhite[r];
         }
-        LabTestCompare<double>(krtCieRGBToLab_64f_P3, p, LabTestChain64);
+        LabTestCompare<double>(CieLabRows64f, p, LabTestChain64);
     }
-}
-
-TEST(CieRGBToLab, Statuses) {
-    KrtCieLabSteps64f p{};
-    double a[3] = {0.1, 0.2, 0.3}, b[3] = {0, 0, 0};
-    const double* src[3] = {a, a + 1, a + 2};
-    double* dst[3] = {b, b + 1, b + 2};
-    double* holed[3] = {b, b + 1, nullptr};
-    EXPECT_EQ(krtCieRGBToLab_64f_P3(src, dst, 1, nullptr), ippStsNullPtrErr);
-    EXPECT_EQ(krtCieRGBToLab_64f_P3(nullptr, dst, 1, &p), ippStsNullPtrErr);
-    EXPECT_EQ(krtCieRGBToLab_64f_P3(src, holed, 1, &p), ippStsNullPtrErr);
-    EXPECT_EQ(krtCieRGBToLab_64f_P3(src, dst, 0, &p), ippStsSizeErr);
-    EXPECT_EQ(krtCieRGBToLab_64f_P3(src, dst, -3, &p), ippStsSizeErr);
-    EXPECT_EQ(b[0], 0.0);
 }

@@ -1,30 +1,29 @@
-// Linear RGB (or XYZ) to CIE Lab in one pass (ipp_cie_lab.h), compiled for every
-// instruction set Highway offers and chosen at run time. The samples are loaded and
-// decoded, the twist is formed in double and narrowed, the white scaling, the cube
-// roots (the vector steps of ipp_cie_cbrt-inl.h, so ippsCbrt_32f_A24's values) and
-// L, a, b follow in the chain's own precision, and the results are encoded and
-// stored; the single-precision chain keeps its values in a small per-row buffer that
-// stays in the first cache level (see CieLabChunk32f), the double chain likewise.
-// Every step is the one of the step-by-step chain (separate multiplies and adds, the
-// same order), so the values are the same bit for bit. A row's last pixels, fewer
-// than a vector, are copied into a vector's worth of padding and go through the same
-// vector code.
+// The one-pass Lab rows of CieLabRows.h, compiled for every instruction set Highway
+// offers and chosen at run time. The samples are loaded and decoded, the twist is
+// formed in double and narrowed, the white scaling follows, the cube roots come from
+// the pixel layer (ippsCbrt_32f_A24, ippsCbrt_64f_A50) on a chunk of the row at a time,
+// then the Lab function's choice, L, a, b and the encoding in the chain's own
+// precision; the chunk's values stay in a small buffer in the first cache level. Every
+// step is the one of the step-by-step chain (separate multiplies and adds, the same
+// order), so the values are the same bit for bit. A row's last pixels, fewer than a
+// vector, are copied into a vector's worth of padding and go through the same vector
+// code.
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <type_traits>
 
-#include "ipp_cie_lab.h"
+#include "NCT/CieLabRows.h"
+#include "ipp_cie.h"
 
 #undef HWY_TARGET_INCLUDE
-#define HWY_TARGET_INCLUDE "ipp_cie_lab_hwy.cpp"
+#define HWY_TARGET_INCLUDE "NCT/CieLabRows_hwy.cpp"
 #include "hwy/foreach_target.h"  // IWYU pragma: keep
 #include "hwy/highway.h"
-#include "ipp_cie_cbrt-inl.h"
 
 HWY_BEFORE_NAMESPACE();
-namespace krt::ipp {
+namespace krt::nct {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
@@ -82,19 +81,15 @@ HWY_INLINE hn::Vec<DH> CieLabTwist(DF df, DH dh, const float* c, hn::Vec<DF> r, 
     return CieLabNarrow(dh, s);
 }
 
-// f(t) of single values: the cube root, or the linear part (in double, rounded once)
-// below the threshold. NaN is not below it and keeps the root's NaN. A vector of
-// positive normal values (the usual one) skips the root's handling of signs, zeros,
-// subnormals and non-finite values: the same steps, so the same root.
+// f(t) of single values from t and its cube root: the linear part (in double, rounded
+// once) below the threshold, else the root. NaN is not below it and keeps the root's
+// NaN.
 template <class DF, class DH>
-HWY_INLINE hn::Vec<DH> CieLabF32(DF df, DH dh, hn::Vec<DH> t) {
+HWY_INLINE hn::Vec<DH> CieLabF32(DF df, DH dh, hn::Vec<DH> t, hn::Vec<DH> root) {
     const auto v = hn::PromoteTo(df, t);
     const auto below = hn::Lt(v, hn::Set(df, kCieLabEpsilon));
-    const auto normal = hn::And(hn::Ge(v, hn::Set(df, static_cast<double>(FLT_MIN))),
-                                hn::Le(v, hn::Set(df, static_cast<double>(FLT_MAX))));
-    const auto root = hn::AllTrue(df, normal) ? CieCbrt32Steps(df, v) : hn::PromoteTo(df, CieCbrt32V(df, dh, t));
     const auto linear = hn::Add(hn::Mul(v, hn::Set(df, kCieLabSlope)), hn::Set(df, kCieLabOffset));
-    return CieLabNarrow(dh, hn::IfThenElse(below, linear, root));
+    return CieLabNarrow(dh, hn::IfThenElse(below, linear, hn::PromoteTo(df, root)));
 }
 
 // Stores single values: as they are, or encoded into integer samples.
@@ -122,7 +117,7 @@ constexpr int kCieLabChunk = 512;
 
 template <class Ti, class DF, class DH>
 HWY_INLINE void CieLabScaled(DF df, DH dh, const Ti* s0, const Ti* s1, const Ti* s2, float* t0, float* t1, float* t2,
-                             const KrtCieLabSteps32f& p) {
+                             const CieLabSteps32f& p) {
     const auto decode = hn::Set(dh, p.decode);
     const auto u = CieLabLoad<Ti>(df, dh, s0, decode);
     const auto v = CieLabLoad<Ti>(df, dh, s1, decode);
@@ -142,7 +137,7 @@ HWY_INLINE void CieLabScaled(DF df, DH dh, const Ti* s0, const Ti* s1, const Ti*
 // L, a, b and the stores, on full single vectors.
 template <class To, class DW>
 HWY_INLINE void CieLabResults(DW dw, const float* fx0, const float* fy0, const float* fz0, To* d0, To* d1, To* d2,
-                              const KrtCieLabSteps32f& p) {
+                              const CieLabSteps32f& p) {
     const auto fx = hn::LoadU(dw, fx0), fy = hn::LoadU(dw, fy0), fz = hn::LoadU(dw, fz0);
     const auto L = hn::Add(hn::Mul(fy, hn::Set(dw, 116.0f)), hn::Set(dw, -16.0f));
     const auto a = hn::Mul(hn::Sub(fx, fy), hn::Set(dw, 500.0f));
@@ -152,13 +147,14 @@ HWY_INLINE void CieLabResults(DW dw, const float* fx0, const float* fy0, const f
     CieLabStore<To>(dw, bb, p.encodeOffset[2], p.encodeFactor[2], d2);
 }
 
-// One chunk of m <= kCieLabChunk pixels; t holds three planes of kCieLabChunk values.
+// One chunk of m <= kCieLabChunk pixels; t holds three planes of kCieLabChunk values,
+// root one.
 // The first two passes run on double-width vectors (N lanes) and fill the planes up
 // to a whole number of single vectors (NW lanes, padding computed from zeros); the
 // last pass runs on single vectors.
 template <class Ti, class To>
 HWY_INLINE void CieLabChunk32f(const Ti* s0, const Ti* s1, const Ti* s2, To* d0, To* d1, To* d2, int m,
-                               const KrtCieLabSteps32f& p, float* t) {
+                               const CieLabSteps32f& p, float* t, float* root) {
     const hn::ScalableTag<double> df;
     const hn::Rebind<float, decltype(df)> dh;
     const hn::ScalableTag<float> dw;
@@ -182,7 +178,9 @@ HWY_INLINE void CieLabChunk32f(const Ti* s0, const Ti* s1, const Ti* s2, To* d0,
     }
     for (int k = 0; k < 3; ++k) {
         float* tk = t + k * kCieLabChunk;
-        for (int j = 0; j < padded; j += N) hn::StoreU(CieLabF32(df, dh, hn::LoadU(dh, tk + j)), dh, tk + j);
+        ippsCbrt_32f_A24(tk, root, padded);
+        for (int j = 0; j < padded; j += N)
+            hn::StoreU(CieLabF32(df, dh, hn::LoadU(dh, tk + j), hn::LoadU(dh, root + j)), dh, tk + j);
     }
     const int wholeW = m - m % NW;
     for (i = 0; i < wholeW; i += NW) CieLabResults(dw, t0 + i, t1 + i, t2 + i, d0 + i, d1 + i, d2 + i, p);
@@ -197,27 +195,28 @@ HWY_INLINE void CieLabChunk32f(const Ti* s0, const Ti* s1, const Ti* s2, To* d0,
 
 template <class Ti, class To>
 void CieLabRow32f(const Ti* s0, const Ti* s1, const Ti* s2, To* d0, To* d1, To* d2, int n,
-                  const KrtCieLabSteps32f& p) {
+                  const CieLabSteps32f& p) {
     HWY_ALIGN float t[3 * kCieLabChunk];
+    HWY_ALIGN float root[kCieLabChunk];
     for (int i = 0; i < n; i += kCieLabChunk)
-        CieLabChunk32f(s0 + i, s1 + i, s2 + i, d0 + i, d1 + i, d2 + i, std::min(kCieLabChunk, n - i), p, t);
+        CieLabChunk32f(s0 + i, s1 + i, s2 + i, d0 + i, d1 + i, d2 + i, std::min(kCieLabChunk, n - i), p, t, root);
 }
 
-void CieLabRow8u(const uint8_t* const* s, uint8_t* const* d, int n, const KrtCieLabSteps32f& p) {
+void CieLabRow8u(const uint8_t* const* s, uint8_t* const* d, int n, const CieLabSteps32f& p) {
     CieLabRow32f(s[0], s[1], s[2], d[0], d[1], d[2], n, p);
 }
-void CieLabRow16u(const uint16_t* const* s, uint16_t* const* d, int n, const KrtCieLabSteps32f& p) {
+void CieLabRow16u(const uint16_t* const* s, uint16_t* const* d, int n, const CieLabSteps32f& p) {
     CieLabRow32f(s[0], s[1], s[2], d[0], d[1], d[2], n, p);
 }
-void CieLabRowF32(const float* const* s, float* const* d, int n, const KrtCieLabSteps32f& p) {
+void CieLabRowF32(const float* const* s, float* const* d, int n, const CieLabSteps32f& p) {
     CieLabRow32f(s[0], s[1], s[2], d[0], d[1], d[2], n, p);
 }
 
-// f(t) of double values.
+// f(t) of double values from t and its cube root.
 template <class DF>
-HWY_INLINE hn::Vec<DF> CieLabF64(DF df, hn::Vec<DF> t) {
+HWY_INLINE hn::Vec<DF> CieLabF64(DF df, hn::Vec<DF> t, hn::Vec<DF> root) {
     const auto linear = hn::Add(hn::Mul(t, hn::Set(df, kCieLabSlope)), hn::Set(df, kCieLabOffset));
-    return hn::IfThenElse(hn::Lt(t, hn::Set(df, kCieLabEpsilon)), linear, CieCbrt64V(df, t));
+    return hn::IfThenElse(hn::Lt(t, hn::Set(df, kCieLabEpsilon)), linear, root);
 }
 
 template <class DF>
@@ -228,7 +227,7 @@ HWY_INLINE hn::Vec<DF> CieLabProduct(DF df, const double* m, hn::Vec<DF> r, hn::
 // The double chain in the same three passes over chunks of a row.
 template <class DF>
 HWY_INLINE void CieLabScaled64f(DF df, const double* s0, const double* s1, const double* s2, double* t0, double* t1,
-                                double* t2, const KrtCieLabSteps64f& p) {
+                                double* t2, const CieLabSteps64f& p) {
     const auto r = hn::LoadU(df, s0), g = hn::LoadU(df, s1), b = hn::LoadU(df, s2);
     const auto X = p.multiplied ? CieLabProduct(df, p.matrix[0], r, g, b) : r;
     const auto Y = p.multiplied ? CieLabProduct(df, p.matrix[1], r, g, b) : g;
@@ -247,11 +246,12 @@ HWY_INLINE void CieLabResults64f(DF df, const double* fx0, const double* fy0, co
     hn::StoreU(hn::Mul(hn::Sub(fz, fy), hn::Set(df, -200.0)), df, d2);
 }
 
-void CieLabRowF64(const double* const* s, double* const* d, int n, const KrtCieLabSteps64f& p) {
+void CieLabRowF64(const double* const* s, double* const* d, int n, const CieLabSteps64f& p) {
     const hn::ScalableTag<double> df;
     const int N = static_cast<int>(hn::Lanes(df));
     constexpr int kMax = HWY_MAX_BYTES / sizeof(double);
     HWY_ALIGN double t[3 * kCieLabChunk];
+    HWY_ALIGN double root[kCieLabChunk];
     double* t0 = t;
     double* t1 = t + kCieLabChunk;
     double* t2 = t + 2 * kCieLabChunk;
@@ -272,7 +272,9 @@ void CieLabRowF64(const double* const* s, double* const* d, int n, const KrtCieL
         const int vectors = (m + N - 1) / N;
         for (int k = 0; k < 3; ++k) {
             double* tk = t + k * kCieLabChunk;
-            for (int j = 0; j < vectors * N; j += N) hn::StoreU(CieLabF64(df, hn::LoadU(df, tk + j)), df, tk + j);
+            ippsCbrt_64f_A50(tk, root, vectors * N);
+            for (int j = 0; j < vectors * N; j += N)
+                hn::StoreU(CieLabF64(df, hn::LoadU(df, tk + j), hn::LoadU(df, root + j)), df, tk + j);
         }
         for (i = 0; i < whole; i += N) CieLabResults64f(df, t0 + i, t1 + i, t2 + i, d0 + i, d1 + i, d2 + i);
         if (i < m) {
@@ -284,58 +286,29 @@ void CieLabRowF64(const double* const* s, double* const* d, int n, const KrtCieL
 }
 
 }  // namespace HWY_NAMESPACE
-}  // namespace krt::ipp
+}  // namespace krt::nct
 HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
-namespace krt::ipp {
-
+namespace krt::nct {
 HWY_EXPORT(CieLabRow8u);
 HWY_EXPORT(CieLabRow16u);
 HWY_EXPORT(CieLabRowF32);
 HWY_EXPORT(CieLabRowF64);
+}  // namespace krt::nct
 
-template <class Ts, class Td, class P>
-IppStatus CieLabCheck(const Ts* const* s, const Td* const* d, int len, const P* p) {
-    if (s == nullptr || d == nullptr || p == nullptr) return ippStsNullPtrErr;
-    for (int k = 0; k < 3; ++k)
-        if (s[k] == nullptr || d[k] == nullptr) return ippStsNullPtrErr;
-    if (len <= 0) return ippStsSizeErr;
-    return ippStsNoErr;
+void CieLabRows8u(const unsigned char* const src[3], unsigned char* const dst[3], int len, const CieLabSteps32f& steps) {
+    HWY_DYNAMIC_DISPATCH(krt::nct::CieLabRow8u)(src, dst, len, steps);
 }
-
-}  // namespace krt::ipp
-
-extern "C" {
-
-IppStatus krtCieRGBToLab_8u_P3(const Ipp8u* const pSrc[3], Ipp8u* const pDst[3], int len,
-                               const KrtCieLabSteps32f* pSteps) {
-    const IppStatus st = krt::ipp::CieLabCheck(pSrc, pDst, len, pSteps);
-    if (st == ippStsNoErr) HWY_DYNAMIC_DISPATCH(krt::ipp::CieLabRow8u)(pSrc, pDst, len, *pSteps);
-    return st;
+void CieLabRows16u(const unsigned short* const src[3], unsigned short* const dst[3], int len,
+                   const CieLabSteps32f& steps) {
+    HWY_DYNAMIC_DISPATCH(krt::nct::CieLabRow16u)(src, dst, len, steps);
 }
-
-IppStatus krtCieRGBToLab_16u_P3(const Ipp16u* const pSrc[3], Ipp16u* const pDst[3], int len,
-                                const KrtCieLabSteps32f* pSteps) {
-    const IppStatus st = krt::ipp::CieLabCheck(pSrc, pDst, len, pSteps);
-    if (st == ippStsNoErr) HWY_DYNAMIC_DISPATCH(krt::ipp::CieLabRow16u)(pSrc, pDst, len, *pSteps);
-    return st;
+void CieLabRows32f(const float* const src[3], float* const dst[3], int len, const CieLabSteps32f& steps) {
+    HWY_DYNAMIC_DISPATCH(krt::nct::CieLabRowF32)(src, dst, len, steps);
 }
-
-IppStatus krtCieRGBToLab_32f_P3(const Ipp32f* const pSrc[3], Ipp32f* const pDst[3], int len,
-                                const KrtCieLabSteps32f* pSteps) {
-    const IppStatus st = krt::ipp::CieLabCheck(pSrc, pDst, len, pSteps);
-    if (st == ippStsNoErr) HWY_DYNAMIC_DISPATCH(krt::ipp::CieLabRowF32)(pSrc, pDst, len, *pSteps);
-    return st;
+void CieLabRows64f(const double* const src[3], double* const dst[3], int len, const CieLabSteps64f& steps) {
+    HWY_DYNAMIC_DISPATCH(krt::nct::CieLabRowF64)(src, dst, len, steps);
 }
-
-IppStatus krtCieRGBToLab_64f_P3(const Ipp64f* const pSrc[3], Ipp64f* const pDst[3], int len,
-                                const KrtCieLabSteps64f* pSteps) {
-    const IppStatus st = krt::ipp::CieLabCheck(pSrc, pDst, len, pSteps);
-    if (st == ippStsNoErr) HWY_DYNAMIC_DISPATCH(krt::ipp::CieLabRowF64)(pSrc, pDst, len, *pSteps);
-    return st;
-}
-
-}  // extern "C"
 #undef HWY_TARGET_INCLUDE
 #endif  // HWY_ONCE
