@@ -221,10 +221,10 @@ bool SameBinaryImage(const Array2dT<unsigned char>& a, const Array2dT<unsigned c
 
 bool ApplyNhoodLutPass(const Array2dT<unsigned char>& src, Array2dT<unsigned char>& dst,
                        const VectorNT<unsigned char>& table, bool transposeKernel) {
-    Require(table.GetNumEl() == 512, "Sizes mismatch");
     const int w = src.GetWidth(), h = src.GetHeight();
-    Require(dst.GetWidth() == w && dst.GetHeight() == h, "Sizes mismatch");
     if (static_cast<long long>(w) * h == 0) return false;
+    Require(table.GetNumEl() == 512, "Sizes mismatch");
+    Require(dst.GetWidth() == w && dst.GetHeight() == h, "Sizes mismatch");
     if (!LutImagesOverlap(src, dst)) return LutPassRows(src, dst, table.GetData(), !transposeKernel);
     Array2dT<unsigned char> copy(Size2d<int>(w, h), C1);
     for (int y = 0; y < h; ++y) std::memcpy(copy.GetRowData(y), src.GetRowData(y), static_cast<size_t>(w));

@@ -92,7 +92,8 @@ bool NhoodRowLutBitsTarget(const std::uint8_t* codes, const std::uint8_t* mid, c
     const auto zero = hn::Zero(d8);
     auto diff = zero;
     std::size_t i = 0;
-    for (; i + N <= n; i += N) {
+    // The look-ups need whole 16-byte blocks: narrower targets take the element loop.
+    for (; N >= 16 && i + N <= n; i += N) {
         const auto a = hn::LoadU(d8, codes + i), b = hn::LoadU(d8, codes + i + 1), e = hn::LoadU(d8, codes + i + 2);
         const auto lo = yFirst ? hn::Add(a, hn::Add(hn::ShiftLeft<3>(b), hn::ShiftLeft<6>(e)))
                                : hn::Add(a, hn::Add(hn::ShiftLeft<1>(b), hn::ShiftLeft<2>(e)));

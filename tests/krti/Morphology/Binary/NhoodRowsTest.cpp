@@ -1,8 +1,10 @@
 // The vector table passes and index images against a per-pixel index sum written here,
 // on regions inside a set frame (the frame must read as clear and stay untouched), of
 // sizes around the vector widths, with tables of two values (read as bits) and of three
-// (read per pixel), in both numberings, and with samples other than 1 counting as set.
+// (read per pixel), in both numberings, and with samples other than 1 counting as set,
+// on every instruction set the processor offers.
 #include <gtest/gtest.h>
+#include <hwy/targets.h>
 
 #include <cstdint>
 #include <string>
@@ -10,10 +12,11 @@
 
 #include "Morphology/BwMorphTables.h"
 #include "Morphology/NhoodIndex.h"
+#include "Morphology/NhoodLUT.h"
 
 namespace {
 
-const int kRowsSizes[][2] = {{1, 1},  {1, 67}, {67, 1}, {2, 2},   {3, 5},  {63, 5},
+const int kRowsSizes[][2] = {{1, 1},  {1, 67}, {67, 1},  {2, 2},   {3, 5},  {63, 5},
                              {64, 3}, {65, 4}, {127, 3}, {130, 7}, {129, 9}};
 
 // A w x h region inside a frame of two pixels: frame samples `frame`, region samples
@@ -89,50 +92,62 @@ std::vector<RowsTable> RowsTables() {
 
 TEST(NhoodRows, TablePassesAgainstTheDirectSum) {
     const std::vector<RowsTable> tables = RowsTables();
-    std::uint32_t seed = 11;
-    for (const auto& size : kRowsSizes)
-        for (int percent : {0, 35, 80, 100}) {
-            const int w = size[0], h = size[1];
-            RowsImage src(w, h, 1);
-            src.Fill(seed, percent, {1, 1, 1, 255, 2});
-            for (const RowsTable& t : tables)
-                for (bool transposeKernel : {false, true}) {
-                    const std::string where = std::string(t.name) + " " + std::to_string(w) + " x " + std::to_string(h) +
-                                              " " + std::to_string(percent) + "% " + (transposeKernel ? "T" : "");
-                    RowsImage dst(w, h, 0xAA);
-                    const bool changed = ApplyNhoodLutPass(src.region, dst.region, t.table, transposeKernel);
-                    bool differs = false;
-                    for (int y = 0; y < h; ++y)
-                        for (int x = 0; x < w; ++x) {
-                            const int expect = t.table.GetData()[RowsDirectIndex(src.region, x, y, transposeKernel)];
-                            ASSERT_EQ(dst.region.GetRowData(y)[x], expect) << where << " at " << x << ", " << y;
-                            differs = differs || expect != src.region.GetRowData(y)[x];
-                        }
-                    EXPECT_EQ(changed, differs) << where;
-                    EXPECT_TRUE(dst.FrameIs(0xAA)) << where;
-                }
-        }
+    for (std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+        hwy::SetSupportedTargetsForTest(target);
+        SCOPED_TRACE(hwy::TargetName(target));
+        std::uint32_t seed = 11;
+        for (const auto& size : kRowsSizes)
+            for (int percent : {0, 35, 80, 100}) {
+                const int w = size[0], h = size[1];
+                RowsImage src(w, h, 1);
+                src.Fill(seed, percent, {1, 1, 1, 255, 2});
+                for (const RowsTable& t : tables)
+                    for (bool transposeKernel : {false, true}) {
+                        const std::string where = std::string(t.name) + " " + std::to_string(w) + " x " +
+                                                  std::to_string(h) + " " + std::to_string(percent) + "% " +
+                                                  (transposeKernel ? "T" : "");
+                        RowsImage dst(w, h, 0xAA);
+                        const bool changed = ApplyNhoodLutPass(src.region, dst.region, t.table, transposeKernel);
+                        bool differs = false;
+                        for (int y = 0; y < h; ++y)
+                            for (int x = 0; x < w; ++x) {
+                                const int expect =
+                                    t.table.GetData()[RowsDirectIndex(src.region, x, y, transposeKernel)];
+                                ASSERT_EQ(dst.region.GetRowData(y)[x], expect) << where << " at " << x << ", " << y;
+                                differs = differs || expect != src.region.GetRowData(y)[x];
+                            }
+                        EXPECT_EQ(changed, differs) << where;
+                        EXPECT_TRUE(dst.FrameIs(0xAA)) << where;
+                    }
+            }
+    }
+    hwy::SetSupportedTargetsForTest(0);
 }
 
 TEST(NhoodRows, IndexImagesAgainstTheDirectSum) {
-    std::uint32_t seed = 5;
-    for (const auto& size : kRowsSizes) {
-        const int w = size[0], h = size[1];
-        RowsImage src(w, h, 1);
-        src.Fill(seed, 50, {1, 3});
-        for (bool transposeKernel : {false, true}) {
-            Array2dT<short> nine(Size2d<int>(w, h), C1);
-            Array2dT<unsigned char> eight(Size2d<int>(w, h), C1);
-            ComputeNhoodIndex9(src.region, nine, transposeKernel);
-            ComputeNhoodIndex8(src.region, eight, transposeKernel);
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x) {
-                    const int index = RowsDirectIndex(src.region, x, y, transposeKernel);
-                    ASSERT_EQ(nine.GetRowData(y)[x], index) << w << " x " << h << " at " << x << ", " << y;
-                    ASSERT_EQ(eight.GetRowData(y)[x], (index & 15) | ((index >> 5) << 4)) << w << " x " << h;
-                }
+    for (std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+        hwy::SetSupportedTargetsForTest(target);
+        SCOPED_TRACE(hwy::TargetName(target));
+        std::uint32_t seed = 5;
+        for (const auto& size : kRowsSizes) {
+            const int w = size[0], h = size[1];
+            RowsImage src(w, h, 1);
+            src.Fill(seed, 50, {1, 3});
+            for (bool transposeKernel : {false, true}) {
+                Array2dT<short> nine(Size2d<int>(w, h), C1);
+                Array2dT<unsigned char> eight(Size2d<int>(w, h), C1);
+                ComputeNhoodIndex9(src.region, nine, transposeKernel);
+                ComputeNhoodIndex8(src.region, eight, transposeKernel);
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        const int index = RowsDirectIndex(src.region, x, y, transposeKernel);
+                        ASSERT_EQ(nine.GetRowData(y)[x], index) << w << " x " << h << " at " << x << ", " << y;
+                        ASSERT_EQ(eight.GetRowData(y)[x], (index & 15) | ((index >> 5) << 4)) << w << " x " << h;
+                    }
+            }
         }
     }
+    hwy::SetSupportedTargetsForTest(0);
 }
 
 TEST(NhoodRows, RepeatedPassesInPlace) {
@@ -161,5 +176,42 @@ TEST(NhoodRows, RepeatedPassesInPlace) {
             for (int x = 0; x < w; ++x)
                 ASSERT_EQ(img.region.GetRowData(y)[x], expect[x + static_cast<size_t>(w) * y]) << w << " x " << h;
         EXPECT_TRUE(img.FrameIs(1));
+    }
+}
+
+TEST(NhoodRows, LookUpTablesOfEveryClassAgainstTheDirectSum) {
+    // ComputeNhoodLut with 512 entries: bytes of two values (read as bits) and of many,
+    // and a wider class; columnOrder true is the tables' numbering, false the other.
+    std::vector<unsigned char> twoValues(512), manyValues(512);
+    std::vector<int> wide(512);
+    for (int i = 0; i < 512; ++i) {
+        twoValues[i] = (i * 37) % 5 < 2 ? 1 : 0;
+        manyValues[i] = static_cast<unsigned char>(i % 251);
+        wide[i] = 1000 * i - 7;
+    }
+    VectorNT<unsigned char> two, many;
+    VectorNT<int> wider;
+    two.InitData(twoValues.data(), Size2d<int>(512, 1), C1);
+    many.InitData(manyValues.data(), Size2d<int>(512, 1), C1);
+    wider.InitData(wide.data(), Size2d<int>(512, 1), C1);
+    std::uint32_t seed = 17;
+    for (const auto& size : kRowsSizes) {
+        const int w = size[0], h = size[1];
+        RowsImage src(w, h, 1);
+        src.Fill(seed, 45, {1, 200});
+        for (bool columnOrder : {false, true}) {
+            Array2dT<unsigned char> a(Size2d<int>(w, h), C1), b(Size2d<int>(w, h), C1);
+            Array2dT<int> c(Size2d<int>(w, h), C1);
+            ComputeNhoodLut(src.region, two, a, columnOrder);
+            ComputeNhoodLut(src.region, many, b, columnOrder);
+            ComputeNhoodLut(src.region, wider, c, columnOrder);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const int index = RowsDirectIndex(src.region, x, y, !columnOrder);
+                    ASSERT_EQ(a.GetRowData(y)[x], twoValues[index]) << w << " x " << h << " at " << x << ", " << y;
+                    ASSERT_EQ(b.GetRowData(y)[x], manyValues[index]) << w << " x " << h << " at " << x << ", " << y;
+                    ASSERT_EQ(c.GetRowData(y)[x], wide[index]) << w << " x " << h << " at " << x << ", " << y;
+                }
+        }
     }
 }
