@@ -3,6 +3,7 @@
 // the skeleton and spur removal. Work images are plain 0/1 images of the region size.
 #include "Morphology/BwMorph.h"
 
+#include <cstring>
 #include <vector>
 
 #include "Exception.h"
@@ -18,11 +19,8 @@ typedef Array2dT<unsigned char> MorphImage;
 MorphImage MorphNew(int w, int h) { return MorphImage(Size2d<int>(w, h), C1); }
 
 void MorphCopy(const MorphImage& a, MorphImage& b) {
-    for (int y = 0; y < a.GetHeight(); ++y) {
-        const unsigned char* p = a.GetRowData(y);
-        unsigned char* q = b.GetRowData(y);
-        for (int x = 0; x < a.GetWidth(); ++x) q[x] = p[x];
-    }
+    for (int y = 0; y < a.GetHeight(); ++y)
+        std::memcpy(b.GetRowData(y), a.GetRowData(y), static_cast<size_t>(a.GetWidth()));
 }
 
 // 3 x 3 square: maximum (dilate) or minimum (erode) with the outside read as `outside`.
@@ -43,44 +41,62 @@ void MorphSquare(const MorphImage& src, MorphImage& dst, bool dilate, unsigned c
     }
 }
 
-// Repeats `step` (from `in` into `out`) up to count times on dst, stopping when a step
-// leaves the image unchanged or brings back the image of two steps before.
+// What a step knows of its result: it compared nothing (the caller compares), or it
+// knows whether its output equals its input.
+enum { kMorphStepUnknown = -1, kMorphStepSame = 0, kMorphStepChanged = 1 };
+
+// Repeats `step` (from `in` into `out`, distinct images) up to count times on dst,
+// stopping when a step leaves the image unchanged or brings back the image of two
+// steps before. A `monotone` step only clears pixels (or only sets them): the image
+// of two steps before cannot come back, and that test is left out. Work images are
+// taken from a pool of at most three and reused across the steps.
 template <class Step>
-void MorphRepeat(const MorphImage& src, MorphImage& dst, int count, Step step) {
-    const int w = src.GetWidth(), h = src.GetHeight();
-    MorphImage current = MorphNew(w, h), before = MorphNew(w, h), next = MorphNew(w, h);
-    MorphCopy(src, current);
-    bool haveBefore = false;
-    for (int i = 0; i < count; ++i) {
-        step(current, next);
-        if (SameBinaryImage(next, current) || (haveBefore && SameBinaryImage(next, before))) {
-            MorphCopy(next, current);
-            break;
-        }
-        MorphCopy(current, before);
-        haveBefore = true;
-        MorphCopy(next, current);
+void MorphRepeat(const MorphImage& src, MorphImage& dst, int count, bool monotone, Step step) {
+    if (count <= 1) {
+        step(src, dst);
+        return;
     }
-    MorphCopy(current, dst);
+    const int w = src.GetWidth(), h = src.GetHeight();
+    MorphImage pool[3];
+    bool made[3] = {false, false, false};
+    const MorphImage* current = &src;
+    const MorphImage* before = nullptr;
+    for (int i = 0; i < count; ++i) {
+        int k = 0;
+        while (&pool[k] == current || &pool[k] == before) ++k;
+        if (!made[k]) {
+            pool[k] = MorphNew(w, h);
+            made[k] = true;
+        }
+        MorphImage& next = pool[k];
+        const int known = step(*current, next);
+        const bool same = known == kMorphStepUnknown ? SameBinaryImage(next, *current) : known == kMorphStepSame;
+        const bool cycle = !same && before != nullptr && SameBinaryImage(next, *before);
+        before = monotone ? nullptr : current;
+        current = &next;
+        if (same || cycle) break;
+    }
+    MorphCopy(*current, dst);
 }
 
-void MorphTableStep(const MorphImage& in, MorphImage& out, const VectorNT<unsigned char>& table) {
-    ApplyNhoodLut(in, out, table, 1);
+int MorphTableStep(const MorphImage& in, MorphImage& out, const VectorNT<unsigned char>& table) {
+    return ApplyNhoodLutPass(in, out, table, false) ? kMorphStepChanged : kMorphStepSame;
 }
 
-void MorphClose(const MorphImage& in, MorphImage& out) {
+int MorphClose(const MorphImage& in, MorphImage& out) {
     MorphImage grown = MorphNew(in.GetWidth(), in.GetHeight());
     MorphSquare(in, grown, true, 0);
     MorphSquare(grown, out, false, 1);
+    return kMorphStepUnknown;
 }
 
-void MorphShrinkStep(const MorphImage& in, MorphImage& out, const VectorNT<unsigned char>& table) {
+// Four passes, one per sub-lattice of every second row and column; `a` is a work image.
+int MorphShrinkStep(const MorphImage& in, MorphImage& out, const VectorNT<unsigned char>& table, MorphImage& a) {
     const int w = in.GetWidth(), h = in.GetHeight();
-    MorphImage a = MorphNew(w, h);
     MorphCopy(in, out);
     const int starts[4][2] = {{0, 0}, {1, 1}, {1, 0}, {0, 1}};
     for (const auto& s : starts) {
-        ApplyNhoodLut(out, a, table, 1);
+        ApplyNhoodLutPass(out, a, table, false);
         for (int y = 0; y < h; ++y) {
             const unsigned char* o = out.GetRowData(y);
             unsigned char* p = a.GetRowData(y);
@@ -88,25 +104,27 @@ void MorphShrinkStep(const MorphImage& in, MorphImage& out, const VectorNT<unsig
         }
         CopySubLattice(a, Size2d<int>(2, 2), out, Size2d<int>(2, 2), Size2d<int>(s[0], s[1]), Size2d<int>(s[0], s[1]));
     }
+    return kMorphStepUnknown;
 }
 
-void MorphThinStep(const MorphImage& in, MorphImage& out, const VectorNT<unsigned char>& t1,
-                   const VectorNT<unsigned char>& t2) {
-    const int w = in.GetWidth(), h = in.GetHeight();
-    MorphImage c = MorphNew(w, h), index = MorphNew(w, h);
-    ApplyNhoodLutPass(in, c, t1, index, true);
-    ApplyNhoodLutPass(c, out, t2, index, true);
+// Both sub-iterations only clear pixels, so the step changed the image exactly when
+// one of them did. `c` is a work image.
+int MorphThinStep(const MorphImage& in, MorphImage& out, const VectorNT<unsigned char>& t1,
+                  const VectorNT<unsigned char>& t2, MorphImage& c) {
+    const bool first = ApplyNhoodLutPass(in, c, t1, true);
+    const bool second = ApplyNhoodLutPass(c, out, t2, true);
+    return first || second ? kMorphStepChanged : kMorphStepSame;
 }
 
-void MorphThickenStep(const MorphImage& in, MorphImage& out) {
+int MorphThickenStep(const MorphImage& in, MorphImage& out) {
     const int w = in.GetWidth(), h = in.GetHeight();
-    MorphImage d = MorphNew(w, h), index = MorphNew(w, h), m = MorphNew(w, h);
+    MorphImage d = MorphNew(w, h), m = MorphNew(w, h);
     MorphCopy(in, d);
     // Isolated pixels grow into the pixels of their 3 x 3 square whose own window
     // holds no other set pixel.
     VectorNT<unsigned char> isolated, single;
     MakeIsolatedLut(isolated);
-    ApplyNhoodLutPass(d, m, isolated, index, true);
+    ApplyNhoodLutPass(d, m, isolated, true);
     bool any = false;
     for (int y = 0; y < h && !any; ++y)
         for (int x = 0; x < w; ++x) any = any || m.GetRowData(y)[x] != 0;
@@ -114,7 +132,7 @@ void MorphThickenStep(const MorphImage& in, MorphImage& out) {
         MorphImage a = MorphNew(w, h), s = MorphNew(w, h);
         MorphSquare(m, a, true, 0);
         MakeSinglePixelLut(single);
-        ApplyNhoodLutPass(d, s, single, index, true);
+        ApplyNhoodLutPass(d, s, single, true);
         for (int y = 0; y < h; ++y) {
             unsigned char* p = d.GetRowData(y);
             for (int x = 0; x < w; ++x) p[x] = static_cast<unsigned char>(p[x] | (s.GetRowData(y)[x] & a.GetRowData(y)[x]));
@@ -137,6 +155,20 @@ void MorphThickenStep(const MorphImage& in, MorphImage& out) {
             const unsigned char kept = static_cast<unsigned char>((gv & dv & (tv ^ 1)) | tv);
             out.GetRowData(y)[x] = static_cast<unsigned char>(kept ^ 1);
         }
+    return kMorphStepUnknown;
+}
+
+// Whether a 0/1 table only clears pixels (every clear centre gives 0) or only sets them
+// (every set centre gives 1).
+bool MorphTableMonotone(const VectorNT<unsigned char>& table) {
+    const unsigned char* t = table.GetData();
+    bool clears = true, sets = true;
+    for (int i = 0; i < 512; ++i) {
+        if (t[i] > 1) return false;
+        if ((i & 16) == 0) clears = clears && t[i] == 0;
+        else sets = sets && t[i] == 1;
+    }
+    return clears || sets;
 }
 
 }  // namespace
@@ -170,41 +202,57 @@ void BwMorph(const Array2dT<unsigned char>& src, Array2dT<unsigned char>& dst, i
             ArrayNT<unsigned char> mask(square);
             mask.Set(1);
             const CStrel strel(mask);
-            MorphRepeat(src, dst, n,
-                        [&strel](const MorphImage& in, MorphImage& out) { BwBotHat(in, out, strel, false); });
+            MorphRepeat(src, dst, n, false, [&strel](const MorphImage& in, MorphImage& out) {
+                BwBotHat(in, out, strel, false);
+                return static_cast<int>(kMorphStepUnknown);
+            });
             break;
         }
-        case 3: MorphRepeat(src, dst, n, MorphClose); break;
+        case 3: MorphRepeat(src, dst, n, false, MorphClose); break;
+        // A dilation only sets pixels, an erosion only clears them.
         case 5:
-            MorphRepeat(src, dst, n, [](const MorphImage& in, MorphImage& out) { MorphSquare(in, out, true, 0); });
+            MorphRepeat(src, dst, n, true, [](const MorphImage& in, MorphImage& out) {
+                MorphSquare(in, out, true, 0);
+                return static_cast<int>(kMorphStepUnknown);
+            });
             break;
         case 6:
-            MorphRepeat(src, dst, n, [](const MorphImage& in, MorphImage& out) { MorphSquare(in, out, false, 1); });
+            MorphRepeat(src, dst, n, true, [](const MorphImage& in, MorphImage& out) {
+                MorphSquare(in, out, false, 1);
+                return static_cast<int>(kMorphStepUnknown);
+            });
             break;
         case 11:
-            MorphRepeat(src, dst, n, [](const MorphImage& in, MorphImage& out) {
+            MorphRepeat(src, dst, n, false, [](const MorphImage& in, MorphImage& out) {
                 MorphImage e = MorphNew(in.GetWidth(), in.GetHeight());
                 MorphSquare(in, e, false, 0);
                 MorphSquare(e, out, true, 0);
+                return static_cast<int>(kMorphStepUnknown);
             });
             break;
-        case 15:
-            MorphRepeat(src, dst, n,
-                        [&table](const MorphImage& in, MorphImage& out) { MorphShrinkStep(in, out, table); });
+        case 15: {
+            // Every sub-lattice pass only clears pixels.
+            MorphImage work = MorphNew(w, h);
+            MorphRepeat(src, dst, n, true, [&table, &work](const MorphImage& in, MorphImage& out) {
+                return MorphShrinkStep(in, out, table, work);
+            });
             break;
+        }
         case 16: {
             CBwSkeleton skeleton;
             skeleton.Skeletonize(src, dst, n);
             break;
         }
         case 17: BwSpur(src, dst, n); break;
-        case 18: MorphRepeat(src, dst, n, MorphThickenStep); break;
+        case 18: MorphRepeat(src, dst, n, false, MorphThickenStep); break;
         case 19: {
             VectorNT<unsigned char> t1, t2;
             MakeThinLut(1, t1);
             MakeThinLut(2, t2);
-            MorphRepeat(src, dst, n,
-                        [&t1, &t2](const MorphImage& in, MorphImage& out) { MorphThinStep(in, out, t1, t2); });
+            MorphImage work = MorphNew(w, h);
+            MorphRepeat(src, dst, n, true, [&t1, &t2, &work](const MorphImage& in, MorphImage& out) {
+                return MorphThinStep(in, out, t1, t2, work);
+            });
             break;
         }
         case 20: {
@@ -217,7 +265,8 @@ void BwMorph(const Array2dT<unsigned char>& src, Array2dT<unsigned char>& dst, i
             break;
         }
         default:
-            MorphRepeat(src, dst, n, [&table](const MorphImage& in, MorphImage& out) { MorphTableStep(in, out, table); });
+            MorphRepeat(src, dst, n, MorphTableMonotone(table),
+                        [&table](const MorphImage& in, MorphImage& out) { return MorphTableStep(in, out, table); });
             break;
     }
 }

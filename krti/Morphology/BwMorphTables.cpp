@@ -1,8 +1,11 @@
 // The neighbourhood tables, each entry computed from the rule of its table.
 #include "Morphology/BwMorphTables.h"
 
+#include <cstring>
+
 #include "Exception.h"
-#include "Morphology/NhoodIndex.h"
+#include "Memalloc.h"
+#include "Morphology/NhoodRows.h"
 
 namespace {
 
@@ -173,53 +176,59 @@ void MakeThinLut(int k, VectorNT<unsigned char>& table) {
 
 namespace {
 
-// dst = half[src][code] over the region; the codes are all taken before dst is written.
-void LutApplySplit(const Array2dT<unsigned char>& src, Array2dT<unsigned char>& dst,
-                   const VectorNT<unsigned char>& table, const Array2dT<unsigned char>& code) {
-    Require(table.GetNumEl() == 512, "Sizes mismatch");
-    unsigned char half[2][256];
-    int n[2] = {0, 0};
-    const unsigned char* t = table.GetData();
-    for (int i = 0; i < 512; ++i) {
-        const int c = (i & 16) != 0 ? 1 : 0;
-        half[c][n[c]++] = t[i];
-    }
-    const int w = src.GetWidth(), h = src.GetHeight();
-    Require(dst.GetWidth() == w && dst.GetHeight() == h, "Sizes mismatch");
-    for (int y = 0; y < h; ++y) {
-        const unsigned char* s = src.GetRowData(y);
-        const unsigned char* k = code.GetRowData(y);
-        unsigned char* d = dst.GetRowData(y);
-        for (int x = 0; x < w; ++x) d[x] = half[s[x] != 0 ? 1 : 0][k[x]];
-    }
+// Whether the byte ranges of two images' regions meet.
+bool LutImagesOverlap(const Array2dT<unsigned char>& a, const Array2dT<unsigned char>& b) {
+    const unsigned char* a0 = a.GetRowData(0);
+    const unsigned char* a1 = a.GetRowData(a.GetHeight() - 1) + a.GetWidth();
+    const unsigned char* b0 = b.GetRowData(0);
+    const unsigned char* b1 = b.GetRowData(b.GetHeight() - 1) + b.GetWidth();
+    return a0 < b1 && b0 < a1;
 }
 
-
-void LutCopyImage(const Array2dT<unsigned char>& a, Array2dT<unsigned char>& b) {
-    for (int y = 0; y < a.GetHeight(); ++y) {
-        const unsigned char* p = a.GetRowData(y);
-        unsigned char* q = b.GetRowData(y);
-        for (int x = 0; x < a.GetWidth(); ++x) q[x] = p[x];
+// A pass from src into dst, which hold distinct memory of the same region size.
+bool LutPassRows(const Array2dT<unsigned char>& src, Array2dT<unsigned char>& dst, const unsigned char* table,
+                 bool yFirst) {
+    const int w = src.GetWidth(), h = src.GetHeight();
+    // Tables of two values (all the named operations' tables) are read as bits, a vector
+    // at a time; others per pixel.
+    NhoodLutBits bits;
+    const bool twoValued = MakeNhoodLutBits(table, bits);
+    IppsBlock<unsigned char> codes = IppsAllocate<unsigned char>(static_cast<long long>(w) + 2);
+    IppsBlock<unsigned char> clear = IppsAllocate<unsigned char>(w);
+    std::memset(clear.get(), 0, static_cast<size_t>(w));
+    bool changed = false;
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* up = y > 0 ? src.GetRowData(y - 1) : clear.get();
+        const unsigned char* down = y + 1 < h ? src.GetRowData(y + 1) : clear.get();
+        const unsigned char* mid = src.GetRowData(y);
+        NhoodRowCodes(up, mid, down, codes.get(), static_cast<size_t>(w), yFirst);
+        unsigned char* out = dst.GetRowData(y);
+        const bool rowChanged = twoValued
+                                    ? NhoodRowLutBits(codes.get(), mid, bits, out, static_cast<size_t>(w), yFirst)
+                                    : NhoodRowLut(codes.get(), mid, table, out, static_cast<size_t>(w), yFirst);
+        changed = rowChanged || changed;
     }
+    return changed;
 }
 
 }  // namespace
 
 bool SameBinaryImage(const Array2dT<unsigned char>& a, const Array2dT<unsigned char>& b) {
-    for (int y = 0; y < a.GetHeight(); ++y) {
-        const unsigned char* p = a.GetRowData(y);
-        const unsigned char* q = b.GetRowData(y);
-        for (int x = 0; x < a.GetWidth(); ++x)
-            if (p[x] != q[x]) return false;
-    }
+    for (int y = 0; y < a.GetHeight(); ++y)
+        if (std::memcmp(a.GetRowData(y), b.GetRowData(y), static_cast<size_t>(a.GetWidth())) != 0) return false;
     return true;
 }
 
-void ApplyNhoodLutPass(const Array2dT<unsigned char>& src, Array2dT<unsigned char>& dst,
-                       const VectorNT<unsigned char>& table, Array2dT<unsigned char>& index, bool transposeKernel) {
-    ComputeNhoodIndex8(src, index, transposeKernel);
-    if (static_cast<long long>(src.GetWidth()) * src.GetHeight() == 0) return;
-    LutApplySplit(src, dst, table, index);
+bool ApplyNhoodLutPass(const Array2dT<unsigned char>& src, Array2dT<unsigned char>& dst,
+                       const VectorNT<unsigned char>& table, bool transposeKernel) {
+    const int w = src.GetWidth(), h = src.GetHeight();
+    if (static_cast<long long>(w) * h == 0) return false;
+    Require(table.GetNumEl() == 512, "Sizes mismatch");
+    Require(dst.GetWidth() == w && dst.GetHeight() == h, "Sizes mismatch");
+    if (!LutImagesOverlap(src, dst)) return LutPassRows(src, dst, table.GetData(), !transposeKernel);
+    Array2dT<unsigned char> copy(Size2d<int>(w, h), C1);
+    for (int y = 0; y < h; ++y) std::memcpy(copy.GetRowData(y), src.GetRowData(y), static_cast<size_t>(w));
+    return LutPassRows(copy, dst, table.GetData(), !transposeKernel);
 }
 
 void ApplyNhoodLut(const Array2dT<unsigned char>& src, Array2dT<unsigned char>& dst,
@@ -227,13 +236,18 @@ void ApplyNhoodLut(const Array2dT<unsigned char>& src, Array2dT<unsigned char>& 
     const int w = src.GetWidth(), h = src.GetHeight();
     Require(dst.GetWidth() == w && dst.GetHeight() == h, "Sizes mismatch");
     if (static_cast<long long>(w) * h == 0) return;
-    Array2dT<unsigned char> code(Size2d<int>(w, h), C1), prev(Size2d<int>(w, h), C1);
-    ApplyNhoodLutPass(src, dst, table, code, false);
-    for (int i = 1; i < count; ++i) {
-        LutCopyImage(dst, prev);
-        ApplyNhoodLutPass(prev, dst, table, code, false);
-        if (SameBinaryImage(dst, prev)) return;
+    // A pass that changes nothing would give the same image again: stop there.
+    bool changed = ApplyNhoodLutPass(src, dst, table, false);
+    if (count <= 1 || !changed) return;
+    Array2dT<unsigned char> other(Size2d<int>(w, h), C1);
+    bool inOther = false;
+    for (int i = 1; i < count && changed; ++i) {
+        changed = inOther ? LutPassRows(other, dst, table.GetData(), true)
+                          : LutPassRows(dst, other, table.GetData(), true);
+        inOther = !inOther;
     }
+    if (inOther)
+        for (int y = 0; y < h; ++y) std::memcpy(dst.GetRowData(y), other.GetRowData(y), static_cast<size_t>(w));
 }
 
 void CopySubLattice(const Array2dT<unsigned char>& src, const Size2d<int>& srcStep, Array2dT<unsigned char>& dst,

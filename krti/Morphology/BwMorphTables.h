@@ -29,9 +29,9 @@
 // ApplyNhoodLut (src, dst, table, count): dst(x, y) = table[pattern index], the index
 //     in the tables' numbering; at least one pass, at most max(count, 1), stopping
 //     after a pass that changes nothing. src and dst may be the same image.
-// ApplyNhoodLutPass (src, dst, table, index, transposeKernel): one pass; index
-//     (uint8, the region size) receives the 8-neighbour codes; transposeKernel reads
-//     the table in the column-first numbering.
+// ApplyNhoodLutPass (src, dst, table, transposeKernel): one pass, returning whether
+//     dst differs from src anywhere; transposeKernel reads the table in the
+//     column-first numbering. src and dst may be the same image.
 // CopySubLattice (src, srcStep, dst, dstStep, srcStart, dstStart): dst(dstStart +
 //     m dstStep) = src(srcStart + m srcStep) over the source region (x in width, y in
 //     height of the Size2d values).
@@ -60,8 +60,8 @@ void MakeThinLut(int k, VectorNT<unsigned char>& table);
 
 void ApplyNhoodLut(const Array2dT<unsigned char>& src, Array2dT<unsigned char>& dst,
                    const VectorNT<unsigned char>& table, int count);
-void ApplyNhoodLutPass(const Array2dT<unsigned char>& src, Array2dT<unsigned char>& dst,
-                       const VectorNT<unsigned char>& table, Array2dT<unsigned char>& index, bool transposeKernel);
+bool ApplyNhoodLutPass(const Array2dT<unsigned char>& src, Array2dT<unsigned char>& dst,
+                       const VectorNT<unsigned char>& table, bool transposeKernel);
 // Whether two images of the same size hold the same samples.
 bool SameBinaryImage(const Array2dT<unsigned char>& a, const Array2dT<unsigned char>& b);
 void CopySubLattice(const Array2dT<unsigned char>& src, const Size2d<int>& srcStep, Array2dT<unsigned char>& dst,

@@ -1,47 +1,39 @@
-// Index images by a direct weighted sum over a copy framed by one pixel of 0.
+// Index images from the column codes of each row (Morphology/NhoodRows.h).
 #include "Morphology/NhoodIndex.h"
 
-#include <vector>
+#include <cstring>
 
 #include "Exception.h"
+#include "Memalloc.h"
+#include "Morphology/NhoodRows.h"
 
 namespace {
 
-// Sum of weight(dx, dy) * pixel over the 3 x 3 window of every region pixel.
+// The 3 x 3 index of every region pixel; without the centre, the centre's bit is
+// taken out and the bits above it move down by one.
 template <class T>
-void NhoodIndexSum(const Array2dT<unsigned char>& source, Array2dT<T>& destination, bool transposeKernel,
-                   bool withoutCentre) {
+void NhoodIndexRows(const Array2dT<unsigned char>& source, Array2dT<T>& destination, bool transposeKernel,
+                    bool withoutCentre) {
     const int w = source.GetWidth(), h = source.GetHeight();
     const bool empty = static_cast<long long>(w) * h == 0 &&
                        static_cast<long long>(destination.GetWidth()) * destination.GetHeight() == 0;
     Require(empty || (destination.GetWidth() == w && destination.GetHeight() == h), "Sizes mismatch");
     if (static_cast<long long>(w) * h == 0) return;
-    const int W = w + 2;
-    std::vector<unsigned char> framed(static_cast<size_t>(W) * (h + 2), 0);
+    IppsBlock<unsigned char> codes = IppsAllocate<unsigned char>(static_cast<long long>(w) + 2);
+    IppsBlock<unsigned char> clear = IppsAllocate<unsigned char>(w);
+    IppsBlock<std::uint16_t> index = IppsAllocate<std::uint16_t>(w);
+    std::memset(clear.get(), 0, static_cast<size_t>(w));
     for (int y = 0; y < h; ++y) {
-        const unsigned char* s = source.GetRowData(y);
-        unsigned char* f = framed.data() + static_cast<size_t>(y + 1) * W + 1;
-        for (int x = 0; x < w; ++x) f[x] = s[x];
-    }
-    int weight[3][3];  // [dy + 1][dx + 1]
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-            int bit = transposeKernel ? (dx + 1) + 3 * (dy + 1) : 3 * (dx + 1) + (dy + 1);
-            int value = 1 << bit;
-            if (withoutCentre) value = bit == 4 ? 0 : bit > 4 ? value / 2 : value;
-            weight[dy + 1][dx + 1] = value;
-        }
-    for (int y = 0; y < h; ++y) {
+        const unsigned char* up = y > 0 ? source.GetRowData(y - 1) : clear.get();
+        const unsigned char* down = y + 1 < h ? source.GetRowData(y + 1) : clear.get();
+        NhoodRowCodes(up, source.GetRowData(y), down, codes.get(), static_cast<size_t>(w), !transposeKernel);
+        NhoodRowIndex(codes.get(), index.get(), static_cast<size_t>(w), !transposeKernel);
         T* d = destination.GetRowData(y);
-        const unsigned char* r[3] = {framed.data() + static_cast<size_t>(y) * W + 1,
-                                     framed.data() + static_cast<size_t>(y + 1) * W + 1,
-                                     framed.data() + static_cast<size_t>(y + 2) * W + 1};
-        for (int x = 0; x < w; ++x) {
-            int sum = 0;
-            for (int j = 0; j < 3; ++j)
-                sum += weight[j][0] * r[j][x - 1] + weight[j][1] * r[j][x] + weight[j][2] * r[j][x + 1];
-            d[x] = static_cast<T>(sum);
-        }
+        const std::uint16_t* k = index.get();
+        if (withoutCentre)
+            for (int x = 0; x < w; ++x) d[x] = static_cast<T>((k[x] & 15) | ((k[x] >> 5) << 4));
+        else
+            for (int x = 0; x < w; ++x) d[x] = static_cast<T>(k[x]);
     }
 }
 
@@ -49,11 +41,11 @@ void NhoodIndexSum(const Array2dT<unsigned char>& source, Array2dT<T>& destinati
 
 void ComputeNhoodIndex8(const Array2dT<unsigned char>& source, Array2dT<unsigned char>& destination,
                         bool transposeKernel) {
-    NhoodIndexSum(source, destination, transposeKernel, true);
+    NhoodIndexRows(source, destination, transposeKernel, true);
 }
 
 void ComputeNhoodIndex9(const Array2dT<unsigned char>& source, Array2dT<short>& destination, bool transposeKernel) {
-    NhoodIndexSum(source, destination, transposeKernel, false);
+    NhoodIndexRows(source, destination, transposeKernel, false);
 }
 
 void ComputeNhoodIndexAt(const Array2dT<unsigned char>& source, const VectorNT<int>& xs, const VectorNT<int>& ys,

@@ -1,4 +1,5 @@
-// Neighbourhood index images of 0/1 images (a neighbour outside the region is 0).
+// Neighbourhood index images of binary images (an element not 0 is set; a neighbour
+// outside the region is clear).
 //
 // ComputeNhoodIndex9 (source, destination, transposeKernel): the 3 x 3 pattern index,
 //     0 .. 511: the neighbour (dx, dy) weighs 2^(3(dx+1) + (dy+1)) (down each column

@@ -2,7 +2,12 @@
 // tests, and a border pass that reads only neighbours inside the region.
 #include "Morphology/NhoodLUT.h"
 
+#include <cstring>
+#include <type_traits>
+
 #include "Exception.h"
+#include "Memalloc.h"
+#include "Morphology/NhoodRows.h"
 
 template <class T>
 CComputeNhoodLutT<T>::CComputeNhoodLutT(const Array2dT<unsigned char>& source, const ArrayNT<T>& table,
@@ -122,10 +127,51 @@ void CComputeNhoodLutT<T>::ComputeBorder(Roi2d<int>& block) {
     }
 }
 
+namespace {
+
+// The 3 x 3 pass a row at a time: vector index sums, then the entry per pixel (a byte
+// table of two values a vector at a time).
+template <class T>
+void NhoodLutByRows(const Array2dT<unsigned char>& source, const T* lut, Array2dT<T>& destination, bool columnOrder) {
+    const int w = source.GetWidth(), h = source.GetHeight();
+    if (w <= 0 || h <= 0) return;
+    IppsBlock<unsigned char> codes = IppsAllocate<unsigned char>(static_cast<long long>(w) + 2);
+    IppsBlock<unsigned char> clear = IppsAllocate<unsigned char>(w);
+    IppsBlock<std::uint16_t> index = IppsAllocate<std::uint16_t>(w);
+    std::memset(clear.get(), 0, static_cast<size_t>(w));
+    NhoodLutBits bits;
+    bool twoValued = false;
+    if constexpr (std::is_same_v<T, unsigned char>) twoValued = MakeNhoodLutBits(lut, bits);
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* up = y > 0 ? source.GetRowData(y - 1) : clear.get();
+        const unsigned char* mid = source.GetRowData(y);
+        const unsigned char* down = y + 1 < h ? source.GetRowData(y + 1) : clear.get();
+        NhoodRowCodes(up, mid, down, codes.get(), static_cast<size_t>(w), columnOrder);
+        T* d = destination.GetRowData(y);
+        if constexpr (std::is_same_v<T, unsigned char>) {
+            if (twoValued) {
+                NhoodRowLutBits(codes.get(), mid, bits, d, static_cast<size_t>(w), columnOrder);
+                continue;
+            }
+        }
+        NhoodRowIndex(codes.get(), index.get(), static_cast<size_t>(w), columnOrder);
+        const std::uint16_t* k = index.get();
+        for (int x = 0; x < w; ++x) d[x] = lut[k[x]];
+    }
+}
+
+}  // namespace
+
 template <class T>
 void ComputeNhoodLut(const Array2dT<unsigned char>& source, const ArrayNT<T>& table, Array2dT<T>& destination,
                      bool columnOrder) {
     CComputeNhoodLutT<T> op(source, table, destination, columnOrder);
+    long long length = 1;
+    for (int i = 0; i < table.GetDimsNum(); ++i) length *= table.GetRoiSize(i);
+    if (length == 512) {
+        NhoodLutByRows(source, table.GetData(), destination, columnOrder);
+        return;
+    }
     Roi2d<int> block(0, 0, source.GetWidth(), source.GetHeight());
     op.ProcessBlock(block);
     Roi2d<int> whole = block;

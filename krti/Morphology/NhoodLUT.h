@@ -49,7 +49,9 @@ private:
     int weights3x3[9];
 };
 
-// Builds the operation and runs the interior, then the border pass, on the calling thread.
+// Builds the operation and runs the interior, then the border pass, on the calling
+// thread; a 512-entry table goes a row at a time through the vector row kernels of
+// Morphology/NhoodRows.h instead (same results).
 template <class T>
 void ComputeNhoodLut(const Array2dT<unsigned char>& source, const ArrayNT<T>& table, Array2dT<T>& destination,
                      bool columnOrder);
