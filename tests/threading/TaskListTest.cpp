@@ -1,6 +1,7 @@
 // Task-list operation: every task runs once with its index, failures are reported after
 // the run, and the tasks are deleted exactly once.
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
@@ -106,11 +107,40 @@ TEST_P(TaskListPool, FailingTaskIsReportedAfterAllTasksRan) {
 
 INSTANTIATE_TEST_SUITE_P(Threads, TaskListPool, ::testing::Values(1, 4));
 
+// A task that holds its thread until a second thread has run a task (or five seconds
+// have passed since the first task began), so a loaded machine that is slow to wake the
+// pool's workers cannot leave every task to one thread.
+class MeetingTask : public Task {
+ public:
+  MeetingTask(Record* record, int id, std::chrono::steady_clock::time_point* start)
+      : Task(record, id), record_(record), start_(start) {}
+  int RunTask(int index) override {
+    Task::RunTask(index);
+    for (;;) {
+      {
+        std::lock_guard<std::mutex> lock(record_->mutex);
+        const auto now = std::chrono::steady_clock::now();
+        if (*start_ == std::chrono::steady_clock::time_point()) *start_ = now;
+        if (record_->threads.size() > 1 || now - *start_ > std::chrono::seconds(5)) return 0;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+
+ private:
+  Record* record_;
+  std::chrono::steady_clock::time_point* start_;
+};
+
 TEST(TaskList, TasksRunOnSeveralThreads) {
+  cpu_set_t cpus;
+  if (sched_getaffinity(0, sizeof cpus, &cpus) == 0 && CPU_COUNT(&cpus) < 2)
+    GTEST_SKIP() << "the process may run on one processor only: the pool has no workers";
   ScopedPoolSize pool(4);
   Record record;
+  std::chrono::steady_clock::time_point start;
   CTOperation op;
-  for (int i = 0; i < 32; ++i) op.AddTask(new Task(&record, i, false, 3));
+  for (int i = 0; i < 32; ++i) op.AddTask(new MeetingTask(&record, i, &start));
   op.run();
   EXPECT_EQ(record.runs.size(), 32u);
   EXPECT_GT(record.threads.size(), 1u);
