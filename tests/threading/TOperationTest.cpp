@@ -1,6 +1,7 @@
 // Block-parallel operations: grain rules, the one-thread and one-block paths, the
 // parallel path, failure reporting and IPP's thread count.
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -46,6 +47,24 @@ struct Journal {
     for (auto& b : blocks) ids.insert(b.thread);
     return ids;
   }
+  // With `meet`, a block holds its thread until blocks have run on a second thread (or
+  // five seconds have passed since the first block), so a loaded machine that is slow
+  // to wake the pool's workers cannot leave every block to one thread.
+  bool meet = false;
+  std::chrono::steady_clock::time_point meetStart;
+  void Meet() {
+    for (;;) {
+      {
+        std::lock_guard<std::mutex> lock(blockMutex);
+        const auto now = std::chrono::steady_clock::now();
+        if (meetStart == std::chrono::steady_clock::time_point()) meetStart = now;
+        std::set<std::thread::id> ids;
+        for (auto& b : blocks) ids.insert(b.thread);
+        if (ids.size() > 1 || now - meetStart > std::chrono::seconds(5)) return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
   int Count(const std::string& step) const {
     int n = 0;
     for (auto& s : steps) n += (s == step);
@@ -71,7 +90,6 @@ class Op2d : public CTOperation2d {
   int bytesPerPixel = -1;
   Stage failIn = Stage::None;
   int failX = -1, failY = -1;  // the block holding this pixel raises
-  int blockDelayMs = 0;
   Journal journal;
   std::vector<std::atomic<int>> hits;
 
@@ -117,7 +135,7 @@ class Op2d : public CTOperation2d {
   }
   void ProcessBlock(Roi2d<int>& b) override {
     journal.Block({b.x, b.y, b.width, b.height, std::this_thread::get_id(), IppThreads()});
-    if (blockDelayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(blockDelayMs));
+    if (journal.meet) journal.Meet();
     for (int py = b.y; py < b.y + b.height; ++py)
       for (int px = b.x; px < b.x + b.width; ++px) ++hits[size_t(py - want.y) * want.width + (px - want.x)];
     if (failIn == Stage::Block) Exception::Verify(false, "block failed", __FILE__, __LINE__, 3);
@@ -139,7 +157,6 @@ class Op1d : public CTOperation1d {
   int bytesPerIndex = -1;
   Stage failIn = Stage::None;
   long long failAt = -1;
-  int blockDelayMs = 0;
   Journal journal;
   std::vector<std::atomic<int>> hits;
 
@@ -175,7 +192,7 @@ class Op1d : public CTOperation1d {
   }
   void ProcessBlock(Range1d& b) override {
     journal.Block({b.begin, 0, b.count, 1, std::this_thread::get_id(), IppThreads()});
-    if (blockDelayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(blockDelayMs));
+    if (journal.meet) journal.Meet();
     for (long long i = b.begin; i < (long long)b.begin + b.count; ++i) ++hits[size_t(i - want.begin)];
     if (failIn == Stage::Block) Exception::Verify(false, "block failed", __FILE__, __LINE__, 3);
     if (b.begin <= failAt && failAt < (long long)b.begin + b.count)
@@ -404,12 +421,15 @@ TEST(RunMultiThread, OwnZeroGrainsSplitFinely) {
 
 // Blocks really run on several threads and every element is processed exactly once.
 TEST(RunMultiThread, BlocksRunOnSeveralThreads) {
+  cpu_set_t cpus;
+  if (sched_getaffinity(0, sizeof cpus, &cpus) == 0 && CPU_COUNT(&cpus) < 2)
+    GTEST_SKIP() << "the process may run on one processor only: the pool has no workers";
   ScopedPoolSize pool(4);
   Op2d op2(1, 2, 64, 96);
   op2.ownGrains = true;
   op2.ownX = 64;
   op2.ownY = 2;
-  op2.blockDelayMs = 2;
+  op2.journal.meet = true;
   op2.Run();
   EXPECT_TRUE(op2.AllOnce());
   EXPECT_GT(op2.journal.Threads().size(), 1u);
@@ -418,7 +438,7 @@ TEST(RunMultiThread, BlocksRunOnSeveralThreads) {
   Op1d op1(100, 5000);
   op1.ownGrain = true;
   op1.own = 50;
-  op1.blockDelayMs = 2;
+  op1.journal.meet = true;
   op1.Run();
   EXPECT_TRUE(op1.AllOnce());
   EXPECT_GT(op1.journal.Threads().size(), 1u);
