@@ -85,6 +85,17 @@ void CieCbrtRun32(const float* s, float* d, int n) {
     for (; i + N <= n; i += N) {
         const auto xf = hn::LoadU(dh, s + i);
         const auto x = hn::PromoteTo(df, xf);
+        if (hn::AllTrue(df, hn::And(hn::Ge(x, floatMin), hn::Le(x, floatMax)))) {
+            // Positive normal values only (the usual vector): the same seed and steps
+            // without the handling of signs, zeros, subnormals and non-finite values.
+            const auto bitsN = hn::Sub(hn::ShiftRight<29>(hn::BitCast(du, x)), bias);
+            const auto seedN = hn::Add(CieCbrtThird(du, bitsN), seedBias);
+            auto yN = hn::BitCast(df, hn::Add(hn::ShiftLeft<29>(seedN), doubleBias));
+            yN = CieCbrtHalleyV(df, yN, x);
+            yN = CieCbrtHalleyV(df, yN, x);
+            hn::StoreU(hn::DemoteTo(dh, yN), dh, d + i);
+            continue;
+        }
         const auto a0 = hn::Abs(x);
         const auto tiny = hn::Lt(a0, floatMin);
         const auto regular = hn::And(hn::Gt(a0, zero), hn::Le(a0, floatMax));
