@@ -16,13 +16,6 @@
 #include "TypesConversion/CreateMyNdArray.h"
 #include "TypesConversion/GetValue.h"
 
-namespace {
-
-const char* kBwDistMetricNames[] = {"euclidean", "cityblock", "chessboard", "quasi-euclidean", "fastmarching"};
-const int kBwDistMetricCodes[] = {dmEuclidean, dmCityBlock, dmChessboard, dmQuasiEuclidean, dmFastMarching};
-
-}  // namespace
-
 extern "C" void BwDistMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     RunMexBody([&] {
         CSafeVector<mxArray*> outputs;
@@ -38,8 +31,8 @@ extern "C" void BwDistMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* pr
         table.classes[1] = csChar;
         table.attributes[1] = atVector;
         table.defaults[1] = SimpleArray("euclidean");
-        table.strings[1].strings = kBwDistMetricNames;
-        table.strings[1].values = kBwDistMetricCodes;
+        table.strings[1].strings = kDistanceMetricNames;
+        table.strings[1].values = kDistanceMetricCodes;
         table.strings[1].count = 5;
         CheckArguments(args, table, 0);
         AutoPtr<myArray> image(args[0]), metricArg(args[1]);
@@ -52,12 +45,7 @@ extern "C" void BwDistMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* pr
         GetValue(metricArg, metric, 0);
         Require(static_cast<unsigned>(metric) <= 4u, "Unsupported norm type");
         ArrayNT<unsigned char> bw;
-        if (image->GetIppDataType() == ipp1u) {
-            GetArrayNT(image, bw);
-        } else {
-            bw.Init(dims);
-            ConvertMyArrayToBinary(image, bw, true);
-        }
+        GetBinaryImage(image, bw);
         ArrayNT<float> result;
         GetArrayNT(output, result);
         BwDistMap(bw, result, metric, false);

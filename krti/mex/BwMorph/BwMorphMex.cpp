@@ -68,12 +68,7 @@ extern "C" void BwMorphMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* p
         GetValue(opArg, op, 0);
         GetValue(countArg, count, 0);
         Array2dT<unsigned char> bw;
-        if (image->GetIppDataType() == ipp1u) {
-            GetArray2dT(image, bw);
-        } else {
-            bw.Init(Size2d<int>(M, N), C1);
-            ConvertMyArrayToBinary(image, bw, true);
-        }
+        GetBinaryImage(image, bw);
         Array2dT<unsigned char> result;
         GetArray2dT(output, result);
         if (op >= 0 && op <= 20 && kBwMorphTransposed[op]) {

@@ -21,13 +21,6 @@
 #include "TypesConversion/CreateMyNdArray.h"
 #include "TypesConversion/GetValue.h"
 
-namespace {
-
-const char* kBwUltErodeMetricNames[] = {"euclidean", "cityblock", "chessboard", "quasi-euclidean", "fastmarching"};
-const int kBwUltErodeMetricCodes[] = {dmEuclidean, dmCityBlock, dmChessboard, dmQuasiEuclidean, dmFastMarching};
-
-}  // namespace
-
 extern "C" void BwUltErodeMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     RunMexBody([&] {
         CSafeVector<mxArray*> outputs;
@@ -43,8 +36,8 @@ extern "C" void BwUltErodeMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray
         table.classes[1] = csChar;
         table.attributes[1] = atVector;
         table.defaults[1] = SimpleArray("euclidean");
-        table.strings[1].strings = kBwUltErodeMetricNames;
-        table.strings[1].values = kBwUltErodeMetricCodes;
+        table.strings[1].strings = kDistanceMetricNames;
+        table.strings[1].values = kDistanceMetricCodes;
         table.strings[1].count = 5;
         table.names[2] = "Connectivity";
         table.classes[2] = csNumericArray;
@@ -64,12 +57,7 @@ extern "C" void BwUltErodeMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray
         if (args[2].Get() != nullptr) GetValue(AutoPtr<myArray>(args[2]), connectivity, 0);
         const CConnectivity conn(connectivity, d);
         ArrayNT<unsigned char> bw;
-        if (image->GetIppDataType() == ipp1u) {
-            GetArrayNT(image, bw);
-        } else {
-            bw.Init(dims);
-            ConvertMyArrayToBinary(image, bw, true);
-        }
+        GetBinaryImage(image, bw);
         // The distance of every object element to the background.
         ArrayNT<float> distance(dims);
         BwDistMap(bw, distance, metric, true);
