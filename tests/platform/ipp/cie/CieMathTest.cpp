@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -158,6 +159,102 @@ void CompareCbrtPaths(Run run, Elements elements) {
 TEST(IppsCbrt, VectorLoopsEqualTheElementLoopOnEveryInstructionSet) {
     CompareCbrtPaths<float>(ippsCbrt_32f_A24, krt::ipp::CieCbrtElements32);
     CompareCbrtPaths<double>(ippsCbrt_64f_A50, krt::ipp::CieCbrtElements64);
+}
+
+// Float arguments that reach the vector loop for positive normal values: runs of
+// consecutive floats across every power of two, random normal values, and cubes of
+// the midpoints between floats (their roots lie near a rounding boundary, where steps
+// that differ in the last bits of the double would round differently), with one subnormal, one
+// zero or one negative value dropped into some vectors.
+std::vector<float> CbrtNormalArguments() {
+    std::vector<float> v;
+    for (int e = -126; e <= 127; ++e) {
+        const float p = std::ldexp(1.0f, e);
+        float x = p;
+        for (int k = 0; k < 24 && x > std::numeric_limits<float>::min(); ++k) x = std::nextafter(x, 0.0f);
+        for (int k = 0; k < 48 && x <= std::numeric_limits<float>::max(); ++k) {
+            v.push_back(x);
+            x = std::nextafter(x, std::numeric_limits<float>::infinity());
+        }
+    }
+    std::mt19937 rng(29);
+    std::uniform_int_distribution<std::uint32_t> normalBits(0x00800000u, 0x7f7fffffu);
+    for (int k = 0; k < 20000; ++k) {
+        const std::uint32_t b = normalBits(rng);
+        float x;
+        std::memcpy(&x, &b, sizeof x);
+        v.push_back(x);
+    }
+    std::uniform_int_distribution<std::uint32_t> mantissa(0, (1u << 23) - 1);
+    std::uniform_int_distribution<int> exponent(-40, 40);
+    for (int k = 0; k < 20000; ++k) {
+        // m = (2^24 + 2 j + 1) 2^-25: the midpoint between two floats in [1, 2), scaled.
+        const double m = std::ldexp(static_cast<double>((1u << 24) + 2 * mantissa(rng) + 1), -24 + exponent(rng));
+        v.push_back(static_cast<float>(m * m * m));
+    }
+    // The floats in [1, 8) whose roots lie nearest to a midpoint (relative distance
+    // 1.7e-15 to 4.2e-14, found by cubing every midpoint in [1, 2) exactly in integers),
+    // moved across the range by powers of 8 (which scale the root by powers of 2).
+    const float hardest[] = {0x1.06a76ap+1f, 0x1.a4c264p+1f, 0x1.4371cep+1f, 0x1.9586cep+2f, 0x1.9c9abp+0f,
+                             0x1.1eeca4p+1f, 0x1.caf302p+1f, 0x1.5e2722p+0f, 0x1.18139cp+2f, 0x1.5629d2p+2f,
+                             0x1.d12ad2p+1f, 0x1.33ee3ap+2f, 0x1.e383a2p+2f, 0x1.f5fa26p+1f, 0x1.6fabap+0f,
+                             0x1.9c70ccp+2f, 0x1.93aa0cp+0f, 0x1.9b361p+1f, 0x1.a8af18p+1f, 0x1.e1aa58p+2f,
+                             0x1.e38ebp+2f, 0x1.528b5cp+1f, 0x1.9c056p+1f, 0x1.93933cp+1f};
+    for (int k = -40; k <= 40; ++k)
+        for (float h : hardest) v.push_back(std::ldexp(h, 3 * k));
+    for (std::size_t k = 37; k < v.size(); k += 997) v[k] = (k / 997) % 3 == 0 ? 1e-40f : ((k / 997) % 3 == 1 ? 0.0f : -v[k]);
+    return v;
+}
+
+TEST(IppsCbrt, PositiveNormalVectorsEqualTheElementStepsOnEveryInstructionSet) {
+    const std::vector<float> x = CbrtNormalArguments();
+    const int n = static_cast<int>(x.size());
+    std::vector<float> want(x.size());
+    krt::ipp::CieCbrtElements32(x.data(), want.data(), n);
+    for (std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+        hwy::SetSupportedTargetsForTest(target);
+        for (int offset : {0, 3}) {
+            std::vector<float> got(x.size(), -1.0f);
+            ASSERT_EQ(ippsCbrt_32f_A24(x.data() + offset, got.data() + offset, n - offset), ippStsNoErr);
+            std::size_t mismatches = 0;
+            for (std::size_t k = offset; k < x.size(); ++k)
+                if (std::memcmp(&got[k], &want[k], sizeof(float)) != 0 && ++mismatches <= 5)
+                    ADD_FAILURE() << hwy::TargetName(target) << " x = " << x[k] << " got " << got[k] << " want " << want[k];
+            EXPECT_EQ(mismatches, 0u) << hwy::TargetName(target) << " offset " << offset;
+        }
+    }
+    hwy::SetSupportedTargetsForTest(0);
+}
+
+// Developer check, several minutes: every one of the 2^32 float bit patterns through
+// ippsCbrt_32f_A24 equals the element function, on every instruction set the machine
+// runs. Run with --gtest_also_run_disabled_tests.
+TEST(IppsCbrt, DISABLED_EveryFloatEqualsTheElementStepsOnEveryInstructionSet) {
+    constexpr std::uint32_t kChunk = 1u << 16;
+    const std::vector<std::int64_t> targets = hwy::SupportedAndGeneratedTargets();
+    std::vector<std::uint64_t> mismatches(targets.size(), 0);
+    std::vector<float> x(kChunk), got(kChunk), want(kChunk);
+    for (std::uint64_t start = 0; start < (std::uint64_t{1} << 32); start += kChunk) {
+        for (std::uint32_t k = 0; k < kChunk; ++k) {
+            const std::uint32_t b = static_cast<std::uint32_t>(start + k);
+            std::memcpy(&x[k], &b, sizeof(float));
+        }
+        krt::ipp::CieCbrtElements32(x.data(), want.data(), static_cast<int>(kChunk));
+        for (std::size_t t = 0; t < targets.size(); ++t) {
+            hwy::SetSupportedTargetsForTest(targets[t]);
+            ASSERT_EQ(ippsCbrt_32f_A24(x.data(), got.data(), static_cast<int>(kChunk)), ippStsNoErr);
+            if (std::memcmp(got.data(), want.data(), kChunk * sizeof(float)) == 0) continue;
+            for (std::uint32_t k = 0; k < kChunk; ++k)
+                if (std::memcmp(&got[k], &want[k], sizeof(float)) != 0 && ++mismatches[t] <= 5)
+                    ADD_FAILURE() << hwy::TargetName(targets[t]) << " x = " << x[k] << " got " << got[k] << " want " << want[k];
+        }
+    }
+    hwy::SetSupportedTargetsForTest(0);
+    for (std::size_t t = 0; t < targets.size(); ++t) {
+        EXPECT_EQ(mismatches[t], 0u) << hwy::TargetName(targets[t]);
+        std::printf("%s: all 2^32 floats checked, %llu differ\n", hwy::TargetName(targets[t]),
+                    static_cast<unsigned long long>(mismatches[t]));
+    }
 }
 
 TEST(IppsSqr, FloatSquareRoundedOnce) {
