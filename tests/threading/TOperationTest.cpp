@@ -50,9 +50,16 @@ struct Journal {
   // With `meet`, a block holds its thread until blocks have run on a second thread (or
   // five seconds have passed since the first block), so a loaded machine that is slow
   // to wake the pool's workers cannot leave every block to one thread.
+  // The pool bounds how many blocks run at once (maxActive), not how many threads take
+  // part over a run: a worker may leave and another join.
   bool meet = false;
   std::chrono::steady_clock::time_point meetStart;
+  int active = 0, maxActive = 0;
   void Meet() {
+    {
+      std::lock_guard<std::mutex> lock(blockMutex);
+      maxActive = std::max(maxActive, ++active);
+    }
     for (;;) {
       {
         std::lock_guard<std::mutex> lock(blockMutex);
@@ -60,7 +67,10 @@ struct Journal {
         if (meetStart == std::chrono::steady_clock::time_point()) meetStart = now;
         std::set<std::thread::id> ids;
         for (auto& b : blocks) ids.insert(b.thread);
-        if (ids.size() > 1 || now - meetStart > std::chrono::seconds(5)) return;
+        if (ids.size() > 1 || now - meetStart > std::chrono::seconds(5)) {
+          --active;
+          return;
+        }
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -433,7 +443,7 @@ TEST(RunMultiThread, BlocksRunOnSeveralThreads) {
   op2.Run();
   EXPECT_TRUE(op2.AllOnce());
   EXPECT_GT(op2.journal.Threads().size(), 1u);
-  EXPECT_LE(op2.journal.Threads().size(), 4u);
+  EXPECT_LE(op2.journal.maxActive, 4);
 
   Op1d op1(100, 5000);
   op1.ownGrain = true;
@@ -442,7 +452,7 @@ TEST(RunMultiThread, BlocksRunOnSeveralThreads) {
   op1.Run();
   EXPECT_TRUE(op1.AllOnce());
   EXPECT_GT(op1.journal.Threads().size(), 1u);
-  EXPECT_LE(op1.journal.Threads().size(), 4u);
+  EXPECT_LE(op1.journal.maxActive, 4);
 }
 
 // ------------------------------------------------------------------- failures

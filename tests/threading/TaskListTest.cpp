@@ -23,6 +23,9 @@ struct Record {
   std::vector<std::pair<int, int>> runs;  // (task id, index passed)
   std::set<std::thread::id> threads;
   int deleted = 0;
+  // Tasks running at once: bounded by the pool, unlike the threads taking part over a
+  // run (a worker may leave and another join).
+  int active = 0, maxActive = 0;
 };
 
 class Task : public CBlockThread {
@@ -116,12 +119,19 @@ class MeetingTask : public Task {
       : Task(record, id), record_(record), start_(start) {}
   int RunTask(int index) override {
     Task::RunTask(index);
+    {
+      std::lock_guard<std::mutex> lock(record_->mutex);
+      record_->maxActive = std::max(record_->maxActive, ++record_->active);
+    }
     for (;;) {
       {
         std::lock_guard<std::mutex> lock(record_->mutex);
         const auto now = std::chrono::steady_clock::now();
         if (*start_ == std::chrono::steady_clock::time_point()) *start_ = now;
-        if (record_->threads.size() > 1 || now - *start_ > std::chrono::seconds(5)) return 0;
+        if (record_->threads.size() > 1 || now - *start_ > std::chrono::seconds(5)) {
+          --record_->active;
+          return 0;
+        }
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -144,7 +154,7 @@ TEST(TaskList, TasksRunOnSeveralThreads) {
   op.run();
   EXPECT_EQ(record.runs.size(), 32u);
   EXPECT_GT(record.threads.size(), 1u);
-  EXPECT_LE(record.threads.size(), 4u);
+  EXPECT_LE(record.maxActive, 4);
 }
 
 TEST(TaskList, ClearDeletesTasksAndEmptiesTheList) {
