@@ -220,7 +220,7 @@ bool RankPlain32fTarget(const Ipp32f* v, std::size_t n) {
     std::size_t i = 0;
     for (; i + N <= n; i += N) {
         const auto x = hn::LoadU(d, v + i);
-        odd = hn::Or(odd, hn::VecFromMask(d, hn::Or(hn::Ne(x, x), hn::Eq(x, zero))));
+        odd = hn::Or(odd, hn::VecFromMask(d, hn::Or(hn::IsNaN(x), hn::Eq(x, zero))));
     }
     if (!hn::AllFalse(d, hn::MaskFromVec(odd))) return false;
     for (; i < n; ++i)

@@ -108,7 +108,8 @@ bool VectorSameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 
 // Float extremes in every layout against the block method's order, down the columns
 // (phase: the row) and then along the row (phase: the pixel), on samples full of NaN,
 // signed zeros and infinities, so any other order of comparison shows; heights below
-// and above a band of rows.
+// and above a band of rows (23 x 8: a row of column results with a NaN among
+// infinities, which must not take the order-free road).
 TEST(IppiFilterMinMaxVector, FloatWindowsKeepTheBlockOrder) {
     const struct {
         RankFn32f fn;
@@ -129,7 +130,7 @@ TEST(IppiFilterMinMaxVector, FloatWindowsKeepTheBlockOrder) {
     // windows hold none (any order gives the same extreme there) meet rows that do.
     for (const auto& form : forms)
         for (const auto& m : masks)
-            for (const IppiSize size : {IppiSize{4, 7}, IppiSize{41, 19}})
+            for (const IppiSize size : {IppiSize{4, 7}, IppiSize{41, 19}, IppiSize{23, 8}})
                 for (int data = 0; data < 2; ++data) {
                     const int width = size.width, height = size.height, ch = form.layout.channels;
                     Image<Ipp32f> src(width, height, ch, 21), dst(width, height, ch, 0, 5.0f);
