@@ -266,6 +266,24 @@ int main(int argc, char** argv) {
     std::printf("TopHat     %-7s %s, 15 x 15 square: mean %.2f, largest %u\n", ClassName(hat.outputs[0].get()),
                 Size(hat.outputs[0].get()).c_str(), hatMean, unsigned(*std::max_element(th8.begin(), th8.end())));
 
+    // Colour: an RGB image (red the uint8 image, green its complement, blue 128) to CIE
+    // Lab, encoded in the image's class.
+    std::vector<std::uint8_t> rgbValues(b.size() * 3);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        rgbValues[i] = b[i];
+        rgbValues[b.size() + i] = static_cast<std::uint8_t>(255 - b[i]);
+        rgbValues[2 * b.size() + i] = 128;
+    }
+    zoraru::Array rgb = zoraru::MakeNumeric<std::uint8_t>(rgbValues, {n, n, 3});
+    zoraru::Array rgb2lab = zoraru::MakeChar("RGB2Lab");
+    zoraru::Result lab = zoraru::Call("ColorSpaceTransMex", 1, {rgb2lab.get(), rgb.get()});
+    if (!Ok(lab, "ColorSpaceTransMex")) return 1;
+    const std::vector<std::uint8_t> labValues = zoraru::Real<std::uint8_t>(lab.outputs[0].get());
+    const std::size_t mid = 255 + 255 * static_cast<std::size_t>(n);
+    std::printf("Colour     %-7s %s, RGB2Lab: Lab(256,256) = %u %u %u (encoded)\n", ClassName(lab.outputs[0].get()),
+                Size(lab.outputs[0].get()).c_str(), unsigned(labValues[mid]), unsigned(labValues[b.size() + mid]),
+                unsigned(labValues[2 * b.size() + mid]));
+
     // Image files: the uint8 image written as PNG and read back unchanged.
     const std::string png = (std::filesystem::temp_directory_path() / "krt_demo.png").string();
     zoraru::Array pngName = zoraru::MakeChar(png);
