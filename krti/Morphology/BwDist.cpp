@@ -28,10 +28,6 @@
 #include "Vector2.h"
 #include "ipp.h"
 
-
-const char* kDistanceMetricNames[5] = {"euclidean", "cityblock", "chessboard", "quasi-euclidean", "fastmarching"};
-const int kDistanceMetricCodes[5] = {dmEuclidean, dmCityBlock, dmChessboard, dmQuasiEuclidean, dmFastMarching};
-
 namespace {
 
 bool BwDistSameRoi(const ArrayN& a, const ArrayN& b) {

@@ -36,10 +36,6 @@ enum DistanceMetric {
     dmFastMarching = 4
 };
 
-// The metric words of the distance entry points, in code order.
-extern const char* kDistanceMetricNames[5];
-extern const int kDistanceMetricCodes[5];
-
 void BwDistChamfer2d(const Array2dT<unsigned char>& src, Array2dT<float>& dst, int metric, int maskCode);
 void BwDistEuclidean2d(const Array2dT<unsigned char>& src, Array2dT<float>& dst);
 void BwDistFastMarching2d(const Array2dT<unsigned char>& src, Array2dT<float>& dst, float radius);

@@ -12,6 +12,7 @@
 #include "MatLink.h"
 #include "MexArrays.h"
 #include "Morphology/BwDist.h"
+#include "Morphology/DistanceArguments.h"
 #include "TypesConversion/ConvertMyArray.h"
 #include "TypesConversion/CreateMyNdArray.h"
 #include "TypesConversion/GetValue.h"
@@ -24,16 +25,7 @@ extern "C" void BwDistMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* pr
         MexArgs args(2);
         for (int k = 0; k < nrhs; ++k) args[k] = GetMyA(prhs[k]);
         ArgumentTable table(2);
-        table.names[0] = "bwImage";
-        table.classes[0] = csNumericArray | csLogical;
-        table.attributes[0] = at3d;
-        table.names[1] = "metric";
-        table.classes[1] = csChar;
-        table.attributes[1] = atVector;
-        table.defaults[1] = SimpleArray("euclidean");
-        table.strings[1].strings = kDistanceMetricNames;
-        table.strings[1].values = kDistanceMetricCodes;
-        table.strings[1].count = 5;
+        SetDistanceArguments(table);
         CheckArguments(args, table, 0);
         AutoPtr<myArray> image(args[0]), metricArg(args[1]);
         CVector2<int> dims;

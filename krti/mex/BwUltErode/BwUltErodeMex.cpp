@@ -15,6 +15,7 @@
 #include "MatLink.h"
 #include "MexArrays.h"
 #include "Morphology/BwDist.h"
+#include "Morphology/DistanceArguments.h"
 #include "Morphology/ImRegionalMax.h"
 #include "Strel/Connectivity.h"
 #include "TypesConversion/ConvertMyArray.h"
@@ -29,16 +30,7 @@ extern "C" void BwUltErodeMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray
         MexArgs args(3);
         for (int k = 0; k < nrhs; ++k) args[k] = GetMyA(prhs[k]);
         ArgumentTable table(3);
-        table.names[0] = "bwImage";
-        table.classes[0] = csNumericArray | csLogical;
-        table.attributes[0] = at3d;
-        table.names[1] = "metric";
-        table.classes[1] = csChar;
-        table.attributes[1] = atVector;
-        table.defaults[1] = SimpleArray("euclidean");
-        table.strings[1].strings = kDistanceMetricNames;
-        table.strings[1].values = kDistanceMetricCodes;
-        table.strings[1].count = 5;
+        SetDistanceArguments(table);
         table.names[2] = "Connectivity";
         table.classes[2] = csNumericArray;
         table.attributes[2] = atNonEmpty | atScalar | atReal | atInteger;
