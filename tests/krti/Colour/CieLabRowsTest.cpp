@@ -13,47 +13,26 @@
 #include <type_traits>
 #include <vector>
 
-#include "hwy/targets.h"
+#include "ColourTestUtil.h"
 #include "NCT/CieLabRows.h"
-#include "ipp_cie.h"
+#include "hwy/targets.h"
+
+using namespace colour_test;
 
 namespace {
-
-const double kLabTestMatrix[3][3] = {
-    {0.412453, 0.35758, 0.180423}, {0.212671, 0.71516, 0.072169}, {0.019334, 0.119193, 0.950227}};
-const double kLabTestWhite[3] = {0.950455, 1.0, 1.088753};
-constexpr double kLabTestEps = 216.0 / 24389.0;
-
-float LabTestCbrt(float t) {
-    float r = 0.0f;
-    ippsCbrt_32f_A24(&t, &r, 1);
-    return r;
-}
-double LabTestCbrt(double t) {
-    double r = 0.0;
-    ippsCbrt_64f_A50(&t, &r, 1);
-    return r;
-}
 
 CieLabSteps32f LabTestSteps32(bool twisted, bool sixteen) {
     CieLabSteps32f p;
     p.twisted = twisted;
     p.decode = static_cast<float>(sixteen ? 1.0 / 65535.0 : 1.0 / 255.0);
     for (int r = 0; r < 3; ++r) {
-        for (int k = 0; k < 3; ++k) p.twist[r][k] = static_cast<float>(kLabTestMatrix[r][k]);
+        for (int k = 0; k < 3; ++k) p.twist[r][k] = static_cast<float>(kLabChainMatrix[r][k]);
         p.twist[r][3] = 0.0f;
-        p.scale[r] = static_cast<float>(1.0 / kLabTestWhite[r]);
+        p.scale[r] = static_cast<float>(1.0 / kLabChainWhite[r]);
         p.encodeOffset[r] = r == 0 ? 0.0f : 128.0f;
         p.encodeFactor[r] = r == 0 ? (sixteen ? 652.8f : 2.55f) : (sixteen ? 256.0f : 1.0f);
     }
     return p;
-}
-
-template <class T>
-T LabTestEncode(float v) {
-    if (!(v > 0.0f)) return T(0);
-    if (v >= static_cast<float>(std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
-    return static_cast<T>(std::nearbyint(v));
 }
 
 // The single chain of one pixel; T gives the decoding and the encoding.
@@ -67,15 +46,15 @@ void LabTestChain32(const T s[3], T out[3], const CieLabSteps32f& p) {
                                                         double(p.twist[k][3]))
                                   : v[k];
         const float t = X * p.scale[k];
-        f[k] = double(t) < kLabTestEps ? static_cast<float>(double(t) * (841.0 / 108.0) + 16.0 / 116.0)
-                                       : LabTestCbrt(t);
+        f[k] = double(t) < kLabChainEps ? static_cast<float>(double(t) * (841.0 / 108.0) + 16.0 / 116.0)
+                                       : LabChainCbrt(t);
     }
     const float lab[3] = {f[1] * 116.0f + -16.0f, (f[0] - f[1]) * 500.0f, (f[2] - f[1]) * -200.0f};
     for (int k = 0; k < 3; ++k) {
         if constexpr (std::is_same_v<T, float>)
             out[k] = lab[k];
         else
-            out[k] = LabTestEncode<T>((lab[k] + p.encodeOffset[k]) * p.encodeFactor[k]);
+            out[k] = LabChainEncode<T>((lab[k] + p.encodeOffset[k]) * p.encodeFactor[k]);
     }
 }
 
@@ -84,7 +63,7 @@ void LabTestChain64(const double s[3], double out[3], const CieLabSteps64f& p) {
     for (int k = 0; k < 3; ++k) {
         const double X = p.multiplied ? (p.matrix[k][0] * s[0] + p.matrix[k][1] * s[1]) + p.matrix[k][2] * s[2] : s[k];
         const double t = X * p.scale[k];
-        f[k] = t < kLabTestEps ? t * (841.0 / 108.0) + 16.0 / 116.0 : LabTestCbrt(t);
+        f[k] = t < kLabChainEps ? t * (841.0 / 108.0) + 16.0 / 116.0 : LabChainCbrt(t);
     }
     out[0] = f[1] * 116.0 + -16.0;
     out[1] = (f[0] - f[1]) * 500.0;
@@ -96,7 +75,7 @@ T LabTestSample(std::mt19937& rng, int i) {
     if constexpr (std::is_floating_point_v<T>) {
         using L = std::numeric_limits<T>;
         const T special[] = {T(0), -T(0), L::denorm_min(), L::min(), L::max(), -L::max(), L::infinity(),
-                             L::quiet_NaN(), T(-0.3), T(1.7), static_cast<T>(kLabTestEps), T(1e-30)};
+                             L::quiet_NaN(), T(-0.3), T(1.7), static_cast<T>(kLabChainEps), T(1e-30)};
         if (i % 11 == 5) return special[(i / 11) % 12];
         return static_cast<T>(std::uniform_real_distribution<double>(-0.1, 1.2)(rng));
     } else {
@@ -158,8 +137,8 @@ TEST(CieLabRows, DoubleChainOnEveryInstructionSet) {
         CieLabSteps64f p;
         p.multiplied = multiplied;
         for (int r = 0; r < 3; ++r) {
-            for (int k = 0; k < 3; ++k) p.matrix[r][k] = kLabTestMatrix[r][k];
-            p.scale[r] = 1.0 / kLabTestWhite[r];
+            for (int k = 0; k < 3; ++k) p.matrix[r][k] = kLabChainMatrix[r][k];
+            p.scale[r] = 1.0 / kLabChainWhite[r];
         }
         LabTestCompare<double>(CieLabRows64f, p, LabTestChain64);
     }

@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <vector>
 #include <string>
 
 #include "ArrayNT.h"
 #include "Exception.h"
 #include "MatLink.h"
+#include "ipp_cie.h"
 
 namespace colour_test {
 
@@ -95,6 +98,33 @@ bool SameMemory(const Array2dT<T>& a, const Array2dT<T>& b) {
             if (!(u == v) && !(u != u && v != v)) return false;
         }
     return true;
+}
+
+// The RGB -> XYZ (D65) matrix, the D65 white and the Lab function's threshold with
+// which the Lab chain tests write their chains out; the pixel layer's cube roots taken
+// one value at a time (the reference their vector forms are tested against).
+inline constexpr double kLabChainMatrix[3][3] = {
+    {0.412453, 0.35758, 0.180423}, {0.212671, 0.71516, 0.072169}, {0.019334, 0.119193, 0.950227}};
+inline constexpr double kLabChainWhite[3] = {0.950455, 1.0, 1.088753};
+inline constexpr double kLabChainEps = 216.0 / 24389.0;
+
+inline float LabChainCbrt(float t) {
+    float r = 0.0f;
+    ippsCbrt_32f_A24(&t, &r, 1);
+    return r;
+}
+inline double LabChainCbrt(double t) {
+    double r = 0.0;
+    ippsCbrt_64f_A50(&t, &r, 1);
+    return r;
+}
+
+// An integer Lab code: nearest, halves to even, saturated; NaN gives 0.
+template <class T>
+T LabChainEncode(float v) {
+    if (!(v > 0.0f)) return T(0);
+    if (v >= static_cast<float>(std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
+    return static_cast<T>(std::nearbyint(v));
 }
 
 }  // namespace colour_test

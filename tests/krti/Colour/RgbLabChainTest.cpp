@@ -23,44 +23,19 @@ using namespace colour_test;
 
 namespace {
 
-const double kRgbLabWhite[3] = {0.950455, 1.0, 1.088753};
-const double kRgbLabMatrix[3][3] = {
-    {0.412453, 0.35758, 0.180423}, {0.212671, 0.71516, 0.072169}, {0.019334, 0.119193, 0.950227}};
-constexpr double kRgbLabEps = 216.0 / 24389.0;
-
-float RgbLabCbrt(float t) {
-    float r = 0;
-    ippsCbrt_32f_A24(&t, &r, 1);
-    return r;
-}
-double RgbLabCbrt(double t) {
-    double r = 0;
-    ippsCbrt_64f_A50(&t, &r, 1);
-    return r;
-}
-
-// Nearest integer, halves to even, saturated; NaN gives 0.
-template <class T>
-T RgbLabEncode(float v) {
-    const float top = static_cast<float>(std::numeric_limits<T>::max());
-    if (!(v > 0.0f)) return T(0);
-    if (v >= top) return std::numeric_limits<T>::max();
-    return static_cast<T>(std::nearbyint(v));
-}
-
 // The single-precision chain of one pixel of decoded samples r, g, b (X, Y, Z
 // themselves without the matrix).
 void RgbLabChain32(float r, float g, float b, float out[3], bool matrix) {
     float f[3];
     for (int k = 0; k < 3; ++k) {
-        const double m0 = static_cast<float>(kRgbLabMatrix[k][0]), m1 = static_cast<float>(kRgbLabMatrix[k][1]),
-                     m2 = static_cast<float>(kRgbLabMatrix[k][2]);
+        const double m0 = static_cast<float>(kLabChainMatrix[k][0]), m1 = static_cast<float>(kLabChainMatrix[k][1]),
+                     m2 = static_cast<float>(kLabChainMatrix[k][2]);
         const float s[3] = {r, g, b};
         const float X = matrix ? static_cast<float>(((m0 * r + m1 * g) + m2 * b) + 0.0) : s[k];
-        const float t = X * static_cast<float>(1.0 / kRgbLabWhite[k]);
-        f[k] = static_cast<double>(t) < kRgbLabEps
+        const float t = X * static_cast<float>(1.0 / kLabChainWhite[k]);
+        f[k] = static_cast<double>(t) < kLabChainEps
                    ? static_cast<float>(static_cast<double>(t) * (841.0 / 108.0) + 16.0 / 116.0)
-                   : RgbLabCbrt(t);
+                   : LabChainCbrt(t);
     }
     out[0] = f[1] * 116.0f + -16.0f;
     out[1] = (f[0] - f[1]) * 500.0f;
@@ -71,9 +46,9 @@ void RgbLabChain64(double r, double g, double b, double out[3], bool matrix) {
     double f[3];
     for (int k = 0; k < 3; ++k) {
         const double s[3] = {r, g, b};
-        const double X = matrix ? (kRgbLabMatrix[k][0] * r + kRgbLabMatrix[k][1] * g) + kRgbLabMatrix[k][2] * b : s[k];
-        const double t = X * (1.0 / kRgbLabWhite[k]);
-        f[k] = t < kRgbLabEps ? t * (841.0 / 108.0) + 16.0 / 116.0 : RgbLabCbrt(t);
+        const double X = matrix ? (kLabChainMatrix[k][0] * r + kLabChainMatrix[k][1] * g) + kLabChainMatrix[k][2] * b : s[k];
+        const double t = X * (1.0 / kLabChainWhite[k]);
+        f[k] = t < kLabChainEps ? t * (841.0 / 108.0) + 16.0 / 116.0 : LabChainCbrt(t);
     }
     out[0] = f[1] * 116.0 + -16.0;
     out[1] = (f[0] - f[1]) * 500.0;
@@ -94,9 +69,9 @@ void RgbLabExpected(const T s[3], T out[3], bool matrix = true) {
         float lab[3];
         RgbLabChain32(static_cast<float>(s[0]) * decode, static_cast<float>(s[1]) * decode,
                       static_cast<float>(s[2]) * decode, lab, matrix);
-        out[0] = RgbLabEncode<T>(lab[0] * (sixteen ? 652.8f : 2.55f));
-        out[1] = RgbLabEncode<T>((lab[1] + 128.0f) * (sixteen ? 256.0f : 1.0f));
-        out[2] = RgbLabEncode<T>((lab[2] + 128.0f) * (sixteen ? 256.0f : 1.0f));
+        out[0] = LabChainEncode<T>(lab[0] * (sixteen ? 652.8f : 2.55f));
+        out[1] = LabChainEncode<T>((lab[1] + 128.0f) * (sixteen ? 256.0f : 1.0f));
+        out[2] = LabChainEncode<T>((lab[2] + 128.0f) * (sixteen ? 256.0f : 1.0f));
     }
 }
 
@@ -206,7 +181,7 @@ std::vector<T> RgbLabFloatGreys() {
     std::vector<T> v;
     for (int i = 0; i < 256; ++i) v.push_back(static_cast<T>(i) / T(255));
     // the linear part's edge, negatives, above white, signed zero, huge, tiny, NaN, inf
-    const T eps = static_cast<T>(kRgbLabEps);
+    const T eps = static_cast<T>(kLabChainEps);
     for (T t : {eps, std::nextafter(eps, T(0)), std::nextafter(eps, T(1)), T(-0.25), T(1.75), T(-0.0), T(1e30),
                 std::numeric_limits<T>::denorm_min(), std::numeric_limits<T>::min(), std::numeric_limits<T>::max(),
                 std::numeric_limits<T>::quiet_NaN(), std::numeric_limits<T>::infinity(),
