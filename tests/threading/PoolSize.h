@@ -3,7 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 
 #include "Exception.h"
 #include "MatLink.h"
@@ -19,6 +26,50 @@ class ScopedPoolSize {
 
  private:
   int saved_;
+};
+
+// Whether the process may run on one processor only: TBB then starts no workers.
+inline bool OneProcessorOnly() {
+  cpu_set_t cpus;
+  return sched_getaffinity(0, sizeof cpus, &cpus) == 0 && CPU_COUNT(&cpus) < 2;
+}
+
+// Holds the blocks (or tasks) of a run until a second thread has joined it, so that a
+// loaded machine that is slow to wake the pool's workers cannot leave every block to
+// one thread: Arrive() waits, polling every millisecond, until two threads have
+// arrived or five seconds have passed since the first arrival. maxActive: the most
+// blocks held at once, which the pool bounds (unlike the threads taking part over a
+// run: a worker may leave and another join).
+class ThreadMeeting {
+ public:
+  void Arrive() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (threads_.empty()) start_ = std::chrono::steady_clock::now();
+      threads_.insert(std::this_thread::get_id());
+      maxActive_ = std::max(maxActive_, ++active_);
+    }
+    for (;;) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (threads_.size() > 1 || std::chrono::steady_clock::now() - start_ > std::chrono::seconds(5)) {
+          --active_;
+          return;
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  int maxActive() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return maxActive_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::set<std::thread::id> threads_;
+  std::chrono::steady_clock::time_point start_;
+  int active_ = 0, maxActive_ = 0;
 };
 
 inline int IppThreads() {

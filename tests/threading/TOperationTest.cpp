@@ -1,7 +1,6 @@
 // Block-parallel operations: grain rules, the one-thread and one-block paths, the
 // parallel path, failure reporting and IPP's thread count.
 #include <gtest/gtest.h>
-#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -47,34 +46,7 @@ struct Journal {
     for (auto& b : blocks) ids.insert(b.thread);
     return ids;
   }
-  // With `meet`, a block holds its thread until blocks have run on a second thread (or
-  // five seconds have passed since the first block), so a loaded machine that is slow
-  // to wake the pool's workers cannot leave every block to one thread.
-  // The pool bounds how many blocks run at once (maxActive), not how many threads take
-  // part over a run: a worker may leave and another join.
-  bool meet = false;
-  std::chrono::steady_clock::time_point meetStart;
-  int active = 0, maxActive = 0;
-  void Meet() {
-    {
-      std::lock_guard<std::mutex> lock(blockMutex);
-      maxActive = std::max(maxActive, ++active);
-    }
-    for (;;) {
-      {
-        std::lock_guard<std::mutex> lock(blockMutex);
-        const auto now = std::chrono::steady_clock::now();
-        if (meetStart == std::chrono::steady_clock::time_point()) meetStart = now;
-        std::set<std::thread::id> ids;
-        for (auto& b : blocks) ids.insert(b.thread);
-        if (ids.size() > 1 || now - meetStart > std::chrono::seconds(5)) {
-          --active;
-          return;
-        }
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  }
+  ThreadMeeting* meeting = nullptr;  // held blocks wait for a second thread
   int Count(const std::string& step) const {
     int n = 0;
     for (auto& s : steps) n += (s == step);
@@ -145,7 +117,7 @@ class Op2d : public CTOperation2d {
   }
   void ProcessBlock(Roi2d<int>& b) override {
     journal.Block({b.x, b.y, b.width, b.height, std::this_thread::get_id(), IppThreads()});
-    if (journal.meet) journal.Meet();
+    if (journal.meeting != nullptr) journal.meeting->Arrive();
     for (int py = b.y; py < b.y + b.height; ++py)
       for (int px = b.x; px < b.x + b.width; ++px) ++hits[size_t(py - want.y) * want.width + (px - want.x)];
     if (failIn == Stage::Block) Exception::Verify(false, "block failed", __FILE__, __LINE__, 3);
@@ -202,7 +174,7 @@ class Op1d : public CTOperation1d {
   }
   void ProcessBlock(Range1d& b) override {
     journal.Block({b.begin, 0, b.count, 1, std::this_thread::get_id(), IppThreads()});
-    if (journal.meet) journal.Meet();
+    if (journal.meeting != nullptr) journal.meeting->Arrive();
     for (long long i = b.begin; i < (long long)b.begin + b.count; ++i) ++hits[size_t(i - want.begin)];
     if (failIn == Stage::Block) Exception::Verify(false, "block failed", __FILE__, __LINE__, 3);
     if (b.begin <= failAt && failAt < (long long)b.begin + b.count)
@@ -431,28 +403,27 @@ TEST(RunMultiThread, OwnZeroGrainsSplitFinely) {
 
 // Blocks really run on several threads and every element is processed exactly once.
 TEST(RunMultiThread, BlocksRunOnSeveralThreads) {
-  cpu_set_t cpus;
-  if (sched_getaffinity(0, sizeof cpus, &cpus) == 0 && CPU_COUNT(&cpus) < 2)
-    GTEST_SKIP() << "the process may run on one processor only: the pool has no workers";
+  if (OneProcessorOnly()) GTEST_SKIP() << "the process may run on one processor only: the pool has no workers";
   ScopedPoolSize pool(4);
+  ThreadMeeting meeting2, meeting1;
   Op2d op2(1, 2, 64, 96);
   op2.ownGrains = true;
   op2.ownX = 64;
   op2.ownY = 2;
-  op2.journal.meet = true;
+  op2.journal.meeting = &meeting2;
   op2.Run();
   EXPECT_TRUE(op2.AllOnce());
   EXPECT_GT(op2.journal.Threads().size(), 1u);
-  EXPECT_LE(op2.journal.maxActive, 4);
+  EXPECT_LE(meeting2.maxActive(), 4);
 
   Op1d op1(100, 5000);
   op1.ownGrain = true;
   op1.own = 50;
-  op1.journal.meet = true;
+  op1.journal.meeting = &meeting1;
   op1.Run();
   EXPECT_TRUE(op1.AllOnce());
   EXPECT_GT(op1.journal.Threads().size(), 1u);
-  EXPECT_LE(op1.journal.maxActive, 4);
+  EXPECT_LE(meeting1.maxActive(), 4);
 }
 
 // ------------------------------------------------------------------- failures

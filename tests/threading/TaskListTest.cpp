@@ -1,7 +1,6 @@
 // Task-list operation: every task runs once with its index, failures are reported after
 // the run, and the tasks are deleted exactly once.
 #include <gtest/gtest.h>
-#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
@@ -23,9 +22,6 @@ struct Record {
   std::vector<std::pair<int, int>> runs;  // (task id, index passed)
   std::set<std::thread::id> threads;
   int deleted = 0;
-  // Tasks running at once: bounded by the pool, unlike the threads taking part over a
-  // run (a worker may leave and another join).
-  int active = 0, maxActive = 0;
 };
 
 class Task : public CBlockThread {
@@ -110,51 +106,31 @@ TEST_P(TaskListPool, FailingTaskIsReportedAfterAllTasksRan) {
 
 INSTANTIATE_TEST_SUITE_P(Threads, TaskListPool, ::testing::Values(1, 4));
 
-// A task that holds its thread until a second thread has run a task (or five seconds
-// have passed since the first task began), so a loaded machine that is slow to wake the
-// pool's workers cannot leave every task to one thread.
+// A task that waits at the meeting after recording its run.
 class MeetingTask : public Task {
  public:
-  MeetingTask(Record* record, int id, std::chrono::steady_clock::time_point* start)
-      : Task(record, id), record_(record), start_(start) {}
+  MeetingTask(Record* record, int id, ThreadMeeting* meeting) : Task(record, id), meeting_(meeting) {}
   int RunTask(int index) override {
     Task::RunTask(index);
-    {
-      std::lock_guard<std::mutex> lock(record_->mutex);
-      record_->maxActive = std::max(record_->maxActive, ++record_->active);
-    }
-    for (;;) {
-      {
-        std::lock_guard<std::mutex> lock(record_->mutex);
-        const auto now = std::chrono::steady_clock::now();
-        if (*start_ == std::chrono::steady_clock::time_point()) *start_ = now;
-        if (record_->threads.size() > 1 || now - *start_ > std::chrono::seconds(5)) {
-          --record_->active;
-          return 0;
-        }
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    meeting_->Arrive();
+    return 0;
   }
 
  private:
-  Record* record_;
-  std::chrono::steady_clock::time_point* start_;
+  ThreadMeeting* meeting_;
 };
 
 TEST(TaskList, TasksRunOnSeveralThreads) {
-  cpu_set_t cpus;
-  if (sched_getaffinity(0, sizeof cpus, &cpus) == 0 && CPU_COUNT(&cpus) < 2)
-    GTEST_SKIP() << "the process may run on one processor only: the pool has no workers";
+  if (OneProcessorOnly()) GTEST_SKIP() << "the process may run on one processor only: the pool has no workers";
   ScopedPoolSize pool(4);
   Record record;
-  std::chrono::steady_clock::time_point start;
+  ThreadMeeting meeting;
   CTOperation op;
-  for (int i = 0; i < 32; ++i) op.AddTask(new MeetingTask(&record, i, &start));
+  for (int i = 0; i < 32; ++i) op.AddTask(new MeetingTask(&record, i, &meeting));
   op.run();
   EXPECT_EQ(record.runs.size(), 32u);
   EXPECT_GT(record.threads.size(), 1u);
-  EXPECT_LE(record.maxActive, 4);
+  EXPECT_LE(meeting.maxActive(), 4);
 }
 
 TEST(TaskList, ClearDeletesTasksAndEmptiesTheList) {
