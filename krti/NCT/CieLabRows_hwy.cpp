@@ -9,7 +9,6 @@
 // vector, are copied into a vector's worth of padding and go through the same vector
 // code.
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <type_traits>

@@ -65,10 +65,22 @@ HWY_INLINE void CieTwoProductV(D df, V u, V v, V& p, V& e) {
     e = hn::Add(hn::Add(hn::Add(hn::Sub(hn::Mul(uh, vh), p), hn::Mul(uh, vl)), hn::Mul(ul, vh)), hn::Mul(ul, vl));
 }
 
+// The root of positive normal floats a (held in double lanes): the seed from the
+// float's bits (double bits >> 29 are the float bits plus 896 << 23) and two Halley
+// steps.
+template <class DF>
+HWY_INLINE hn::Vec<DF> CieCbrt32Steps(DF df, hn::Vec<DF> a) {
+    const hn::RebindToUnsigned<DF> du;
+    const auto bits = hn::Sub(hn::ShiftRight<29>(hn::BitCast(du, a)), hn::Set(du, uint64_t{896} << 23));
+    const auto seed = hn::Add(CieCbrtThird(du, bits), hn::Set(du, uint64_t{709921077}));
+    auto y = hn::BitCast(df, hn::Add(hn::ShiftLeft<29>(seed), hn::Set(du, uint64_t{896} << 52)));
+    y = CieCbrtHalleyV(df, y, a);
+    return CieCbrtHalleyV(df, y, a);
+}
+
 void CieCbrtRun32(const float* s, float* d, int n) {
     const hn::ScalableTag<double> df;
     const hn::Rebind<float, decltype(df)> dh;
-    const hn::RebindToUnsigned<decltype(df)> du;
     const int N = static_cast<int>(hn::Lanes(df));
     const auto zero = hn::Zero(df);
     const auto one = hn::Set(df, 1.0);
@@ -76,9 +88,6 @@ void CieCbrtRun32(const float* s, float* d, int n) {
     const auto floatMin = hn::Set(df, static_cast<double>(FLT_MIN));
     const auto scaleIn = hn::Set(df, 16777216.0);
     const auto scaleOut = hn::Set(df, 1.0 / 256.0);
-    const auto bias = hn::Set(du, uint64_t{896} << 23);
-    const auto seedBias = hn::Set(du, uint64_t{709921077});
-    const auto doubleBias = hn::Set(du, uint64_t{896} << 52);
     const auto zeroF = hn::Zero(dh);
     const auto floatMaxF = hn::Set(dh, FLT_MAX);
     int i = 0;
@@ -86,25 +95,16 @@ void CieCbrtRun32(const float* s, float* d, int n) {
         const auto xf = hn::LoadU(dh, s + i);
         const auto x = hn::PromoteTo(df, xf);
         if (hn::AllTrue(df, hn::And(hn::Ge(x, floatMin), hn::Le(x, floatMax)))) {
-            // Positive normal values only (the usual vector): the same seed and steps
-            // without the handling of signs, zeros, subnormals and non-finite values.
-            const auto bitsN = hn::Sub(hn::ShiftRight<29>(hn::BitCast(du, x)), bias);
-            const auto seedN = hn::Add(CieCbrtThird(du, bitsN), seedBias);
-            auto yN = hn::BitCast(df, hn::Add(hn::ShiftLeft<29>(seedN), doubleBias));
-            yN = CieCbrtHalleyV(df, yN, x);
-            yN = CieCbrtHalleyV(df, yN, x);
-            hn::StoreU(hn::DemoteTo(dh, yN), dh, d + i);
+            // Positive normal values only (the usual vector): the same steps without the
+            // handling of signs, zeros, subnormals and non-finite values.
+            hn::StoreU(hn::DemoteTo(dh, CieCbrt32Steps(df, x)), dh, d + i);
             continue;
         }
         const auto a0 = hn::Abs(x);
         const auto tiny = hn::Lt(a0, floatMin);
         const auto regular = hn::And(hn::Gt(a0, zero), hn::Le(a0, floatMax));
         const auto a = hn::IfThenElse(regular, hn::IfThenElse(tiny, hn::Mul(a0, scaleIn), a0), one);
-        const auto bits = hn::Sub(hn::ShiftRight<29>(hn::BitCast(du, a)), bias);
-        const auto seed = hn::Add(CieCbrtThird(du, bits), seedBias);
-        auto y = hn::BitCast(df, hn::Add(hn::ShiftLeft<29>(seed), doubleBias));
-        y = CieCbrtHalleyV(df, y, a);
-        y = CieCbrtHalleyV(df, y, a);
+        auto y = CieCbrt32Steps(df, a);
         y = hn::IfThenElse(tiny, hn::Mul(y, scaleOut), y);
         const auto r = hn::IfThenElse(hn::Lt(x, zero), hn::Neg(y), y);
         const auto a0f = hn::Abs(xf);
