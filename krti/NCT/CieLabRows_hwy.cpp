@@ -70,93 +70,104 @@ HWY_INLINE hn::Vec<DH> CieLabLoad(DF df, DH dh, const Ti* p, hn::Vec<DH> decode)
     }
 }
 
-// One row of the twist: float(((c0 r + c1 g) + c2 b) + c3) with the sums in double.
-template <class DF, class DH>
-HWY_INLINE hn::Vec<DH> CieLabTwist(DF df, DH dh, const float* c, hn::Vec<DF> r, hn::Vec<DF> g, hn::Vec<DF> b) {
-    const auto s = hn::Add(hn::Add(hn::Add(hn::Mul(hn::Set(df, static_cast<double>(c[0])), r),
-                                           hn::Mul(hn::Set(df, static_cast<double>(c[1])), g)),
-                                   hn::Mul(hn::Set(df, static_cast<double>(c[2])), b)),
-                           hn::Set(df, static_cast<double>(c[3])));
-    return CieLabNarrow(dh, s);
+// The smallest float not below the Lab function's threshold: for a float t,
+// double(t) < 216/24389 exactly when t < this.
+inline float CieLabThreshold32() {
+    float e = static_cast<float>(kCieLabEpsilon);
+    if (static_cast<double>(e) < kCieLabEpsilon) e = std::nextafter(e, 1.0f);
+    return e;
 }
 
-// f(t) of single values from t and its cube root: the linear part (in double, rounded
-// once) below the threshold, else the root. NaN is not below it and keeps the root's
-// NaN.
+// The constants of the single chain, widened and set once per row.
+template <class DF, class DH, class DW>
+struct CieLabConstants32 {
+    hn::Vec<DH> decode, scale[3];
+    hn::Vec<DF> twist[3][4];  // widened exactly
+    hn::Vec<DW> encodeOffset[3], encodeFactor[3];
+    CieLabConstants32(DF df, DH dh, DW dw, const CieLabSteps32f& p) : decode(hn::Set(dh, p.decode)) {
+        for (int k = 0; k < 3; ++k) {
+            scale[k] = hn::Set(dh, p.scale[k]);
+            for (int j = 0; j < 4; ++j) twist[k][j] = hn::Set(df, static_cast<double>(p.twist[k][j]));
+            encodeOffset[k] = hn::Set(dw, p.encodeOffset[k]);
+            encodeFactor[k] = hn::Set(dw, p.encodeFactor[k]);
+        }
+    }
+};
+
+// One row of the twist: float(((c0 r + c1 g) + c2 b) + c3) with the sums in double.
 template <class DF, class DH>
-HWY_INLINE hn::Vec<DH> CieLabF32(DF df, DH dh, hn::Vec<DH> t, hn::Vec<DH> root) {
-    const auto v = hn::PromoteTo(df, t);
-    const auto below = hn::Lt(v, hn::Set(df, kCieLabEpsilon));
-    const auto linear = hn::Add(hn::Mul(v, hn::Set(df, kCieLabSlope)), hn::Set(df, kCieLabOffset));
-    return CieLabNarrow(dh, hn::IfThenElse(below, linear, hn::PromoteTo(df, root)));
+HWY_INLINE hn::Vec<DH> CieLabTwist(DH dh, const hn::Vec<DF>* c, hn::Vec<DF> r, hn::Vec<DF> g, hn::Vec<DF> b) {
+    const auto s = hn::Add(hn::Add(hn::Add(hn::Mul(c[0], r), hn::Mul(c[1], g)), hn::Mul(c[2], b)), c[3]);
+    return CieLabNarrow(dh, s);
 }
 
 // Stores single values: as they are, or encoded into integer samples.
 template <class To, class DW>
-HWY_INLINE void CieLabStore(DW dw, hn::Vec<DW> v, float offset, float factor, To* p) {
+HWY_INLINE void CieLabStore(DW dw, hn::Vec<DW> v, hn::Vec<DW> offset, hn::Vec<DW> factor, To* p) {
     if constexpr (std::is_same_v<To, float>) {
         (void)offset;
         (void)factor;
         hn::StoreU(v, dw, p);
     } else {
         const hn::Rebind<To, DW> dt;
-        auto t = hn::Mul(hn::Add(v, hn::Set(dw, offset)), hn::Set(dw, factor));
+        auto t = hn::Mul(hn::Add(v, offset), factor);
         t = hn::IfThenElseZero(hn::Gt(t, hn::Zero(dw)), t);  // negatives, -0 and NaN give 0
         t = hn::Min(t, hn::Set(dw, static_cast<float>(static_cast<To>(~To(0)))));
         hn::StoreU(hn::DemoteTo(dt, CieLabNearest(dw, t)), dt, p);
     }
 }
 
-// The chain runs over chunks of a row in three passes whose values stay in the first
-// cache level: the decoded samples, the twist and the white scaling into three planes
-// of the chunk; the Lab function on all of them in one loop, where the cube roots'
-// divisions of consecutive vectors overlap; then L, a, b and the encoding. Per pixel
-// these are the same operations in the same order as in one pass.
+// The chain runs over chunks of a row in passes whose values stay in the first cache
+// level: the decoded samples, the twist and the white scaling into three planes t of
+// the chunk; the cube roots of each plane into three planes f (the roots' divisions
+// of consecutive vectors overlap); the Lab function's linear part over the roots where
+// t lies below the threshold (vectors without such a value are left as they are);
+// then L, a, b and the encoding. Per pixel these are the same operations in the same
+// order as in one pass.
 constexpr int kCieLabChunk = 512;
 
-template <class Ti, class DF, class DH>
+template <class Ti, class DF, class DH, class DW>
 HWY_INLINE void CieLabScaled(DF df, DH dh, const Ti* s0, const Ti* s1, const Ti* s2, float* t0, float* t1, float* t2,
-                             const CieLabSteps32f& p) {
-    const auto decode = hn::Set(dh, p.decode);
-    const auto u = CieLabLoad<Ti>(df, dh, s0, decode);
-    const auto v = CieLabLoad<Ti>(df, dh, s1, decode);
-    const auto w = CieLabLoad<Ti>(df, dh, s2, decode);
-    if (p.twisted) {
+                             bool twisted, const CieLabConstants32<DF, DH, DW>& c) {
+    const auto u = CieLabLoad<Ti>(df, dh, s0, c.decode);
+    const auto v = CieLabLoad<Ti>(df, dh, s1, c.decode);
+    const auto w = CieLabLoad<Ti>(df, dh, s2, c.decode);
+    if (twisted) {
         const auto r = hn::PromoteTo(df, u), g = hn::PromoteTo(df, v), b = hn::PromoteTo(df, w);
-        hn::StoreU(hn::Mul(CieLabTwist(df, dh, p.twist[0], r, g, b), hn::Set(dh, p.scale[0])), dh, t0);
-        hn::StoreU(hn::Mul(CieLabTwist(df, dh, p.twist[1], r, g, b), hn::Set(dh, p.scale[1])), dh, t1);
-        hn::StoreU(hn::Mul(CieLabTwist(df, dh, p.twist[2], r, g, b), hn::Set(dh, p.scale[2])), dh, t2);
+        hn::StoreU(hn::Mul(CieLabTwist<DF>(dh, c.twist[0], r, g, b), c.scale[0]), dh, t0);
+        hn::StoreU(hn::Mul(CieLabTwist<DF>(dh, c.twist[1], r, g, b), c.scale[1]), dh, t1);
+        hn::StoreU(hn::Mul(CieLabTwist<DF>(dh, c.twist[2], r, g, b), c.scale[2]), dh, t2);
     } else {
-        hn::StoreU(hn::Mul(u, hn::Set(dh, p.scale[0])), dh, t0);
-        hn::StoreU(hn::Mul(v, hn::Set(dh, p.scale[1])), dh, t1);
-        hn::StoreU(hn::Mul(w, hn::Set(dh, p.scale[2])), dh, t2);
+        hn::StoreU(hn::Mul(u, c.scale[0]), dh, t0);
+        hn::StoreU(hn::Mul(v, c.scale[1]), dh, t1);
+        hn::StoreU(hn::Mul(w, c.scale[2]), dh, t2);
     }
 }
 
 // L, a, b and the stores, on full single vectors.
-template <class To, class DW>
+template <class To, class DF, class DH, class DW>
 HWY_INLINE void CieLabResults(DW dw, const float* fx0, const float* fy0, const float* fz0, To* d0, To* d1, To* d2,
-                              const CieLabSteps32f& p) {
+                              const CieLabConstants32<DF, DH, DW>& c) {
     const auto fx = hn::LoadU(dw, fx0), fy = hn::LoadU(dw, fy0), fz = hn::LoadU(dw, fz0);
     const auto L = hn::Add(hn::Mul(fy, hn::Set(dw, 116.0f)), hn::Set(dw, -16.0f));
     const auto a = hn::Mul(hn::Sub(fx, fy), hn::Set(dw, 500.0f));
     const auto bb = hn::Mul(hn::Sub(fz, fy), hn::Set(dw, -200.0f));
-    CieLabStore<To>(dw, L, p.encodeOffset[0], p.encodeFactor[0], d0);
-    CieLabStore<To>(dw, a, p.encodeOffset[1], p.encodeFactor[1], d1);
-    CieLabStore<To>(dw, bb, p.encodeOffset[2], p.encodeFactor[2], d2);
+    CieLabStore<To>(dw, L, c.encodeOffset[0], c.encodeFactor[0], d0);
+    CieLabStore<To>(dw, a, c.encodeOffset[1], c.encodeFactor[1], d1);
+    CieLabStore<To>(dw, bb, c.encodeOffset[2], c.encodeFactor[2], d2);
 }
 
-// One chunk of m <= kCieLabChunk pixels; t holds three planes of kCieLabChunk values,
-// root one.
-// The first two passes run on double-width vectors (N lanes) and fill the planes up
-// to a whole number of single vectors (NW lanes, padding computed from zeros); the
-// last pass runs on single vectors.
-template <class Ti, class To>
-HWY_INLINE void CieLabChunk32f(const Ti* s0, const Ti* s1, const Ti* s2, To* d0, To* d1, To* d2, int m,
-                               const CieLabSteps32f& p, float* t, float* root) {
-    const hn::ScalableTag<double> df;
-    const hn::Rebind<float, decltype(df)> dh;
-    const hn::ScalableTag<float> dw;
+// One chunk of m <= kCieLabChunk pixels; t and f hold three planes of kCieLabChunk
+// values each.
+// The first passes run on double-width vectors (N lanes) and fill the planes up to a
+// whole number of single vectors (NW lanes, padding computed from zeros); the last
+// pass runs on single vectors.
+template <class Ti, class To, class DF, class DH, class DW>
+HWY_INLINE void CieLabChunk32f(const Ti* s0, const Ti* s1, const Ti* s2, To* d0, To* d1, To* d2, int m, bool twisted,
+                               const CieLabConstants32<DF, DH, DW>& c, float* t, float* f) {
+    const DF df;
+    const DH dh;
+    const DW dw;
     const int N = static_cast<int>(hn::Lanes(df));
     const int NW = static_cast<int>(hn::Lanes(dw));
     constexpr int kMax = HWY_MAX_BYTES / sizeof(float);
@@ -166,26 +177,37 @@ HWY_INLINE void CieLabChunk32f(const Ti* s0, const Ti* s1, const Ti* s2, To* d0,
     const int whole = m - m % N;
     const int padded = (m + NW - 1) / NW * NW;
     int i = 0;
-    for (; i < whole; i += N) CieLabScaled(df, dh, s0 + i, s1 + i, s2 + i, t0 + i, t1 + i, t2 + i, p);
+    for (; i < whole; i += N) CieLabScaled(df, dh, s0 + i, s1 + i, s2 + i, t0 + i, t1 + i, t2 + i, twisted, c);
     if (i < padded) {
         Ti in[3][kMax] = {};
         std::copy(s0 + i, s0 + m, in[0]);
         std::copy(s1 + i, s1 + m, in[1]);
         std::copy(s2 + i, s2 + m, in[2]);
         for (int j = 0; i + j < padded; j += N)
-            CieLabScaled(df, dh, in[0] + j, in[1] + j, in[2] + j, t0 + i + j, t1 + i + j, t2 + i + j, p);
+            CieLabScaled(df, dh, in[0] + j, in[1] + j, in[2] + j, t0 + i + j, t1 + i + j, t2 + i + j, twisted, c);
     }
+    const auto threshold = hn::Set(dh, CieLabThreshold32());
+    const auto slope = hn::Set(df, kCieLabSlope);
+    const auto offset = hn::Set(df, kCieLabOffset);
     for (int k = 0; k < 3; ++k) {
-        float* tk = t + k * kCieLabChunk;
-        ippsCbrt_32f_A24(tk, root, padded);
-        for (int j = 0; j < padded; j += N)
-            hn::StoreU(CieLabF32(df, dh, hn::LoadU(dh, tk + j), hn::LoadU(dh, root + j)), dh, tk + j);
+        const float* tk = t + k * kCieLabChunk;
+        float* fk = f + k * kCieLabChunk;
+        ippsCbrt_32f_A24(tk, fk, padded);
+        for (int j = 0; j < padded; j += N) {
+            const auto v = hn::LoadU(dh, tk + j);
+            const auto below = hn::Lt(v, threshold);
+            const auto linear = CieLabNarrow(dh, hn::Add(hn::Mul(hn::PromoteTo(df, v), slope), offset));
+            hn::StoreU(hn::IfThenElse(below, linear, hn::LoadU(dh, fk + j)), dh, fk + j);
+        }
     }
+    const float* f0 = f;
+    const float* f1 = f + kCieLabChunk;
+    const float* f2 = f + 2 * kCieLabChunk;
     const int wholeW = m - m % NW;
-    for (i = 0; i < wholeW; i += NW) CieLabResults(dw, t0 + i, t1 + i, t2 + i, d0 + i, d1 + i, d2 + i, p);
+    for (i = 0; i < wholeW; i += NW) CieLabResults<To>(dw, f0 + i, f1 + i, f2 + i, d0 + i, d1 + i, d2 + i, c);
     if (i < m) {
         To out[3][kMax];
-        CieLabResults(dw, t0 + i, t1 + i, t2 + i, out[0], out[1], out[2], p);
+        CieLabResults<To>(dw, f0 + i, f1 + i, f2 + i, out[0], out[1], out[2], c);
         std::copy(out[0], out[0] + (m - i), d0 + i);
         std::copy(out[1], out[1] + (m - i), d1 + i);
         std::copy(out[2], out[2] + (m - i), d2 + i);
@@ -195,10 +217,15 @@ HWY_INLINE void CieLabChunk32f(const Ti* s0, const Ti* s1, const Ti* s2, To* d0,
 template <class Ti, class To>
 void CieLabRow32f(const Ti* s0, const Ti* s1, const Ti* s2, To* d0, To* d1, To* d2, int n,
                   const CieLabSteps32f& p) {
+    using DF = hn::ScalableTag<double>;
+    using DH = hn::Rebind<float, DF>;
+    using DW = hn::ScalableTag<float>;
+    const CieLabConstants32<DF, DH, DW> c(DF(), DH(), DW(), p);
     HWY_ALIGN float t[3 * kCieLabChunk];
-    HWY_ALIGN float root[kCieLabChunk];
+    HWY_ALIGN float f[3 * kCieLabChunk];
     for (int i = 0; i < n; i += kCieLabChunk)
-        CieLabChunk32f(s0 + i, s1 + i, s2 + i, d0 + i, d1 + i, d2 + i, std::min(kCieLabChunk, n - i), p, t, root);
+        CieLabChunk32f(s0 + i, s1 + i, s2 + i, d0 + i, d1 + i, d2 + i, std::min(kCieLabChunk, n - i), p.twisted, c, t,
+                       f);
 }
 
 void CieLabRow8u(const uint8_t* const* s, uint8_t* const* d, int n, const CieLabSteps32f& p) {

@@ -4,11 +4,9 @@
 // fused ones, no reassociation), so every lane gets the element function's value;
 // the tail shorter than a vector goes through the element function itself.
 //
-// The seeds' integer steps: the element functions divide 32-bit words by 3; here the
-// word sits in a 64-bit lane and the quotient is (word x 0xAAAAAAAB) >> 33, exact for
-// every 32-bit word. The float seed works on the float's bits, which are read from
-// the exactly promoted double: for a normal float, double bits >> 29 are the float
-// bits plus 896 << 23.
+// The double seed's integer step: the element function divides a 32-bit word by 3;
+// here the word sits in a 64-bit lane and the quotient is (word x 0xAAAAAAAB) >> 33,
+// exact for every 32-bit word.
 #include <cfloat>
 
 #include "ipp_cie.h"
@@ -38,13 +36,6 @@ HWY_INLINE V CieCbrtThird(D du64, V word) {
 }
 
 template <class D, class V>
-HWY_INLINE V CieCbrtHalleyV(D df, V y, V a) {
-    (void)df;
-    const V y3 = hn::Mul(hn::Mul(y, y), y);
-    return hn::Div(hn::Mul(y, hn::Add(hn::Add(y3, a), a)), hn::Add(hn::Add(y3, y3), a));
-}
-
-template <class D, class V>
 HWY_INLINE V CieCbrtNewtonV(D df, V y, V a) {
     return hn::Mul(hn::Add(hn::Add(y, y), hn::Div(a, hn::Mul(y, y))), hn::Set(df, 1.0 / 3.0));
 }
@@ -65,51 +56,50 @@ HWY_INLINE void CieTwoProductV(D df, V u, V v, V& p, V& e) {
     e = hn::Add(hn::Add(hn::Add(hn::Sub(hn::Mul(uh, vh), p), hn::Mul(uh, vl)), hn::Mul(ul, vh)), hn::Mul(ul, vl));
 }
 
-// The root of positive normal floats a (held in double lanes): the seed from the
-// float's bits (double bits >> 29 are the float bits plus 896 << 23) and two Halley
-// steps.
+// CieCbrt32Steps on a whole vector of floats in [2^-60, 2^60].
 template <class DF>
-HWY_INLINE hn::Vec<DF> CieCbrt32Steps(DF df, hn::Vec<DF> a) {
+HWY_INLINE hn::Vec<DF> CieCbrt32StepsV(DF df, hn::Vec<DF> a) {
+    const hn::RebindToSigned<DF> di;
     const hn::RebindToUnsigned<DF> du;
-    const auto bits = hn::Sub(hn::ShiftRight<29>(hn::BitCast(du, a)), hn::Set(du, uint64_t{896} << 23));
-    const auto seed = hn::Add(CieCbrtThird(du, bits), hn::Set(du, uint64_t{709921077}));
-    auto y = hn::BitCast(df, hn::Add(hn::ShiftLeft<29>(seed), hn::Set(du, uint64_t{896} << 52)));
-    y = CieCbrtHalleyV(df, y, a);
-    return CieCbrtHalleyV(df, y, a);
+    const auto third = hn::ConvertTo(di, hn::Mul(hn::ConvertTo(df, hn::BitCast(di, a)), hn::Set(df, 1.0f / 3.0f)));
+    const auto y0 = hn::BitCast(df, hn::Add(third, hn::Set(di, 709921077)));
+    const auto y = hn::Mul(hn::Add(hn::Add(y0, y0), hn::Div(a, hn::Mul(y0, y0))), hn::Set(df, 1.0f / 3.0f));
+    const auto h = hn::BitCast(df, hn::And(hn::Add(hn::BitCast(du, y), hn::Set(du, 0x8000u)), hn::Set(du, 0xFFFF0000u)));
+    const auto c = hn::Mul(hn::Mul(h, h), h);
+    const auto u = hn::Div(hn::Sub(c, a), c);
+    auto p = hn::Add(hn::Set(df, 5.0f / 81.0f), hn::Mul(u, hn::Set(df, 10.0f / 243.0f)));
+    p = hn::Add(hn::Set(df, 1.0f / 9.0f), hn::Mul(u, p));
+    p = hn::Mul(u, hn::Add(hn::Set(df, 1.0f / 3.0f), hn::Mul(u, p)));
+    return hn::Sub(h, hn::Mul(h, p));
 }
 
 void CieCbrtRun32(const float* s, float* d, int n) {
-    const hn::ScalableTag<double> df;
-    const hn::Rebind<float, decltype(df)> dh;
+    const hn::ScalableTag<float> df;
     const int N = static_cast<int>(hn::Lanes(df));
+    const auto low = hn::Set(df, kCieCbrt32Low);
+    const auto high = hn::Set(df, kCieCbrt32High);
     const auto zero = hn::Zero(df);
-    const auto one = hn::Set(df, 1.0);
-    const auto floatMax = hn::Set(df, static_cast<double>(FLT_MAX));
-    const auto floatMin = hn::Set(df, static_cast<double>(FLT_MIN));
-    const auto scaleIn = hn::Set(df, 16777216.0);
-    const auto scaleOut = hn::Set(df, 1.0 / 256.0);
-    const auto zeroF = hn::Zero(dh);
-    const auto floatMaxF = hn::Set(dh, FLT_MAX);
+    const auto one = hn::Set(df, 1.0f);
+    const auto floatMax = hn::Set(df, FLT_MAX);
     int i = 0;
     for (; i + N <= n; i += N) {
-        const auto xf = hn::LoadU(dh, s + i);
-        const auto x = hn::PromoteTo(df, xf);
-        if (hn::AllTrue(df, hn::And(hn::Ge(x, floatMin), hn::Le(x, floatMax)))) {
-            // Positive normal values only (the usual vector): the same steps without the
-            // handling of signs, zeros, subnormals and non-finite values.
-            hn::StoreU(hn::DemoteTo(dh, CieCbrt32Steps(df, x)), dh, d + i);
+        const auto x = hn::LoadU(df, s + i);
+        if (hn::AllTrue(df, hn::And(hn::Ge(x, low), hn::Le(x, high)))) {
+            // Positive values within the steps' range (the usual vector): no signs,
+            // zeros, scaling or non-finite values to handle.
+            hn::StoreU(CieCbrt32StepsV(df, x), df, d + i);
             continue;
         }
         const auto a0 = hn::Abs(x);
-        const auto tiny = hn::Lt(a0, floatMin);
         const auto regular = hn::And(hn::Gt(a0, zero), hn::Le(a0, floatMax));
-        const auto a = hn::IfThenElse(regular, hn::IfThenElse(tiny, hn::Mul(a0, scaleIn), a0), one);
-        auto y = CieCbrt32Steps(df, a);
-        y = hn::IfThenElse(tiny, hn::Mul(y, scaleOut), y);
+        const auto tiny = hn::Lt(a0, low);
+        const auto huge = hn::Gt(a0, high);
+        const auto scaleIn = hn::IfThenElse(tiny, hn::Set(df, 0x1p90f), hn::IfThenElse(huge, hn::Set(df, 0x1p-90f), one));
+        const auto scaleOut = hn::IfThenElse(tiny, hn::Set(df, 0x1p-30f), hn::IfThenElse(huge, hn::Set(df, 0x1p30f), one));
+        const auto a = hn::IfThenElse(regular, hn::Mul(a0, scaleIn), one);
+        const auto y = hn::Mul(CieCbrt32StepsV(df, a), scaleOut);
         const auto r = hn::IfThenElse(hn::Lt(x, zero), hn::Neg(y), y);
-        const auto a0f = hn::Abs(xf);
-        const auto regularF = hn::And(hn::Gt(a0f, zeroF), hn::Le(a0f, floatMaxF));
-        hn::StoreU(hn::IfThenElse(regularF, hn::DemoteTo(dh, r), xf), dh, d + i);
+        hn::StoreU(hn::IfThenElse(regular, r, x), df, d + i);
     }
     for (; i < n; ++i) d[i] = CieCbrt32(s[i]);
 }

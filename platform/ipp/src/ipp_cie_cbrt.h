@@ -1,9 +1,10 @@
 // The cube roots of ippsCbrt_32f_A24 and ippsCbrt_64f_A50, one element at a time.
 //
-// The root is a seed from the exponent bits followed by Halley or Newton steps, all in
-// double precision; the double form ends with one step whose residual y^3 - a is
-// formed exactly (Dekker's products), so its result is within half an ulp plus a
-// vanishing term. ipp_cie_cbrt.cpp runs the same steps on whole vectors (the same
+// The root is a seed from the exponent bits followed by Newton steps. The float form
+// stays in single precision: one step, then a short series around a rounded root
+// whose cube is exact (within 0.507 ulp); the double form ends with one step whose residual
+// y^3 - a is formed exactly (Dekker's products), so its result is within half an ulp
+// plus a vanishing term. ipp_cie_cbrt.cpp runs the same steps on whole vectors (the same
 // operations in the same order, so the same values) and these functions on the tail.
 #ifndef KRT_IPP_CIE_CBRT_H
 #define KRT_IPP_CIE_CBRT_H
@@ -25,20 +26,45 @@ inline double CieCbrtSeed(double a) {
     return y;
 }
 
-// The same seed from a positive normal float's bits.
+// The float steps of CieCbrt32 work on arguments in [2^-60, 2^60], where every
+// intermediate single value stays normal and finite; others are scaled by 2^+-90
+// first (the root by 2^-+30), which is exact.
+constexpr float kCieCbrt32Low = 0x1p-60f;
+constexpr float kCieCbrt32High = 0x1p60f;
+
+// Seed of a^(1/3) for a float in that range: a third of its bits, with the bias
+// restored (relative error below 4%). The third is taken in single precision (the
+// bits converted, multiplied by 1/3 and truncated), which moves the seed by a few
+// units of its last place only.
 inline float CieCbrtSeed32(float a) {
-    std::uint32_t bits;
+    std::int32_t bits;
     std::memcpy(&bits, &a, sizeof bits);
-    bits = bits / 3u + 709921077u;
+    bits = static_cast<std::int32_t>(static_cast<float>(bits) * (1.0f / 3.0f)) + 709921077;
     float y;
     std::memcpy(&y, &bits, sizeof y);
     return y;
 }
 
-// One Halley step of y^3 = a: y (y^3 + 2a) / (2y^3 + a); the error e becomes about e^3.
-inline double CieCbrtHalley(double y, double a) {
-    const double y3 = y * y * y;
-    return y * (y3 + a + a) / (y3 + y3 + a);
+// The root of a float in [2^-60, 2^60], all in single precision: the seed and one
+// Newton step give y within 0.2%; y rounded to 8 significant bits, h, has an exact
+// cube c = h^3, and a = c (1 - u) with u = (c - a) / c exact but for the quotient's
+// rounding and |u| < 0.01, so
+//   cbrt(a) = h (1 - u)^(1/3) = h - h u (1/3 + u (1/9 + u (5/81 + u (10/243 + ...)))),
+// where the terms left out are below 2^-38 relative. The result is within 0.507 ulp
+// of the root for every float (checked over all of them; 0.1% of them are not the
+// nearest float).
+inline float CieCbrt32Steps(float a) {
+    const float y0 = CieCbrtSeed32(a);
+    const float y = ((y0 + y0) + a / (y0 * y0)) * (1.0f / 3.0f);
+    std::uint32_t bits;
+    std::memcpy(&bits, &y, sizeof bits);
+    bits = (bits + 0x8000u) & 0xFFFF0000u;
+    float h;
+    std::memcpy(&h, &bits, sizeof h);
+    const float c = (h * h) * h;
+    const float u = (c - a) / c;
+    const float p = u * (1.0f / 3.0f + u * (1.0f / 9.0f + u * (5.0f / 81.0f + u * (10.0f / 243.0f))));
+    return h - h * p;
 }
 
 // One Newton step of y^3 = a: (2y + a / y^2) / 3.
@@ -60,21 +86,17 @@ inline void CieTwoProduct(double u, double v, double& p, double& e) {
     e = ((uh * vh - p) + uh * vl + ul * vh) + ul * vl;
 }
 
-// Cube root of one float: the seed from the float's bits (subnormals scaled by 2^24
-// first, the root by 2^-8), then two Halley steps in double, which leave a relative
-// error near 1e-13, so the rounded float is within 1 ulp.
+// Cube root of one float; zeros, infinities and NaN are returned as they are.
 inline float CieCbrt32(float x) {
     const float a0 = x < 0 ? -x : x;
     const bool regular = a0 > 0 && a0 <= 3.4028234663852886e38f;  // false for 0, inf and NaN
-    const bool tiny = a0 < 1.17549435e-38f;
-    const float a = regular ? (tiny ? a0 * 16777216.0f : a0) : 1.0f;
-    const double s = a;
-    double y = CieCbrtSeed32(a);
-    y = CieCbrtHalley(y, s);
-    y = CieCbrtHalley(y, s);
-    y = tiny ? y * (1.0 / 256.0) : y;
-    const double r = x < 0 ? -y : y;
-    return regular ? static_cast<float>(r) : x;
+    const bool tiny = a0 < kCieCbrt32Low;
+    const bool huge = a0 > kCieCbrt32High;
+    const float scaleIn = tiny ? 0x1p90f : (huge ? 0x1p-90f : 1.0f);
+    const float scaleOut = tiny ? 0x1p-30f : (huge ? 0x1p30f : 1.0f);
+    const float a = regular ? a0 * scaleIn : 1.0f;
+    const float y = CieCbrt32Steps(a) * scaleOut;
+    return regular ? (x < 0 ? -y : y) : x;
 }
 
 // Cube root of one double. Arguments outside [2^-969, 2^960] are scaled by 2^+-162

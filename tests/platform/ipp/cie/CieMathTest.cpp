@@ -1,4 +1,4 @@
-// Cube roots within 1 ulp, the float square, and the pointer-layout matrix product
+// Cube roots within their bounds, the float square, and the pointer-layout matrix product
 // with ROI shifts and strides.
 #include <gtest/gtest.h>
 
@@ -45,24 +45,23 @@ std::vector<T> CbrtArguments() {
 }
 
 template <class T, class F>
-void CheckCbrt(F f) {
+void CheckCbrt(F f, long double bound) {
     const std::vector<T> x = CbrtArguments<T>();
     std::vector<T> y(x.size());
     ASSERT_EQ(f(x.data(), y.data(), static_cast<int>(x.size())), ippStsNoErr);
-    long double worst = 0;
     for (size_t i = 0; i < x.size(); ++i) {
         if (x[i] == 0) continue;
         const long double exact = std::cbrt(static_cast<long double>(x[i]));
         const long double e = UlpError(y[i], exact);
-        if (e > worst) worst = e;
-        ASSERT_LE(e, 1.0L) << "cbrt(" << x[i] << ") = " << y[i];
+        ASSERT_LE(e, bound) << "cbrt(" << x[i] << ") = " << y[i];
     }
-    EXPECT_LE(worst, 1.0L);
 }
 
+// The float root is within 0.507 ulp of the exact one (0.51 here); the double root
+// within 1 ulp.
 TEST(IppsCbrt, WithinOneUlpOverTheWholeRange) {
-    CheckCbrt<float>(ippsCbrt_32f_A24);
-    CheckCbrt<double>(ippsCbrt_64f_A50);
+    CheckCbrt<float>(ippsCbrt_32f_A24, 0.51L);
+    CheckCbrt<double>(ippsCbrt_64f_A50, 1.0L);
 }
 
 TEST(IppsCbrt, ExactCubesSpecialValuesAndStatuses) {
@@ -111,7 +110,13 @@ std::vector<T> CbrtEdgeArguments() {
     unsigned char* b = reinterpret_cast<unsigned char*>(&payload);
     b[0] ^= 0x5a;
     v.push_back(payload);
-    if constexpr (sizeof(T) == 8) {
+    if constexpr (sizeof(T) == 4) {
+        for (float e : {0x1p-60f, 0x1p60f})
+            for (float f : {1.0f, std::nextafter(1.0f, 0.0f), std::nextafter(1.0f, 2.0f)}) {
+                v.push_back(e * f);
+                v.push_back(-e * f);
+            }
+    } else {
         for (double e : {0x1p-969, 0x1p960})
             for (double f : {1.0, std::nextafter(1.0, 0.0), std::nextafter(1.0, 2.0)}) {
                 v.push_back(e * f);
