@@ -42,19 +42,6 @@ HWY_INLINE hn::Vec<DH> CieLabNarrow(DH dh, V v) {
 #endif
 }
 
-// Nearest integer, halves to even, of values in [0, 65535] (the one-lane target's
-// NearestInt adds 0.5 in single precision, which rounds 0.49999997 up).
-template <class DW>
-HWY_INLINE hn::Vec<hn::RebindToSigned<DW>> CieLabNearest(DW dw, hn::Vec<DW> t) {
-    (void)dw;
-#if HWY_TARGET == HWY_SCALAR
-    const hn::RebindToSigned<DW> di;
-    return hn::Set(di, static_cast<int32_t>(std::nearbyint(hn::GetLane(t))));
-#else
-    return hn::NearestInt(t);
-#endif
-}
-
 // The samples of one plane as single values: float samples as they are, integer
 // samples converted exactly and multiplied by the decoding factor.
 template <class Ti, class DF, class DH>
@@ -109,11 +96,15 @@ HWY_INLINE void CieLabStore(DW dw, hn::Vec<DW> v, hn::Vec<DW> offset, hn::Vec<DW
         (void)factor;
         hn::StoreU(v, dw, p);
     } else {
+        const hn::RebindToUnsigned<DW> du;
         const hn::Rebind<To, DW> dt;
         auto t = hn::Mul(hn::Add(v, offset), factor);
         t = hn::IfThenElseZero(hn::Gt(t, hn::Zero(dw)), t);  // negatives, -0 and NaN give 0
         t = hn::Min(t, hn::Set(dw, static_cast<float>(static_cast<To>(~To(0)))));
-        hn::StoreU(hn::DemoteTo(dt, CieLabNearest(dw, t)), dt, p);
+        // The nearest integer, halves to even: the sum with 1.5 x 2^23 is rounded to a
+        // whole number and holds it in its low bits.
+        const auto whole = hn::BitCast(du, hn::Add(t, hn::Set(dw, 12582912.0f)));
+        hn::StoreU(hn::TruncateTo(dt, whole), dt, p);
     }
 }
 
