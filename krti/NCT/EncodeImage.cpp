@@ -163,20 +163,34 @@ void DecodePlane(const Array2dT<Ti>& s, Array2dT<W>& d, Affine a) {
     }
 }
 
-// One row of single values into integer samples: the arithmetic and rounding of
-// RoundSaturate four lanes at a time. MAXPS gives its second operand when the first is
-// NaN, so NaN clamps to 0; values are clamped to [0, top] before the conversion, which
-// rounds to nearest even like nearbyint in the default rounding mode.
-template <class To>
-void EncodeSingleRow(const float* in, To* out, int w, float factor, float offset, bool scale, bool shift) {
-    const __m128 vFactor = _mm_set1_ps(factor);
-    const __m128 vOffset = _mm_set1_ps(offset);
+// One row of floating values (precision W) into integer samples: the arithmetic and
+// rounding of RoundSaturate four lanes at a time (double values shifted and scaled in
+// double, then narrowed to single like static_cast<float>). MAXPS gives its second
+// operand when the first is NaN, so NaN clamps to 0; values are clamped to [0, top]
+// before the conversion, which rounds to nearest even like nearbyint in the default
+// rounding mode.
+template <class W, class To>
+void EncodeRow(const W* in, To* out, int w, W factor, W offset, bool scale, bool shift) {
     const __m128 vZero = _mm_setzero_ps();
     const __m128 vTop = _mm_set1_ps(static_cast<float>(static_cast<To>(~To(0))));
-    auto lanes = [&](const float* p) {
-        __m128 t = _mm_loadu_ps(p);
-        if (shift) t = _mm_add_ps(t, vOffset);
-        if (scale) t = _mm_mul_ps(t, vFactor);
+    auto lanes = [&](const W* p) {
+        __m128 t;
+        if constexpr (std::is_same_v<W, float>) {
+            t = _mm_loadu_ps(p);
+            if (shift) t = _mm_add_ps(t, _mm_set1_ps(offset));
+            if (scale) t = _mm_mul_ps(t, _mm_set1_ps(factor));
+        } else {
+            __m128d a = _mm_loadu_pd(p), b = _mm_loadu_pd(p + 2);
+            if (shift) {
+                a = _mm_add_pd(a, _mm_set1_pd(offset));
+                b = _mm_add_pd(b, _mm_set1_pd(offset));
+            }
+            if (scale) {
+                a = _mm_mul_pd(a, _mm_set1_pd(factor));
+                b = _mm_mul_pd(b, _mm_set1_pd(factor));
+            }
+            t = _mm_movelh_ps(_mm_cvtpd_ps(a), _mm_cvtpd_ps(b));
+        }
         return _mm_cvtps_epi32(_mm_min_ps(_mm_max_ps(t, vZero), vTop));
     };
     int x = 0;
@@ -197,10 +211,10 @@ void EncodeSingleRow(const float* in, To* out, int w, float factor, float offset
         }
     }
     for (; x < w; ++x) {
-        float t = in[x];
+        W t = in[x];
         if (shift) t = t + offset;
         if (scale) t = t * factor;
-        out[x] = RoundSaturate<To>(t);
+        out[x] = RoundSaturate<To>(static_cast<float>(t));
     }
 }
 
@@ -213,17 +227,8 @@ void EncodePlane(const Array2dT<W>& s, Array2dT<To>& d, const ArrayN& first, Aff
     const W offset = static_cast<W>(a.offset);
     const bool scale = a.factor != 1.0;
     const bool shift = a.offset != 0.0;
-    if constexpr (std::is_same_v<W, float>) {
-        for (int y = 0; y < s.GetHeight(); ++y)
-            EncodeSingleRow(s.GetRowData(y), d.GetRowData(y), s.GetWidth(), factor, offset, scale, shift);
-    } else {
-        ForEachSample(s, d, [=](W v) {
-            W t = v;
-            if (shift) t = t + offset;
-            if (scale) t = t * factor;
-            return RoundSaturate<To>(static_cast<float>(t));
-        });
-    }
+    for (int y = 0; y < s.GetHeight(); ++y)
+        EncodeRow(s.GetRowData(y), d.GetRowData(y), s.GetWidth(), factor, offset, scale, shift);
 }
 
 // 8 <-> 16 bits in single precision.

@@ -68,49 +68,59 @@ TEST(Encode, FloatToIntegerEdgeValues) {
     EXPECT_EQ(d8[2], 128);
 }
 
-// Single rows are encoded several samples at a time: every lane and the tail must give
-// the nearest integer (ties to even) of the encoded value, saturated, NaN 0.
-TEST(Encode, SingleRowsEveryLaneAndTail) {
-    const std::vector<float> special = {std::nanf(""), -std::numeric_limits<float>::infinity(),
-                                        std::numeric_limits<float>::infinity(), -0.0f, 0.0f, 0.5f, 1.5f,
-                                        2.5f, 127.5f, 254.5f, 255.49f, 255.5f, 32767.5f, 65534.5f, 65535.4f,
-                                        65535.5f, 1e30f, -1e30f, -0.49f, -128.0f, 127.0f, -127.5f};
+// Floating rows are encoded several samples at a time: every lane and the tail must
+// give the nearest integer (ties to even) of the encoded value, formed in the row's
+// precision and narrowed to single first, saturated, NaN 0.
+template <class W>
+void CheckEncodedRows() {
+    const std::vector<W> special = {W(std::nan("")), -std::numeric_limits<W>::infinity(),
+                                    std::numeric_limits<W>::infinity(), W(-0.0), W(0), W(0.5), W(1.5), W(2.5),
+                                    W(127.5), W(254.5), W(255.49), W(255.5), W(32767.5), W(65534.5), W(65535.4),
+                                    W(65535.5), W(1e30), W(-1e30), W(-0.49), W(-128), W(127), W(-127.5),
+                                    // a double just above a half: single precision makes it the half
+                                    W(126.5 + 1e-12)};
     const int w = 53;  // three blocks of sixteen and a tail of five
     for (int shiftStart = 0; shiftStart < 4; ++shiftStart) {
-        std::vector<float> row(w);
+        std::vector<W> row(w);
         for (int x = 0; x < w; ++x)
             row[x] = (x + shiftStart) % 3 == 0 ? special[(x + shiftStart) % special.size()]
-                                               : float((x * 7919 + shiftStart * 104729) % 70000) / 7.0f - 300.0f;
+                                               : W((x * 7919 + shiftStart * 104729) % 70000) / W(7) - W(300);
         // Plane 0 of code 0 scales by the top value; plane 1 of Lab adds 128 (8-bit) and
         // scales by 256 (16-bit).
-        auto expect = [](float v, float offset, float factor, double top) {
-            float t = v;
-            if (offset != 0.0f) t = t + offset;
-            if (factor != 1.0f) t = t * factor;
+        auto expect = [](W v, W offset, W factor, double top) {
+            W u = v;
+            if (offset != W(0)) u = u + offset;
+            if (factor != W(1)) u = u * factor;
+            const float t = static_cast<float>(u);
             if (std::isnan(t) || t <= 0.0f) return 0.0;
             if (t >= top) return top;
             const double fl = std::floor(double(t)), frac = double(t) - fl;
             if (frac > 0.5 || (frac == 0.5 && std::fmod(fl, 2.0) != 0.0)) return std::min(fl + 1.0, top);
             return fl;
         };
-        Array2dT<float> s1 = Plane<float>(w, 1, row), s2 = s1, s3 = s1;
+        Array2dT<W> s1 = Plane<W>(w, 1, row), s2 = s1, s3 = s1;
         Array2dT<U8> a1 = Image<U8>(w, 1, C1), a2 = Image<U8>(w, 1, C1), a3 = Image<U8>(w, 1, C1);
         Array2dT<U16> b1 = Image<U16>(w, 1, C1), b2 = Image<U16>(w, 1, C1), b3 = Image<U16>(w, 1, C1);
         for (int code : {0, 1}) {
             EncodeColorPlanes(s1, s2, s3, a1, a2, a3, static_cast<eColorSpace>(code));
             EncodeColorPlanes(s1, s2, s3, b1, b2, b3, static_cast<eColorSpace>(code));
             for (int x = 0; x < w; ++x) {
-                const float v = row[x];
+                const W v = row[x];
                 if (code == 0) {
-                    EXPECT_EQ(a1.GetRowData(0)[x], expect(v, 0.0f, 255.0f, 255.0)) << x << " " << v;
-                    EXPECT_EQ(b1.GetRowData(0)[x], expect(v, 0.0f, 65535.0f, 65535.0)) << x << " " << v;
+                    EXPECT_EQ(a1.GetRowData(0)[x], expect(v, W(0), W(255), 255.0)) << x << " " << v;
+                    EXPECT_EQ(b1.GetRowData(0)[x], expect(v, W(0), W(65535), 65535.0)) << x << " " << v;
                 } else {
-                    EXPECT_EQ(a2.GetRowData(0)[x], expect(v, 128.0f, 1.0f, 255.0)) << x << " " << v;
-                    EXPECT_EQ(b2.GetRowData(0)[x], expect(v, 128.0f, 256.0f, 65535.0)) << x << " " << v;
+                    EXPECT_EQ(a2.GetRowData(0)[x], expect(v, W(128), W(1), 255.0)) << x << " " << v;
+                    EXPECT_EQ(b2.GetRowData(0)[x], expect(v, W(128), W(256), 65535.0)) << x << " " << v;
                 }
             }
         }
     }
+}
+
+TEST(Encode, FloatingRowsEveryLaneAndTail) {
+    CheckEncodedRows<float>();
+    CheckEncodedRows<double>();
 }
 
 // 8-bit codes into single values (sixteen lanes at a time, the tail one by one): every
