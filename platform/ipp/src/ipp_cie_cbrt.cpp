@@ -40,22 +40,6 @@ HWY_INLINE V CieCbrtNewtonV(D df, V y, V a) {
     return hn::Mul(hn::Add(hn::Add(y, y), hn::Div(a, hn::Mul(y, y))), hn::Set(df, 1.0 / 3.0));
 }
 
-template <class D, class V>
-HWY_INLINE void CieSplitV(D df, V v, V& hi, V& lo) {
-    const V c = hn::Mul(v, hn::Set(df, 134217729.0));
-    hi = hn::Sub(c, hn::Sub(c, v));
-    lo = hn::Sub(v, hi);
-}
-
-template <class D, class V>
-HWY_INLINE void CieTwoProductV(D df, V u, V v, V& p, V& e) {
-    p = hn::Mul(u, v);
-    V uh, ul, vh, vl;
-    CieSplitV(df, u, uh, ul);
-    CieSplitV(df, v, vh, vl);
-    e = hn::Add(hn::Add(hn::Add(hn::Sub(hn::Mul(uh, vh), p), hn::Mul(uh, vl)), hn::Mul(ul, vh)), hn::Mul(ul, vl));
-}
-
 // CieCbrt32Steps on a whole vector of floats in [2^-60, 2^60].
 template <class DF>
 HWY_INLINE hn::Vec<DF> CieCbrt32StepsV(DF df, hn::Vec<DF> a) {
@@ -114,7 +98,8 @@ void CieCbrtRun64(const double* s, double* d, int n) {
     const auto tinyBound = hn::Set(df, 0x1p-969);
     const auto hugeBound = hn::Set(df, 0x1p960);
     const auto seedBias = hn::Set(du, uint64_t{715094163});
-    const auto three = hn::Set(df, 3.0);
+    const auto half = hn::Set(du, uint64_t{1} << 35);
+    const auto keep = hn::Set(du, ~((uint64_t{1} << 36) - 1));
     int i = 0;
     for (; i + N <= n; i += N) {
         const auto x = hn::LoadU(df, s + i);
@@ -129,13 +114,13 @@ void CieCbrtRun64(const double* s, double* d, int n) {
         auto y = hn::BitCast(df, hn::ShiftLeft<32>(hn::Add(CieCbrtThird(du, word), seedBias)));
         y = CieCbrtNewtonV(df, y, a);
         y = CieCbrtNewtonV(df, y, a);
-        y = CieCbrtNewtonV(df, y, a);
-        y = CieCbrtNewtonV(df, y, a);
-        decltype(y) p2, e2, p3, e3;
-        CieTwoProductV(df, y, y, p2, e2);
-        CieTwoProductV(df, p2, y, p3, e3);
-        const auto r = hn::Add(hn::Add(hn::Sub(p3, a), e3), hn::Mul(e2, y));
-        y = hn::Sub(y, hn::Div(r, hn::Mul(three, p2)));
+        const auto h = hn::BitCast(df, hn::And(hn::Add(hn::BitCast(du, y), half), keep));
+        const auto c = hn::Mul(hn::Mul(h, h), h);
+        const auto u = hn::Div(hn::Sub(c, a), c);
+        auto p = hn::Add(hn::Set(df, 5.0 / 81.0), hn::Mul(u, hn::Set(df, 10.0 / 243.0)));
+        p = hn::Add(hn::Set(df, 1.0 / 9.0), hn::Mul(u, p));
+        p = hn::Mul(u, hn::Add(hn::Set(df, 1.0 / 3.0), hn::Mul(u, p)));
+        y = hn::Sub(h, hn::Mul(h, p));
         const auto root = hn::Mul(y, scaleOut);
         const auto signedRoot = hn::IfThenElse(hn::Lt(x, zero), hn::Neg(root), root);
         hn::StoreU(hn::IfThenElse(regular, signedRoot, x), df, d + i);

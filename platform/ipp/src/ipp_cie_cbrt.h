@@ -1,10 +1,9 @@
 // The cube roots of ippsCbrt_32f_A24 and ippsCbrt_64f_A50, one element at a time.
 //
-// The root is a seed from the exponent bits followed by Newton steps. The float form
-// stays in single precision: one step, then a short series around a rounded root
-// whose cube is exact (within 0.507 ulp); the double form ends with one step whose residual
-// y^3 - a is formed exactly (Dekker's products), so its result is within half an ulp
-// plus a vanishing term. ipp_cie_cbrt.cpp runs the same steps on whole vectors (the same
+// The root is a seed from the exponent bits followed by Newton steps, then a short
+// series around the root rounded to a third of the precision's bits, whose cube is
+// exact: in single precision within 0.507 ulp, in double within half an ulp plus
+// about 2^-17 ulp. ipp_cie_cbrt.cpp runs the same steps on whole vectors (the same
 // operations in the same order, so the same values) and these functions on the tail.
 #ifndef KRT_IPP_CIE_CBRT_H
 #define KRT_IPP_CIE_CBRT_H
@@ -70,20 +69,25 @@ inline float CieCbrt32Steps(float a) {
 // One Newton step of y^3 = a: (2y + a / y^2) / 3.
 inline double CieCbrtNewton(double y, double a) { return (y + y + a / (y * y)) * (1.0 / 3.0); }
 
-// Veltkamp split of v into hi + lo, each with at most 26 significant bits.
-inline void CieSplit(double v, double& hi, double& lo) {
-    const double c = v * 134217729.0;  // 2^27 + 1
-    hi = c - (c - v);
-    lo = v - hi;
-}
-
-// Exact product u v = p + e (no overflow assumed).
-inline void CieTwoProduct(double u, double v, double& p, double& e) {
-    p = u * v;
-    double uh, ul, vh, vl;
-    CieSplit(u, uh, ul);
-    CieSplit(v, vh, vl);
-    e = ((uh * vh - p) + uh * vl + ul * vh) + ul * vl;
+// The root of a double in [2^-969, 2^960], the float steps' way: the seed and two
+// Newton steps give y within 2e-6; y rounded to 17 significant bits, h, has an exact
+// cube c = h^3 (51 bits), and with u = (c - a) / c (|u| < 3e-5)
+//   cbrt(a) = h - h u (1/3 + u (1/9 + u (5/81 + u 10/243))),
+// the terms left out below 2^-80 relative, so the result is within half an ulp plus
+// about 2^-17 ulp.
+inline double CieCbrt64Steps(double a) {
+    double y = CieCbrtSeed(a);
+    y = CieCbrtNewton(y, a);
+    y = CieCbrtNewton(y, a);
+    std::uint64_t bits;
+    std::memcpy(&bits, &y, sizeof bits);
+    bits = (bits + (std::uint64_t{1} << 35)) & ~((std::uint64_t{1} << 36) - 1);
+    double h;
+    std::memcpy(&h, &bits, sizeof h);
+    const double c = (h * h) * h;
+    const double u = (c - a) / c;
+    const double p = u * (1.0 / 3.0 + u * (1.0 / 9.0 + u * (5.0 / 81.0 + u * (10.0 / 243.0))));
+    return h - h * p;
 }
 
 // Cube root of one float; zeros, infinities and NaN are returned as they are.
@@ -100,8 +104,8 @@ inline float CieCbrt32(float x) {
 }
 
 // Cube root of one double. Arguments outside [2^-969, 2^960] are scaled by 2^+-162
-// first (the root by 2^-+54), which keeps the seed's bit trick and the exact
-// residual away from subnormals and overflow.
+// first (the root by 2^-+54), which keeps the seed's bit trick and the cube away from
+// subnormals and overflow.
 inline double CieCbrt64(double x) {
     const double a0 = x < 0 ? -x : x;
     const bool regular = a0 > 0 && a0 <= 1.7976931348623157e308;  // false for 0, inf and NaN
@@ -110,18 +114,7 @@ inline double CieCbrt64(double x) {
     const double scaleIn = tiny ? 0x1p162 : (huge ? 0x1p-162 : 1.0);
     const double scaleOut = tiny ? 0x1p-54 : (huge ? 0x1p54 : 1.0);
     const double a = regular ? a0 * scaleIn : 1.0;
-    double y = CieCbrtSeed(a);
-    y = CieCbrtNewton(y, a);
-    y = CieCbrtNewton(y, a);
-    y = CieCbrtNewton(y, a);
-    y = CieCbrtNewton(y, a);
-    // Last step: r = y^3 - a with y^3 = y2 y formed exactly, y2 = y y = p2 + e2.
-    double p2, e2, p3, e3;
-    CieTwoProduct(y, y, p2, e2);
-    CieTwoProduct(p2, y, p3, e3);
-    const double r = ((p3 - a) + e3) + e2 * y;
-    y = y - r / (3.0 * p2);
-    const double root = y * scaleOut;
+    const double root = CieCbrt64Steps(a) * scaleOut;
     return regular ? (x < 0 ? -root : root) : x;
 }
 

@@ -57,11 +57,11 @@ void CheckCbrt(F f, long double bound) {
     }
 }
 
-// The float root is within 0.507 ulp of the exact one (0.51 here); the double root
-// within 1 ulp.
+// The float root is within 0.507 ulp of the exact one, the double root within half an
+// ulp and a vanishing term (0.51 here for both).
 TEST(IppsCbrt, WithinOneUlpOverTheWholeRange) {
     CheckCbrt<float>(ippsCbrt_32f_A24, 0.51L);
-    CheckCbrt<double>(ippsCbrt_64f_A50, 1.0L);
+    CheckCbrt<double>(ippsCbrt_64f_A50, 0.51L);
 }
 
 TEST(IppsCbrt, ExactCubesSpecialValuesAndStatuses) {
