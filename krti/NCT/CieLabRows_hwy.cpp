@@ -112,8 +112,8 @@ HWY_INLINE void CieLabStore(DW dw, hn::Vec<DW> v, hn::Vec<DW> offset, hn::Vec<DW
 // level: the decoded samples, the twist and the white scaling into three planes t of
 // the chunk; the cube roots of each plane into three planes f (the roots' divisions
 // of consecutive vectors overlap); the Lab function's linear part over the roots where
-// t lies below the threshold (vectors without such a value are left as they are);
-// then L, a, b and the encoding. Per pixel these are the same operations in the same
+// t lies below the threshold (NaN does not, and keeps the root's NaN); then L, a, b
+// and the encoding. Per pixel these are the same operations in the same
 // order as in one pass.
 constexpr int kCieLabChunk = 512;
 
