@@ -35,26 +35,35 @@ HWY_INLINE V CieCbrtThird(D du64, V word) {
 #endif
 }
 
+
+// CieCbrtNewton and CieCbrtSeries on whole vectors of float or double.
 template <class D, class V>
-HWY_INLINE V CieCbrtNewtonV(D df, V y, V a) {
-    return hn::Mul(hn::Add(hn::Add(y, y), hn::Div(a, hn::Mul(y, y))), hn::Set(df, 1.0 / 3.0));
+HWY_INLINE V CieCbrtNewtonV(D d, V y, V a) {
+    using T = hn::TFromD<D>;
+    return hn::Mul(hn::Add(hn::Add(y, y), hn::Div(a, hn::Mul(y, y))), hn::Set(d, T(1) / T(3)));
+}
+
+template <class D, class V>
+HWY_INLINE V CieCbrtSeriesV(D d, V y, V a) {
+    using T = hn::TFromD<D>;
+    using B = CieCbrtBits<T>;
+    const hn::RebindToUnsigned<D> du;
+    const auto h = hn::BitCast(d, hn::And(hn::Add(hn::BitCast(du, y), hn::Set(du, B::kHalf)), hn::Set(du, B::kKeep)));
+    const auto c = hn::Mul(hn::Mul(h, h), h);
+    const auto u = hn::Div(hn::Sub(c, a), c);
+    auto p = hn::Add(hn::Set(d, T(5) / T(81)), hn::Mul(u, hn::Set(d, T(10) / T(243))));
+    p = hn::Add(hn::Set(d, T(1) / T(9)), hn::Mul(u, p));
+    p = hn::Mul(u, hn::Add(hn::Set(d, T(1) / T(3)), hn::Mul(u, p)));
+    return hn::Sub(h, hn::Mul(h, p));
 }
 
 // CieCbrt32Steps on a whole vector of floats in [2^-60, 2^60].
 template <class DF>
 HWY_INLINE hn::Vec<DF> CieCbrt32StepsV(DF df, hn::Vec<DF> a) {
     const hn::RebindToSigned<DF> di;
-    const hn::RebindToUnsigned<DF> du;
     const auto third = hn::ConvertTo(di, hn::Mul(hn::ConvertTo(df, hn::BitCast(di, a)), hn::Set(df, 1.0f / 3.0f)));
     const auto y0 = hn::BitCast(df, hn::Add(third, hn::Set(di, 709921077)));
-    const auto y = hn::Mul(hn::Add(hn::Add(y0, y0), hn::Div(a, hn::Mul(y0, y0))), hn::Set(df, 1.0f / 3.0f));
-    const auto h = hn::BitCast(df, hn::And(hn::Add(hn::BitCast(du, y), hn::Set(du, 0x8000u)), hn::Set(du, 0xFFFF0000u)));
-    const auto c = hn::Mul(hn::Mul(h, h), h);
-    const auto u = hn::Div(hn::Sub(c, a), c);
-    auto p = hn::Add(hn::Set(df, 5.0f / 81.0f), hn::Mul(u, hn::Set(df, 10.0f / 243.0f)));
-    p = hn::Add(hn::Set(df, 1.0f / 9.0f), hn::Mul(u, p));
-    p = hn::Mul(u, hn::Add(hn::Set(df, 1.0f / 3.0f), hn::Mul(u, p)));
-    return hn::Sub(h, hn::Mul(h, p));
+    return CieCbrtSeriesV(df, CieCbrtNewtonV(df, y0, a), a);
 }
 
 void CieCbrtRun32(const float* s, float* d, int n) {
@@ -98,8 +107,6 @@ void CieCbrtRun64(const double* s, double* d, int n) {
     const auto tinyBound = hn::Set(df, 0x1p-969);
     const auto hugeBound = hn::Set(df, 0x1p960);
     const auto seedBias = hn::Set(du, uint64_t{715094163});
-    const auto half = hn::Set(du, uint64_t{1} << 35);
-    const auto keep = hn::Set(du, ~((uint64_t{1} << 36) - 1));
     int i = 0;
     for (; i + N <= n; i += N) {
         const auto x = hn::LoadU(df, s + i);
@@ -111,16 +118,8 @@ void CieCbrtRun64(const double* s, double* d, int n) {
         const auto scaleOut = hn::IfThenElse(tiny, hn::Set(df, 0x1p-54), hn::IfThenElse(huge, hn::Set(df, 0x1p54), one));
         const auto a = hn::IfThenElse(regular, hn::Mul(a0, scaleIn), one);
         const auto word = hn::ShiftRight<32>(hn::BitCast(du, a));
-        auto y = hn::BitCast(df, hn::ShiftLeft<32>(hn::Add(CieCbrtThird(du, word), seedBias)));
-        y = CieCbrtNewtonV(df, y, a);
-        y = CieCbrtNewtonV(df, y, a);
-        const auto h = hn::BitCast(df, hn::And(hn::Add(hn::BitCast(du, y), half), keep));
-        const auto c = hn::Mul(hn::Mul(h, h), h);
-        const auto u = hn::Div(hn::Sub(c, a), c);
-        auto p = hn::Add(hn::Set(df, 5.0 / 81.0), hn::Mul(u, hn::Set(df, 10.0 / 243.0)));
-        p = hn::Add(hn::Set(df, 1.0 / 9.0), hn::Mul(u, p));
-        p = hn::Mul(u, hn::Add(hn::Set(df, 1.0 / 3.0), hn::Mul(u, p)));
-        y = hn::Sub(h, hn::Mul(h, p));
+        const auto y0 = hn::BitCast(df, hn::ShiftLeft<32>(hn::Add(CieCbrtThird(du, word), seedBias)));
+        const auto y = CieCbrtSeriesV(df, CieCbrtNewtonV(df, CieCbrtNewtonV(df, y0, a), a), a);
         const auto root = hn::Mul(y, scaleOut);
         const auto signedRoot = hn::IfThenElse(hn::Lt(x, zero), hn::Neg(root), root);
         hn::StoreU(hn::IfThenElse(regular, signedRoot, x), df, d + i);

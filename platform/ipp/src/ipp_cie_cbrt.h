@@ -44,50 +44,59 @@ inline float CieCbrtSeed32(float a) {
     return y;
 }
 
-// The root of a float in [2^-60, 2^60], all in single precision: the seed and one
-// Newton step give y within 0.2%; y rounded to 8 significant bits, h, has an exact
-// cube c = h^3, and a = c (1 - u) with u = (c - a) / c exact but for the quotient's
-// rounding and |u| < 0.01, so
-//   cbrt(a) = h (1 - u)^(1/3) = h - h u (1/3 + u (1/9 + u (5/81 + u (10/243 + ...)))),
-// where the terms left out are below 2^-38 relative. The result is within 0.507 ulp
-// of the root for every float (checked over all of them; 0.1% of them are not the
-// nearest float).
-inline float CieCbrt32Steps(float a) {
-    const float y0 = CieCbrtSeed32(a);
-    const float y = ((y0 + y0) + a / (y0 * y0)) * (1.0f / 3.0f);
-    std::uint32_t bits;
+// One Newton step of y^3 = a: (2y + a / y^2) / 3.
+template <class T>
+inline T CieCbrtNewton(T y, T a) {
+    return (y + y + a / (y * y)) * (T(1) / T(3));
+}
+
+// The bits of a float or a double, and the masks that round it to a third of its
+// significant bits (8 of 24, 17 of 53), where its cube is exact.
+template <class T>
+struct CieCbrtBits;
+template <>
+struct CieCbrtBits<float> {
+    using Word = std::uint32_t;
+    static constexpr Word kHalf = 0x8000u;
+    static constexpr Word kKeep = 0xFFFF0000u;
+};
+template <>
+struct CieCbrtBits<double> {
+    using Word = std::uint64_t;
+    static constexpr Word kHalf = Word{1} << 35;
+    static constexpr Word kKeep = ~((Word{1} << 36) - 1);
+};
+
+// The last step, from y within 0.2% of the root of a: y rounded to a third of its
+// bits, h, has an exact cube c = h^3, and a = c (1 - u) with u = (c - a) / c exact but
+// for the quotient's rounding, so
+//   cbrt(a) = h (1 - u)^(1/3) = h - h u (1/3 + u (1/9 + u (5/81 + u (10/243 + ...)))).
+// Single precision: |u| < 0.01, the terms left out below 2^-38 relative; the result is
+// within 0.507 ulp for every float (checked over all of them; 0.1% of them are not the
+// nearest float). Double: y within 2e-6 gives |u| < 3e-5, the terms left out below
+// 2^-80; within half an ulp plus about 2^-17 ulp.
+template <class T>
+inline T CieCbrtSeries(T y, T a) {
+    using B = CieCbrtBits<T>;
+    typename B::Word bits;
     std::memcpy(&bits, &y, sizeof bits);
-    bits = (bits + 0x8000u) & 0xFFFF0000u;
-    float h;
+    bits = (bits + B::kHalf) & B::kKeep;
+    T h;
     std::memcpy(&h, &bits, sizeof h);
-    const float c = (h * h) * h;
-    const float u = (c - a) / c;
-    const float p = u * (1.0f / 3.0f + u * (1.0f / 9.0f + u * (5.0f / 81.0f + u * (10.0f / 243.0f))));
+    const T c = (h * h) * h;
+    const T u = (c - a) / c;
+    const T p = u * (T(1) / T(3) + u * (T(1) / T(9) + u * (T(5) / T(81) + u * (T(10) / T(243)))));
     return h - h * p;
 }
 
-// One Newton step of y^3 = a: (2y + a / y^2) / 3.
-inline double CieCbrtNewton(double y, double a) { return (y + y + a / (y * y)) * (1.0 / 3.0); }
+// The root of a float in [2^-60, 2^60], in single precision: the seed and one Newton
+// step (within 0.2%), then the series.
+inline float CieCbrt32Steps(float a) { return CieCbrtSeries(CieCbrtNewton(CieCbrtSeed32(a), a), a); }
 
-// The root of a double in [2^-969, 2^960], the float steps' way: the seed and two
-// Newton steps give y within 2e-6; y rounded to 17 significant bits, h, has an exact
-// cube c = h^3 (51 bits), and with u = (c - a) / c (|u| < 3e-5)
-//   cbrt(a) = h - h u (1/3 + u (1/9 + u (5/81 + u 10/243))),
-// the terms left out below 2^-80 relative, so the result is within half an ulp plus
-// about 2^-17 ulp.
+// The root of a double in [2^-969, 2^960]: the seed and two Newton steps (within
+// 2e-6), then the series.
 inline double CieCbrt64Steps(double a) {
-    double y = CieCbrtSeed(a);
-    y = CieCbrtNewton(y, a);
-    y = CieCbrtNewton(y, a);
-    std::uint64_t bits;
-    std::memcpy(&bits, &y, sizeof bits);
-    bits = (bits + (std::uint64_t{1} << 35)) & ~((std::uint64_t{1} << 36) - 1);
-    double h;
-    std::memcpy(&h, &bits, sizeof h);
-    const double c = (h * h) * h;
-    const double u = (c - a) / c;
-    const double p = u * (1.0 / 3.0 + u * (1.0 / 9.0 + u * (5.0 / 81.0 + u * (10.0 / 243.0))));
-    return h - h * p;
+    return CieCbrtSeries(CieCbrtNewton(CieCbrtNewton(CieCbrtSeed(a), a), a), a);
 }
 
 // Cube root of one float; zeros, infinities and NaN are returned as they are.
