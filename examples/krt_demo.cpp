@@ -1,12 +1,15 @@
-// krt_demo <path of libKRTIWJX.so>
+// krt_demo <path of libKRTIWJX.so> [picture folder]
 // Loads the image library into the embedded ZORARU host and runs a few entry points
-// on a 512 x 512 test image, printing what comes back.
+// on a 512 x 512 test image, printing what comes back. With a folder, it also writes
+// the input and the main results there as PNG files (through ImWriteMex) and reads
+// each one back through ImReadMex.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "zoraru.hpp"
@@ -44,6 +47,26 @@ const mxArray* Field(const mxArray* s, const char* name) {
     return nullptr;
 }
 
+// Writes `picture` as <folder>/<name>.png through ImWriteMex and reads it back through
+// ImReadMex; true when the file read back has the picture's rows and columns.
+bool WritePicture(const std::filesystem::path& folder, const char* name, const mxArray* picture) {
+    const std::string path = (folder / (std::string(name) + ".png")).string();
+    zoraru::Array file = zoraru::MakeChar(path);
+    zoraru::Result written = zoraru::Call("ImWriteMex", 0, {picture, file.get()});
+    if (!written.ok()) {
+        std::printf("ImWriteMex %s failed: %s\n", path.c_str(), written.error.c_str());
+        return false;
+    }
+    zoraru::Array imageWord = zoraru::MakeChar("Image");
+    zoraru::Result read = zoraru::Call("ImReadMex", 2, {imageWord.get(), file.get()});
+    if (!read.ok()) {
+        std::printf("ImReadMex %s failed: %s\n", path.c_str(), read.error.c_str());
+        return false;
+    }
+    const std::vector<unsigned> a = zoraru::Dims(picture), b = zoraru::Dims(read.outputs[0].get());
+    return a[0] == b[0] && a[1] == b[1];
+}
+
 // Fails the demo with the host's message when a call did not succeed.
 bool Ok(const zoraru::Result& r, const char* what) {
     if (r.ok()) return true;
@@ -55,7 +78,7 @@ bool Ok(const zoraru::Result& r, const char* what) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: krt_demo <path of libKRTIWJX.so>\n");
+        std::fprintf(stderr, "usage: krt_demo <path of libKRTIWJX.so> [picture folder]\n");
         return 2;
     }
     try {
@@ -314,6 +337,27 @@ int main(int argc, char** argv) {
     zoraru::Array badWord = zoraru::MakeChar("UINT7");
     zoraru::Result refused = zoraru::Call("ConvertImageMex", 1, {badWord.get(), image.get()});
     std::printf("Refused    ConvertImage('UINT7', I):\n%s\n", refused.error.c_str());
+
+    // The picture sheet: the input and the main results as PNG files, each read back.
+    if (argc > 2) {
+        const std::filesystem::path folder = argv[2];
+        std::error_code made;
+        std::filesystem::create_directories(folder, made);
+        zoraru::Result colours = zoraru::Call("Label2RGBMex", 1, {labels.outputs[0].get()});
+        if (!Ok(colours, "Label2RGBMex")) return 1;
+        zoraru::Result scaled = zoraru::Call("Mat2GrayMex", 1, {dist.outputs[0].get()});
+        if (!Ok(scaled, "Mat2GrayMex of the distance map")) return 1;
+        const std::pair<const char*, const mxArray*> pictures[] = {
+            {"input", bytes.outputs[0].get()},      {"rotated", turned.outputs[0].get()},
+            {"median", median.outputs[0].get()},    {"canny", edges.outputs[0].get()},
+            {"regions", colours.outputs[0].get()},  {"distance", scaled.outputs[0].get()},
+            {"lab", lab.outputs[0].get()}};
+        int good = 0;
+        for (const auto& [name, picture] : pictures) good += WritePicture(folder, name, picture) ? 1 : 0;
+        std::printf("Pictures   %d of %zu written to %s and read back\n", good, std::size(pictures),
+                    folder.string().c_str());
+        if (good != static_cast<int>(std::size(pictures))) return 1;
+    }
 
     // Every result above is still held here; the host made nothing else.
     std::printf("host arrays alive: %ld at start, %ld now (inputs and results held by this program)\n",

@@ -1,0 +1,173 @@
+#!/usr/bin/env python3
+"""krt_demo.py <folder of libMexLinkWJX.so and libKRTIWJX.so>
+
+The library called from Python through ctypes and numpy: the embedded host's C interface
+(zoraru.h for calls, mexlink.h for arrays) loaded from the build's library folder, a small
+Host class that turns numpy arrays into host arrays and back, and a few of the demo's
+calls. Host arrays are column-major like Fortran: an M x N host matrix is a numpy array of
+shape (M, N) stored with order="F", so element (i, j) means row i, column j on both sides.
+
+Run it with Debian's python3 and python3-numpy, after building (./krt test or ./krt demo):
+    python3 examples/krt_demo.py build/lib
+"""
+import ctypes
+import math
+import pathlib
+import sys
+
+import numpy as np
+
+# Class numbers of the host (mexlink.h) for the numpy element types they hold.
+CLASS_OF_DTYPE = {
+    np.dtype(np.bool_): 3, np.dtype(np.float64): 6, np.dtype(np.float32): 7,
+    np.dtype(np.int8): 8, np.dtype(np.uint8): 9, np.dtype(np.int16): 10,
+    np.dtype(np.uint16): 11, np.dtype(np.int32): 12, np.dtype(np.uint32): 13,
+    np.dtype(np.int64): 14, np.dtype(np.uint64): 15,
+}
+DTYPE_OF_CLASS = {c: d for d, c in CLASS_OF_DTYPE.items()}
+CHAR_CLASS = 4
+
+
+class HostError(RuntimeError):
+    """A call the library refused: the text is the library's message."""
+
+
+class Host:
+    """The embedded host with the image library loaded into it."""
+
+    def __init__(self, libdir):
+        libdir = pathlib.Path(libdir)
+        # RTLD_GLOBAL: the image library finds the bridge functions in this library.
+        lib = ctypes.CDLL(str(libdir / "libMexLinkWJX.so"), mode=ctypes.RTLD_GLOBAL)
+        handle, handles = ctypes.c_void_p, ctypes.POINTER(ctypes.c_void_p)
+        for name, res, args in [
+            ("zoraru_load", ctypes.c_int, [ctypes.c_char_p]),
+            ("zoraru_call", ctypes.c_int, [ctypes.c_char_p, ctypes.c_int, handles, ctypes.c_int, handles]),
+            ("zoraru_last_error", ctypes.c_char_p, []),
+            ("zoraru_live_arrays", ctypes.c_long, []),
+            ("_mx2qv_CreateNumericArray", handle,
+             [ctypes.c_int, ctypes.POINTER(ctypes.c_uint), ctypes.c_int, ctypes.c_ubyte]),
+            ("_mx2qv_CreateString", handle, [ctypes.c_char_p]),
+            ("_mx2qv_DestroyArray", None, [handle]),
+            ("_mx2qv_GetClassID", ctypes.c_int, [handle]),
+            ("_mx2qv_GetNumberOfDimensions", ctypes.c_int, [handle]),
+            ("_mx2qv_GetDimensions", ctypes.POINTER(ctypes.c_uint), [handle]),
+            ("_mx2qv_GetPr", ctypes.c_void_p, [handle]),
+            ("_mx2qv_IsComplex", ctypes.c_ubyte, [handle]),
+        ]:
+            f = getattr(lib, name)
+            f.restype, f.argtypes = res, args
+        self.lib = lib
+        if lib.zoraru_load(str(libdir / "libKRTIWJX.so").encode()) != 0:
+            raise HostError(lib.zoraru_last_error().decode())
+
+    def live_arrays(self):
+        return self.lib.zoraru_live_arrays()
+
+    def to_host(self, value):
+        """A new host array (owned by the caller) holding a numpy array, a number or a text."""
+        if isinstance(value, str):
+            return self.lib._mx2qv_CreateString(value.encode())
+        a = np.asarray(value)
+        if a.dtype not in CLASS_OF_DTYPE:
+            raise TypeError(f"no host class for {a.dtype}")
+        shape = a.shape + (1,) * (2 - a.ndim) if a.ndim < 2 else a.shape
+        dims = (ctypes.c_uint * len(shape))(*shape)
+        h = self.lib._mx2qv_CreateNumericArray(len(shape), dims, CLASS_OF_DTYPE[a.dtype], 0)
+        if not h:
+            raise HostError(f"the host cannot hold an array of shape {shape}")
+        data = np.asfortranarray(a).tobytes(order="F")
+        ctypes.memmove(self.lib._mx2qv_GetPr(h), data, len(data))
+        return h
+
+    def to_numpy(self, h):
+        """A numpy copy of a real numeric or logical host array."""
+        cls = self.lib._mx2qv_GetClassID(h)
+        if cls not in DTYPE_OF_CLASS or self.lib._mx2qv_IsComplex(h):
+            raise TypeError(f"host class {cls} is not a real numeric or logical array")
+        ndim = self.lib._mx2qv_GetNumberOfDimensions(h)
+        shape = tuple(self.lib._mx2qv_GetDimensions(h)[k] for k in range(ndim))
+        dtype = DTYPE_OF_CLASS[cls]
+        count = math.prod(shape)
+        raw = ctypes.string_at(self.lib._mx2qv_GetPr(h), count * dtype.itemsize)
+        return np.frombuffer(raw, dtype=dtype).reshape(shape, order="F").copy()
+
+    def call(self, name, nlhs, *inputs):
+        """Runs an entry point by name; returns its outputs as numpy arrays (a tuple when
+        nlhs > 1). Inputs may be numpy arrays, numbers or texts. Raises HostError with the
+        library's message when the call is refused."""
+        made = [self.to_host(v) for v in inputs]
+        prhs = (ctypes.c_void_p * max(1, len(made)))(*made)
+        plhs = (ctypes.c_void_p * max(1, nlhs))()
+        try:
+            status = self.lib.zoraru_call(name.encode(), nlhs, plhs, len(made), prhs)
+            if status == 2:
+                raise HostError(f"no entry point {name}")
+            if status != 0:
+                raise HostError(self.lib.zoraru_last_error().decode())
+            outputs = []
+            for k in range(nlhs):
+                try:
+                    outputs.append(self.to_numpy(plhs[k]))
+                finally:
+                    self.lib._mx2qv_DestroyArray(plhs[k])
+        finally:
+            for h in made:
+                self.lib._mx2qv_DestroyArray(h)
+        return outputs[0] if nlhs == 1 else tuple(outputs)
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__.splitlines()[1], file=sys.stderr)
+        return 2
+    host = Host(sys.argv[1])
+    live = host.live_arrays()
+
+    # The demo's 512 x 512 test image: a ramp along the columns with a wave on top.
+    n = 512
+    i, j = np.meshgrid(np.arange(n), np.arange(n), indexing="ij")
+    image = 60.0 + 0.25 * j + 20.0 * np.sin(i / 16.0) * np.cos(j / 24.0)
+
+    gray = host.call("Mat2GrayMex", 1, image)
+    print(f"Mat2Gray   {gray.dtype} {gray.shape}, min {gray.min():.4f}, max {gray.max():.4f}")
+    assert gray.min() == 0.0 and gray.max() == 1.0
+
+    b = host.call("ConvertImageMex", 1, "UINT8", gray)
+    print(f"Convert    {b.dtype} {b.shape}, B(1,1) = {b[0, 0]}, B(256,256) = {b[255, 255]}")
+    assert b.dtype == np.uint8 and b[0, 0] == round(gray[0, 0] * 255)
+
+    median = host.call("MedianFilterMex", 1, b, np.array([5.0, 5.0]))
+    print(f"Median     {median.dtype} {median.shape}, M(256,256) = {median[255, 255]}")
+    window = np.pad(b.astype(np.int32), 2)[255:260, 255:260]
+    assert median[255, 255] == np.sort(window, axis=None)[12]
+
+    turned = host.call("ImRotateMex", 1, b, 30.0)
+    print(f"Rotate     {turned.dtype} {turned.shape} (30 degrees)")
+
+    crest = b > 170
+    labels, count = host.call("LabelCCMex", 2, crest)
+    print(f"LabelCC    {labels.dtype} {labels.shape}, {int(count[0, 0])} regions where B > 170")
+    assert labels.max() == count[0, 0] and np.array_equal(labels > 0, crest)
+
+    edges = host.call("EdgeMex", 1, "Canny", crest.astype(np.float64))
+    print(f"Edge       {edges.dtype} {edges.shape}, Canny: {int(edges.sum())} edge pixels")
+    assert edges.dtype == np.bool_
+
+    dist = host.call("BwDistMex", 1, crest)
+    print(f"BwDist     {dist.dtype} {dist.shape}, farthest pixel {dist.max():.4f} from a crest")
+    assert dist[crest].max() == 0.0
+
+    try:
+        host.call("ConvertImageMex", 1, "UINT7", image)
+        raise AssertionError("ConvertImage('UINT7', I) was accepted")
+    except HostError as refused:
+        print(f"Refused    ConvertImage('UINT7', I): {str(refused).splitlines()[0]}")
+
+    print(f"host arrays alive: {live} at start, {host.live_arrays()} now")
+    assert host.live_arrays() == live
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
