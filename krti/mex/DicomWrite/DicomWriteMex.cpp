@@ -186,9 +186,6 @@ gdcm::SmartPointer<gdcm::Image> AssembleDicomImage(const AutoPtr<myArray>& image
         case ipp32u: WriteDicomFrames<unsigned int>(image, pixels); break;
         default: WriteDicomFrames<int>(image, pixels); break;
     }
-    if ((type == ipp32u || type == ipp32s) &&
-        gdcm::TransferSyntax(syntax).GetSwapCode() == gdcm::SwapCode::BigEndian)
-        ExchangeHalfWords(pixels);
     if (palette) {
         // At most 256 entries of 16 bits, the level in the high byte; GDCM takes the
         // table's byte count.
@@ -544,6 +541,15 @@ extern "C" void DicomWriteMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray
             writer = PrepareDicomFile(*dicomImage, metadata, options, attempt == 0, sink, notWritten);
         }
         Require(writer != nullptr, "Fail while writing to file");
+        const IppDataType type = image->GetIppDataType();
+        if ((type == ipp32u || type == ipp32s) &&
+            gdcm::TransferSyntax(syntax).GetSwapCode() == gdcm::SwapCode::BigEndian) {
+            // Done on the finished data set, after the given pixel data were compared.
+            gdcm::DataSet& dataSet = writer->GetFile().GetDataSet();
+            gdcm::DataElement pixels = dataSet.GetDataElement(gdcm::Tag(0x7FE0, 0x0010));
+            ExchangeHalfWords(pixels);
+            dataSet.Replace(pixels);
+        }
         DicomWriteTempFile temp(path);
         Require(!temp.path.empty(), "Fail while writing to file");
         writer->SetFileName(temp.path.c_str());
