@@ -422,6 +422,11 @@ std::unique_ptr<gdcm::ImageWriter> PrepareDicomFile(gdcm::Image& image, AutoPtr<
     std::vector<gdcm::DataElement> given;
     for (const gdcm::DataElement& de : dataSet.GetDES())
         if (de.GetVR() != gdcm::VR::SQ) given.push_back(DicomOwnCopy(de));
+    // The functional groups GDCM's writer adds when it turns a class into its
+    // enhanced form for several frames.
+    const gdcm::Tag functionalGroups[2] = {gdcm::Tag(0x5200, 0x9229), gdcm::Tag(0x5200, 0x9230)};
+    const bool groupsGiven[2] = {dataSet.FindDataElement(functionalGroups[0]),
+                                 dataSet.FindDataElement(functionalGroups[1])};
     SetDicomImageGeometry(image, dataSet, sopClass, rescale);
 
     writer->SetStream(sink);
@@ -435,6 +440,12 @@ std::unique_ptr<gdcm::ImageWriter> PrepareDicomFile(gdcm::Image& image, AutoPtr<
     }
     if (!derived) return nullptr;
 
+    if (!sopClass.empty() && DicomElementText(dataSet, sopClassTag) != sopClass) {
+        // The writer chose another class than the one given; the given one is put
+        // back below, without the other class's functional groups.
+        for (int k = 0; k < 2; ++k)
+            if (!groupsGiven[k]) dataSet.Remove(functionalGroups[k]);
+    }
     for (const gdcm::DataElement& de : given) {
         const gdcm::Tag& tag = de.GetTag();
         const bool found = dataSet.FindDataElement(tag);

@@ -385,6 +385,7 @@ TEST_F(DicomWriteValuesTest, StorageClassOfTheOptionsWithSeveralFrames) {
         EXPECT_EQ(TextElement(path, 0x0008, 0x0016), c.uid);
         const std::vector<unsigned> dims = DimsOf(c.image);
         EXPECT_EQ(TextElement(path, 0x0028, 0x0008), std::to_string(dims[3]));
+        EXPECT_EQ(RawElement(path, 0x5200, 0x9229), "<absent>") << "no enhanced functional groups";
         zoraru::Result r = Call("DicomReadMex", 1, {file.get()});
         ASSERT_TRUE(r.ok()) << r.error;
         EXPECT_EQ(DimsOf(r.outputs[0]), dims);
