@@ -19,6 +19,11 @@ namespace dicom_write_values {
 class DicomWriteValuesTest : public EntryPointTest {
 protected:
     DicomTempDir dir;
+    // Calls whose outputs hold structs (the host counts their fields as arrays): the
+    // fixture checks the count at the end.
+    zoraru::Result StructCall(const std::string& name, const std::vector<const mxArray*>& in) {
+        return zoraru::Call(name, 1, in);
+    }
 };
 
 const char* const kCTStorage = "1.2.840.10008.5.1.4.1.1.2";
@@ -44,6 +49,26 @@ std::string TextElement(const std::string& path, uint16_t g, uint16_t e) {
     std::string s = RawElement(path, g, e);
     while (!s.empty() && (s.back() == '\0' || s.back() == ' ')) s.pop_back();
     return s;
+}
+
+// Texts equal, or lists of the same numbers (GDCM writes 0.5 as .5).
+::testing::AssertionResult SameText(const std::string& written, const std::string& want) {
+    if (written == want) return ::testing::AssertionSuccess();
+    auto numbers = [](const std::string& t, std::vector<double>& v) {
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t end = t.find('\\', start);
+            const std::string part = t.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            char* stop = nullptr;
+            v.push_back(std::strtod(part.c_str(), &stop));
+            if (part.empty() || *stop != '\0') return false;
+            if (end == std::string::npos) return true;
+            start = end + 1;
+        }
+    };
+    std::vector<double> a, b;
+    if (numbers(written, a) && numbers(want, b) && a == b) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "'" << written << "' is not '" << want << "'";
 }
 
 // Equal ZORARU values: class, dimensions and data, structs field by field.
@@ -227,7 +252,7 @@ TEST_F(DicomWriteValuesTest, DicomInfoOfAFileWrittenBackKeepsEveryValue) {
         const std::string target = dir.File(std::string("target ") + c.label + ".dcm");
         ASSERT_TRUE(WriteFixture(source, c.fixture));
         zoraru::Array sourceFile = Text(source), targetFile = Text(target);
-        zoraru::Result info = Call("DicomInfoMex", 1, {sourceFile.get()});
+        zoraru::Result info = StructCall("DicomInfoMex", {sourceFile.get()});
         ASSERT_TRUE(info.ok()) << info.error;
         zoraru::Result image = Call("DicomReadMex", 1, {sourceFile.get()});
         ASSERT_TRUE(image.ok()) << image.error;
@@ -238,7 +263,7 @@ TEST_F(DicomWriteValuesTest, DicomInfoOfAFileWrittenBackKeepsEveryValue) {
             keep.push_back(Text(o));
             in.push_back(keep.back().get());
         }
-        zoraru::Result w = Call("DicomWriteMex", 1, in);
+        zoraru::Result w = StructCall("DicomWriteMex", in);
         ASSERT_TRUE(w.ok()) << w.error;
 
         // Listed: the file meta group (GDCM writes its own) and the frame pointer (AT
@@ -254,7 +279,7 @@ TEST_F(DicomWriteValuesTest, DicomInfoOfAFileWrittenBackKeepsEveryValue) {
         }
 
         // Every entry given and not listed is read back equal.
-        zoraru::Result back = Call("DicomInfoMex", 1, {targetFile.get()});
+        zoraru::Result back = StructCall("DicomInfoMex", {targetFile.get()});
         ASSERT_TRUE(back.ok()) << back.error;
         const mxArray* given = info.outputs[0].get();
         std::size_t compared = 0;
@@ -454,7 +479,7 @@ TEST_F(DicomWriteValuesTest, GivenValuesAgainstTheImage) {
             keep.push_back(Text(o));
             in.push_back(keep.back().get());
         }
-        zoraru::Result w = Call("DicomWriteMex", 1, in);
+        zoraru::Result w = StructCall("DicomWriteMex", in);
         ASSERT_TRUE(w.ok()) << w.error;
         std::vector<std::pair<std::string, std::string>> listed;
         for (std::size_t i = 0; i < zoraru::detail::Count(w.outputs[0].get()); ++i)
@@ -463,10 +488,8 @@ TEST_F(DicomWriteValuesTest, GivenValuesAgainstTheImage) {
         EXPECT_EQ(listed, c.listed);
         for (const auto& e : c.written) {
             const bool binary = e.first.GetGroup() == 0x0028 && e.first.GetElement() < 0x0100;
-            EXPECT_EQ(binary ? RawElement(path, e.first.GetGroup(), e.first.GetElement())
-                             : TextElement(path, e.first.GetGroup(), e.first.GetElement()),
-                      e.second)
-                << e.first;
+            if (binary) EXPECT_EQ(RawElement(path, e.first.GetGroup(), e.first.GetElement()), e.second) << e.first;
+            else EXPECT_TRUE(SameText(TextElement(path, e.first.GetGroup(), e.first.GetElement()), e.second)) << e.first;
         }
         zoraru::Result r = Call("DicomReadMex", 1, {file.get()});
         ASSERT_TRUE(r.ok()) << r.error;
