@@ -497,4 +497,29 @@ TEST_F(DicomWriteValuesTest, GivenValuesAgainstTheImage) {
     }
 }
 
+
+// DS and IS values come back as the same numbers: six significant digits when they
+// suffice, more when needed, never more than the 16 characters a value may hold.
+TEST_F(DicomWriteValuesTest, NumberListsKeepTheirDigits) {
+    zoraru::Array image = zoraru::MakeNumeric<uint8_t>({1, 2, 3, 4}, {2, 2});
+    const char* names[4] = {"Slice Thickness", "Pixel Spacing", "Instance Number", "Window Center"};
+    zoraru::Array meta = zoraru::MakeStruct({4, 1}, {"Name", "Value"});
+    std::vector<zoraru::Array> values;
+    values.push_back(zoraru::MakeScalar(0.1));
+    values.push_back(Row<double>({1.0 / 3.0, 0.9765625}));
+    values.push_back(zoraru::MakeScalar(123456789));
+    values.push_back(Row<double>({-1024.5, 1e-7, 2.5e-300}));
+    for (int i = 0; i < 4; ++i) {
+        zoraru::SetField(meta, i, "Name", Text(names[i]));
+        zoraru::SetField(meta, i, "Value", std::move(values[i]));
+    }
+    const std::string path = dir.File("numbers.dcm");
+    zoraru::Array file = Text(path);
+    ASSERT_TRUE(Call("DicomWriteMex", 0, {image.get(), file.get(), meta.get()}).ok());
+    EXPECT_EQ(TextElement(path, 0x0018, 0x0050), "0.1");
+    EXPECT_EQ(TextElement(path, 0x0028, 0x0030), "0.33333333333333\\0.9765625");
+    EXPECT_EQ(TextElement(path, 0x0020, 0x0013), "123456789");
+    EXPECT_EQ(TextElement(path, 0x0028, 0x1050), "-1024.5\\1e-07\\2.5e-300");
+}
+
 }  // namespace dicom_write_values
