@@ -228,6 +228,13 @@ void DicomWriteUID(gdcm::FileMetaInformation& header, const std::string& uid) {
 
 const char* const kDicomRTDoseStorage = "1.2.840.10008.5.1.4.1.1.481.2";
 
+// A storage class GDCM knows as an image's (its image writer stops the process on
+// any other).
+bool DicomImageStorage(const std::string& uid) {
+    const gdcm::MediaStorage::MSType ms = gdcm::MediaStorage::GetMSType(uid.c_str());
+    return ms != gdcm::MediaStorage::MS_END && gdcm::MediaStorage::IsImage(ms);
+}
+
 // The storage class the options choose (ObjectType first), empty when neither does.
 std::string DicomStorageClass(const DicomWriteOptions& options) {
     if (options.objectType >= 0) {
@@ -235,8 +242,7 @@ std::string DicomStorageClass(const DicomWriteOptions& options) {
         return kDicomWriteObjectUIDs[options.objectType];
     }
     if (options.sopClass.empty()) return std::string();
-    Require(gdcm::MediaStorage::GetMSType(options.sopClass.c_str()) != gdcm::MediaStorage::MS_END,
-            "Unrecognizad values for 'SOPClassUID'");
+    Require(DicomImageStorage(options.sopClass), "Unrecognizad values for 'SOPClassUID'");
     return options.sopClass;
 }
 
@@ -407,6 +413,11 @@ std::unique_ptr<gdcm::ImageWriter> PrepareDicomFile(gdcm::Image& image, AutoPtr<
     const std::string storageClass = DicomStorageClass(options);
     const gdcm::Tag sopClassTag(0x0008, 0x0016);
     std::string sopClass = DicomElementText(dataSet, sopClassTag);
+    if (!sopClass.empty() && !DicomImageStorage(sopClass)) {
+        dataSet.Remove(sopClassTag);
+        notWritten.Add(dicts.GetDictEntry(sopClassTag).GetName(), "Not an image storage class");
+        sopClass.clear();
+    }
     if (!storageClass.empty()) {
         // The storage class option is the file's SOP class; GDCM takes the data set's.
         DicomWriteUID(file.GetHeader(), storageClass);

@@ -469,6 +469,12 @@ TEST_F(DicomWriteValuesTest, GivenValuesAgainstTheImage) {
                       {gdcm::Tag(0x0028, 0x0011), std::string("\x03\x00", 2)},
                       {gdcm::Tag(0x0008, 0x0016), "1.2.840.10008.5.1.4.1.1.7"}},
                      {{"SOP Class UID", "Replaced by the storage class option"}, {"Rows", "Derived from the image"}}});
+    // A storage class that is no image's (GDCM's image writer would stop the process).
+    cases.push_back({"not an image class",
+                     metadata({"SOP Class UID"}, values(Text("1.2.840.10008.5.1.4.1.1.481.3"))),
+                     {},
+                     {{gdcm::Tag(0x0008, 0x0016), "1.2.840.10008.5.1.4.1.1.7"}},
+                     {{"SOP Class UID", "Not an image storage class"}}});
     for (Case& c : cases) {
         SCOPED_TRACE(c.label);
         const std::string path = dir.File(std::string(c.label) + ".dcm");
@@ -495,6 +501,11 @@ TEST_F(DicomWriteValuesTest, GivenValuesAgainstTheImage) {
         ASSERT_TRUE(r.ok()) << r.error;
         EXPECT_EQ(zoraru::Real<uint16_t>(r.outputs[0].get()), (std::vector<uint16_t>{1, 2, 3, 4, 5, 6}));
     }
+    const std::string refused = dir.File("refused.dcm");
+    zoraru::Array refusedFile = Text(refused), sop = Text("SOPClassUID"), structureSet = Text("1.2.840.10008.5.1.4.1.1.481.3");
+    EXPECT_EQ(ErrorOf("DicomWriteMex", 0, {image.get(), refusedFile.get(), sop.get(), structureSet.get()}),
+              Msg("Unrecognizad values for 'SOPClassUID'"));
+    EXPECT_FALSE(std::ifstream(refused).good());
 }
 
 
