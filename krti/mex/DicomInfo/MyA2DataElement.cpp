@@ -1,9 +1,11 @@
 // MyA2DataElement and the value encodings: see MyA2DataElement.h.
 #include "mex/DicomInfo/MyA2DataElement.h"
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -44,17 +46,30 @@ std::string DicomPersonNameText(const AutoPtr<myA>& value) {
     return text.empty() ? text : text.substr(1);
 }
 
+// One IS or DS value: the fewest significant digits (6 at least, as the stream writes
+// them) that read back as the same double, within the 16 characters a value may hold.
+std::string DicomNumberText(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", v);
+    for (int digits = 7; digits <= 17 && std::isfinite(v) && std::strtod(text, nullptr) != v; ++digits) {
+        char longer[32];
+        std::snprintf(longer, sizeof longer, "%.*g", digits, v);
+        if (std::strlen(longer) > 16) break;
+        std::memcpy(text, longer, sizeof text);
+    }
+    return text;
+}
+
 std::string DicomNumberListText(const AutoPtr<myA>& value) {
     AutoPtr<myArray> a = DicomValueArray(value);
     Require(a->GetClassSet() != csChar, "Types Mismatch");
-    std::ostringstream os;
+    std::string text;
     for (int i = 0; i < a->GetNumberOfElements(); ++i) {
         double v = 0;
         GetValue(a, v, i);
-        os << v << '\\';
+        if (i > 0) text += '\\';
+        text += DicomNumberText(v);
     }
-    std::string text = os.str();
-    if (!text.empty()) text.pop_back();
     return text;
 }
 

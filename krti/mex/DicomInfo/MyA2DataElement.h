@@ -9,8 +9,9 @@
 //   text (AE AS CS DA DT LO LT SH ST TM UI UT): a char array, all elements in column
 //     order up to the first NUL;
 //   PN: a struct's first element, its fields joined by "^" (empty ones kept), or text;
-//   IS, DS: numbers written in the stream's default form (6 significant digits),
-//     joined by backslashes;
+//   IS, DS: numbers in general notation with 6 significant digits, or as many more
+//     (up to 16 characters a value) as it takes to read the same double back, joined
+//     by backslashes;
 //   US UL SS SL FL OF FD: MyArray2ElementValue<T>, packed little-endian values
 //     (integers truncated toward zero and saturated, NaN 0);
 //   OB OW OB/OW UN US/SS/OW: the words of a uint16 array;

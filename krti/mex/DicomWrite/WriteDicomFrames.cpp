@@ -1,7 +1,10 @@
 // WriteDicomFrames<T> and GetGdcmScalarType: see WriteDicomFrames.h.
 #include "mex/DicomWrite/WriteDicomFrames.h"
 
+#include <gdcmByteValue.h>
+
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "ArrayNT.h"
@@ -26,6 +29,14 @@ void WriteDicomFrames(const AutoPtr<myArray>& image, gdcm::DataElement& pixelDat
         Transpose(source, destination);
     }
     pixelData.SetByteValue(reinterpret_cast<const char*>(out.data()), static_cast<std::uint32_t>(out.size() * sizeof(T)));
+}
+
+void ExchangeHalfWords(gdcm::DataElement& pixelData) {
+    gdcm::ByteValue* bytes = dynamic_cast<gdcm::ByteValue*>(&pixelData.GetValue());
+    if (bytes == nullptr) return;
+    std::uint16_t* words = static_cast<std::uint16_t*>(bytes->GetVoidPointer());
+    const std::size_t samples = bytes->GetLength() / 4;
+    for (std::size_t i = 0; i < samples; ++i) std::swap(words[2 * i], words[2 * i + 1]);
 }
 
 template void WriteDicomFrames<unsigned char>(const AutoPtr<myArray>&, gdcm::DataElement&);

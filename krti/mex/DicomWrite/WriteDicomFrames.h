@@ -6,6 +6,11 @@
 // the machine's byte order, unchanged. T: unsigned char, signed char, unsigned short,
 // short, unsigned int, int.
 //
+// ExchangeHalfWords (pixelData): exchanges the two 16-bit halves of every 32-bit sample
+// of the element's value. GDCM's big-endian writer swaps OW pixel data word by word,
+// so 32-bit samples exchanged beforehand come out most significant byte first, as
+// the transfer syntax requires.
+//
 // GetGdcmScalarType (type): GDCM's scalar type of an element type (UINT8, INT8, UINT16,
 // INT16, UINT32, INT32); "Unsupported type" for any other, floating point included,
 // since GDCM does not write floating-point pixel formats.
@@ -20,6 +25,8 @@
 
 template <class T>
 void WriteDicomFrames(const AutoPtr<myArray>& image, gdcm::DataElement& pixelData);
+
+void ExchangeHalfWords(gdcm::DataElement& pixelData);
 
 gdcm::PixelFormat::ScalarType GetGdcmScalarType(IppDataType type);
 
