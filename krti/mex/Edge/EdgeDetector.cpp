@@ -2,7 +2,9 @@
 // crossings of a filtered image, and Canny over the platform's hysteresis.
 #include "mex/Edge/EdgeDetector.h"
 
+#include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "Borders/Borders.h"
 #include "Exception.h"
@@ -129,6 +131,47 @@ void EdgeMagnitude(const Array2dT<float>& dx, const Array2dT<float>& dy, Array2d
         }
     }
 }
+
+// The counts of the range histogram of the Canny thresholds over bands of rows on the
+// thread pool, merged as integers (so in any order). A value's bin is guessed from its
+// product with the inverse level step and settled on the levels: the bin found is the
+// last whose level does not exceed the value, wherever the guess lands.
+class CEdgeCannyCounts : public CTOperation1d {
+public:
+    long long counts[64] = {};
+
+    CEdgeCannyCounts(const Array2dT<float>& magnitude, const float* level, float inverse)
+        : magnitude(magnitude), level(level), inverse(inverse) {}
+    void InitRegion() override { range = Range1d(0, magnitude.GetHeight()); }
+    bool SetGrainSize() override {
+        grain = std::max(1, 65536 / std::max(1, magnitude.GetWidth()));
+        return true;
+    }
+    void ProcessBlock(Range1d& block) override {
+        long long local[64] = {};
+        const int w = magnitude.GetWidth();
+        for (int y = static_cast<int>(block.begin); y < static_cast<int>(block.begin) + block.count; ++y) {
+            const float* row = magnitude.GetRowData(y);
+            for (int x = 0; x < w; ++x) {
+                const float v = row[x];
+                if (!(v >= level[0] && v < level[64])) continue;
+                const float guess = v * inverse;
+                int k = guess < 63.0f ? (guess > 0.0f ? static_cast<int>(guess) : 0) : 63;
+                while (k > 0 && v < level[k]) --k;
+                while (k < 63 && v >= level[k + 1]) ++k;
+                ++local[k];
+            }
+        }
+        std::lock_guard<std::mutex> lock(mutex);
+        for (int k = 0; k < 64; ++k) counts[k] += local[k];
+    }
+
+private:
+    Array2dT<float> magnitude;
+    const float* level;
+    float inverse;
+    std::mutex mutex;
+};
 
 // Normalisation, thresholds and the platform's Canny on derivatives and magnitude.
 void EdgeCannyFinish(Array2dT<float>& magnitude, Array2dT<float>& dx, Array2dT<float>& dy,
@@ -290,23 +333,13 @@ void CEdgeDetector::CannyThresholds(const Array2dT<float>& magnitude, double& lo
     CheckIpp(ippiMax(magnitude, &largest));
     VectorNT<float> levels(65);
     for (int i = 0; i <= 64; ++i) levels.GetData()[i] = static_cast<float>(i * static_cast<double>(largest) / 65.0);
-    // The counts of the range histogram (level[k] <= v < level[k + 1]), each value's
-    // bin found from its quotient by the level step and settled on the levels.
-    long long counts[64] = {};
+    // The counts of the range histogram (level[k] <= v < level[k + 1]), band by band
+    // over the thread pool.
     const float* level = levels.GetData();
-    const double step = static_cast<double>(largest) / 65.0;
-    for (int y = 0; y < magnitude.GetHeight(); ++y) {
-        const float* row = magnitude.GetRowData(y);
-        for (int x = 0; x < magnitude.GetWidth(); ++x) {
-            const float v = row[x];
-            if (!(v >= level[0] && v < level[64])) continue;
-            int k = static_cast<int>(static_cast<double>(v) / step);
-            k = k < 0 ? 0 : (k > 63 ? 63 : k);
-            while (k > 0 && v < level[k]) --k;
-            while (k < 63 && v >= level[k + 1]) ++k;
-            ++counts[k];
-        }
-    }
+    const float inverse = static_cast<float>(65.0 / static_cast<double>(largest));
+    CEdgeCannyCounts bands(magnitude, level, inverse);
+    bands.Run();
+    const long long* counts = bands.counts;
     const float pixels = static_cast<float>(static_cast<double>(magnitude.GetWidth()) * magnitude.GetHeight());
     const long long limit = static_cast<long long>(pixels * 0.7f);
     long long sum = 0;
@@ -378,9 +411,10 @@ void CEdgeDetector::Detect(const Array2dT<float>& src, Array2dT<unsigned char>& 
     VectorNT<int> offsets(4);
     for (int i = 0; i < 4; ++i) offsets.GetData()[i] = 0;
     GetThinningOffsets(method, offsets);
+    // Each pixel's test reads the magnitude and the components and changes only its own
+    // edge byte, so blocks over the pool give the whole image's result.
     CThinning32f thinning(magnitude, abs1, abs2, edges, offsets, params.direction);
-    Roi2d<int> whole(0, 0, size.width, size.height);
-    thinning.ProcessBlock(whole);
+    thinning.Run();
 }
 
 void CEdgeDetector::Detect(const Array2dT<float>& src, Array2dT<unsigned char>& edges, EdgeParams& params) {
