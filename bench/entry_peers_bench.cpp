@@ -382,14 +382,16 @@ std::vector<PeerRow> Rows() {
                         auto src = std::make_shared<cv::Mat>(MatGrey<std::uint8_t>());
                         auto mean = std::make_shared<cv::Mat>(), sq = std::make_shared<cv::Mat>(),
                              out = std::make_shared<cv::Mat>();
+                        // Local sums in single precision; the unbiased deviation as doubles.
                         return Timed([=] {
-                            cv::boxFilter(*src, *mean, CV_64F, cv::Size(3, 3), cv::Point(-1, -1), true,
+                            cv::boxFilter(*src, *mean, CV_32F, cv::Size(3, 3), cv::Point(-1, -1), true,
                                           cv::BORDER_REFLECT);
-                            cv::sqrBoxFilter(*src, *sq, CV_64F, cv::Size(3, 3), cv::Point(-1, -1), true,
+                            cv::sqrBoxFilter(*src, *sq, CV_32F, cv::Size(3, 3), cv::Point(-1, -1), true,
                                              cv::BORDER_REFLECT);
                             cv::multiply(*mean, *mean, *mean);
-                            cv::subtract(*sq, *mean, *out);
-                            cv::sqrt(*out * (9.0 / 8.0), *out);
+                            cv::subtract(*sq, *mean, *sq);
+                            cv::sqrt(*sq, *sq);
+                            sq->convertTo(*out, CV_64F, std::sqrt(9.0 / 8.0));
                         });
                     })});
     rows.push_back({"EntropyFilter 9x9 uint8 [medianBlur 9x9, a local-histogram filter]",
@@ -613,12 +615,12 @@ void RegisterRows() {
 
 class PeersReporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> times;  // seconds per iteration, by benchmark name
+    std::map<std::string, double> times;  // ms per iteration, by the name registered
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs)
             if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-                times[r.benchmark_name()] = r.GetAdjustedRealTime();
+                times[r.run_name.function_name] = r.GetAdjustedRealTime();
     }
 };
 
