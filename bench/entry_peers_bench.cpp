@@ -608,7 +608,6 @@ void RegisterRows() {
                     RunSide(s, i, oneThread, ours);
                 })
                     ->UseManualTime()
-                    ->MinTime(0.3)
                     ->Unit(benchmark::kMillisecond);
             }
 }
