@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <type_traits>
 
 #include "Borders/Borders.h"
 #include "Exception.h"
@@ -24,6 +25,7 @@
 #include "NIPPI/NIppiSet.h"
 #include "NIPPI/NIppiStats.h"
 #include "TOperation.h"
+#include "mex/Edge/EdgeRows.h"
 #include "Vector2.h"
 #include "ipp.h"
 
@@ -68,6 +70,14 @@ void EdgeThinBlock(const Array2dT<float>& magnitude, const Array2dT<A>& abs1, co
                    Array2dT<unsigned char>& edges, const int* o, int direction, const Roi2d<int>& r) {
     const bool restrictH = direction == 0 || direction == 1;
     const bool restrictV = direction == 0 || direction == 2;
+    if constexpr (std::is_same_v<A, float>) {
+        // Single-precision components: the vector rows.
+        for (int y = r.y; y < r.y + r.height; ++y)
+            EdgeThinRow(EdgeRowAt(magnitude, y), EdgeRowAt(magnitude, y + o[0]) - 1, EdgeRowAt(magnitude, y + o[1]) + 1,
+                        EdgeRowAt(magnitude, y - 1) + o[2], EdgeRowAt(magnitude, y + 1) + o[3], abs1.GetRowData(y),
+                        abs2.GetRowData(y), edges.GetRowData(y), r.x, r.x + r.width, restrictH, restrictV);
+        return;
+    }
     for (int y = r.y; y < r.y + r.height; ++y) {
         const float* m = EdgeRowAt(magnitude, y);
         const float* left = EdgeRowAt(magnitude, y + o[0]);
@@ -118,18 +128,28 @@ Array2dT<float> EdgeCannyDerivative(bool transposed) {
     return k;
 }
 
-// magnitude = sqrt(dx^2 + dy^2) in single precision.
-void EdgeMagnitude(const Array2dT<float>& dx, const Array2dT<float>& dy, Array2dT<float>& magnitude) {
-    for (int y = 0; y < magnitude.GetHeight(); ++y) {
-        const float* a = dx.GetRowData(y);
-        const float* b = dy.GetRowData(y);
-        float* m = magnitude.GetRowData(y);
-        for (int x = 0; x < magnitude.GetWidth(); ++x) {
-            const float s = a[x] * a[x];
-            const float t = b[x] * b[x];
-            m[x] = std::sqrt(s + t);
-        }
+// magnitude = sqrt(dx^2 + dy^2) in single precision, bands of rows over the thread pool.
+class CEdgeMagnitudeRows : public CTOperation1d {
+public:
+    CEdgeMagnitudeRows(const Array2dT<float>& dx, const Array2dT<float>& dy, Array2dT<float>& magnitude)
+        : dx(dx), dy(dy), magnitude(magnitude) {}
+    void InitRegion() override { range = Range1d(0, magnitude.GetHeight()); }
+    bool SetGrainSize() override {
+        grain = std::max(1, 16384 / std::max(1, magnitude.GetWidth()));
+        return true;
     }
+    void ProcessBlock(Range1d& block) override {
+        for (int y = static_cast<int>(block.begin); y < static_cast<int>(block.begin) + block.count; ++y)
+            EdgeMagnitudeRow(dx.GetRowData(y), dy.GetRowData(y), magnitude.GetRowData(y), magnitude.GetWidth());
+    }
+
+private:
+    Array2dT<float> dx, dy, magnitude;
+};
+
+void EdgeMagnitude(const Array2dT<float>& dx, const Array2dT<float>& dy, Array2dT<float>& magnitude) {
+    CEdgeMagnitudeRows rows(dx, dy, magnitude);
+    rows.Run();
 }
 
 // The counts of the range histogram of the Canny thresholds over bands of rows on the
@@ -148,22 +168,25 @@ public:
         return true;
     }
     void ProcessBlock(Range1d& block) override {
-        long long local[64] = {};
+        // Four sets of counters taken in turn, so that runs of one bin do not wait on
+        // each other; bin 64 takes the values outside the levels.
+        long long local[4][65] = {};
         const int w = magnitude.GetWidth();
         for (int y = static_cast<int>(block.begin); y < static_cast<int>(block.begin) + block.count; ++y) {
             const float* row = magnitude.GetRowData(y);
             for (int x = 0; x < w; ++x) {
                 const float v = row[x];
-                if (!(v >= level[0] && v < level[64])) continue;
                 const float guess = v * inverse;
                 int k = guess < 63.0f ? (guess > 0.0f ? static_cast<int>(guess) : 0) : 63;
+                k -= static_cast<int>(k > 0 && v < level[k]);
+                k += static_cast<int>(k < 63 && v >= level[k + 1]);
                 while (k > 0 && v < level[k]) --k;
                 while (k < 63 && v >= level[k + 1]) ++k;
-                ++local[k];
+                ++local[x & 3][v >= level[0] && v < level[64] ? k : 64];
             }
         }
         std::lock_guard<std::mutex> lock(mutex);
-        for (int k = 0; k < 64; ++k) counts[k] += local[k];
+        for (int k = 0; k < 64; ++k) counts[k] += local[0][k] + local[1][k] + local[2][k] + local[3][k];
     }
 
 private:
