@@ -21,9 +21,10 @@ void CannyMagnitudeRow(const Ipp32f* dx, const Ipp32f* dy, Ipp32f* m, int w);
 // before and not less than its neighbour after along the gradient rounded to four axes
 // (|dy| <= |dx| tan 22.5: left and right; else |dy| > |dx| tan 67.5: above and below;
 // else dx > 0 and dy > 0 alike: above left and below right; else above right and below
-// left); then 2 when m > high, else 1.
-void CannySuppressRow(const Ipp32f* above, const Ipp32f* row, const Ipp32f* below, const Ipp32f* dx,
-                      const Ipp32f* dy, int w, Ipp32f low, Ipp32f high, Ipp8u* state);
+// left); then 2 when m > high, else 1. The pixels set to 2 are appended to the stack
+// from stack[top] on, in the order of x, as base + x; returns the new top.
+int CannySuppressRow(const Ipp32f* above, const Ipp32f* row, const Ipp32f* below, const Ipp32f* dx,
+                     const Ipp32f* dy, int w, Ipp32f low, Ipp32f high, Ipp8u* state, int* stack, int top, int base);
 
 }  // namespace krt::ipp
 

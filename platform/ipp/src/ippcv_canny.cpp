@@ -88,12 +88,10 @@ extern "C" IppStatus ippiCanny_32f8u_C1R(Ipp32f* pSrcDx, int srcDxStep, Ipp32f* 
         const std::ptrdiff_t rowBase = static_cast<std::ptrdiff_t>(y + 1) * pw + 1;
         state[rowBase - 1] = 0;
         state[rowBase + w] = 0;
-        unsigned char* s = state + rowBase;
-        CannySuppressRow(mag + rowBase - pw, mag + rowBase, mag + rowBase + pw,
-                         Row(static_cast<const float*>(pSrcDx), srcDxStep, y),
-                         Row(static_cast<const float*>(pSrcDy), srcDyStep, y), w, lowThresh, highThresh, s);
-        for (int x = 0; x < w; ++x)
-            if (s[x] == 2) stack[top++] = static_cast<int>(rowBase + x);
+        top = CannySuppressRow(mag + rowBase - pw, mag + rowBase, mag + rowBase + pw,
+                               Row(static_cast<const float*>(pSrcDx), srcDxStep, y),
+                               Row(static_cast<const float*>(pSrcDy), srcDyStep, y), w, lowThresh, highThresh,
+                               state + rowBase, stack, top, static_cast<int>(rowBase));
     }
 
     // Hysteresis: grow edges into 8-connected candidates. Every pixel enters the

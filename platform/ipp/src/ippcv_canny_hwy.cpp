@@ -56,8 +56,8 @@ inline Ipp8u SuppressOne(const Ipp32f* above, const Ipp32f* row, const Ipp32f* b
     return m > high ? 2 : 1;
 }
 
-void SuppressRowTarget(const Ipp32f* above, const Ipp32f* row, const Ipp32f* below, const Ipp32f* dx,
-                       const Ipp32f* dy, int w, Ipp32f low, Ipp32f high, Ipp8u* state) {
+int SuppressRowTarget(const Ipp32f* above, const Ipp32f* row, const Ipp32f* below, const Ipp32f* dx,
+                      const Ipp32f* dy, int w, Ipp32f low, Ipp32f high, Ipp8u* state, int* stack, int top, int base) {
     int x = 0;
 #if HWY_TARGET != HWY_SCALAR
     const hn::ScalableTag<float> d;
@@ -88,9 +88,19 @@ void SuppressRowTarget(const Ipp32f* above, const Ipp32f* row, const Ipp32f* bel
         const auto s = hn::Add(hn::IfThenElseZero(hn::RebindMask(di, kept), one),
                                hn::IfThenElseZero(hn::RebindMask(di, strong), one));
         hn::StoreU(hn::DemoteTo(d8, s), d8, state + x);
+        if (!hn::AllFalse(d, strong)) {
+            std::uint8_t bits[8] = {};
+            hn::StoreMaskBits(d, strong, bits);
+            for (int i = 0; i < n; ++i)
+                if ((bits[i / 8] >> (i % 8)) & 1) stack[top++] = base + x + i;
+        }
     }
 #endif
-    for (; x < w; ++x) state[x] = SuppressOne(above, row, below, dx[x], dy[x], x, low, high);
+    for (; x < w; ++x) {
+        state[x] = SuppressOne(above, row, below, dx[x], dy[x], x, low, high);
+        if (state[x] == 2) stack[top++] = base + x;
+    }
+    return top;
 }
 
 }  // namespace krt::ipp::HWY_NAMESPACE
@@ -104,9 +114,9 @@ HWY_EXPORT(SuppressRowTarget);
 void CannyMagnitudeRow(const Ipp32f* dx, const Ipp32f* dy, Ipp32f* m, int w) {
     HWY_DYNAMIC_DISPATCH(MagnitudeRowTarget)(dx, dy, m, w);
 }
-void CannySuppressRow(const Ipp32f* above, const Ipp32f* row, const Ipp32f* below, const Ipp32f* dx,
-                      const Ipp32f* dy, int w, Ipp32f low, Ipp32f high, Ipp8u* state) {
-    HWY_DYNAMIC_DISPATCH(SuppressRowTarget)(above, row, below, dx, dy, w, low, high, state);
+int CannySuppressRow(const Ipp32f* above, const Ipp32f* row, const Ipp32f* below, const Ipp32f* dx,
+                     const Ipp32f* dy, int w, Ipp32f low, Ipp32f high, Ipp8u* state, int* stack, int top, int base) {
+    return HWY_DYNAMIC_DISPATCH(SuppressRowTarget)(above, row, below, dx, dy, w, low, high, state, stack, top, base);
 }
 }  // namespace krt::ipp
 #undef HWY_TARGET_INCLUDE
