@@ -9,7 +9,8 @@
 // Each row runs twice: default threads on both sides (our pool as the library starts it,
 // the other library's default), and one thread on both sides (SetThreadsMex(1),
 // cv::setNumThreads(1), a one-thread plan). The table printed at the end gives
-// ours / theirs per row for both: below 1.0 we are faster.
+// ours / theirs per row for both: below 1.0 we are faster. With --benchmark_repetitions
+// the table takes each side's fastest repetition.
 //
 // The other library is a speed comparison only: `./krt bench` installs it, the bench
 // programs alone link it, and no test needs it.
@@ -22,6 +23,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -614,12 +616,16 @@ void RegisterRows() {
 
 class PeersReporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> times;  // ms per iteration, by the name registered
+    // ms per iteration by the name registered; with --benchmark_repetitions the
+    // smallest of the repetitions, the one least disturbed by other work.
+    std::map<std::string, double> times;
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-                times[r.run_name.function_name] = r.GetAdjustedRealTime();
+        for (const Run& r : runs) {
+            if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
+            const auto [it, fresh] = times.emplace(r.run_name.function_name, r.GetAdjustedRealTime());
+            if (!fresh) it->second = std::min(it->second, r.GetAdjustedRealTime());
+        }
     }
 };
 

@@ -84,12 +84,14 @@ void LinesToPlanesOf(const unsigned char* lines, std::ptrdiff_t pitch, int heigh
         }
 }
 
+// Down the rows inside each run of 16 columns, so that every column line read is used
+// whole before the next columns are read.
 template <int K>
 void PlanesToLinesOf(const unsigned char* in, std::ptrdiff_t columnStep, int rows, int columns, const int* samples,
                      unsigned char* lines, std::ptrdiff_t pitch, int r0, int r1, int c0, int c1) {
     const TileD d;
-    for (int r = r0; r < r1; r += 16)
-        for (int c = c0; c < c1; c += 16) {
+    for (int c = c0; c < c1; c += 16)
+        for (int r = r0; r < r1; r += 16) {
             TileV s[K][16];
             for (int q = 0; q < K; ++q) {
                 TileV m[16];
