@@ -6,6 +6,7 @@
 #include <cmath>
 #include <mutex>
 #include <type_traits>
+#include <vector>
 
 #include "Borders/Borders.h"
 #include "Exception.h"
@@ -154,8 +155,8 @@ void EdgeMagnitude(const Array2dT<float>& dx, const Array2dT<float>& dy, Array2d
 
 // The counts of the range histogram of the Canny thresholds over bands of rows on the
 // thread pool, merged as integers (so in any order). A value's bin is guessed from its
-// product with the inverse level step and settled on the levels: the bin found is the
-// last whose level does not exceed the value, wherever the guess lands.
+// product with the inverse level step and settled on the levels (EdgeCannyBinsRow): the
+// bin found is the last whose level does not exceed the value.
 class CEdgeCannyCounts : public CTOperation1d {
 public:
     long long counts[64] = {};
@@ -172,18 +173,10 @@ public:
         // each other; bin 64 takes the values outside the levels.
         long long local[4][65] = {};
         const int w = magnitude.GetWidth();
+        std::vector<int> bins(static_cast<std::size_t>(w));
         for (int y = static_cast<int>(block.begin); y < static_cast<int>(block.begin) + block.count; ++y) {
-            const float* row = magnitude.GetRowData(y);
-            for (int x = 0; x < w; ++x) {
-                const float v = row[x];
-                const float guess = v * inverse;
-                int k = guess < 63.0f ? (guess > 0.0f ? static_cast<int>(guess) : 0) : 63;
-                k -= static_cast<int>(k > 0 && v < level[k]);
-                k += static_cast<int>(k < 63 && v >= level[k + 1]);
-                while (k > 0 && v < level[k]) --k;
-                while (k < 63 && v >= level[k + 1]) ++k;
-                ++local[x & 3][v >= level[0] && v < level[64] ? k : 64];
-            }
+            EdgeCannyBinsRow(magnitude.GetRowData(y), w, level, inverse, bins.data());
+            for (int x = 0; x < w; ++x) ++local[x & 3][bins[x]];
         }
         std::lock_guard<std::mutex> lock(mutex);
         for (int k = 0; k < 64; ++k) counts[k] += local[0][k] + local[1][k] + local[2][k] + local[3][k];

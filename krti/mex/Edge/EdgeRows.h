@@ -14,4 +14,10 @@ void EdgeMagnitudeRow(const float* a, const float* b, float* m, int w);
 void EdgeThinRow(const float* m, const float* left, const float* right, const float* up, const float* down,
                  const float* a, const float* b, unsigned char* e, int x0, int x1, bool restrictH, bool restrictV);
 
+// The bins of w values among the 65 ascending levels of the Canny threshold histogram:
+// bins[x] = k where level[k] <= v[x] < level[k + 1] (k < 64), or 64 where v[x] lies
+// outside [level[0], level[64]) or is NaN. inverse is 65 / the largest value; the bin
+// is guessed from v x inverse and settled on the levels.
+void EdgeCannyBinsRow(const float* v, int w, const float* level, float inverse, int* bins);
+
 #endif  // KRT_MEX_EDGE_EDGEROWS_H
