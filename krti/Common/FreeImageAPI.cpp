@@ -3,9 +3,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <type_traits>
+#include <utility>
 
+#include "Common/FreeImageTiles.h"
 #include "Exception.h"
+#include "TOperation.h"
 
 unsigned DLL_CALLCONV FileReadProc(void* buffer, unsigned size, unsigned count, fi_handle handle) {
     return static_cast<unsigned>(std::fread(buffer, size, count, static_cast<FILE*>(handle)));
@@ -66,24 +71,26 @@ void FreeImageRaiseMessage() {
 }
 
 namespace {
-constexpr int kFreeImageTile = 64;
-}
 
+constexpr int kFreeImageTile = 64;
+
+// The element moves over picture rows [r0, r1) and columns [c0, c1), in cache-sized
+// tiles (see FreeImageAPI.h for the layouts).
 template <class T>
-void FreeImageLinesToPlanes(const unsigned char* lines, std::ptrdiff_t pitch, int width, int height, int k,
-                            const int* samples, int planes, T* out) {
+void LinesToPlanesRect(const unsigned char* lines, std::ptrdiff_t pitch, int width, int height, int k,
+                       const int* samples, int planes, T* out, int r0, int r1, int c0, int c1) {
     const std::size_t plane = std::size_t(width) * std::size_t(height);
-    for (int r0 = 0; r0 < height; r0 += kFreeImageTile) {
-        const int r1 = std::min(height, r0 + kFreeImageTile);
-        for (int c0 = 0; c0 < width; c0 += kFreeImageTile) {
-            const int c1 = std::min(width, c0 + kFreeImageTile);
+    for (int ta = r0; ta < r1; ta += kFreeImageTile) {
+        const int tb = std::min(r1, ta + kFreeImageTile);
+        for (int ua = c0; ua < c1; ua += kFreeImageTile) {
+            const int ub = std::min(c1, ua + kFreeImageTile);
             for (int p = 0; p < planes; ++p) {
                 T* o = out + p * plane;
                 const int s = samples[p];
-                for (int c = c0; c < c1; ++c) {
+                for (int c = ua; c < ub; ++c) {
                     T* column = o + std::size_t(c) * height;
                     const std::size_t at = std::size_t(c) * k + s;
-                    for (int r = r0; r < r1; ++r) {
+                    for (int r = ta; r < tb; ++r) {
                         const T* line = reinterpret_cast<const T*>(lines + (height - 1 - r) * pitch);
                         column[r] = line[at];
                     }
@@ -94,18 +101,18 @@ void FreeImageLinesToPlanes(const unsigned char* lines, std::ptrdiff_t pitch, in
 }
 
 template <class T>
-void FreeImagePlanesToLines(const T* in, std::ptrdiff_t columnStep, int rows, int columns, int planes,
-                            const int* samples, int k, unsigned char* lines, std::ptrdiff_t pitch) {
+void PlanesToLinesRect(const T* in, std::ptrdiff_t columnStep, int rows, int columns, int planes, const int* samples,
+                       int k, unsigned char* lines, std::ptrdiff_t pitch, int r0, int r1, int c0, int c1) {
     const unsigned char* base = reinterpret_cast<const unsigned char*>(in);
-    for (int r0 = 0; r0 < rows; r0 += kFreeImageTile) {
-        const int r1 = std::min(rows, r0 + kFreeImageTile);
-        for (int c0 = 0; c0 < columns; c0 += kFreeImageTile) {
-            const int c1 = std::min(columns, c0 + kFreeImageTile);
-            for (int r = r0; r < r1; ++r) {
+    for (int ta = r0; ta < r1; ta += kFreeImageTile) {
+        const int tb = std::min(r1, ta + kFreeImageTile);
+        for (int ua = c0; ua < c1; ua += kFreeImageTile) {
+            const int ub = std::min(c1, ua + kFreeImageTile);
+            for (int r = ta; r < tb; ++r) {
                 T* line = reinterpret_cast<T*>(lines + (rows - 1 - r) * pitch);
                 for (int p = 0; p < planes; ++p) {
                     const int s = samples[p];
-                    for (int c = c0; c < c1; ++c) {
+                    for (int c = ua; c < ub; ++c) {
                         const T* column =
                             reinterpret_cast<const T*>(base + (std::ptrdiff_t(p) * columns + c) * columnStep);
                         line[std::size_t(c) * k + s] = column[r];
@@ -114,6 +121,90 @@ void FreeImagePlanesToLines(const T* in, std::ptrdiff_t columnStep, int rows, in
             }
         }
     }
+}
+
+// Whether the writing tiles serve the call: every sample of a pixel comes from a plane.
+bool PlanesToLinesTilesServe(int planes, const int* samples, int k) {
+    if (planes != k || !FreeImageTilesServe(k)) return false;
+    bool seen[4] = {false, false, false, false};
+    for (int p = 0; p < planes; ++p) {
+        if (samples[p] < 0 || samples[p] >= k || seen[samples[p]]) return false;
+        seen[samples[p]] = true;
+    }
+    return true;
+}
+
+bool LinesToPlanesTilesServe(int planes, const int* samples, int k) {
+    if (!FreeImageTilesServe(k)) return false;
+    for (int p = 0; p < planes; ++p)
+        if (samples[p] < 0 || samples[p] >= k) return false;
+    return true;
+}
+
+// Bands of kFreeImageTile columns (reading) or rows (writing) over the thread pool; each
+// band writes its own part of the output, so the result does not depend on the split.
+class FreeImageBands : public CTOperation1d {
+public:
+    FreeImageBands(int extent, std::function<void(int, int)> move) : extent(extent), move(std::move(move)) {}
+    void InitRegion() override { range = Range1d(0, (extent + kFreeImageTile - 1) / kFreeImageTile); }
+    bool SetGrainSize() override {
+        grain = 1;
+        return true;
+    }
+    void ProcessBlock(Range1d& block) override {
+        const int a = static_cast<int>(block.begin) * kFreeImageTile;
+        move(a, std::min(extent, a + block.count * kFreeImageTile));
+    }
+
+private:
+    int extent;
+    std::function<void(int, int)> move;
+};
+
+}  // namespace
+
+template <class T>
+void FreeImageLinesToPlanes(const unsigned char* lines, std::ptrdiff_t pitch, int width, int height, int k,
+                            const int* samples, int planes, T* out) {
+    if (width <= 0 || height <= 0) return;
+    const bool tiles = std::is_same_v<T, unsigned char> && LinesToPlanesTilesServe(planes, samples, k);
+    FreeImageBands bands(width, [&](int c0, int c1) {
+        if (tiles) {
+            // Whole tiles by vectors, the right and bottom edges element by element.
+            const int r16 = height / kFreeImageTileSide * kFreeImageTileSide;
+            const int c16 = c0 + (c1 - c0) / kFreeImageTileSide * kFreeImageTileSide;
+            if (r16 > 0 && c16 > c0)
+                FreeImageLinesToPlanesTiles8u(lines, pitch, height, k, samples, planes,
+                                              reinterpret_cast<unsigned char*>(out),
+                                              std::size_t(width) * std::size_t(height), 0, r16, c0, c16);
+            LinesToPlanesRect(lines, pitch, width, height, k, samples, planes, out, 0, r16, c16, c1);
+            LinesToPlanesRect(lines, pitch, width, height, k, samples, planes, out, r16, height, c0, c1);
+        } else {
+            LinesToPlanesRect(lines, pitch, width, height, k, samples, planes, out, 0, height, c0, c1);
+        }
+    });
+    bands.Run();
+}
+
+template <class T>
+void FreeImagePlanesToLines(const T* in, std::ptrdiff_t columnStep, int rows, int columns, int planes,
+                            const int* samples, int k, unsigned char* lines, std::ptrdiff_t pitch) {
+    if (rows <= 0 || columns <= 0) return;
+    const bool tiles = std::is_same_v<T, unsigned char> && PlanesToLinesTilesServe(planes, samples, k);
+    FreeImageBands bands(rows, [&](int r0, int r1) {
+        if (tiles) {
+            const int r16 = r0 + (r1 - r0) / kFreeImageTileSide * kFreeImageTileSide;
+            const int c16 = columns / kFreeImageTileSide * kFreeImageTileSide;
+            if (r16 > r0 && c16 > 0)
+                FreeImagePlanesToLinesTiles8u(reinterpret_cast<const unsigned char*>(in), columnStep, rows, columns, k,
+                                              samples, lines, pitch, r0, r16, 0, c16);
+            PlanesToLinesRect(in, columnStep, rows, columns, planes, samples, k, lines, pitch, r0, r16, c16, columns);
+            PlanesToLinesRect(in, columnStep, rows, columns, planes, samples, k, lines, pitch, r16, r1, 0, columns);
+        } else {
+            PlanesToLinesRect(in, columnStep, rows, columns, planes, samples, k, lines, pitch, r0, r1, 0, columns);
+        }
+    });
+    bands.Run();
 }
 
 #define KRT_FREEIMAGE_MOVES(T)                                                                                  \

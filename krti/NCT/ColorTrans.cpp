@@ -26,6 +26,41 @@ bool NothingToConvert(const ArrayN& s, const ArrayN& d) {
 // The white point of the HSV and HLS operators (never read by their kernels).
 const double kHsvWhite[3] = {1.0, 1.0, 1.0};
 
+// A conversion of every pixel on its own (an IPP colour conversion or the twist), cut
+// into blocks over the thread pool when the two images are a pair that the conversion
+// takes: each block converts its own rectangle, so the result is that of one call on
+// the whole region. Any other pair goes to one call, which reports it.
+template <class T, class Conversion>
+class CPixelwiseBlocks : public CTOperation2d {
+public:
+    CPixelwiseBlocks(const Array2dT<T>& s, Array2dT<T>& d, Conversion c) : src(s), dst(d), conversion(c) {}
+    void InitRegion() override { region = Roi2d<int>(0, 0, src.GetWidth(), src.GetHeight()); }
+    // Source and destination pixels, of three or four samples, and the kernel's own.
+    int MemorySizePerRoi() override { return 8 * static_cast<int>(sizeof(T)); }
+    void ProcessBlock(Roi2d<int>& block) override {
+        Array2dT<T> s, d;
+        src.GetRoiView(block, s);
+        dst.GetRoiView(block, d);
+        CheckIpp(conversion(s, d));
+    }
+
+private:
+    Array2dT<T> src;
+    Array2dT<T> dst;
+    Conversion conversion;
+};
+
+template <class T, class Conversion>
+void ConvertPixelwise(const Array2dT<T>& s, Array2dT<T>& d, Conversion conversion) {
+    const eChannelsPairType pair = GetChannelsPairType(s.GetChannelType(), d.GetChannelType());
+    if (nippi::SameSize(s, d) && (pair == C3R || pair == AC4R || pair == P3R)) {
+        CPixelwiseBlocks<T, Conversion> op(s, d, conversion);
+        op.Run();
+    } else {
+        CheckIpp(conversion(s, d));
+    }
+}
+
 template <class Op, class T>
 void RunInterleaved(const Array2dT<T>& s, Array2dT<T>& d) {
     if (!nippi::SameSize(s, d)) Fail("Sizes mismatch");
@@ -264,7 +299,7 @@ void Twist(const Array2dT<T>& s, Array2dT<T>& d, const double m[12], FloatOffset
         else if (floatOffsets == FloatOffsets::Zero)
             twist[k][3] = 0.0f;
     }
-    CheckIpp(ippiColorTwist(s, d, twist));
+    ConvertPixelwise(s, d, [&twist](const Array2dT<T>& a, Array2dT<T>& b) { return ippiColorTwist(a, b, twist); });
 }
 
 // The double member of a family whose chroma is centred on 0 in floating point.
@@ -302,7 +337,7 @@ void PlanarOnly(const Array2dT<T>& s, Array2dT<T>& d, const double m[12]) {
 template <class T, class IppConversion>
 void IppOwn(const Array2dT<T>& s, Array2dT<T>& d, IppConversion conversion) {
     if (NothingToConvert(s, d)) return;
-    CheckIpp(conversion(s, d));
+    ConvertPixelwise(s, d, conversion);
 }
 
 }  // namespace

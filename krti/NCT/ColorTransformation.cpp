@@ -235,14 +235,30 @@ void COpInterleavePlanar<T>::ProcessBlock(Roi2d<int>& block) {
         Fail("Illegal input value");
         return;
     }
-    const Size2d<int> size(block.width, block.height);
-    Array2dT<T> a(size, inner), b(size, inner);
-    CheckIpp(ippiCopy(s, a));
-    if (pair == P3R)
-        TransformC3(a, b);
-    else
-        TransformP3(a, b);
-    CheckIpp(ippiCopy(b, d));
+    // The two temporaries hold a strip of the block's rows (about 8192 pixels), made
+    // once per block and used strip after strip, so that the layout changes and the
+    // kernel run in the cache; the kernels are per pixel, so strips give the values of
+    // the whole block. Each strip of the source is read before that strip of the
+    // destination is written, so the two may be one array.
+    const int w = block.width;
+    const int h = block.height;
+    const int rows = std::max(1, std::min(h, 8192 / w));
+    Array2dT<T> a(Size2d<int>(w, rows), inner), b(Size2d<int>(w, rows), inner);
+    for (int y0 = 0; y0 < h; y0 += rows) {
+        const Roi2d<int> r(0, y0, w, std::min(rows, h - y0));
+        const Roi2d<int> local(0, 0, r.width, r.height);
+        Array2dT<T> sv, dv, av, bv;
+        s.GetRoiView(r, sv);
+        d.GetRoiView(r, dv);
+        a.GetRoiView(local, av);
+        b.GetRoiView(local, bv);
+        CheckIpp(ippiCopy(sv, av));
+        if (pair == P3R)
+            TransformC3(av, bv);
+        else
+            TransformP3(av, bv);
+        CheckIpp(ippiCopy(bv, dv));
+    }
 }
 
 template <class T>

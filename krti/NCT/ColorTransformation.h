@@ -14,8 +14,9 @@
 //   Integer images whose codes have no encoding: "Unsupported mode", nothing written.
 // COpInterleavePlanar<T> (unsigned char, unsigned short, float): operators whose kernel
 //   works on interleaved pixels. Three-plane blocks are interleaved into a temporary,
-//   converted by TransformC3 and split back; interleaved blocks take the mirror road
-//   through TransformP3. Any other layout pair: "Illegal input value"; a kernel that
+//   converted by TransformC3 and split back, a strip of rows at a time so that the
+//   temporaries stay in the cache; interleaved blocks take the mirror road through
+//   TransformP3. Any other layout pair: "Illegal input value"; a kernel that
 //   an operator does not provide: "missing function!".
 //   Integer blocks go through the float road in strips of rows, so its temporaries stay
 //   in the cache.

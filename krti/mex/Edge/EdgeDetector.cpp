@@ -2,7 +2,11 @@
 // crossings of a filtered image, and Canny over the platform's hysteresis.
 #include "mex/Edge/EdgeDetector.h"
 
+#include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <type_traits>
+#include <vector>
 
 #include "Borders/Borders.h"
 #include "Exception.h"
@@ -22,6 +26,7 @@
 #include "NIPPI/NIppiSet.h"
 #include "NIPPI/NIppiStats.h"
 #include "TOperation.h"
+#include "mex/Edge/EdgeRows.h"
 #include "Vector2.h"
 #include "ipp.h"
 
@@ -66,6 +71,14 @@ void EdgeThinBlock(const Array2dT<float>& magnitude, const Array2dT<A>& abs1, co
                    Array2dT<unsigned char>& edges, const int* o, int direction, const Roi2d<int>& r) {
     const bool restrictH = direction == 0 || direction == 1;
     const bool restrictV = direction == 0 || direction == 2;
+    if constexpr (std::is_same_v<A, float>) {
+        // Single-precision components: the vector rows.
+        for (int y = r.y; y < r.y + r.height; ++y)
+            EdgeThinRow(EdgeRowAt(magnitude, y), EdgeRowAt(magnitude, y + o[0]) - 1, EdgeRowAt(magnitude, y + o[1]) + 1,
+                        EdgeRowAt(magnitude, y - 1) + o[2], EdgeRowAt(magnitude, y + 1) + o[3], abs1.GetRowData(y),
+                        abs2.GetRowData(y), edges.GetRowData(y), r.x, r.x + r.width, restrictH, restrictV);
+        return;
+    }
     for (int y = r.y; y < r.y + r.height; ++y) {
         const float* m = EdgeRowAt(magnitude, y);
         const float* left = EdgeRowAt(magnitude, y + o[0]);
@@ -116,19 +129,65 @@ Array2dT<float> EdgeCannyDerivative(bool transposed) {
     return k;
 }
 
-// magnitude = sqrt(dx^2 + dy^2) in single precision.
-void EdgeMagnitude(const Array2dT<float>& dx, const Array2dT<float>& dy, Array2dT<float>& magnitude) {
-    for (int y = 0; y < magnitude.GetHeight(); ++y) {
-        const float* a = dx.GetRowData(y);
-        const float* b = dy.GetRowData(y);
-        float* m = magnitude.GetRowData(y);
-        for (int x = 0; x < magnitude.GetWidth(); ++x) {
-            const float s = a[x] * a[x];
-            const float t = b[x] * b[x];
-            m[x] = std::sqrt(s + t);
-        }
+// magnitude = sqrt(dx^2 + dy^2) in single precision, bands of rows over the thread pool.
+class CEdgeMagnitudeRows : public CTOperation1d {
+public:
+    CEdgeMagnitudeRows(const Array2dT<float>& dx, const Array2dT<float>& dy, Array2dT<float>& magnitude)
+        : dx(dx), dy(dy), magnitude(magnitude) {}
+    void InitRegion() override { range = Range1d(0, magnitude.GetHeight()); }
+    bool SetGrainSize() override {
+        grain = std::max(1, 16384 / std::max(1, magnitude.GetWidth()));
+        return true;
     }
+    void ProcessBlock(Range1d& block) override {
+        for (int y = static_cast<int>(block.begin); y < static_cast<int>(block.begin) + block.count; ++y)
+            EdgeMagnitudeRow(dx.GetRowData(y), dy.GetRowData(y), magnitude.GetRowData(y), magnitude.GetWidth());
+    }
+
+private:
+    Array2dT<float> dx, dy, magnitude;
+};
+
+void EdgeMagnitude(const Array2dT<float>& dx, const Array2dT<float>& dy, Array2dT<float>& magnitude) {
+    CEdgeMagnitudeRows rows(dx, dy, magnitude);
+    rows.Run();
 }
+
+// The counts of the range histogram of the Canny thresholds over bands of rows on the
+// thread pool, merged as integers (so in any order). A value's bin is guessed from its
+// product with the inverse level step and settled on the levels (EdgeCannyBinsRow): the
+// bin found is the last whose level does not exceed the value.
+class CEdgeCannyCounts : public CTOperation1d {
+public:
+    long long counts[64] = {};
+
+    CEdgeCannyCounts(const Array2dT<float>& magnitude, const float* level, float inverse)
+        : magnitude(magnitude), level(level), inverse(inverse) {}
+    void InitRegion() override { range = Range1d(0, magnitude.GetHeight()); }
+    bool SetGrainSize() override {
+        grain = std::max(1, 65536 / std::max(1, magnitude.GetWidth()));
+        return true;
+    }
+    void ProcessBlock(Range1d& block) override {
+        // Four sets of counters taken in turn, so that runs of one bin do not wait on
+        // each other; bin 64 takes the values outside the levels.
+        long long local[4][65] = {};
+        const int w = magnitude.GetWidth();
+        std::vector<int> bins(static_cast<std::size_t>(w));
+        for (int y = static_cast<int>(block.begin); y < static_cast<int>(block.begin) + block.count; ++y) {
+            EdgeCannyBinsRow(magnitude.GetRowData(y), w, level, inverse, bins.data());
+            for (int x = 0; x < w; ++x) ++local[x & 3][bins[x]];
+        }
+        std::lock_guard<std::mutex> lock(mutex);
+        for (int k = 0; k < 64; ++k) counts[k] += local[0][k] + local[1][k] + local[2][k] + local[3][k];
+    }
+
+private:
+    Array2dT<float> magnitude;
+    const float* level;
+    float inverse;
+    std::mutex mutex;
+};
 
 // Normalisation, thresholds and the platform's Canny on derivatives and magnitude.
 void EdgeCannyFinish(Array2dT<float>& magnitude, Array2dT<float>& dx, Array2dT<float>& dy,
@@ -290,23 +349,13 @@ void CEdgeDetector::CannyThresholds(const Array2dT<float>& magnitude, double& lo
     CheckIpp(ippiMax(magnitude, &largest));
     VectorNT<float> levels(65);
     for (int i = 0; i <= 64; ++i) levels.GetData()[i] = static_cast<float>(i * static_cast<double>(largest) / 65.0);
-    // The counts of the range histogram (level[k] <= v < level[k + 1]), each value's
-    // bin found from its quotient by the level step and settled on the levels.
-    long long counts[64] = {};
+    // The counts of the range histogram (level[k] <= v < level[k + 1]), band by band
+    // over the thread pool.
     const float* level = levels.GetData();
-    const double step = static_cast<double>(largest) / 65.0;
-    for (int y = 0; y < magnitude.GetHeight(); ++y) {
-        const float* row = magnitude.GetRowData(y);
-        for (int x = 0; x < magnitude.GetWidth(); ++x) {
-            const float v = row[x];
-            if (!(v >= level[0] && v < level[64])) continue;
-            int k = static_cast<int>(static_cast<double>(v) / step);
-            k = k < 0 ? 0 : (k > 63 ? 63 : k);
-            while (k > 0 && v < level[k]) --k;
-            while (k < 63 && v >= level[k + 1]) ++k;
-            ++counts[k];
-        }
-    }
+    const float inverse = static_cast<float>(65.0 / static_cast<double>(largest));
+    CEdgeCannyCounts bands(magnitude, level, inverse);
+    bands.Run();
+    const long long* counts = bands.counts;
     const float pixels = static_cast<float>(static_cast<double>(magnitude.GetWidth()) * magnitude.GetHeight());
     const long long limit = static_cast<long long>(pixels * 0.7f);
     long long sum = 0;
@@ -378,9 +427,10 @@ void CEdgeDetector::Detect(const Array2dT<float>& src, Array2dT<unsigned char>& 
     VectorNT<int> offsets(4);
     for (int i = 0; i < 4; ++i) offsets.GetData()[i] = 0;
     GetThinningOffsets(method, offsets);
+    // Each pixel's test reads the magnitude and the components and changes only its own
+    // edge byte, so blocks over the pool give the whole image's result.
     CThinning32f thinning(magnitude, abs1, abs2, edges, offsets, params.direction);
-    Roi2d<int> whole(0, 0, size.width, size.height);
-    thinning.ProcessBlock(whole);
+    thinning.Run();
 }
 
 void CEdgeDetector::Detect(const Array2dT<float>& src, Array2dT<unsigned char>& edges, EdgeParams& params) {

@@ -8,10 +8,12 @@
 //                            the channel; AC4C3R: 4, 3, 3; C3AC4R: 3, 4, 3).
 //   SplitImage<T, N>         N interleaved samples to N planes (C3P3R, C4P4R).
 //   MergeImage<T, N>         N planes to N interleaved samples (P3C3R, P4C4R).
+//                            Both row by row through the vector rows of copy_kernels.h.
 //   CopyMasked<T, C, W>      like CopyImage<T, C, C, W> where the mask byte is not 0.
 #include <cstring>
 #include <initializer_list>
 
+#include "copy_kernels.h"
 #include "ipp_internal.h"
 
 namespace krt::ipp {
@@ -48,11 +50,9 @@ IppStatus SplitImage(const T* src, int srcStep, T* const* dst, int dstStep, Ippi
     const IppStatus st = CheckRegion(src, srcStep, dst[0], dstStep, roi);
     if (st != ippStsNoErr) return st;
     for (int y = 0; y < roi.height; ++y) {
-        const T* s = Row(src, srcStep, y);
-        for (int c = 0; c < N; ++c) {
-            T* d = Row(dst[c], dstStep, y);
-            for (int x = 0; x < roi.width; ++x) d[x] = s[x * N + c];
-        }
+        T* d[N];
+        for (int c = 0; c < N; ++c) d[c] = Row(dst[c], dstStep, y);
+        SplitRowVector(Row(src, srcStep, y), d, N, static_cast<std::size_t>(roi.width));
     }
     return ippStsNoErr;
 }
@@ -63,11 +63,9 @@ IppStatus MergeImage(const T* const* src, int srcStep, T* dst, int dstStep, Ippi
     const IppStatus st = CheckRegion(src[0], srcStep, dst, dstStep, roi);
     if (st != ippStsNoErr) return st;
     for (int y = 0; y < roi.height; ++y) {
-        T* d = Row(dst, dstStep, y);
-        for (int c = 0; c < N; ++c) {
-            const T* s = Row(src[c], srcStep, y);
-            for (int x = 0; x < roi.width; ++x) d[x * N + c] = s[x];
-        }
+        const T* s[N];
+        for (int c = 0; c < N; ++c) s[c] = Row(src[c], srcStep, y);
+        MergeRowVector(s, Row(dst, dstStep, y), N, static_cast<std::size_t>(roi.width));
     }
     return ippStsNoErr;
 }

@@ -480,11 +480,32 @@ IppStatus ColorGrayC3(const T* pSrc, int srcStep, T* pDst, int dstStep, IppiSize
         return Convert(Packed<const T, 3>{pSrc, srcStep}, Packed<T, 1>{pDst, dstStep}, roi, 1, RgbToGray<T>{});
 }
 
+// The element form over `count` pixels of one row of three planes.
+template <class Op>
+void ColorElementPlanePixels(const Ipp8u* const src[3], Ipp8u* const dst[3], int count) {
+    Convert(Planes<const Ipp8u>{{src[0], src[1], src[2]}, 1}, Planes<Ipp8u>{{dst[0], dst[1], dst[2]}, 1},
+            IppiSize{count, 1}, 3, Op{});
+}
+
 template <class T, class Op>
 IppStatus Planar3(const T* const pSrc[3], int srcStep, T* const pDst[3], int dstStep, IppiSize roi, const Op& op) {
     if (pSrc == nullptr || pDst == nullptr) return ippStsNullPtrErr;
-    return Convert(Planes<const T>{{pSrc[0], pSrc[1], pSrc[2]}, srcStep}, Planes<T>{{pDst[0], pDst[1], pDst[2]}, dstStep},
-                   roi, 3, op);
+    const Planes<const T> src{{pSrc[0], pSrc[1], pSrc[2]}, srcStep};
+    const Planes<T> dst{{pDst[0], pDst[1], pDst[2]}, dstStep};
+    if constexpr (std::is_same_v<T, Ipp8u> && ColorVectorRow<Op>::kHas) {
+        // The vector rows read and write the planes in place of the element loop.
+        if (src.Null() || dst.Null()) return ippStsNullPtrErr;
+        if (roi.width <= 0 || roi.height <= 0) return ippStsSizeErr;
+        if (!src.StepOk() || !dst.StepOk()) return ippStsStepErr;
+        for (int y = 0; y < roi.height; ++y) {
+            const Ipp8u* s[3] = {Row(pSrc[0], srcStep, y), Row(pSrc[1], srcStep, y), Row(pSrc[2], srcStep, y)};
+            Ipp8u* d[3] = {Row(pDst[0], dstStep, y), Row(pDst[1], dstStep, y), Row(pDst[2], dstStep, y)};
+            ColorPlaneRow8u(ColorVectorRow<Op>::kKind, s, d, roi.width, &ColorElementPlanePixels<Op>);
+        }
+        return ippStsNoErr;
+    } else {
+        return Convert(src, dst, roi, 3, op);
+    }
 }
 
 // The twist on three planes; single samples through the vector rows (same values).

@@ -1,7 +1,8 @@
 // The colour conversions from interleaved RGB with vector rows (8u, and gray of 32f), compiled for every instruction set
 // Highway offers and chosen at run time. A block of pixels is split into its three
 // channels (LoadInterleaved3), widened to 32-bit lanes and converted; the results are
-// narrowed with saturation and interleaved back.
+// narrowed with saturation and interleaved back. The same rows serve three-plane
+// pixels, loaded and stored plane by plane.
 //
 // The element forms (ippcc_color.cpp) work in double and round to nearest, halves to
 // even. The vector rows must give the same samples for every input:
@@ -188,9 +189,11 @@ HWY_INLINE void ColorLanes(ColorVI r, ColorVI g, ColorVI b, ColorVI out[3], Colo
 // A block is one vector of each channel's bytes. Seen as 32-bit lanes, byte k of every
 // lane (pixels k, k + 4, ...) is "quarter" k: widened by a shift and a mask, narrowed
 // back by a clamp to 0 .. 255 (the element form's saturation), a shift and an or, with
-// no lane crossing.
-template <ColorRowKind K>
-void ColorRowOf(const Ipp8u* src, Ipp8u* dst, int width, int outs, ColorPixels8u exact) {
+// no lane crossing. The pixels are interleaved (src[0], dst[0]: the rows, 3 and outs
+// samples a pixel) or, with kPlanes, three planes in and three out (src[c], dst[c]).
+template <ColorRowKind K, bool kPlanes>
+void ColorRowOf(const Ipp8u* const src[3], Ipp8u* const dst[3], int width, int outs, ColorPixels8u exact,
+                ColorPlanePixels8u exactPlanes) {
     const ColorDF df;
     const ColorDI di;
     const hn::Repartition<std::uint8_t, ColorDF> d8;
@@ -219,15 +222,31 @@ void ColorRowOf(const Ipp8u* src, Ipp8u* dst, int width, int outs, ColorPixels8u
     // When the destination row overlaps the source, each block's are redone at once
     // from a copy of its source pixels.
     constexpr bool kMayDoubt = K != ColorRowKind::Hsv && K != ColorRowKind::Hls;
-    const Ipp8u* srcEnd = src + 3 * static_cast<std::ptrdiff_t>(width);
-    const Ipp8u* dstEnd = dst + outs * static_cast<std::ptrdiff_t>(width);
-    const bool overlap = dst < srcEnd && src < dstEnd;
-    auto redo = [&](const Ipp8u* s, Ipp8u* o, std::uint64_t word) {
+    constexpr int kIns = kPlanes ? 1 : 3;  // samples a pixel in one input run
+    const int outRun = kPlanes ? 1 : outs;  // samples a pixel in one output run
+    bool overlap = false;
+    for (int j = 0; j < (kPlanes ? 3 : 1); ++j)
+        for (int c = 0; c < (kPlanes ? 3 : 1); ++c)
+            overlap = overlap || (dst[c] < src[j] + kIns * static_cast<std::ptrdiff_t>(width) &&
+                                  src[j] < dst[c] + outRun * static_cast<std::ptrdiff_t>(width));
+    // Pixel x + i from the runs a[] (input runs starting at pixel x, or copies of them).
+    auto redoOne = [&](const Ipp8u* const a[3], std::ptrdiff_t x, int i) {
+        if constexpr (kPlanes) {
+            const Ipp8u* s[3] = {a[0] + i, a[1] + i, a[2] + i};
+            Ipp8u* o[3] = {dst[0] + x + i, dst[1] + x + i, dst[2] + x + i};
+            exactPlanes(s, o, 1);
+        } else {
+            exact(a[0] + 3 * i, dst[0] + outs * (x + i), 1);
+        }
+    };
+    auto redo = [&](const Ipp8u* const a[3], std::ptrdiff_t x, std::uint64_t word) {
         for (; word != 0; word &= word - 1) {
             const int j = static_cast<int>(hwy::Num0BitsBelowLS1Bit_Nonzero64(word));
-            const int i = 4 * (j % 16) + j / 16;
-            exact(s + 3 * i, o + outs * i, 1);
+            redoOne(a, x, 4 * (j % 16) + j / 16);
         }
+    };
+    auto runsAt = [&](std::ptrdiff_t x, const Ipp8u* a[3]) {
+        for (int c = 0; c < 3; ++c) a[c] = kPlanes ? src[c] + x : src[0] + 3 * x;
     };
     std::uint64_t words[64];
     std::uint64_t pending = 0;  // bit b: block b of the chunk has doubtful pixels
@@ -236,15 +255,21 @@ void ColorRowOf(const Ipp8u* src, Ipp8u* dst, int width, int outs, ColorPixels8u
         for (; pending != 0; pending &= pending - 1) {
             const int b = static_cast<int>(hwy::Num0BitsBelowLS1Bit_Nonzero64(pending));
             const std::ptrdiff_t at = chunkStart + static_cast<std::ptrdiff_t>(b) * block;
-            redo(src + 3 * at, dst + outs * at, words[b]);
+            const Ipp8u* a[3];
+            runsAt(at, a);
+            redo(a, at, words[b]);
         }
     };
     int x = 0;
     for (; x + block <= width; x += block) {
-        const Ipp8u* s = src + 3 * static_cast<std::ptrdiff_t>(x);
-        Ipp8u* o = dst + outs * static_cast<std::ptrdiff_t>(x);
         hn::Vec<decltype(d8)> vr, vg, vb;
-        hn::LoadInterleaved3(d8, s, vr, vg, vb);
+        if constexpr (kPlanes) {
+            vr = hn::LoadU(d8, src[0] + x);
+            vg = hn::LoadU(d8, src[1] + x);
+            vb = hn::LoadU(d8, src[2] + x);
+        } else {
+            hn::LoadInterleaved3(d8, src[0] + 3 * static_cast<std::ptrdiff_t>(x), vr, vg, vb);
+        }
         ColorVI res[3][4];
         std::uint64_t word = 0;
         for (int q = 0; q < 4; ++q) {
@@ -259,14 +284,29 @@ void ColorRowOf(const Ipp8u* src, Ipp8u* dst, int width, int outs, ColorPixels8u
             }
         }
         alignas(64) Ipp8u kept[3 * HWY_MAX_BYTES];
-        if (kMayDoubt && overlap && word != 0) std::memcpy(kept, s, 3 * static_cast<std::size_t>(block));
-        if constexpr (K == ColorRowKind::Gray)
-            hn::StoreU(narrow(res[0]), d8, o);
-        else
-            hn::StoreInterleaved3(narrow(res[0]), narrow(res[1]), narrow(res[2]), d8, o);
+        const Ipp8u* keptRuns[3] = {kept, kept + HWY_MAX_BYTES, kept + 2 * HWY_MAX_BYTES};
+        if (kMayDoubt && overlap && word != 0) {
+            if constexpr (kPlanes) {
+                hn::StoreU(vr, d8, kept);
+                hn::StoreU(vg, d8, kept + HWY_MAX_BYTES);
+                hn::StoreU(vb, d8, kept + 2 * HWY_MAX_BYTES);
+            } else {
+                std::memcpy(kept, src[0] + 3 * static_cast<std::ptrdiff_t>(x), 3 * static_cast<std::size_t>(block));
+                keptRuns[1] = keptRuns[2] = kept;
+            }
+        }
+        if constexpr (kPlanes) {
+            for (int c = 0; c < 3; ++c) hn::StoreU(narrow(res[c]), d8, dst[c] + x);
+        } else {
+            Ipp8u* o = dst[0] + outs * static_cast<std::ptrdiff_t>(x);
+            if constexpr (K == ColorRowKind::Gray)
+                hn::StoreU(narrow(res[0]), d8, o);
+            else
+                hn::StoreInterleaved3(narrow(res[0]), narrow(res[1]), narrow(res[2]), d8, o);
+        }
         if constexpr (kMayDoubt) {
             if (overlap) {
-                if (word != 0) redo(kept, o, word);
+                if (word != 0) redo(keptRuns, x, word);
             } else {
                 const int b = (x - chunkStart) / block;
                 words[b] = word;
@@ -279,7 +319,15 @@ void ColorRowOf(const Ipp8u* src, Ipp8u* dst, int width, int outs, ColorPixels8u
         }
     }
     flush();
-    if (x < width) exact(src + 3 * static_cast<std::ptrdiff_t>(x), dst + outs * static_cast<std::ptrdiff_t>(x), width - x);
+    if (x < width) {
+        if constexpr (kPlanes) {
+            const Ipp8u* s[3] = {src[0] + x, src[1] + x, src[2] + x};
+            Ipp8u* o[3] = {dst[0] + x, dst[1] + x, dst[2] + x};
+            exactPlanes(s, o, width - x);
+        } else {
+            exact(src[0] + 3 * static_cast<std::ptrdiff_t>(x), dst[0] + outs * static_cast<std::ptrdiff_t>(x), width - x);
+        }
+    }
 }
 
 #endif  // HWY_TARGET != HWY_SCALAR
@@ -308,14 +356,35 @@ void ColorRow8uTarget(ColorRowKind kind, const Ipp8u* src, Ipp8u* dst, int width
     (void)outs;
     exact(src, dst, width);
 #else
+    const Ipp8u* s[3] = {src, src, src};
+    Ipp8u* d[3] = {dst, dst, dst};
     switch (kind) {
-        case ColorRowKind::Gray: return ColorRowOf<ColorRowKind::Gray>(src, dst, width, outs, exact);
-        case ColorRowKind::YCbCr: return ColorRowOf<ColorRowKind::YCbCr>(src, dst, width, outs, exact);
-        case ColorRowKind::Yuv: return ColorRowOf<ColorRowKind::Yuv>(src, dst, width, outs, exact);
-        case ColorRowKind::Xyz: return ColorRowOf<ColorRowKind::Xyz>(src, dst, width, outs, exact);
-        case ColorRowKind::Hsv: return ColorRowOf<ColorRowKind::Hsv>(src, dst, width, outs, exact);
-        case ColorRowKind::Hls: return ColorRowOf<ColorRowKind::Hls>(src, dst, width, outs, exact);
-        case ColorRowKind::Luv: return ColorRowOf<ColorRowKind::Luv>(src, dst, width, outs, exact);
+        case ColorRowKind::Gray: return ColorRowOf<ColorRowKind::Gray, false>(s, d, width, outs, exact, nullptr);
+        case ColorRowKind::YCbCr: return ColorRowOf<ColorRowKind::YCbCr, false>(s, d, width, outs, exact, nullptr);
+        case ColorRowKind::Yuv: return ColorRowOf<ColorRowKind::Yuv, false>(s, d, width, outs, exact, nullptr);
+        case ColorRowKind::Xyz: return ColorRowOf<ColorRowKind::Xyz, false>(s, d, width, outs, exact, nullptr);
+        case ColorRowKind::Hsv: return ColorRowOf<ColorRowKind::Hsv, false>(s, d, width, outs, exact, nullptr);
+        case ColorRowKind::Hls: return ColorRowOf<ColorRowKind::Hls, false>(s, d, width, outs, exact, nullptr);
+        case ColorRowKind::Luv: return ColorRowOf<ColorRowKind::Luv, false>(s, d, width, outs, exact, nullptr);
+    }
+    exact(src, dst, width);
+#endif
+}
+
+void ColorPlaneRow8uTarget(ColorRowKind kind, const Ipp8u* const src[3], Ipp8u* const dst[3], int width,
+                           ColorPlanePixels8u exact) {
+#if HWY_TARGET == HWY_SCALAR
+    (void)kind;
+    exact(src, dst, width);
+#else
+    switch (kind) {
+        case ColorRowKind::YCbCr: return ColorRowOf<ColorRowKind::YCbCr, true>(src, dst, width, 3, nullptr, exact);
+        case ColorRowKind::Yuv: return ColorRowOf<ColorRowKind::Yuv, true>(src, dst, width, 3, nullptr, exact);
+        case ColorRowKind::Xyz: return ColorRowOf<ColorRowKind::Xyz, true>(src, dst, width, 3, nullptr, exact);
+        case ColorRowKind::Hsv: return ColorRowOf<ColorRowKind::Hsv, true>(src, dst, width, 3, nullptr, exact);
+        case ColorRowKind::Hls: return ColorRowOf<ColorRowKind::Hls, true>(src, dst, width, 3, nullptr, exact);
+        case ColorRowKind::Luv: return ColorRowOf<ColorRowKind::Luv, true>(src, dst, width, 3, nullptr, exact);
+        case ColorRowKind::Gray: break;
     }
     exact(src, dst, width);
 #endif
@@ -327,12 +396,18 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 namespace krt::ipp {
 HWY_EXPORT(ColorRow8uTarget);
+HWY_EXPORT(ColorPlaneRow8uTarget);
 HWY_EXPORT(GrayRow32fTarget);
 
 void GrayRow32f(const Ipp32f* src, Ipp32f* dst, int width) { HWY_DYNAMIC_DISPATCH(GrayRow32fTarget)(src, dst, width); }
 
 void ColorRow8u(ColorRowKind kind, const Ipp8u* src, Ipp8u* dst, int width, int outs, ColorPixels8u exact) {
     HWY_DYNAMIC_DISPATCH(ColorRow8uTarget)(kind, src, dst, width, outs, exact);
+}
+
+void ColorPlaneRow8u(ColorRowKind kind, const Ipp8u* const src[3], Ipp8u* const dst[3], int width,
+                     ColorPlanePixels8u exact) {
+    HWY_DYNAMIC_DISPATCH(ColorPlaneRow8uTarget)(kind, src, dst, width, exact);
 }
 }  // namespace krt::ipp
 #undef HWY_TARGET_INCLUDE

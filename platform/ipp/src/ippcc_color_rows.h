@@ -1,5 +1,6 @@
 // The vector rows of the 8u colour conversions from interleaved RGB (ippcc_color_hwy.cpp),
-// used by the C3R and C3C1R forms of ippcc_color.cpp.
+// used by the C3R and C3C1R forms of ippcc_color.cpp, and their three-plane twins used
+// by the P3R forms.
 #ifndef KRT_IPPCC_COLOR_ROWS_H
 #define KRT_IPPCC_COLOR_ROWS_H
 
@@ -18,6 +19,16 @@ using ColorPixels8u = void (*)(const Ipp8u* src, Ipp8u* dst, int count);
 // One row of `width` interleaved RGB pixels into `outs` samples a pixel (3, or 1 for
 // gray); dst may be src (same layout). Bit-identical to `exact` on every pixel.
 void ColorRow8u(ColorRowKind kind, const Ipp8u* src, Ipp8u* dst, int width, int outs, ColorPixels8u exact);
+
+// The element form of a three-plane conversion on `count` pixels: src[c] and dst[c]
+// point at the first pixel of plane c.
+using ColorPlanePixels8u = void (*)(const Ipp8u* const src[3], Ipp8u* const dst[3], int count);
+
+// One row of `width` pixels of three planes into three planes (every kind but gray);
+// the destination planes may be the source planes. Bit-identical to `exact` on every
+// pixel.
+void ColorPlaneRow8u(ColorRowKind kind, const Ipp8u* const src[3], Ipp8u* const dst[3], int width,
+                     ColorPlanePixels8u exact);
 
 // Gray of one single-precision pixel: the products and sums in this order, in single
 // precision (the element form and the vector row alike).

@@ -1,5 +1,6 @@
 // Canny edges from given derivatives: magnitude, non-maximum suppression along
-// the gradient rounded to four axes, and hysteresis by an explicit stack.
+// the gradient rounded to four axes, and hysteresis by an explicit stack. The
+// magnitude and the suppression run row by row in vector rows (canny_kernels.h).
 //
 // Work buffer layout (for a w x h region, padded to (w + 2) x (h + 2) so the
 // neighbours of border pixels need no test):
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "canny_kernels.h"
 #include "ipp_internal.h"
 
 namespace krt::ipp {
@@ -29,9 +31,6 @@ CannyLayout Layout(IppiSize roi) {
     l.total = l.magBytes + l.stateBytes + l.stackBytes + static_cast<std::int64_t>(kAlignment);
     return l;
 }
-
-constexpr float kTan22 = 0.41421356237309503f;  // tan(22.5 deg)
-constexpr float kTan67 = 2.4142135623730949f;   // tan(67.5 deg)
 
 }  // namespace
 }  // namespace krt::ipp
@@ -65,56 +64,34 @@ extern "C" IppStatus ippiCanny_32f8u_C1R(Ipp32f* pSrcDx, int srcDxStep, Ipp32f* 
     unsigned char* state = base + l.magBytes;
     int* stack = reinterpret_cast<int*>(base + l.magBytes + l.stateBytes);
     const int pw = w + 2;
-    const std::ptrdiff_t padded = static_cast<std::ptrdiff_t>(pw) * (h + 2);
 
-    // Magnitude with a zero ring.
-    for (std::ptrdiff_t i = 0; i < padded; ++i) mag[i] = 0.0f;
+    // Magnitude with a zero ring (the ring alone is cleared; the rows fill the rest).
+    for (int x = 0; x < pw; ++x) {
+        mag[x] = 0.0f;
+        mag[static_cast<std::ptrdiff_t>(h + 1) * pw + x] = 0.0f;
+    }
     for (int y = 0; y < h; ++y) {
-        const float* dx = Row(static_cast<const float*>(pSrcDx), srcDxStep, y);
-        const float* dy = Row(static_cast<const float*>(pSrcDy), srcDyStep, y);
-        float* m = mag + static_cast<std::ptrdiff_t>(y + 1) * pw + 1;
-        for (int x = 0; x < w; ++x) {
-            const float gx2 = dx[x] * dx[x];
-            const float gy2 = dy[x] * dy[x];
-            m[x] = std::sqrt(gx2 + gy2);
-        }
+        float* m = mag + static_cast<std::ptrdiff_t>(y + 1) * pw;
+        m[0] = 0.0f;
+        m[w + 1] = 0.0f;
+        CannyMagnitudeRow(Row(static_cast<const float*>(pSrcDx), srcDxStep, y),
+                          Row(static_cast<const float*>(pSrcDy), srcDyStep, y), m + 1, w);
     }
 
-    // Non-maximum suppression and thresholds.
+    // Non-maximum suppression and thresholds; the edges found seed the stack.
     int top = 0;
-    for (std::ptrdiff_t i = 0; i < padded; ++i) state[i] = 0;
+    for (int x = 0; x < pw; ++x) {
+        state[x] = 0;
+        state[static_cast<std::ptrdiff_t>(h + 1) * pw + x] = 0;
+    }
     for (int y = 0; y < h; ++y) {
-        const float* dx = Row(static_cast<const float*>(pSrcDx), srcDxStep, y);
-        const float* dy = Row(static_cast<const float*>(pSrcDy), srcDyStep, y);
         const std::ptrdiff_t rowBase = static_cast<std::ptrdiff_t>(y + 1) * pw + 1;
-        for (int x = 0; x < w; ++x) {
-            const std::ptrdiff_t p = rowBase + x;
-            const float m = mag[p];
-            if (!(m > lowThresh)) continue;
-            const float ax = std::fabs(dx[x]);
-            const float ay = std::fabs(dy[x]);
-            std::ptrdiff_t before, after;
-            if (ay <= ax * kTan22) {
-                before = -1;
-                after = 1;
-            } else if (ay > ax * kTan67) {
-                before = -pw;
-                after = pw;
-            } else if ((dx[x] > 0) == (dy[x] > 0)) {
-                before = -pw - 1;
-                after = pw + 1;
-            } else {
-                before = -pw + 1;
-                after = pw - 1;
-            }
-            if (!(m > mag[p + before] && m >= mag[p + after])) continue;
-            if (m > highThresh) {
-                state[p] = 2;
-                stack[top++] = static_cast<int>(p);
-            } else {
-                state[p] = 1;
-            }
-        }
+        state[rowBase - 1] = 0;
+        state[rowBase + w] = 0;
+        top = CannySuppressRow(mag + rowBase - pw, mag + rowBase, mag + rowBase + pw,
+                               Row(static_cast<const float*>(pSrcDx), srcDxStep, y),
+                               Row(static_cast<const float*>(pSrcDy), srcDyStep, y), w, lowThresh, highThresh,
+                               state + rowBase, stack, top, static_cast<int>(rowBase));
     }
 
     // Hysteresis: grow edges into 8-connected candidates. Every pixel enters the

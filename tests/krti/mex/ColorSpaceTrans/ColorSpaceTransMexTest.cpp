@@ -346,4 +346,40 @@ TEST_F(ColorSpaceTrans, SameResultsWithOneAndFourThreads) {
     }
 }
 
+// The blocked roads (the interleaved base in strips, the pixelwise conversions and the
+// twist in blocks over the pool) against the same pixels as one long colour map: an odd
+// image of several strips, every integer and float class the names take, pools of 1
+// and 4; the map is converted in one row, the image in blocks.
+TEST_F(ColorSpaceTrans, LargeImagesEqualTheirPixelsAsAMap) {
+    const unsigned M = 301, N = 57, n = M * N;
+    auto check = [&](auto sample, double scale) {
+        using T = decltype(sample);
+        std::vector<T> v(3 * n);
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            const double u = static_cast<double>((i * 2654435761u >> 9) % 1000) / 999.0;
+            v[i] = static_cast<T>(std::is_integral_v<T> ? std::round(u * scale) : u * scale);
+        }
+        Array image = zoraru::MakeNumeric<T>(v, {M, N, 3}), map = zoraru::MakeNumeric<T>(v, {n, 3});
+        for (const char* name : {"RGB2HSV", "HSV2RGB", "RGB2HLS", "HLS2RGB", "RGB2YCbCr", "YCbCr2RGB", "RGB2YUV",
+                                 "YUV2RGB", "RGB2XYZ", "NTSC2RGB"}) {
+            for (int threads : {1, 4}) {
+                Array count = zoraru::MakeScalar(threads);
+                ASSERT_TRUE(Call("SetThreadsMex", 1, {count.get()}).ok());
+                zoraru::Result a = Run(name, image), b = Run(name, map);
+                ASSERT_TRUE(a.ok() && b.ok()) << name << ": " << a.error << b.error;
+                const int id = _mx2qv_GetClassID(a.outputs[0].get());
+                const std::size_t bytes = id == 6 ? 8 : id == 7 ? 4 : id == 11 ? 2 : 1;
+                EXPECT_EQ(std::memcmp(_mx2qv_GetPr(a.outputs[0].get()), _mx2qv_GetPr(b.outputs[0].get()), 3 * n * bytes),
+                          0)
+                    << name << " on class " << id << ", " << threads << " threads";
+            }
+        }
+    };
+    Array before = Call("SetThreadsMex", 1, {}).outputs.at(0).Clone();
+    check(std::uint8_t(), 255);
+    check(std::uint16_t(), 65535);
+    check(float(), 1);
+    ASSERT_TRUE(Call("SetThreadsMex", 1, {before.get()}).ok());
+}
+
 }  // namespace

@@ -373,6 +373,49 @@ TEST_F(Edge, CannyThresholdsHysteresisAndDerivatives) {
     for (float v : Floats(f, 2)) EXPECT_EQ(v, 0.0f);
 }
 
+TEST_F(Edge, SobelThinningKeepsTheMaximaAcrossTheEdge) {
+    // Small integers, so the gradients, their squares and sums are exact: the thinning
+    // rule is applied here to the squared magnitude of the direction (g1^2 + g2^2, g1^2
+    // or g2^2) from the returned components
+    // (g1 = out4 / 0.125, g2 = out3 / -0.125) and to the map without thinning. An odd
+    // size wider than a vector row; pools of 1 and 4; the three directions.
+    Array before = Call("SetThreadsMex", 1, {}).outputs.at(0).Clone();
+    const unsigned M = 67, N = 45;
+    std::mt19937 gen(38);
+    std::vector<double> v(M * N);
+    for (double& x : v) x = static_cast<double>(gen() % 10);
+    Array img = Img(v, M, N), sobel = Text("Sobel"), t = zoraru::MakeScalar(0.5), thin = Text("nothinning");
+    for (const char* direction : {"both", "horizontal", "vertical"}) {
+        Array dir = Text(direction);
+        zoraru::Result plain = Call("EdgeMex", 4, {sobel.get(), img.get(), t.get(), thin.get(), dir.get()});
+        ASSERT_TRUE(plain.ok()) << plain.error;
+        const std::vector<float> g2 = Floats(plain, 2), g1 = Floats(plain, 3);
+        const std::vector<bool> unthinned = Map(plain);
+        const bool restrictH = std::string(direction) != "vertical", restrictV = std::string(direction) != "horizontal";
+        auto sq = [&](long r, long c) -> double {  // the squared magnitude of the direction, 0 outside
+            if (r < 0 || c < 0 || r >= long(M) || c >= long(N)) return 0.0;
+            const double a = g1[r + c * M] / 0.125, b = g2[r + c * M] / -0.125;
+            return (restrictH ? a * a : 0.0) + (restrictV ? b * b : 0.0);
+        };
+        std::vector<bool> want(M * N, false);
+        for (long c = 0; c < long(N); ++c)
+            for (long r = 0; r < long(M); ++r) {
+                if (!unthinned[r + c * M]) continue;
+                const double m = sq(r, c), a = std::fabs(g1[r + c * M]), b = std::fabs(g2[r + c * M]);
+                const bool h = m >= sq(r - 1, c) && m > sq(r + 1, c) && (!restrictH || a >= b);
+                const bool w = m >= sq(r, c - 1) && m > sq(r, c + 1) && (!restrictV || b >= a);
+                want[r + c * M] = h || w;
+            }
+        for (int threads : {1, 4}) {
+            SetThreads(threads);
+            zoraru::Result thinned = Call("EdgeMex", 1, {sobel.get(), img.get(), t.get(), dir.get()});
+            ASSERT_TRUE(thinned.ok()) << thinned.error;
+            EXPECT_EQ(Map(thinned), want) << direction << ", " << threads << " threads";
+        }
+    }
+    ASSERT_TRUE(Call("SetThreadsMex", 1, {before.get()}).ok());
+}
+
 TEST_F(Edge, ResultsDoNotDependOnThePoolSize) {
     Array before = Call("SetThreadsMex", 1, {}).outputs.at(0).Clone();
     const unsigned M = 300, N = 240;

@@ -6,6 +6,7 @@
 // more than 64 blocks (the doubtful pixels are redone chunk by chunk), row steps
 // with padding (left untouched), a result written over its input. Gray of 32f pixels
 // likewise, with the special values of floats.
+// The three-plane forms with vector rows likewise.
 // A disabled developer test compares the whole cube (run it with
 // --gtest_also_run_disabled_tests --gtest_filter='*WholeCube*').
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hwy/targets.h"
@@ -162,6 +164,55 @@ TEST(IppColorRows, VectorRowsEqualTheElementLoop) {
                                 break;
                             }
                 }
+            }
+        }
+        hwy::SetSupportedTargetsForTest(0);
+    }
+}
+
+// The three-plane forms with vector rows (RGBToYCbCr, RGBToYUV P3R) give the element
+// loop's samples too: the same pixels as planes with padded steps, every instruction set,
+// widths around the blocks, and a result written over its input planes.
+TEST(IppColorRows, PlaneRowsEqualTheElementLoop) {
+    using PlanarFn = IppStatus (*)(const Ipp8u* const*, int, Ipp8u* const*, int, IppiSize);
+    const std::pair<const ColorRowsCase*, PlanarFn> cases[] = {{&kColorRowsCases[1], ippiRGBToYCbCr_8u_P3R},
+                                                              {&kColorRowsCases[2], ippiRGBToYUV_8u_P3R}};
+    for (const auto& [c, p3] : cases) {
+        const std::vector<ColorRowsPixel> pixels = ColorRowsPixels(*c);
+        const std::vector<Ipp8u> want = ColorRowsReference(*c, pixels);
+        const int total = static_cast<int>(pixels.size());
+        for (std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+            hwy::SetSupportedTargetsForTest(target);
+            const std::string where = std::string(c->name) + " planes on " + hwy::TargetName(target);
+            for (int w : {1, 15, 16, 17, 63, 65, 129, 4500}) {
+                const int h = (total + w - 1) / w, step = w + 3;
+                std::vector<Ipp8u> in[3], out[3];
+                for (int k = 0; k < 3; ++k) {
+                    in[k].assign(static_cast<std::size_t>(step) * h, 201);
+                    out[k].assign(static_cast<std::size_t>(step) * h, 199);
+                }
+                for (int i = 0; i < total; ++i)
+                    for (int k = 0; k < 3; ++k) in[k][(i / w) * step + i % w] = pixels[i][k];
+                const Ipp8u* src[3] = {in[0].data(), in[1].data(), in[2].data()};
+                Ipp8u* const dst[3] = {out[0].data(), out[1].data(), out[2].data()};
+                ASSERT_EQ(p3(src, step, dst, step, IppiSize{w, h}), ippStsNoErr) << where;
+                int bad = 0;
+                for (int i = 0; i < total && bad < 5; ++i)
+                    for (int k = 0; k < 3; ++k)
+                        if (out[k][(i / w) * step + i % w] != want[3 * i + k]) {
+                            ADD_FAILURE() << where << " width " << w << " pixel " << i << " sample " << k;
+                            ++bad;
+                        }
+                for (int y = 0; y < h; ++y)
+                    for (int k = 0; k < 3; ++k)
+                        for (int x = w; x < step; ++x) ASSERT_EQ(out[k][y * step + x], 199) << where << " padding";
+                // In place: the output planes are the input planes.
+                Ipp8u* const same[3] = {in[0].data(), in[1].data(), in[2].data()};
+                ASSERT_EQ(p3(src, step, same, step, IppiSize{w, h}), ippStsNoErr) << where;
+                for (int k = 0; k < 3; ++k)
+                    for (int y = 0; y < h; ++y)
+                        for (int x = 0; x < w; ++x)
+                            ASSERT_EQ(in[k][y * step + x], out[k][y * step + x]) << where << " in place, width " << w;
             }
         }
         hwy::SetSupportedTargetsForTest(0);

@@ -54,6 +54,44 @@ TEST(IppCopyVariants, PlanarSplitAndMerge) {
     EXPECT_EQ(ippiCopy_32s_C3P3R(c3, 24, bad, 8, IppiSize{2, 1}), ippStsNullPtrErr);
 }
 
+// Rows long enough for the vector rows and a tail, two rows with padded steps: every
+// sample lands where the layouts put it, and the merge gives back the split's input.
+template <class T, int N, class Split, class Merge>
+void CheckPlanarRoundTrip(Split split, Merge merge) {
+    for (int width : {1, 7, 64, 77, 131}) {
+        const int rows = 2, interleavedStep = (width * N + 5) * static_cast<int>(sizeof(T)),
+                  planeStep = (width + 3) * static_cast<int>(sizeof(T));
+        std::vector<T> c(static_cast<std::size_t>(interleavedStep / sizeof(T)) * rows);
+        for (std::size_t i = 0; i < c.size(); ++i) c[i] = static_cast<T>((i * 37 + 11) % 113);
+        std::vector<std::vector<T>> p(N, std::vector<T>(static_cast<std::size_t>(planeStep / sizeof(T)) * rows, T(-1)));
+        T* planes[N];
+        const T* in[N];
+        for (int k = 0; k < N; ++k) {
+            planes[k] = p[k].data();
+            in[k] = p[k].data();
+        }
+        ASSERT_EQ(split(c.data(), interleavedStep, planes, planeStep, IppiSize{width, rows}), ippStsNoErr);
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < width; ++x)
+                for (int k = 0; k < N; ++k)
+                    ASSERT_EQ(p[k][y * (planeStep / sizeof(T)) + x], c[y * (interleavedStep / sizeof(T)) + x * N + k])
+                        << width << " " << y << " " << x << " " << k;
+        std::vector<T> back(c.size(), T(-1));
+        ASSERT_EQ(merge(in, planeStep, back.data(), interleavedStep, IppiSize{width, rows}), ippStsNoErr);
+        for (int y = 0; y < rows; ++y)
+            for (int i = 0; i < width * N; ++i)
+                ASSERT_EQ(back[y * (interleavedStep / sizeof(T)) + i], c[y * (interleavedStep / sizeof(T)) + i]) << width;
+    }
+}
+
+TEST(IppCopyVariants, PlanarSplitAndMergeOfLongRows) {
+    CheckPlanarRoundTrip<Ipp8u, 3>(ippiCopy_8u_C3P3R, ippiCopy_8u_P3C3R);
+    CheckPlanarRoundTrip<Ipp8u, 4>(ippiCopy_8u_C4P4R, ippiCopy_8u_P4C4R);
+    CheckPlanarRoundTrip<Ipp16s, 3>(ippiCopy_16s_C3P3R, ippiCopy_16s_P3C3R);
+    CheckPlanarRoundTrip<Ipp32f, 3>(ippiCopy_32f_C3P3R, ippiCopy_32f_P3C3R);
+    CheckPlanarRoundTrip<Ipp32s, 3>(ippiCopy_32s_C3P3R, ippiCopy_32s_P3C3R);
+}
+
 TEST(IppCopyVariants, MaskedCopies) {
     const Ipp8u src[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     const Ipp8u mask[2] = {0, 7};

@@ -2,6 +2,11 @@
 // thresholds, hysteresis and argument refusals.
 #include <gtest/gtest.h>
 
+#include <hwy/targets.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -110,4 +115,86 @@ TEST(IppCvCanny, RefusesBadArguments) {
                                   1.0f, 2.0f, buffer.data()),
               ippStsStepErr);
     EXPECT_TRUE(e.MarginIntact());
+}
+
+namespace {
+
+// The operator written out: magnitude, suppression with the four axes chosen by the
+// tangents of 22.5 and 67.5 degrees, hysteresis by repeated sweeps until nothing changes.
+std::vector<std::string> CannyReference(const TestImage<Ipp32f>& dx, const TestImage<Ipp32f>& dy, float low,
+                                        float high) {
+    const int w = dx.w, h = dx.h;
+    auto mag = [&](int x, int y) -> float {
+        if (x < 0 || y < 0 || x >= w || y >= h) return 0.0f;
+        const float a = dx.at(x, y) * dx.at(x, y), b = dy.at(x, y) * dy.at(x, y);
+        return std::sqrt(a + b);
+    };
+    std::vector<int> state(static_cast<std::size_t>(w) * h, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float m = mag(x, y), gx = dx.at(x, y), gy = dy.at(x, y);
+            if (!(m > low)) continue;
+            const float ax = std::fabs(gx), ay = std::fabs(gy);
+            int bx, by;  // the neighbour before; the one after is opposite
+            if (ay <= ax * 0.41421356237309503f) {
+                bx = -1;
+                by = 0;
+            } else if (ay > ax * 2.4142135623730949f) {
+                bx = 0;
+                by = -1;
+            } else if ((gx > 0) == (gy > 0)) {
+                bx = -1;
+                by = -1;
+            } else {
+                bx = 1;
+                by = -1;
+            }
+            if (m > mag(x + bx, y + by) && m >= mag(x - bx, y - by)) state[y * w + x] = m > high ? 2 : 1;
+        }
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (state[y * w + x] != 1) continue;
+                for (int v = -1; v <= 1; ++v)
+                    for (int u = -1; u <= 1; ++u) {
+                        const int X = x + u, Y = y + v;
+                        if (X >= 0 && Y >= 0 && X < w && Y < h && state[Y * w + X] == 2 && state[y * w + x] == 1) {
+                            state[y * w + x] = 2;
+                            grew = true;
+                        }
+                    }
+            }
+    }
+    std::vector<std::string> rows;
+    for (int y = 0; y < h; ++y) {
+        std::string r;
+        for (int x = 0; x < w; ++x) r += state[y * w + x] == 2 ? '#' : '.';
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+}  // namespace
+
+TEST(IppCvCanny, WideImagesMatchTheOperatorOnEveryInstructionSet) {
+    // Random gradients with ties, zeros of both signs and directions on the tangents,
+    // on widths that leave vector rows and tails.
+    std::mt19937 rng(53);
+    const float values[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.41421356237309503f, 2.4142135623730949f, 0.5f, 3.0f};
+    for (auto [w, h] : {std::pair<int, int>{61, 23}, {16, 9}, {33, 40}}) {
+        TestImage<Ipp32f> dx(w, h), dy(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const bool pick = rng() % 3 == 0;
+                dx.at(x, y) = pick ? values[rng() % 8] : std::uniform_real_distribution<float>(-2, 2)(rng);
+                dy.at(x, y) = pick ? values[rng() % 8] : std::uniform_real_distribution<float>(-2, 2)(rng);
+            }
+        const std::vector<std::string> want = CannyReference(dx, dy, 0.8f, 1.9f);
+        for (std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+            hwy::SetSupportedTargetsForTest(target);
+            EXPECT_EQ(Canny(dx, dy, 0.8f, 1.9f), want) << hwy::TargetName(target) << ", " << w << " x " << h;
+        }
+        hwy::SetSupportedTargetsForTest(0);
+    }
 }

@@ -1,0 +1,154 @@
+// The 16 x 16 tiles of FreeImageTiles.h. A tile's sixteen pixel runs (one per line, or
+// one per column of a plane) are loaded as 16-byte vectors, split into samples where
+// the pixels are interleaved, and each sample's square transposed by four rounds of
+// byte interleaves (rows i and i + 8 zipped, low and high halves), which move byte j of
+// row i to byte i of row j; the result is stored as sixteen runs of the other layout.
+// Targets without 16-byte vectors move the bytes one by one in the same places.
+#include <cstdint>
+
+#include "Common/FreeImageTiles.h"
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "Common/FreeImageTiles_hwy.cpp"
+#include "hwy/foreach_target.h"  // IWYU pragma: keep
+#include "hwy/highway.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace krt::files {
+namespace HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+#if HWY_TARGET == HWY_SCALAR
+
+void LinesToPlanesTiles(const unsigned char* lines, std::ptrdiff_t pitch, int height, int k, const int* samples,
+                        int planes, unsigned char* out, std::size_t plane, int r0, int r1, int c0, int c1) {
+    for (int r = r0; r < r1; ++r) {
+        const unsigned char* line = lines + (height - 1 - r) * pitch;
+        for (int c = c0; c < c1; ++c)
+            for (int p = 0; p < planes; ++p)
+                out[p * plane + static_cast<std::size_t>(c) * height + r] = line[c * k + samples[p]];
+    }
+}
+
+void PlanesToLinesTiles(const unsigned char* in, std::ptrdiff_t columnStep, int rows, int columns, int k,
+                        const int* samples, unsigned char* lines, std::ptrdiff_t pitch, int r0, int r1, int c0,
+                        int c1) {
+    for (int r = r0; r < r1; ++r) {
+        unsigned char* line = lines + (rows - 1 - r) * pitch;
+        for (int c = c0; c < c1; ++c)
+            for (int p = 0; p < k; ++p) line[c * k + samples[p]] = in[(std::ptrdiff_t(p) * columns + c) * columnStep + r];
+    }
+}
+
+#else
+
+using TileD = hn::FixedTag<std::uint8_t, 16>;
+using TileV = hn::Vec<TileD>;
+
+// Transposes the 16 x 16 bytes of m in place: afterwards m[j] byte i is former m[i] byte j.
+HWY_INLINE void TileTranspose(TileV m[16]) {
+    const TileD d;
+    for (int round = 0; round < 4; ++round) {
+        TileV t[16];
+        for (int i = 0; i < 8; ++i) {
+            t[2 * i] = hn::InterleaveLower(d, m[i], m[i + 8]);
+            t[2 * i + 1] = hn::InterleaveUpper(d, m[i], m[i + 8]);
+        }
+        for (int i = 0; i < 16; ++i) m[i] = t[i];
+    }
+}
+
+template <int K>
+void LinesToPlanesOf(const unsigned char* lines, std::ptrdiff_t pitch, int height, const int* samples, int planes,
+                     unsigned char* out, std::size_t plane, int r0, int r1, int c0, int c1) {
+    const TileD d;
+    for (int r = r0; r < r1; r += 16)
+        for (int c = c0; c < c1; c += 16) {
+            TileV s[K][16];
+            for (int i = 0; i < 16; ++i) {
+                const unsigned char* p = lines + (height - 1 - (r + i)) * pitch + static_cast<std::ptrdiff_t>(c) * K;
+                if constexpr (K == 1)
+                    s[0][i] = hn::LoadU(d, p);
+                else if constexpr (K == 3)
+                    hn::LoadInterleaved3(d, p, s[0][i], s[1][i], s[2][i]);
+                else
+                    hn::LoadInterleaved4(d, p, s[0][i], s[1][i], s[2][i], s[3][i]);
+            }
+            for (int q = 0; q < planes; ++q) {
+                TileV m[16];
+                for (int i = 0; i < 16; ++i) m[i] = s[samples[q]][i];
+                TileTranspose(m);
+                unsigned char* o = out + q * plane + static_cast<std::size_t>(c) * height + r;
+                for (int j = 0; j < 16; ++j) hn::StoreU(m[j], d, o + static_cast<std::size_t>(j) * height);
+            }
+        }
+}
+
+// Down the rows inside each run of 16 columns, so that every column line read is used
+// whole before the next columns are read.
+template <int K>
+void PlanesToLinesOf(const unsigned char* in, std::ptrdiff_t columnStep, int rows, int columns, const int* samples,
+                     unsigned char* lines, std::ptrdiff_t pitch, int r0, int r1, int c0, int c1) {
+    const TileD d;
+    for (int c = c0; c < c1; c += 16)
+        for (int r = r0; r < r1; r += 16) {
+            TileV s[K][16];
+            for (int q = 0; q < K; ++q) {
+                TileV m[16];
+                for (int j = 0; j < 16; ++j) m[j] = hn::LoadU(d, in + (std::ptrdiff_t(q) * columns + c + j) * columnStep + r);
+                TileTranspose(m);
+                for (int i = 0; i < 16; ++i) s[samples[q]][i] = m[i];
+            }
+            for (int i = 0; i < 16; ++i) {
+                unsigned char* p = lines + (rows - 1 - (r + i)) * pitch + static_cast<std::ptrdiff_t>(c) * K;
+                if constexpr (K == 1)
+                    hn::StoreU(s[0][i], d, p);
+                else if constexpr (K == 3)
+                    hn::StoreInterleaved3(s[0][i], s[1][i], s[2][i], d, p);
+                else
+                    hn::StoreInterleaved4(s[0][i], s[1][i], s[2][i], s[3][i], d, p);
+            }
+        }
+}
+
+void LinesToPlanesTiles(const unsigned char* lines, std::ptrdiff_t pitch, int height, int k, const int* samples,
+                        int planes, unsigned char* out, std::size_t plane, int r0, int r1, int c0, int c1) {
+    if (k == 1) return LinesToPlanesOf<1>(lines, pitch, height, samples, planes, out, plane, r0, r1, c0, c1);
+    if (k == 3) return LinesToPlanesOf<3>(lines, pitch, height, samples, planes, out, plane, r0, r1, c0, c1);
+    LinesToPlanesOf<4>(lines, pitch, height, samples, planes, out, plane, r0, r1, c0, c1);
+}
+
+void PlanesToLinesTiles(const unsigned char* in, std::ptrdiff_t columnStep, int rows, int columns, int k,
+                        const int* samples, unsigned char* lines, std::ptrdiff_t pitch, int r0, int r1, int c0,
+                        int c1) {
+    if (k == 1) return PlanesToLinesOf<1>(in, columnStep, rows, columns, samples, lines, pitch, r0, r1, c0, c1);
+    if (k == 3) return PlanesToLinesOf<3>(in, columnStep, rows, columns, samples, lines, pitch, r0, r1, c0, c1);
+    PlanesToLinesOf<4>(in, columnStep, rows, columns, samples, lines, pitch, r0, r1, c0, c1);
+}
+
+#endif  // HWY_TARGET == HWY_SCALAR
+
+}  // namespace HWY_NAMESPACE
+}  // namespace krt::files
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace krt::files {
+HWY_EXPORT(LinesToPlanesTiles);
+HWY_EXPORT(PlanesToLinesTiles);
+}  // namespace krt::files
+
+void FreeImageLinesToPlanesTiles8u(const unsigned char* lines, std::ptrdiff_t pitch, int height, int k,
+                                   const int* samples, int planes, unsigned char* out, std::size_t plane, int r0,
+                                   int r1, int c0, int c1) {
+    HWY_DYNAMIC_DISPATCH(krt::files::LinesToPlanesTiles)(lines, pitch, height, k, samples, planes, out, plane, r0, r1,
+                                                         c0, c1);
+}
+void FreeImagePlanesToLinesTiles8u(const unsigned char* in, std::ptrdiff_t columnStep, int rows, int columns, int k,
+                                   const int* samples, unsigned char* lines, std::ptrdiff_t pitch, int r0, int r1,
+                                   int c0, int c1) {
+    HWY_DYNAMIC_DISPATCH(krt::files::PlanesToLinesTiles)(in, columnStep, rows, columns, k, samples, lines, pitch, r0,
+                                                         r1, c0, c1);
+}
+#undef HWY_TARGET_INCLUDE
+#endif  // HWY_ONCE

@@ -1,0 +1,23 @@
+// Row kernels of the edge detector on the widest vector unit present (EdgeRows_hwy.cpp):
+// the same single-precision operations as the element forms described here, lane by
+// lane, so the results are those of the element forms.
+#ifndef KRT_MEX_EDGE_EDGEROWS_H
+#define KRT_MEX_EDGE_EDGEROWS_H
+
+// m[x] = sqrt(a[x] a[x] + b[x] b[x]) for x < w (the two squares, then their sum).
+void EdgeMagnitudeRow(const float* a, const float* b, float* m, int w);
+
+// One row of the gradient thinning over x in [x0, x1): an edge byte e[x] is kept where
+// m[x] >= left[x] and m[x] > right[x] (and, with restrictH, a[x] >= b[x]), or where
+// m[x] >= up[x] and m[x] > down[x] (and, with restrictV, b[x] >= a[x]); otherwise it
+// becomes 0. The neighbour rows are given already moved to the pixel's own x.
+void EdgeThinRow(const float* m, const float* left, const float* right, const float* up, const float* down,
+                 const float* a, const float* b, unsigned char* e, int x0, int x1, bool restrictH, bool restrictV);
+
+// The bins of w values among the 65 ascending levels of the Canny threshold histogram:
+// bins[x] = k where level[k] <= v[x] < level[k + 1] (k < 64), or 64 where v[x] lies
+// outside [level[0], level[64]) or is NaN. inverse is 65 / the largest value; the bin
+// is guessed from v x inverse and settled on the levels.
+void EdgeCannyBinsRow(const float* v, int w, const float* level, float inverse, int* bins);
+
+#endif  // KRT_MEX_EDGE_EDGEROWS_H

@@ -1,0 +1,139 @@
+// The edge detector's row kernels (EdgeRows.h), compiled for every instruction set
+// Highway offers and chosen at run time; a row's last pixels, fewer than a vector, take
+// the element forms.
+#include <cmath>
+#include <cstdint>
+
+#include "mex/Edge/EdgeRows.h"
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "mex/Edge/EdgeRows_hwy.cpp"
+#include "hwy/foreach_target.h"  // IWYU pragma: keep
+#include "hwy/highway.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace krt::edge {
+namespace HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+void MagnitudeRow(const float* a, const float* b, float* m, int w) {
+    const hn::ScalableTag<float> d;
+    const int n = static_cast<int>(hn::Lanes(d));
+    int x = 0;
+    for (; x + n <= w; x += n) {
+        const auto va = hn::LoadU(d, a + x), vb = hn::LoadU(d, b + x);
+        hn::StoreU(hn::Sqrt(hn::Add(hn::Mul(va, va), hn::Mul(vb, vb))), d, m + x);
+    }
+    for (; x < w; ++x) {
+        const float s = a[x] * a[x];
+        const float t = b[x] * b[x];
+        m[x] = std::sqrt(s + t);
+    }
+}
+
+void ThinRow(const float* m, const float* left, const float* right, const float* up, const float* down,
+             const float* a, const float* b, unsigned char* e, int x0, int x1, bool restrictH, bool restrictV) {
+    int x = x0;
+#if HWY_TARGET != HWY_SCALAR
+    const hn::ScalableTag<float> d;
+    const hn::Rebind<std::int32_t, decltype(d)> di;
+    const hn::Rebind<std::uint8_t, decltype(d)> d8;
+    const int n = static_cast<int>(hn::Lanes(d));
+    const auto all = hn::Set(di, 255);
+    for (; x + n <= x1; x += n) {
+        const auto c = hn::LoadU(d, m + x);
+        auto h = hn::And(hn::Ge(c, hn::LoadU(d, left + x)), hn::Gt(c, hn::LoadU(d, right + x)));
+        auto v = hn::And(hn::Ge(c, hn::LoadU(d, up + x)), hn::Gt(c, hn::LoadU(d, down + x)));
+        if (restrictH || restrictV) {
+            const auto va = hn::LoadU(d, a + x), vb = hn::LoadU(d, b + x);
+            if (restrictH) h = hn::And(h, hn::Ge(va, vb));
+            if (restrictV) v = hn::And(v, hn::Ge(vb, va));
+        }
+        const auto keep = hn::DemoteTo(d8, hn::IfThenElseZero(hn::RebindMask(di, hn::Or(h, v)), all));
+        hn::StoreU(hn::And(hn::LoadU(d8, e + x), keep), d8, e + x);
+    }
+#endif
+    for (; x < x1; ++x) {
+        if (e[x] == 0) continue;
+        const float c = m[x];
+        bool h = c >= left[x] && c > right[x];
+        bool v = c >= up[x] && c > down[x];
+        if (restrictH) h = h && a[x] >= b[x];
+        if (restrictV) v = v && b[x] >= a[x];
+        if (!h && !v) e[x] = 0;
+    }
+}
+
+// The element form of one value's bin.
+inline int CannyBinOne(float v, const float* level, float inverse) {
+    if (!(v >= level[0] && v < level[64])) return 64;
+    float guess = v * inverse;
+    guess = guess > 0.0f ? guess : 0.0f;
+    guess = guess < 63.0f ? guess : 63.0f;
+    int k = static_cast<int>(guess);
+    while (k > 0 && v < level[k]) --k;
+    while (k < 63 && v >= level[k + 1]) ++k;
+    return k;
+}
+
+void CannyBinsRow(const float* v, int w, const float* level, float inverse, int* bins) {
+    int x = 0;
+#if HWY_TARGET != HWY_SCALAR
+    const hn::ScalableTag<float> d;
+    const hn::Rebind<std::int32_t, decltype(d)> di;
+    const int n = static_cast<int>(hn::Lanes(d));
+    const auto zero = hn::Zero(d), top = hn::Set(d, 63.0f), inv = hn::Set(d, inverse);
+    const auto first = hn::Set(d, level[0]), last = hn::Set(d, level[64]);
+    const auto one = hn::Set(di, 1), iz = hn::Zero(di), i63 = hn::Set(di, 63), outside = hn::Set(di, 64);
+    for (; x + n <= w; x += n) {
+        const auto value = hn::LoadU(d, v + x);
+        auto guess = hn::Mul(value, inv);
+        guess = hn::IfThenElse(hn::Gt(guess, zero), guess, zero);
+        guess = hn::IfThenElse(hn::Lt(guess, top), guess, top);
+        auto k = hn::ConvertTo(di, guess);
+        // One step down, one step up: the guess lies within one bin.
+        k = hn::Sub(k, hn::IfThenElseZero(hn::And(hn::RebindMask(di, hn::Lt(value, hn::GatherIndex(d, level, k))),
+                                                  hn::Gt(k, iz)),
+                                          one));
+        k = hn::Add(k, hn::IfThenElseZero(
+                           hn::And(hn::RebindMask(di, hn::Ge(value, hn::GatherIndex(d, level, hn::Add(k, one)))),
+                                   hn::Lt(k, i63)),
+                           one));
+        const auto low = hn::GatherIndex(d, level, k), high = hn::GatherIndex(d, level, hn::Add(k, one));
+        const auto settled = hn::Or(hn::RebindMask(di, hn::Ge(value, low)), hn::Eq(k, iz));
+        const auto below = hn::Or(hn::RebindMask(di, hn::Lt(value, high)), hn::Eq(k, i63));
+        const auto in = hn::RebindMask(di, hn::And(hn::Ge(value, first), hn::Lt(value, last)));
+        if (!hn::AllTrue(di, hn::Or(hn::Not(in), hn::And(settled, below)))) {
+            for (int i = 0; i < n; ++i) bins[x + i] = CannyBinOne(v[x + i], level, inverse);
+            continue;
+        }
+        hn::StoreU(hn::IfThenElse(in, k, outside), di, bins + x);
+    }
+#endif
+    for (; x < w; ++x) bins[x] = CannyBinOne(v[x], level, inverse);
+}
+
+}  // namespace HWY_NAMESPACE
+}  // namespace krt::edge
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace krt::edge {
+HWY_EXPORT(MagnitudeRow);
+HWY_EXPORT(ThinRow);
+HWY_EXPORT(CannyBinsRow);
+}  // namespace krt::edge
+
+void EdgeCannyBinsRow(const float* v, int w, const float* level, float inverse, int* bins) {
+    HWY_DYNAMIC_DISPATCH(krt::edge::CannyBinsRow)(v, w, level, inverse, bins);
+}
+
+void EdgeMagnitudeRow(const float* a, const float* b, float* m, int w) {
+    HWY_DYNAMIC_DISPATCH(krt::edge::MagnitudeRow)(a, b, m, w);
+}
+void EdgeThinRow(const float* m, const float* left, const float* right, const float* up, const float* down,
+                 const float* a, const float* b, unsigned char* e, int x0, int x1, bool restrictH, bool restrictV) {
+    HWY_DYNAMIC_DISPATCH(krt::edge::ThinRow)(m, left, right, up, down, a, b, e, x0, x1, restrictH, restrictV);
+}
+#undef HWY_TARGET_INCLUDE
+#endif  // HWY_ONCE
