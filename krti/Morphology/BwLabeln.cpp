@@ -270,6 +270,7 @@ int BwLabelFramed(const ArrayNT<unsigned char>& bw, ArrayNT<TL>& labels, const C
             parent[l] = p == l ? ++n : parent[p];
         }
     }
+    parent[0] = 0;  // background reads entry 0 below (no test per element)
 
     // Pass 2: the final numbers into the label image's region, run by run (in place
     // when the provisional labels are the label image).
@@ -278,7 +279,7 @@ int BwLabelFramed(const ArrayNT<unsigned char>& bw, ArrayNT<TL>& labels, const C
             const unsigned char* m = im + frame.runStarts[r];
             const int* l = L + static_cast<long long>(r) * len;
             TL* d = out[r];
-            for (int k = 0; k < len; ++k) d[k] = static_cast<TL>(m[k] != 0 ? parent[l[k]] : 0);
+            for (int k = 0; k < len; ++k) d[k] = static_cast<TL>(parent[m[k] != 0 ? l[k] : 0]);
         }
     });
     return n;
