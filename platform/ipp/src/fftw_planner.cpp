@@ -1,5 +1,5 @@
 // One switch for the whole process: FFTW's planners (double and single precision) take
-// their own locks from then on, and their threads are ready for threaded plans.
+// their own locks from then on.
 #include "fftw_planner.h"
 
 #include <mutex>
@@ -13,19 +13,7 @@ void FftwPlannerReady() {
     std::call_once(once, [] {
         fftw_make_planner_thread_safe();
         fftwf_make_planner_thread_safe();
-        fftw_init_threads();
-        fftwf_init_threads();
     });
-}
-
-std::mutex& FftwThreadsLock() {
-    static std::mutex* lock = new std::mutex;  // never destroyed: plans may be made at exit
-    return *lock;
-}
-
-void FftwSetPlanThreads(int threads) {
-    fftw_plan_with_nthreads(threads < 1 ? 1 : threads);
-    fftwf_plan_with_nthreads(threads < 1 ? 1 : threads);
 }
 
 }  // namespace krt::ipp

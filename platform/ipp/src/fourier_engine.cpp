@@ -15,7 +15,6 @@
 
 #include "fftw_planner.h"
 #include "ipp_internal.h"
-#include "ippcore.h"
 #include "ipps_fft.h"
 
 namespace krt::ipp::fourier {
@@ -112,25 +111,11 @@ void BlockBytes(Op op, int w, int h, std::size_t& in, std::size_t& out) {
     }
 }
 
-// One plan per operation, precision, size and thread count for the whole process;
-// never destroyed. The table itself lives as long as the process (it is not torn down
-// at exit), so the plans stay reachable and no exit-time destructor races a transform
-// still running.
+// One plan per operation, precision and size for the whole process; never destroyed.
+// The table itself lives as long as the process (it is not torn down at exit), so the
+// plans stay reachable and no exit-time destructor races a transform still running.
 std::mutex gPlanMutex;
-using PlanTable = std::map<std::tuple<int, int, int, int, int>, void*>;
-
-// FFTW's own threads for a plan: the layer's thread count for two-dimensional
-// transforms of at least 2^16 pixels, one thread for the others. FFTW's threaded
-// two-dimensional plans share the loops of the same one-dimensional transforms among
-// the threads, which gives the bits of the one-thread plan; one-dimensional and
-// degenerate (one row or one column) transforms split a single transform instead and
-// their bits would depend on the count, so they always run on one thread.
-int PlanThreads(int w, int h) {
-    if (w < 2 || h < 2 || static_cast<long long>(w) * h < (1LL << 16)) return 1;
-    int threads = 1;
-    if (ippGetNumThreads(&threads) != ippStsNoErr || threads < 1) threads = 1;
-    return threads;
-}
+using PlanTable = std::map<std::tuple<int, int, int, int>, void*>;
 PlanTable& Plans() {
     static PlanTable* plans = new PlanTable;
     return *plans;
@@ -139,12 +124,12 @@ PlanTable& Plans() {
 template <class R>
 typename Fftw<R>::Plan GetPlan(Op op, int w, int h) {
     using Plan = typename Fftw<R>::Plan;
-    const int threads = PlanThreads(w, h);
-    const auto key = std::make_tuple(static_cast<int>(op), static_cast<int>(sizeof(R)), w, h, threads);
+    const auto key = std::make_tuple(static_cast<int>(op), static_cast<int>(sizeof(R)), w, h);
     std::lock_guard<std::mutex> lock(gPlanMutex);
     PlanTable& plans = Plans();
     auto it = plans.find(key);
     if (it != plans.end()) return static_cast<Plan>(it->second);
+    FftwPlannerReady();
     std::size_t inBytes = 0, outBytes = 0;
     BlockBytes<R>(op, w, h, inBytes, outBytes);
     // Planned on blocks aligned like the scratch blocks the transforms use.
@@ -154,9 +139,7 @@ typename Fftw<R>::Plan GetPlan(Op op, int w, int h) {
     if (in != nullptr && out != nullptr) {
         const int dims2[2] = {h, w};
         const int dims1[1] = {w};
-        p = FftwPlanWith(threads, [&] {
-            return h == 1 ? Fftw<R>::Make(op, 1, dims1, in, out) : Fftw<R>::Make(op, 2, dims2, in, out);
-        });
+        p = h == 1 ? Fftw<R>::Make(op, 1, dims1, in, out) : Fftw<R>::Make(op, 2, dims2, in, out);
     }
     AlignedFree(in);
     AlignedFree(out);

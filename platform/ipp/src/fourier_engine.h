@@ -5,10 +5,8 @@
 // image transform of n x 1 pixels (the Pack layout is RCPack2D of height 1).
 //
 // Plans are executed with FFTW's new-array interface on scratch blocks aligned to
-// kAlignment, always out of place, so source and destination may be the same memory.
-// Two-dimensional transforms of at least 2^16 pixels run on FFTW's own threads, as
-// many as the layer's thread count (a plan per count), with the bits of the one-thread
-// plan; all others run on the calling thread.
+// kAlignment, always out of place and on the calling thread, so results do not depend
+// on the thread count and source and destination may be the same memory.
 #ifndef KRT_IPP_FOURIER_ENGINE_H
 #define KRT_IPP_FOURIER_ENGINE_H
 

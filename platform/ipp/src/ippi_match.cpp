@@ -235,8 +235,9 @@ public:
         tspec_ = fftw_alloc_complex(specLen);
         if (in_ == nullptr || spec_ == nullptr || tspec_ == nullptr) return;
         std::fill(in_, in_ + static_cast<std::ptrdiff_t>(n) * m, 0.0);
-        fwd_ = FftwPlanWith(1, [&] { return fftw_plan_dft_r2c_2d(m, n, in_, spec_, FFTW_ESTIMATE); });
-        inv_ = FftwPlanWith(1, [&] { return fftw_plan_dft_c2r_2d(m, n, spec_, in_, FFTW_ESTIMATE); });
+        FftwPlannerReady();
+        fwd_ = fftw_plan_dft_r2c_2d(m, n, in_, spec_, FFTW_ESTIMATE);
+        inv_ = fftw_plan_dft_c2r_2d(m, n, spec_, in_, FFTW_ESTIMATE);
     }
     ~FftCorrelator() {
         if (fwd_ != nullptr) fftw_destroy_plan(fwd_);
