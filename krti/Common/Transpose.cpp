@@ -2,7 +2,11 @@
 // element type of each array type is given by IppTransposeOf<T>.
 #include "Common/Transpose.h"
 
+#include <algorithm>
+
 #include "Exception.h"
+#include "MatLink.h"
+#include "TOperation.h"
 #include "NIPPI/NIppiCopy.h"
 #include "NIPPI/NIppiMirror.h"
 #include "ipp.h"
@@ -116,12 +120,38 @@ void FlipImage(const Array2dT<T>& src, Array2dT<T>& dst, int code) {
     CheckIpp(status);
 }
 
+// The double transpose of a large matrix in blocks of source rows on the thread pool:
+// source rows [b, b + n) become destination columns [b, b + n).
+class TransposeRows64f : public CTOperation1d {
+public:
+    TransposeRows64f(const Array2dT<double>& s, Array2dT<double>& d) : src(s), dst(d) {}
+    void InitRegion() override { range = Range1d(0, src.roiHeight); }
+    bool SetGrainSize() override {
+        const int threads = std::max(1, GetThreadPoolSize());
+        grain = std::max(32, src.roiHeight / (4 * threads));
+        return true;
+    }
+    void ProcessBlock(Range1d& block) override {
+        const int b = static_cast<int>(block.begin);
+        CheckIpp(ippmTranspose_m_64f(src.GetRowData(b), src.GetRowStep(), src.GetPixelSize(), src.roiWidth,
+                                     block.count, dst.GetData() + b, dst.GetRowStep(), dst.GetPixelSize()));
+    }
+
+private:
+    const Array2dT<double>& src;
+    Array2dT<double>& dst;
+};
+
 }  // namespace
 
 void Transpose(const Array2dT<double>& src, Array2dT<double>& dst) {
     CheckTransposedSizes(src, dst);
     Require(GetChannelsPairType(src.GetChannelType(), dst.GetChannelType()) == C1R, "Illegal input value");
     if (IsEmpty(src)) return;
+    if (static_cast<long long>(src.roiWidth) * src.roiHeight >= (1LL << 16)) {
+        TransposeRows64f(src, dst).Run();
+        return;
+    }
     CheckIpp(ippmTranspose_m_64f(src.GetData(), src.GetRowStep(), src.GetPixelSize(), src.roiWidth, src.roiHeight,
                                  dst.GetData(), dst.GetRowStep(), dst.GetPixelSize()));
 }

@@ -1,7 +1,10 @@
 // The resize operation and its two entry forms.
 #include "GeoTrans/Resize.h"
 
+#include <algorithm>
+
 #include "Exception.h"
+#include "MatLink.h"
 #include "NIPPI/NIppiResize.h"
 #include "ippi_geometry.h"
 
@@ -44,7 +47,19 @@ void CImResize<T>::ProcessBlock(Roi2d<int>& block) {
     if (block.width <= 0 || block.height <= 0) return;
     Array2dT<T> view;
     this->GetBlockView(block, view);
-    SqrPixel(this->source, view, this->destination, factorX, factorY, 0.0, 0.0, this->interpolation);
+    // The resize takes work memory of the block's own size.
+    CVector2<unsigned char> none;
+    CheckSqrPixelStatus(ippiResizeSqrPixel(this->source, view, factorX, factorY, 0.0, 0.0, this->interpolation, none));
+}
+
+template <class T>
+bool CImResize<T>::SetGrainSize() {
+    // Whole rows (a block resamples every source row it needs once), a few blocks per
+    // thread.
+    const int threads = GetThreadPoolSize() > 0 ? GetThreadPoolSize() : 1;
+    this->xGrain = this->region.width;
+    this->yGrain = std::max(8, this->region.height / (4 * threads));
+    return true;
 }
 
 template <class T>
@@ -53,6 +68,12 @@ void CImResize<T>::ResizeAll() {
     if (this->interpolation == IPPI_INTER_SUPER) {
         Exception::VerifyIPP(ippiResize(this->source, this->destination, factorX, factorY, this->interpolation),
                              __FILE__, __LINE__);
+        return;
+    }
+    if (shiftX == 0.0 && shiftY == 0.0) {
+        // Row blocks on the thread pool: every destination pixel is computed from the
+        // same taps whichever block holds it.
+        this->Run();
         return;
     }
     SqrPixel(this->source, this->destination, this->destination, factorX, factorY, shiftX, shiftY,

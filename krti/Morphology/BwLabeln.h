@@ -6,7 +6,9 @@
 // column order). A connectivity whose mask is the 4- or 8-neighbourhood labels each
 // plane of the first two dimensions on its own; any other mask is followed cell by
 // cell (a mask without cells makes every set element its own component). Labels are
-// integers throughout, so any number of components stays apart.
+// integers throughout, so any number of components stays apart; the double form writes
+// the same numbers as doubles. Large images are labelled in blocks on the thread pool;
+// the numbering does not depend on the blocks.
 // BwLabel (bw, labels, code): one two-dimensional region, code 4 or 8 ("Illegal
 // value" otherwise). Failures: "Sizes mismatch" (label region of other sizes),
 // "Connectivity array must have equal or lower dimension than the image dimension.",
@@ -18,6 +20,7 @@
 #include "Strel/Connectivity.h"
 
 int BwLabeln(const ArrayNT<unsigned char>& bw, ArrayNT<int>& labels, const CConnectivity& conn);
+int BwLabeln(const ArrayNT<unsigned char>& bw, ArrayNT<double>& labels, const CConnectivity& conn);
 int BwLabel(const ArrayNT<unsigned char>& bw, ArrayNT<int>& labels, int code);
 
 #endif  // KRT_MORPHOLOGY_BWLABELN_H

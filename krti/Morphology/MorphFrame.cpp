@@ -182,6 +182,12 @@ void FrameStore(const T* buf, const MorphFrame& frame, ArrayNT<T>& dst) {
     });
 }
 
+template <class T>
+void FrameRuns(ArrayNT<T>& a, std::vector<T*>& runs) {
+    runs.clear();
+    MorphFrameWalkRuns(a.GetData(), a, [&](T* run, long long) { runs.push_back(run); });
+}
+
 int Conn2dCode(const CConnectivity& conn) {
     const ArrayNT<unsigned char>& m = conn.mask;
     if (m.GetDimsNum() != 2 || m.GetDims()[0] != 3 || m.GetDims()[1] != 3) return 0;
@@ -203,7 +209,8 @@ int Conn2dCode(const CConnectivity& conn) {
     template void FrameAllocate<T>(std::vector<T>&, long long);           \
     template void FrameFill<T>(std::vector<T>&, T);                       \
     template void FrameLoad<T>(const ArrayNT<T>&, const MorphFrame&, T*); \
-    template void FrameStore<T>(const T*, const MorphFrame&, ArrayNT<T>&);
+    template void FrameStore<T>(const T*, const MorphFrame&, ArrayNT<T>&); \
+    template void FrameRuns<T>(ArrayNT<T>&, std::vector<T*>&);
 KRT_MORPH_FRAME_INSTANCE(unsigned char)
 KRT_MORPH_FRAME_INSTANCE(signed char)
 KRT_MORPH_FRAME_INSTANCE(unsigned short)

@@ -10,6 +10,8 @@
 //
 //   FrameLoad / FrameStore  copy an array's region into / out of the interior
 //   FrameFill               set a whole buffer to a value
+//   FrameRuns               where an array's region runs start, to write results
+//                           straight from a framed buffer
 //   MorphFrame::Offsets     the linear offsets of a connectivity mask's set cells,
 //                           centre excluded, in the mask's order (first dimension
 //                           fastest); "Connectivity array must have equal or lower
@@ -75,6 +77,10 @@ void FrameLoad(const ArrayNT<T>& src, const MorphFrame& frame, T* buf);
 // The interior of buf into dst's region; "Sizes mismatch" when the sizes differ.
 template <class T>
 void FrameStore(const T* buf, const MorphFrame& frame, ArrayNT<T>& dst);
+// The first element of every run of a's region along dimension 0, in the order of a
+// frame's runStarts (empty for an empty region).
+template <class T>
+void FrameRuns(ArrayNT<T>& a, std::vector<T*>& runs);
 
 int Conn2dCode(const CConnectivity& conn);
 

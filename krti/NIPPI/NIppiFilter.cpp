@@ -4,12 +4,19 @@
 // template per form; the overloads name the IPP variants of their element type.
 #include "NIPPI/NIppiFilter.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
 #include "Exception.h"
 #include "IppUtils.h"
+#include "MatLink.h"
 #include "NIPPI/NIppiConvert.h"
 #include "NIPPI/NIppiCopy.h"
 #include "NIPPI/NIppiFilterChecks.h"
 #include "Roi2d.h"
+#include "TOperation.h"
 #include "ipp.h"
 
 namespace {
@@ -165,6 +172,79 @@ IppStatus ConvByPair(eChannelsPairType pair, ConvFn c1, ConvFn c3, ConvFn ac4, c
                      const Array2dT<float>& src2, Array2dT<float>& dst) {
     const Variants<ConvFn> v{c1, c3, nullptr, ac4, 0u};
     return Dispatch(pair, v, [&](ConvFn fn, int) { return ConvCall(fn, In(src1), In(src2), Out(dst)); });
+}
+
+// The three shapes of the one-channel convolution as valid convolutions of the image
+// framed by zeros: the image sits at (ox, oy) of a frame of ox + w1 + ex by
+// oy + h1 + ey pixels, and destination (x, y) is the valid convolution of that frame
+// at (x, y). Full: ox = w2 - 1 = ex; same: ox = w2 - 1 - w2 / 2, ex = w2 / 2. The
+// valid convolution takes its terms in the same order as the full one and a zero of
+// the frame adds +0 to a sum that is never -0 (it starts at +0), so the results equal
+// the full convolution's wherever the kernel is finite. Rows of the destination are
+// cut into blocks run on the thread pool; a block that reaches the frame works on a
+// framed copy of the source rows it needs, any other reads the image in place.
+class ConvFramedBlocks : public CTOperation2d {
+public:
+    ConvFramedBlocks(const Array2dT<float>& image, const Array2dT<float>& kernel, Array2dT<float>& dst, int ox,
+                     int oy)
+        : a(In(image)), k(In(kernel)), d(Out(dst)), ox(ox), oy(oy) {}
+    void InitRegion() override { region = Roi2d<int>(0, 0, d.size.width, d.size.height); }
+    bool SetGrainSize() override {
+        xGrain = region.width;
+        // Blocks of at least 16 rows and of at most an eighth of the rows per thread.
+        const int threads = std::max(1, GetThreadPoolSize());
+        yGrain = std::max(16, region.height / (8 * threads));
+        return true;
+    }
+    void ProcessBlock(Roi2d<int>& b) override {
+        const int w2 = k.size.width, h2 = k.size.height;
+        // Frame pixels (x0 .. x0 + tw, y0 .. y0 + th) feed this block.
+        const int x0 = b.x, y0 = b.y, tw = b.width + w2 - 1, th = b.height + h2 - 1;
+        const int ix = x0 - ox, iy = y0 - oy;  // the same corner in image pixels
+        float* out = d.Row(b.y) + b.x;
+        IppStatus st;
+        if (ix >= 0 && iy >= 0 && ix + tw <= a.size.width && iy + th <= a.size.height) {
+            st = ippiConvValid_32f_C1R(a.Row(iy) + ix, a.step, IppiSize{tw, th}, k.data, k.step, k.size, out, d.step);
+        } else {
+            std::vector<float> tile(static_cast<size_t>(tw) * th);
+            for (int y = 0; y < th; ++y) {
+                float* t = tile.data() + static_cast<size_t>(y) * tw;
+                const int sy = iy + y;
+                if (sy < 0 || sy >= a.size.height) {
+                    std::fill(t, t + tw, 0.0f);
+                    continue;
+                }
+                const float* s = a.Row(sy);
+                const int c0 = std::max(0, -ix), c1 = std::min(tw, a.size.width - ix);
+                std::fill(t, t + std::max(0, c0), 0.0f);
+                if (c1 > c0) std::memcpy(t + c0, s + ix + c0, sizeof(float) * static_cast<size_t>(c1 - c0));
+                std::fill(t + std::max(c0, c1), t + tw, 0.0f);
+            }
+            st = ippiConvValid_32f_C1R(tile.data(), tw * static_cast<int>(sizeof(float)), IppiSize{tw, th}, k.data,
+                                       k.step, k.size, out, d.step);
+        }
+        Exception::VerifyIPP(st, __FILE__, __LINE__);
+    }
+
+private:
+    ImageArg<const float> a, k;
+    ImageArg<float> d;
+    int ox, oy;
+};
+
+// Whether the one-channel convolution can run framed: a finite kernel with no more
+// elements than the image (the full convolution swaps its operands otherwise).
+bool ConvFramable(const Array2dT<float>& src1, const Array2dT<float>& src2, const Array2dT<float>& dst) {
+    if (PairOf(src1, dst) != C1R || PairOf(src2) != C1R) return false;
+    const int w2 = src2.roiWidth, h2 = src2.roiHeight;
+    if (w2 <= 0 || h2 <= 0 || src1.roiWidth <= 0 || src1.roiHeight <= 0) return false;
+    if (static_cast<long long>(w2) * h2 > static_cast<long long>(src1.roiWidth) * src1.roiHeight) return false;
+    for (int y = 0; y < h2; ++y) {
+        const float* r = src2.GetRowData(y);
+        for (int x = 0; x < w2; ++x)
+            if (!std::isfinite(r[x])) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -408,18 +488,30 @@ IppStatus ippiConv(const Array2dT<float>& src1, const Array2dT<float>& src2, Arr
         case 1: {
             const eChannelsPairType pair = PairOf(src1, dst);
             CheckConvSize(w1 - w2 + 1, h1 - h2 + 1, dw, dh);
+            if (dw > 0 && dh > 0 && ConvFramable(src1, src2, dst)) {
+                ConvFramedBlocks(src1, src2, dst, 0, 0).Run();
+                return ippStsNoErr;
+            }
             return ConvByPair(pair, ippiConvValid_32f_C1R, ippiConvValid_32f_C3R, ippiConvValid_32f_AC4R, src1, src2,
                               dst);
         }
         case 2: {
             const eChannelsPairType pair = PairOf(src1, dst);
             CheckConvSize(w1 + w2, h1 + h2, dw + 1, dh + 1);
+            if (dw > 0 && dh > 0 && ConvFramable(src1, src2, dst)) {
+                ConvFramedBlocks(src1, src2, dst, w2 - 1, h2 - 1).Run();
+                return ippStsNoErr;
+            }
             return ConvByPair(pair, ippiConvFull_32f_C1R, ippiConvFull_32f_C3R, ippiConvFull_32f_AC4R, src1, src2, dst);
         }
         case 0: {
             const eChannelsPairType pair = PairOf(src1, dst);
             CheckConvSize(w1, h1, dw, dh);
-            // The full convolution into a work image; its centre part is the result.
+            if (dw > 0 && dh > 0 && ConvFramable(src1, src2, dst)) {
+                ConvFramedBlocks(src1, src2, dst, w2 - 1 - w2 / 2, h2 - 1 - h2 / 2).Run();
+                return ippStsNoErr;
+            }
+            // Otherwise the full convolution into a work image; its centre part is the result.
             const int fw = w1 + w2 - 1, fh = h1 + h2 - 1;
             Array2dT<float> full(fw > 0 && fh > 0 ? Size2d<int>(fw, fh) : Size2d<int>(0, 0), C1);
             if (pair != C1R) IllegalInput();

@@ -5,6 +5,13 @@
 // otherwise): forward unscaled, inverse divided by M x N, zero frequency at (1, 1).
 // Integer and logical images are transformed from their values (uint8 0..255, not
 // scaled). A call without an output variable returns the result as the host's answer.
+#include <algorithm>
+
+#include <tbb/blocked_range.h>
+#include <tbb/info.h>
+#include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
+
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
 #include "Exception.h"
@@ -58,20 +65,35 @@ void ExpandPack(const Array2dT<float>& pack, Array2dT<float>& re, Array2dT<float
         im.GetRowData(fy)[fx] = i;
     };
     const int middle = (w - 1) / 2;
-    for (int fy = 0; fy < h; ++fy) {
-        const float* p = pack.GetRowData(fy);
-        const int my = fy == 0 ? 0 : h - fy;
-        float* r0 = re.GetRowData(fy);
-        float* i0 = im.GetRowData(fy);
-        float* r1 = re.GetRowData(my);
-        float* i1 = im.GetRowData(my);
-        for (int fx = 1; fx <= middle; ++fx) {
-            const float a = p[2 * fx - 1], b = p[2 * fx];
-            r0[fx] = a;
-            i0[fx] = b;
-            r1[w - fx] = a;
-            i1[w - fx] = -b;
+    // Rows in blocks on the thread pool: row fy writes columns 1 .. middle of its own
+    // row and columns W - middle .. W - 1 of its mirror row, so blocks never write the
+    // same element.
+    auto rows = [&](int fy0, int fy1) {
+        for (int fy = fy0; fy < fy1; ++fy) {
+            const float* p = pack.GetRowData(fy);
+            const int my = fy == 0 ? 0 : h - fy;
+            float* r0 = re.GetRowData(fy);
+            float* i0 = im.GetRowData(fy);
+            float* r1 = re.GetRowData(my);
+            float* i1 = im.GetRowData(my);
+            for (int fx = 1; fx <= middle; ++fx) {
+                const float a = p[2 * fx - 1], b = p[2 * fx];
+                r0[fx] = a;
+                i0[fx] = b;
+                r1[w - fx] = a;
+                i1[w - fx] = -b;
+            }
         }
+    };
+    const int workers = std::max(1, std::min(GetThreadPoolSize(), tbb::info::default_concurrency()));
+    if (workers > 1 && static_cast<long long>(w) * h >= (1LL << 16)) {
+        tbb::task_arena arena(workers);
+        arena.execute([&] {
+            tbb::parallel_for(tbb::blocked_range<int>(0, h, std::max(16, h / (4 * workers))),
+                              [&](const tbb::blocked_range<int>& r) { rows(r.begin(), r.end()); });
+        });
+    } else {
+        rows(0, h);
     }
     // Columns 0 and, for an even width, W/2: one-dimensional Packs down the column.
     const int columns = w % 2 == 0 && w > 1 ? 2 : 1;

@@ -52,14 +52,10 @@ extern "C" void LabelCCMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* p
         Mex2Conn(AutoPtr<myA>(connArg), conn, dims.GetSize(), true);
         ArrayNT<unsigned char> bw;
         GetBinaryImage(image, bw);
-        ArrayNT<int> labels(dims);
-        const int n = BwLabeln(bw, labels, conn);
+        // The labels go straight into the double output.
         ArrayNT<double> out;
         GetArrayNT(labelsOut, out);
-        const int count = labels.GetNumEl();
-        const int* src = labels.GetData();
-        double* dst = out.GetData();
-        for (int k = 0; k < count; ++k) dst[k] = static_cast<double>(src[k]);
+        const int n = BwLabeln(bw, out, conn);
         if (nlhs > 1) static_cast<double*>(countOut->GetPr())[0] = static_cast<double>(n);
     });
 }

@@ -5,8 +5,11 @@
 //   full:  dst(x, y) = sum of src1(i, j) * src2(x - i, y - j), (w1 + w2 - 1) x (h1 + h2 - 1)
 //   valid: dst(x, y) = full(x + w2 - 1, y + h2 - 1),          (w1 - w2 + 1) x (h1 - h2 + 1)
 // The full convolution is symmetric in its operands; the one with fewer elements
-// is taken as the weights so that the inner pass runs over the longer rows.
+// is taken as the weights so that the inner pass runs over the longer rows. The
+// one-channel valid convolution runs on the correlation engine (the same terms in the
+// same order: weight rows in turn, each along its row).
 #include <algorithm>
+#include <vector>
 
 #include "filter_kernels.h"
 #include "ippi_filter.h"
@@ -33,6 +36,21 @@ IppStatus Conv(bool full, ConvImage a, ConvImage b, Ipp32f* dst, int dstStep) {
     // a: the image whose rows are added; b: the weights.
     const int wd = full ? a.size.width + b.size.width - 1 : a.size.width - b.size.width + 1;
     const int hd = full ? a.size.height + b.size.height - 1 : a.size.height - b.size.height + 1;
+    if constexpr (C == 1) {
+        if (!full) {
+            // One channel, valid: every term exists, so the correlation engine runs it with
+            // the weights as taps in the order below (weight rows, then weights along a row).
+            return flt::Guarded([&] {
+                std::vector<flt::Tap<float>> taps;
+                taps.reserve(static_cast<std::size_t>(b.size.width) * b.size.height);
+                for (int j = 0; j < b.size.height; ++j)
+                    for (int i = 0; i < b.size.width; ++i)
+                        taps.push_back(flt::Tap<float>{b.size.width - 1 - i, b.size.height - 1 - j, Row(b.data, b.step, j)[i]});
+                return flt::Correlate<float, 1, 1>(a.data, a.step, dst, dstStep, IppiSize{wd, hd}, taps,
+                                                   flt::StoreRound<Ipp32f>());
+            });
+        }
+    }
     flt::Scratch<float> accRow(static_cast<std::size_t>(wd) * C);
     if (!accRow.ok()) return ippStsNoMemErr;
     float* acc = accRow.get();

@@ -7,6 +7,7 @@
 
 #include "../KernelTestUtil.h"
 #include "Common/Transpose.h"
+#include "MatLink.h"
 
 namespace {
 
@@ -45,6 +46,35 @@ TEST(Transpose, RegionsOfLargerArrays) {
     out.GetRoiView(Roi2d<int>(0, 1, 2, 2), dst);
     Transpose(src, dst);
     EXPECT_EQ(Read<double>(out), (std::vector<double>{-1, -1, -1, 1, 3, -1, 2, 4, -1}));
+}
+
+// A double matrix large enough to be moved in blocks of rows, as a region of a larger
+// array into a region of another: every element lands at its mirrored place, with one
+// thread and with four.
+TEST(Transpose, LargeDoubleRegionsInBlocks) {
+    const int w = 301, h = 257;
+    Array2dT<double> big = Filled<double>(w + 3, h + 2, -1.0);
+    for (int y = 0; y < h + 2; ++y)
+        for (int x = 0; x < w + 3; ++x) big.GetRowData(y)[x] = x + 1000.0 * y;
+    Array2dT<double> src;
+    big.GetRoiView(Roi2d<int>(2, 1, w, h), src);
+    const int saved = GetThreadPoolSize();
+    for (int threads : {1, 4}) {
+        ASSERT_TRUE(SetThreadPoolSize(threads));
+        Array2dT<double> out = Filled<double>(h + 1, w + 2, -1.0);
+        Array2dT<double> dst;
+        out.GetRoiView(Roi2d<int>(1, 2, h, w), dst);
+        Transpose(src, dst);
+        long wrong = 0;
+        for (int y = 0; y < w + 2; ++y)
+            for (int x = 0; x < h + 1; ++x) {
+                const bool inside = x >= 1 && y >= 2;
+                const double want = inside ? (y - 2 + 2) + 1000.0 * (x - 1 + 1) : -1.0;
+                if (out.GetRowData(y)[x] != want) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << threads << " threads";
+    }
+    SetThreadPoolSize(saved);
 }
 
 TEST(Transpose, MultiChannelPixelsMoveWhole) {

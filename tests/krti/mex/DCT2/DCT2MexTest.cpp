@@ -183,4 +183,26 @@ TEST_F(DCT2, DoublePathIsTheSameForEveryPoolSize) {
     ASSERT_TRUE(Call("SetThreadsMex", 1, {before.get()}).ok());
 }
 
+// Two-dimensional transforms of 2^16 pixels and more run on FFTW's own threads: the same
+// bits for one thread and for four, forward and inverse, single and double, at a power
+// of two and at odd sizes.
+TEST_F(DCT2, LargeTransformsAreTheSameForEveryPoolSize) {
+    Array before = Call("SetThreadsMex", 1, {}).outputs.at(0).Clone();
+    for (auto [m, n] : {std::pair<unsigned, unsigned>{512, 256}, {263, 257}}) {
+        const std::vector<double> x = freqtest::Samples(m * n, 6);
+        Array d = zoraru::MakeNumeric<double>(x, {m, n});
+        Array f = zoraru::MakeNumeric<float>(std::vector<float>(x.begin(), x.end()), {m, n});
+        for (const char* direction : {"Fwd", "Inv"}) {
+            SetThreads(1);
+            zoraru::Result d1 = Dct2(direction, d), f1 = Dct2(direction, f);
+            SetThreads(4);
+            zoraru::Result d4 = Dct2(direction, d), f4 = Dct2(direction, f);
+            ASSERT_TRUE(d1.ok() && f1.ok() && d4.ok() && f4.ok());
+            EXPECT_EQ(zoraru::Real<double>(d4.outputs[0].get()), zoraru::Real<double>(d1.outputs[0].get()));
+            EXPECT_EQ(zoraru::Real<float>(f4.outputs[0].get()), zoraru::Real<float>(f1.outputs[0].get()));
+        }
+    }
+    ASSERT_TRUE(Call("SetThreadsMex", 1, {before.get()}).ok());
+}
+
 }  // namespace

@@ -129,4 +129,30 @@ TEST_F(FFT2, Refusals) {
               Msg("FFT2: number of output arguments must be at most 1."));
 }
 
+// Large two-dimensional transforms run on FFTW's own threads: the same bits for one
+// thread and for four, forward and inverse, from single and double images, at a power of
+// two and at odd sizes.
+TEST_F(FFT2, LargeTransformsAreTheSameForEveryPoolSize) {
+    Array before = Call("SetThreadsMex", 1, {}).outputs.at(0).Clone();
+    auto threads = [&](int k) {
+        Array a = zoraru::MakeScalar(k);
+        ASSERT_TRUE(Call("SetThreadsMex", 1, {a.get()}).ok());
+    };
+    for (auto [m, n] : {std::pair<unsigned, unsigned>{512, 256}, {263, 257}}) {
+        const std::vector<double> x = Samples(m * n, 8);
+        Array d = zoraru::MakeNumeric<double>(x, {m, n});
+        Array f = zoraru::MakeNumeric<float>(std::vector<float>(x.begin(), x.end()), {m, n});
+        for (const char* direction : {"Fwd", "Inv"}) {
+            for (const Array* image : {&d, &f}) {
+                threads(1);
+                const std::vector<cd> one = Run(direction, *image, m, n);
+                threads(4);
+                const std::vector<cd> four = Run(direction, *image, m, n);
+                EXPECT_TRUE(one == four) << direction << " " << m << "x" << n;
+            }
+        }
+    }
+    ASSERT_TRUE(Call("SetThreadsMex", 1, {before.get()}).ok());
+}
+
 }  // namespace

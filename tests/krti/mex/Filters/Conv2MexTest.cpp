@@ -1,5 +1,8 @@
 // Conv2Mex end to end: "full", "same" and "valid" against the convolution sum written
 // here, with matrices, row and column vectors, and the messages.
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -89,6 +92,117 @@ TEST_F(Conv2, ZeroDimensionsGiveEmptyResults) {
         ASSERT_TRUE(r.ok()) << r.error;
         EXPECT_EQ(DimsOf(r.outputs[0]), dims) << w;
         for (float v : zoraru::Real<float>(r.outputs[0].get())) EXPECT_EQ(v, 0.0f);
+    }
+}
+
+void SetThreads(int n) {
+    Array a = zoraru::MakeScalar(n);
+    ASSERT_TRUE(zoraru::Call("SetThreadsMex", 0, {a.get()}).ok());
+}
+
+// The full convolution summed as the convolution engine sums it, in single precision:
+// kernel columns in turn, down each column, terms that fall outside the image left out.
+std::vector<float> Conv2Float(const std::vector<float>& img, long M, long N, const std::vector<float>& ker, long m,
+                              long n, long r0, long c0, long rows, long cols) {
+    std::vector<float> out;
+    for (long c = 0; c < cols; ++c)
+        for (long r = 0; r < rows; ++r) {
+            float s = 0.0f;
+            for (long b = 0; b < n; ++b)
+                for (long a = 0; a < m; ++a) {
+                    const long i = r + r0 - a, j = c + c0 - b;
+                    if (i >= 0 && i < M && j >= 0 && j < N) s += ker[a + b * m] * img[i + j * M];
+                }
+            out.push_back(s);
+        }
+    return out;
+}
+
+// Images large enough to be cut into blocks, odd sizes, even and odd kernels, every
+// shape and several classes: the same bits as the sum above in its order, with one
+// thread and with four. Non-integer samples make the order show in the last bits; a
+// kernel with an infinite weight and an image with infinite and NaN samples keep the
+// terms outside the image out of the sums.
+TEST_F(Conv2, SameBitsAsTheOrderedSumOnOneAndFourThreads) {
+    const long M = 203, N = 157;
+    std::vector<float> img(M * N);
+    unsigned seed = 7;
+    for (float& v : img) {
+        seed = seed * 1103515245u + 12345u;
+        v = static_cast<float>((seed >> 8) % 4096) / 64.0f;  // exact in single and double
+    }
+    std::vector<float> special = img;
+    special[5 + 20 * M] = std::numeric_limits<float>::infinity();
+    special[M - 1 + (N - 1) * M] = std::numeric_limits<float>::quiet_NaN();
+    struct KernelCase {
+        long m, n;
+        bool infinite;
+    };
+    const KernelCase kernels[] = {{5, 5, false}, {4, 3, false}, {1, 7, false}, {15, 15, false}, {3, 3, true}};
+    struct Shape {
+        const char* word;
+        int code;
+    };
+    const Shape shapes[] = {{"full", 2}, {"same", 0}, {"valid", 1}};
+    for (const KernelCase& kc : kernels) {
+        std::vector<float> ker(kc.m * kc.n);
+        for (float& v : ker) {
+            seed = seed * 1103515245u + 12345u;
+            v = static_cast<float>(static_cast<int>((seed >> 8) % 200) - 100) / 37.0f;
+        }
+        if (kc.infinite) ker[4] = std::numeric_limits<float>::infinity();
+        for (const std::vector<float>* image : {&img, &special}) {
+            Array a = zoraru::MakeNumeric<float>(*image, {unsigned(M), unsigned(N)});
+            Array d = zoraru::MakeNumeric<double>(std::vector<double>(image->begin(), image->end()),
+                                                  {unsigned(M), unsigned(N)});
+            Array k = zoraru::MakeNumeric<float>(ker, {unsigned(kc.m), unsigned(kc.n)});
+            for (const Shape& sh : shapes) {
+                long r0 = 0, c0 = 0, rows = M + kc.m - 1, cols = N + kc.n - 1;
+                if (sh.code == 0) r0 = kc.m / 2, c0 = kc.n / 2, rows = M, cols = N;
+                if (sh.code == 1) r0 = kc.m - 1, c0 = kc.n - 1, rows = M - kc.m + 1, cols = N - kc.n + 1;
+                const std::vector<float> want = Conv2Float(*image, M, N, ker, kc.m, kc.n, r0, c0, rows, cols);
+                Array w = Text(sh.word);
+                for (int threads : {1, 4}) {
+                    SetThreads(threads);
+                    for (const Array* in : {&a, &d}) {
+                        zoraru::Result r = Call("Conv2Mex", 1, {in->get(), k.get(), w.get()});
+                        ASSERT_TRUE(r.ok()) << r.error;
+                        EXPECT_EQ(DimsOf(r.outputs[0]), (std::vector<unsigned>{unsigned(rows), unsigned(cols)}));
+                        const std::vector<float> got = zoraru::Real<float>(r.outputs[0].get());
+                        ASSERT_EQ(got.size(), want.size());
+                        std::size_t differ = 0;
+                        for (std::size_t i = 0; i < got.size(); ++i)
+                            if (std::memcmp(&got[i], &want[i], sizeof(float)) != 0 && !(got[i] != got[i] && want[i] != want[i]))
+                                ++differ;
+                        EXPECT_EQ(differ, 0u) << sh.word << " " << kc.m << "x" << kc.n << " threads " << threads;
+                    }
+                }
+            }
+        }
+    }
+    // uint8 and logical images and a uint8 kernel: whole numbers, exact sums.
+    std::vector<std::uint8_t> g(M * N);
+    std::vector<bool> bits(M * N);
+    for (long i = 0; i < M * N; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        g[i] = static_cast<std::uint8_t>(seed >> 24);
+        bits[i] = (seed >> 20) % 3 == 0;
+    }
+    std::vector<std::uint8_t> k8(15 * 15);
+    for (auto& v : k8) v = static_cast<std::uint8_t>((seed = seed * 1103515245u + 12345u) >> 28);
+    const std::vector<float> gf(g.begin(), g.end()), bf(bits.begin(), bits.end()), kf(k8.begin(), k8.end());
+    Array ga = zoraru::MakeNumeric<std::uint8_t>(g, {unsigned(M), unsigned(N)});
+    Array ba = zoraru::MakeLogical(bits, {unsigned(M), unsigned(N)});
+    Array ka = zoraru::MakeNumeric<std::uint8_t>(k8, {15, 15});
+    Array same = Text("same");
+    for (int threads : {1, 4}) {
+        SetThreads(threads);
+        zoraru::Result r = Call("Conv2Mex", 1, {ga.get(), ka.get(), same.get()});
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(zoraru::Real<float>(r.outputs[0].get()), Conv2Float(gf, M, N, kf, 15, 15, 7, 7, M, N));
+        r = Call("Conv2Mex", 1, {ba.get(), ka.get(), same.get()});
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(zoraru::Real<float>(r.outputs[0].get()), Conv2Float(bf, M, N, kf, 15, 15, 7, 7, M, N));
     }
 }
 

@@ -203,3 +203,50 @@ TEST_F(ImResize, Messages) {
 }
 
 }  // namespace
+
+namespace {
+
+// Large enough for the resize to run in row blocks: with four threads every method and
+// class gives the bits of one thread (one call over the whole image), growing and
+// shrinking by factors that make the taps fall differently on every row.
+TEST_F(ImResize, RowBlocksGiveTheBitsOfOneCall) {
+    const unsigned M = 157, N = 131;
+    const std::vector<float> v = Pattern<float>(M * N * 3, 1000);
+    std::vector<double> dv(v.begin(), v.end());
+    std::vector<std::uint8_t> u8(v.size());
+    std::vector<std::uint16_t> u16(v.size());
+    std::vector<bool> bits(v.size());
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        u8[i] = static_cast<std::uint8_t>(static_cast<unsigned>(v[i]) % 256);
+        u16[i] = static_cast<std::uint16_t>(static_cast<unsigned>(v[i] * 53) % 65536);
+        bits[i] = u8[i] % 3 == 0;
+    }
+    std::vector<Array> images, sizes;
+    const std::size_t plane = std::size_t(M) * N;
+    images.push_back(Image<float>(std::vector<float>(v.begin(), v.begin() + plane), {M, N}));
+    images.push_back(Image<float>(v, {M, N, 3}));
+    images.push_back(zoraru::MakeNumeric<double>(std::vector<double>(dv.begin(), dv.begin() + plane), {M, N}));
+    images.push_back(zoraru::MakeNumeric<std::uint8_t>(u8, {M, N, 3}));
+    images.push_back(zoraru::MakeNumeric<std::uint16_t>(std::vector<std::uint16_t>(u16.begin(), u16.begin() + plane), {M, N}));
+    images.push_back(zoraru::MakeLogical(std::vector<bool>(bits.begin(), bits.begin() + plane), {M, N}));
+    sizes.push_back(zoraru::MakeScalar(0.5));
+    sizes.push_back(zoraru::MakeScalar(2.0));
+    sizes.push_back(Row<double>({301, 67}));
+    sizes.push_back(Row<double>({79, 263}));
+    for (const char* method : {"nearest", "bilinear", "bicubic", "lanczos"}) {
+        Array word = Text(method);
+        for (std::size_t i = 0; i < images.size(); ++i)
+            for (std::size_t s = 0; s < sizes.size(); ++s) {
+                SetThreads(1);
+                zoraru::Result one = Resize({images[i].get(), sizes[s].get(), word.get()});
+                SetThreads(4);
+                zoraru::Result four = Resize({images[i].get(), sizes[s].get(), word.get()});
+                ASSERT_TRUE(one.ok() && four.ok());
+                EXPECT_EQ(DimsOf(four.outputs[0]), DimsOf(one.outputs[0]));
+                EXPECT_EQ(ValuesOf(four.outputs[0]), ValuesOf(one.outputs[0]))
+                    << method << " image " << i << " size " << s;
+            }
+    }
+}
+
+}  // namespace

@@ -176,3 +176,52 @@ TEST_F(LabelCCMexTest, SameResultWithOneAndFourThreads) {
     SetThreads(4);
     EXPECT_EQ(Labels(image), one);
 }
+
+// Images large enough to be labelled in blocks: the components that cross block
+// borders (dense noise near the percolation threshold, and one long winding stripe
+// through every column) are numbered exactly as the flood numbers them, with one and
+// with four threads, for the two-dimensional neighbourhoods, a mask followed cell by
+// cell, and volumes.
+TEST_F(LabelCCMexTest, BlocksNumberLikeTheFloodOnOneAndFourThreads) {
+    std::uint32_t seed = 29;
+    const std::vector<unsigned> plane = {301, 203}, volume = {61, 37, 29};
+    std::vector<bool> noise2(301 * 203), snake(301 * 203, false), noise3(61 * 37 * 29);
+    for (size_t k = 0; k < noise2.size(); ++k) noise2[k] = NextRandom(seed) % 100 < 55;
+    for (size_t k = 0; k < noise3.size(); ++k) noise3[k] = NextRandom(seed) % 100 < 30;
+    // A stripe down column 0, across row 300 or 0 to the next column but one, and so on.
+    for (unsigned c = 0; c < 203; c += 2) {
+        for (unsigned r = 0; r < 301; ++r) snake[r + 301 * c] = true;
+        if (c + 1 < 203) snake[(c / 2 % 2 == 0 ? 300 : 0) + 301 * (c + 1)] = true;
+    }
+    std::vector<int> six(27, 0);
+    for (int k : {4, 10, 12, 14, 16, 22}) six[k] = 1;
+    struct Case {
+        const std::vector<bool>* bw;
+        std::vector<unsigned> dims;
+        std::vector<int> mask;
+    };
+    const std::vector<Case> cases = {{&noise2, plane, Conn8()},
+                                     {&noise2, plane, Conn4()},
+                                     {&noise2, plane, {1, 0, 1, 0, 0, 0, 1, 0, 1}},
+                                     {&snake, plane, Conn4()},
+                                     {&snake, plane, Conn8()},
+                                     {&noise3, volume, std::vector<int>(27, 1)},
+                                     {&noise3, volume, six},
+                                     {&noise3, volume, Conn8()}};
+    for (const Case& c : cases) {
+        std::vector<double> m(c.mask.begin(), c.mask.end());
+        Array conn = zoraru::MakeNumeric<double>(m, m.size() == 27 ? std::vector<unsigned>{3, 3, 3}
+                                                                    : std::vector<unsigned>{3, 3});
+        Array image = zoraru::MakeLogical(*c.bw, c.dims);
+        const std::vector<double> expected = ReferenceLabels(*c.bw, c.dims, MaskCells(c.mask));
+        for (int threads : {1, 4}) {
+            SetThreads(threads);
+            double n = 0;
+            EXPECT_EQ(Labels(image, &conn, &n), expected) << "threads " << threads;
+            EXPECT_EQ(n, *std::max_element(expected.begin(), expected.end()));
+        }
+    }
+    // The stripe is one component that runs through every block.
+    const std::vector<double> one = ReferenceLabels(snake, plane, MaskCells(Conn4()));
+    EXPECT_EQ(*std::max_element(one.begin(), one.end()), 1);
+}
