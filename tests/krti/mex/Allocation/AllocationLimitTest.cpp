@@ -191,7 +191,9 @@ TEST_F(AllocationLimits, OutputSizes) {
     Array n = zoraru::MakeScalar(46340);  // 46340^2 doubles: 16 GiB
     ExpectRefused("PhantomMex", 1, {n.get()}, "Memory allocation failed");
     Array m = zoraru::MakeScalar(10000), one = zoraru::MakeScalar(1);  // 20000 x 20000 doubles: 3.2 GB
-    ExpectRefused("CheckerBoardMex", 1, {one.get(), m.get(), m.get()}, "Memory allocation failed");
+    ExpectRefused("CheckerBoardMex", 1, {one.get(), m.get(), m.get()}, "Requested size is too large");
+    Array dct = zoraru::MakeScalar(40000);
+    ExpectRefused("DctMtxMex", 1, {dct.get()}, "Matrix size is too large");
 }
 
 }  // namespace
