@@ -19,10 +19,18 @@ std::vector<int> Values(const CVector2<int>& v) {
     return out;
 }
 
-// Product of the values; 1 for none. "Memory allocation failed" beyond the int range.
-long long Product(const std::vector<int>& v, std::size_t from = 0) {
+// Product of the values; 1 for none, 0 when any value is 0. A product beyond the int
+// range comes back as kBeyondInt (with its sign), so no caller's sizes can overflow it.
+const long long kBeyondInt = static_cast<long long>(INT_MAX) + 1;
+
+long long Product(const std::vector<int>& v) {
+    for (int x : v)
+        if (x == 0) return 0;
     long long p = 1;
-    for (std::size_t i = from; i < v.size(); ++i) p *= v[i];
+    for (int x : v) {
+        p *= x;  // |p| <= 2^31 before, so the product fits 64 bits
+        if (p > INT_MAX || p < -static_cast<long long>(INT_MAX)) return p > 0 ? kBeyondInt : -kBeyondInt;
+    }
     return p;
 }
 
@@ -39,6 +47,23 @@ void Assign(CVector2<int>& v, const std::vector<int>& values) {
 int CheckedCount(long long count) {
     CORE_VERIFY(count >= INT_MIN && count <= INT_MAX, "Memory allocation failed");
     return static_cast<int>(count);
+}
+
+// Element size of a type for the byte checks; a type without one counts 1 byte here and
+// is refused by the allocator with its own message.
+int BytesPerElement(IppDataType type) {
+    try {
+        return GetPixelSizeType(type);
+    } catch (const Exception&) {
+        return 1;
+    }
+}
+
+// Row and plane steps are ints of bytes: a step, or an element count times its element
+// size, beyond the int range cannot be described by any array.
+int CheckedBytes(long long bytes) {
+    CORE_VERIFY(bytes >= 0 && bytes <= INT_MAX, "Memory allocation failed");
+    return static_cast<int>(bytes);
 }
 
 }  // namespace
@@ -120,9 +145,15 @@ void ArrayN::CloneFrom(const ArrayN& other) {
 
 // ---- Allocation and wrapping -------------------------------------------------------------
 
-void ArrayN::AllocateOrReset(int count, IppDataType type) {
+void ArrayN::AllocateOrReset(long long count, IppDataType type) {
     try {
-        VectorN::Init(count, type);
+        if (count < INT_MIN || count > INT_MAX || (count > 0 && count * BytesPerElement(type) > INT_MAX)) {
+            // Too many elements or bytes for the array's int sizes and steps: refused like
+            // a failed allocation (the old buffer goes too), before any block is asked for.
+            VectorN::Init(0, dataType);
+            CORE_VERIFY(false, "Memory allocation failed");
+        }
+        VectorN::Init(static_cast<int>(count), type);
     } catch (...) {
         // The old buffer is gone: leave no shape that would describe it.
         ResetShape();
@@ -133,7 +164,7 @@ void ArrayN::AllocateOrReset(int count, IppDataType type) {
 void ArrayN::Init(IppDataType type, const Size2d<int>& size, eChannelsType layout) {
     const int planes = GetChannelPlanesNum(layout);
     const int samples = GetPixelChannelsNum(layout);
-    AllocateOrReset(CheckedCount(static_cast<long long>(size.width) * size.height * planes * samples), type);
+    AllocateOrReset(Product({size.width, size.height, planes, samples}), type);
     roiX = roiY = 0;
     roiWidth = memWidth = size.width;
     roiHeight = size.height;
@@ -146,7 +177,7 @@ void ArrayN::Init(IppDataType type, const CVector2<int>& dimensions, eChannelsTy
     const int planes = GetChannelPlanesNum(layout);
     const int samples = GetPixelChannelsNum(layout);
     const std::vector<int> d = Values(dimensions);
-    AllocateOrReset(CheckedCount(Product(d) * planes * samples), type);
+    AllocateOrReset(Product(d) * planes * samples, type);
     dimsNum = static_cast<int>(d.size());
     channelType = layout;
     Assign(dims, d);
@@ -175,7 +206,9 @@ void ArrayN::Init(IppDataType type, const CVector2<int>& size, const CVector2<in
 
 void ArrayN::InitData(const void* data, const Size2d<int>& size, IppDataType type, eChannelsType layout) {
     GetChannelPlanesNum(layout);  // refuse a bad layout before any change
-    VectorN::InitData(data, CheckedCount(static_cast<long long>(size.width) * size.height), type);
+    const int count = CheckedCount(static_cast<long long>(size.width) * size.height);
+    CheckedBytes(static_cast<long long>(count) * GetPixelChannelsNum(layout) * BytesPerElement(type));
+    VectorN::InitData(data, count, type);
     roiX = roiY = 0;
     roiWidth = memWidth = size.width;
     roiHeight = memHeight = size.height;
@@ -186,7 +219,9 @@ void ArrayN::InitData(const void* data, const Size2d<int>& size, IppDataType typ
 
 void ArrayN::InitData(const void* data, const CVector2<int>& dimensions, IppDataType type) {
     const std::vector<int> d = Values(dimensions);
-    VectorN::InitData(data, CheckedCount(Product(d)), type);
+    const int count = CheckedCount(Product(d));
+    CheckedBytes(static_cast<long long>(count) * GetChannelsNum(channelType) * BytesPerElement(type));
+    VectorN::InitData(data, count, type);
     dimsNum = static_cast<int>(d.size());
     Assign(dims, d);
     Assign(roiSizes, d);
@@ -209,7 +244,7 @@ void ArrayN::SetRoi(const Roi2d<int>& r) {
     Set2dData();
     // Plane p of the region lies one memory plane after plane p - 1, whatever the
     // region's size.
-    if (planesNum > 0) planeStep = rowStep * (memHeight / planesNum);
+    if (planesNum > 0) planeStep = CheckedBytes(static_cast<long long>(rowStep) * (memHeight / planesNum));
 }
 
 void ArrayN::SetRoi(const CVector2<int>& starts, const CVector2<int>& sizes) {
@@ -335,7 +370,7 @@ void ArrayN::ComputeFullSteps() {
     if (dimsNum <= 0) return;
     EnsureSize(steps, dimsNum);
     steps[0] = 1;
-    for (int i = 1; i < dimsNum; ++i) steps[i] = dims[i - 1] * steps[i - 1];
+    for (int i = 1; i < dimsNum; ++i) steps[i] = CheckedCount(static_cast<long long>(dims[i - 1]) * steps[i - 1]);
 }
 
 void ArrayN::NDim2d() {
@@ -351,23 +386,30 @@ void ArrayN::NDim2d() {
         roiRows *= roiSizes[i];
         if (i >= 2) dimPlanes *= dims[i];
     }
+    const long long size = pixelSize;
+    long long row = 0, plane = 0;
+    if (n == 1) {
+        plane = size * dims[0];
+    } else if (n == 2) {
+        row = size * steps[1];
+        plane = size * steps[1] * dims[1];
+    } else {
+        row = size * steps[1];
+        plane = size * steps[2];
+    }
+    // Every field is checked before the first changes.
+    const int height = CheckedCount(planes * rows), regionHeight = CheckedCount(roiRows);
+    const int planeCount = dimPlanes == 1 ? planes : CheckedCount(dimPlanes);
+    const int rowBytes = CheckedBytes(row), planeBytes = CheckedBytes(plane);
     memWidth = dims[0];
-    memHeight = static_cast<int>(planes * rows);
+    memHeight = height;
     roiX = roiStarts[0];
     roiY = n > 1 ? roiStarts[1] : 0;
     roiWidth = roiSizes[0];
-    roiHeight = static_cast<int>(roiRows);
-    planesNum = dimPlanes == 1 ? planes : static_cast<int>(dimPlanes);
-    if (n == 1) {
-        rowStep = 0;
-        planeStep = pixelSize * dims[0];
-    } else if (n == 2) {
-        rowStep = pixelSize * steps[1];
-        planeStep = pixelSize * steps[1] * dims[1];
-    } else {
-        rowStep = pixelSize * steps[1];
-        planeStep = pixelSize * steps[2];
-    }
+    roiHeight = regionHeight;
+    planesNum = planeCount;
+    rowStep = rowBytes;
+    planeStep = planeBytes;
 }
 
 void ArrayN::Set2dData() {
@@ -385,9 +427,9 @@ void ArrayN::Set2dData() {
     roiSizes[0] = roiWidth;
     roiSizes[1] = roiHeight;
     steps[0] = 1;
-    steps[1] = samples * memWidth;
-    rowStep = steps[1] * pixelSize;
-    planeStep = roiWidth * roiHeight * samples * pixelSize;
+    steps[1] = CheckedCount(static_cast<long long>(samples) * memWidth);
+    rowStep = CheckedBytes(static_cast<long long>(steps[1]) * pixelSize);
+    planeStep = CheckedBytes(static_cast<long long>(roiWidth) * roiHeight * samples * pixelSize);
 }
 
 // ---- Reshaping and channel layout ------------------------------------------------------------------

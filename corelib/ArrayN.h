@@ -134,8 +134,10 @@ private:
     // Empty shape fields: before the first Init of a constructor, and after an
     // allocation failure (the array then has no dimensions and no buffer).
     void ResetShape();
-    // VectorN::Init; on failure the shape is reset before the error passes on.
-    void AllocateOrReset(int count, IppDataType type);
+    // VectorN::Init; on failure the shape is reset before the error passes on. A count
+    // beyond the int range, or whose bytes are, fails as "Memory allocation failed"
+    // before the allocator is asked.
+    void AllocateOrReset(long long count, IppDataType type);
     void ComputeFullSteps();
     void NDim2d();
     void Set2dData();

@@ -7,6 +7,7 @@
 // handle of its array (null when none) and asks the bridge on every query.
 #include "MatLink.h"
 
+#include <climits>
 #include <cstring>
 #include <new>
 #include <string>
@@ -436,6 +437,27 @@ CVector2<unsigned int> CopyDims(int count, const unsigned int* dims) {
     return copy;
 }
 
+// Sizes are 32-bit throughout: a numeric, logical or char array whose bytes do not fit
+// an int cannot be seen by the library, so it is not asked of ZORARU either ("Memory
+// allocation failed" before anything is allocated). Element counts beyond ZORARU's own
+// limit, and codes without an element size, are left to the creation step.
+void CheckCreatedBytes(int ndims, const unsigned int* dims, int code) {
+    long long size = 0;
+    switch (code) {
+        case mtLogical: case mtUint8: case mtInt8: case mtChar: size = 1; break;
+        case mtUint16: case mtInt16: size = 2; break;
+        case mtUint32: case mtInt32: case mtSingle: size = 4; break;
+        case mtUint64: case mtInt64: case mtDouble: size = 8; break;
+        default: return;
+    }
+    long long count = ndims > 0 ? 1 : 0;
+    for (int i = 0; i < ndims && count > 0; ++i) {
+        count *= dims[i];  // at most 2^31 * 2^32 before the test below
+        if (count > INT_MAX) return;
+    }
+    ML_VERIFY(count * size <= INT_MAX, "Memory allocation failed");
+}
+
 // Runs a creation step; any failure in it becomes "Zoraru failed to allocate memory.".
 template <class Step>
 void Guarded(Step step) {
@@ -540,6 +562,7 @@ AutoPtr<myA> GetMyA(const void* array) {
 }
 
 AutoPtr<myArray> CreateMyArray(int ndims, unsigned int* const dims, MyType type, bool complex) {
+    if (dims != nullptr) CheckCreatedBytes(ndims, dims, type);
     return Created<myArray, _myArray>([&](_myArray& wrapper) {
         CVector2<unsigned int> copy = CopyDims(ndims, dims);
         Guarded([&] {

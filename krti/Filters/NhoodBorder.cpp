@@ -12,7 +12,7 @@ Margins2d NhoodExactMargins(int imageWidth, int imageHeight, long long left, lon
     const bool ok = left >= 0 && right >= 0 && top >= 0 && bottom >= 0 && left <= limit && right <= limit &&
                     top <= limit && bottom <= limit && (imageWidth + left + right) * elementSize <= limit &&
                     imageHeight + top + bottom <= limit &&
-                    (imageWidth + left + right) * (imageHeight + top + bottom) <= limit;
+                    (imageWidth + left + right) * (imageHeight + top + bottom) <= limit / elementSize;
     Exception::Verify(ok, "Neighbourhood is too large for the image", __FILE__, __LINE__, 0);
     return Margins2d(static_cast<int>(left), static_cast<int>(right), static_cast<int>(top),
                      static_cast<int>(bottom));

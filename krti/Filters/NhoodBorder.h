@@ -4,8 +4,8 @@
 //
 // NhoodMargins gives margins of w / 2 + 1 columns left and right and h / 2 + 1 rows
 // above and below a w x h window - one more than the window reaches with either
-// anchor - and refuses, before anything is allocated, a bordered copy whose row or
-// height does not fit the array layout: "Neighbourhood is too large for the image".
+// anchor - and refuses, before anything is allocated, a bordered copy whose row,
+// height or bytes do not fit the array layout: "Neighbourhood is too large for the image".
 #ifndef KRT_FILTERS_NHOODBORDER_H
 #define KRT_FILTERS_NHOODBORDER_H
 

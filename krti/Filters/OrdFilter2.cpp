@@ -29,6 +29,11 @@ int OrdFilterOnes(const Array2dT<unsigned char>& mask) {
 
 }  // namespace
 
+void CheckNhoodWindow(long long count, int elementSize) {
+    const long long entry = elementSize > 4 ? elementSize : 4;
+    OrdFilterVerify(count >= 0 && count <= 0x7FFFFFFFLL / entry, "Neighbourhood is too large for the image");
+}
+
 std::vector<int> NhoodOffsets(const ArrayN& src, const ArrayN& dst, const Array2dT<unsigned char>& mask,
                               int elementSize) {
     const int w = mask.GetWidth(), h = mask.GetHeight();
@@ -38,8 +43,10 @@ std::vector<int> NhoodOffsets(const ArrayN& src, const ArrayN& dst, const Array2
     const bool bothEmpty = static_cast<long long>(src.GetWidth()) * src.GetHeight() == 0 &&
                            static_cast<long long>(dst.GetWidth()) * dst.GetHeight() == 0;
     OrdFilterVerify(sameSize || bothEmpty, "Sizes mismatch");
+    const int ones = OrdFilterOnes(mask);
+    CheckNhoodWindow(ones, elementSize);
     std::vector<int> offsets;
-    offsets.reserve(static_cast<std::size_t>(OrdFilterOnes(mask)));
+    offsets.reserve(static_cast<std::size_t>(ones));
     for (int y = 0; y < h; ++y) {
         const unsigned char* m = mask.GetRowData(y);
         for (int x = 0; x < w; ++x)

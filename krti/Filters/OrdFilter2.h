@@ -26,6 +26,13 @@
 #include "ArrayNT.h"
 #include "Filters/IOpNhood.h"
 
+// A window of `count` selected positions needs one int offset and one value of
+// elementSize bytes per position (the offset table and the value buffer of a block):
+// "Neighbourhood is too large for the image" when either table would pass 2^31 - 1
+// bytes, the most an array holds. Callers that build the mask themselves check its size
+// with it before anything is allocated.
+void CheckNhoodWindow(long long count, int elementSize);
+
 // Checks the mask against the source and destination (the messages above, but for the
 // order) and returns the byte offsets of its ones relative to the anchored pixel.
 std::vector<int> NhoodOffsets(const ArrayN& src, const ArrayN& dst, const Array2dT<unsigned char>& mask,

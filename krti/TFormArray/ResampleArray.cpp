@@ -7,6 +7,7 @@
 #include <limits>
 #include <cmath>
 #include <mutex>
+#include <new>
 #include <numeric>
 #include <type_traits>
 
@@ -743,6 +744,8 @@ public:
             }
         } catch (const Exception& e) {
             Keep(block.begin, e);
+        } catch (const std::bad_alloc&) {
+            Keep(block.begin, Exception("Error Message: Memory allocation failed"));
         } catch (...) {
             Keep(block.begin, Exception("Unknown Exception"));
         }

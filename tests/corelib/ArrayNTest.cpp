@@ -2,6 +2,10 @@
 // predicates, sharing of copies.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <string>
+
 #include "ArrayProbe.h"
 #include "Strider.h"
 
@@ -270,4 +274,74 @@ TEST(ArrayN, FailedAllocationLeavesNoShape) {
     EXPECT_EQ(a.GetDimsNum(), 0);
     a.Init(ipp8u, V({2, 2}), C1);  // usable again
     EXPECT_EQ(a.GetNumRoiEl(), 4);
+}
+
+namespace {
+
+// Counts the non-empty blocks asked of the allocator.
+class CountingArray : public ArrayN {
+public:
+    explicit CountingArray(IppDataType type) : ArrayN(type, Size2d<int>(0, 0), C1) {}
+    using ArrayN::InitData;
+    int requests = 0;
+
+protected:
+    void* MemAlloc(int count, IppDataType type) override {
+        if (count > 0) ++requests;
+        return VectorN::MemAlloc(count, type);
+    }
+};
+
+}  // namespace
+
+// Row and plane steps are ints of bytes: sizes whose elements or bytes pass 2^31 - 1 are
+// refused like a failed allocation, before the allocator is asked for anything, whatever
+// their product in 32 or 64 bits would have wrapped to.
+TEST(ArrayN, SizesNoArrayCanHoldAreRefusedBeforeAllocating) {
+    const std::string failed = "Error Message: Memory allocation failed";
+    const struct {
+        const char* what;
+        IppDataType type;
+        std::function<void(ArrayN&)> init;
+    } cases[] = {
+        {"float row of 2^31 - 1", ipp32f, [](ArrayN& a) { a.Init(ipp32f, Size2d<int>(2147483647, 1), C1); }},
+        {"2^28 doubles", ipp64f, [](ArrayN& a) { a.Init(ipp64f, Size2d<int>(16384, 16384), C1); }},
+        {"three planes past 2^31", ipp8u, [](ArrayN& a) { a.Init(ipp8u, Size2d<int>(65536, 16384), P3); }},
+        {"2^29 floats, N-d", ipp32f, [](ArrayN& a) { a.Init(ipp32f, V({65536, 8192}), C1); }},
+        {"2^27 complex doubles", ipp64fc, [](ArrayN& a) { a.Init(ipp64fc, V({1 << 27}), C1); }},
+        {"product past 64 bits", ipp8u, [](ArrayN& a) { a.Init(ipp8u, V({65536, 65536, 65536, 65536}), C1); }},
+        {"margins past 2^31", ipp8u,
+         [](ArrayN& a) { a.Init(ipp8u, V({46340, 46340}), V({1, 1}), V({1, 1})); }},
+    };
+    for (const auto& c : cases) {
+        CountingArray a(c.type);
+        EXPECT_EQ(ErrorOf([&] { c.init(a); }), failed) << c.what;
+        EXPECT_EQ(a.requests, 0) << c.what;
+        EXPECT_EQ(a.GetLength(), 0) << c.what;
+        EXPECT_EQ(a.GetDimsNum(), 0) << c.what;
+    }
+    // A reshape to sizes whose product passes 64 bits is a wrong count, not a wrap.
+    ArrayProbe small(ipp8u, 4, 4);
+    EXPECT_EQ(ErrorOf([&] { small.Reshape(V({65536, 65536, 65536, 65536})); }),
+              "Error Message: Reshape must preserve the number of elements");
+}
+
+// Wrapped memory is measured the same way; the largest wrap that fits is described
+// exactly (nothing is read or written through the address).
+TEST(ArrayN, WrappedSizesAtTheByteLimit) {
+    void* far = reinterpret_cast<void*>(std::uintptr_t(1) << 20);
+    CountingArray a(ipp32f);
+    a.InitData(far, Size2d<int>(536870911, 1), ipp32f, C1);  // 2^31 - 4 bytes
+    EXPECT_EQ(a.GetRowStep(), 2147483644);
+    EXPECT_EQ(a.GetPlaneStep(), 2147483644);
+    EXPECT_EQ(ErrorOf([&] { a.InitData(far, Size2d<int>(536870912, 1), ipp32f, C1); }),
+              "Error Message: Memory allocation failed");
+    EXPECT_EQ(a.GetLength(), 536870911);  // refused before any change
+    CountingArray d(ipp64f);
+    d.InitData(far, V({16383, 16384}), ipp64f);  // 2^31 - 2^17 bytes
+    EXPECT_EQ(d.GetPlaneStep(), 16383 * 16384 * 8);
+    EXPECT_EQ(ErrorOf([&] { d.InitData(far, V({16384, 16384}), ipp64f); }), "Error Message: Memory allocation failed");
+    EXPECT_EQ(ErrorOf([&] { d.InitData(far, V({65536, 65536, 65536}), ipp64f); }),
+              "Error Message: Memory allocation failed");
+    EXPECT_EQ(a.requests + d.requests, 0);
 }

@@ -210,6 +210,18 @@ TEST_F(MatLinkCreateArrays, DimensionsAreNotKept) {
 TEST_F(MatLinkCreateArrays, RefusedShapes) {
     unsigned huge[2] = {100000, 100000};
     EXPECT_EQ(ErrorOf([&] { CreateMyArray(2, huge, 1, false); }), Msg("Zoraru failed to allocate memory."));
+    // Within ZORARU's element count but past the bytes any array of the library holds
+    // (2^31 - 1): refused before ZORARU is asked, for every element size.
+    const struct {
+        unsigned m, n;
+        int code;
+    } tooLarge[] = {{65536, 16384, 5}, {32768, 16384, 10}, {16384, 16384, 15}, {268435456, 1, 13}};
+    const long live = zoraru::LiveArrays();
+    for (const auto& c : tooLarge) {
+        unsigned dims[2] = {c.m, c.n};
+        EXPECT_EQ(ErrorOf([&] { CreateMyArray(2, dims, c.code, false); }), Msg("Memory allocation failed")) << c.code;
+    }
+    EXPECT_EQ(zoraru::LiveArrays(), live);
     EXPECT_EQ(ErrorOf([&] { CreateMySparseArray(-1, 3, 0, false); }), Msg("Dimensions must be>=0"));
     EXPECT_EQ(ErrorOf([&] { CreateMySparseArray(3, -1, 0, false); }), Msg("Dimensions must be>=0"));
 }

@@ -59,8 +59,9 @@ extern "C" void CheckerBoardMex(int nlhs, mxArray* plhs[], int nrhs, const mxArr
         const int square = values[0];
         const std::int64_t m = CheckerBoardExtent(values[1], square);
         const std::int64_t n = CheckerBoardExtent(values[2], square);
-        // The host's arrays hold at most 2^31 - 1 elements.
-        const Size2d<int> size = CheckRequestedSize(static_cast<double>(m), static_cast<double>(n));
+        // The host's arrays hold at most 2^31 - 1 elements, the library's 2^31 - 1 bytes.
+        const Size2d<int> size =
+            CheckRequestedSize(static_cast<double>(m), static_cast<double>(n), static_cast<int>(sizeof(double)));
         AutoPtr<myArray> output = CreateMyMatrix(size, MyType(mtDouble), false);
         AssignOutput(outputs, output, 0);
         Array2dT<double> board;

@@ -34,9 +34,9 @@ extern "C" void DctMtxMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* pr
         AutoPtr<myArray> sizeArg(args[0]);
         int N = 0;
         GetValue(sizeArg, N, 0);
-        // The host's arrays hold at most 2^31 - 1 elements.
-        Exception::Verify(static_cast<long long>(N) * N <= 2147483647LL, "Matrix size is too large", __FILE__,
-                          __LINE__, 0);
+        // An array holds at most 2^31 - 1 bytes (the host's element count is 2^31 - 1).
+        Exception::Verify(static_cast<long long>(N) * N * static_cast<long long>(sizeof(double)) <= 2147483647LL,
+                          "Matrix size is too large", __FILE__, __LINE__, 0);
         AutoPtr<myArray> output = CreateMyMatrix(Size2d<int>(N, N), MyType(mtDouble), false);
         AssignOutput(outputs, output, 0);
         Array2dT<double> view;

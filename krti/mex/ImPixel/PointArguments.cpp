@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "CheckInput/ArgumentExtent.h"
 #include "MexArrays.h"
 #include "TypesConversion/ConvertMyArray.h"
 
@@ -37,6 +38,10 @@ void TakePointArguments(MexArgs& args, const PointArg* order, int count, bool no
         if (nonEmptyPoints && (order[i] == paXi || order[i] == paYi)) table.attributes[i] |= atNonEmpty;
     }
     CheckArguments(args, table, 0);
+    // The axis extents are read from the smallest and largest element: an axis without
+    // elements (1 x 0, 0 x 1 as well as 0 x 0) has none.
+    for (int i = 0; i < count; ++i)
+        if (order[i] == paX || order[i] == paY) CheckHasElements(args[i], kRows[order[i]].name, i + 1);
     for (int i = 0; i < count; ++i) {
         holders[order[i]] = AutoPtr<myArray>(args[i]);
         args[i].Reset();

@@ -1,7 +1,8 @@
 // Arguments shared by ImPixel and ImProfile: the named inputs of their call forms,
 // checked against one table per form, and the mapping of axis coordinates to pixels.
 //   X, Y    numeric, non-empty, vector, real, finite: axis positions of the columns
-//           and rows; only their smallest and largest elements count
+//           and rows; only their smallest and largest elements count, so an axis
+//           without elements of any shape is refused as not non-empty
 //   Image   numeric or logical, non-empty, real
 //   Map     numeric, non-empty, 2-d, real (ImPixel)
 //   Xi, Yi  numeric, vector, real, finite (ImProfile: also non-empty)

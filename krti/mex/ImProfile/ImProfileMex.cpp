@@ -158,7 +158,11 @@ extern "C" void ImProfileMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray*
             }
             L = total < 2 ? 1 : total;
         }
-        if (!(L >= 1 && L <= 2147483647.0)) Fail("Profile has too many samples");
+        // The sample positions and the profile are double arrays of L elements per
+        // plane; more samples than such arrays can hold (2^31 - 1 bytes) are refused
+        // before anything is made for them.
+        const double most = std::floor(2147483647.0 / (sizeof(double) * channels));
+        if (!(L >= 1 && L <= most)) Fail("Profile has too many samples");
         const int samples = static_cast<int>(L);
 
         VectorNT<double> xs(samples), ys(samples);

@@ -18,6 +18,7 @@
 #include "Filters/MedFilter2.h"
 #include "Filters/NhoodBorder.h"
 #include "Filters/NhoodPadValue.h"
+#include "Filters/OrdFilter2.h"
 #include "MatLink.h"
 #include "MexArrays.h"
 #include "NIPPI/NIppiRankFilter.h"
@@ -153,6 +154,9 @@ extern "C" void MedianFilterMex(int nlhs, mxArray* plhs[], int nrhs, const mxArr
         AssignOutput(outputs, c.output, 0);
         Exception::Verify(supported, "unsupported mode", __FILE__, __LINE__, 0);
         if (c.image->GetNumberOfElements() == 0) return;
+        // The window's mask, offsets and values are arrays of w x h entries: a window
+        // too large for them is refused before anything is made for it.
+        CheckNhoodWindow(static_cast<long long>(c.w) * c.h, GetPixelSizeType(type));
 
         const bool odd = c.w % 2 == 1 && c.h % 2 == 1;
         switch (type) {

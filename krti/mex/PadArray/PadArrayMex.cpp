@@ -119,7 +119,9 @@ extern "C" void PadArrayMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
         PadArrayVerify(padCount <= nd, "The padding vector length can't exceed the number of dimensions.");
 
         CVector2<int> pre(nd), outDims(nd);
-        long long total = 1;
+        // Counted in bytes: the padded array is seen as an array of the library, which
+        // holds at most 2^31 - 1 of them.
+        long long total = GetPixelSizeType(image->GetIppDataType());
         for (int d = 0; d < nd; ++d) {
             int p = 0;
             if (d < padCount) GetValue(padSizeArg, p, d);

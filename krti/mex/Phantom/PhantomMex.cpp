@@ -66,7 +66,9 @@ extern "C" void PhantomMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* p
             GetPhantomTable(code == -1 ? 1 : code, table);
         else if (code != -1)
             GetPhantomTable(code, table);
-        Exception::Verify(static_cast<std::int64_t>(n) * n <= std::numeric_limits<int>::max(),
+        // The image is an n x n double array: at most 2^31 - 1 bytes.
+        Exception::Verify(static_cast<std::int64_t>(n) * n * static_cast<std::int64_t>(sizeof(double)) <=
+                              std::numeric_limits<int>::max(),
                           "Memory allocation failed", __FILE__, __LINE__, 0);
 
         AutoPtr<myArray> P = CreateMyMatrix(Size2d<int>(n, n), MyType(mtDouble), false);

@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "CheckInput/ArgumentExtent.h"
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
 #include "Common/TForm/ParseTForm.h"
@@ -45,6 +47,10 @@ void CheckTFormArrayArguments(MexArgs& args) {
         table.attributes[i] = attributes[i];
     }
     CheckArguments(args, table, 0);
+    // The dimension lists are searched for their largest element: a list without
+    // elements (1 x 0 or 0 x 1 as well as 0 x 0) is refused as not non-empty.
+    CheckHasElements(args[3], names[3], 4);
+    CheckHasElements(args[4], names[4], 5);
 }
 
 // The elements of a numeric array as ints (saturated, truncated toward zero).
@@ -96,6 +102,10 @@ void GetTFormArrayOutputSize(const std::vector<int>& tdimsA, const std::vector<i
     const int nd = dimsA.GetSize();
     Require(*std::max_element(tdimsA.begin(), tdimsA.end()) < nd,
             "'TDimsA' values cannot exceed size of the input array");
+    // TDimsB numbers the output's dimensions: they size the output's dimension list, so
+    // they are bounded before it is made.
+    Require(*std::max_element(tdimsB.begin(), tdimsB.end()) < kMaxArrayDimensions,
+            "'TDimsB' values cannot exceed " + std::to_string(kMaxArrayDimensions));
     std::vector<int> carried;
     for (int d = 0; d < nd; ++d)
         if (std::find(tdimsA.begin(), tdimsA.end(), d) == tdimsA.end()) carried.push_back(dimsA[d]);

@@ -2,6 +2,10 @@
 #include <cmath>
 #include <limits>
 
+#include <new>
+#include <vector>
+
+#include "CheckInput/MexGateway.h"
 #include "CheckInputSupport.h"
 #include "TypesConversion/GetValue.h"
 
@@ -346,6 +350,34 @@ TEST_F(CheckInput, ClassSetBits) {
     EXPECT_EQ(ClassSetOfMyType(mtInt64), csInt64);
     EXPECT_EQ(ClassSetOfMyType(mtFunction), csFunction);
     EXPECT_EQ(ErrorOf([] { ClassSetOfMyType(11); }), Msg("Unsupported type"));
+}
+
+// The catch blocks of every entry point: what each kind of failure reaches the host as.
+// Memory that could not be had, in a container or a plain allocation, is the system's
+// own "Memory allocation failed", never an unknown exception.
+TEST_F(CheckInput, EntryPointCatchBlocks) {
+    const struct {
+        const char* what;
+        std::function<void()> body;
+        std::string error;
+    } cases[] = {
+        {"Exception", [] { Exception::Verify(false, "Sizes mismatch", __FILE__, __LINE__, 0); }, Msg("Sizes mismatch")},
+        {"C string", [] { throw "plain text"; }, "plain text"},
+        {"bad_alloc", [] { throw std::bad_alloc(); }, Msg("Memory allocation failed")},
+        {"array new", [] { throw std::bad_array_new_length(); }, Msg("Memory allocation failed")},
+        {"vector length",
+         [] {
+             std::vector<double> v;
+             v.reserve(v.max_size() + 1);
+         },
+         Msg("Memory allocation failed")},
+        {"anything else", [] { throw 7; }, "Unknown Exception"},
+    };
+    for (const auto& c : cases) {
+        const zoraru::Result r = zoraru::Invoke([&](int, mxArray**, int, const mxArray**) { RunMexBody(c.body); }, 0);
+        EXPECT_FALSE(r.ok()) << c.what;
+        EXPECT_EQ(r.error, c.error) << c.what;
+    }
 }
 
 }  // namespace

@@ -129,4 +129,25 @@ TEST_F(ImPixel, Messages) {
     for (const auto& c : cases) EXPECT_EQ(ErrorOf("ImPixelMex", c.nlhs, c.inputs), Msg(c.error));
 }
 
+// An axis vector without elements has no extent: refused whatever its empty shape (the
+// table's non-empty flag alone lets 1 x 0 and 0 x 1 through), for both entry points that
+// read axes, with the point and profile forms of five and six inputs.
+TEST_F(ImPixel, EmptyAxesAreRefused) {
+    Array image = Image<std::uint8_t>(std::vector<std::uint8_t>(35, 7), {5, 7});
+    Array axis = Row<double>({5, 9}), p = Row<double>({2, 3}), n4 = zoraru::MakeScalar(4);
+    const std::vector<std::vector<unsigned>> shapes = {{0, 0}, {1, 0}, {0, 1}, {0, 5}};
+    for (const auto& shape : shapes) {
+        Array empty = zoraru::MakeNumeric<double>({}, shape);
+        const std::string x = "Error while checking input argument #1, \"X\"\nExpecting non-empty.";
+        const std::string y = "Error while checking input argument #2, \"Y\"\nExpecting non-empty.";
+        const std::string at = std::to_string(shape[0]) + " x " + std::to_string(shape[1]);
+        EXPECT_EQ(ErrorOf("ImPixelMex", 1, {empty.get(), axis.get(), image.get(), p.get(), p.get()}), Msg(x)) << at;
+        EXPECT_EQ(ErrorOf("ImPixelMex", 3, {axis.get(), empty.get(), image.get(), p.get(), p.get()}), Msg(y)) << at;
+        EXPECT_EQ(ErrorOf("ImProfileMex", 1, {empty.get(), axis.get(), image.get(), p.get(), p.get()}), Msg(x)) << at;
+        EXPECT_EQ(ErrorOf("ImProfileMex", 1, {axis.get(), empty.get(), image.get(), p.get(), p.get(), n4.get()}),
+                  Msg(y))
+            << at;
+    }
+}
+
 }  // namespace

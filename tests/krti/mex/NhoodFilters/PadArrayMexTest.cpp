@@ -237,6 +237,10 @@ TEST_F(PadArray, Errors) {
     EXPECT_EQ(ErrorOf("PadArrayMex", 1, {a.get(), huge.get()}), Msg("Padded size exceeds the largest array size"));
     Array big = Row<double>({1e6, 1e6});
     EXPECT_EQ(ErrorOf("PadArrayMex", 1, {a.get(), big.get()}), Msg("Padded size exceeds the largest array size"));
+    // Within the host's element count, past the bytes an array holds: 16384 x 16384
+    // doubles (2^31 bytes).
+    Array d = zoraru::MakeNumeric<double>({1, 2, 3, 4}, {2, 2}), bytes = Row<double>({8191, 8191});
+    EXPECT_EQ(ErrorOf("PadArrayMex", 1, {d.get(), bytes.get()}), Msg("Padded size exceeds the largest array size"));
 }
 
 }  // namespace

@@ -141,6 +141,19 @@ TEST_F(TFormArray, DimensionChecksInTheirOrder) {
               }),
               Msg("Sizes mismatch"));
     EXPECT_EQ(with([](TFormArrayCall& d) { d.size = Row<double>({70000, 70000}); }), Msg("Output size is out of range"));
+    // Dimension lists without elements of any shape have no largest element to check.
+    for (const std::vector<unsigned>& shape : {std::vector<unsigned>{1, 0}, std::vector<unsigned>{0, 1}}) {
+        EXPECT_EQ(with([&](TFormArrayCall& d) { d.tdimsA = zoraru::MakeNumeric<double>({}, shape); }),
+                  Msg("Error while checking input argument #4, \"TDimsA\"\nExpecting non-empty."));
+        EXPECT_EQ(with([&](TFormArrayCall& d) {
+                      d.tdimsB = zoraru::MakeNumeric<double>({}, shape);
+                      d.size = zoraru::MakeNumeric<double>({}, shape);
+                  }),
+                  Msg("Error while checking input argument #5, \"TDimsB\"\nExpecting non-empty."));
+    }
+    // Output dimension numbers are bounded before the output's dimension list is made.
+    EXPECT_EQ(with([](TFormArrayCall& d) { d.tdimsB = Row<double>({1, 1025}); }),
+              Msg("'TDimsB' values cannot exceed 1024"));
 }
 
 TEST_F(TFormArray, OutputSizesAndClasses) {
