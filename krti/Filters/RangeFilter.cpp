@@ -1,9 +1,10 @@
-// Local range (see RangeFilter.h): a bordered copy whose border loses to every image
+// Local range (see RangeFilter.h): bordered copies whose border loses to every image
 // value, the platform's maximum and minimum filters (box filters for an all-ones
 // mask, grey dilation and erosion by the mask otherwise) over row bands on the thread
 // pool, and the difference in single precision.
 #include "Filters/RangeFilter.h"
 
+#include <algorithm>
 #include <limits>
 #include <type_traits>
 #include <vector>
@@ -99,41 +100,42 @@ void RangeFilter(const Array2dT<T>& src, Array2dT<float>& dst, const Array2dT<un
                 break;
             }
 
-    // B: the source with exactly the margins the window reaches, first filled for the
-    // maximum, then refilled for the minimum.
+    // Two bordered copies of the source with exactly the margins the window reaches,
+    // one whose border loses every maximum, one whose border loses every minimum; the
+    // rows are copied band by band on the pool, then the constant borders are set.
     const Margins2d margins = NhoodExactMargins(W, H, ax, w - ax - 1, ay, h - ay - 1, sizeof(T));
-    Array2dT<T> bordered;
-    NhoodBorderedCopy(src, bordered, margins, kBorderConstant, RangeFillForMax<T>());
+    Array2dT<T> forMax(Size2d<int>(W, H), margins, C1), forMin(Size2d<int>(W, H), margins, C1);
+    RunRowBands(H, 64, [&](int first, int count) {
+        for (int y = first; y < first + count; ++y) {
+            const T* s = src.GetRowData(y);
+            std::copy(s, s + W, forMax.GetRowData(y));
+            std::copy(s, s + W, forMin.GetRowData(y));
+        }
+    });
+    FillBorders(forMax, kBorderConstant, RangeFillForMax<T>());
+    FillBorders(forMin, kBorderConstant, RangeFillForMin<T>());
 
     // Float extremes combine a window's samples in an order that follows the row
     // within a period of the mask height: bands that are multiples of it keep the
     // order of one whole-image pass, whatever the pool size.
     const int bandRows = BandRowsFor(std::is_floating_point_v<T> ? h : 1);
     RunRowBands(H, bandRows, [&](int first, int count) {
-        Array2dT<T> band(Size2d<int>(W, count), C1);
-        RangeExtremeBand(bordered, band, mask, box, true, first, count);
+        Array2dT<T> hi(Size2d<int>(W, count), C1), lo(Size2d<int>(W, count), C1);
+        RangeExtremeBand(forMax, hi, mask, box, true, first, count);
+        RangeExtremeBand(forMin, lo, mask, box, false, first, count);
         for (int y = 0; y < count; ++y) {
-            const T* mx = band.GetRowData(y);
-            float* d = dst.GetRowData(first + y);
-            for (int x = 0; x < W; ++x) d[x] = static_cast<float>(mx[x]);
-        }
-    });
-    FillBorders(bordered, kBorderConstant, RangeFillForMin<T>());
-    RunRowBands(H, bandRows, [&](int first, int count) {
-        Array2dT<T> band(Size2d<int>(W, count), C1);
-        RangeExtremeBand(bordered, band, mask, box, false, first, count);
-        for (int y = 0; y < count; ++y) {
-            const T* mn = band.GetRowData(y);
+            const T* mx = hi.GetRowData(y);
+            const T* mn = lo.GetRowData(y);
             float* d = dst.GetRowData(first + y);
             if constexpr (std::is_integral_v<T>) {
-                // Exact in single precision; negative only where no mask position lies
-                // inside the image (fill for the maximum minus fill for the minimum).
+                // Exact; negative only where no mask position lies inside the image
+                // (fill for the maximum minus fill for the minimum).
                 for (int x = 0; x < W; ++x) {
-                    const float r = d[x] - static_cast<float>(mn[x]);
-                    d[x] = r < 0.0f ? 0.0f : r;
+                    const int r = static_cast<int>(mx[x]) - static_cast<int>(mn[x]);
+                    d[x] = static_cast<float>(r < 0 ? 0 : r);
                 }
             } else {
-                for (int x = 0; x < W; ++x) d[x] = d[x] - mn[x];
+                for (int x = 0; x < W; ++x) d[x] = mx[x] - mn[x];
             }
         }
     });
