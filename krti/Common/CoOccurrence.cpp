@@ -66,7 +66,35 @@ void CoOccurrenceCount(const Array2dT<T>& levels, Array2dT<int>& counts, int dx,
     const int bandRows = L <= 256 ? static_cast<int>(std::max<std::int64_t>(64, 65536 / (x1 - x0 + 1))) : 0;
     const int nRows = static_cast<int>(y1 - y0);
     const int bands = bandRows > 0 ? (nRows + bandRows - 1) / bandRows : 1;
+    // Small matrices (L <= 64) count into four copies taken in turn, so that runs of
+    // one pair do not wait on one cell, added into cells at the end.
     auto countRows = [&](std::int64_t from, std::int64_t to, int* cells, std::size_t rowStride) {
+        if (L <= 64) {
+            const std::size_t n = static_cast<std::size_t>(L) * L;
+            std::vector<int> lanes(4 * n, 0);
+            int* c0 = lanes.data();
+            int* c1 = c0 + n;
+            int* c2 = c1 + n;
+            int* c3 = c2 + n;
+            for (std::int64_t y = from; y < to; ++y) {
+                const T* ref = levels.GetRowData(static_cast<int>(y));
+                const T* nb = levels.GetRowData(static_cast<int>(y + dy)) + dx;
+                std::int64_t x = x0;
+                for (; x + 4 <= x1; x += 4) {
+                    ++c0[static_cast<std::size_t>(nb[x]) * L + static_cast<std::size_t>(ref[x])];
+                    ++c1[static_cast<std::size_t>(nb[x + 1]) * L + static_cast<std::size_t>(ref[x + 1])];
+                    ++c2[static_cast<std::size_t>(nb[x + 2]) * L + static_cast<std::size_t>(ref[x + 2])];
+                    ++c3[static_cast<std::size_t>(nb[x + 3]) * L + static_cast<std::size_t>(ref[x + 3])];
+                }
+                for (; x < x1; ++x) ++c0[static_cast<std::size_t>(nb[x]) * L + static_cast<std::size_t>(ref[x])];
+            }
+            for (int q = 0; q < L; ++q)
+                for (int p = 0; p < L; ++p) {
+                    const std::size_t k = static_cast<std::size_t>(q) * L + p;
+                    cells[static_cast<std::size_t>(q) * rowStride + p] += c0[k] + c1[k] + c2[k] + c3[k];
+                }
+            return;
+        }
         for (std::int64_t y = from; y < to; ++y) {
             const T* ref = levels.GetRowData(static_cast<int>(y));
             const T* nb = levels.GetRowData(static_cast<int>(y + dy)) + dx;
