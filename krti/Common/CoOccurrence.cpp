@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <vector>
 
+#include "Common/RowBands.h"
 #include "Exception.h"
 
 namespace {
@@ -56,12 +59,65 @@ void CoOccurrenceCount(const Array2dT<T>& levels, Array2dT<int>& counts, int dx,
     const std::int64_t y0 = std::max<std::int64_t>(0, -static_cast<std::int64_t>(dy));
     const std::int64_t y1 = h - std::max<std::int64_t>(0, dy);
     if (x0 >= x1 || y0 >= y1) return;
-    CSafeVector<int*> rows(counts.roiHeight);
-    for (int q = 0; q < counts.roiHeight; ++q) rows[q] = counts.GetRowData(q);
-    for (std::int64_t y = y0; y < y1; ++y) {
-        const T* ref = levels.GetRowData(static_cast<int>(y));
-        const T* nb = levels.GetRowData(static_cast<int>(y + dy)) + dx;
-        for (std::int64_t x = x0; x < x1; ++x) rows[static_cast<int>(nb[x])][static_cast<int>(ref[x])] += 1;
+    // Pairs of the rows y0 .. y1 - 1 counted in bands, each band into its own L x L
+    // counter when the counters are small (L <= 256), the counters then added: integer
+    // sums, the same for every pool size.
+    const int L = counts.roiWidth;
+    const int bandRows = L <= 256 ? static_cast<int>(std::max<std::int64_t>(64, 65536 / (x1 - x0 + 1))) : 0;
+    const int nRows = static_cast<int>(y1 - y0);
+    const int bands = bandRows > 0 ? (nRows + bandRows - 1) / bandRows : 1;
+    // Small matrices (L <= 64) count into four copies taken in turn, so that runs of
+    // one pair do not wait on one cell, added into cells at the end.
+    auto countRows = [&](std::int64_t from, std::int64_t to, int* cells, std::size_t rowStride) {
+        if (L <= 64) {
+            const std::size_t n = static_cast<std::size_t>(L) * L;
+            std::vector<int> lanes(4 * n, 0);
+            int* c0 = lanes.data();
+            int* c1 = c0 + n;
+            int* c2 = c1 + n;
+            int* c3 = c2 + n;
+            for (std::int64_t y = from; y < to; ++y) {
+                const T* ref = levels.GetRowData(static_cast<int>(y));
+                const T* nb = levels.GetRowData(static_cast<int>(y + dy)) + dx;
+                std::int64_t x = x0;
+                for (; x + 4 <= x1; x += 4) {
+                    ++c0[static_cast<std::size_t>(nb[x]) * L + static_cast<std::size_t>(ref[x])];
+                    ++c1[static_cast<std::size_t>(nb[x + 1]) * L + static_cast<std::size_t>(ref[x + 1])];
+                    ++c2[static_cast<std::size_t>(nb[x + 2]) * L + static_cast<std::size_t>(ref[x + 2])];
+                    ++c3[static_cast<std::size_t>(nb[x + 3]) * L + static_cast<std::size_t>(ref[x + 3])];
+                }
+                for (; x < x1; ++x) ++c0[static_cast<std::size_t>(nb[x]) * L + static_cast<std::size_t>(ref[x])];
+            }
+            for (int q = 0; q < L; ++q)
+                for (int p = 0; p < L; ++p) {
+                    const std::size_t k = static_cast<std::size_t>(q) * L + p;
+                    cells[static_cast<std::size_t>(q) * rowStride + p] += c0[k] + c1[k] + c2[k] + c3[k];
+                }
+            return;
+        }
+        for (std::int64_t y = from; y < to; ++y) {
+            const T* ref = levels.GetRowData(static_cast<int>(y));
+            const T* nb = levels.GetRowData(static_cast<int>(y + dy)) + dx;
+            for (std::int64_t x = x0; x < x1; ++x)
+                cells[static_cast<std::size_t>(nb[x]) * rowStride + static_cast<std::size_t>(ref[x])] += 1;
+        }
+    };
+    if (bands <= 1) {
+        countRows(y0, y1, counts.GetRowData(0), static_cast<std::size_t>(counts.GetRowStep()) / sizeof(int));
+        return;
+    }
+    const std::size_t cellsPerBand = static_cast<std::size_t>(L) * L;
+    std::vector<int> partial(cellsPerBand * static_cast<std::size_t>(bands), 0);
+    RunRowBands(nRows, bandRows, [&](int first, int n) {
+        countRows(y0 + first, y0 + first + n, partial.data() + cellsPerBand * static_cast<std::size_t>(first / bandRows),
+                  static_cast<std::size_t>(L));
+    });
+    for (int b = 0; b < bands; ++b) {
+        const int* c = partial.data() + cellsPerBand * static_cast<std::size_t>(b);
+        for (int q = 0; q < L; ++q) {
+            int* row = counts.GetRowData(q);
+            for (int p = 0; p < L; ++p) row[p] += c[static_cast<std::size_t>(q) * L + p];
+        }
     }
 }
 
@@ -85,6 +141,39 @@ void QuantizeGrayLevels(const Array2dT<float>& src, Array2dT<unsigned char>& lev
 void QuantizeGrayLevels(const Array2dT<float>& src, Array2dT<short>& levels, float low, float high, int L) {
     CoOccurrenceQuantize(src, levels, low, high, L, true);
 }
+
+template <class S, class T>
+void QuantizeGrayLevels(const Array2dT<S>& src, Array2dT<T>& levels, float low, float high, int L) {
+    Require(L > 0, "num of levels must be >0");
+    Require(CoOccurrenceSameSize(src, levels), "Sizes mismatch");
+    // Every value of S in single precision, quantised as an image element would be.
+    constexpr int lowest = std::numeric_limits<S>::min();
+    constexpr int count = static_cast<int>(std::numeric_limits<S>::max()) - lowest + 1;
+    Array2dT<float> values(Size2d<int>(count, 1), C1);
+    for (int v = 0; v < count; ++v) values.GetRowData(0)[v] = static_cast<float>(lowest + v);
+    Array2dT<T> table(Size2d<int>(count, 1), C1);
+    QuantizeGrayLevels(values, table, low, high, L);
+    const T* t = table.GetRowData(0) - lowest;
+    const int w = src.roiWidth;
+    if (w == 0) return;
+    RunRowBands(src.roiHeight, 64, [&](int first, int rows) {
+        for (int y = first; y < first + rows; ++y) {
+            const S* s = src.GetRowData(y);
+            T* d = levels.GetRowData(y);
+            for (int x = 0; x < w; ++x) d[x] = t[s[x]];
+        }
+    });
+}
+
+#define KRT_COOCCURRENCE_QUANTIZE_INSTANCE(S)                                                                    \
+    template void QuantizeGrayLevels<S, unsigned char>(const Array2dT<S>&, Array2dT<unsigned char>&, float, float, \
+                                                       int);                                                       \
+    template void QuantizeGrayLevels<S, short>(const Array2dT<S>&, Array2dT<short>&, float, float, int);
+KRT_COOCCURRENCE_QUANTIZE_INSTANCE(unsigned char)
+KRT_COOCCURRENCE_QUANTIZE_INSTANCE(signed char)
+KRT_COOCCURRENCE_QUANTIZE_INSTANCE(unsigned short)
+KRT_COOCCURRENCE_QUANTIZE_INSTANCE(short)
+#undef KRT_COOCCURRENCE_QUANTIZE_INSTANCE
 
 void GrayCoMatrix(const Array2dT<unsigned char>& levels, Array2dT<int>& counts, int dx, int dy) {
     CoOccurrenceCount(levels, counts, dx, dy);

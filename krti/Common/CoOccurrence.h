@@ -8,6 +8,10 @@
 //   (high - low)), halves away from zero, clamped to 0 .. L - 1 (NaN gives 0); every
 //   level 0 when |high - low| < 2^-23. L <= 0: "num of levels must be >0"; images of
 //   different sizes: "Sizes mismatch". 8-bit levels for L <= 256, 16-bit up to 4096.
+//   Sources of 8 and 16 bits (uchar, schar, ushort, short) are taken by value: their
+//   levels are those of the same values in single precision, looked up in a table
+//   made once over every value of the type; the rows are shared out over the thread
+//   pool (each element on its own).
 // GrayCoMatrix (levels, counts, dx, dy): counts (L x L, cleared first) receives one
 //   count per reference pixel (x, y) whose neighbour (x + dx, y + dy) lies inside the
 //   image, at (level(x, y), level(x + dx, y + dy)). Offsets as large as the image give
@@ -29,6 +33,8 @@
 
 void QuantizeGrayLevels(const Array2dT<float>& src, Array2dT<unsigned char>& levels, float low, float high, int L);
 void QuantizeGrayLevels(const Array2dT<float>& src, Array2dT<short>& levels, float low, float high, int L);
+template <class S, class T>
+void QuantizeGrayLevels(const Array2dT<S>& src, Array2dT<T>& levels, float low, float high, int L);
 
 void GrayCoMatrix(const Array2dT<unsigned char>& levels, Array2dT<int>& counts, int dx, int dy);
 void GrayCoMatrix(const Array2dT<short>& levels, Array2dT<int>& counts, int dx, int dy);

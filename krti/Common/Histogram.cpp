@@ -2,8 +2,10 @@
 #include "Common/Histogram.h"
 
 #include <cmath>
+#include <vector>
 
 #include "Common/LinSpace.h"
+#include "Common/RowBands.h"
 #include "Exception.h"
 #include "NIPPI/NIppiConvert.h"
 #include "NIPPI/NIppiMath.h"
@@ -49,7 +51,9 @@ void HistogramInteger(const Array2dT<T>& image, VectorNT<double>& counts, const 
     if (edges.GetLength() > 0)
         Exception::VerifyIPP(ippiConvert(edges, whole, isSigned ? ippRndNear : ippRndZero), __FILE__, __LINE__);
     VectorNT<int> counted = HistogramCounter(nBins);
-    Exception::VerifyIPP(ippiHistogramRange(image, counted, whole), __FILE__, __LINE__);
+    HistogramCountBands<T>(image, counted, [&whole](const Array2dT<T>& band, VectorNT<int>& c) {
+        return ippiHistogramRange(band, c, whole);
+    });
     HistogramStoreCounts(counted, counts);
 }
 
@@ -72,6 +76,53 @@ VectorNT<float> HistogramFloatLevels(const VectorNT<double>& levels, bool levels
 }
 
 }  // namespace
+
+template <class T>
+void HistogramCountBands(const Array2dT<T>& image, VectorNT<int>& counts,
+                         const std::function<IppStatus(const Array2dT<T>&, VectorNT<int>&)>& count) {
+    const int n = counts.GetLength();
+    int* total = counts.GetData();
+    for (int k = 0; k < n; ++k) total[k] = 0;
+    const int W = image.roiWidth, H = image.roiHeight;
+    if (W <= 0 || H <= 0) return;
+    // Bands of at least 2^16 elements (a counter's clearing and adding stay small
+    // beside its counting), at most 32 of them.
+    const long long elements = static_cast<long long>(W) * H;
+    long long bands = (elements + 65535) / 65536;
+    if (bands > 32) bands = 32;
+    if (bands > H) bands = H;
+    const int bandRows = static_cast<int>((H + bands - 1) / bands);
+    const int bandCount = (H + bandRows - 1) / bandRows;
+    std::vector<VectorNT<int>> partial(static_cast<std::size_t>(bandCount));
+    for (VectorNT<int>& p : partial) {
+        p.Init(n);
+        p.Set(0);
+    }
+    // Statuses are kept per band and raised here, on the calling thread, so that a
+    // refusal reaches the caller with its own text.
+    std::vector<IppStatus> status(static_cast<std::size_t>(bandCount), ippStsNoErr);
+    RunRowBands(H, bandRows, [&](int first, int rows) {
+        Array2dT<T> band;
+        image.GetRoiView(Roi2d<int>(0, first, W, rows), band);
+        const std::size_t b = static_cast<std::size_t>(first / bandRows);
+        status[b] = count(band, partial[b]);
+    });
+    for (IppStatus st : status) Exception::VerifyIPP(st, __FILE__, __LINE__);
+    for (const VectorNT<int>& p : partial) {
+        const int* c = p.GetData();
+        for (int k = 0; k < n; ++k) total[k] += c[k];
+    }
+}
+
+#define KRT_HISTOGRAM_BANDS_INSTANCE(T)                                                                         \
+    template void HistogramCountBands<T>(const Array2dT<T>&, VectorNT<int>&,                                  \
+                                         const std::function<IppStatus(const Array2dT<T>&, VectorNT<int>&)>&);
+KRT_HISTOGRAM_BANDS_INSTANCE(unsigned char)
+KRT_HISTOGRAM_BANDS_INSTANCE(unsigned short)
+KRT_HISTOGRAM_BANDS_INSTANCE(short)
+KRT_HISTOGRAM_BANDS_INSTANCE(float)
+KRT_HISTOGRAM_BANDS_INSTANCE(double)
+#undef KRT_HISTOGRAM_BANDS_INSTANCE
 
 void HistogramLogical(const Array2dT<unsigned char>& image, VectorNT<double>& counts) {
     Require(counts.GetLength() == 2, "For image of type 'logical' the number of bins must be 2");
@@ -116,10 +167,14 @@ void Histogram(const Array2dT<float>& image, VectorNT<double>& counts, const Vec
                bool levelsAreEdges) {
     VectorNT<int> counted = HistogramCounter(counts.GetLength());
     if (levels.GetLength() == 0) {
-        Exception::VerifyIPP(ippiHistogramUnit(image, counted), __FILE__, __LINE__);
+        HistogramCountBands<float>(image, counted, [](const Array2dT<float>& band, VectorNT<int>& c) {
+            return ippiHistogramUnit(band, c);
+        });
     } else {
         const VectorNT<float> edges = HistogramFloatLevels(levels, levelsAreEdges);
-        Exception::VerifyIPP(ippiHistogramRange(image, counted, edges), __FILE__, __LINE__);
+        HistogramCountBands<float>(image, counted, [&edges](const Array2dT<float>& band, VectorNT<int>& c) {
+            return ippiHistogramRange(band, c, edges);
+        });
     }
     HistogramStoreCounts(counted, counts);
 }
@@ -128,13 +183,17 @@ void Histogram(const Array2dT<double>& image, VectorNT<double>& counts, const Ve
                bool levelsAreEdges) {
     VectorNT<int> counted = HistogramCounter(counts.GetLength());
     if (levels.GetLength() == 0) {
-        Exception::VerifyIPP(ippiHistogramUnit(image, counted), __FILE__, __LINE__);
+        HistogramCountBands<double>(image, counted, [](const Array2dT<double>& band, VectorNT<int>& c) {
+            return ippiHistogramUnit(band, c);
+        });
     } else {
-        // Compared after rounding to single precision, once for the whole region.
-        Array2dT<float> single(Size2d<int>(image.roiWidth, image.roiHeight), C1);
-        Exception::VerifyIPP(ippiConvert(image, single), __FILE__, __LINE__);
+        // Compared after rounding to single precision, band by band.
         const VectorNT<float> edges = HistogramFloatLevels(levels, levelsAreEdges);
-        Exception::VerifyIPP(ippiHistogramRange(single, counted, edges), __FILE__, __LINE__);
+        HistogramCountBands<double>(image, counted, [&edges](const Array2dT<double>& band, VectorNT<int>& c) {
+            Array2dT<float> single(Size2d<int>(band.roiWidth, band.roiHeight), C1);
+            const IppStatus st = ippiConvert(band, single);
+            return st != ippStsNoErr ? st : ippiHistogramRange(single, c, edges);
+        });
     }
     HistogramStoreCounts(counted, counts);
 }

@@ -22,11 +22,21 @@
 //     edges, or edges out of order, are refused by the counter.
 // ComputeBinEdges (levels, edges, levelsAreEdges, lowest, highest, ceilEdges, offset):
 //     the edge builder of the integer types (edges re-initialised to its length).
+// HistogramCountBands (image, counts, count) for uchar, ushort, short, float and
+//     double images: count(band, bandCounts) for row bands of the image's region on
+//     the thread pool, each band into its own zeroed counter of counts' length; the
+//     counters are then added into counts (zeroed first). The bands depend on the
+//     region's size alone and the sums are of integers, so the counts are the same for
+//     every pool size. A status other than ippStsNoErr from any band fails through
+//     Exception::VerifyIPP. Histogram counts through it.
 #ifndef KRT_COMMON_HISTOGRAM_H
 #define KRT_COMMON_HISTOGRAM_H
 
+#include <functional>
+
 #include "ArrayNT.h"
 #include "VectorNT.h"
+#include "ipptypes.h"
 
 void HistogramLogical(const Array2dT<unsigned char>& image, VectorNT<double>& counts);
 
@@ -40,6 +50,10 @@ void Histogram(const Array2dT<float>& image, VectorNT<double>& counts, const Vec
                bool levelsAreEdges);
 void Histogram(const Array2dT<double>& image, VectorNT<double>& counts, const VectorNT<double>& levels,
                bool levelsAreEdges);
+
+template <class T>
+void HistogramCountBands(const Array2dT<T>& image, VectorNT<int>& counts,
+                         const std::function<IppStatus(const Array2dT<T>&, VectorNT<int>&)>& count);
 
 void ComputeBinEdges(const VectorNT<double>& levels, VectorNT<double>& edges, bool levelsAreEdges, float lowest,
                      float highest, bool ceilEdges, double offset);

@@ -1,45 +1,146 @@
-// Local range (see RangeFilter.h).
+// Local range (see RangeFilter.h): bordered copies whose border loses to every image
+// value, the platform's maximum and minimum filters (box filters for an all-ones
+// mask, grey dilation and erosion by the mask otherwise) over row bands on the thread
+// pool, and the difference in single precision.
 #include "Filters/RangeFilter.h"
 
+#include <algorithm>
+#include <limits>
+#include <type_traits>
 #include <vector>
 
+#include "Borders/Borders.h"
+#include "Common/RowBands.h"
 #include "Exception.h"
+#include "Filters/NhoodBorder.h"
+#include "NIPPI/NIppiMorphology.h"
+#include "NIPPI/NIppiRankFilter.h"
+#include "Point2d.h"
+#include "Size2d.h"
+
+namespace {
+
+// The border fills: one below every value of T for the maximum, one above it for the
+// minimum (the infinities for float, so that genuine +-FLT_MAX pixels still win).
+template <class T>
+T RangeFillForMax() {
+    return std::numeric_limits<T>::has_infinity ? -std::numeric_limits<T>::infinity()
+                                                : std::numeric_limits<T>::lowest();
+}
+template <class T>
+T RangeFillForMin() {
+    return std::numeric_limits<T>::has_infinity ? std::numeric_limits<T>::infinity() : std::numeric_limits<T>::max();
+}
+
+// The maximum (or minimum) over the mask of rows first .. first + count - 1 of the
+// bordered source into band (count rows of the region's width).
+template <class T>
+void RangeExtremeBand(const Array2dT<T>& bordered, Array2dT<T>& band, const Array2dT<unsigned char>& mask,
+                      bool box, bool isMax, int first, int count) {
+    const int w = mask.GetWidth(), h = mask.GetHeight();
+    const Point2d<int> anchor(w / 2, h / 2);
+    Array2dT<T> src;
+    bordered.GetRoiView(Roi2d<int>(0, first, bordered.GetWidth(), count), src);
+    IppStatus status;
+    if (box)
+        status = isMax ? ippiFilterMax(src, band, Size2d<int>(w, h), anchor)
+                       : ippiFilterMin(src, band, Size2d<int>(w, h), anchor);
+    else
+        status = isMax ? ippiDilate(src, band, mask, anchor) : ippiErode(src, band, mask, anchor);
+    Exception::VerifyIPP(status, __FILE__, __LINE__);
+}
+
+// Pixels none of whose mask positions lies inside the W x H region get 0. Position
+// (i, j) of pixel (x, y) lies inside when 0 <= x + i - ax < W and 0 <= y + j - ay < H;
+// for each row the columns i of the set cells on usable mask rows are gathered, and
+// pixel x needs one of them in [ax - x, ax - x + W).
+void RangeClearPixelsOutside(Array2dT<float>& dst, const Array2dT<unsigned char>& mask) {
+    const int W = dst.GetWidth(), H = dst.GetHeight();
+    const int w = mask.GetWidth(), h = mask.GetHeight();
+    const int ax = w / 2, ay = h / 2;
+    std::vector<int> before(static_cast<std::size_t>(w) + 1);  // set columns below i
+    std::vector<unsigned char> used(static_cast<std::size_t>(w));
+    for (int y = 0; y < H; ++y) {
+        std::fill(used.begin(), used.end(), 0);
+        const long long j0 = std::max<long long>(0, static_cast<long long>(ay) - y);
+        const long long j1 = std::min<long long>(h, static_cast<long long>(ay) - y + H);
+        for (long long j = j0; j < j1; ++j) {
+            const unsigned char* m = mask.GetRowData(static_cast<int>(j));
+            for (int i = 0; i < w; ++i) used[static_cast<std::size_t>(i)] |= m[i] != 0;
+        }
+        before[0] = 0;
+        for (int i = 0; i < w; ++i) before[static_cast<std::size_t>(i) + 1] = before[i] + used[i];
+        float* d = dst.GetRowData(y);
+        for (int x = 0; x < W; ++x) {
+            const long long lo = std::max<long long>(0, static_cast<long long>(ax) - x);
+            const long long hi = std::min<long long>(w, static_cast<long long>(ax) - x + W);
+            if (lo >= hi || before[static_cast<std::size_t>(hi)] == before[static_cast<std::size_t>(lo)]) d[x] = 0.0f;
+        }
+    }
+}
+
+}  // namespace
 
 template <class T>
 void RangeFilter(const Array2dT<T>& src, Array2dT<float>& dst, const Array2dT<unsigned char>& mask) {
     Exception::Verify(src.GetWidth() == dst.GetWidth() && src.GetHeight() == dst.GetHeight(), "Sizes mismatch",
                       __FILE__, __LINE__, 0);
-    const int w = mask.GetWidth(), h = mask.GetHeight();
-    const int ax = w / 2, ay = h / 2;
-    std::vector<int> dx, dy;
-    for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i)
-            if (mask.GetRowData(j)[i] != 0) {
-                dx.push_back(i - ax);
-                dy.push_back(j - ay);
-            }
-    const int n = static_cast<int>(dx.size());
     const int W = src.GetWidth(), H = src.GetHeight();
-    for (int y = 0; y < H; ++y) {
-        float* d = dst.GetRowData(y);
-        for (int x = 0; x < W; ++x) {
-            bool any = false;
-            T lo = T(0), hi = T(0);
-            for (int k = 0; k < n; ++k) {
-                const int sx = x + dx[k], sy = y + dy[k];
-                if (sx < 0 || sy < 0 || sx >= W || sy >= H) continue;
-                const T v = src.GetRowData(sy)[sx];
-                if (!any) {
-                    lo = hi = v;
-                    any = true;
-                } else {
-                    if (v < lo) lo = v;
-                    if (v > hi) hi = v;
-                }
-            }
-            d[x] = any ? static_cast<float>(hi - lo) : 0.0f;
-        }
+    const int w = mask.GetWidth(), h = mask.GetHeight();
+    if (W == 0 || H == 0 || w == 0 || h == 0) {
+        for (int y = 0; y < H; ++y) std::fill(dst.GetRowData(y), dst.GetRowData(y) + W, 0.0f);
+        return;
     }
+    const int ax = w / 2, ay = h / 2;
+    bool box = true;
+    for (int j = 0; j < h && box; ++j)
+        for (int i = 0; i < w; ++i)
+            if (mask.GetRowData(j)[i] == 0) {
+                box = false;
+                break;
+            }
+
+    // Two bordered copies of the source with exactly the margins the window reaches,
+    // one whose border loses every maximum, one whose border loses every minimum; the
+    // rows are copied band by band on the pool, then the constant borders are set.
+    const Margins2d margins = NhoodExactMargins(W, H, ax, w - ax - 1, ay, h - ay - 1, sizeof(T));
+    Array2dT<T> forMax(Size2d<int>(W, H), margins, C1), forMin(Size2d<int>(W, H), margins, C1);
+    RunRowBands(H, 64, [&](int first, int count) {
+        for (int y = first; y < first + count; ++y) {
+            const T* s = src.GetRowData(y);
+            std::copy(s, s + W, forMax.GetRowData(y));
+            std::copy(s, s + W, forMin.GetRowData(y));
+        }
+    });
+    FillBorders(forMax, kBorderConstant, RangeFillForMax<T>());
+    FillBorders(forMin, kBorderConstant, RangeFillForMin<T>());
+
+    // Float extremes combine a window's samples in an order that follows the row
+    // within a period of the mask height: bands that are multiples of it keep the
+    // order of one whole-image pass, whatever the pool size.
+    const int bandRows = BandRowsFor(std::is_floating_point_v<T> ? h : 1);
+    RunRowBands(H, bandRows, [&](int first, int count) {
+        Array2dT<T> hi(Size2d<int>(W, count), C1), lo(Size2d<int>(W, count), C1);
+        RangeExtremeBand(forMax, hi, mask, box, true, first, count);
+        RangeExtremeBand(forMin, lo, mask, box, false, first, count);
+        for (int y = 0; y < count; ++y) {
+            const T* mx = hi.GetRowData(y);
+            const T* mn = lo.GetRowData(y);
+            float* d = dst.GetRowData(first + y);
+            if constexpr (std::is_integral_v<T>) {
+                // Exact; negative only where no mask position lies inside the image
+                // (fill for the maximum minus fill for the minimum).
+                for (int x = 0; x < W; ++x) {
+                    const int r = static_cast<int>(mx[x]) - static_cast<int>(mn[x]);
+                    d[x] = static_cast<float>(r < 0 ? 0 : r);
+                }
+            } else {
+                for (int x = 0; x < W; ++x) d[x] = mx[x] - mn[x];
+            }
+        }
+    });
+    // With its anchor cell set, every pixel has at least itself inside the image.
+    if (mask.GetRowData(ay)[ax] == 0) RangeClearPixelsOutside(dst, mask);
 }
 
 template void RangeFilter<unsigned char>(const Array2dT<unsigned char>&, Array2dT<float>&,

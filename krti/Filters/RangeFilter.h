@@ -6,7 +6,11 @@
 // leaves out its anchor, or has no set element) has range 0.
 //
 // T = unsigned char, unsigned short, float; the difference is formed in T's own
-// arithmetic for float and exactly for the integer types.
+// arithmetic for float and exactly for the integer types. The maximum and minimum are
+// the platform's box filters (all-ones mask) or grey dilation and erosion by the mask
+// over a bordered copy whose border never wins (the type's extremes, infinities for
+// float), run over row bands on the thread pool; a window holding NaN takes the
+// extreme those filters give. The result does not depend on the pool size.
 #ifndef KRT_FILTERS_RANGEFILTER_H
 #define KRT_FILTERS_RANGEFILTER_H
 

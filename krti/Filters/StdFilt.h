@@ -8,7 +8,8 @@
 // double over each window and the result stored in single precision; a constant
 // window gives exactly 0. A mask with fewer than two set elements is refused with
 // "Mask must contain more than one element"; "Filter kernel exceeding image borders"
-// when the margins do not hold the mask.
+// when the margins do not hold the mask. Rows are shared out over the thread pool;
+// every pixel is computed on its own, so the result does not depend on the pool size.
 #ifndef KRT_FILTERS_STDFILT_H
 #define KRT_FILTERS_STDFILT_H
 

@@ -1,5 +1,6 @@
-// The CLAHE engine: geometry, tile histograms and mappings on the calling thread,
-// the interpolation block-parallel over the cells.
+// The CLAHE engine: the geometry on the calling thread; the padded copy over row
+// bands, the tile histograms and mappings over the tiles and the interpolation over
+// the cells, each block-parallel.
 #include "mex/CLAHE/AdaptHistEq.h"
 
 #include <climits>
@@ -8,6 +9,7 @@
 #include <cstring>
 
 #include "Borders/Borders.h"
+#include "Common/RowBands.h"
 #include "Exception.h"
 
 namespace {
@@ -166,9 +168,15 @@ void AdaptHistEq::Compute(const Array2dT<float>& src, Array2dT<float>& dst, floa
     Require((src.roiWidth == imageSize.width && src.roiHeight == imageSize.height) || (srcEmpty && initEmpty),
             "Sizes mismatch");
     if (srcEmpty) return;
+    // The image copied into the padded source band by band on the pool, then the
+    // mirrored border around it.
     Array2dT<float> inner;
     paddedSource.GetRoiView(Roi2d<int>(margins.left, margins.top, src.roiWidth, src.roiHeight), inner);
-    CopyWithBorders(src, inner, 2, 0.0f);
+    RunRowBands(src.roiHeight, 64, [&](int first, int rows) {
+        for (int y = first; y < first + rows; ++y)
+            std::memcpy(inner.GetRowData(y), src.GetRowData(y), sizeof(float) * static_cast<std::size_t>(src.roiWidth));
+    });
+    FillBorders(inner, 2, 0.0f);
 
     Array2dT<float> tileOrigin;
     paddedSource.GetRoiView(tileArea, tileOrigin);

@@ -16,6 +16,7 @@
 
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
+#include "Common/RowBands.h"
 #include "Exception.h"
 #include "MatLink.h"
 #include "MexArrays.h"
@@ -87,14 +88,16 @@ template <class T>
 void ClaheToFloat(const AutoPtr<myArray>& image, Array2dT<float>& work, float offset, float scale) {
     Array2dT<T> view;
     GetArray2dT(image, view);
-    for (int y = 0; y < view.roiHeight; ++y) {
-        const T* s = view.GetRowData(y);
-        float* d = work.GetRowData(y);
-        for (int x = 0; x < view.roiWidth; ++x) {
-            const float v = static_cast<float>(s[x]);
-            d[x] = offset != 0 ? (v + offset) * scale : v * scale;
+    RunRowBands(view.roiHeight, 64, [&](int first, int rows) {
+        for (int y = first; y < first + rows; ++y) {
+            const T* s = view.GetRowData(y);
+            float* d = work.GetRowData(y);
+            for (int x = 0; x < view.roiWidth; ++x) {
+                const float v = static_cast<float>(s[x]);
+                d[x] = offset != 0 ? (v + offset) * scale : v * scale;
+            }
         }
-    }
+    });
 }
 
 // Back into the output: x * scale - offset rounded to nearest (ties to even, by the
@@ -106,15 +109,17 @@ void ClaheFromFloat(const Array2dT<float>& work, const AutoPtr<myArray>& output,
     Array2dT<T> view;
     GetArray2dT(output, view);
     const float magic = 12582912.0f;
-    for (int y = 0; y < view.roiHeight; ++y) {
-        const float* s = work.GetRowData(y);
-        T* d = view.GetRowData(y);
-        for (int x = 0; x < view.roiWidth; ++x) {
-            float v = s[x] * scale - offset;
-            v = v >= lo ? (v > hi ? hi : v) : lo;
-            d[x] = static_cast<T>((v + magic) - magic);
+    RunRowBands(view.roiHeight, 64, [&](int first, int rows) {
+        for (int y = first; y < first + rows; ++y) {
+            const float* s = work.GetRowData(y);
+            T* d = view.GetRowData(y);
+            for (int x = 0; x < view.roiWidth; ++x) {
+                float v = s[x] * scale - offset;
+                v = v >= lo ? (v > hi ? hi : v) : lo;
+                d[x] = static_cast<T>((v + magic) - magic);
+            }
         }
-    }
+    });
 }
 
 void ClaheRun(AdaptHistEq& engine, const Array2dT<float>& source, Array2dT<float>& result, const ClaheOptions& o) {
@@ -177,8 +182,10 @@ extern "C" void CLAHEMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prh
             case ipp1u: {
                 Array2dT<unsigned char> view;
                 GetArray2dT(output, view);
-                for (int y = 0; y < N; ++y)
-                    for (int x = 0; x < M; ++x) view.GetRowData(y)[x] = result.GetRowData(y)[x] >= 0.5f ? 1 : 0;
+                RunRowBands(N, 64, [&](int first, int rows) {
+                    for (int y = first; y < first + rows; ++y)
+                        for (int x = 0; x < M; ++x) view.GetRowData(y)[x] = result.GetRowData(y)[x] >= 0.5f ? 1 : 0;
+                });
                 break;
             }
             case ipp8u: ClaheFromFloat<unsigned char>(result, output, 255.0f, 0.0f, 0, 255); break;
@@ -187,8 +194,10 @@ extern "C" void CLAHEMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prh
             default: {
                 Array2dT<double> view;
                 GetArray2dT(output, view);
-                for (int y = 0; y < N; ++y)
-                    for (int x = 0; x < M; ++x) view.GetRowData(y)[x] = result.GetRowData(y)[x];
+                RunRowBands(N, 64, [&](int first, int rows) {
+                    for (int y = first; y < first + rows; ++y)
+                        for (int x = 0; x < M; ++x) view.GetRowData(y)[x] = result.GetRowData(y)[x];
+                });
                 break;
             }
         }

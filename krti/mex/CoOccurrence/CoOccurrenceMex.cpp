@@ -45,11 +45,50 @@ void GrayCoMatStorePlane(const Array2dT<int>& counts, double* plane, int L, bool
     }
 }
 
+// The image's levels: classes of 8 and 16 bits (logical as bytes 0 and 1) by value
+// through their table, every other class through a single-precision copy.
 template <class T>
-void GrayCoMatRun(const Array2dT<float>& source, float low, float high, int L, const ArrayNT<double>& offsets,
+void GrayCoMatQuantize(const AutoPtr<myArray>& image, Array2dT<T>& levels, float low, float high, int L) {
+    const bool empty = image->GetNumberOfElements() == 0;
+    switch (empty ? ippUndef : image->GetIppDataType()) {
+        case ipp1u:
+        case ipp8u: {
+            Array2dT<unsigned char> v;
+            GetArray2dT(image, v);
+            QuantizeGrayLevels(v, levels, low, high, L);
+            return;
+        }
+        case ipp8s: {
+            Array2dT<signed char> v;
+            GetArray2dT(image, v);
+            QuantizeGrayLevels(v, levels, low, high, L);
+            return;
+        }
+        case ipp16u: {
+            Array2dT<unsigned short> v;
+            GetArray2dT(image, v);
+            QuantizeGrayLevels(v, levels, low, high, L);
+            return;
+        }
+        case ipp16s: {
+            Array2dT<short> v;
+            GetArray2dT(image, v);
+            QuantizeGrayLevels(v, levels, low, high, L);
+            return;
+        }
+        default: {
+            Array2dT<float> source(Size2d<int>(image->GetM(), image->GetN()), C1);
+            if (!empty) ConvertMyArray(image, source, false);
+            QuantizeGrayLevels(source, levels, low, high, L);
+        }
+    }
+}
+
+template <class T>
+void GrayCoMatRun(const AutoPtr<myArray>& image, float low, float high, int L, const ArrayNT<double>& offsets,
                   bool symmetric, const AutoPtr<myArray>& counts, const AutoPtr<myArray>& levelsOut) {
-    Array2dT<T> levels(Size2d<int>(source.roiWidth, source.roiHeight), C1);
-    QuantizeGrayLevels(source, levels, low, high, L);
+    Array2dT<T> levels(Size2d<int>(image->GetM(), image->GetN()), C1);
+    GrayCoMatQuantize(image, levels, low, high, L);
     const int k = offsets.GetDim(0);
     Array2dT<int> plane(Size2d<int>(L, L), C1);
     double* out = static_cast<double*>(counts->GetPr());
@@ -140,12 +179,10 @@ extern "C" void CoOccurrenceMex(int nlhs, mxArray* plhs[], int nrhs, const mxArr
             AssignOutput(outputs, levelsOut, 1);
         }
 
-        Array2dT<float> source(Size2d<int>(image->GetM(), image->GetN()), C1);
-        if (image->GetNumberOfElements() > 0) ConvertMyArray(image, source, false);
         const float lowF = static_cast<float>(low), highF = static_cast<float>(high);
         if (L <= 256)
-            GrayCoMatRun<unsigned char>(source, lowF, highF, L, offsets, symmetric, counts, levelsOut);
+            GrayCoMatRun<unsigned char>(image, lowF, highF, L, offsets, symmetric, counts, levelsOut);
         else
-            GrayCoMatRun<short>(source, lowF, highF, L, offsets, symmetric, counts, levelsOut);
+            GrayCoMatRun<short>(image, lowF, highF, L, offsets, symmetric, counts, levelsOut);
     });
 }

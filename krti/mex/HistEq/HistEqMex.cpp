@@ -13,7 +13,9 @@
 
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
+#include "Common/Histogram.h"
 #include "Common/Round.h"
+#include "Common/RowBands.h"
 #include "Exception.h"
 #include "LUT/LUT.h"
 #include "MatLink.h"
@@ -30,12 +32,18 @@ namespace {
 template <class T>
 void HistEqSource(const Array2dT<T>& image, VectorNT<float>& hist, bool unitRange) {
     VectorNT<int> counts(256);
-    if constexpr (std::is_floating_point_v<T>) {
-        (void)unitRange;
-        Exception::VerifyIPP(ippiHistogramUnit(image, counts), __FILE__, __LINE__);
-    } else {
-        Exception::VerifyIPP(ippiHistogram(image, counts), __FILE__, __LINE__);
-    }
+    (void)unitRange;
+    // uint8: every value its own bin, counted between the levels 0, 1, .., 256.
+    VectorNT<int> levels(std::is_same_v<T, unsigned char> ? 257 : 0);
+    for (int k = 0; k < levels.GetLength(); ++k) levels.GetData()[k] = k;
+    HistogramCountBands<T>(image, counts, [&levels](const Array2dT<T>& band, VectorNT<int>& c) {
+        if constexpr (std::is_floating_point_v<T>)
+            return ippiHistogramUnit(band, c);
+        else if constexpr (std::is_same_v<T, unsigned char>)
+            return ippiHistogramRange(band, c, levels);
+        else
+            return ippiHistogram(band, c);
+    });
     const double total = static_cast<double>(image.roiWidth) * static_cast<double>(image.roiHeight);
     const float scale = total > 0 ? static_cast<float>(1.0 / total) : 0.0f;
     for (int j = 0; j < 256; ++j) hist.GetData()[j] = static_cast<float>(counts.GetData()[j]) * scale;
@@ -49,6 +57,19 @@ int HistEqBin16(int shifted) {
     return k < 255 ? k : 255;
 }
 
+// dst = table applied to src, over row bands on the thread pool (each element on its
+// own, so the same image for every pool size).
+template <class T, class Apply>
+void HistEqApplyBands(const Array2dT<T>& src, Array2dT<T>& dst, Apply apply) {
+    const int W = src.roiWidth;
+    RunRowBands(src.roiHeight, 64, [&](int first, int rows) {
+        Array2dT<T> in, out;
+        src.GetRoiView(Roi2d<int>(0, first, W, rows), in);
+        dst.GetRoiView(Roi2d<int>(0, first, W, rows), out);
+        apply(in, out);
+    });
+}
+
 // Integer classes of 16 bits: a table over every value, each value taking the entry
 // of its own bin.
 template <class T>
@@ -57,7 +78,7 @@ void HistEqApply16(const Array2dT<T>& image, Array2dT<T>& out, const VectorNT<in
     for (int j = 0; j < 256; ++j) values[j] = Round(map.GetData()[j] * 65535.0 / (m - 1)) - offset;
     VectorNT<T> table(65536);
     for (int v = 0; v < 65536; ++v) table.GetData()[v] = static_cast<T>(values[HistEqBin16(v)]);
-    ApplyLookUpTable(image, out, table);
+    HistEqApplyBands(image, out, [&table](const Array2dT<T>& in, Array2dT<T>& o) { ApplyLookUpTable(in, o, table); });
 }
 
 template <class T>
@@ -79,7 +100,7 @@ void HistEqRun(const AutoPtr<myArray>& image, const AutoPtr<myArray>& output, co
             const float v = std::nearbyint(static_cast<float>(mp[j]) * s);
             table.GetData()[j] = static_cast<unsigned char>(v < 0 ? 0 : (v > 255 ? 255 : v));
         }
-        ApplyLookUpTable(src, dst, table);
+        HistEqApplyBands(src, dst, [&table](const Array2dT<T>& in, Array2dT<T>& o) { ApplyLookUpTable(in, o, table); });
     } else if constexpr (std::is_same_v<T, unsigned short>) {
         HistEqApply16(src, dst, map, m, 0);
     } else if constexpr (std::is_same_v<T, short>) {
@@ -87,7 +108,7 @@ void HistEqRun(const AutoPtr<myArray>& image, const AutoPtr<myArray>& output, co
     } else {
         VectorNT<T> table(256);
         for (int j = 0; j < 256; ++j) table.GetData()[j] = static_cast<T>(mp[j]) * static_cast<T>(f);
-        ApplyUnitRangeLut(src, dst, table);
+        HistEqApplyBands(src, dst, [&table](const Array2dT<T>& in, Array2dT<T>& o) { ApplyUnitRangeLut(in, o, table); });
     }
 }
 

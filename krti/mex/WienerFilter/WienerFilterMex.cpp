@@ -9,11 +9,14 @@
 // to [0, 1] (uint8 v / 255, int8 (v + 128) / 255, uint16 v / 65535, int16
 // (v + 32768) / 65535; single and double keep their values). Noise levels, given or
 // estimated (the mean over the plane of the local variances, in double), are variances
-// in that scale; the second output holds the level of each plane.
+// in that scale; the second output holds the level of each plane. Both the estimate
+// and the filter run over fixed bands of rows on the thread pool: the result is the
+// same for every pool size.
 //
 // The border word ("const" by default, "symmetric", "replicate", "circular") and the
 // pair "PadVal", values (one value, or one per plane; default 0 for every class) may
 // stand anywhere. Pad values are rounded and saturated once into the image's class.
+#include <algorithm>
 #include <cstdint>
 #include <type_traits>
 #include <vector>
@@ -21,6 +24,7 @@
 #include "Borders/Borders.h"
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
+#include "Common/RowBands.h"
 #include "Exception.h"
 #include "Filters/NhoodBorder.h"
 #include "Filters/NhoodPadValue.h"
@@ -56,6 +60,47 @@ void WienerPlane(ArrayNT<T>& all, int p, Array2dT<T>& plane) {
     all.GetPlane(p, plane);
 }
 
+// Mean over the W x H region of the bordered plane of the window variances (divisor
+// w * h), in the [0, 1] scale. Each window's sums are taken in double in mask order,
+// one pass along the row per mask element; the rows are summed in bands of 64 on the
+// thread pool and the bands' totals added in order, so the level is the same for
+// every pool size.
+template <class T>
+double WienerNoiseEstimate(const Array2dT<T>& bordered, int w, int h, const Point2d<int>& anchor) {
+    const int W = bordered.GetWidth(), H = bordered.GetHeight();
+    const int bandRows = 64;
+    std::vector<double> totals(static_cast<std::size_t>((H + bandRows - 1) / bandRows), 0.0);
+    const double n = static_cast<double>(w) * h;
+    RunRowBands(H, bandRows, [&](int first, int rows) {
+        std::vector<double> s(static_cast<std::size_t>(W)), q(static_cast<std::size_t>(W));
+        double total = 0;
+        for (int y = first; y < first + rows; ++y) {
+            std::fill(s.begin(), s.end(), 0.0);
+            std::fill(q.begin(), q.end(), 0.0);
+            for (int j = 0; j < h; ++j) {
+                const T* row = bordered.GetRowData(y + j - anchor.y) - anchor.x;
+                for (int i = 0; i < w; ++i)
+                    for (int x = 0; x < W; ++x) {
+                        const double v = WienerUnit(row[x + i]);
+                        s[static_cast<std::size_t>(x)] += v;
+                        q[static_cast<std::size_t>(x)] += v * v;
+                    }
+            }
+            for (int x = 0; x < W; ++x) {
+                const double m = s[static_cast<std::size_t>(x)] / n;
+                total += q[static_cast<std::size_t>(x)] / n - m * m;
+            }
+        }
+        totals[static_cast<std::size_t>(first / bandRows)] = total;
+    });
+    double total = 0;
+    for (double t : totals) total += t;
+    const double count = static_cast<double>(W) * H;
+    return count > 0 ? total / count : 0.0;
+}
+
+// The planes one after the other; within a plane the filter runs over bands of 64
+// rows on the thread pool (the same bands for every pool size).
 template <class T>
 void WienerRun(WienerCall& c, ArrayNT<T>& src, ArrayNT<T>& dst, const std::vector<T>& pads) {
     const Point2d<int> anchor(c.w / 2, c.h / 2);
@@ -65,38 +110,24 @@ void WienerRun(WienerCall& c, ArrayNT<T>& src, ArrayNT<T>& dst, const std::vecto
         WienerPlane(dst, p, out);
         const Margins2d m = NhoodMargins(in.GetWidth(), in.GetHeight(), c.w, c.h, sizeof(T));
         NhoodBorderedCopy(in, bordered, m, c.mode, pads[p]);
-        if (c.estimate) {
-            // Mean over the plane of the window variances, in the [0, 1] scale.
-            double total = 0;
-            for (int y = 0; y < in.GetHeight(); ++y)
-                for (int x = 0; x < in.GetWidth(); ++x) {
-                    double s = 0, q = 0;
-                    for (int j = 0; j < c.h; ++j) {
-                        const T* row = reinterpret_cast<const T*>(
-                            reinterpret_cast<const unsigned char*>(bordered.GetRowData(0)) +
-                            static_cast<std::ptrdiff_t>(y + j - anchor.y) * bordered.GetRowStep());
-                        for (int i = 0; i < c.w; ++i) {
-                            const double v = WienerUnit(row[x + i - anchor.x]);
-                            s += v;
-                            q += v * v;
-                        }
-                    }
-                    const double n = static_cast<double>(c.w) * c.h;
-                    total += q / n - (s / n) * (s / n);
-                }
-            const double count = static_cast<double>(in.GetWidth()) * in.GetHeight();
-            c.noise[p] = count > 0 ? total / count : 0.0;
-        }
-        int bytes = 0;
-        Exception::VerifyIPP(
-            ippiFilterWienerGetBufferSize(Size2d<int>(in.GetWidth(), in.GetHeight()), Size2d<int>(c.w, c.h), 1, &bytes),
-            __FILE__, __LINE__);
-        CVector2<unsigned char> buffer(bytes > 0 ? bytes : 1);
+        if (c.estimate) c.noise[p] = WienerNoiseEstimate(bordered, c.w, c.h, anchor);
         // A level of 0 would ask the platform for its own estimate: the smallest
         // positive single keeps "no noise" meaning no smoothing.
         const float level = c.noise[p] > 0 ? static_cast<float>(c.noise[p]) : 1e-30f;
-        Exception::VerifyIPP(ippiFilterWiener(bordered, out, Size2d<int>(c.w, c.h), anchor, level, 0.f, 0.f, 0.f, buffer),
-                             __FILE__, __LINE__);
+        const int W = in.GetWidth();
+        RunRowBands(in.GetHeight(), 64, [&](int first, int rows) {
+            Array2dT<T> srcBand, outBand;
+            bordered.GetRoiView(Roi2d<int>(0, first, W, rows), srcBand);
+            out.GetRoiView(Roi2d<int>(0, first, W, rows), outBand);
+            int bytes = 0;
+            Exception::VerifyIPP(
+                ippiFilterWienerGetBufferSize(Size2d<int>(W, rows), Size2d<int>(c.w, c.h), 1, &bytes), __FILE__,
+                __LINE__);
+            CVector2<unsigned char> buffer(bytes > 0 ? bytes : 1);
+            Exception::VerifyIPP(
+                ippiFilterWiener(srcBand, outBand, Size2d<int>(c.w, c.h), anchor, level, 0.f, 0.f, 0.f, buffer),
+                __FILE__, __LINE__);
+        });
     }
 }
 

@@ -1,7 +1,8 @@
 // ippiHistogramRange: counts of region elements between ascending levels. A value v
 // falls in bin k when levels[k] <= v < levels[k + 1]; values outside the levels and
 // NaN are not counted. 8- and 16-bit images map values to bins through a table built
-// once per call; single-precision images search the levels per element.
+// once per call and count into four interleaved counters; single-precision images
+// search the levels per element.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -35,13 +36,35 @@ IppStatus HistogramRange(const T* src, int step, IppiSize roi, Ipp32s* hist, con
             const long long to = std::min<long long>(levels[k + 1], highest + 1);
             for (long long v = from; v < to; ++v) bin[static_cast<std::size_t>(v - lowest)] = k;
         }
+        // Four counters taken in turn (up to 4096 bins; one above), so that runs of
+        // equal values do not wait on one counter; values without a bin count into a
+        // spare slot. Added up at the end.
+        const std::size_t bins = static_cast<std::size_t>(nLevels) - 1;
+        const std::size_t stride = bins + 1;
+        const std::size_t laneCount = bins <= 4096 ? 4 : 1;
+        std::vector<Ipp32s> lanes(laneCount * stride, 0);
+        for (long long v = lowest; v <= highest; ++v) {
+            int& k = bin[static_cast<std::size_t>(v - lowest)];
+            if (k < 0) k = static_cast<int>(bins);
+        }
+        const int* table = bin.data() - lowest;
+        Ipp32s* l0 = lanes.data();
+        Ipp32s* l1 = laneCount == 4 ? l0 + stride : l0;
+        Ipp32s* l2 = laneCount == 4 ? l1 + stride : l0;
+        Ipp32s* l3 = laneCount == 4 ? l2 + stride : l0;
         for (int y = 0; y < roi.height; ++y) {
             const T* r = Row(src, step, y);
-            for (int x = 0; x < roi.width; ++x) {
-                const int k = bin[static_cast<std::size_t>(static_cast<long long>(r[x]) - lowest)];
-                if (k >= 0) ++hist[k];
+            int x = 0;
+            for (; x + 4 <= roi.width; x += 4) {
+                ++l0[table[r[x]]];
+                ++l1[table[r[x + 1]]];
+                ++l2[table[r[x + 2]]];
+                ++l3[table[r[x + 3]]];
             }
+            for (; x < roi.width; ++x) ++l0[table[r[x]]];
         }
+        for (std::size_t k = 0; k < bins; ++k)
+            hist[k] = laneCount == 4 ? l0[k] + l1[k] + l2[k] + l3[k] : l0[k];
         return ippStsNoErr;
     }
     const L* end = levels + nLevels;

@@ -117,6 +117,79 @@ TEST_F(CoOccurrenceMexTest, QuantisationCases) {
     EXPECT_EQ(counts, (std::vector<double>{0, 0, 1, 1}));
 }
 
+// Classes of 8 and 16 bits are quantised by value through a table: the same levels
+// and counts as their values given in single precision (the per-element road), for
+// default and odd limits, 8-bit and 16-bit level counts, limits that collapse, on an
+// image tall enough for several counting bands, on one and four threads.
+TEST_F(CoOccurrenceMexTest, IntegerClassesMatchTheirValuesInSinglePrecision) {
+    const Array before = Call("SetThreadsMex", 1, {}).outputs.at(0).Clone();
+    const unsigned M = 131, N = 613;
+    std::vector<double> raw(M * N);
+    std::uint32_t s = 99;
+    for (double& v : raw) {
+        s = s * 1664525u + 1013904223u;
+        v = static_cast<double>(s >> 8);
+    }
+    auto image = [&](int cls, std::vector<double>& values) -> Array {
+        values.resize(raw.size());
+        for (std::size_t k = 0; k < raw.size(); ++k) {
+            const std::uint32_t r = static_cast<std::uint32_t>(raw[k]);
+            switch (cls) {
+                case 0: values[k] = r % 256; break;
+                case 1: values[k] = static_cast<int>(r % 256) - 128; break;
+                case 2: values[k] = r % 65536; break;
+                case 3: values[k] = static_cast<int>(r % 65536) - 32768; break;
+                default: values[k] = r % 2; break;
+            }
+        }
+        switch (cls) {
+            case 0: return zoraru::MakeNumeric<std::uint8_t>(std::vector<std::uint8_t>(values.begin(), values.end()), {M, N});
+            case 1: return zoraru::MakeNumeric<std::int8_t>(std::vector<std::int8_t>(values.begin(), values.end()), {M, N});
+            case 2: return zoraru::MakeNumeric<std::uint16_t>(std::vector<std::uint16_t>(values.begin(), values.end()), {M, N});
+            case 3: return zoraru::MakeNumeric<std::int16_t>(std::vector<std::int16_t>(values.begin(), values.end()), {M, N});
+            default: return zoraru::MakeLogical(std::vector<bool>(values.begin(), values.end()), {M, N});
+        }
+    };
+    const double nominal[5][2] = {{0, 255}, {-128, 127}, {0, 65535}, {-32768, 32767}, {0, 1}};
+    Array gl = Text("GrayLimits"), nl = Text("NumLevels"), off = Text("Offset");
+    Array offsets = zoraru::MakeNumeric<double>({0, 1, -1, 1, 1, 0, 1, -1}, {4, 2});
+    for (int cls = 0; cls < 5; ++cls) {
+        std::vector<double> values;
+        const Array img = image(cls, values);
+        const Array single = zoraru::MakeNumeric<float>(std::vector<float>(values.begin(), values.end()), {M, N});
+        const double lo = nominal[cls][0], hi = nominal[cls][1];
+        const std::vector<std::vector<double>> limits = {
+            {lo, hi}, {lo + (hi - lo) / 7.3, hi - (hi - lo) / 3.1}, {hi, lo}, {lo + 0.4, lo + 0.4}};
+        for (const auto& lim : limits)
+            for (int L : {cls == 4 ? 2 : 8, 256, 300}) {
+                const Array limArg = Row(lim), levArg = zoraru::MakeScalar(L);
+                const std::vector<unsigned> dims = {static_cast<unsigned>(L), static_cast<unsigned>(L), 4};
+                std::vector<float> wantLevels;
+                const std::vector<double> want = Counts(
+                    {single.get(), gl.get(), limArg.get(), nl.get(), levArg.get(), off.get(), offsets.get()}, dims,
+                    &wantLevels);
+                for (int threads : {1, 4}) {
+                    const Array n = zoraru::MakeScalar(threads);
+                    ASSERT_TRUE(Call("SetThreadsMex", 0, {n.get()}).ok());
+                    std::vector<float> gotLevels;
+                    EXPECT_EQ(Counts({img.get(), gl.get(), limArg.get(), nl.get(), levArg.get(), off.get(),
+                                      offsets.get()},
+                                     dims, &gotLevels),
+                              want)
+                        << "class " << cls << ", L " << L << ", limits " << lim[0] << " " << lim[1];
+                    EXPECT_EQ(gotLevels, wantLevels);
+                }
+            }
+        // Default limits: the class's nominal range.
+        const Array loHi = Row(std::vector<double>{lo, hi});
+        const unsigned L0 = cls == 4 ? 2u : 8u;
+        const Array levels0 = zoraru::MakeScalar(static_cast<double>(L0));
+        EXPECT_EQ(Counts({img.get()}, {L0, L0}),
+                  Counts({single.get(), gl.get(), loHi.get(), nl.get(), levels0.get()}, {L0, L0}));
+    }
+    ASSERT_TRUE(Call("SetThreadsMex", 1, {before.get()}).ok());
+}
+
 TEST_F(CoOccurrenceMexTest, FourOffsetsAgainstADirectCount) {
     const int M = 7, N = 6, L = 8;
     const std::vector<double> v = CoSample(M, N, 3);

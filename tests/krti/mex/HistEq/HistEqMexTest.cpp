@@ -4,6 +4,7 @@
 // then made non-decreasing. Elements are checked against the entry of their own bin.
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -158,6 +159,48 @@ TEST_F(HistEqMexTest, FloatingImagesUseTheUnitRange) {
     const std::vector<float> outS = Equalise<float>(Row<float>(single), &eight);
     for (std::size_t k = 0; k < values.size(); ++k)
         EXPECT_EQ(outS[k], static_cast<float>(map[entries[k]]) * static_cast<float>(f)) << k;
+}
+
+// Images large enough to be counted and mapped in several row bands, on one and four
+// threads: the matching of the whole image's histogram, and the same result on both.
+TEST_F(HistEqMexTest, LargeImagesOnOneAndFourThreads) {
+    const Array before = Call("SetThreadsMex", 1, {}).outputs.at(0).Clone();
+    const unsigned M = 301, N = 517;
+    std::vector<std::uint8_t> bytes(M * N);
+    std::vector<std::int16_t> shorts(M * N);
+    std::vector<double> reals(M * N);
+    std::uint32_t s = 777;
+    for (std::size_t k = 0; k < bytes.size(); ++k) {
+        s = s * 1664525u + 1013904223u;
+        bytes[k] = static_cast<std::uint8_t>(k % 5 == 0 ? (s >> 8) % 40 : (s >> 12) % 256);
+        shorts[k] = static_cast<std::int16_t>(static_cast<int>((s >> 8) % 65536) - 32768);
+        reals[k] = k % 97 == 0 ? kNaN : static_cast<double>((s >> 9) % 1200) / 1000.0 - 0.1;
+    }
+    const Array u8 = zoraru::MakeNumeric<std::uint8_t>(bytes, {M, N});
+    const Array i16 = zoraru::MakeNumeric<std::int16_t>(shorts, {M, N});
+    const Array f64 = zoraru::MakeNumeric<double>(reals, {M, N});
+    const std::vector<int> map = ReferenceMap(Shares(std::vector<int>(bytes.begin(), bytes.end())),
+                                              std::vector<float>(64, 1.0f));
+    const float scale = static_cast<float>(255.0 / 63);
+    std::vector<std::vector<std::uint8_t>> outU8;
+    std::vector<std::vector<std::int16_t>> outI16;
+    std::vector<std::vector<double>> outF64;
+    for (int threads : {1, 4}) {
+        const Array n = zoraru::MakeScalar(threads);
+        ASSERT_TRUE(Call("SetThreadsMex", 0, {n.get()}).ok());
+        outU8.push_back(Equalise<std::uint8_t>(u8, nullptr));
+        ASSERT_EQ(outU8.back().size(), bytes.size());
+        for (std::size_t k = 0; k < bytes.size(); ++k)
+            ASSERT_EQ(outU8.back()[k], static_cast<std::uint8_t>(std::nearbyint(map[bytes[k]] * scale)))
+                << k << ", " << threads << " threads";
+        outI16.push_back(Equalise<std::int16_t>(i16, nullptr));
+        outF64.push_back(Equalise<double>(f64, nullptr));
+    }
+    EXPECT_EQ(outU8[0], outU8[1]);
+    EXPECT_EQ(outI16[0], outI16[1]);
+    ASSERT_EQ(outF64[0].size(), outF64[1].size());
+    EXPECT_EQ(std::memcmp(outF64[0].data(), outF64[1].data(), outF64[0].size() * sizeof(double)), 0);
+    ASSERT_TRUE(Call("SetThreadsMex", 1, {before.get()}).ok());
 }
 
 TEST_F(HistEqMexTest, ThreeDimensionsShareOneMap) {

@@ -181,6 +181,50 @@ TEST_F(HistogramMexTest, EmptyImagesGiveZeroCounts) {
     EXPECT_EQ(dims, (std::vector<unsigned>{4, 0}));
 }
 
+// Images large enough to be counted in several row bands, on one and four threads,
+// against counts made here element by element: uint8 by value, single over the unit
+// range (NaN nowhere), int16 between given edges, and a three-plane image plane by
+// plane.
+TEST_F(HistogramMexTest, LargeImagesOnOneAndFourThreads) {
+    const Array before = Call("SetThreadsMex", 1, {}).outputs.at(0).Clone();
+    const unsigned M = 263, N = 389;
+    std::vector<std::uint8_t> bytes(M * N * 3);
+    std::vector<float> reals(M * N);
+    std::vector<std::int16_t> shorts(M * N);
+    std::uint32_t s = 4242;
+    for (std::size_t k = 0; k < bytes.size(); ++k) {
+        s = s * 1664525u + 1013904223u;
+        bytes[k] = static_cast<std::uint8_t>((s >> 10) % (k % 3 == 0 ? 256 : 17));
+        if (k < reals.size()) {
+            reals[k] = k % 101 == 0 ? std::numeric_limits<float>::quiet_NaN()
+                                    : static_cast<float>((s >> 8) % 14000) / 10000.0f - 0.2f;
+            shorts[k] = static_cast<std::int16_t>(static_cast<int>((s >> 12) % 65536) - 32768);
+        }
+    }
+    std::vector<double> wantU8(256 * 3, 0), wantF(256, 0), wantI16(5, 0);
+    for (std::size_t k = 0; k < bytes.size(); ++k) wantU8[bytes[k] + 256 * (k / (M * N))] += 1;
+    for (float v : reals) {
+        if (std::isnan(v)) continue;
+        wantF[v < 0 ? 0 : (v > 1 ? 255 : static_cast<int>(v * 255.0f + 0.5f))] += 1;
+    }
+    const std::vector<double> edges = {0, 7, 1000, 30000, 32767};
+    for (std::int16_t v : shorts)
+        for (std::size_t k = 0; k + 1 < edges.size(); ++k)
+            if (v >= edges[k] && v < edges[k + 1]) wantI16[k] += 1;
+    const Array u8 = zoraru::MakeNumeric<std::uint8_t>(bytes, {M, N, 3});
+    const Array f32 = zoraru::MakeNumeric<float>(reals, {M, N});
+    const Array i16 = zoraru::MakeNumeric<std::int16_t>(shorts, {M, N});
+    const Array edgeArg = Row<double>(edges), boundary = Text("Boundary");
+    for (int threads : {1, 4}) {
+        const Array n = zoraru::MakeScalar(threads);
+        ASSERT_TRUE(Call("SetThreadsMex", 0, {n.get()}).ok());
+        EXPECT_EQ(Counts({u8.get()}), wantU8) << threads << " threads";
+        EXPECT_EQ(Counts({f32.get()}), wantF) << threads << " threads";
+        EXPECT_EQ(Counts({i16.get(), edgeArg.get(), boundary.get()}), wantI16) << threads << " threads";
+    }
+    ASSERT_TRUE(Call("SetThreadsMex", 1, {before.get()}).ok());
+}
+
 TEST_F(HistogramMexTest, Refusals) {
     const Array u8 = Row<std::uint8_t>({1, 2});
     const Array logical = zoraru::MakeLogical({true, false}, {1, 2});

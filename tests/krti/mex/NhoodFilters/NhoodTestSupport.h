@@ -36,4 +36,11 @@ Nd WindowFilter(const Nd& img, const std::vector<int>& mask, int w, int h, int m
 
 inline std::vector<int> Ones(int w, int h) { return std::vector<int>(static_cast<std::size_t>(w) * h, 1); }
 
+// The thread-pool size of the calls that follow.
+inline void SetPool(int threads) {
+    zoraru::Array n = zoraru::MakeScalar(threads);
+    zoraru::Result r = zoraru::Call("SetThreadsMex", 0, {n.get()});
+    EXPECT_TRUE(r.ok()) << r.error;
+}
+
 }  // namespace nhoodtest

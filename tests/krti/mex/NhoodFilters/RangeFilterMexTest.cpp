@@ -2,7 +2,10 @@
 // against the range written out here (positions outside the image left out), masks
 // that leave out their anchor or every element (range 0), and refusals.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -81,6 +84,65 @@ TEST_F(RangeFilter, PixelsWithoutMaskPositionsInTheImageHaveRangeZero) {
         Expect(image, img, {0, 0, 0, 0, 1}, 5, 1);
         Expect(image, img, {0, 0, 0, 0, 0, 0}, 3, 2);
     }
+}
+
+// Images tall enough (along the second dimension) for several row bands, odd sizes,
+// every accepted class, on one and four threads: the same ranges as the direct
+// formula, and bit for bit the same on both pool sizes.
+TEST_F(RangeFilter, RowBandsAgainstTheDirectRangeOnOneAndFourThreads) {
+    Array before = Call("SetThreadsMex", 1, {}).outputs.at(0).Clone();
+    const std::vector<unsigned> dims = {37, 211};
+    const Nd bytes = filtertest::Make(dims, 51, 256);
+    const Nd words = filtertest::Make(dims, 52, 65536);
+    const Nd shorts = filtertest::Make(dims, 53, 65536, -32768);
+    Nd reals = filtertest::Make(dims, 54, 20001, -10000);
+    for (double& v : reals.v) v = v / 64.0;
+    // Extremes that a finite border fill would hide, spread so that no window holds
+    // only infinities of one sign.
+    const double big = 3.4028234663852886e38, inf = std::numeric_limits<double>::infinity();
+    const double extremes[] = {big, -big, inf, -inf};
+    for (std::size_t i = 0; i < 16; ++i) reals.v[(i * 977 + 31) % reals.v.size()] = extremes[i % 4];
+    Nd bits = filtertest::Make(dims, 55, 2);
+    Array lg = zoraru::MakeLogical(std::vector<bool>(bits.v.begin(), bits.v.end()), bits.dims);
+    const std::vector<std::pair<std::vector<int>, std::pair<int, int>>> masks = {
+        {nhoodtest::Ones(3, 3), {3, 3}},
+        {nhoodtest::Ones(4, 5), {4, 5}},                    // even width, box path
+        {{0, 1, 0, 1, 1, 1, 0, 1, 0}, {3, 3}},             // dilation path
+        {{1, 1, 0, 0, 0, 0, 1, 0, 0, 1, 1, 1}, {3, 4}},    // holes, anchor left out
+        {{0, 0, 0, 0, 0, 0, 0, 0, 1}, {1, 9}},             // only far rows set
+        {nhoodtest::Ones(41, 1), {41, 1}},                  // wider than the image
+    };
+    const std::vector<std::pair<Array, const Nd*>> images = [&] {
+        std::vector<std::pair<Array, const Nd*>> v;
+        v.emplace_back(filtertest::ToHost<std::uint8_t>(bytes), &bytes);
+        v.emplace_back(filtertest::ToHost<std::uint16_t>(words), &words);
+        v.emplace_back(filtertest::ToHost<std::int16_t>(shorts), &shorts);
+        v.emplace_back(filtertest::ToHost<float>(reals), &reals);
+        v.emplace_back(filtertest::ToHost<double>(reals), &reals);
+        v.emplace_back(lg.Clone(), &bits);
+        return v;
+    }();
+    for (const auto& [mask, size] : masks)
+        for (const auto& [image, values] : images) {
+            Array nh = zoraru::MakeNumeric<double>(std::vector<double>(mask.begin(), mask.end()),
+                                                   {static_cast<unsigned>(size.first), static_cast<unsigned>(size.second)});
+            const std::vector<float> want = RangeDirect(*values, mask, size.first, size.second);
+            std::vector<std::vector<float>> got;
+            for (int threads : {1, 4}) {
+                nhoodtest::SetPool(threads);
+                zoraru::Result r = Call("RangeFilterMex", 1, {image.get(), nh.get()});
+                ASSERT_TRUE(r.ok()) << r.error;
+                got.push_back(zoraru::Real<float>(r.outputs[0].get()));
+                ASSERT_EQ(got.back().size(), want.size());
+                // A window of one infinity alone has the range inf - inf, NaN on both sides.
+                for (std::size_t k = 0; k < want.size(); ++k)
+                    ASSERT_TRUE(got.back()[k] == want[k] || (std::isnan(got.back()[k]) && std::isnan(want[k])))
+                        << got.back()[k] << " against " << want[k] << " at " << k << ", " << size.first << " x "
+                        << size.second << ", " << threads << " threads";
+            }
+            EXPECT_EQ(std::memcmp(got[0].data(), got[1].data(), got[0].size() * sizeof(float)), 0);
+        }
+    ASSERT_TRUE(Call("SetThreadsMex", 1, {before.get()}).ok());
 }
 
 TEST_F(RangeFilter, DefaultsAndIgnoredArguments) {

@@ -3,6 +3,7 @@
 // border rule against the formula written out here, and the refusals.
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,30 @@ TEST_F(StdFilter, NeighbourhoodsBordersAndClasses) {
     const std::vector<double> want = StdDirect(bits, nhoodtest::Ones(3, 3), 3, 3, 2, 0);
     const std::vector<float> got = zoraru::Real<float>(r.outputs[0].get());
     for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-5);
+}
+
+// Images tall enough for several row bands, on one and four threads: the formula, and
+// bit for bit the same result on both pool sizes.
+TEST_F(StdFilter, RowBandsOnOneAndFourThreads) {
+    const Array before = Call("SetThreadsMex", 1, {}).outputs.at(0).Clone();
+    const Nd img = filtertest::Make({29, 173}, 44, 5000, -2500);
+    const std::vector<std::pair<std::vector<int>, std::pair<int, int>>> masks = {
+        {nhoodtest::Ones(3, 3), {3, 3}}, {{1, 0, 1, 1, 1, 0, 0, 1}, {2, 4}}, {nhoodtest::Ones(5, 6), {5, 6}}};
+    for (const auto& [nh, size] : masks) {
+        std::vector<std::vector<float>> got;
+        for (int threads : {1, 4}) {
+            nhoodtest::SetPool(threads);
+            Expect<float>(img, nh, size.first, size.second, 2, 0);
+            Array image = filtertest::ToHost<float>(img);
+            Array nhood = zoraru::MakeNumeric<double>(std::vector<double>(nh.begin(), nh.end()),
+                                                      {static_cast<unsigned>(size.first), static_cast<unsigned>(size.second)});
+            zoraru::Result r = Call("StdFilterMex", 1, {image.get(), nhood.get()});
+            ASSERT_TRUE(r.ok()) << r.error;
+            got.push_back(zoraru::Real<float>(r.outputs[0].get()));
+        }
+        EXPECT_EQ(std::memcmp(got[0].data(), got[1].data(), got[0].size() * sizeof(float)), 0);
+    }
+    ASSERT_TRUE(Call("SetThreadsMex", 1, {before.get()}).ok());
 }
 
 TEST_F(StdFilter, Errors) {

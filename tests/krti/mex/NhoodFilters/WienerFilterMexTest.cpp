@@ -3,6 +3,7 @@
 // pad values, border words anywhere, and the refusals.
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,40 @@ TEST_F(WienerFilter, FormulaForEveryClassGivenAndEstimatedNoise) {
             Expect<float>(filtertest::Make({9, 8}, 65, 100), 5, 3, mode, {0.5}, noise * 100, {0, 1}, 1e-4);
             Expect<double>(filtertest::Make({9, 8}, 66, 100), 3, 3, mode, {0.5}, noise * 100, {0, 1}, 1e-4);
         }
+}
+
+// Planes tall enough for several row bands, on one and four threads: the formula, and
+// bit for bit the same image and levels on both pool sizes.
+TEST_F(WienerFilter, RowBandsOnOneAndFourThreads) {
+    const Array before = Call("SetThreadsMex", 1, {}).outputs.at(0).Clone();
+    const Nd bytes = filtertest::Make({23, 151, 2}, 71, 256);
+    const Nd reals = filtertest::Make({31, 140}, 72, 1000);
+    for (int threads : {1, 4}) {
+        nhoodtest::SetPool(threads);
+        Expect<std::uint8_t>(bytes, 3, 5, 2, {0, 7}, -1, {0, 255}, 1);
+        Expect<float>(reals, 5, 4, 1, {3}, -1, {0, 1}, 1e-2);
+        Expect<std::int16_t>(filtertest::Make({19, 133}, 73, 60000, -30000), 3, 3, 3, {0}, 0.001, {-32768, 65535}, 1);
+    }
+    const Array size = Row<double>({5, 3});
+    auto sameOnBoth = [&](const Array& image, auto zero) {
+        typedef decltype(zero) T;
+        std::vector<std::vector<T>> out;
+        std::vector<std::vector<double>> levels;
+        for (int threads : {1, 4}) {
+            nhoodtest::SetPool(threads);
+            zoraru::Result r = Call("WienerFilterMex", 2, {image.get(), size.get()});
+            ASSERT_TRUE(r.ok()) << r.error;
+            out.push_back(zoraru::Real<T>(r.outputs[0].get()));
+            levels.push_back(zoraru::Real<double>(r.outputs[1].get()));
+        }
+        ASSERT_EQ(out[0].size(), out[1].size());
+        EXPECT_EQ(std::memcmp(out[0].data(), out[1].data(), out[0].size() * sizeof(T)), 0);
+        EXPECT_EQ(std::memcmp(levels[0].data(), levels[1].data(), levels[0].size() * sizeof(double)), 0);
+    };
+    sameOnBoth(filtertest::ToHost<std::uint8_t>(bytes), std::uint8_t(0));
+    sameOnBoth(filtertest::ToHost<float>(reals), 0.0f);
+    sameOnBoth(filtertest::ToHost<double>(reals), 0.0);
+    ASSERT_TRUE(Call("SetThreadsMex", 1, {before.get()}).ok());
 }
 
 TEST_F(WienerFilter, PlanesArePaddedWithTheirOwnValues) {
