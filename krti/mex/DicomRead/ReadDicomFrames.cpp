@@ -8,8 +8,6 @@
 #include <new>
 #include <type_traits>
 
-#include <gdcmBitmap.h>
-
 #include "ArrayNT.h"
 #include "Common/Transpose.h"
 #include "Exception.h"
@@ -17,6 +15,8 @@
 #include "MexArrays.h"
 #include "NCT/ColorTrans.h"
 #include "TypesConversion/CreateMyNdArray.h"
+#include "mex/DicomRead/DecodeDicomPixels.h"
+#include "mex/DicomRead/gdcmImage.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ void DicomFramesYbr(const T* ybr, T* rgb, int R, int C) {
 }  // namespace
 
 template <class T>
-void ReadDicomFrames(const gdcm::Bitmap& image, const DicomFrameRequest& q, AutoPtr<myArray>& result) {
+void ReadDicomFrames(const gdcmImage& image, const DicomFrameRequest& q, AutoPtr<myArray>& result) {
     const std::uint64_t C = q.columns, R = q.rows, S = q.samples, F = q.fileFrames;
     const std::uint64_t K = q.frameIndices.size();
     const std::uint64_t frameValues = C * R * S;
@@ -58,7 +58,7 @@ void ReadDicomFrames(const gdcm::Bitmap& image, const DicomFrameRequest& q, Auto
     T* decoded = new (std::nothrow) T[frameValues * F];
     Require(decoded != nullptr, "Memory allocation failed");
     std::unique_ptr<T[]> decodedOwner(decoded);
-    Require(image.GetBuffer(reinterpret_cast<char*>(decoded)), "Failed decoding image");
+    Require(DecodeDicomPixels(image, reinterpret_cast<char*>(decoded)), "Failed decoding image");
 
     result = CreateMyNdArray(q.outputDims, MyType(ArrayNT<T>::TypeCode()), false);
     if (frameValues * K == 0) return;
@@ -87,10 +87,10 @@ void ReadDicomFrames(const gdcm::Bitmap& image, const DicomFrameRequest& q, Auto
     }
 }
 
-template void ReadDicomFrames<unsigned char>(const gdcm::Bitmap&, const DicomFrameRequest&, AutoPtr<myArray>&);
-template void ReadDicomFrames<unsigned short>(const gdcm::Bitmap&, const DicomFrameRequest&, AutoPtr<myArray>&);
-template void ReadDicomFrames<short>(const gdcm::Bitmap&, const DicomFrameRequest&, AutoPtr<myArray>&);
-template void ReadDicomFrames<unsigned int>(const gdcm::Bitmap&, const DicomFrameRequest&, AutoPtr<myArray>&);
-template void ReadDicomFrames<int>(const gdcm::Bitmap&, const DicomFrameRequest&, AutoPtr<myArray>&);
-template void ReadDicomFrames<float>(const gdcm::Bitmap&, const DicomFrameRequest&, AutoPtr<myArray>&);
-template void ReadDicomFrames<double>(const gdcm::Bitmap&, const DicomFrameRequest&, AutoPtr<myArray>&);
+template void ReadDicomFrames<unsigned char>(const gdcmImage&, const DicomFrameRequest&, AutoPtr<myArray>&);
+template void ReadDicomFrames<unsigned short>(const gdcmImage&, const DicomFrameRequest&, AutoPtr<myArray>&);
+template void ReadDicomFrames<short>(const gdcmImage&, const DicomFrameRequest&, AutoPtr<myArray>&);
+template void ReadDicomFrames<unsigned int>(const gdcmImage&, const DicomFrameRequest&, AutoPtr<myArray>&);
+template void ReadDicomFrames<int>(const gdcmImage&, const DicomFrameRequest&, AutoPtr<myArray>&);
+template void ReadDicomFrames<float>(const gdcmImage&, const DicomFrameRequest&, AutoPtr<myArray>&);
+template void ReadDicomFrames<double>(const gdcmImage&, const DicomFrameRequest&, AutoPtr<myArray>&);

@@ -1,11 +1,11 @@
 // ReadDicomFrames<T> (image, request, result): the pixel data of a DICOM image that GDCM
 // read, as the first output of DicomRead: a rows x columns x samples [x frames] array of
 // T's class in ZORARU's order (element (r, c, s, k) is sample s of the pixel in row r,
-// column c of the k-th frame asked for). GDCM decodes every frame once into one buffer
-// (columns fastest, then rows, samples interleaved or planar, then frames); the frames
-// asked for are taken in the order asked, interleaved samples become planes, each plane
-// is transposed into the result, and YBR_FULL images are converted to RGB with the
-// full-range matrix (YCbCrFull2RGB). No rescale, window or palette is applied.
+// column c of the k-th frame asked for). Every frame is decoded once into one buffer by
+// DecodeDicomPixels (columns fastest, then rows, samples interleaved or planar, then
+// frames); the frames asked for are taken in the order asked, interleaved samples become
+// planes, each plane is transposed into the result, and YBR_FULL images are converted to
+// RGB with the full-range matrix (YCbCrFull2RGB). No rescale, window or palette is applied.
 // T: unsigned char, unsigned short, short, unsigned int, int, float, double.
 // Failures: "Memory allocation failed" (more elements than the host holds, or no
 // memory), "Failed decoding image" (GDCM's buffer length differs from the geometry, or
@@ -21,9 +21,7 @@
 #include "MatLink.h"
 #include "Vector2.h"
 
-namespace gdcm {
-class Bitmap;
-}
+class gdcmImage;
 
 struct DicomFrameRequest {
     int columns = 0, rows = 0, samples = 1;
@@ -35,6 +33,6 @@ struct DicomFrameRequest {
 };
 
 template <class T>
-void ReadDicomFrames(const gdcm::Bitmap& image, const DicomFrameRequest& request, AutoPtr<myArray>& result);
+void ReadDicomFrames(const gdcmImage& image, const DicomFrameRequest& request, AutoPtr<myArray>& result);
 
 #endif  // KRT_MEX_DICOMREAD_READDICOMFRAMES_H
