@@ -61,7 +61,8 @@ bool DecodeRleImage(const gdcmImage& image, std::vector<unsigned char>& samples)
     const int sampleBytes = format.GetBitsAllocated() / 8;
     const bool planar = image.GetPlanarConfiguration() != 0;
     const std::size_t frameBytes = pixels * std::size_t(S) * std::size_t(sampleBytes);
-    if (frameBytes * frames != image.GetBufferLength()) return false;
+    // A DICOM value holds less than 4 GiB: so does the uncompressed pixel data made here.
+    if (frameBytes * frames != image.GetBufferLength() || frameBytes * frames >= 0xFFFFFFFEu) return false;
     samples.resize(frameBytes * frames);
     const std::size_t n = fragments->GetNumberOfFragments();
     if (n == frames) {
