@@ -1,6 +1,7 @@
 // DataElement2MyStruct: see DataElement2MyStruct.h.
 #include "mex/DicomInfo/DataElement2MyStruct.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -9,6 +10,8 @@
 #include <gdcmByteValue.h>
 #include <gdcmDataSetHelper.h>
 #include <gdcmDictEntry.h>
+#include <gdcmFile.h>
+#include <gdcmFileMetaInformation.h>
 #include <gdcmSequenceOfFragments.h>
 #include <gdcmSequenceOfItems.h>
 
@@ -64,10 +67,97 @@ AutoPtr<myA> DicomInfoNumbers(const std::string& text) {
     return AutoPtr<myA>(column);
 }
 
-// The element's sequence of items, null when its value is none or of another kind.
-const gdcm::SequenceOfItems* DicomInfoItems(const gdcm::DataElement& element) {
-    if (element.GetByteValue() == nullptr && element.IsEmpty()) return nullptr;
-    return dynamic_cast<const gdcm::SequenceOfItems*>(&element.GetValue());
+const std::uint32_t kDicomInfoUndefinedLength = 0xFFFFFFFFu;
+
+std::uint16_t DicomInfoU16(const unsigned char* b) { return std::uint16_t(b[0] | (b[1] << 8)); }
+std::uint32_t DicomInfoU32(const unsigned char* b) {
+    return std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) | (std::uint32_t(b[2]) << 16) | (std::uint32_t(b[3]) << 24);
+}
+
+// Whether a value held as bytes is a run of items in implicit VR little endian that
+// GDCM's sequence parser reads without tripping its assertions: item tags and
+// delimiters where they belong, every length even and inside its container, items of
+// defined length filled exactly by their elements, nested values of undefined length
+// closed by their delimiters, at most 64 levels. GDCM 3.0.21 ends the process on an odd
+// length inside an item.
+class DicomInfoItemScan {
+public:
+    DicomInfoItemScan(const unsigned char* bytes, std::size_t size) : b(bytes), n(size) {}
+    bool Sequence() {
+        std::size_t pos = 0;
+        return Items(pos, n, false, 0) && pos == n;
+    }
+
+private:
+    static const int kMaxDepth = 64;
+
+    // Items up to end, or up to the sequence delimiter when undefined.
+    bool Items(std::size_t& pos, std::size_t end, bool undefined, int depth) {
+        if (depth > kMaxDepth) return false;
+        for (;;) {
+            if (!undefined && pos == end) return true;
+            if (end - pos < 8) return false;
+            const std::uint16_t group = DicomInfoU16(b + pos), element = DicomInfoU16(b + pos + 2);
+            const std::uint32_t length = DicomInfoU32(b + pos + 4);
+            pos += 8;
+            if (group != 0xFFFE) return false;
+            if (element == 0xE0DD) return undefined;
+            if (element != 0xE000) return false;
+            if (length == kDicomInfoUndefinedLength) {
+                if (!Elements(pos, end, true, depth + 1)) return false;
+            } else {
+                if (length % 2 != 0 || length > end - pos) return false;
+                const std::size_t itemEnd = pos + length;
+                if (!Elements(pos, itemEnd, false, depth + 1) || pos != itemEnd) return false;
+            }
+        }
+    }
+
+    // The elements of one item, up to end, or up to the item delimiter when undefined.
+    bool Elements(std::size_t& pos, std::size_t end, bool undefined, int depth) {
+        for (;;) {
+            if (!undefined && pos == end) return true;
+            if (end - pos < 8) return false;
+            const std::uint16_t group = DicomInfoU16(b + pos), element = DicomInfoU16(b + pos + 2);
+            const std::uint32_t length = DicomInfoU32(b + pos + 4);
+            pos += 8;
+            if (group == 0xFFFE) return undefined && element == 0xE00D;
+            if (length == kDicomInfoUndefinedLength) {
+                if (group == 0x7FE0 && element == 0x0010) return false;
+                if (!Items(pos, end, true, depth + 1)) return false;
+                continue;
+            }
+            if (length % 2 != 0 || length > end - pos) return false;
+            pos += length;
+        }
+    }
+
+    const unsigned char* b;
+    std::size_t n;
+};
+
+// The items of a sequence element. GDCM holds an explicit SQ, and an implicit or "UN"
+// one of undefined length, as items; an implicit one of defined length, or a "UN" one of
+// defined length that the dictionary calls SQ, stays bytes (implicit VR little endian),
+// which GetValueAsSQ parses. Null when there are no items to read.
+gdcm::SmartPointer<gdcm::SequenceOfItems> DicomInfoItems(const gdcm::DataElement& element, const gdcm::File& file) {
+    const gdcm::ByteValue* bytes = element.GetByteValue();
+    if (bytes == nullptr) {
+        if (element.IsEmpty()) return nullptr;
+        return const_cast<gdcm::SequenceOfItems*>(dynamic_cast<const gdcm::SequenceOfItems*>(&element.GetValue()));
+    }
+    const gdcm::VR own = element.GetVR();
+    const bool bigEndian =
+        file.GetHeader().GetDataSetTransferSyntax().GetSwapCode() == gdcm::SwapCode::BigEndian;
+    if (!(own == gdcm::VR::UN || (own == gdcm::VR::INVALID && !bigEndian))) return nullptr;
+    DicomInfoItemScan scan(reinterpret_cast<const unsigned char*>(bytes->GetPointer()), bytes->GetLength());
+    if (!scan.Sequence()) return nullptr;
+    try {
+        return element.GetValueAsSQ();
+    } catch (...) {
+        // GDCM's own failures to parse (its exceptions are of several kinds): no items.
+        return nullptr;
+    }
 }
 
 AutoPtr<myA> DicomInfoText(const std::string& text) { return AutoPtr<myA>(CreateMyString(DicomInfoTrim(text).c_str())); }
@@ -105,8 +195,8 @@ AutoPtr<myA> DicomInfoValue(const gdcm::DataElement& element, gdcm::VR::VRType v
             return AutoPtr<myA>(words);
         }
         case gdcm::VR::SQ: {
-            const gdcm::SequenceOfItems* items = DicomInfoItems(element);
-            if (items == nullptr) return AutoPtr<myA>();
+            const gdcm::SmartPointer<gdcm::SequenceOfItems> items = DicomInfoItems(element, file);
+            if (items.GetPointer() == nullptr) return AutoPtr<myA>();
             unsigned int n = static_cast<unsigned int>(items->GetNumberOfItems());
             AutoPtr<myStructArray> entries = CreateMyStructArray(1, &n, 2, GetMetadataFieldNames());
             int names = 0, values = 0;

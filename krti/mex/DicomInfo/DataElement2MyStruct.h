@@ -9,7 +9,10 @@
 // backslash plus one, an empty component giving 0); US, UL, SS, SL, FL, OF, FD, AT
 // through DataElement2MyArray; OB, OW, UN and the other word VRs as a uint16 column of
 // length / 2 words, "(no value)" without value and fragments; SQ as a struct array of
-// one entry per item (the items' own elements are not walked); no VR: "[text]" when
+// one entry per item (the items' own elements are not walked), the items of a sequence
+// that GDCM holds as bytes (implicit VR of defined length, or "UN" that the dictionary
+// calls SQ) read from them with GetValueAsSQ when they are laid out as GDCM's parser
+// needs (else the value stays unset, as for a sequence without items); no VR: "[text]" when
 // printable, else GDCM's hexadecimal text of at most 8 bytes. Other VRs give the warning
 // "'<name>' tag has inconsistent value format. Value is ignored" and an empty text.
 // Both indices advance once the name is stored, also when the value fails; failures

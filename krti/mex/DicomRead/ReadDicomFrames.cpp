@@ -1,4 +1,4 @@
-// ReadDicomFrames<T>: see ReadDicomFrames.h.
+// ReadDicomFrames<T>, DecodeDicomPixels, DecodeRleFrame: see ReadDicomFrames.h.
 #include "mex/DicomRead/ReadDicomFrames.h"
 
 #include <climits>
@@ -7,8 +7,14 @@
 #include <memory>
 #include <new>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
-#include <gdcmBitmap.h>
+#include <gdcmByteValue.h>
+#include <gdcmDataElement.h>
+#include <gdcmFragment.h>
+#include <gdcmSequenceOfFragments.h>
+#include <gdcmTransferSyntax.h>
 
 #include "ArrayNT.h"
 #include "Common/Transpose.h"
@@ -17,6 +23,7 @@
 #include "MexArrays.h"
 #include "NCT/ColorTrans.h"
 #include "TypesConversion/CreateMyNdArray.h"
+#include "mex/DicomRead/gdcmImage.h"
 
 namespace {
 
@@ -38,10 +45,127 @@ void DicomFramesYbr(const T* ybr, T* rgb, int R, int C) {
     }
 }
 
+std::uint32_t DecodeRleNumber(const unsigned char* b) {
+    return std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) | (std::uint32_t(b[2]) << 16) | (std::uint32_t(b[3]) << 24);
+}
+
+// Every RLE frame of the image, decoded into samples (the image's buffer layout).
+bool DecodeRleImage(const gdcmImage& image, std::vector<unsigned char>& samples) {
+    const gdcm::SequenceOfFragments* fragments = image.GetDataElement().GetSequenceOfFragments();
+    if (fragments == nullptr) return false;
+    const gdcm::PixelFormat& format = image.GetPixelFormat();
+    const unsigned* dims = image.GetDimensions();
+    const std::size_t pixels = std::size_t(dims[0]) * dims[1];
+    const std::size_t frames = image.GetNumberOfDimensions() == 3 ? dims[2] : 1;
+    const int S = format.GetSamplesPerPixel();
+    const int sampleBytes = format.GetBitsAllocated() / 8;
+    const bool planar = image.GetPlanarConfiguration() != 0;
+    const std::size_t frameBytes = pixels * std::size_t(S) * std::size_t(sampleBytes);
+    // A DICOM value holds less than 4 GiB: so does the uncompressed pixel data made here.
+    if (frameBytes * frames != image.GetBufferLength() || frameBytes * frames >= 0xFFFFFFFEu) return false;
+    samples.resize(frameBytes * frames);
+    const std::size_t n = fragments->GetNumberOfFragments();
+    if (n == frames) {
+        for (std::size_t f = 0; f < frames; ++f) {
+            const gdcm::ByteValue* bytes = fragments->GetFragment(static_cast<unsigned int>(f)).GetByteValue();
+            if (bytes == nullptr) return false;
+            if (!DecodeRleFrame(reinterpret_cast<const unsigned char*>(bytes->GetPointer()), bytes->GetLength(), pixels,
+                                S, sampleBytes, planar, samples.data() + f * frameBytes))
+                return false;
+        }
+        return true;
+    }
+    // A one-frame image may spread its frame over several fragments.
+    if (frames != 1 || n == 0) return false;
+    std::vector<unsigned char> frame;
+    for (std::size_t i = 0; i < n; ++i) {
+        const gdcm::ByteValue* bytes = fragments->GetFragment(static_cast<unsigned int>(i)).GetByteValue();
+        if (bytes == nullptr) continue;
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes->GetPointer());
+        frame.insert(frame.end(), p, p + bytes->GetLength());
+    }
+    return DecodeRleFrame(frame.data(), frame.size(), pixels, S, sampleBytes, planar, samples.data());
+}
+
 }  // namespace
 
+bool DecodeRleFrame(const unsigned char* frame, std::size_t length, std::size_t pixels, int samples, int sampleBytes,
+                    bool planar, unsigned char* out) {
+    if (frame == nullptr || length < 64 || samples < 1 || sampleBytes < 1) return false;
+    const std::uint32_t segments = DecodeRleNumber(frame);
+    if (segments > 15 || segments != std::uint32_t(samples) * std::uint32_t(sampleBytes)) return false;
+    for (std::uint32_t k = 0; k < segments; ++k) {
+        std::size_t pos = DecodeRleNumber(frame + 4 + 4 * k);
+        if (pos < 64 || pos >= length) return false;
+        // Segment k: byte (sampleBytes - 1 - k mod sampleBytes) of sample k / sampleBytes
+        // in little-endian order.
+        const std::size_t sample = k / std::uint32_t(sampleBytes);
+        const std::size_t byte = std::size_t(sampleBytes) - 1 - k % std::uint32_t(sampleBytes);
+        unsigned char* target = out + byte;
+        std::size_t stride = 0;
+        if (planar) {
+            target += sample * pixels * std::size_t(sampleBytes);
+            stride = std::size_t(sampleBytes);
+        } else {
+            target += sample * std::size_t(sampleBytes);
+            stride = std::size_t(samples) * std::size_t(sampleBytes);
+        }
+        std::size_t produced = 0;
+        while (produced < pixels) {
+            if (pos >= length) return false;
+            const int control = static_cast<signed char>(frame[pos++]);
+            if (control >= 0) {
+                // control + 1 literal bytes.
+                const std::size_t count = std::size_t(control) + 1;
+                if (count > length - pos) return false;
+                for (std::size_t i = 0; i < count && produced < pixels; ++i, ++produced)
+                    target[produced * stride] = frame[pos + i];
+                pos += count;
+            } else if (control != -128) {
+                // The next byte, 1 - control times.
+                if (pos >= length) return false;
+                const unsigned char value = frame[pos++];
+                const std::size_t count = std::size_t(1 - control);
+                for (std::size_t i = 0; i < count && produced < pixels; ++i, ++produced) target[produced * stride] = value;
+            }
+        }
+    }
+    return true;
+}
+
+bool DecodeDicomPixels(const gdcmImage& image, char* buffer) {
+    const gdcm::PixelFormat& format = image.GetPixelFormat();
+    const gdcm::TransferSyntax& syntax = image.GetTransferSyntax();
+    const int bits = format.GetBitsAllocated();
+    if (syntax == gdcm::TransferSyntax::RLELossless && format.GetSamplesPerPixel() == 3 && (bits == 16 || bits == 32)) {
+        std::vector<unsigned char> samples;
+        if (!DecodeRleImage(image, samples)) return false;
+        // The same image with the decoded samples as uncompressed pixel data.
+        gdcmImage plain(image);
+        gdcm::DataElement pixelData(gdcm::Tag(0x7FE0, 0x0010));
+        pixelData.SetVR(gdcm::VR::OW);
+        pixelData.SetByteValue(reinterpret_cast<const char*>(samples.data()),
+                               gdcm::VL(static_cast<std::uint32_t>(samples.size())));
+        std::vector<unsigned char>().swap(samples);
+        plain.SetDataElement(pixelData);
+        plain.SetTransferSyntax(gdcm::TransferSyntax::ExplicitVRLittleEndian);
+        return plain.GetBuffer(buffer);
+    }
+    if (!image.GetBuffer(buffer)) return false;
+    if (syntax == gdcm::TransferSyntax::ExplicitVRBigEndian && bits == 32 &&
+        image.GetDataElement().GetVR() == gdcm::VR::OW) {
+        const std::size_t words = image.GetBufferLength() / 4;
+        for (std::size_t i = 0; i < words; ++i) {
+            char* w = buffer + 4 * i;
+            std::swap(w[0], w[2]);
+            std::swap(w[1], w[3]);
+        }
+    }
+    return true;
+}
+
 template <class T>
-void ReadDicomFrames(const gdcm::Bitmap& image, const DicomFrameRequest& q, AutoPtr<myArray>& result) {
+void ReadDicomFrames(const gdcmImage& image, const DicomFrameRequest& q, AutoPtr<myArray>& result) {
     const std::uint64_t C = q.columns, R = q.rows, S = q.samples, F = q.fileFrames;
     const std::uint64_t K = q.frameIndices.size();
     const std::uint64_t frameValues = C * R * S;
@@ -58,7 +182,7 @@ void ReadDicomFrames(const gdcm::Bitmap& image, const DicomFrameRequest& q, Auto
     T* decoded = new (std::nothrow) T[frameValues * F];
     Require(decoded != nullptr, "Memory allocation failed");
     std::unique_ptr<T[]> decodedOwner(decoded);
-    Require(image.GetBuffer(reinterpret_cast<char*>(decoded)), "Failed decoding image");
+    Require(DecodeDicomPixels(image, reinterpret_cast<char*>(decoded)), "Failed decoding image");
 
     result = CreateMyNdArray(q.outputDims, MyType(ArrayNT<T>::TypeCode()), false);
     if (frameValues * K == 0) return;
@@ -87,10 +211,10 @@ void ReadDicomFrames(const gdcm::Bitmap& image, const DicomFrameRequest& q, Auto
     }
 }
 
-template void ReadDicomFrames<unsigned char>(const gdcm::Bitmap&, const DicomFrameRequest&, AutoPtr<myArray>&);
-template void ReadDicomFrames<unsigned short>(const gdcm::Bitmap&, const DicomFrameRequest&, AutoPtr<myArray>&);
-template void ReadDicomFrames<short>(const gdcm::Bitmap&, const DicomFrameRequest&, AutoPtr<myArray>&);
-template void ReadDicomFrames<unsigned int>(const gdcm::Bitmap&, const DicomFrameRequest&, AutoPtr<myArray>&);
-template void ReadDicomFrames<int>(const gdcm::Bitmap&, const DicomFrameRequest&, AutoPtr<myArray>&);
-template void ReadDicomFrames<float>(const gdcm::Bitmap&, const DicomFrameRequest&, AutoPtr<myArray>&);
-template void ReadDicomFrames<double>(const gdcm::Bitmap&, const DicomFrameRequest&, AutoPtr<myArray>&);
+template void ReadDicomFrames<unsigned char>(const gdcmImage&, const DicomFrameRequest&, AutoPtr<myArray>&);
+template void ReadDicomFrames<unsigned short>(const gdcmImage&, const DicomFrameRequest&, AutoPtr<myArray>&);
+template void ReadDicomFrames<short>(const gdcmImage&, const DicomFrameRequest&, AutoPtr<myArray>&);
+template void ReadDicomFrames<unsigned int>(const gdcmImage&, const DicomFrameRequest&, AutoPtr<myArray>&);
+template void ReadDicomFrames<int>(const gdcmImage&, const DicomFrameRequest&, AutoPtr<myArray>&);
+template void ReadDicomFrames<float>(const gdcmImage&, const DicomFrameRequest&, AutoPtr<myArray>&);
+template void ReadDicomFrames<double>(const gdcmImage&, const DicomFrameRequest&, AutoPtr<myArray>&);

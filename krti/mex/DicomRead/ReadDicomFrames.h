@@ -1,29 +1,53 @@
 // ReadDicomFrames<T> (image, request, result): the pixel data of a DICOM image that GDCM
 // read, as the first output of DicomRead: a rows x columns x samples [x frames] array of
 // T's class in ZORARU's order (element (r, c, s, k) is sample s of the pixel in row r,
-// column c of the k-th frame asked for). GDCM decodes every frame once into one buffer
-// (columns fastest, then rows, samples interleaved or planar, then frames); the frames
-// asked for are taken in the order asked, interleaved samples become planes, each plane
-// is transposed into the result, and YBR_FULL images are converted to RGB with the
-// full-range matrix (YCbCrFull2RGB). No rescale, window or palette is applied.
+// column c of the k-th frame asked for). Every frame is decoded once into one buffer by
+// DecodeDicomPixels (columns fastest, then rows, samples interleaved or planar, then
+// frames); the frames asked for are taken in the order asked, interleaved samples become
+// planes, each plane is transposed into the result, and YBR_FULL images are converted to
+// RGB with the full-range matrix (YCbCrFull2RGB). No rescale, window or palette is applied.
 // T: unsigned char, unsigned short, short, unsigned int, int, float, double.
 // Failures: "Memory allocation failed" (more elements than the host holds, or no
 // memory), "Failed decoding image" (GDCM's buffer length differs from the geometry, or
 // decoding fails), "plane index is out of range" (a frame outside the file),
 // "Expecting 3 samples per pixel" (interleaved samples other than 3, or YBR_FULL with
 // another count), "Unsupported type for color conversion" (YBR_FULL of another type).
+//
+// DecodeDicomPixels (image, buffer): the whole pixel data of the image, every frame,
+// decoded into buffer (image.GetBufferLength() bytes): samples little endian, interleaved
+// or planar as the image's planar configuration says, bits outside bits stored cleared
+// as GDCM clears them. GDCM decodes, except for two forms whose values GDCM 3.0.21 gets
+// wrong:
+// - RLE with 16- or 32-bit samples and 3 samples per pixel: GDCM pairs the bytes of
+//   different samples. These frames are decoded here (DecodeRleFrame, one fragment per
+//   frame, or all fragments of a one-frame image together) and the samples handed to
+//   GDCM as uncompressed little-endian pixel data of the same image, so they go through
+//   the same steps as the picture stored uncompressed.
+// - Explicit VR big endian with 32-bit samples in an OW value: GDCM swaps the 16-bit
+//   words of the value and stops there, so each sample comes back with its two halves
+//   exchanged; they are exchanged back.
+// Returns false when GDCM cannot decode the data or an RLE frame is malformed (wrong
+// segment count, a segment offset outside the frame, a segment that ends early, a
+// fragment count that matches no frame layout).
+//
+// DecodeRleFrame (frame, length, pixels, samples, sampleBytes, planar, out): one RLE
+// frame: a 64-byte header of sixteen little-endian 32-bit numbers (the segment count,
+// then the offset of each segment from the start of the frame), then PackBits-coded
+// segments; segment k holds byte k of every sample, the most significant byte first,
+// sample after sample. out receives pixels x samples samples of sampleBytes bytes, little
+// endian, interleaved (planar false) or sample plane after sample plane. A segment is
+// read until it has given pixels bytes; what follows is ignored.
 #ifndef KRT_MEX_DICOMREAD_READDICOMFRAMES_H
 #define KRT_MEX_DICOMREAD_READDICOMFRAMES_H
 
+#include <cstddef>
 #include <vector>
 
 #include "AutoPtr.h"
 #include "MatLink.h"
 #include "Vector2.h"
 
-namespace gdcm {
-class Bitmap;
-}
+class gdcmImage;
 
 struct DicomFrameRequest {
     int columns = 0, rows = 0, samples = 1;
@@ -35,6 +59,11 @@ struct DicomFrameRequest {
 };
 
 template <class T>
-void ReadDicomFrames(const gdcm::Bitmap& image, const DicomFrameRequest& request, AutoPtr<myArray>& result);
+void ReadDicomFrames(const gdcmImage& image, const DicomFrameRequest& request, AutoPtr<myArray>& result);
+
+bool DecodeDicomPixels(const gdcmImage& image, char* buffer);
+
+bool DecodeRleFrame(const unsigned char* frame, std::size_t length, std::size_t pixels, int samples, int sampleBytes,
+                    bool planar, unsigned char* out);
 
 #endif  // KRT_MEX_DICOMREAD_READDICOMFRAMES_H
