@@ -5,7 +5,9 @@
 // or the file, an undefined length without its delimiter, an unknown value
 // representation in an explicit-VR set, a stray delimiter, nesting deeper than 64
 // sequences, a private creator holding items, a meta group length past the end of the file, nothing after the preamble
-// or after the meta group. It reads the optional 128-byte preamble and "DICM", the file meta group
+// or after the meta group, a meta element whose VR GDCM's meta reader does not take (a
+// sequence, or a known meta element under a VR other than its own or UN). It reads the
+// optional 128-byte preamble and "DICM", the file meta group
 // (explicit VR little endian), then the data set in the transfer syntax the meta group
 // names (implicit or explicit VR, little or big endian; deflated sets are inflated with
 // zlib first); without a meta group the encoding is guessed from the first element.
@@ -15,9 +17,11 @@
 // DicomImageCheck (path, facts): what the image reader needs before GDCM decodes:
 // rows, columns, frames >= 1; bits allocated 1, 8, 12, 16, 32 or 64, bits stored and
 // high bit inside it; 1, 3 or 4 samples; a photometric interpretation GDCM knows;
-// pixel data present, encapsulated exactly when the transfer syntax compresses, and
-// exactly as long as the geometry needs when not (plus the padding byte of an odd
-// count). Failures: "Could not read file: " + path + line feed. Palette
+// pixel data present, encapsulated exactly when the transfer syntax compresses, and at
+// least as long as the geometry needs when not: rows x columns x frames x the samples of
+// the photometric interpretation (two a pixel for YBR_FULL_422, which GDCM expands; an
+// even length then) x bits allocated; GDCM reads the first bytes needed. Packed 12-bit
+// samples must fill the value exactly, as GDCM unpacks all of it. Failures: "Could not read file: " + path + line feed. Palette
 // images also need three descriptors of three values with equal entry counts
 // ("Internal Error:Inconsistent palette size" otherwise), first mapped value 0, entries
 // of 8 or 16 bits, tables of exactly entries (a descriptor count of 0 means 65536) times
@@ -36,6 +40,7 @@ struct DicomFileFacts {
     // Image module; -1 when absent or unreadable.
     long long rows = -1, columns = -1, frames = -1, samples = -1;
     long long bitsAllocated = -1, bitsStored = -1, highBit = -1;
+    long long pixelRepresentation = -1, planarConfiguration = -1;
     bool hasPhotometric = false;
     std::string photometric;
     // Palette: descriptor values (count of values read, then up to three), table lengths.
