@@ -342,7 +342,9 @@ bool DicomCheckWalkFile(DicomCheckSource& src, DicomFileFacts& facts) {
         }
         char code[3] = {char(tag[4]), char(tag[5]), 0};
         const gdcm::VR::VRType vr = gdcm::VR::GetVRTypeFromFile(code);
-        if (vr == gdcm::VR::INVALID || vr == gdcm::VR::VR_END) return false;
+        // GDCM reads the meta group as implicit VR, asserting on it, unless its first
+        // element carries a VR it knows; unknown codes are no meta group of ours.
+        if (vr == gdcm::VR::INVALID || vr == gdcm::VR::VR_END || !gdcm::VR::IsValid(code)) return false;
         if (!DicomCheckMetaVR(DicomCheckU16(tag + 2, false), vr)) return false;
         std::uint32_t length;
         unsigned char b[6];

@@ -6,7 +6,8 @@
 // representation in an explicit-VR set, a stray delimiter, nesting deeper than 64
 // sequences, a private creator holding items, a meta group length past the end of the file, nothing after the preamble
 // or after the meta group, a meta element whose VR GDCM's meta reader does not take (a
-// sequence, or a known meta element under a VR other than its own or UN). It reads the
+// sequence, a VR code GDCM does not know, or a known meta element under a VR other than its
+// own or UN). It reads the
 // optional 128-byte preamble and "DICM", the file meta group
 // (explicit VR little endian), then the data set in the transfer syntax the meta group
 // names (implicit or explicit VR, little or big endian; deflated sets are inflated with

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <gdcmAttribute.h>
 #include <gdcmDataSet.h>
 #include <gdcmFile.h>
 #include <gdcmPhotometricInterpretation.h>
@@ -168,6 +169,21 @@ const unsigned char* DicomFragmentBytes(const gdcm::Fragment& fragment, std::siz
     return bv != nullptr ? reinterpret_cast<const unsigned char*>(bv->GetPointer()) : nullptr;
 }
 
+bool DicomIsJpeg(const gdcm::TransferSyntax& ts) {
+    using TS = gdcm::TransferSyntax;
+    return ts == TS::JPEGBaselineProcess1 || ts == TS::JPEGExtendedProcess2_4 || ts == TS::JPEGExtendedProcess3_5 ||
+           ts == TS::JPEGSpectralSelectionProcess6_8 || ts == TS::JPEGFullProgressionProcess10_12 ||
+           ts == TS::JPEGLosslessProcess14 || ts == TS::JPEGLosslessProcess14_1;
+}
+bool DicomIsJpegLS(const gdcm::TransferSyntax& ts) {
+    return ts == gdcm::TransferSyntax::JPEGLSLossless || ts == gdcm::TransferSyntax::JPEGLSNearLossless;
+}
+bool DicomIsJ2k(const gdcm::TransferSyntax& ts) {
+    using TS = gdcm::TransferSyntax;
+    return ts == TS::JPEG2000Lossless || ts == TS::JPEG2000 || ts == TS::JPEG2000Part2Lossless ||
+           ts == TS::JPEG2000Part2;
+}
+
 // The codestreams of encapsulated pixel data against the image.
 bool DicomCodestreamsAgree(const gdcm::DataElement& pixels, const gdcm::TransferSyntax& ts,
                            const DicomCodestreamImage& im) {
@@ -177,14 +193,9 @@ bool DicomCodestreamsAgree(const gdcm::DataElement& pixels, const gdcm::Transfer
     std::size_t n0 = 0;
     const unsigned char* first = DicomFragmentBytes(fragments->GetFragment(0), n0);
     if (first == nullptr || n0 == 0) return false;
-    using TS = gdcm::TransferSyntax;
-    const bool jpeg = ts == TS::JPEGBaselineProcess1 || ts == TS::JPEGExtendedProcess2_4 ||
-                      ts == TS::JPEGExtendedProcess3_5 || ts == TS::JPEGSpectralSelectionProcess6_8 ||
-                      ts == TS::JPEGFullProgressionProcess10_12 || ts == TS::JPEGLosslessProcess14 ||
-                      ts == TS::JPEGLosslessProcess14_1;
-    const bool jpegLS = ts == TS::JPEGLSLossless || ts == TS::JPEGLSNearLossless;
-    const bool j2k = ts == TS::JPEG2000Lossless || ts == TS::JPEG2000 || ts == TS::JPEG2000Part2Lossless ||
-                     ts == TS::JPEG2000Part2;
+    const bool jpeg = DicomIsJpeg(ts);
+    const bool jpegLS = DicomIsJpegLS(ts);
+    const bool j2k = DicomIsJ2k(ts);
     const bool multiFrame = im.frames > 1;
     for (std::size_t k = 0; k < count; ++k) {
         std::size_t n = 0;
@@ -198,7 +209,7 @@ bool DicomCodestreamsAgree(const gdcm::DataElement& pixels, const gdcm::Transfer
             // One codestream a frame when the fragments are the frames, else one in all.
             if ((k == 0 || (multiFrame && count == std::size_t(im.frames))) && !DicomJ2kHeaderAgrees(p, n, im))
                 return false;
-        } else if (ts == TS::RLELossless) {
+        } else if (ts == gdcm::TransferSyntax::RLELossless) {
             if ((k == 0 || (multiFrame && count == std::size_t(im.frames))) && !DicomRleHeaderAgrees(p, n, im))
                 return false;
         }
@@ -281,6 +292,20 @@ bool DicomImageReader::PrepareDataSet() {
     // Value ranges of the pixel format and layout.
     if (facts.pixelRepresentation > 1 || facts.planarConfiguration > 1) return false;
     if (facts.bitsAllocated == 1 && facts.pixelRepresentation == 1) return false;
+    // Unused bits: the raw, JPEG and RLE decoders clear them in 16-bit samples only; they
+    // leave 8-bit samples as they are but assert that all 8 bits are stored, and assert on
+    // the other sizes.
+    const long long stored = facts.bitsStored < 0 ? facts.bitsAllocated : facts.bitsStored;
+    if (stored < facts.bitsAllocated && !DicomIsJpegLS(ts) && !DicomIsJ2k(ts)) {
+        if (facts.bitsAllocated == 8) {
+            gdcm::Attribute<0x0028, 0x0101> bitsStored = {8};
+            gdcm::Attribute<0x0028, 0x0102> highBit = {7};
+            ds.Replace(bitsStored.GetAsDataElement());
+            ds.Replace(highBit.GetAsDataElement());
+        } else if (facts.bitsAllocated != 16) {
+            return false;
+        }
+    }
 
     // Overlays: only the elements an overlay is built from, each with its VR.
     int overlays = 0;

@@ -6,8 +6,10 @@
 // - the attributes it reads with a fixed VR (group 0028 image attributes, Lossy Image
 //   Compression, the overlay attributes) must carry a VR compatible with it and a byte
 //   value; Pixel Representation and Planar Configuration must be 0 or 1, and a 1-bit image
-//   unsigned; at most 16 overlays, an overlay kept in unused pixel bits only where GDCM
-//   can take it out of the pixel data;
+//   unsigned; unused bits, outside JPEG-LS and JPEG 2000, only in 16-bit samples (the only
+//   ones GDCM clears; 8-bit samples are handed to it with all 8 bits stored, as it leaves
+//   them unchanged); at most 16 overlays, an overlay kept in unused pixel bits only where
+//   GDCM can take it out of the pixel data;
 // - encapsulated pixel data must hold a fragment, and every codestream must describe the
 //   image of the data set: the JPEG SOF and JPEG-LS SOF55 segments and the JPEG 2000 SIZ
 //   segment give its columns, rows and samples and a precision the decoder accepts, the RLE

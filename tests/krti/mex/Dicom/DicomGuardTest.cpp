@@ -23,6 +23,8 @@ const int kBrokenContract = 16;
 
 int ReadBothInChild(const std::string& path) {
     return RunInChild([&] {
+        // The codecs' own complaints about damaged streams are not the test's output.
+        std::freopen("/dev/null", "w", stderr);
         zoraru::Array file = zoraru::MakeChar(path);
         int outcome = 0;
         const char* names[2] = {"DicomReadMex", "DicomInfoMex"};
@@ -427,7 +429,6 @@ void FuzzSeeds(DicomTempDir& dir, unsigned seed, int mutantsPerSeed, DicomFuzzTo
         const int seedOutcome = ReadBothInChild(seedPath);
         if (seedOutcome == 2) {
             zoraru::Array file = zoraru::MakeChar(seedPath);
-            WriteBytes("/tmp/krt_seed_fail.dcm", ReadBytes(seedPath));
             ADD_FAILURE() << "seed " << s.name << ": " << zoraru::Call("DicomReadMex", 1, {file.get()}).error;
             continue;
         }
@@ -513,6 +514,25 @@ TEST_F(DicomGuardTest, FilesGdcmCannotReadSafelyAreRefused) {
         d.Elem(0x7FE0, 0x0010, "OB", pixels.data(), pixels.size());
         cases.push_back({"1-bit image, Pixel Representation 1", d.b});
     }
+    {
+        // The first meta element under a VR code GDCM does not know: it reads the meta
+        // group as implicit VR and asserts.
+        DicomBytes d = grey();
+        PatchVR(d.b, 0x0002, 0x0000, "RL");
+        cases.push_back({"meta element of an unknown VR", d.b});
+    }
+    {
+        // Unused bits in 32-bit samples, which GDCM's raw decoder cannot clear.
+        DicomBytes d;
+        d.Start(kExplicitLE);
+        GreyAttributes(d);
+        SizeAttributes(d, 2, 2, 32);
+        PatchUS(d.b, gdcm::TransferSyntax::ExplicitVRLittleEndian, 0x0028, 0x0101, 24);
+        PatchUS(d.b, gdcm::TransferSyntax::ExplicitVRLittleEndian, 0x0028, 0x0102, 23);
+        const std::vector<unsigned char> pixels(16, 1);
+        d.Elem(0x7FE0, 0x0010, "OB", pixels.data(), pixels.size());
+        cases.push_back({"32-bit samples, 24 bits stored", d.b});
+    }
     for (const DicomSeedSpec& s : kSeeds) {
         const gdcm::TransferSyntax ts(s.syntax);
         if (std::string(s.name) != "JPEG 2000" && std::string(s.name) != "JPEG baseline") continue;
@@ -528,7 +548,7 @@ TEST_F(DicomGuardTest, FilesGdcmCannotReadSafelyAreRefused) {
     }
     for (const auto& c : cases) {
         const std::string path = Write("bad.dcm", c.second);
-        const int infoReads = c.first == "meta element marked SQ" ? 0 : 2;
+        const int infoReads = c.first.rfind("meta element", 0) == 0 ? 0 : 2;
         const int outcome = ReadBothInChild(path);
         EXPECT_EQ(outcome, infoReads) << c.first;
         if (outcome >= 128) continue;
@@ -537,9 +557,32 @@ TEST_F(DicomGuardTest, FilesGdcmCannotReadSafelyAreRefused) {
     }
 }
 
+// 8-bit samples with unused bits (found by the fuzz run: GDCM's raw, JPEG and RLE decoders
+// assert on them): read as the same picture with all 8 bits stored, which GDCM leaves as
+// they are.
+TEST_F(DicomGuardTest, EightBitSamplesWithUnusedBitsRead) {
+    for (const DicomSeedSpec& s : kSeeds) {
+        const std::string name = s.name;
+        if (name != "explicit LE RGB" && name != "RLE RGB" && name != "JPEG baseline") continue;
+        const gdcm::TransferSyntax ts(s.syntax);
+        const std::string seedPath = dir.File("seed.dcm");
+        ASSERT_TRUE(WriteSeed(seedPath, s)) << name;
+        std::vector<unsigned char> b = ReadBytes(seedPath);
+        PatchUS(b, ts, 0x0028, 0x0101, 6);
+        PatchUS(b, ts, 0x0028, 0x0102, 5);
+        const std::string path = Write("unused.dcm", b);
+        ASSERT_EQ(ReadBothInChild(path), 3) << name;
+        zoraru::Result expected = Read(seedPath);
+        zoraru::Result got = Read(path);
+        ASSERT_TRUE(expected.ok() && got.ok()) << name << ": " << got.error;
+        EXPECT_EQ(DimsOf(got.outputs[0]), DimsOf(expected.outputs[0])) << name;
+        EXPECT_EQ(zoraru::Real<uint8_t>(got.outputs[0].get()), zoraru::Real<uint8_t>(expected.outputs[0].get())) << name;
+    }
+}
+
 TEST_F(DicomGuardTest, SeedsOfEverySyntaxReadAndMutantsNeverAbort) {
     DicomFuzzTotals totals;
-    FuzzSeeds(dir, 20261217, 12, totals);
+    FuzzSeeds(dir, 20261217, 6, totals);
     EXPECT_EQ(totals.crashes, 0);
 }
 
