@@ -330,13 +330,10 @@ bool DicomImageReader::PrepareDataSet() {
         const gdcm::ByteValue* rows = ds.GetDataElement(gdcm::Tag(group, 0x0010)).GetByteValue();
         const gdcm::ByteValue* cols = ds.GetDataElement(gdcm::Tag(group, 0x0011)).GetByteValue();
         if (rows == nullptr || cols == nullptr || rows->GetLength() < 2 || cols->GetLength() < 2) return false;
+        // In the machine's order, as GDCM holds binary values once read and reads them.
         unsigned short r = 0, c = 0;
         std::memcpy(&r, rows->GetPointer(), 2);
         std::memcpy(&c, cols->GetPointer(), 2);
-        if (facts.bigEndian) {
-            r = std::uint16_t((r >> 8) | (r << 8));
-            c = std::uint16_t((c >> 8) | (c << 8));
-        }
         const long long pixels = (long long)r * c;
         const gdcm::Tag pixelTag(0x7FE0, 0x0010);
         const gdcm::ByteValue* bv =

@@ -269,7 +269,7 @@ struct DicomSeedElement {
 // endian, the data set as its syntax says; a deflated data set is not walked).
 std::vector<DicomSeedElement> SeedElements(const std::vector<unsigned char>& b, const gdcm::TransferSyntax& ts) {
     std::vector<DicomSeedElement> out;
-    std::size_t at = 132;
+    std::size_t at = b.size() > 132 && std::memcmp(&b[128], "DICM", 4) == 0 ? 132 : 0;
     const bool deflated = ts == gdcm::TransferSyntax::DeflatedExplicitVRLittleEndian;
     while (at + 8 <= b.size()) {
         const bool meta = b[at] == 0x02 && b[at + 1] == 0x00;
@@ -421,21 +421,75 @@ struct DicomFuzzTotals {
 
 // Mutants of every seed through both readers, each in its own child. A crash keeps its
 // file (named in the failure) so that it can become a fixture.
+struct DicomFuzzSeed {
+    std::string name;
+    std::vector<unsigned char> bytes;
+    gdcm::TransferSyntax syntax;
+};
+
+// The seeds: kSeeds, a palette image, an image with overlays, and a data set without
+// preamble and meta group (read as GDCM reads old files).
+std::vector<DicomFuzzSeed> MakeFuzzSeeds(DicomTempDir& dir) {
+    std::vector<DicomFuzzSeed> seeds;
+    const std::string path = dir.File("seed.dcm");
+    for (const DicomSeedSpec& s : kSeeds) {
+        if (!WriteSeed(path, s)) {
+            ADD_FAILURE() << "seed " << s.name << " not written";
+            continue;
+        }
+        seeds.push_back({s.name, ReadBytes(path), gdcm::TransferSyntax(s.syntax)});
+    }
+    DicomImageSpec palette;
+    palette.photometric = gdcm::PhotometricInterpretation::PALETTE_COLOR;
+    palette.pixels.assign(palette.rows * palette.columns, 1);
+    palette.lutEntries = 4;
+    palette.lutBits = 8;
+    palette.lut[0] = {255, 51, 0, 0};
+    palette.lut[1] = {0, 255, 51, 0};
+    palette.lut[2] = {51, 0, 255, 0};
+    if (WriteDicomImage(path, palette)) seeds.push_back({"palette", ReadBytes(path), palette.syntax});
+    DicomImageSpec overlay;
+    overlay.rows = 4;
+    overlay.columns = 8;
+    overlay.type = gdcm::PixelFormat::UINT16;
+    overlay.pixels.assign(2 * overlay.rows * overlay.columns, 3);
+    overlay.overlays.assign(2, std::vector<unsigned char>(overlay.rows * overlay.columns, 0));
+    overlay.overlays[0][5] = overlay.overlays[1][9] = 1;
+    if (WriteDicomImage(path, overlay)) seeds.push_back({"overlays", ReadBytes(path), overlay.syntax});
+    DicomImageSpec old;
+    old.syntax = gdcm::TransferSyntax::ImplicitVRLittleEndian;
+    old.pixels.assign(old.rows * old.columns, 5);
+    if (WriteDicomImage(path, old)) {
+        // Past the meta group: the implicit data set alone.
+        std::vector<unsigned char> b = ReadBytes(path);
+        std::size_t at = 132;
+        while (at + 8 <= b.size() && b[at] == 0x02 && b[at + 1] == 0x00) {
+            const std::size_t length = DicomBytes::LongVR(std::string(reinterpret_cast<const char*>(&b[at + 4]), 2))
+                                           ? (b[at + 8] | (b[at + 9] << 8) | (b[at + 10] << 16)) + 12
+                                           : (b[at + 6] | (b[at + 7] << 8)) + 8;
+            at += length;
+        }
+        seeds.push_back({"no meta group", std::vector<unsigned char>(b.begin() + long(at), b.end()),
+                         gdcm::TransferSyntax::ImplicitVRLittleEndian});
+    }
+    return seeds;
+}
+
+// Mutants of every seed through both readers, each in its own child. A crash keeps its
+// file (named in the failure) so that it can become a fixture.
 void FuzzSeeds(DicomTempDir& dir, unsigned seed, int mutantsPerSeed, DicomFuzzTotals& totals) {
     std::mt19937 random(seed);
-    for (const DicomSeedSpec& s : kSeeds) {
-        const std::string seedPath = dir.File("seed.dcm");
-        ASSERT_TRUE(WriteSeed(seedPath, s)) << s.name;
-        const int seedOutcome = ReadBothInChild(seedPath);
+    for (const DicomFuzzSeed& s : MakeFuzzSeeds(dir)) {
+        const std::string path = dir.File("mutant.dcm");
+        WriteBytes(path, s.bytes);
+        const int seedOutcome = ReadBothInChild(path);
         if (seedOutcome == 2) {
-            zoraru::Array file = zoraru::MakeChar(seedPath);
+            zoraru::Array file = zoraru::MakeChar(path);
             ADD_FAILURE() << "seed " << s.name << ": " << zoraru::Call("DicomReadMex", 1, {file.get()}).error;
             continue;
         }
         ASSERT_EQ(seedOutcome, 3) << "seed " << s.name << " does not read";
-        const std::vector<unsigned char> bytes = ReadBytes(seedPath);
-        const DicomMutator mutator(bytes, gdcm::TransferSyntax(s.syntax));
-        const std::string path = dir.File("mutant.dcm");
+        const DicomMutator mutator(s.bytes, s.syntax);
         for (int m = 0; m < mutantsPerSeed; ++m) {
             WriteBytes(path, mutator.Mutate(random));
             const int outcome = ReadBothInChild(path);
