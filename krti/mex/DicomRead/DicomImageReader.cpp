@@ -229,11 +229,15 @@ bool DicomAttributeAgrees(const gdcm::DataSet& ds, const gdcm::Tag& tag, gdcm::V
     return bv != nullptr && bv->GetLength() >= minLength;
 }
 
-// Whether a text value starts like one of the recognition codes GDCM knows.
-bool DicomKnownRecognitionCode(const gdcm::DataElement& de) {
+// Whether a Recognition Code is one GDCM knows: reading a DICOM data set it asserts on
+// the start of the text, reading an old ACR-NEMA file on the whole of it.
+bool DicomKnownRecognitionCode(const gdcm::DataElement& de, bool acrNema) {
     const gdcm::ByteValue* bv = de.GetByteValue();
     if (bv == nullptr) return false;
     const std::string text(bv->GetPointer(), bv->GetLength());
+    if (acrNema)
+        return text == "ACR-NEMA 2.0" || text == "ACR-NEMA 1.0" || text == "ACRNEMA_LIBIDO_1.1" ||
+               text == "ACRNEMA_LIBIDO_1.0";
     return text.rfind("ACR-NEMA", 0) == 0 || text.rfind("ACRNEMA", 0) == 0 || text.rfind("MIPS 2.0", 0) == 0;
 }
 
@@ -259,7 +263,7 @@ bool DicomDropAll(const gdcm::DataElement&) { return false; }
 
 }  // namespace
 
-bool DicomImageReader::PrepareDataSet() {
+bool DicomImageReader::PrepareDataSet(bool acrNema) {
     gdcm::DataSet& ds = F->GetDataSet();
     const gdcm::TransferSyntax& ts = F->GetHeader().GetDataSetTransferSyntax();
     using VR = gdcm::VR;
@@ -267,7 +271,7 @@ bool DicomImageReader::PrepareDataSet() {
     // Parts of the data set DicomRead does not return, which GDCM reads on its way.
     const gdcm::Tag recognition(0x0008, 0x0010);
     if (ds.FindDataElement(recognition) && !ds.GetDataElement(recognition).IsEmpty() &&
-        !DicomKnownRecognitionCode(ds.GetDataElement(recognition)))
+        !DicomKnownRecognitionCode(ds.GetDataElement(recognition), acrNema))
         ds.Remove(recognition);
     ds.Remove(gdcm::Tag(0x0088, 0x0200));
     for (unsigned g = 0x5000; g <= 0x50FF; g += 2) DicomRemoveGroupElements(ds, std::uint16_t(g), DicomDropAll);
@@ -278,16 +282,25 @@ bool DicomImageReader::PrepareDataSet() {
         VR::VRType vr;
     };
     static const Attribute kImage[] = {
-        {0x0002, VR::US}, {0x0006, VR::US}, {0x0008, VR::IS}, {0x0010, VR::US}, {0x0011, VR::US},
+        {0x0002, VR::US}, {0x0004, VR::CS}, {0x0006, VR::US}, {0x0008, VR::IS}, {0x0010, VR::US}, {0x0011, VR::US},
         {0x0100, VR::US}, {0x0101, VR::US}, {0x0102, VR::US}, {0x0103, VR::US}, {0x2110, VR::CS},
     };
     for (const Attribute& a : kImage)
         if (!DicomAttributeAgrees(ds, gdcm::Tag(0x0028, a.element), a.vr)) return false;
-    // Image Dimensions (retired): GDCM reads it only when its VR fits, and then the planes.
-    const gdcm::Tag dimensions(0x0028, 0x0005);
-    if (ds.FindDataElement(dimensions) && VR(VR::US).Compatible(ds.GetDataElement(dimensions).GetVR()) &&
-        !DicomAttributeAgrees(ds, gdcm::Tag(0x0028, 0x0012), VR::US))
-        return false;
+    // Image Dimensions (retired): GDCM reads it when its VR fits (an old file's also as
+    // SS), and then the planes, which an old file of three dimensions must name.
+    const gdcm::Tag dimensions(0x0028, 0x0005), planes(0x0028, 0x0012);
+    if (ds.FindDataElement(dimensions)) {
+        const gdcm::DataElement& de = ds.GetDataElement(dimensions);
+        const bool fits = VR(VR::US).Compatible(de.GetVR());
+        if (acrNema && !fits && de.GetVR() != VR::SS) return false;
+        if ((fits || acrNema) && !DicomAttributeAgrees(ds, planes, VR::US)) return false;
+        const gdcm::ByteValue* bv = de.GetByteValue();
+        unsigned short value = 0;
+        if (bv != nullptr && bv->GetLength() >= 2) std::memcpy(&value, bv->GetPointer(), 2);
+        if (acrNema && value == 3 && (!ds.FindDataElement(planes) || ds.GetDataElement(planes).IsEmpty()))
+            return false;
+    }
 
     // Value ranges of the pixel format and layout.
     if (facts.pixelRepresentation > 1 || facts.planarConfiguration > 1) return false;
@@ -364,7 +377,7 @@ bool DicomImageReader::PrepareDataSet() {
 
 bool DicomImageReader::ReadImage(const gdcm::MediaStorage& ms) {
     // The pixel description only: GDCM's geometry readers are left out.
-    return PrepareDataSet() && gdcm::PixmapReader::ReadImage(ms);
+    return PrepareDataSet(false) && gdcm::PixmapReader::ReadImage(ms);
 }
 
-bool DicomImageReader::ReadACRNEMAImage() { return PrepareDataSet() && gdcm::PixmapReader::ReadACRNEMAImage(); }
+bool DicomImageReader::ReadACRNEMAImage() { return PrepareDataSet(true) && gdcm::PixmapReader::ReadACRNEMAImage(); }

@@ -5,7 +5,7 @@
 // data set:
 // - the attributes it reads with a fixed VR (group 0028 image attributes, Lossy Image
 //   Compression, the overlay attributes) must carry a VR compatible with it and a byte
-//   value; Pixel Representation and Planar Configuration must be 0 or 1, and a 1-bit image
+//   value, an old three-dimensional ACR-NEMA image its planes; Pixel Representation and Planar Configuration must be 0 or 1, and a 1-bit image
 //   unsigned; unused bits, outside JPEG-LS and JPEG 2000, only in 16-bit samples (the only
 //   ones GDCM clears; 8-bit samples are handed to it with all 8 bits stored, as it leaves
 //   them unchanged); at most 16 overlays, an overlay kept in unused pixel bits only where
@@ -37,7 +37,7 @@ protected:
     bool ReadACRNEMAImage() override;
 
 private:
-    bool PrepareDataSet();
+    bool PrepareDataSet(bool acrNema);
     const DicomFileFacts& facts;
 };
 
