@@ -180,6 +180,67 @@ TEST_F(DicomGuardTest, UncompressedYbrFull422Reads) {
         }
 }
 
+// Parts of a data set that DicomRead does not return and GDCM's image reader asserts on
+// when they are odd: left out of what GDCM reads, so the image reads as without them.
+TEST_F(DicomGuardTest, OddPartsDicomReadDoesNotReturnAreLeftOut) {
+    struct Case {
+        const char* what;
+        std::function<void(DicomBytes&)> before, between;
+    };
+    const std::vector<Case> cases = {
+        {"unknown Recognition Code", [](DicomBytes& d) { d.Text(0x0008, 0x0010, "LO", "SOMETHING ELSE"); },
+         [](DicomBytes&) {}},
+        {"icon of an unknown photometric interpretation", [](DicomBytes&) {},
+         [](DicomBytes& d) {
+             d.Header(0x0088, 0x0200, "SQ", 0xFFFFFFFF, true);
+             d.Item(0xFFFFFFFF);
+             d.Text(0x0028, 0x0004, "CS", "FOO");
+             d.ItemEnd();
+             d.SequenceEnd();
+         }},
+        {"curve dimensions as text", [](DicomBytes&) {},
+         [](DicomBytes& d) { d.Text(0x5000, 0x0005, "LO", "2"); }},
+        {"overlay compression code other than NONE", [](DicomBytes&) {},
+         [](DicomBytes& d) {
+             d.US(0x6000, 0x0010, {3});
+             d.US(0x6000, 0x0011, {4});
+             d.Text(0x6000, 0x0040, "CS", "G");
+             d.Elem(0x6000, 0x0050, "SS", "\x01\x00\x01\x00", 4);
+             d.Text(0x6000, 0x0060, "CS", "RLE");
+             d.US(0x6000, 0x0100, {1});
+             d.US(0x6000, 0x0102, {0});
+             d.Text(0x6000, 0x0110, "CS", "XYZW");
+             const unsigned char bits[2] = {0x21, 0x00};  // pixels 0 and 5 set
+             d.Elem(0x6000, 0x3000, "OW", bits, 2);
+         }},
+    };
+    for (const Case& k : cases) {
+        DicomBytes d;
+        d.Start(kExplicitLE);
+        k.before(d);
+        GreyAttributes(d);
+        SizeAttributes(d, 3, 4, 8);
+        k.between(d);
+        std::vector<unsigned char> pixels(12);
+        for (int i = 0; i < 12; ++i) pixels[i] = uint8_t(10 * (i / 4) + i % 4);
+        d.Elem(0x7FE0, 0x0010, "OB", pixels.data(), pixels.size());
+        const std::string path = Write("odd.dcm", d.b);
+        ASSERT_EQ(ReadBothInChild(path), 3) << k.what;
+        zoraru::Array file = Text(path);
+        zoraru::Result r = Call("DicomReadMex", 4, {file.get()});
+        ASSERT_TRUE(r.ok()) << k.what << ": " << r.error;
+        const std::vector<uint8_t> v = zoraru::Real<uint8_t>(r.outputs[0].get());
+        for (int row = 0; row < 3; ++row)
+            for (int c = 0; c < 4; ++c) EXPECT_EQ(v[row + 3 * c], 10 * row + c) << k.what;
+        if (std::string(k.what).rfind("overlay", 0) == 0) {
+            ASSERT_EQ(DimsOf(r.outputs[3]), (std::vector<unsigned>{3, 4}));
+            const std::vector<bool> o = zoraru::Logical(r.outputs[3].get());
+            for (int row = 0; row < 3; ++row)
+                for (int c = 0; c < 4; ++c) EXPECT_EQ(o[row + 3 * c], 4 * row + c == 0 || 4 * row + c == 5);
+        }
+    }
+}
+
 // --- Seeds of every transfer syntax the readers accept, made with GDCM's own codecs ---
 
 struct DicomSeedSpec {
