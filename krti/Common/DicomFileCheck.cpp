@@ -262,6 +262,26 @@ private:
     DicomFileFacts& facts;
 };
 
+// The encoding of a data set without meta group, guessed from its first tag and the two
+// bytes after it the way GDCM guesses it (its recovery readers for data sets that then fail
+// to parse end in assertions, so the walk must read what GDCM reads). False where GDCM
+// gives up.
+bool DicomCheckGuessEncoding(const unsigned char* b, DicomCheckEncoding& enc) {
+    const std::uint16_t group = DicomCheckU16(b, false), element = DicomCheckU16(b + 2, false);
+    const char code[3] = {char(b[4]), char(b[5]), 0};
+    const bool knownVR = gdcm::VR::GetVRType(code) != gdcm::VR::VR_END;
+    if (group == 0x0008 || (group != 0x0800 && element == 0x0010)) {
+        enc = DicomCheckEncoding{knownVR, false};
+    } else if (group == 0x0800) {
+        enc = DicomCheckEncoding{knownVR, true};
+    } else if (knownVR) {
+        enc = DicomCheckEncoding{true, group > 0x00FF || element > 0x00FF};
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // GDCM's meta reader asserts on a sequence, and its users read the known meta elements
 // by their own VR (UN is replaced by it).
 bool DicomCheckMetaVR(std::uint16_t element, gdcm::VR::VRType vr) {
@@ -378,17 +398,14 @@ bool DicomCheckWalkFile(DicomCheckSource& src, DicomFileFacts& facts) {
         enc.explicitVR = ts.IsValid() ? ts.IsExplicit() : true;
         enc.bigEndian = ts == gdcm::TransferSyntax::ExplicitVRBigEndian;
         deflated = ts == gdcm::TransferSyntax::DeflatedExplicitVRLittleEndian;
-    } else if (src.Pos() < src.Size()) {
-        // No syntax named: explicit when the first element carries a VR code, big
-        // endian when its group reads small only that way.
+    } else if (src.Pos() != start) {
+        // A meta group without a transfer syntax GDCM knows: GDCM reads no data set.
+        return false;
+    } else {
+        // No meta group: the encoding as GDCM guesses it from the first element.
         const std::uint64_t at = src.Pos();
         unsigned char b[6];
-        if (src.Read(b, 6)) {
-            char code[3] = {char(b[4]), char(b[5]), 0};
-            const gdcm::VR::VRType vr = gdcm::VR::GetVRTypeFromFile(code);
-            enc.explicitVR = vr != gdcm::VR::INVALID && vr != gdcm::VR::VR_END;
-            enc.bigEndian = DicomCheckU16(b, false) > 0x00FF && DicomCheckU16(b, true) <= 0x00FF;
-        }
+        if (!src.Read(b, 6) || !DicomCheckGuessEncoding(b, enc)) return false;
         if (!src.Seek(at)) return false;
     }
     facts.explicitVR = enc.explicitVR;

@@ -4,15 +4,18 @@
 // anything but a regular file, an element, item or fragment longer than its container
 // or the file, an undefined length without its delimiter, an unknown value
 // representation in an explicit-VR set, a stray delimiter, nesting deeper than 64
-// sequences, a private creator holding items, a meta group length past the end of the file, nothing after the preamble
-// or after the meta group, a meta element whose VR GDCM's meta reader does not take (a
-// sequence, a VR code GDCM does not know, or a known meta element under a VR other than its
-// own or UN). It reads the
-// optional 128-byte preamble and "DICM", the file meta group
-// (explicit VR little endian), then the data set in the transfer syntax the meta group
-// names (implicit or explicit VR, little or big endian; deflated sets are inflated with
-// zlib first); without a meta group the encoding is guessed from the first element.
-// Values are skipped by seeking, so a large file costs a few reads of its headers.
+// sequences, a private creator holding items, a meta group length past the end of the
+// file, nothing after the preamble or after the meta group, a meta element whose VR GDCM's
+// meta reader does not take (a sequence, a VR code GDCM does not know, or a known meta
+// element under a VR other than its own or UN), a meta group without a transfer syntax
+// GDCM knows (GDCM reads no data set after it). It reads the optional 128-byte preamble
+// and "DICM", the file meta group (explicit VR little endian), then the data set in the
+// transfer syntax the meta group names (implicit or explicit VR, little or big endian;
+// deflated sets are inflated with zlib first); without a meta group the encoding is
+// guessed from the first element as GDCM guesses it, and a file GDCM cannot guess is
+// refused (GDCM's readers for data sets that then fail to parse end in assertions, so the
+// walk reads what GDCM reads). Values are skipped by seeking, so a large file costs a few
+// reads of its headers.
 // The top-level attributes of the image module are gathered into facts on the way.
 //
 // DicomImageCheck (path, facts): what the image reader needs before GDCM decodes:
@@ -22,12 +25,13 @@
 // least as long as the geometry needs when not: rows x columns x frames x the samples of
 // the photometric interpretation (two a pixel for YBR_FULL_422, which GDCM expands; an
 // even length then) x bits allocated; GDCM reads the first bytes needed. Packed 12-bit
-// samples must fill the value exactly, as GDCM unpacks all of it. Failures: "Could not read file: " + path + line feed. Palette
-// images also need three descriptors of three values with equal entry counts
-// ("Internal Error:Inconsistent palette size" otherwise), first mapped value 0, entries
-// of 8 or 16 bits, tables of exactly entries (a descriptor count of 0 means 65536) times
-// entry bytes, bits allocated 8 or 16, no segmented tables and no 256-entry table on a 16-bit
-// image; else "Internal Error: Unsupported palette type".
+// samples must fill the value exactly, as GDCM unpacks all of it. Failures: "Could not
+// read file: " + path + line feed. Palette images also need three descriptors of three
+// values with equal entry counts ("Internal Error:Inconsistent palette size" otherwise),
+// first mapped value 0, entries of 8 or 16 bits, tables of exactly entries (a descriptor
+// count of 0 means 65536) times entry bytes, bits allocated 8 or 16, no segmented tables
+// and no 256-entry table on a 16-bit image; else "Internal Error: Unsupported palette
+// type".
 #ifndef KRT_COMMON_DICOMFILECHECK_H
 #define KRT_COMMON_DICOMFILECHECK_H
 

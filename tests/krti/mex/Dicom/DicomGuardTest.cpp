@@ -648,6 +648,15 @@ TEST_F(DicomGuardTest, FilesGdcmCannotReadSafelyAreRefused) {
         d.Elem(0x7FE0, 0x0010, "OB", pixels.data(), pixels.size());
         cases.push_back({"32-bit samples, 24 bits stored", d.b});
     }
+    {
+        // Found by the fuzz run: the first meta element's group damaged, so that GDCM
+        // guesses explicit big endian for the rest and its recovery readers assert.
+        const std::string seedPath = dir.File("seed.dcm");
+        ASSERT_TRUE(WriteSeed(seedPath, kSeeds[1]));
+        std::vector<unsigned char> b = ReadBytes(seedPath);
+        b[133] = 0xAB;
+        cases.push_back({"meta element of a group GDCM reads as big endian", b});
+    }
     for (const DicomSeedSpec& s : kSeeds) {
         const gdcm::TransferSyntax ts(s.syntax);
         if (std::string(s.name) != "JPEG 2000" && std::string(s.name) != "JPEG baseline") continue;
