@@ -241,13 +241,6 @@ bool DicomKnownRecognitionCode(const gdcm::DataElement& de, bool acrNema) {
     return text.rfind("ACR-NEMA", 0) == 0 || text.rfind("ACRNEMA", 0) == 0 || text.rfind("MIPS 2.0", 0) == 0;
 }
 
-void DicomRemoveGroupElements(gdcm::DataSet& ds, std::uint16_t group, bool (*keep)(const gdcm::DataElement&)) {
-    std::vector<gdcm::Tag> drop;
-    for (gdcm::DataSet::ConstIterator it = ds.Begin(); it != ds.End(); ++it)
-        if (it->GetTag().GetGroup() == group && !keep(*it)) drop.push_back(it->GetTag());
-    for (const gdcm::Tag& t : drop) ds.Remove(t);
-}
-
 // Overlay elements GDCM builds an overlay from; it asserts on the others.
 bool DicomOverlayElementKept(const gdcm::DataElement& de) {
     if (de.IsEmpty()) return false;
@@ -259,7 +252,18 @@ bool DicomOverlayElementKept(const gdcm::DataElement& de) {
             return false;
     }
 }
-bool DicomDropAll(const gdcm::DataElement&) { return false; }
+
+// Removes the elements of the curve groups and the overlay elements GDCM would assert on.
+void DicomRemoveCurvesAndOddOverlayElements(gdcm::DataSet& ds) {
+    std::vector<gdcm::Tag> drop;
+    for (gdcm::DataSet::ConstIterator it = ds.Begin(); it != ds.End(); ++it) {
+        const std::uint16_t group = it->GetTag().GetGroup();
+        if (group % 2 != 0) continue;
+        if ((group >= 0x5000 && group <= 0x50FF) || (group >= 0x6000 && group <= 0x60FF && !DicomOverlayElementKept(*it)))
+            drop.push_back(it->GetTag());
+    }
+    for (const gdcm::Tag& t : drop) ds.Remove(t);
+}
 
 }  // namespace
 
@@ -274,7 +278,7 @@ bool DicomImageReader::PrepareDataSet(bool acrNema) {
         !DicomKnownRecognitionCode(ds.GetDataElement(recognition), acrNema))
         ds.Remove(recognition);
     ds.Remove(gdcm::Tag(0x0088, 0x0200));
-    for (unsigned g = 0x5000; g <= 0x50FF; g += 2) DicomRemoveGroupElements(ds, std::uint16_t(g), DicomDropAll);
+    DicomRemoveCurvesAndOddOverlayElements(ds);
 
     // Attributes of the image GDCM reads with a fixed VR.
     struct Attribute {
@@ -324,7 +328,6 @@ bool DicomImageReader::PrepareDataSet(bool acrNema) {
     int overlays = 0;
     for (unsigned g = 0x6000; g <= 0x60FF; g += 2) {
         const std::uint16_t group = std::uint16_t(g);
-        DicomRemoveGroupElements(ds, group, DicomOverlayElementKept);
         static const Attribute kOverlay[] = {{0x0010, VR::US}, {0x0011, VR::US}, {0x0015, VR::IS},
                                              {0x0051, VR::US}, {0x0100, VR::US}, {0x0102, VR::US}};
         for (const Attribute& a : kOverlay)

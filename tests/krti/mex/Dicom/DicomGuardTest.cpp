@@ -24,7 +24,7 @@ const int kBrokenContract = 16;
 int ReadBothInChild(const std::string& path) {
     return RunInChild([&] {
         // The codecs' own complaints about damaged streams are not the test's output.
-        std::freopen("/dev/null", "w", stderr);
+        if (std::freopen("/dev/null", "w", stderr) == nullptr) return kBrokenContract;
         zoraru::Array file = zoraru::MakeChar(path);
         int outcome = 0;
         const char* names[2] = {"DicomReadMex", "DicomInfoMex"};
