@@ -464,8 +464,9 @@ void DicomImageCheck(const std::string& path, const DicomFileFacts& f) {
             const unsigned __int128 need = (count * static_cast<unsigned long long>(ba) + 7) / 8;
             const std::uint64_t length = f.pixelDataLength;
             if (ba == 12) {
-                // Packed 12-bit samples are unpacked whole into the image's buffer.
-                ok = !ybr422 && (unsigned __int128)length * 16 / 12 == count * 2;
+                // Packed 12-bit samples are unpacked whole, three bytes to two samples,
+                // into the image's buffer.
+                ok = !ybr422 && length % 3 == 0 && (unsigned __int128)(length / 3) * 2 == count;
             } else {
                 ok = length >= need && (!ybr422 || length % 2 == 0);
             }

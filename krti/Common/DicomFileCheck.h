@@ -25,7 +25,8 @@
 // least as long as the geometry needs when not: rows x columns x frames x the samples of
 // the photometric interpretation (two a pixel for YBR_FULL_422, which GDCM expands; an
 // even length then) x bits allocated; GDCM reads the first bytes needed. Packed 12-bit
-// samples must fill the value exactly, as GDCM unpacks all of it. Failures: "Could not
+// samples must fill the value exactly, three bytes to two samples, as GDCM unpacks all of
+// it. Failures: "Could not
 // read file: " + path + line feed. Palette images also need three descriptors of three
 // values with equal entry counts ("Internal Error:Inconsistent palette size" otherwise),
 // first mapped value 0, entries of 8 or 16 bits, tables of exactly entries (a descriptor

@@ -649,6 +649,17 @@ TEST_F(DicomGuardTest, FilesGdcmCannotReadSafelyAreRefused) {
         cases.push_back({"32-bit samples, 24 bits stored", d.b});
     }
     {
+        // Three packed 12-bit samples and the pad byte: GDCM unpacks whole groups of three
+        // bytes and asserts on any other length.
+        DicomBytes d;
+        d.Start(kExplicitLE);
+        GreyAttributes(d);
+        SizeAttributes(d, 1, 3, 12);
+        const std::vector<unsigned char> pixels(6, 0x11);
+        d.Elem(0x7FE0, 0x0010, "OB", pixels.data(), pixels.size());
+        cases.push_back({"packed 12-bit samples and a pad byte", d.b});
+    }
+    {
         // Found by the fuzz run: the first meta element's group damaged, so that GDCM
         // guesses explicit big endian for the rest and its recovery readers assert.
         const std::string seedPath = dir.File("seed.dcm");
