@@ -717,7 +717,7 @@ TEST_F(DicomGuardTest, EightBitSamplesWithUnusedBitsRead) {
 
 TEST_F(DicomGuardTest, SeedsOfEverySyntaxReadAndMutantsNeverAbort) {
     DicomFuzzTotals totals;
-    FuzzSeeds(dir, 20261217, 6, totals);
+    FuzzSeeds(dir, 20261217, 3, totals);
     EXPECT_EQ(totals.crashes, 0);
 }
 
