@@ -213,8 +213,8 @@ private:
     static bool Gathered(std::uint16_t group, std::uint16_t element) {
         if (group != 0x0028) return false;
         switch (element) {
-            case 0x0002: case 0x0004: case 0x0008: case 0x0010: case 0x0011:
-            case 0x0100: case 0x0101: case 0x0102:
+            case 0x0002: case 0x0004: case 0x0006: case 0x0008: case 0x0010: case 0x0011:
+            case 0x0100: case 0x0101: case 0x0102: case 0x0103:
             case 0x1101: case 0x1102: case 0x1103:
             case 0x1201: case 0x1202: case 0x1203:
             case 0x1221: case 0x1222: case 0x1223:
@@ -229,6 +229,8 @@ private:
         const long long us = v.size() >= 2 ? DicomCheckU16(v.data(), bigEndian) : -1;
         switch (element) {
             case 0x0002: facts.samples = us; break;
+            case 0x0006: facts.planarConfiguration = us; break;
+            case 0x0103: facts.pixelRepresentation = us; break;
             case 0x0010: facts.rows = us; break;
             case 0x0011: facts.columns = us; break;
             case 0x0100: facts.bitsAllocated = us; break;
@@ -259,6 +261,41 @@ private:
     DicomCheckSource& src;
     DicomFileFacts& facts;
 };
+
+// The encoding of a data set without meta group, guessed from its first tag and the two
+// bytes after it the way GDCM guesses it (its recovery readers for data sets that then fail
+// to parse end in assertions, so the walk must read what GDCM reads). False where GDCM
+// gives up.
+bool DicomCheckGuessEncoding(const unsigned char* b, DicomCheckEncoding& enc) {
+    const std::uint16_t group = DicomCheckU16(b, false), element = DicomCheckU16(b + 2, false);
+    const char code[3] = {char(b[4]), char(b[5]), 0};
+    const bool knownVR = gdcm::VR::GetVRType(code) != gdcm::VR::VR_END;
+    if (group == 0x0008 || (group != 0x0800 && element == 0x0010)) {
+        enc = DicomCheckEncoding{knownVR, false};
+    } else if (group == 0x0800) {
+        enc = DicomCheckEncoding{knownVR, true};
+    } else if (knownVR) {
+        enc = DicomCheckEncoding{true, group > 0x00FF || element > 0x00FF};
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// GDCM's meta reader asserts on a sequence, and its users read the known meta elements
+// by their own VR (UN is replaced by it).
+bool DicomCheckMetaVR(std::uint16_t element, gdcm::VR::VRType vr) {
+    if (vr == gdcm::VR::SQ) return false;
+    if (vr == gdcm::VR::UN) return true;
+    switch (element) {
+        case 0x0000: return vr == gdcm::VR::UL;
+        case 0x0001: case 0x0102: return vr == gdcm::VR::OB;
+        case 0x0002: case 0x0003: case 0x0010: case 0x0012: case 0x0100: return vr == gdcm::VR::UI;
+        case 0x0013: return vr == gdcm::VR::SH;
+        case 0x0016: case 0x0017: case 0x0018: return vr == gdcm::VR::AE;
+        default: return true;
+    }
+}
 
 [[noreturn]] void DicomCheckRefuse(const std::string& path) {
     const std::string message = "Could not read file: " + path + "\n";
@@ -325,7 +362,10 @@ bool DicomCheckWalkFile(DicomCheckSource& src, DicomFileFacts& facts) {
         }
         char code[3] = {char(tag[4]), char(tag[5]), 0};
         const gdcm::VR::VRType vr = gdcm::VR::GetVRTypeFromFile(code);
-        if (vr == gdcm::VR::INVALID || vr == gdcm::VR::VR_END) return false;
+        // GDCM reads the meta group as implicit VR, asserting on it, unless its first
+        // element carries a VR it knows; unknown codes are no meta group of ours.
+        if (vr == gdcm::VR::INVALID || vr == gdcm::VR::VR_END || !gdcm::VR::IsValid(code)) return false;
+        if (!DicomCheckMetaVR(DicomCheckU16(tag + 2, false), vr)) return false;
         std::uint32_t length;
         unsigned char b[6];
         if (vr & gdcm::VR::VL32) {
@@ -358,17 +398,14 @@ bool DicomCheckWalkFile(DicomCheckSource& src, DicomFileFacts& facts) {
         enc.explicitVR = ts.IsValid() ? ts.IsExplicit() : true;
         enc.bigEndian = ts == gdcm::TransferSyntax::ExplicitVRBigEndian;
         deflated = ts == gdcm::TransferSyntax::DeflatedExplicitVRLittleEndian;
-    } else if (src.Pos() < src.Size()) {
-        // No syntax named: explicit when the first element carries a VR code, big
-        // endian when its group reads small only that way.
+    } else if (src.Pos() != start) {
+        // A meta group without a transfer syntax GDCM knows: GDCM reads no data set.
+        return false;
+    } else {
+        // No meta group: the encoding as GDCM guesses it from the first element.
         const std::uint64_t at = src.Pos();
         unsigned char b[6];
-        if (src.Read(b, 6)) {
-            char code[3] = {char(b[4]), char(b[5]), 0};
-            const gdcm::VR::VRType vr = gdcm::VR::GetVRTypeFromFile(code);
-            enc.explicitVR = vr != gdcm::VR::INVALID && vr != gdcm::VR::VR_END;
-            enc.bigEndian = DicomCheckU16(b, false) > 0x00FF && DicomCheckU16(b, true) <= 0x00FF;
-        }
+        if (!src.Read(b, 6) || !DicomCheckGuessEncoding(b, enc)) return false;
         if (!src.Seek(at)) return false;
     }
     facts.explicitVR = enc.explicitVR;
@@ -418,12 +455,21 @@ void DicomImageCheck(const std::string& path, const DicomFileFacts& f) {
         const bool compressed = ts.IsEncapsulated();
         ok = compressed == f.pixelDataEncapsulated;
         if (ok && !compressed) {
-            const unsigned __int128 bits =
-                (unsigned __int128)f.rows * f.columns * frames * f.samples * static_cast<unsigned long long>(ba);
-            // GDCM's raw decoder takes exactly the bytes the geometry needs (one more
-            // when that count is odd, the value's padding).
-            const unsigned __int128 need = (bits + 7) / 8;
-            ok = f.pixelDataLength == need || (need % 2 == 1 && f.pixelDataLength == need + 1);
+            // GDCM takes its samples per pixel from the photometric interpretation and
+            // expands YBR_FULL_422 from two samples a pixel.
+            const gdcm::PhotometricInterpretation interpretation(pi);
+            const bool ybr422 = pi == gdcm::PhotometricInterpretation::YBR_FULL_422;
+            const unsigned long long stored = ybr422 ? 2 : interpretation.GetSamplesPerPixel();
+            const unsigned __int128 count = (unsigned __int128)f.rows * f.columns * frames * stored;
+            const unsigned __int128 need = (count * static_cast<unsigned long long>(ba) + 7) / 8;
+            const std::uint64_t length = f.pixelDataLength;
+            if (ba == 12) {
+                // Packed 12-bit samples are unpacked whole, three bytes to two samples,
+                // into the image's buffer.
+                ok = !ybr422 && length % 3 == 0 && (unsigned __int128)(length / 3) * 2 == count;
+            } else {
+                ok = length >= need && (!ybr422 || length % 2 == 0);
+            }
         }
     }
     if (!ok) DicomCheckRefuse(path);

@@ -6,8 +6,9 @@
 // as an L x 3 double array in [0, 1] (8-bit entries / 255, 16-bit entries / 65535) or
 // empty; alpha is always empty; overlays is a logical rows x columns x 1 x G array of
 // the overlay planes or an empty double array. YBR_FULL images come out as RGB.
-// The file is walked by DicomFileCheck before GDCM reads it, so malformed files are
-// refused with "Could not read file: " + path + line feed.
+// The file is walked by DicomFileCheck before GDCM reads it, and DicomImageReader checks
+// what GDCM's image reader trusts, so malformed files are refused with
+// "Could not read file: " + path + line feed.
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -30,6 +31,7 @@
 #include "MexArrays.h"
 #include "TypesConversion/CreateMyNdArray.h"
 #include "TypesConversion/GetValue.h"
+#include "mex/DicomRead/DicomImageReader.h"
 #include "mex/DicomRead/ReadDicomFrames.h"
 #include "mex/DicomRead/gdcmImage.h"
 
@@ -153,7 +155,7 @@ extern "C" void DicomReadMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray*
         DicomFileFacts facts;
         DicomFileCheck(path, &facts);
         DicomImageCheck(path, facts);
-        gdcm::ImageReader reader;
+        DicomImageReader reader(facts);
         reader.SetFileName(path.c_str());
         Require(reader.Read(), "Could not read file: " + path + "\n");
         gdcmImage image(reader.GetImage());

@@ -200,12 +200,11 @@ struct DicomBytes {
         U32(0);
     }
     // Preamble, "DICM" and a meta group naming the transfer syntax.
-    void Start(const std::string& syntax) {
+    void Start(const std::string& syntax, const std::string& sop = "1.2.840.10008.5.1.4.1.1.7") {
         b.assign(128, 0);
         Raw("DICM", 4);
         std::string ts = syntax;
         if (ts.size() % 2) ts += '\0';
-        const std::string sop = "1.2.840.10008.5.1.4.1.1.7";
         std::string sopPadded = sop + '\0';
         const uint32_t groupLength = uint32_t(8 + 4 + 8 + sopPadded.size() + 8 + ts.size());
         Elem(0x0002, 0x0000, "UL", &groupLength, 4);

@@ -1,0 +1,386 @@
+// DicomImageReader: see DicomImageReader.h.
+#include "mex/DicomRead/DicomImageReader.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gdcmAttribute.h>
+#include <gdcmDataSet.h>
+#include <gdcmFile.h>
+#include <gdcmPhotometricInterpretation.h>
+#include <gdcmSequenceOfFragments.h>
+#include <gdcmTransferSyntax.h>
+#include <gdcmVR.h>
+
+namespace {
+
+// The image as the data set describes it, in the terms GDCM's decoders check against.
+struct DicomCodestreamImage {
+    long long columns, rows, frames, samples, bitsAllocated, bitsStored, highBit;
+};
+
+std::uint16_t DicomBE16(const unsigned char* p) { return std::uint16_t((p[0] << 8) | p[1]); }
+std::uint32_t DicomBE32(const unsigned char* p) {
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+std::uint32_t DicomLE32(const unsigned char* p) {
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
+}
+
+// The marker segments of a JPEG or JPEG-LS stream from SOI up to SOS, within one
+// fragment: no bytes between segments but fill bytes, lengths inside the fragment. The
+// frame header (SOF) found is checked against the image; JFIF and Adobe segments that
+// IJG would warn about, and any warning while GDCM reads the header ends the process,
+// are refused.
+bool DicomJpegHeaderAgrees(const unsigned char* p, std::size_t n, const DicomCodestreamImage& im, bool jpegLS) {
+    if (n < 4 || p[0] != 0xFF || p[1] != 0xD8) return false;
+    std::size_t at = 2;
+    bool frame = false;
+    bool lossless = false;
+    unsigned char lastFrameMarker = 0;
+    for (;;) {
+        if (at >= n || p[at] != 0xFF) return false;
+        while (at < n && p[at] == 0xFF) ++at;  // fill bytes
+        if (at >= n) return false;
+        const unsigned char marker = p[at++];
+        if (marker == 0x00 || marker == 0xD8 || marker == 0xD9 || (marker >= 0xD0 && marker <= 0xD7)) return false;
+        if (at + 2 > n) return false;
+        const std::size_t length = DicomBE16(p + at);
+        if (length < 2 || at + length > n) return false;
+        const unsigned char* s = p + at + 2;
+        const std::size_t sn = length - 2;
+        const bool sof = jpegLS ? marker == 0xF7
+                                : (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC);
+        if (!jpegLS && marker == 0xF7) return false;
+        if (jpegLS && marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xCC) return false;
+        if (sof) {
+            if (frame || sn < 6) return false;
+            frame = true;
+            lastFrameMarker = marker;
+            const int precision = s[0];
+            const long long rows = DicomBE16(s + 1), columns = DicomBE16(s + 3);
+            const int components = s[5];
+            if (sn != 6 + 3 * std::size_t(components)) return false;
+            if (rows != im.rows || columns != im.columns || components != im.samples) return false;
+            if (components != 1 && components != 3 && components != 4) return false;
+            for (int c = 0; c < components; ++c) {
+                const int h = s[7 + 3 * c] >> 4, v = s[7 + 3 * c] & 15;
+                if (h < 1 || h > 4 || v < 1 || v > 4) return false;
+            }
+            if (jpegLS) {
+                // CharLS writes (precision + 7) / 8 bytes a sample; GDCM copies the image's.
+                if (precision < 2 || precision > 16 || (precision + 7) / 8 != im.bitsAllocated / 8) return false;
+                if (im.bitsAllocated != 8 && im.bitsAllocated != 16) return false;
+            } else {
+                lossless = marker == 0xC3 || marker == 0xC7 || marker == 0xCB || marker == 0xCF;
+                // GDCM picks its 8-, 12- or 16-bit decoder from bits allocated and retries
+                // with the one a lossy stream's precision names.
+                const bool precisionOk =
+                    lossless ? precision >= 2 && precision <= 16 : precision == 8 || precision == 12 || precision == 16;
+                if (!precisionOk || precision > im.bitsAllocated || im.bitsAllocated > 16) return false;
+            }
+        } else if (!jpegLS && marker == 0xE0 && sn >= 7 && std::memcmp(s, "JFIF\0", 5) == 0) {
+            if (s[5] != 1) return false;
+        } else if (!jpegLS && marker == 0xEE && sn >= 12 && std::memcmp(s, "Adobe", 5) == 0) {
+            if (s[11] > 2) return false;
+        } else if (marker == 0xDA) {
+            if (!frame || sn < 1) return false;
+            const int components = s[0];
+            if (components < 1 || components > 4 || sn != 4 + 2 * std::size_t(components)) return false;
+            const bool progressive = lastFrameMarker == 0xC2 || lastFrameMarker == 0xC6 || lastFrameMarker == 0xCA ||
+                                     lastFrameMarker == 0xCE;
+            if (!jpegLS && !progressive) {
+                const unsigned char ss = s[1 + 2 * components], se = s[2 + 2 * components], a = s[3 + 2 * components];
+                if (lossless ? (ss < 1 || ss > 7 || se != 0 || (a >> 4) != 0) : (ss != 0 || se != 63 || a != 0))
+                    return false;
+            }
+            return true;
+        }
+        at += length;
+    }
+}
+
+// A JPEG 2000 codestream (or the one inside a JP2 file) whose SIZ segment describes the
+// image: GDCM's decoder sizes its buffer from the data set and writes the codestream's
+// samples into it, and asserts that their precision is bits stored.
+bool DicomJ2kHeaderAgrees(const unsigned char* p, std::size_t n, const DicomCodestreamImage& im) {
+    static const unsigned char kJp2[12] = {0, 0, 0, 12, 0x6A, 0x50, 0x20, 0x20, 0x0D, 0x0A, 0x87, 0x0A};
+    if (n >= 12 && std::memcmp(p, kJp2, 12) == 0) {
+        std::size_t at = 12;
+        for (;;) {
+            if (at + 8 > n) return false;
+            std::uint64_t box = DicomBE32(p + at);
+            std::size_t head = 8;
+            if (box == 1) {
+                if (at + 16 > n) return false;
+                box = (std::uint64_t(DicomBE32(p + at + 8)) << 32) | DicomBE32(p + at + 12);
+                head = 16;
+            } else if (box == 0) {
+                box = n - at;
+            }
+            if (box < head || box > n - at) return false;
+            if (std::memcmp(p + at + 4, "jp2c", 4) == 0) return DicomJ2kHeaderAgrees(p + at + head, box - head, im);
+            at += box;
+        }
+    }
+    if (n < 4 || DicomBE16(p) != 0xFF4F || DicomBE16(p + 2) != 0xFF51) return false;
+    if (n < 6 + 38) return false;
+    const unsigned char* s = p + 4;
+    const std::size_t length = DicomBE16(s);
+    const std::uint32_t xsiz = DicomBE32(s + 4), ysiz = DicomBE32(s + 8);
+    const std::uint32_t x0 = DicomBE32(s + 12), y0 = DicomBE32(s + 16);
+    const std::uint32_t xt = DicomBE32(s + 20), yt = DicomBE32(s + 24);
+    const int components = DicomBE16(s + 36);
+    if (length != 38 + 3 * std::size_t(components) || 4 + length > n) return false;
+    if (x0 >= xsiz || y0 >= ysiz || xt == 0 || yt == 0) return false;
+    if (xsiz - x0 != im.columns || ysiz - y0 != im.rows || components != im.samples) return false;
+    if (im.bitsAllocated != 8 && im.bitsAllocated != 16 && im.bitsAllocated != 32) return false;
+    if (im.highBit != im.bitsStored - 1) return false;
+    for (int c = 0; c < components; ++c) {
+        const unsigned char* comp = s + 38 + 3 * c;
+        const int precision = (comp[0] & 0x7F) + 1;
+        if (precision != im.bitsStored || comp[1] != 1 || comp[2] != 1) return false;
+    }
+    return true;
+}
+
+// An RLE frame: a header of one segment per byte of each sample, offsets rising
+// inside the fragment from 64.
+bool DicomRleHeaderAgrees(const unsigned char* p, std::size_t n, const DicomCodestreamImage& im) {
+    if (im.bitsAllocated != 8 && im.bitsAllocated != 16 && im.bitsAllocated != 32) return false;
+    if (im.samples != 1 && im.samples != 3) return false;
+    if (n < 64) return false;
+    const std::uint32_t segments = DicomLE32(p);
+    if (segments != im.samples * (im.bitsAllocated / 8) || segments > 15) return false;
+    std::uint32_t previous = 0;
+    for (std::uint32_t k = 0; k < segments; ++k) {
+        const std::uint32_t offset = DicomLE32(p + 4 + 4 * k);
+        if ((k == 0 && offset != 64) || (k > 0 && offset <= previous) || offset >= n) return false;
+        previous = offset;
+    }
+    return true;
+}
+
+const unsigned char* DicomFragmentBytes(const gdcm::Fragment& fragment, std::size_t& n) {
+    const gdcm::ByteValue* bv = fragment.GetByteValue();
+    n = bv != nullptr ? std::size_t(bv->GetLength()) : 0;
+    return bv != nullptr ? reinterpret_cast<const unsigned char*>(bv->GetPointer()) : nullptr;
+}
+
+bool DicomIsJpeg(const gdcm::TransferSyntax& ts) {
+    using TS = gdcm::TransferSyntax;
+    return ts == TS::JPEGBaselineProcess1 || ts == TS::JPEGExtendedProcess2_4 || ts == TS::JPEGExtendedProcess3_5 ||
+           ts == TS::JPEGSpectralSelectionProcess6_8 || ts == TS::JPEGFullProgressionProcess10_12 ||
+           ts == TS::JPEGLosslessProcess14 || ts == TS::JPEGLosslessProcess14_1;
+}
+bool DicomIsJpegLS(const gdcm::TransferSyntax& ts) {
+    return ts == gdcm::TransferSyntax::JPEGLSLossless || ts == gdcm::TransferSyntax::JPEGLSNearLossless;
+}
+bool DicomIsJ2k(const gdcm::TransferSyntax& ts) {
+    using TS = gdcm::TransferSyntax;
+    return ts == TS::JPEG2000Lossless || ts == TS::JPEG2000 || ts == TS::JPEG2000Part2Lossless ||
+           ts == TS::JPEG2000Part2;
+}
+
+// The codestreams of encapsulated pixel data against the image.
+bool DicomCodestreamsAgree(const gdcm::DataElement& pixels, const gdcm::TransferSyntax& ts,
+                           const DicomCodestreamImage& im) {
+    const gdcm::SequenceOfFragments* fragments = pixels.GetSequenceOfFragments();
+    if (fragments == nullptr || fragments->GetNumberOfFragments() == 0) return false;
+    const std::size_t count = fragments->GetNumberOfFragments();
+    std::size_t n0 = 0;
+    const unsigned char* first = DicomFragmentBytes(fragments->GetFragment(0), n0);
+    if (first == nullptr || n0 == 0) return false;
+    const bool jpeg = DicomIsJpeg(ts);
+    const bool jpegLS = DicomIsJpegLS(ts);
+    const bool j2k = DicomIsJ2k(ts);
+    const bool multiFrame = im.frames > 1;
+    for (std::size_t k = 0; k < count; ++k) {
+        std::size_t n = 0;
+        const unsigned char* p = DicomFragmentBytes(fragments->GetFragment(k), n);
+        if (p == nullptr) return false;
+        if (jpeg || jpegLS) {
+            // A frame starts where a fragment starts with SOI; its header lies in it.
+            const bool start = n >= 2 && p[0] == 0xFF && p[1] == 0xD8;
+            if ((k == 0 || start) && !DicomJpegHeaderAgrees(p, n, im, jpegLS)) return false;
+        } else if (j2k) {
+            // One codestream a frame when the fragments are the frames, else one in all.
+            if ((k == 0 || (multiFrame && count == std::size_t(im.frames))) && !DicomJ2kHeaderAgrees(p, n, im))
+                return false;
+        } else if (ts == gdcm::TransferSyntax::RLELossless) {
+            if ((k == 0 || (multiFrame && count == std::size_t(im.frames))) && !DicomRleHeaderAgrees(p, n, im))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The element holds a value GDCM's typed attribute can take: a VR it accepts and a byte
+// value of at least minLength bytes.
+bool DicomAttributeAgrees(const gdcm::DataSet& ds, const gdcm::Tag& tag, gdcm::VR::VRType vr,
+                          std::uint32_t minLength = 0) {
+    if (!ds.FindDataElement(tag)) return true;
+    const gdcm::DataElement& de = ds.GetDataElement(tag);
+    if (de.IsEmpty()) return true;
+    if (!gdcm::VR(vr).Compatible(de.GetVR())) return false;
+    const gdcm::ByteValue* bv = de.GetByteValue();
+    return bv != nullptr && bv->GetLength() >= minLength;
+}
+
+// Whether a Recognition Code is one GDCM knows: reading a DICOM data set it asserts on
+// the start of the text, reading an old ACR-NEMA file on the whole of it.
+bool DicomKnownRecognitionCode(const gdcm::DataElement& de, bool acrNema) {
+    const gdcm::ByteValue* bv = de.GetByteValue();
+    if (bv == nullptr) return false;
+    const std::string text(bv->GetPointer(), bv->GetLength());
+    if (acrNema)
+        return text == "ACR-NEMA 2.0" || text == "ACR-NEMA 1.0" || text == "ACRNEMA_LIBIDO_1.1" ||
+               text == "ACRNEMA_LIBIDO_1.0";
+    return text.rfind("ACR-NEMA", 0) == 0 || text.rfind("ACRNEMA", 0) == 0 || text.rfind("MIPS 2.0", 0) == 0;
+}
+
+// Overlay elements GDCM builds an overlay from; it asserts on the others.
+bool DicomOverlayElementKept(const gdcm::DataElement& de) {
+    if (de.IsEmpty()) return false;
+    switch (de.GetTag().GetElement()) {
+        case 0x0000: case 0x0010: case 0x0011: case 0x0015: case 0x0022: case 0x0040:
+        case 0x0050: case 0x0051: case 0x0100: case 0x0102: case 0x3000:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Removes the elements of the curve groups and the overlay elements GDCM would assert on.
+void DicomRemoveCurvesAndOddOverlayElements(gdcm::DataSet& ds) {
+    std::vector<gdcm::Tag> drop;
+    for (gdcm::DataSet::ConstIterator it = ds.Begin(); it != ds.End(); ++it) {
+        const std::uint16_t group = it->GetTag().GetGroup();
+        if (group % 2 != 0) continue;
+        if ((group >= 0x5000 && group <= 0x50FF) || (group >= 0x6000 && group <= 0x60FF && !DicomOverlayElementKept(*it)))
+            drop.push_back(it->GetTag());
+    }
+    for (const gdcm::Tag& t : drop) ds.Remove(t);
+}
+
+}  // namespace
+
+bool DicomImageReader::PrepareDataSet(bool acrNema) {
+    gdcm::DataSet& ds = F->GetDataSet();
+    const gdcm::TransferSyntax& ts = F->GetHeader().GetDataSetTransferSyntax();
+    using VR = gdcm::VR;
+
+    // Parts of the data set DicomRead does not return, which GDCM reads on its way.
+    const gdcm::Tag recognition(0x0008, 0x0010);
+    if (ds.FindDataElement(recognition) && !ds.GetDataElement(recognition).IsEmpty() &&
+        !DicomKnownRecognitionCode(ds.GetDataElement(recognition), acrNema))
+        ds.Remove(recognition);
+    ds.Remove(gdcm::Tag(0x0088, 0x0200));
+    DicomRemoveCurvesAndOddOverlayElements(ds);
+
+    // Attributes of the image GDCM reads with a fixed VR.
+    struct Attribute {
+        std::uint16_t element;
+        VR::VRType vr;
+    };
+    static const Attribute kImage[] = {
+        {0x0002, VR::US}, {0x0004, VR::CS}, {0x0006, VR::US}, {0x0008, VR::IS}, {0x0010, VR::US}, {0x0011, VR::US},
+        {0x0100, VR::US}, {0x0101, VR::US}, {0x0102, VR::US}, {0x0103, VR::US}, {0x2110, VR::CS},
+    };
+    for (const Attribute& a : kImage)
+        if (!DicomAttributeAgrees(ds, gdcm::Tag(0x0028, a.element), a.vr)) return false;
+    // Image Dimensions (retired): GDCM reads it when its VR fits (an old file's also as
+    // SS), and then the planes, which an old file of three dimensions must name.
+    const gdcm::Tag dimensions(0x0028, 0x0005), planes(0x0028, 0x0012);
+    if (ds.FindDataElement(dimensions)) {
+        const gdcm::DataElement& de = ds.GetDataElement(dimensions);
+        const bool fits = VR(VR::US).Compatible(de.GetVR());
+        if (acrNema && !fits && de.GetVR() != VR::SS) return false;
+        if ((fits || acrNema) && !DicomAttributeAgrees(ds, planes, VR::US)) return false;
+        const gdcm::ByteValue* bv = de.GetByteValue();
+        unsigned short value = 0;
+        if (bv != nullptr && bv->GetLength() >= 2) std::memcpy(&value, bv->GetPointer(), 2);
+        if (acrNema && value == 3 && (!ds.FindDataElement(planes) || ds.GetDataElement(planes).IsEmpty()))
+            return false;
+    }
+
+    // Value ranges of the pixel format and layout.
+    if (facts.pixelRepresentation > 1 || facts.planarConfiguration > 1) return false;
+    if (facts.bitsAllocated == 1 && facts.pixelRepresentation == 1) return false;
+    // Unused bits: the raw, JPEG and RLE decoders clear them in 16-bit samples only; they
+    // leave 8-bit samples as they are but assert that all 8 bits are stored, and assert on
+    // the other sizes.
+    const long long stored = facts.bitsStored < 0 ? facts.bitsAllocated : facts.bitsStored;
+    if (stored < facts.bitsAllocated && !DicomIsJpegLS(ts) && !DicomIsJ2k(ts)) {
+        if (facts.bitsAllocated == 8) {
+            gdcm::Attribute<0x0028, 0x0101> bitsStored = {8};
+            gdcm::Attribute<0x0028, 0x0102> highBit = {7};
+            ds.Replace(bitsStored.GetAsDataElement());
+            ds.Replace(highBit.GetAsDataElement());
+        } else if (facts.bitsAllocated != 16) {
+            return false;
+        }
+    }
+
+    // Overlays: only the elements an overlay is built from, each with its VR.
+    int overlays = 0;
+    for (unsigned g = 0x6000; g <= 0x60FF; g += 2) {
+        const std::uint16_t group = std::uint16_t(g);
+        static const Attribute kOverlay[] = {{0x0010, VR::US}, {0x0011, VR::US}, {0x0015, VR::IS},
+                                             {0x0051, VR::US}, {0x0100, VR::US}, {0x0102, VR::US}};
+        for (const Attribute& a : kOverlay)
+            if (!DicomAttributeAgrees(ds, gdcm::Tag(group, a.element), a.vr)) return false;
+        if (!DicomAttributeAgrees(ds, gdcm::Tag(group, 0x0050), VR::SS, 2)) return false;
+        if (!DicomAttributeAgrees(ds, gdcm::Tag(group, 0x3000), VR::OB_OW)) return false;
+        const bool data = ds.FindDataElement(gdcm::Tag(group, 0x3000));
+        const bool described = ds.FindDataElement(gdcm::Tag(group, 0x0010)) &&
+                               ds.FindDataElement(gdcm::Tag(group, 0x0011)) &&
+                               ds.FindDataElement(gdcm::Tag(group, 0x0102));
+        if (!data && !described) continue;
+        ++overlays;
+        if (data) continue;
+        // An overlay in the unused bits of the pixels: GDCM takes it out of the pixel
+        // data itself, a whole image of 8- or 16-bit samples in eights of pixels.
+        const gdcm::ByteValue* rows = ds.GetDataElement(gdcm::Tag(group, 0x0010)).GetByteValue();
+        const gdcm::ByteValue* cols = ds.GetDataElement(gdcm::Tag(group, 0x0011)).GetByteValue();
+        if (rows == nullptr || cols == nullptr || rows->GetLength() < 2 || cols->GetLength() < 2) return false;
+        // In the machine's order, as GDCM holds binary values once read and reads them.
+        unsigned short r = 0, c = 0;
+        std::memcpy(&r, rows->GetPointer(), 2);
+        std::memcpy(&c, cols->GetPointer(), 2);
+        const long long pixels = (long long)r * c;
+        const gdcm::Tag pixelTag(0x7FE0, 0x0010);
+        const gdcm::ByteValue* bv =
+            ds.FindDataElement(pixelTag) ? ds.GetDataElement(pixelTag).GetByteValue() : nullptr;
+        if (facts.bitsAllocated != 8 && facts.bitsAllocated != 16) return false;
+        if (pixels % 8 != 0 || bv == nullptr || (long long)bv->GetLength() < pixels * (facts.bitsAllocated / 8))
+            return false;
+    }
+    if (overlays > 16) return false;
+
+    // Encapsulated pixel data: the codestreams describe the image of the data set.
+    if (ts.IsEncapsulated()) {
+        const gdcm::Tag pixelTag(0x7FE0, 0x0010);
+        if (!ds.FindDataElement(pixelTag)) return false;
+        gdcm::PhotometricInterpretation pi(gdcm::PhotometricInterpretation::GetPIType(facts.photometric.c_str()));
+        DicomCodestreamImage im;
+        im.columns = facts.columns;
+        im.rows = facts.rows;
+        im.frames = facts.frames < 1 ? 1 : facts.frames;
+        im.samples = pi.GetSamplesPerPixel();
+        im.bitsAllocated = facts.bitsAllocated;
+        im.bitsStored = facts.bitsStored < 0 ? facts.bitsAllocated : facts.bitsStored;
+        im.highBit = facts.highBit < 0 ? im.bitsStored - 1 : facts.highBit;
+        if (!DicomCodestreamsAgree(ds.GetDataElement(pixelTag), ts, im)) return false;
+    }
+    return true;
+}
+
+bool DicomImageReader::ReadImage(const gdcm::MediaStorage& ms) {
+    // The pixel description only: GDCM's geometry readers are left out.
+    return PrepareDataSet(false) && gdcm::PixmapReader::ReadImage(ms);
+}
+
+bool DicomImageReader::ReadACRNEMAImage() { return PrepareDataSet(true) && gdcm::PixmapReader::ReadACRNEMAImage(); }
