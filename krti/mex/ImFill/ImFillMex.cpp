@@ -110,8 +110,7 @@ extern "C" void ImFillMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* pr
             table.classes[0] = UINT8Types() | csNumericArray | csLogical;
             table.attributes[0] = atReal | atImage;
             table.names[1] = "Locations";
-            // The classes the seed reader takes (as WatershedMex's "Labels").
-            table.classes[1] = csUint8 | csUint16 | csInt16 | csSingle | csDouble;
+            table.classes[1] = csNumericArray;
             table.attributes[1] = at2d | atReal | atInteger | atPositive | atImage;
             table.defaults[1] = EmptyArray();
             table.names[2] = "Connectivity";

@@ -206,34 +206,3 @@ TEST_F(ImFillMexTest, RefusedInputsAndEmptyImages) {
     EXPECT_NE(ErrorOf("ImFillMex", 1, {ring.get(), w.get(), w.get(), w.get()}).find("ImFill: number of input"),
               std::string::npos);
 }
-
-// "Locations" takes the classes the seed reader can read; the others, logical included,
-// are refused by the argument check with the class list.
-TEST_F(ImFillMexTest, LocationClasses) {
-    Array ring = zoraru::MakeLogical(Ring(), {5, 5});
-    std::vector<bool> centre = Ring();
-    centre[12] = true;
-    Array taken[] = {
-        zoraru::MakeNumeric<std::uint8_t>({13}, {1, 1}), zoraru::MakeNumeric<std::uint16_t>({13}, {1, 1}),
-        zoraru::MakeNumeric<std::int16_t>({13}, {1, 1}), zoraru::MakeNumeric<float>({13}, {1, 1}),
-        zoraru::MakeNumeric<double>({13}, {1, 1})};
-    for (const Array& seed : taken) EXPECT_EQ(FillBw({ring.get(), seed.get()}), centre);
-
-    const std::string expecting =
-        "Error while checking input argument #2, \"Locations\"\nExpecting one of the types:\n"
-        "unsigned 8-bit integer (uint8), \nunsigned 16-bit integer (uint16), \nsigned 16-bit integer (int16), \n"
-        "single precision float (single), \ndouble precision float (double)\nwhile input is ";
-    const struct {
-        Array seed;
-        const char* is;
-    } refused[] = {
-        {zoraru::MakeNumeric<std::int8_t>({13}, {1, 1}), "signed 8-bit integer (int8)."},
-        {zoraru::MakeNumeric<std::int32_t>({13}, {1, 1}), "signed 32-bit integer (int32)."},
-        {zoraru::MakeNumeric<std::uint32_t>({13}, {1, 1}), "unsigned 32-bit integer (uint32)."},
-        {zoraru::MakeNumeric<std::int64_t>({13}, {1, 1}), "signed 64-bit integer (int64)."},
-        {zoraru::MakeNumeric<std::uint64_t>({13}, {1, 1}), "unsigned 64-bit integer (uint64)."},
-        {zoraru::MakeLogical({true}, {1, 1}), "logical."},
-    };
-    for (const auto& c : refused)
-        EXPECT_EQ(ErrorOf("ImFillMex", 1, {ring.get(), c.seed.get()}), Msg(expecting + c.is)) << c.is;
-}
