@@ -5,11 +5,9 @@
 // Pixels are squares: the result covers the same area as the input. Logical, uint8,
 // uint16, single in place; int16 and double through single precision. A size that is
 // not finite or beyond int fails with "Output image is too large"; a size with a
-// zero side gives an empty result of that size. An image without elements is refused
-// ("Expecting non-empty.").
+// zero side gives an empty result of that size.
 #include <cmath>
 
-#include "CheckInput/ArgumentExtent.h"
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
 #include "Exception.h"
@@ -63,9 +61,6 @@ extern "C" void ImResizeMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
         for (int i = 0; i < nrhs; ++i) args[i] = GetMyA(prhs[i]);
         const int interpolation = FindPropertyStart(kMethods, kMethodCodes, 2, 7, args);
         ReadImResizeArguments(args);
-        // The table's test refuses only 0 x 0; an image without elements (0 x 5, 3 x 0,
-        // 3 x 3 x 0) has nothing to resize either.
-        CheckHasElements(args[0], "Image", 1);
         AutoPtr<myArray> image(args[0]);
         AutoPtr<myArray> sizeArg(args[1]);
         args[0].Reset();

@@ -171,9 +171,6 @@ TEST_F(ImResize, Messages) {
     Array three = Row<double>({1, 2, 3}), grow = zoraru::MakeScalar(2), huge = zoraru::MakeScalar(1e10);
     Array bicub = Text("bicub"), nearest = Text("nearest"), i8 = Image<std::int8_t>({1, 2}, {1, 2});
     Array square = Image<double>({1, 2, 3, 4}, {2, 2}), zero = zoraru::MakeScalar(0);
-    Array noRows = Image<double>({}, {0, 5}), noColumns = Image<std::uint8_t>({}, {3, 0});
-    Array noPlanes = Image<float>({}, {3, 3, 0});
-    const std::string notEmpty = "Error while checking input argument #1, \"Image\"\nExpecting non-empty.";
     const std::string words =
         "\nExcpecting one of the following strings:\nnearest, linear, bilinear, cubic, bicubic, super, lanczos.";
     const struct {
@@ -193,9 +190,6 @@ TEST_F(ImResize, Messages) {
         {{i8.get(), scale.get()}, "Unsupported type"},
         {{image.get(), huge.get()}, "Output image is too large"},
         {{image.get(), square.get()}, "Error while checking input argument #2, \"output size\"\nExpecting vector."},
-        {{noRows.get(), scale.get()}, notEmpty},
-        {{noColumns.get(), grow.get(), nearest.get()}, notEmpty},
-        {{nearest.get(), noPlanes.get(), scale.get()}, notEmpty},
     };
     for (const auto& c : cases) EXPECT_EQ(ErrorOf("ImResizeMex", 1, c.inputs), Msg(c.error));
     EXPECT_EQ(ErrorOf("ImResizeMex", 0, {image.get(), scale.get()}),
