@@ -1,9 +1,11 @@
 // The fixed derivative operators (see DerivativeFilter.h), through the platform's
-// Prewitt, Roberts, Scharr and Sobel filters.
+// Prewitt, Roberts, Scharr and Sobel filters. Sobel takes the mask forms for every
+// direction, so that a 5 x 5 mask gives the 5 x 5 first derivatives too.
 #include "Filters/DerivativeFilter.h"
 
 #include "Exception.h"
 #include "Margins2d.h"
+#include "NIPPCV/NIppcvSobelMask.h"
 #include "NIPPI/NIppiFilter.h"
 
 namespace {
@@ -75,7 +77,7 @@ void DerivativeFilter(const Array2dT<unsigned char>& src, Array2dT<short>& dst, 
             return;
         }
         case 2: DerivativeCheck(ippiFilterScharr(src, dst, type)); return;
-        case 3: DerivativeCheck(ippiFilterSobel(src, dst, type, DerivativeMask(mask))); return;
+        case 3: DerivativeCheck(ippiFilterSobelMask(src, dst, type, DerivativeMask(mask))); return;
         default: Require(false, "Illegal value");
     }
 }
@@ -96,7 +98,7 @@ void DerivativeFilter(const Array2dT<float>& src, Array2dT<float>& dst, int kind
         case 0: DerivativeCheck(ippiFilterPrewitt(src, dst, type)); return;
         case 1: DerivativeRoberts(src, dst, type, rowShift ? 1 : 0); return;
         case 2: DerivativeCheck(ippiFilterScharr(src, dst, type)); return;
-        case 3: DerivativeCheck(ippiFilterSobel(src, dst, type, DerivativeMask(mask))); return;
+        case 3: DerivativeCheck(ippiFilterSobelMask(src, dst, type, DerivativeMask(mask))); return;
         default: Require(false, "Illegal value");
     }
 }

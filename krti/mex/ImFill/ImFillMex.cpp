@@ -1,11 +1,12 @@
 // ImFill(Image[, Locations | Connectivity][, Connectivity][, "holes" | "noholes"])
 // A logical image is filled in its holes ("holes") or from seed locations: linear
 // indices (a column or a single number) or subscripts (one row per seed, one column
-// per dimension), all 1-based and inside the image. A numeric image (uint8, int8,
-// uint16, int16, single, double) always has its holes filled by reconstruction;
-// seed locations and "noholes" do not apply to it and are refused. The option word
-// may stand anywhere. Connectivity: a scalar (4, 6, 8, 18, 26) or an all-one
-// 3 x ... x 3 array; default the face neighbours (4 in two dimensions, 6 in three).
+// per dimension), all 1-based and inside the image, of class uint8, uint16, int16,
+// single or double. A numeric image (uint8, int8, uint16, int16, single, double)
+// always has its holes filled by reconstruction; seed locations and "noholes" do not
+// apply to it and are refused. The option word may stand anywhere. Connectivity: a
+// scalar (4, 6, 8, 18, 26) or an all-one 3 x ... x 3 array; default the face
+// neighbours (4 in two dimensions, 6 in three).
 // A logical image with neither "holes" nor locations comes back unchanged.
 #include <cmath>
 
@@ -110,7 +111,7 @@ extern "C" void ImFillMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* pr
             table.classes[0] = UINT8Types() | csNumericArray | csLogical;
             table.attributes[0] = atReal | atImage;
             table.names[1] = "Locations";
-            table.classes[1] = csNumericArray;
+            table.classes[1] = csUint8 | csUint16 | csInt16 | csSingle | csDouble;
             table.attributes[1] = at2d | atReal | atInteger | atPositive | atImage;
             table.defaults[1] = EmptyArray();
             table.names[2] = "Connectivity";

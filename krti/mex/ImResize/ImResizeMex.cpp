@@ -5,9 +5,10 @@
 // Pixels are squares: the result covers the same area as the input. Logical, uint8,
 // uint16, single in place; int16 and double through single precision. A size that is
 // not finite or beyond int fails with "Output image is too large"; a size with a
-// zero side gives an empty result of that size.
+// zero side gives an empty result of that size. An image without elements is refused.
 #include <cmath>
 
+#include "CheckInput/ArgumentExtent.h"
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
 #include "Exception.h"
@@ -32,6 +33,8 @@ void ReadImResizeArguments(MexArgs& args) {
     table.classes[1] = csNumericArray;
     table.attributes[1] = atVector | atReal | atPositive;
     CheckArguments(args, table, 0);
+    // An image without elements (0 x 5, 3 x 0, 3 x 3 x 0) is refused too, not only 0 x 0.
+    CheckHasElements(args[0], "Image", 1);
 }
 
 class ResizePlanes : public IPlaneWarp {

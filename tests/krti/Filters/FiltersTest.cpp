@@ -160,6 +160,20 @@ TEST(DerivativeFilterTest, OperatorsAndMessages) {
     EXPECT_EQ(dst.GetRowData(2)[2], 32);
     DerivativeFilter(src, dst, 3, 4, 55, 0);
     EXPECT_EQ(dst.GetRowData(2)[2], 0);
+    // The 5 x 5 first derivative along x: smoothing 1 4 6 4 1 (sum 16) across and the
+    // weights 1 2 0 -2 -1 along, so (1 * -2 + 2 * -1 - 2 * 1 - 1 * 2) * 16 = -128 on
+    // f = x, where the 3 x 3 mask gives -8; along y likewise +128 on f = y.
+    DerivativeFilter(src, dst, 3, 1, 55, 0);
+    EXPECT_EQ(dst.GetRowData(2)[2], -128);
+    src.GetMemView(whole);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 9; ++x) whole.GetRowData(y)[x] = static_cast<float>(y);
+    DerivativeFilter(src, dst, 3, 4, 55, 0);
+    EXPECT_EQ(dst.GetRowData(2)[2], 128);
+    DerivativeFilter(src, dst, 3, 4, 33, 0);
+    EXPECT_EQ(dst.GetRowData(2)[2], 8);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 9; ++x) whole.GetRowData(y)[x] = static_cast<float>(x);
     Array2dT<short> s16(Size2d<int>(3, 3), Margins2d(1, 1, 1, 1), C1), d16(Size2d<int>(3, 3), C1);
     EXPECT_EQ(FiltersError([&] { DerivativeFilter(s16, d16, 3, 1, 33, 0); }), "Error Message: Illegal value");
     EXPECT_EQ(FiltersError([&] { DerivativeFilter(s16, d16, 2, 1, 33, 0); }), "Error Message: Illegal value");

@@ -39,6 +39,8 @@ std::vector<FixCase> FixCases() {
         {"sobel", {3}, "", {}, "y", true},
         {"sobel", {3}, "", {}, "x", true},
         {"sobel", {5}, "", {}, "xy", true},
+        {"sobel", {5}, "", {}, "y", true},
+        {"sobel", {5}, "", {}, "x", true},
         {"sobel", {3}, "", {}, "xx", true},
         {"sobel", {5}, "", {}, "yy", true},
         {"prewitt", {}, "x", {}, "", true},
@@ -134,6 +136,31 @@ TEST_F(FixFilter, IntegerClasses) {
                 Check<short>(Fix(i16, c, word), wantSmall, 1, what + " int16");
             }
         }
+    }
+}
+
+// Sobel of size 5 gives the 5 x 5 first derivatives on every road: the kernel is written
+// out here as the outer product of the smoothing 1 4 6 4 1 and the differences
+// 1 2 0 -2 -1 ('y': differences down the rows; 'x': -1 -2 0 2 1 across the columns),
+// correlated with the replicated image.
+TEST_F(FixFilter, SobelSizeFiveFirstDerivatives) {
+    const double smooth[5] = {1, 4, 6, 4, 1}, down[5] = {1, 2, 0, -2, -1}, across[5] = {-1, -2, 0, 2, 1};
+    Nd ky{{5, 5}, std::vector<double>(25)}, kx{{5, 5}, std::vector<double>(25)};
+    for (int j = 0; j < 5; ++j)
+        for (int i = 0; i < 5; ++i) {
+            ky.v[i + 5 * j] = down[i] * smooth[j];
+            kx.v[i + 5 * j] = smooth[i] * across[j];
+        }
+    const Nd img = filtertest::Make({9, 8}, 7, 200);
+    Array d = filtertest::ToHost<double>(img), s = filtertest::ToHost<float>(img);
+    Array u16 = filtertest::ToHost<unsigned short>(img), u8 = filtertest::ToHost<unsigned char>(img);
+    for (const auto& [dir, k] : {std::pair<std::string, const Nd&>{"y", ky}, {"x", kx}}) {
+        const FixCase c{"sobel", {5}, "", {}, dir, true};
+        const std::vector<double> want = filtertest::Correlate(img, k, 3, 0, false).v;
+        Check<double>(Fix(d, c, ""), want, 0, "double " + dir);
+        Check<float>(Fix(s, c, ""), want, 0, "single " + dir);
+        Check<float>(Fix(u16, c, ""), want, 0, "uint16 " + dir);
+        Check<short>(Fix(u8, c, ""), want, 0, "uint8 " + dir);
     }
 }
 

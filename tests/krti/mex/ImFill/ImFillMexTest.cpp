@@ -131,6 +131,34 @@ TEST_F(ImFillMexTest, SeedsOutsideTheImageAreRefused) {
     }
 }
 
+// "Locations" is uint8, uint16, int16, single or double: the other integer classes and
+// logical are refused at the argument check, with the five classes listed; each
+// accepted class seeds the centre of the ring.
+TEST_F(ImFillMexTest, LocationClasses) {
+    Array ring = zoraru::MakeLogical(Ring(), {5, 5});
+    std::vector<bool> centre = Ring();
+    centre[12] = true;
+    const std::string head =
+        "Error while checking input argument #2, \"Locations\"\nExpecting one of the types:\n"
+        "unsigned 8-bit integer (uint8), \nunsigned 16-bit integer (uint16), \nsigned 16-bit integer (int16), \n"
+        "single precision float (single), \ndouble precision float (double)\nwhile input is ";
+    const std::pair<Array, std::string> refused[] = {
+        {zoraru::MakeNumeric<std::int8_t>({13}, {1, 1}), "signed 8-bit integer (int8)."},
+        {zoraru::MakeNumeric<std::int32_t>({13}, {1, 1}), "signed 32-bit integer (int32)."},
+        {zoraru::MakeNumeric<std::uint32_t>({13}, {1, 1}), "unsigned 32-bit integer (uint32)."},
+        {zoraru::MakeNumeric<std::int64_t>({13}, {1, 1}), "signed 64-bit integer (int64)."},
+        {zoraru::MakeNumeric<std::uint64_t>({13}, {1, 1}), "unsigned 64-bit integer (uint64)."},
+        {zoraru::MakeLogical({true}, {1, 1}), "logical."},
+    };
+    for (const auto& [loc, tail] : refused)
+        EXPECT_EQ(ErrorOf("ImFillMex", 1, {ring.get(), loc.get()}), Msg(head + tail)) << tail;
+    const Array accepted[] = {zoraru::MakeNumeric<std::uint8_t>({13}, {1, 1}),
+                              zoraru::MakeNumeric<std::uint16_t>({13}, {1, 1}),
+                              zoraru::MakeNumeric<std::int16_t>({13}, {1, 1}), zoraru::MakeNumeric<float>({13}, {1, 1}),
+                              zoraru::MakeScalar(13)};
+    for (const Array& loc : accepted) EXPECT_EQ(FillBw({ring.get(), loc.get()}), centre);
+}
+
 TEST_F(ImFillMexTest, GreyHoles) {
     // uint8 rows (9 9 9), (9 0 9), (9 9 0).
     const std::vector<std::uint8_t> u = {9, 9, 9, 9, 0, 9, 9, 9, 0};

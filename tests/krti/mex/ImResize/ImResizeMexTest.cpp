@@ -196,6 +196,20 @@ TEST_F(ImResize, Messages) {
               Msg("ImResize: number of output arguments must be at least 1."));
 }
 
+// An image without elements fails the non-empty attribute of "Image", whatever its
+// class and whichever side is 0; the name may still come first.
+TEST_F(ImResize, ImagesWithoutElementsAreRefused) {
+    const std::string refused = Msg("Error while checking input argument #1, \"Image\"\nExpecting non-empty.");
+    Array scale = zoraru::MakeScalar(0.5), size = Row<double>({4, 4}), nearest = Text("nearest");
+    Array e05 = Image<double>({}, {0, 5}), e30 = Image<std::uint8_t>({}, {3, 0}), e330 = Image<float>({}, {3, 3, 0});
+    Array e00 = Image<double>({}, {0, 0}), l05 = zoraru::MakeLogical({}, {5, 0});
+    for (const Array* image : {&e05, &e30, &e330, &e00, &l05}) {
+        EXPECT_EQ(ErrorOf("ImResizeMex", 1, {image->get(), scale.get()}), refused) << DimsOf(*image).size();
+        EXPECT_EQ(ErrorOf("ImResizeMex", 1, {image->get(), size.get()}), refused);
+        EXPECT_EQ(ErrorOf("ImResizeMex", 1, {nearest.get(), image->get(), size.get()}), refused);
+    }
+}
+
 }  // namespace
 
 namespace {
