@@ -39,6 +39,9 @@ extern "C" void* krtMemAlloc(size_t bytes, size_t alignment, int zeroed) {
     return next(bytes, alignment, zeroed);
 }
 
+// Under AddressSanitizer its own operators stay (it pairs every allocation with its
+// release and caps large requests itself); only the platform allocator is watched.
+#ifndef __SANITIZE_ADDRESS__
 void* operator new(std::size_t bytes) {
     Note(bytes);
     if (void* p = std::malloc(bytes > 0 ? bytes : 1)) return p;
@@ -49,6 +52,7 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace {
 
