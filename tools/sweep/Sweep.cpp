@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -362,6 +363,13 @@ int main(int argc, char** argv) {
     std::map<std::tuple<std::string, int, std::string>, std::pair<std::size_t, std::string>> faults;
     std::ofstream detail;
     if (!o.out.empty()) detail.open(o.out);
+    // The calls run in a scratch folder of their own: a word given as a file name (an
+    // image writer's target) lands there, not in the caller's folder.
+    std::string scratch = tmp + "/krt_sweep.XXXXXX";
+    if (mkdtemp(scratch.data()) == nullptr || chdir(scratch.c_str()) != 0) {
+        std::perror("krt_sweep: scratch folder");
+        return 2;
+    }
     const auto wall = std::chrono::duration<double>(o.timeout * 3 + 5);
     const auto t0 = std::chrono::steady_clock::now();
     std::size_t next = 0, finished = 0;
@@ -420,6 +428,8 @@ int main(int argc, char** argv) {
                       << std::endl;
     }
     for (const Running& r : slots) unlink(r.errPath.c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch, ignored);
 
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::cout << "\nTotals (" << plans.size() << " calls, " << static_cast<long>(seconds) << " s):\n";
