@@ -5,15 +5,9 @@
 // otherwise): forward unscaled, inverse divided by M x N, zero frequency at (1, 1).
 // Integer and logical images are transformed from their values (uint8 0..255, not
 // scaled). A call without an output variable returns the result as the host's answer.
-#include <algorithm>
-
-#include <tbb/blocked_range.h>
-#include <tbb/info.h>
-#include <tbb/parallel_for.h>
-#include <tbb/task_arena.h>
-
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
+#include "Common/RowBands.h"
 #include "Exception.h"
 #include "Fourier/Fourier2.h"
 #include "IppRCPack2DBlock.h"
@@ -85,16 +79,8 @@ void ExpandPack(const Array2dT<float>& pack, Array2dT<float>& re, Array2dT<float
             }
         }
     };
-    const int workers = std::max(1, std::min(GetThreadPoolSize(), tbb::info::default_concurrency()));
-    if (workers > 1 && static_cast<long long>(w) * h >= (1LL << 16)) {
-        tbb::task_arena arena(workers);
-        arena.execute([&] {
-            tbb::parallel_for(tbb::blocked_range<int>(0, h, std::max(16, h / (4 * workers))),
-                              [&](const tbb::blocked_range<int>& r) { rows(r.begin(), r.end()); });
-        });
-    } else {
-        rows(0, h);
-    }
+    // Output rows are independent: 64-row bands over the pool, the same bits for any size.
+    RunRowBands(h, 64, [&](int first, int count) { rows(first, first + count); });
     // Columns 0 and, for an even width, W/2: one-dimensional Packs down the column.
     const int columns = w % 2 == 0 && w > 1 ? 2 : 1;
     for (int c = 0; c < columns; ++c) {
