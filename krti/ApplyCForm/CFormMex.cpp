@@ -82,8 +82,9 @@ bool IsLutTagStruct(const AutoPtr<myStructArray>& s, int elements) {
     return CFormCountsMatch(s, elements, 8, false) && CFormNamesEqual(s, kCFormLutTagFields, 8);
 }
 
-bool IsMatTRCStruct(const AutoPtr<myStructArray>& s, int elements) {
+bool IsMatTRCStruct(const AutoPtr<myStructArray>& s, int elements, SchemaNames names) {
     if (!CFormCountsMatch(s, elements, 6, false)) return false;
+    if (names == SchemaNames::Asked && !CFormNamesEqual(s, kCFormMatTRCFields, 6)) return false;
     CFormRequireNames(s, kCFormMatTRCFields, 6);
     for (int k = 0; k < 6; ++k) {
         AutoPtr<myA> value = CFormField(s, k);

@@ -9,8 +9,12 @@
 //   IsLutTagStruct     exactly "MFT", "PreShaper", "PreMatrix", "PostShaper",
 //                      "PostMatrix", "InputTables", "CLUT", "OutputTables".
 //   IsMatTRCStruct     six fields RedColorant .. BlueTRC; a wrong name raises the
-//                      field-name message, a wrong value CheckArgument's message.
-//   IsGrayTRCStruct    at least "FunctionType", "Params" first.
+//                      field-name message (SchemaNames::Required, the readers that
+//                      need a MatTRC struct) or answers false (SchemaNames::Asked, a
+//                      caller telling a MatTRC struct from a profile); a wrong value
+//                      raises CheckArgument's message.
+//   IsGrayTRCStruct    at least "FunctionType", "Params" first; a wrong name raises
+//                      the field-name message.
 //   IsAbsoluteColorimetricData  "colorspace", "source_whitepoint", "dest_whitepoint".
 //   CheckICCProfile    a non-empty struct whose first field is "Header", a non-empty
 //                      struct.
@@ -28,7 +32,10 @@
 
 bool IsCFormStruct(const AutoPtr<myStructArray>& s, int elements);
 bool IsLutTagStruct(const AutoPtr<myStructArray>& s, int elements);
-bool IsMatTRCStruct(const AutoPtr<myStructArray>& s, int elements);
+// How a struct test meets a field name that differs from its schema.
+enum class SchemaNames { Required, Asked };
+
+bool IsMatTRCStruct(const AutoPtr<myStructArray>& s, int elements, SchemaNames names = SchemaNames::Required);
 bool IsGrayTRCStruct(const AutoPtr<myStructArray>& s, int elements);
 bool IsAbsoluteColorimetricData(const AutoPtr<myStructArray>& s, int elements);
 bool CheckICCProfile(const AutoPtr<myStructArray>& s);

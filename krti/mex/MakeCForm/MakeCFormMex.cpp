@@ -102,12 +102,17 @@ extern "C" void MakeCFormMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray*
                 CheckArgument(args[1], csStruct, atNonEmpty, "MatTRC", 2, nullptr);
                 AutoPtr<myStructArray> profile(args[1]);
                 AutoPtr<myStructArray> matTrc;
-                if (IsMatTRCStruct(profile, 1)) {
+                if (IsMatTRCStruct(profile, 1, SchemaNames::Asked)) {
                     matTrc = profile;
                 } else {
                     int index = 0;
-                    Require(FindFieldName(profile, "MatTRC", index),
-                            "'MatTRC' should be followd by a MatTRC structure or a ICC profile with MatTRC field");
+                    if (!FindFieldName(profile, "MatTRC", index)) {
+                        // Neither kind: a struct that is no profile (first field not
+                        // "Header") is a MatTRC struct with a wrong field name, which
+                        // the check names.
+                        if (CFormFieldName(profile, 0) != "Header") IsMatTRCStruct(profile, 1);
+                        Fail("'MatTRC' should be followd by a MatTRC structure or a ICC profile with MatTRC field");
+                    }
                     AutoPtr<myA> field = profile->GetField(0, index);
                     CheckArgument(field, csStruct, 0, "Profile.MatTRC", 2, nullptr);
                     matTrc = AutoPtr<myStructArray>(field);
