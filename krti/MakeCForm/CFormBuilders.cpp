@@ -455,11 +455,20 @@ void MakeMatTRCCForm(const AutoPtr<myStructArray>& profile, const AutoPtr<myStru
         AbsoluteSequence(cform, "mattrc_cform", plain, false, "xyz", pcsWhite, media, "xyz", "rgb");
 }
 
-void WriteGrayTRCCForm(const AutoPtr<myStructArray>& cform, const AutoPtr<myStructArray>& grayTrc,
+void CheckProfileGrayTRC(const AutoPtr<myA>& grayTrc, const char* name, int number) {
+    AutoPtr<myA> value(grayTrc);
+    CheckArgument(value, csStruct | csUint16, 0, name, number, nullptr);
+    if (value->GetClassSet() == csStruct)
+        Require(IsGrayTRCStruct(AutoPtr<myStructArray>(value), 1), "Illegal GrayTRC structure");
+    else
+        CheckArgument(value, csUint16, atNonEmpty | atVector, name, number, nullptr);
+}
+
+void WriteGrayTRCCForm(const AutoPtr<myStructArray>& cform, const AutoPtr<myA>& grayTrc,
                        const std::string& in, const std::string& out, const std::string& connection,
                        int direction) {
     AutoPtr<myStructArray> cdata = BuilderStruct({"GrayTRC", "ConnectionSpace"});
-    BuilderSet(cdata, 0, DuplicateArray(AutoPtr<myA>(grayTrc)));
+    BuilderSet(cdata, 0, DuplicateArray(grayTrc));
     BuilderSet(cdata, 1, AutoPtr<myA>(CreateMyString(connection.c_str())));
     if (direction == 1)
         WriteCFormStruct("applygraytrc_fwd", in, out, ipp64f, AutoPtr<myA>(cdata), cform);
@@ -469,7 +478,7 @@ void WriteGrayTRCCForm(const AutoPtr<myStructArray>& cform, const AutoPtr<myStru
         Fail("Illegal value");
 }
 
-void MakeGrayTRCCForm(const AutoPtr<myStructArray>& profile, const AutoPtr<myStructArray>& grayTrc, int direction,
+void MakeGrayTRCCForm(const AutoPtr<myStructArray>& profile, const AutoPtr<myA>& grayTrc, int direction,
                       const double pcsWhite[3], bool absolute, const AutoPtr<myStructArray>& cform) {
     AutoPtr<myStructArray> header = ProfileHeader(profile);
     const std::string connection =
@@ -517,7 +526,9 @@ bool IccSide(const AutoPtr<myStructArray>& profile, int intent, bool source, boo
         return true;
     } else if (FindFieldName(profile, "GrayTRC", index)) {
         AutoPtr<myStructArray> p(profile);
-        MakeGrayTRCCForm(profile, AutoPtr<myStructArray>(p->GetField(0, index)), source ? 1 : 2, d50, false, part);
+        AutoPtr<myA> grayTrc = p->GetField(0, index);
+        CheckProfileGrayTRC(grayTrc, source ? "SrcProfile.GrayTRC" : "DstProfile.GrayTRC", source ? 2 : 3);
+        MakeGrayTRCCForm(profile, grayTrc, source ? 1 : 2, d50, false, part);
     } else {
         Fail(source ? "Source profile must contain AToB, MatTRC, or GrayTRC field."
                     : "Dest profile must contain BToA, MatTRC, or GrayTRC field.");

@@ -40,9 +40,14 @@ void MakeLutCForm(const AutoPtr<myStructArray>& profile, std::string tag, const 
 void MakeMatTRCCForm(const AutoPtr<myStructArray>& profile, const AutoPtr<myStructArray>& matTrc, int direction,
                      const double pcsWhite[3], bool absolute, const AutoPtr<myStructArray>& cform);
 void WriteMatTRCCForm(const AutoPtr<myStructArray>& cform, const AutoPtr<myStructArray>& matTrc, int direction);
-void MakeGrayTRCCForm(const AutoPtr<myStructArray>& profile, const AutoPtr<myStructArray>& grayTrc, int direction,
+// A profile's GrayTRC value: the parametric struct (at least "FunctionType", "Params"
+// first; "Illegal GrayTRC structure" otherwise) or a sampled curve, a non-empty uint16
+// vector like the tone curves of a MatTRC struct (a single value is a gamma exponent
+// in units of 1/256). Any other class fails CheckArgument under name and number.
+void CheckProfileGrayTRC(const AutoPtr<myA>& grayTrc, const char* name, int number);
+void MakeGrayTRCCForm(const AutoPtr<myStructArray>& profile, const AutoPtr<myA>& grayTrc, int direction,
                       const double pcsWhite[3], bool absolute, const AutoPtr<myStructArray>& cform);
-void WriteGrayTRCCForm(const AutoPtr<myStructArray>& cform, const AutoPtr<myStructArray>& grayTrc,
+void WriteGrayTRCCForm(const AutoPtr<myStructArray>& cform, const AutoPtr<myA>& grayTrc,
                        const std::string& in, const std::string& out, const std::string& connection,
                        int direction);
 void MakeIccCForm(MexArgs& args, const AutoPtr<myStructArray>& cform, const AutoPtr<myStructArray>& plain,

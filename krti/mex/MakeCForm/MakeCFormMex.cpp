@@ -5,7 +5,8 @@
 // xyz2xyl, cmyk2srgb, srgb2cmyk ('WhitePoint', [X Y Z] for the four Lab/XYZ ones,
 // default D50); 'clut', Profile, TagName; 'mattrc', MatTRC or profile, 'Direction',
 // 'forward' | 'inverse' [, 'RenderingIntent', 'RelativeColorimetric' |
-// 'AbsoluteColorimetric']; 'graytrc', profile, 'Direction', ... as 'mattrc'; 'icc',
+// 'AbsoluteColorimetric']; 'graytrc', profile (GrayTRC the parametric struct or a
+// sampled uint16 curve), 'Direction', ... as 'mattrc'; 'icc',
 // SrcProfile, DstProfile [, 'SourceRenderingIntent', ..., 'DestRenderingIntent', ...].
 // Property pairs 'WhitePoint' and 'Direction' may stand anywhere after Type; the
 // intents follow the positional arguments.
@@ -131,10 +132,8 @@ extern "C" void MakeCFormMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray*
                 int index = 0;
                 Require(FindFieldName(profile, "GrayTRC", index),
                         "'GrayTRC' should be followd by an ICC profile with 'GrayTRC' field");
-                AutoPtr<myA> field = profile->GetField(0, index);
-                CheckArgument(field, csStruct, 0, "Profile.GrayTRC", 2, nullptr);
-                AutoPtr<myStructArray> grayTrc(field);
-                Require(IsGrayTRCStruct(grayTrc, 1), "Illegal GrayTRC structure");
+                AutoPtr<myA> grayTrc = profile->GetField(0, index);
+                CheckProfileGrayTRC(grayTrc, "Profile.GrayTRC", 2);
                 const int intent = MakeCFormTrcIntent(args);
                 MakeGrayTRCCForm(profile, grayTrc, direction, whitePoint, intent == 4, output);
                 return;
