@@ -1,6 +1,8 @@
 // MakeCFormMex ("MakeCFrom") through the embedded host: the struct of every kind, the
 // built-in sRGB data, the profile kinds, and the messages.
 #include <cmath>
+#include <cstring>
+#include <functional>
 
 #include "CFormTestSupport.h"
 
@@ -27,8 +29,8 @@ protected:
         return r.error;
     }
     // func2str of the c_func handle.
-    std::string KindOf(const mxArray* cform) {
-        const mxArray* handle = Field(cform, "c_func");
+    std::string KindOf(const mxArray* cform) { return HandleName(Field(cform, "c_func")); }
+    std::string HandleName(const mxArray* handle) {
         EXPECT_EQ(_mx2qv_GetClassID(handle), 16) << "c_func is not a function handle";
         zoraru::Result r = zoraru::Invoke(
             [](int, mxArray* plhs[], int, const mxArray* prhs[]) {
@@ -37,6 +39,36 @@ protected:
             1, {handle});
         EXPECT_TRUE(r.ok()) << r.error;
         return r.ok() ? zoraru::Text(r.outputs[0].get()) : "";
+    }
+    // "" when two trees hold the same classes, sizes, field names, values and handle
+    // names; else the path of the first difference.
+    std::string TreeDifference(const mxArray* a, const mxArray* b, const std::string& path = "") {
+        if (a == nullptr || b == nullptr) return a == b ? "" : path + ": one is missing";
+        const int cls = _mx2qv_GetClassID(a);
+        if (cls != _mx2qv_GetClassID(b) || zoraru::Dims(a) != zoraru::Dims(b)) return path + ": class or size";
+        int elements = 1;
+        for (unsigned d : zoraru::Dims(a)) elements *= static_cast<int>(d);
+        if (cls == 16) return HandleName(a) == HandleName(b) ? "" : path + ": handle";
+        if (cls == 1) {
+            for (int e = 0; e < elements; ++e) {
+                const std::string d = TreeDifference(_mx2qv_GetCell(a, e), _mx2qv_GetCell(b, e), path + "{}");
+                if (!d.empty()) return d;
+            }
+            return "";
+        }
+        if (cls == 2) {
+            if (FieldNames(a) != FieldNames(b)) return path + ": field names";
+            for (int e = 0; e < elements; ++e)
+                for (int f = 0; f < _mx2qv_GetNumberOfFields(a); ++f) {
+                    const std::string d = TreeDifference(_mx2qv_GetFieldByNumber(a, e, f), _mx2qv_GetFieldByNumber(b, e, f),
+                                                         path + "." + _mx2qv_GetFieldNameByNumber(a, f));
+                    if (!d.empty()) return d;
+                }
+            return "";
+        }
+        static const std::size_t bytes[] = {0, 0, 0, 1, 1, 0, 8, 4, 1, 1, 2, 2, 4, 4, 8, 8};
+        const std::size_t n = bytes[cls] * static_cast<std::size_t>(elements);
+        return n == 0 || std::memcmp(_mx2qv_GetPr(a), _mx2qv_GetPr(b), n) == 0 ? "" : path + ": values";
     }
     void ExpectHeader(const mxArray* cform, const std::string& kind, const std::string& in, const std::string& out,
                       const std::string& encoding) {
@@ -361,6 +393,181 @@ TEST_F(MakeCForm, ProfileFormsApply) {
     for (unsigned i = 0; i < 3; ++i)
         for (unsigned k = 0; k < 3; ++k)  // the sequence works in 16-bit samples
             EXPECT_NEAR(back[k * 3 + i], rgb[i][k], 1e-3) << i << "," << k;
+}
+
+// A profile struct of six fields is a profile, not a misnamed MatTRC struct: 'mattrc'
+// and 'icc' make from it what they make from the same profile with a seventh field.
+TEST_F(MakeCForm, SixFieldProfileIsReadAsAProfile) {
+    Array m = MatTRC(563), header = Header("display", "rgb", "XYZ", "4.3");
+    Array white = Row3(0.9505, 1, 1.089), black = Row3(0.002, 0.002, 0.002);
+    Array file = Text("display.icc"), text = Text("a display");
+    std::vector<std::pair<std::string, const mxArray*>> fields = {
+        {"Header", header.get()},          {"Filename", file.get()},         {"Description", text.get()},
+        {"MediaWhitePoint", white.get()}, {"MediaBlackPoint", black.get()}, {"MatTRC", m.get()}};
+    Array six = Struct(fields);
+    fields.push_back({"Copyright", text.get()});
+    Array seven = Struct(fields);
+    Array mattrc = Text("mattrc"), icc = Text("icc"), dir = Text("Direction"), fwd = Text("forward");
+    Array inv = Text("inverse"), ri = Text("RenderingIntent"), abs = Text("AbsoluteColorimetric");
+    Array si = Text("SourceRenderingIntent"), di = Text("DestRenderingIntent");
+    const std::vector<std::function<std::vector<const mxArray*>(const mxArray*)>> calls = {
+        [&](const mxArray* p) { return std::vector<const mxArray*>{mattrc.get(), p, dir.get(), fwd.get()}; },
+        [&](const mxArray* p) {
+            return std::vector<const mxArray*>{mattrc.get(), p, dir.get(), inv.get(), ri.get(), abs.get()};
+        },
+        [&](const mxArray* p) { return std::vector<const mxArray*>{icc.get(), p, p}; },
+        [&](const mxArray* p) {
+            return std::vector<const mxArray*>{icc.get(), p, p, si.get(), abs.get(), di.get(), abs.get()};
+        },
+    };
+    for (std::size_t c = 0; c < calls.size(); ++c) {
+        Array a = Make(calls[c](six.get())), b = Make(calls[c](seven.get()));
+        ASSERT_TRUE(a && b) << "call " << c;
+        EXPECT_EQ(TreeDifference(a.get(), b.get()), "") << "call " << c;
+    }
+    Array f = Make(calls[0](six.get()));
+    ExpectHeader(f.get(), "applymattrc_fwd", "rgb", "xyz", "double");
+    EXPECT_EQ(TreeDifference(Field(Field(f.get(), "cdata"), "MatTRC"), m.get()), "");
+    // The absolute form reads the profile's own media white.
+    Array g = Make(calls[1](six.get()));
+    const mxArray* step = Field(Field(Field(g.get(), "cdata"), "sequence"), "convert_absolute");
+    EXPECT_EQ(zoraru::Real<double>(Field(Field(step, "cdata"), "dest_whitepoint")),
+              (std::vector<double>{0.9505, 1, 1.089}));
+
+    // A six-field profile without a MatTRC field, and the readers that require a MatTRC
+    // struct: a wrong field name is still named.
+    fields.pop_back();
+    fields.back() = {"GrayTRC", m.get()};
+    Array gray = Struct(fields);
+    EXPECT_EQ(Error({mattrc.get(), gray.get(), dir.get(), fwd.get()}),
+              Msg("'MatTRC' should be followd by a MatTRC structure or a ICC profile with MatTRC field"));
+    Array trc = zoraru::MakeNumeric<std::uint16_t>({256}, {1, 1}), c3 = Row3(0.1, 0.2, 0.3);
+    Array misnamed = Struct({{"RedColorant", c3.get()}, {"GreenColorant", c3.get()}, {"BlueColorant", c3.get()},
+                             {"RedTRC", trc.get()}, {"GreenTRC", trc.get()}, {"BlueTrc", trc.get()}});
+    const std::string naming = Msg("Expecting field #6 to be : BlueTRC while getting: BlueTrc\n");
+    fields.back() = {"MatTRC", misnamed.get()};
+    Array profile = Struct(fields);
+    EXPECT_EQ(Error({mattrc.get(), misnamed.get(), dir.get(), fwd.get()}), naming);
+    EXPECT_EQ(Error({mattrc.get(), profile.get(), dir.get(), fwd.get()}), naming);
+    Array map = Map<double>({{0.2, 0.5, 0.9}});
+    Array cform = CForm("applymattrc_fwd", "rgb", "xyz", "double", Struct({{"MatTRC", misnamed.get()}}));
+    zoraru::Result r = CallCounted("ApplyCFormMex", 1, {map.get(), cform.get()});
+    EXPECT_EQ(r.error, naming);
+}
+
+// Grey profiles whose GrayTRC is y = x^2.2: parametric (FunctionType 0), or sampled as a
+// uint16 curve of 256 or 4096 entries round(65535 (i / (n - 1))^2.2).
+Array SampledGamma(unsigned n) {
+    std::vector<std::uint16_t> v(n);
+    for (unsigned i = 0; i < n; ++i) v[i] = static_cast<std::uint16_t>(std::lround(65535 * std::pow(i / (n - 1.0), 2.2)));
+    return Column<std::uint16_t>(v);
+}
+
+Array GrayProfile(const mxArray* curve) {
+    Array header = Header("display", "gray", "Lab", "4.2.0"), white = Row3(kD50[0], kD50[1], kD50[2]);
+    return Struct({{"Header", header.get()}, {"MediaWhitePoint", white.get()}, {"GrayTRC", curve}});
+}
+
+// How far a grey read back through a sampled curve may lie from the grey it came from:
+// `codes` steps of 1/65535 in Y = g^2.2 seen through the slope of the curve, and, near
+// black, the greys that the table holds as code 0.
+double GreyTolerance(double g, double codes) {
+    const double black = std::pow(0.5 / 65535, 1 / 2.2);
+    return g <= black ? black : codes / 65535 / (2.2 * std::pow(g, 1.2));
+}
+
+TEST_F(MakeCForm, SampledGrayCurvesMatchTheParametricGamma) {
+    std::vector<double> grays;
+    for (int k = 0; k <= 20; ++k) grays.push_back(k / 20.0);
+    for (double g : {0.002, 0.01, 0.02, 0.33, 0.999}) grays.push_back(g);
+    const unsigned n = static_cast<unsigned>(grays.size());
+    Array column = Column<double>(grays);
+    Array graytrc = Text("graytrc"), icc = Text("icc"), dir = Text("Direction"), fwd = Text("forward");
+    Array inv = Text("inverse");
+    Array ft = Scalar(0), g22 = Row<double>({2.2});
+    Array curve = Struct({{"FunctionType", ft.get()}, {"Params", g22.get()}});
+    Array parametric = GrayProfile(curve.get());
+    auto apply = [&](const Array& input, const Array& cform, unsigned channels) {
+        zoraru::Result r = CallCounted("ApplyCFormMex", 1, {input.get(), cform.get()});
+        EXPECT_TRUE(r.ok()) << r.error;
+        if (!r.ok()) return std::vector<double>(n * channels, -1.0);
+        EXPECT_EQ(DimsOf(r.outputs[0]), (std::vector<unsigned>{n, channels}));
+        return zoraru::Real<double>(r.outputs[0].get());
+    };
+    // Through 'graytrc': grey to Lab (L = 100 Y, a = b = 0) and back.
+    auto roundTrip = [&](const Array& profile, std::vector<double>& lab) {
+        lab = apply(column, Make({graytrc.get(), profile.get(), dir.get(), fwd.get()}), 3);
+        Array labMap = zoraru::MakeNumeric<double>(lab, {n, 3});
+        return apply(labMap, Make({graytrc.get(), profile.get(), dir.get(), inv.get()}), 1);
+    };
+    std::vector<double> labP;
+    const std::vector<double> backP = roundTrip(parametric, labP);
+    for (unsigned i = 0; i < n; ++i) {
+        EXPECT_NEAR(labP[i], 100 * std::pow(grays[i], 2.2), 1e-9) << grays[i];
+        EXPECT_NEAR(backP[i], grays[i], 1e-9) << grays[i];
+    }
+    for (unsigned entries : {256u, 4096u}) {
+        Array sampled = GrayProfile(SampledGamma(entries).get());
+        std::vector<double> labS;
+        const std::vector<double> backS = roundTrip(sampled, labS);
+        for (unsigned i = 0; i < n; ++i) {
+            EXPECT_NEAR(labS[i], labP[i], 100.0 / 65535) << entries << " entries, grey " << grays[i];
+            EXPECT_EQ(labS[n + i], 0);
+            EXPECT_EQ(labS[2 * n + i], 0);
+            EXPECT_NEAR(backS[i], backP[i], GreyTolerance(grays[i], 1)) << entries << " entries, grey " << grays[i];
+        }
+        // Through 'icc', the sampled curve on either side of a grey-to-grey conversion.
+        // The sequence carries 16-bit samples, one more code on each side.
+        for (int side = 0; side < 2; ++side) {
+            const Array& src = side == 0 ? sampled : parametric;
+            const Array& dst = side == 0 ? parametric : sampled;
+            const std::vector<double> out = apply(column, Make({icc.get(), src.get(), dst.get()}), 1);
+            for (unsigned i = 0; i < n; ++i)
+                EXPECT_NEAR(out[i], grays[i], GreyTolerance(grays[i], 2) + 1.0 / 65535)
+                    << entries << " entries, " << (side == 0 ? "source" : "destination") << ", grey " << grays[i];
+        }
+    }
+}
+
+// The GrayTRC value of a grey profile: the parametric struct or a uint16 vector; other
+// forms are refused when the form is made.
+TEST_F(MakeCForm, GrayTrcValues) {
+    Array graytrc = Text("graytrc"), icc = Text("icc"), dir = Text("Direction"), fwd = Text("forward");
+    Array gamma = zoraru::MakeNumeric<std::uint16_t>({563}, {1, 1});
+    Array f = Make({graytrc.get(), GrayProfile(gamma.get()).get(), dir.get(), fwd.get()});
+    ExpectHeader(f.get(), "applygraytrc_fwd", "gray", "Lab", "double");
+    EXPECT_EQ(TreeDifference(Field(Field(f.get(), "cdata"), "GrayTRC"), gamma.get()), "");
+    Array g = Make({icc.get(), GrayProfile(gamma.get()).get(), GrayProfile(SampledGamma(256).get()).get()});
+    const mxArray* seq = Field(Field(g.get(), "cdata"), "sequence");
+    EXPECT_EQ(FieldNames(seq), (std::vector<std::string>{"source", "destination"}));
+    ExpectHeader(Field(seq, "destination"), "applygraytrc_inv", "Lab", "gray", "double");
+    EXPECT_EQ(TreeDifference(Field(Field(Field(seq, "destination"), "cdata"), "GrayTRC"), SampledGamma(256).get()), "");
+
+    const std::string classes = "Expecting one of the types:\n";
+    Array ramp = Column<double>({0, 0.5, 1}), square = zoraru::MakeNumeric<std::uint16_t>({1, 2, 3, 4}, {2, 2});
+    Array empty = zoraru::MakeNumeric<std::uint16_t>({}, {0, 0}), cell = zoraru::MakeCell({1, 1});
+    Array ft = Scalar(0);
+    Array half = Struct({{"FunctionType", ft.get()}});
+    struct Case {
+        const mxArray* curve;
+        std::string graytrc;  // what 'graytrc' says
+        std::string icc;      // what 'icc' says of a source with this curve
+    };
+    const std::vector<Case> cases = {
+        {ramp.get(), "input argument #2, \"Profile.GrayTRC\"\n" + classes, "input argument #2, \"SrcProfile.GrayTRC\"\n" + classes},
+        {cell.get(), "\"Profile.GrayTRC\"", "\"SrcProfile.GrayTRC\""},
+        {square.get(), "\"Profile.GrayTRC\"\nExpecting vector.", "\"SrcProfile.GrayTRC\"\nExpecting vector."},
+        {empty.get(), "\"Profile.GrayTRC\"\nExpecting non-empty.", "\"SrcProfile.GrayTRC\"\nExpecting non-empty."},
+        {half.get(), "Illegal GrayTRC structure", "Illegal GrayTRC structure"},
+    };
+    Array other = GrayProfile(gamma.get());
+    for (const Case& c : cases) {
+        Array profile = GrayProfile(c.curve);
+        const std::string a = Error({graytrc.get(), profile.get(), dir.get(), fwd.get()});
+        EXPECT_NE(a.find(c.graytrc), std::string::npos) << a;
+        const std::string b = Error({icc.get(), profile.get(), other.get()});
+        EXPECT_NE(b.find(c.icc), std::string::npos) << b;
+    }
 }
 
 }  // namespace
