@@ -152,6 +152,20 @@ typename Fftw<R>::Plan GetPlan(Op op, int w, int h) {
     return p;
 }
 
+// The plan of operation op for specification s, kept in the specification after the
+// first look-up (slot 0 for forward operations, 1 for inverse ones). Two threads
+// sharing one specification may both look it up: they store the same plan.
+template <class R>
+typename Fftw<R>::Plan SpecPlan(const Spec& s, Op op) {
+    using Plan = typename Fftw<R>::Plan;
+    const int slot = op == kC2CInv || op == kC2R || op == kDCT3 ? 1 : 0;
+    void* kept = s.plans[slot].load(std::memory_order_acquire);
+    if (kept != nullptr) return static_cast<Plan>(kept);
+    Plan p = GetPlan<R>(op, s.width, s.height);
+    if (p != nullptr) s.plans[slot].store(static_cast<void*>(p), std::memory_order_release);
+    return p;
+}
+
 // The caller's work buffer, or this thread's scratch block: kept from call to call and
 // grown to the largest transform the thread has run, so repeated transforms work in
 // memory that is already mapped (fresh pages of a large block cost more than the
@@ -291,7 +305,7 @@ IppStatus Complex(const Spec& s, const void* src, int srcStep, void* dst, int ds
     IppStatus st = CheckImage(src, srcStep, dst, dstStep, rowBytes);
     if (st != ippStsNoErr) return st;
     const Op op = forward ? kC2CFwd : kC2CInv;
-    auto plan = GetPlan<R>(op, w, h);
+    auto plan = SpecPlan<R>(s, op);
     if (plan == nullptr) return ippStsMemAllocErr;
     std::size_t inBytes = 0, outBytes = 0;
     BlockBytes<R>(op, w, h, inBytes, outBytes);
@@ -321,7 +335,7 @@ IppStatus RealToPack(const Spec& s, const R* src, int srcStep, R* dst, int dstSt
     const std::size_t rowBytes = sizeof(R) * static_cast<std::size_t>(w);
     IppStatus st = CheckImage(src, srcStep, dst, dstStep, rowBytes);
     if (st != ippStsNoErr) return st;
-    auto plan = GetPlan<R>(kR2C, w, h);
+    auto plan = SpecPlan<R>(s, kR2C);
     if (plan == nullptr) return ippStsMemAllocErr;
     std::size_t inBytes = 0, outBytes = 0;
     BlockBytes<R>(kR2C, w, h, inBytes, outBytes);
@@ -362,7 +376,7 @@ IppStatus PackToReal(const Spec& s, const R* src, int srcStep, R* dst, int dstSt
     const std::size_t rowBytes = sizeof(R) * static_cast<std::size_t>(w);
     IppStatus st = CheckImage(src, srcStep, dst, dstStep, rowBytes);
     if (st != ippStsNoErr) return st;
-    auto plan = GetPlan<R>(kC2R, w, h);
+    auto plan = SpecPlan<R>(s, kC2R);
     if (plan == nullptr) return ippStsMemAllocErr;
     std::size_t inBytes = 0, outBytes = 0;
     BlockBytes<R>(kC2R, w, h, inBytes, outBytes);
@@ -416,7 +430,7 @@ IppStatus Cosine(const Spec& s, const R* src, int srcStep, R* dst, int dstStep, 
     IppStatus st = CheckImage(src, srcStep, dst, dstStep, sizeof(R) * static_cast<std::size_t>(w) * samples);
     if (st != ippStsNoErr) return st;
     const Op op = forward ? kDCT2 : kDCT3;
-    auto plan = GetPlan<R>(op, w, h);
+    auto plan = SpecPlan<R>(s, op);
     if (plan == nullptr) return ippStsMemAllocErr;
     std::size_t inBytes = 0, outBytes = 0;
     BlockBytes<R>(op, w, h, inBytes, outBytes);
@@ -442,17 +456,31 @@ IppStatus Cosine(const Spec& s, const R* src, int srcStep, R* dst, int dstStep, 
         y0 = h == 1 ? 1.0 : std::sqrt(1.0 / ny);
         y1 = h == 1 ? 1.0 : std::sqrt(2.0 / ny) / 2;
     }
+    // x[i * stride] = v[i] * f(i) for i < w, where f is first at i = 0 and rest after: the
+    // factors applied in double, as one product per element.
+    auto scaled = [w](const R* v, R* x, int stride, double first, double rest) {
+        x[0] = static_cast<R>(static_cast<double>(v[0]) * first);
+        if (stride == 1) {
+            for (int i = 1; i < w; ++i) x[i] = static_cast<R>(static_cast<double>(v[i]) * rest);
+        } else {
+            for (int i = 1; i < w; ++i)
+                x[static_cast<std::size_t>(i) * stride] = static_cast<R>(static_cast<double>(v[i]) * rest);
+        }
+    };
     for (int c = 0; c < channels; ++c) {
         for (int y = 0; y < h; ++y) {
             const R* r = CRow(src, srcStep, y) + c;
             R* t = in + static_cast<std::size_t>(w) * y;
             if (forward) {
-                for (int x = 0; x < w; ++x) t[x] = r[static_cast<std::size_t>(x) * samples];
+                if (samples == 1)
+                    std::memcpy(t, r, sizeof(R) * static_cast<std::size_t>(w));
+                else
+                    for (int x = 0; x < w; ++x) t[x] = r[static_cast<std::size_t>(x) * samples];
             } else {
+                // Gathered from the interleaved samples first, then scaled in place.
                 const double fy = y == 0 ? y0 : y1;
-                for (int x = 0; x < w; ++x)
-                    t[x] = static_cast<R>(static_cast<double>(r[static_cast<std::size_t>(x) * samples]) *
-                                          ((x == 0 ? x0 : x1) * fy));
+                for (int x = 0; x < w; ++x) t[x] = r[static_cast<std::size_t>(x) * samples];
+                scaled(t, t, 1, x0 * fy, x1 * fy);
             }
         }
         Fftw<R>::Run(plan, op, in, out);
@@ -461,9 +489,7 @@ IppStatus Cosine(const Spec& s, const R* src, int srcStep, R* dst, int dstStep, 
             const R* o = out + static_cast<std::size_t>(w) * y;
             if (forward) {
                 const double fy = y == 0 ? y0 : y1;
-                for (int x = 0; x < w; ++x)
-                    d[static_cast<std::size_t>(x) * samples] =
-                        static_cast<R>(static_cast<double>(o[x]) * ((x == 0 ? x0 : x1) * fy));
+                scaled(o, d, samples, x0 * fy, x1 * fy);
             } else {
                 for (int x = 0; x < w; ++x) d[static_cast<std::size_t>(x) * samples] = o[x];
             }

@@ -10,6 +10,7 @@
 #ifndef KRT_IPP_FOURIER_ENGINE_H
 #define KRT_IPP_FOURIER_ENGINE_H
 
+#include <atomic>
 #include <cstdint>
 
 #include "ipptypes.h"
@@ -39,6 +40,10 @@ struct Spec {
     int width = 0;   // samples along x (the length of a one-dimensional transform)
     int height = 0;  // rows (1 for one-dimensional transforms)
     int bufBytes = 0;
+    // The FFTW plans of the specification's operations (forward, inverse), looked up
+    // once in the process-wide table and kept here, so that transforms of many rows
+    // with one specification take no lock after the first.
+    mutable std::atomic<void*> plans[2] = {nullptr, nullptr};
 };
 
 // Makes a specification of kind tag and size width x height. flagChecked: the FFT
