@@ -138,7 +138,10 @@ void DctColumns(Array2dT<R>& a, bool forward) {
             const int n = width - x < kColumnBand ? width - x : kColumnBand;
             // The band's columns as the rows of a small contiguous block, transformed
             // there and put back.
-            Array2dT<R> rows(Size2d<int>(height, n), C1);
+            // Rows a little longer than a column, so that the same index of the block's
+            // rows never falls on one cache set when the height is a power of two.
+            Array2dT<R> padded(Size2d<int>(height + kColumnBand, n), C1), rows;
+            padded.GetRoiView(Roi2d<int>(0, 0, height, n), rows);
             Exception::VerifyIPP(TransposeBlock(a.GetRowData(0) + x, a.GetRowStep(), rows.GetData(),
                                                 rows.GetRowStep(), n, height),
                                  __FILE__, __LINE__);

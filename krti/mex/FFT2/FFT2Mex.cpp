@@ -147,7 +147,9 @@ void RealForward(const Array2dT<float>& src, Array2dT<float>& re, Array2dT<float
     const int bands = (frequencies + kColumnBand - 1) / kColumnBand;
     RunRowBands(bands, 1, [&](int firstBand, int count) {
         RowFourier columns(false, h);
-        Array2dT<Ipp32fc> block(Size2d<int>(h, kColumnBand), C1);
+        // The block's rows a little longer than a column, so that the same index of its
+        // 16 rows never falls on one cache set when the height is a power of two.
+        Array2dT<Ipp32fc> block(Size2d<int>(h + kColumnBand, kColumnBand), C1);
         Ipp32fc* line[kColumnBand];
         for (int b = 0; b < kColumnBand; ++b) line[b] = block.GetRowData(b);
         for (int band = firstBand; band < firstBand + count; ++band) {
