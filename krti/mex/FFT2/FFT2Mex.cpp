@@ -107,6 +107,8 @@ private:
 // Rows per block of the row pass, frequency columns per block of the column pass.
 constexpr int kRowBand = 16;
 constexpr int kColumnBand = 16;
+// Rows ahead at which the column pass asks for the lines it will read or write.
+constexpr int kAhead = 8;
 
 // The forward transform of a real W x H image straight into the output's two parts,
 // the full spectrum A(fx, fy) of W x H values:
@@ -155,7 +157,12 @@ void RealForward(const Array2dT<float>& src, Array2dT<float>& re, Array2dT<float
         for (int band = firstBand; band < firstBand + count; ++band) {
             const int f0 = band * kColumnBand;
             const int n = frequencies - f0 < kColumnBand ? frequencies - f0 : kColumnBand;
+            // The rows are far apart: their lines are asked for a few rows ahead.
             for (int y = 0; y < h; ++y) {
+                if (y + kAhead < h) {
+                    __builtin_prefetch(re.GetRowData(y + kAhead) + f0);
+                    __builtin_prefetch(im.GetRowData(y + kAhead) + f0);
+                }
                 const float* r = re.GetRowData(y) + f0;
                 const float* i = im.GetRowData(y) + f0;
                 for (int b = 0; b < n; ++b) line[b][y] = Ipp32fc{r[b], i[b]};
@@ -166,6 +173,15 @@ void RealForward(const Array2dT<float>& src, Array2dT<float>& re, Array2dT<float
             const int m1 = f0 + n - 1 <= middle ? f0 + n - 1 : middle;
             for (int fy = 0; fy < h; ++fy) {
                 const int my = fy == 0 ? 0 : h - fy;
+                if (fy + kAhead < h) {
+                    const int ahead = fy + kAhead, mirror = h - ahead;
+                    __builtin_prefetch(re.GetRowData(ahead) + f0, 1);
+                    __builtin_prefetch(im.GetRowData(ahead) + f0, 1);
+                    if (m0 <= m1) {
+                        __builtin_prefetch(re.GetRowData(mirror) + (w - m1), 1);
+                        __builtin_prefetch(im.GetRowData(mirror) + (w - m1), 1);
+                    }
+                }
                 float* r = re.GetRowData(fy);
                 float* i = im.GetRowData(fy);
                 for (int b = 0; b < n; ++b) {
