@@ -1,6 +1,8 @@
 // CDCT2: the orthonormal two-dimensional DCT (forward DCT-II, inverse DCT-III) of a
-// single-precision image in one call of the IPP layer's image DCT, on the caller's
-// thread. Built for one size; Fwd and Inv take a source and a destination whose regions
+// single-precision image. One channel: the rows, then the columns, one-dimensional
+// transforms in blocks on the thread pool (DctRows, DctColumns), the same bits for every
+// pool size; three or four channels: one call of the IPP layer's image DCT on the
+// caller's thread. Built for one size; Fwd and Inv take a source and a destination whose regions
 // have exactly that size ("Sizes mismatch: Src, Dst" otherwise: the transform takes its
 // size from the transform setup and would overrun smaller regions), one channel (C1R),
 // three (C3R), four (C4R) or four with alpha (AC4R, alpha untouched); any other layout

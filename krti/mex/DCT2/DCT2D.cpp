@@ -2,8 +2,9 @@
 // driver CDCT2D.
 #include "mex/DCT2/DCT2D.h"
 
-#include "Common/Transpose.h"
+#include "Common/RowBands.h"
 #include "Exception.h"
+#include "ipp.h"
 
 // ---- CDCT1 ----------------------------------------------------------------------------
 
@@ -76,20 +77,86 @@ void TDCT::Execute() {
 }
 
 void TDCT::Rows(Range1d& block, bool forward) {
-    CDCT1 dct(forward ? 2 : 5, rowLength, ippAlgHintAccurate);
-    Array2dT<double> src, dst;
-    const Roi2d<int> rows(0, static_cast<int>(block.begin), rowLength, block.count);
-    source.GetRoiView(rows, src);
-    destination.GetRoiView(rows, dst);
-    for (int i = 0; i < block.count; ++i) {
-        const IppStatus st =
-            forward ? ippsDCTFwd_64f(src.GetRowData(i), dst.GetRowData(i), static_cast<IppsDCTFwdSpec_64f*>(dct.spec),
-                                     dct.Buffer())
-                    : ippsDCTInv_64f(src.GetRowData(i), dst.GetRowData(i), static_cast<IppsDCTInvSpec_64f*>(dct.spec),
-                                     dct.Buffer());
-        Exception::VerifyIPP(st, __FILE__, __LINE__);
-    }
+    DctRows(source, destination, static_cast<int>(block.begin), block.count, forward);
 }
+
+// ---- Row and column passes --------------------------------------------------------------
+
+namespace {
+
+// The one-dimensional DCT of the element type: the CDCT1 code of a direction and the
+// transform of one row.
+template <class R>
+struct RowDct;
+template <>
+struct RowDct<float> {
+    static int Code(bool forward) { return forward ? 1 : 4; }
+    static IppStatus Run(const CDCT1& dct, bool forward, const float* src, float* dst, Ipp8u* buffer) {
+        return forward ? ippsDCTFwd_32f(src, dst, static_cast<const IppsDCTFwdSpec_32f*>(dct.spec), buffer)
+                       : ippsDCTInv_32f(src, dst, static_cast<const IppsDCTInvSpec_32f*>(dct.spec), buffer);
+    }
+};
+template <>
+struct RowDct<double> {
+    static int Code(bool forward) { return forward ? 2 : 5; }
+    static IppStatus Run(const CDCT1& dct, bool forward, const double* src, double* dst, Ipp8u* buffer) {
+        return forward ? ippsDCTFwd_64f(src, dst, static_cast<const IppsDCTFwdSpec_64f*>(dct.spec), buffer)
+                       : ippsDCTInv_64f(src, dst, static_cast<const IppsDCTInvSpec_64f*>(dct.spec), buffer);
+    }
+};
+
+// Transpose of a width x height block (source rows become destination columns).
+IppStatus TransposeBlock(const float* src, int srcStep, float* dst, int dstStep, int width, int height) {
+    return ippiTranspose_32f_C1R(src, srcStep, dst, dstStep, IppiSize{width, height});
+}
+IppStatus TransposeBlock(const double* src, int srcStep, double* dst, int dstStep, int width, int height) {
+    return ippmTranspose_m_64f(src, srcStep, static_cast<int>(sizeof(double)), width, height, dst, dstStep,
+                               static_cast<int>(sizeof(double)));
+}
+
+// Columns per block of the column pass: a cache line or two of every row.
+constexpr int kColumnBand = 16;
+
+}  // namespace
+
+template <class R>
+void DctRows(const Array2dT<R>& src, Array2dT<R>& dst, int first, int count, bool forward) {
+    CDCT1 dct(RowDct<R>::Code(forward), src.GetWidth(), ippAlgHintAccurate);
+    for (int i = first; i < first + count; ++i)
+        Exception::VerifyIPP(RowDct<R>::Run(dct, forward, src.GetRowData(i), dst.GetRowData(i), dct.Buffer()),
+                             __FILE__, __LINE__);
+}
+
+template <class R>
+void DctColumns(Array2dT<R>& a, bool forward) {
+    const int width = a.GetWidth(), height = a.GetHeight();
+    if (width <= 0 || height <= 1) return;  // a column of one sample is its own transform
+    const int bands = (width + kColumnBand - 1) / kColumnBand;
+    RunRowBands(bands, 1, [&](int firstBand, int count) {
+        for (int b = firstBand; b < firstBand + count; ++b) {
+            const int x = b * kColumnBand;
+            const int n = width - x < kColumnBand ? width - x : kColumnBand;
+            // The band's columns as the rows of a small contiguous block, transformed
+            // there and put back.
+            // Rows a little longer than a column, so that the same index of the block's
+            // rows never falls on one cache set when the height is a power of two.
+            Array2dT<R> padded(Size2d<int>(height + kColumnBand, n), C1), rows;
+            padded.GetRoiView(Roi2d<int>(0, 0, height, n), rows);
+            Exception::VerifyIPP(TransposeBlock(a.GetRowData(0) + x, a.GetRowStep(), rows.GetData(),
+                                                rows.GetRowStep(), n, height),
+                                 __FILE__, __LINE__);
+            DctRows(rows, rows, 0, n, forward);
+            Exception::VerifyIPP(TransposeBlock(rows.GetData(), rows.GetRowStep(), a.GetRowData(0) + x,
+                                                a.GetRowStep(), height, n),
+                                 __FILE__, __LINE__);
+        }
+    });
+}
+
+template void DctRows<float>(const Array2dT<float>&, Array2dT<float>&, int, int, bool);
+template void DctRows<double>(const Array2dT<double>&, Array2dT<double>&, int, int, bool);
+template void DctColumns<float>(Array2dT<float>&, bool);
+template void DctColumns<double>(Array2dT<double>&, bool);
 
 // ---- CDCT2D ---------------------------------------------------------------------------
 
@@ -109,14 +176,7 @@ void CDCT2D::Run(const Array2dT<double>& src, Array2dT<double>& dst) {
         Op rows(src, dst);
         rows.Execute();
     }
-    Array2dT<double> first(Size2d<int>(src.GetHeight(), src.GetWidth()), C1);
-    Array2dT<double> second(Size2d<int>(dst.GetHeight(), dst.GetWidth()), C1);
-    Transpose(dst, first);
-    {
-        Op columns(first, second);
-        columns.Execute();
-    }
-    Transpose(second, dst);
+    DctColumns(dst, Op::kForward);
 }
 
 void CDCT2D::Fwd(const Array2dT<double>& src, Array2dT<double>& dst) { Run<TDCTF64f>(src, dst); }

@@ -8,7 +8,15 @@
 //   row of the source region into the same row of the destination region; each block
 //   of rows builds its own CDCT1. Grain: 50000 / row length rows, at most 50, at least 1.
 //   Regions of width or height 0 do nothing.
-// CDCT2D: rows, transpose, rows, transpose back. Source and destination regions must
+// DctRows (src, dst, first, count, forward): the forward or inverse DCT of rows first ..
+//   first + count - 1 of src's region into the same rows of dst's (float or double; the
+//   row length is src's width), with one CDCT1 for them all; on the calling thread.
+// DctColumns (a, forward): the DCT of every column of a's region, in place: blocks of
+//   16 columns on the thread pool, each transposed into a small contiguous block, its
+//   rows transformed and transposed back. Every column goes through the same
+//   one-dimensional transform whatever the pool size, so the bits never depend on it.
+// CDCT2D: rows (TDCTF64f / TDCTI64f), then the columns of the result in place
+//   (DctColumns). Source and destination regions must
 //   have the construction size ("Sizes mimatch"); an empty size with empty regions does
 //   nothing. The source is only read.
 #ifndef KRT_MEX_DCT2_DCT2D_H
@@ -37,6 +45,11 @@ private:
     void Release();
 };
 
+template <class R>
+void DctRows(const Array2dT<R>& src, Array2dT<R>& dst, int first, int count, bool forward);
+template <class R>
+void DctColumns(Array2dT<R>& a, bool forward);
+
 class TDCT : public CTOperation1d {
 public:
     void InitRegion() override;
@@ -57,12 +70,14 @@ protected:
 
 class TDCTF64f : public TDCT {
 public:
+    static constexpr bool kForward = true;
     TDCTF64f(const Array2dT<double>& src, const Array2dT<double>& dst) : TDCT(src, dst) {}
     void ProcessBlock(Range1d& block) override { Rows(block, true); }
 };
 
 class TDCTI64f : public TDCT {
 public:
+    static constexpr bool kForward = false;
     TDCTI64f(const Array2dT<double>& src, const Array2dT<double>& dst) : TDCT(src, dst) {}
     void ProcessBlock(Range1d& block) override { Rows(block, false); }
 };

@@ -47,6 +47,8 @@ KRT_IPPS_DCT_SPEC_DECL(Fwd, 64f)
 KRT_IPPS_DCT_SPEC_DECL(Inv, 64f)
 #undef KRT_IPPS_DCT_SPEC_DECL
 
+IppStatus ippsDCTFwd_32f(const Ipp32f* pSrc, Ipp32f* pDst, const IppsDCTFwdSpec_32f* pSpec, Ipp8u* pBuffer);
+IppStatus ippsDCTInv_32f(const Ipp32f* pSrc, Ipp32f* pDst, const IppsDCTInvSpec_32f* pSpec, Ipp8u* pBuffer);
 IppStatus ippsDCTFwd_64f(const Ipp64f* pSrc, Ipp64f* pDst, const IppsDCTFwdSpec_64f* pSpec, Ipp8u* pBuffer);
 IppStatus ippsDCTInv_64f(const Ipp64f* pSrc, Ipp64f* pDst, const IppsDCTInvSpec_64f* pSpec, Ipp8u* pBuffer);
 

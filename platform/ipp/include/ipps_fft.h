@@ -34,6 +34,8 @@ typedef struct IppsFFTSpec_R_32f IppsFFTSpec_R_32f;
 typedef struct IppsFFTSpec_C_32fc IppsFFTSpec_C_32fc;
 typedef struct IppsFFTSpec_R_64f IppsFFTSpec_R_64f;
 typedef struct IppsFFTSpec_C_64fc IppsFFTSpec_C_64fc;
+typedef struct IppsDFTSpec_R_32f IppsDFTSpec_R_32f;
+typedef struct IppsDFTSpec_C_32fc IppsDFTSpec_C_32fc;
 typedef struct IppsDFTSpec_R_64f IppsDFTSpec_R_64f;
 typedef struct IppsDFTSpec_C_64fc IppsDFTSpec_C_64fc;
 
@@ -47,6 +49,8 @@ KRT_IPPS_FFT_SPEC_DECL(FFT, R_32f, order)
 KRT_IPPS_FFT_SPEC_DECL(FFT, C_32fc, order)
 KRT_IPPS_FFT_SPEC_DECL(FFT, R_64f, order)
 KRT_IPPS_FFT_SPEC_DECL(FFT, C_64fc, order)
+KRT_IPPS_FFT_SPEC_DECL(DFT, R_32f, length)
+KRT_IPPS_FFT_SPEC_DECL(DFT, C_32fc, length)
 KRT_IPPS_FFT_SPEC_DECL(DFT, R_64f, length)
 KRT_IPPS_FFT_SPEC_DECL(DFT, C_64fc, length)
 #undef KRT_IPPS_FFT_SPEC_DECL
@@ -66,6 +70,14 @@ IppStatus ippsFFTInv_PackToR_32f(const Ipp32f* pSrc, Ipp32f* pDst, const IppsFFT
 IppStatus ippsFFTFwd_RToPack_64f(const Ipp64f* pSrc, Ipp64f* pDst, const IppsFFTSpec_R_64f* pSpec,
                                  Ipp8u* pBuffer);
 IppStatus ippsFFTInv_PackToR_64f(const Ipp64f* pSrc, Ipp64f* pDst, const IppsFFTSpec_R_64f* pSpec,
+                                 Ipp8u* pBuffer);
+IppStatus ippsDFTFwd_CToC_32fc(const Ipp32fc* pSrc, Ipp32fc* pDst, const IppsDFTSpec_C_32fc* pSpec,
+                               Ipp8u* pBuffer);
+IppStatus ippsDFTInv_CToC_32fc(const Ipp32fc* pSrc, Ipp32fc* pDst, const IppsDFTSpec_C_32fc* pSpec,
+                               Ipp8u* pBuffer);
+IppStatus ippsDFTFwd_RToPack_32f(const Ipp32f* pSrc, Ipp32f* pDst, const IppsDFTSpec_R_32f* pSpec,
+                                 Ipp8u* pBuffer);
+IppStatus ippsDFTInv_PackToR_32f(const Ipp32f* pSrc, Ipp32f* pDst, const IppsDFTSpec_R_32f* pSpec,
                                  Ipp8u* pBuffer);
 IppStatus ippsDFTFwd_CToC_64fc(const Ipp64fc* pSrc, Ipp64fc* pDst, const IppsDFTSpec_C_64fc* pSpec,
                                Ipp8u* pBuffer);

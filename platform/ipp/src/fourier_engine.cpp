@@ -10,6 +10,8 @@
 #include <mutex>
 #include <new>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include <fftw3.h>
 
@@ -152,6 +154,20 @@ typename Fftw<R>::Plan GetPlan(Op op, int w, int h) {
     return p;
 }
 
+// The plan of operation op for specification s, kept in the specification's slot of
+// op after the first look-up. Two threads sharing one specification may both look it
+// up: they store the same plan.
+template <class R>
+typename Fftw<R>::Plan SpecPlan(const Spec& s, Op op) {
+    using Plan = typename Fftw<R>::Plan;
+    const int slot = static_cast<int>(op);
+    void* kept = s.plans[slot].load(std::memory_order_acquire);
+    if (kept != nullptr) return static_cast<Plan>(kept);
+    Plan p = GetPlan<R>(op, s.width, s.height);
+    if (p != nullptr) s.plans[slot].store(static_cast<void*>(p), std::memory_order_release);
+    return p;
+}
+
 // The caller's work buffer, or this thread's scratch block: kept from call to call and
 // grown to the largest transform the thread has run, so repeated transforms work in
 // memory that is already mapped (fresh pages of a large block cost more than the
@@ -234,11 +250,11 @@ IppStatus Create(void** out, std::uint32_t tag, int width, int height, int flag)
     if (data == kR32s || data == k16s) {
         bytes = 0;  // made for completeness; no transform takes them
     } else if (FamilyOf(tag) == kDCTFwd || FamilyOf(tag) == kDCTInv) {
-        bytes = 2 * AlignUp(n * realSize) + kAlignment;
+        // Two blocks of the image, or a row and its half spectrum (one-dimensional).
+        bytes = AlignUp(n * realSize) + AlignUp(2 * half * realSize) + kAlignment;
     } else {
         // The Fourier transforms use memory of their own (see Scratch): no work buffer.
         bytes = 0;
-        (void)half;
     }
     if (bytes > static_cast<std::size_t>(INT_MAX)) return ippStsMemAllocErr;
     Spec* s = new (std::nothrow) Spec();
@@ -291,7 +307,7 @@ IppStatus Complex(const Spec& s, const void* src, int srcStep, void* dst, int ds
     IppStatus st = CheckImage(src, srcStep, dst, dstStep, rowBytes);
     if (st != ippStsNoErr) return st;
     const Op op = forward ? kC2CFwd : kC2CInv;
-    auto plan = GetPlan<R>(op, w, h);
+    auto plan = SpecPlan<R>(s, op);
     if (plan == nullptr) return ippStsMemAllocErr;
     std::size_t inBytes = 0, outBytes = 0;
     BlockBytes<R>(op, w, h, inBytes, outBytes);
@@ -321,7 +337,7 @@ IppStatus RealToPack(const Spec& s, const R* src, int srcStep, R* dst, int dstSt
     const std::size_t rowBytes = sizeof(R) * static_cast<std::size_t>(w);
     IppStatus st = CheckImage(src, srcStep, dst, dstStep, rowBytes);
     if (st != ippStsNoErr) return st;
-    auto plan = GetPlan<R>(kR2C, w, h);
+    auto plan = SpecPlan<R>(s, kR2C);
     if (plan == nullptr) return ippStsMemAllocErr;
     std::size_t inBytes = 0, outBytes = 0;
     BlockBytes<R>(kR2C, w, h, inBytes, outBytes);
@@ -362,7 +378,7 @@ IppStatus PackToReal(const Spec& s, const R* src, int srcStep, R* dst, int dstSt
     const std::size_t rowBytes = sizeof(R) * static_cast<std::size_t>(w);
     IppStatus st = CheckImage(src, srcStep, dst, dstStep, rowBytes);
     if (st != ippStsNoErr) return st;
-    auto plan = GetPlan<R>(kC2R, w, h);
+    auto plan = SpecPlan<R>(s, kC2R);
     if (plan == nullptr) return ippStsMemAllocErr;
     std::size_t inBytes = 0, outBytes = 0;
     BlockBytes<R>(kC2R, w, h, inBytes, outBytes);
@@ -409,14 +425,115 @@ IppStatus PackToReal(const Spec& s, const R* src, int srcStep, R* dst, int dstSt
     return ippStsNoErr;
 }
 
+namespace {
+
+// Factors of the one-dimensional DCT of n points through a real DFT of n points, with
+// t(k) = pi k / (2n) and c the orthonormal factor (c(0) = sqrt(1/n), c(k) = sqrt(2/n),
+// c(n) taken as sqrt(2/n)):
+//   forward, k < n:       c(k) cos t(k), then c(k) sin t(k);
+//   inverse, k <= n / 2:  cos t(k) / (n c(k)), sin t(k) / (n c(n - k)),
+//                         sin t(k) / (n c(k)), cos t(k) / (n c(n - k)).
+// Made once per direction and length for the process, like the plans.
+const double* DctFactors(bool forward, int n) {
+    static auto* tables = new std::map<std::pair<bool, int>, std::vector<double>>;
+    std::lock_guard<std::mutex> lock(gPlanMutex);
+    auto it = tables->find({forward, n});
+    if (it != tables->end()) return it->second.data();
+    const double pi = 3.14159265358979323846;
+    auto c = [n](int k) { return k == 0 ? std::sqrt(1.0 / n) : std::sqrt(2.0 / n); };
+    std::vector<double> f;
+    if (forward) {
+        f.resize(2 * static_cast<std::size_t>(n));
+        for (int k = 0; k < n; ++k) {
+            const double t = pi * k / (2.0 * n);
+            f[k] = c(k) * std::cos(t);
+            f[n + k] = c(k) * std::sin(t);
+        }
+    } else {
+        const int m = n / 2 + 1;
+        f.resize(4 * static_cast<std::size_t>(m));
+        for (int k = 0; k < m; ++k) {
+            const double t = pi * k / (2.0 * n);
+            f[k] = std::cos(t) / (n * c(k));
+            f[m + k] = std::sin(t) / (n * c(n - k));
+            f[2 * m + k] = std::sin(t) / (n * c(k));
+            f[3 * m + k] = std::cos(t) / (n * c(n - k));
+        }
+    }
+    return tables->emplace(std::make_pair(forward, n), std::move(f)).first->second.data();
+}
+
+// The orthonormal DCT of one row of n points by Makhoul's reordering: with v the even
+// samples in order followed by the odd ones in reverse (v[i] = x[2i], v[n - 1 - i] =
+// x[2i + 1]) and V its DFT,
+//   y[k] = c(k) Re(exp(-i t(k)) V(k)),  V(n - k) = conj V(k);
+// the inverse builds V(k) = exp(i t(k)) (Y(k) - i Y(n - k)) from Y = y / c (Y(n) = 0),
+// transforms back and undoes the reordering. The factors are applied in double.
+template <class R>
+IppStatus CosineRow(const Spec& s, const R* src, R* dst, bool forward, Ipp8u* buffer) {
+    const int n = s.width;
+    const int half = n / 2;
+    const Op op = forward ? kR2C : kC2R;
+    auto plan = SpecPlan<R>(s, op);
+    if (plan == nullptr) return ippStsMemAllocErr;
+    const double* f = s.factors.load(std::memory_order_acquire);
+    if (f == nullptr) {
+        try {
+            f = DctFactors(forward, n);
+        } catch (const std::bad_alloc&) {
+            return ippStsMemAllocErr;
+        }
+        s.factors.store(f, std::memory_order_release);
+    }
+    std::size_t inBytes = 0, outBytes = 0;
+    BlockBytes<R>(op, n, 1, inBytes, outBytes);
+    Scratch scratch(s.bufBytes > 0 ? buffer : nullptr, inBytes, outBytes);
+    if (!scratch.ok()) return ippStsMemAllocErr;
+    if (forward) {
+        R* v = scratch.In<R>();
+        for (int i = 0; 2 * i < n; ++i) v[i] = src[2 * i];
+        for (int i = 0; 2 * i + 1 < n; ++i) v[n - 1 - i] = src[2 * i + 1];
+        Fftw<R>::Run(plan, kR2C, v, scratch.Out<R>());
+        const R* V = scratch.Out<R>();
+        const double* a = f;
+        const double* b = f + n;
+        for (int k = 0; k <= half; ++k)
+            dst[k] = static_cast<R>(static_cast<double>(V[2 * k]) * a[k] + static_cast<double>(V[2 * k + 1]) * b[k]);
+        for (int k = half + 1; k < n; ++k)
+            dst[k] = static_cast<R>(static_cast<double>(V[2 * (n - k)]) * a[k] -
+                                    static_cast<double>(V[2 * (n - k) + 1]) * b[k]);
+    } else {
+        R* V = scratch.In<R>();
+        const int m = half + 1;
+        const double* p = f;
+        const double* q = f + m;
+        const double* r = f + 2 * m;
+        const double* t = f + 3 * m;
+        for (int k = 0; k <= half; ++k) {
+            const double yk = src[k];
+            const double ynk = k == 0 ? 0.0 : static_cast<double>(src[n - k]);
+            V[2 * k] = static_cast<R>(yk * p[k] + ynk * q[k]);
+            V[2 * k + 1] = static_cast<R>(yk * r[k] - ynk * t[k]);
+        }
+        R* v = scratch.Out<R>();
+        Fftw<R>::Run(plan, kC2R, V, v);
+        for (int i = 0; 2 * i < n; ++i) dst[2 * i] = v[i];
+        for (int i = 0; 2 * i + 1 < n; ++i) dst[2 * i + 1] = v[n - 1 - i];
+    }
+    return ippStsNoErr;
+}
+
+}  // namespace
+
 template <class R>
 IppStatus Cosine(const Spec& s, const R* src, int srcStep, R* dst, int dstStep, bool forward, int samples,
                  int channels, Ipp8u* buffer) {
     const int w = s.width, h = s.height;
     IppStatus st = CheckImage(src, srcStep, dst, dstStep, sizeof(R) * static_cast<std::size_t>(w) * samples);
     if (st != ippStsNoErr) return st;
+    if (h == 1 && samples == 1) return CosineRow<R>(s, src, dst, forward, buffer);
     const Op op = forward ? kDCT2 : kDCT3;
-    auto plan = GetPlan<R>(op, w, h);
+    auto plan = SpecPlan<R>(s, op);
     if (plan == nullptr) return ippStsMemAllocErr;
     std::size_t inBytes = 0, outBytes = 0;
     BlockBytes<R>(op, w, h, inBytes, outBytes);
@@ -442,17 +559,31 @@ IppStatus Cosine(const Spec& s, const R* src, int srcStep, R* dst, int dstStep, 
         y0 = h == 1 ? 1.0 : std::sqrt(1.0 / ny);
         y1 = h == 1 ? 1.0 : std::sqrt(2.0 / ny) / 2;
     }
+    // x[i * stride] = v[i] * f(i) for i < w, where f is first at i = 0 and rest after: the
+    // factors applied in double, as one product per element.
+    auto scaled = [w](const R* v, R* x, int stride, double first, double rest) {
+        x[0] = static_cast<R>(static_cast<double>(v[0]) * first);
+        if (stride == 1) {
+            for (int i = 1; i < w; ++i) x[i] = static_cast<R>(static_cast<double>(v[i]) * rest);
+        } else {
+            for (int i = 1; i < w; ++i)
+                x[static_cast<std::size_t>(i) * stride] = static_cast<R>(static_cast<double>(v[i]) * rest);
+        }
+    };
     for (int c = 0; c < channels; ++c) {
         for (int y = 0; y < h; ++y) {
             const R* r = CRow(src, srcStep, y) + c;
             R* t = in + static_cast<std::size_t>(w) * y;
             if (forward) {
-                for (int x = 0; x < w; ++x) t[x] = r[static_cast<std::size_t>(x) * samples];
+                if (samples == 1)
+                    std::memcpy(t, r, sizeof(R) * static_cast<std::size_t>(w));
+                else
+                    for (int x = 0; x < w; ++x) t[x] = r[static_cast<std::size_t>(x) * samples];
             } else {
+                // Gathered from the interleaved samples first, then scaled in place.
                 const double fy = y == 0 ? y0 : y1;
-                for (int x = 0; x < w; ++x)
-                    t[x] = static_cast<R>(static_cast<double>(r[static_cast<std::size_t>(x) * samples]) *
-                                          ((x == 0 ? x0 : x1) * fy));
+                for (int x = 0; x < w; ++x) t[x] = r[static_cast<std::size_t>(x) * samples];
+                scaled(t, t, 1, x0 * fy, x1 * fy);
             }
         }
         Fftw<R>::Run(plan, op, in, out);
@@ -461,9 +592,7 @@ IppStatus Cosine(const Spec& s, const R* src, int srcStep, R* dst, int dstStep, 
             const R* o = out + static_cast<std::size_t>(w) * y;
             if (forward) {
                 const double fy = y == 0 ? y0 : y1;
-                for (int x = 0; x < w; ++x)
-                    d[static_cast<std::size_t>(x) * samples] =
-                        static_cast<R>(static_cast<double>(o[x]) * ((x == 0 ? x0 : x1) * fy));
+                scaled(o, d, samples, x0 * fy, x1 * fy);
             } else {
                 for (int x = 0; x < w; ++x) d[static_cast<std::size_t>(x) * samples] = o[x];
             }

@@ -27,12 +27,13 @@ KRT_DEF_SSPEC(Inv, kDCTInv, 64f, kR64f)
 #undef KRT_DEF_SSPEC
 
 namespace {
-IppStatus SignalDCT(const void* spec, std::uint32_t tag, const Ipp64f* src, Ipp64f* dst, bool forward, Ipp8u* buf) {
+template <class R>
+IppStatus SignalDCT(const void* spec, std::uint32_t tag, const R* src, R* dst, bool forward, Ipp8u* buf) {
     IppStatus st;
     const Spec* s = Checked(spec, tag, &st);
     if (s == nullptr) return st;
-    const int step = static_cast<int>(sizeof(double)) * s->width;
-    return Cosine<double>(*s, src, step, dst, step, forward, 1, 1, buf);
+    const int step = static_cast<int>(sizeof(R)) * s->width;
+    return Cosine<R>(*s, src, step, dst, step, forward, 1, 1, buf);
 }
 IppStatus ImageDCT(const void* spec, std::uint32_t tag, const Ipp32f* src, int srcStep, Ipp32f* dst, int dstStep,
                    bool forward, int samples, int channels, Ipp8u* buf) {
@@ -43,6 +44,12 @@ IppStatus ImageDCT(const void* spec, std::uint32_t tag, const Ipp32f* src, int s
 }
 }  // namespace
 
+extern "C" IppStatus ippsDCTFwd_32f(const Ipp32f* pSrc, Ipp32f* pDst, const IppsDCTFwdSpec_32f* pSpec, Ipp8u* pBuffer) {
+    return SignalDCT(pSpec, kDCTFwd | kSignal | kR32f, pSrc, pDst, true, pBuffer);
+}
+extern "C" IppStatus ippsDCTInv_32f(const Ipp32f* pSrc, Ipp32f* pDst, const IppsDCTInvSpec_32f* pSpec, Ipp8u* pBuffer) {
+    return SignalDCT(pSpec, kDCTInv | kSignal | kR32f, pSrc, pDst, false, pBuffer);
+}
 extern "C" IppStatus ippsDCTFwd_64f(const Ipp64f* pSrc, Ipp64f* pDst, const IppsDCTFwdSpec_64f* pSpec, Ipp8u* pBuffer) {
     return SignalDCT(pSpec, kDCTFwd | kSignal | kR64f, pSrc, pDst, true, pBuffer);
 }

@@ -22,11 +22,38 @@ inline T* At(T* base, std::ptrdiff_t rowBytes, std::ptrdiff_t colBytes) {
     return reinterpret_cast<T*>(reinterpret_cast<unsigned char*>(base) + rowBytes + colBytes);
 }
 
+// One sample per pixel, pixels side by side on both sides: square tiles of one cache
+// line's worth of elements, read row by row into a local tile and written out row by
+// row, so that both the reads and the writes run along rows.
+template <class T>
+void TransposeDense(const T* src, std::ptrdiff_t s1, int w, int h, T* dst, std::ptrdiff_t d1) {
+    constexpr int kLine = static_cast<int>(kAlignment / sizeof(T));
+    T tile[kLine][kLine];
+    for (int y0 = 0; y0 < h; y0 += kLine) {
+        const int ny = std::min(h - y0, kLine);
+        for (int x0 = 0; x0 < w; x0 += kLine) {
+            const int nx = std::min(w - x0, kLine);
+            for (int y = 0; y < ny; ++y) {
+                const T* s = At(src, (y0 + y) * s1, static_cast<std::ptrdiff_t>(x0) * sizeof(T));
+                for (int x = 0; x < nx; ++x) tile[x][y] = s[x];
+            }
+            for (int x = 0; x < nx; ++x) {
+                T* d = At(dst, (x0 + x) * d1, static_cast<std::ptrdiff_t>(y0) * sizeof(T));
+                for (int y = 0; y < ny; ++y) d[y] = tile[x][y];
+            }
+        }
+    }
+}
+
 // Source pixel (x, y), x < w, y < h, goes to destination pixel (y, x). Strides in
 // bytes: rows (s1, d1) and pixels within a row (s2, d2).
 template <class T, int C>
 void TransposeGrid(const T* src, std::ptrdiff_t s1, std::ptrdiff_t s2, int w, int h, T* dst,
                    std::ptrdiff_t d1, std::ptrdiff_t d2) {
+    if (C == 1 && s2 == static_cast<std::ptrdiff_t>(sizeof(T)) && d2 == static_cast<std::ptrdiff_t>(sizeof(T))) {
+        TransposeDense(src, s1, w, h, dst, d1);
+        return;
+    }
     for (int y0 = 0; y0 < h; y0 += kTile) {
         const int y1 = std::min(h, y0 + kTile);
         for (int x0 = 0; x0 < w; x0 += kTile) {

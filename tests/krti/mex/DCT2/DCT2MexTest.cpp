@@ -5,6 +5,7 @@
 
 #include "FrequencyTestSupport.h"
 #include "MexTestSupport.h"
+#include "ipp.h"
 
 namespace {
 
@@ -183,9 +184,8 @@ TEST_F(DCT2, DoublePathIsTheSameForEveryPoolSize) {
     ASSERT_TRUE(Call("SetThreadsMex", 1, {before.get()}).ok());
 }
 
-// Two-dimensional transforms of 2^16 pixels and more run on FFTW's own threads: the same
-// bits for one thread and for four, forward and inverse, single and double, at a power
-// of two and at odd sizes.
+// Large two-dimensional transforms: the same bits for one thread and for four, forward
+// and inverse, single and double, at a power of two and at odd sizes.
 TEST_F(DCT2, LargeTransformsAreTheSameForEveryPoolSize) {
     Array before = Call("SetThreadsMex", 1, {}).outputs.at(0).Clone();
     for (auto [m, n] : {std::pair<unsigned, unsigned>{512, 256}, {263, 257}}) {
@@ -203,6 +203,102 @@ TEST_F(DCT2, LargeTransformsAreTheSameForEveryPoolSize) {
         }
     }
     ASSERT_TRUE(Call("SetThreadsMex", 1, {before.get()}).ok());
+}
+
+// The rows-then-columns road (columns in blocks of 16) against the matrix products, for
+// every class, forward and inverse, at prime and odd sizes of several blocks each way, a
+// power of two and vectors; one thread and four give the same bits.
+TEST_F(DCT2, EveryClassMatchesTheMatrixProductsOnEveryPoolSize) {
+    Array before = Call("SetThreadsMex", 1, {}).outputs.at(0).Clone();
+    for (auto [m, n] : {std::pair<unsigned, unsigned>{37, 23}, {32, 16}, {1, 19}, {17, 1}}) {
+        const std::vector<int> digits = freqtest::Digits(m * n, int(n));
+        for (const std::string& name : freqtest::RealClasses()) {
+            std::vector<double> held;
+            Array image = freqtest::ImageOfClass(name, digits, m, n, held);
+            for (bool forward : {true, false}) {
+                const std::vector<double> want = ByMatrices(held, m, n, forward);
+                SetThreads(1);
+                zoraru::Result one = Dct2(forward ? "Fwd" : "Inv", image);
+                SetThreads(4);
+                zoraru::Result four = Dct2(forward ? "Fwd" : "Inv", image);
+                ASSERT_TRUE(one.ok() && four.ok()) << one.error << four.error;
+                if (name == "double") {
+                    const std::vector<double> a = zoraru::Real<double>(one.outputs[0].get());
+                    EXPECT_EQ(a, zoraru::Real<double>(four.outputs[0].get())) << m << "x" << n;
+                    for (std::size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(a[i], want[i], 1e-11) << i;
+                } else {
+                    const std::vector<float> a = zoraru::Real<float>(one.outputs[0].get());
+                    EXPECT_EQ(a, zoraru::Real<float>(four.outputs[0].get())) << name << " " << m << "x" << n;
+                    for (std::size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(a[i], want[i], 2e-4) << name << " " << i;
+                }
+            }
+        }
+    }
+    ASSERT_TRUE(Call("SetThreadsMex", 1, {before.get()}).ok());
+}
+
+// A 257 x 131 image against the roads the transform had before: single against the
+// layer's two-dimensional image DCT, double against the one-dimensional double DCT of
+// every row and then of every column of the result (the same transforms, so the same
+// bits).
+TEST_F(DCT2, RoadsMatchTheEarlierOnes) {
+    const int m = 257, n = 131;
+    const std::vector<double> x = freqtest::Samples(static_cast<std::size_t>(m) * n, 3);
+    const std::vector<float> xf(x.begin(), x.end());
+    for (bool forward : {true, false}) {
+        zoraru::Result s = Dct2(forward ? "Fwd" : "Inv", zoraru::MakeNumeric<float>(xf, {unsigned(m), unsigned(n)}));
+        zoraru::Result d = Dct2(forward ? "Fwd" : "Inv", zoraru::MakeNumeric<double>(x, {unsigned(m), unsigned(n)}));
+        ASSERT_TRUE(s.ok() && d.ok()) << s.error << d.error;
+
+        // Single: one call of the image DCT of m x n pixels (width m, height n).
+        std::vector<float> image(xf.size());
+        IppStatus st = ippStsNoErr;
+        if (forward) {
+            IppiDCTFwdSpec_32f* spec = nullptr;
+            ASSERT_EQ(ippiDCTFwdInitAlloc_32f(&spec, IppiSize{m, n}, ippAlgHintAccurate), ippStsNoErr);
+            st = ippiDCTFwd_32f_C1R(xf.data(), m * 4, image.data(), m * 4, spec, nullptr);
+            ippiDCTFwdFree_32f(spec);
+        } else {
+            IppiDCTInvSpec_32f* spec = nullptr;
+            ASSERT_EQ(ippiDCTInvInitAlloc_32f(&spec, IppiSize{m, n}, ippAlgHintAccurate), ippStsNoErr);
+            st = ippiDCTInv_32f_C1R(xf.data(), m * 4, image.data(), m * 4, spec, nullptr);
+            ippiDCTInvFree_32f(spec);
+        }
+        ASSERT_EQ(st, ippStsNoErr);
+        const std::vector<float> single = zoraru::Real<float>(s.outputs[0].get());
+        for (std::size_t i = 0; i < image.size(); ++i) ASSERT_NEAR(single[i], image[i], 2e-4) << i;
+
+        // Double: rows of m samples, then columns of n.
+        auto dct = [forward](std::vector<double>& v) {
+            std::vector<double> out(v.size());
+            const int len = static_cast<int>(v.size());
+            if (forward) {
+                IppsDCTFwdSpec_64f* spec = nullptr;
+                ASSERT_EQ(ippsDCTFwdInitAlloc_64f(&spec, len, ippAlgHintAccurate), ippStsNoErr);
+                ASSERT_EQ(ippsDCTFwd_64f(v.data(), out.data(), spec, nullptr), ippStsNoErr);
+                ippsDCTFwdFree_64f(spec);
+            } else {
+                IppsDCTInvSpec_64f* spec = nullptr;
+                ASSERT_EQ(ippsDCTInvInitAlloc_64f(&spec, len, ippAlgHintAccurate), ippStsNoErr);
+                ASSERT_EQ(ippsDCTInv_64f(v.data(), out.data(), spec, nullptr), ippStsNoErr);
+                ippsDCTInvFree_64f(spec);
+            }
+            v.swap(out);
+        };
+        std::vector<double> want(x.size());
+        for (int j = 0; j < n; ++j) {
+            std::vector<double> row(x.begin() + std::ptrdiff_t(j) * m, x.begin() + std::ptrdiff_t(j + 1) * m);
+            dct(row);
+            std::copy(row.begin(), row.end(), want.begin() + std::ptrdiff_t(j) * m);
+        }
+        for (int i = 0; i < m; ++i) {
+            std::vector<double> column(n);
+            for (int j = 0; j < n; ++j) column[j] = want[i + std::size_t(j) * m];
+            dct(column);
+            for (int j = 0; j < n; ++j) want[i + std::size_t(j) * m] = column[j];
+        }
+        EXPECT_EQ(zoraru::Real<double>(d.outputs[0].get()), want);
+    }
 }
 
 }  // namespace

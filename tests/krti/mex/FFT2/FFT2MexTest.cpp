@@ -4,6 +4,7 @@
 
 #include "FrequencyTestSupport.h"
 #include "MexTestSupport.h"
+#include "ipp.h"
 
 namespace {
 
@@ -129,9 +130,8 @@ TEST_F(FFT2, Refusals) {
               Msg("FFT2: number of output arguments must be at most 1."));
 }
 
-// Large two-dimensional transforms run on FFTW's own threads: the same bits for one
-// thread and for four, forward and inverse, from single and double images, at a power of
-// two and at odd sizes.
+// Large two-dimensional transforms: the same bits for one thread and for four, forward
+// and inverse, from single and double images, at a power of two and at odd sizes.
 TEST_F(FFT2, LargeTransformsAreTheSameForEveryPoolSize) {
     Array before = Call("SetThreadsMex", 1, {}).outputs.at(0).Clone();
     auto threads = [&](int k) {
@@ -153,6 +153,60 @@ TEST_F(FFT2, LargeTransformsAreTheSameForEveryPoolSize) {
         }
     }
     ASSERT_TRUE(Call("SetThreadsMex", 1, {before.get()}).ok());
+}
+
+// The forward transform of a real image (row transforms, then the columns of the half
+// spectrum in blocks of 16, the other half by symmetry) against the DFT written out, for
+// every class, at prime and odd sizes of several blocks each way, powers of two and
+// vectors; one thread and four give the same bits.
+TEST_F(FFT2, RealForwardOfEveryClassMatchesTheDftOnEveryPoolSize) {
+    Array before = Call("SetThreadsMex", 1, {}).outputs.at(0).Clone();
+    auto threads = [&](int k) {
+        Array a = zoraru::MakeScalar(k);
+        ASSERT_TRUE(Call("SetThreadsMex", 1, {a.get()}).ok());
+    };
+    for (auto [m, n] : {std::pair<unsigned, unsigned>{37, 41}, {64, 18}, {1, 23}, {29, 1}, {2, 3}}) {
+        const std::vector<int> digits = Digits(m * n, int(m));
+        std::vector<cd> want;
+        for (const std::string& name : RealClasses()) {
+            std::vector<double> held;
+            Array image = ImageOfClass(name, digits, m, n, held);
+            if (name == "logical" || want.empty()) want = NaiveDftN(ToComplex(held), {m, n});
+            threads(1);
+            const std::vector<cd> one = Run("Fwd", image, m, n);
+            threads(4);
+            const std::vector<cd> four = Run("Fwd", image, m, n);
+            EXPECT_TRUE(one == four) << name << " " << m << "x" << n;
+            ExpectNear(four, want, 1e-6 * 9 * m * n);
+            if (name == "logical") want.clear();  // the other classes hold the digits themselves
+        }
+    }
+    ASSERT_TRUE(Call("SetThreadsMex", 1, {before.get()}).ok());
+}
+
+// The same transform on a 257 x 131 image against the two-dimensional road it replaced:
+// the layer's two-dimensional real DFT into the packed layout, expanded to the full
+// spectrum.
+TEST_F(FFT2, RealForwardMatchesTheTwoDimensionalPackedRoad) {
+    const int m = 257, n = 131;
+    const std::vector<double> x = Samples(static_cast<std::size_t>(m) * n, 2);
+    const std::vector<float> xf(x.begin(), x.end());
+    const std::vector<cd> got = Run("Fwd", zoraru::MakeNumeric<float>(xf, {unsigned(m), unsigned(n)}), m, n);
+
+    IppiDFTSpec_R_32f* spec = nullptr;
+    ASSERT_EQ(ippiDFTInitAlloc_R_32f(&spec, IppiSize{m, n}, IPP_FFT_DIV_INV_BY_N, ippAlgHintAccurate), ippStsNoErr);
+    std::vector<float> pack(xf.size());
+    std::vector<Ipp32fc> full(xf.size());
+    ASSERT_EQ(ippiDFTFwd_RToPack_32f_C1R(xf.data(), m * 4, pack.data(), m * 4, spec, nullptr), ippStsNoErr);
+    ASSERT_EQ(ippiPackToCplxExtend_32f32fc_C1R(pack.data(), IppiSize{m, n}, m * 4, full.data(), m * 8), ippStsNoErr);
+    ippiDFTFree_R_32f(spec);
+    double largest = 0;
+    for (const Ipp32fc& v : full) largest = std::max(largest, std::abs(cd(v.re, v.im)));
+    ASSERT_EQ(got.size(), full.size());
+    for (std::size_t i = 0; i < full.size(); ++i) {
+        ASSERT_NEAR(got[i].real(), full[i].re, 2e-6 * largest) << i;
+        ASSERT_NEAR(got[i].imag(), full[i].im, 2e-6 * largest) << i;
+    }
 }
 
 }  // namespace
