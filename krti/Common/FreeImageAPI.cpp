@@ -135,14 +135,14 @@ bool PlanesToLinesTilesServe(int planes, const int* samples, int k) {
 }
 
 bool LinesToPlanesTilesServe(int planes, const int* samples, int k) {
-    if (!FreeImageTilesServe(k)) return false;
+    if (!FreeImageTilesServe(k) || planes > 4) return false;
     for (int p = 0; p < planes; ++p)
         if (samples[p] < 0 || samples[p] >= k) return false;
     return true;
 }
 
-// Bands of kFreeImageTile columns (reading) or rows (writing) over the thread pool; each
-// band writes its own part of the output, so the result does not depend on the split.
+// Bands of kFreeImageTile rows over the thread pool; each band writes its own part of
+// the output, so the result does not depend on the split.
 class FreeImageBands : public CTOperation1d {
 public:
     FreeImageBands(int extent, std::function<void(int, int)> move) : extent(extent), move(std::move(move)) {}
@@ -168,19 +168,21 @@ void FreeImageLinesToPlanes(const unsigned char* lines, std::ptrdiff_t pitch, in
                             const int* samples, int planes, T* out) {
     if (width <= 0 || height <= 0) return;
     const bool tiles = std::is_same_v<T, unsigned char> && LinesToPlanesTilesServe(planes, samples, k);
-    FreeImageBands bands(width, [&](int c0, int c1) {
+    // Bands of picture rows: a band reads its scan lines as one run of memory and
+    // writes a run of kFreeImageTile elements down every output column.
+    FreeImageBands bands(height, [&](int r0, int r1) {
         if (tiles) {
             // Whole tiles by vectors, the right and bottom edges element by element.
-            const int r16 = height / kFreeImageTileSide * kFreeImageTileSide;
-            const int c16 = c0 + (c1 - c0) / kFreeImageTileSide * kFreeImageTileSide;
-            if (r16 > 0 && c16 > c0)
+            const int r16 = r0 + (r1 - r0) / kFreeImageTileSide * kFreeImageTileSide;
+            const int c16 = width / kFreeImageTileSide * kFreeImageTileSide;
+            if (r16 > r0 && c16 > 0)
                 FreeImageLinesToPlanesTiles8u(lines, pitch, height, k, samples, planes,
                                               reinterpret_cast<unsigned char*>(out),
-                                              std::size_t(width) * std::size_t(height), 0, r16, c0, c16);
-            LinesToPlanesRect(lines, pitch, width, height, k, samples, planes, out, 0, r16, c16, c1);
-            LinesToPlanesRect(lines, pitch, width, height, k, samples, planes, out, r16, height, c0, c1);
+                                              std::size_t(width) * std::size_t(height), r0, r16, 0, c16);
+            LinesToPlanesRect(lines, pitch, width, height, k, samples, planes, out, r0, r16, c16, width);
+            LinesToPlanesRect(lines, pitch, width, height, k, samples, planes, out, r16, r1, 0, width);
         } else {
-            LinesToPlanesRect(lines, pitch, width, height, k, samples, planes, out, 0, height, c0, c1);
+            LinesToPlanesRect(lines, pitch, width, height, k, samples, planes, out, r0, r1, 0, width);
         }
     });
     bands.Run();

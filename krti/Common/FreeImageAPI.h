@@ -19,7 +19,7 @@
 // row. FreeImageLinesToPlanes and FreeImagePlanesToLines move the samples between
 // the two layouts in one pass over cache-sized tiles: output plane p holds sample
 // samples[p] of each pixel (k samples a pixel in the scan lines). The work is split
-// into bands of 64 columns (reading) or lines (writing) over the thread pool; 8-bit
+// into bands of 64 picture rows over the thread pool; 8-bit
 // samples of 1, 3 or 4 a pixel move in 16 x 16 tiles transposed in vector registers
 // (FreeImageTiles.h).
 #ifndef KRT_COMMON_FREEIMAGEAPI_H

@@ -5,6 +5,7 @@
 // row i to byte i of row j; the result is stored as sixteen runs of the other layout.
 // Targets without 16-byte vectors move the bytes one by one in the same places.
 #include <cstdint>
+#include <cstring>
 
 #include "Common/FreeImageTiles.h"
 
@@ -58,30 +59,49 @@ HWY_INLINE void TileTranspose(TileV m[16]) {
     }
 }
 
+// Runs of up to 64 picture rows: the run's 16 x 16 tiles of sixteen columns are
+// transposed into a small buffer, then each column's run goes out whole (a full cache
+// line for 64 rows), so that output lines a power-of-two height apart are not fetched
+// again for every 16 bytes written to them.
 template <int K>
 void LinesToPlanesOf(const unsigned char* lines, std::ptrdiff_t pitch, int height, const int* samples, int planes,
                      unsigned char* out, std::size_t plane, int r0, int r1, int c0, int c1) {
     const TileD d;
-    for (int r = r0; r < r1; r += 16)
+    constexpr int kRun = 64;
+    alignas(64) unsigned char run[4][16][kRun];
+    for (int r = r0; r < r1; r += kRun) {
+        const int rows = r1 - r < kRun ? r1 - r : kRun;  // a multiple of 16
         for (int c = c0; c < c1; c += 16) {
-            TileV s[K][16];
-            for (int i = 0; i < 16; ++i) {
-                const unsigned char* p = lines + (height - 1 - (r + i)) * pitch + static_cast<std::ptrdiff_t>(c) * K;
-                if constexpr (K == 1)
-                    s[0][i] = hn::LoadU(d, p);
-                else if constexpr (K == 3)
-                    hn::LoadInterleaved3(d, p, s[0][i], s[1][i], s[2][i]);
-                else
-                    hn::LoadInterleaved4(d, p, s[0][i], s[1][i], s[2][i], s[3][i]);
+            for (int t = 0; t < rows; t += 16) {
+                TileV s[K][16];
+                for (int i = 0; i < 16; ++i) {
+                    const unsigned char* p =
+                        lines + (height - 1 - (r + t + i)) * pitch + static_cast<std::ptrdiff_t>(c) * K;
+                    __builtin_prefetch(p + 4 * 16 * K);  // the same line four tiles on
+                    if constexpr (K == 1)
+                        s[0][i] = hn::LoadU(d, p);
+                    else if constexpr (K == 3)
+                        hn::LoadInterleaved3(d, p, s[0][i], s[1][i], s[2][i]);
+                    else
+                        hn::LoadInterleaved4(d, p, s[0][i], s[1][i], s[2][i], s[3][i]);
+                }
+                for (int q = 0; q < planes; ++q) {
+                    TileV m[16];
+                    for (int i = 0; i < 16; ++i) m[i] = s[samples[q]][i];
+                    TileTranspose(m);
+                    for (int j = 0; j < 16; ++j) hn::Store(m[j], d, &run[q][j][t]);
+                }
             }
-            for (int q = 0; q < planes; ++q) {
-                TileV m[16];
-                for (int i = 0; i < 16; ++i) m[i] = s[samples[q]][i];
-                TileTranspose(m);
-                unsigned char* o = out + q * plane + static_cast<std::size_t>(c) * height + r;
-                for (int j = 0; j < 16; ++j) hn::StoreU(m[j], d, o + static_cast<std::size_t>(j) * height);
-            }
+            for (int q = 0; q < planes; ++q)
+                for (int j = 0; j < 16; ++j) {
+                    unsigned char* o = out + q * plane + static_cast<std::size_t>(c + j) * height + r;
+                    if (rows == kRun)
+                        std::memcpy(o, run[q][j], kRun);
+                    else
+                        std::memcpy(o, run[q][j], static_cast<std::size_t>(rows));
+                }
         }
+    }
 }
 
 // Down the rows inside each run of 16 columns, so that every column line read is used

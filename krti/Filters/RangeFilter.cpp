@@ -1,7 +1,7 @@
-// Local range (see RangeFilter.h): bordered copies whose border loses to every image
-// value, the platform's maximum and minimum filters (box filters for an all-ones
-// mask, grey dilation and erosion by the mask otherwise) over row bands on the thread
-// pool, and the difference in single precision.
+// Local range (see RangeFilter.h): per row band on the thread pool, bordered copies of
+// the band's rows whose border loses to every image value, the platform's maximum and
+// minimum filters (box filters for an all-ones mask, grey dilation and erosion by the
+// mask otherwise), and the difference in single precision.
 #include "Filters/RangeFilter.h"
 
 #include <algorithm>
@@ -9,7 +9,6 @@
 #include <type_traits>
 #include <vector>
 
-#include "Borders/Borders.h"
 #include "Common/RowBands.h"
 #include "Exception.h"
 #include "Filters/NhoodBorder.h"
@@ -30,6 +29,27 @@ T RangeFillForMax() {
 template <class T>
 T RangeFillForMin() {
     return std::numeric_limits<T>::has_infinity ? std::numeric_limits<T>::infinity() : std::numeric_limits<T>::max();
+}
+
+// Rows first - top .. first + count + bottom - 1 of the source, each with left and
+// right margins, into band (count rows of the source's width, margins top, bottom, left
+// and right); rows and columns outside the source hold fill.
+template <class T>
+void RangeBorderedBand(const Array2dT<T>& src, Array2dT<T>& band, int first, int count, int left, int right, int top,
+                       int bottom, T fill) {
+    const int W = src.GetWidth(), H = src.GetHeight();
+    for (int y = -top; y < count + bottom; ++y) {
+        T* row = band.GetRowData(y) - left;
+        const int sy = first + y;
+        if (sy < 0 || sy >= H) {
+            std::fill(row, row + left + W + right, fill);
+            continue;
+        }
+        std::fill(row, row + left, fill);
+        const T* s = src.GetRowData(sy);
+        std::copy(s, s + W, row + left);
+        std::fill(row + left + W, row + left + W + right, fill);
+    }
 }
 
 // The maximum (or minimum) over the mask of rows first .. first + count - 1 of the
@@ -100,29 +120,25 @@ void RangeFilter(const Array2dT<T>& src, Array2dT<float>& dst, const Array2dT<un
                 break;
             }
 
-    // Two bordered copies of the source with exactly the margins the window reaches,
-    // one whose border loses every maximum, one whose border loses every minimum; the
-    // rows are copied band by band on the pool, then the constant borders are set.
-    const Margins2d margins = NhoodExactMargins(W, H, ax, w - ax - 1, ay, h - ay - 1, sizeof(T));
-    Array2dT<T> forMax(Size2d<int>(W, H), margins, C1), forMin(Size2d<int>(W, H), margins, C1);
-    RunRowBands(H, 64, [&](int first, int count) {
-        for (int y = first; y < first + count; ++y) {
-            const T* s = src.GetRowData(y);
-            std::copy(s, s + W, forMax.GetRowData(y));
-            std::copy(s, s + W, forMin.GetRowData(y));
-        }
-    });
-    FillBorders(forMax, kBorderConstant, RangeFillForMax<T>());
-    FillBorders(forMin, kBorderConstant, RangeFillForMin<T>());
-
     // Float extremes combine a window's samples in an order that follows the row
     // within a period of the mask height: bands that are multiples of it keep the
     // order of one whole-image pass, whatever the pool size.
     const int bandRows = BandRowsFor(std::is_floating_point_v<T> ? h : 1);
+    const int left = ax, right = w - ax - 1, top = ay, bottom = h - ay - 1;
+    // Refused before any band runs when a band's bordered rows do not fit the layout.
+    (void)NhoodExactMargins(W, std::min(H, bandRows), left, right, top, bottom, sizeof(T));
     RunRowBands(H, bandRows, [&](int first, int count) {
+        // Each band makes its own two bordered copies of the rows its windows reach,
+        // with exactly the margins the window reaches: one whose border loses every
+        // maximum, one whose border loses every minimum. They hold the values a whole
+        // bordered image would hold in those rows, and stay in the cache.
+        const Margins2d margins = NhoodExactMargins(W, count, left, right, top, bottom, sizeof(T));
+        Array2dT<T> forMax(Size2d<int>(W, count), margins, C1), forMin(Size2d<int>(W, count), margins, C1);
+        RangeBorderedBand(src, forMax, first, count, left, right, top, bottom, RangeFillForMax<T>());
+        RangeBorderedBand(src, forMin, first, count, left, right, top, bottom, RangeFillForMin<T>());
         Array2dT<T> hi(Size2d<int>(W, count), C1), lo(Size2d<int>(W, count), C1);
-        RangeExtremeBand(forMax, hi, mask, box, true, first, count);
-        RangeExtremeBand(forMin, lo, mask, box, false, first, count);
+        RangeExtremeBand(forMax, hi, mask, box, true, 0, count);
+        RangeExtremeBand(forMin, lo, mask, box, false, 0, count);
         for (int y = 0; y < count; ++y) {
             const T* mx = hi.GetRowData(y);
             const T* mn = lo.GetRowData(y);

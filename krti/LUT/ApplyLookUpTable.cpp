@@ -2,6 +2,7 @@
 // of the element type, ordered from the type's smallest value to its largest.
 #include "LUT/LUT.h"
 #include "LUT/LutInternal.h"
+#include "LUT/LutRows.h"
 
 namespace {
 
@@ -39,7 +40,13 @@ void ApplyTable(const Array2dT<T>& src, Array2dT<T>& dst, const VectorNT<T>& tab
     for (int y = 0; y < h; ++y) {
         const T* s = src.GetRowData(y);
         T* d = dst.GetRowData(y);
-        for (int x = 0; x < w; ++x) d[x] = entries[static_cast<int>(s[x])];
+        if constexpr (sizeof(T) == 1) {
+            // Bytes in vectors (LutRows.h); signed bytes index the table from -128.
+            LookUpRow8u(reinterpret_cast<const unsigned char*>(s), reinterpret_cast<unsigned char*>(d), w,
+                        reinterpret_cast<const unsigned char*>(table.GetData()), L::kOffset == 0 ? 0 : 0x80);
+        } else {
+            for (int x = 0; x < w; ++x) d[x] = entries[static_cast<int>(s[x])];
+        }
     }
 }
 

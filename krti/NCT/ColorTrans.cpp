@@ -3,6 +3,7 @@
 #include "NCT/ColorTransformation.h"
 #include "NCT/ColorTransformation2.h"
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 
@@ -35,8 +36,13 @@ class CPixelwiseBlocks : public CTOperation2d {
 public:
     CPixelwiseBlocks(const Array2dT<T>& s, Array2dT<T>& d, Conversion c) : src(s), dst(d), conversion(c) {}
     void InitRegion() override { region = Roi2d<int>(0, 0, src.GetWidth(), src.GetHeight()); }
-    // Source and destination pixels, of three or four samples, and the kernel's own.
-    int MemorySizePerRoi() override { return 8 * static_cast<int>(sizeof(T)); }
+    // Strips of whole rows, about 16K pixels each, whatever cache size the machine
+    // reports (a large reported cache would otherwise leave the region in one block).
+    bool SetGrainSize() override {
+        xGrain = region.width;
+        yGrain = std::max(1, 16384 / std::max(1, region.width));
+        return true;
+    }
     void ProcessBlock(Roi2d<int>& block) override {
         Array2dT<T> s, d;
         src.GetRoiView(block, s);

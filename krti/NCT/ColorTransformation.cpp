@@ -219,6 +219,23 @@ void COpInterleavePlanar<T>::InitRegion() {
     region = Roi2d<int>(0, 0, src.GetWidth(), src.GetHeight());
 }
 
+// The rows of one strip of a region w pixels wide: about 192 KiB of three-sample pixels
+// a temporary, so that the two stay in a core's cache.
+template <class T>
+static int InterleaveStripRows(int w) {
+    const int pixels = 65536 / static_cast<int>(sizeof(T));
+    return std::max(1, pixels / std::max(1, w));
+}
+
+template <class T>
+bool COpInterleavePlanar<T>::SetGrainSize() {
+    // Whole rows: every block is a run of strips of the full width, whatever cache size
+    // the machine reports; each pixel is converted on its own, so the split never shows.
+    xGrain = region.width;
+    yGrain = InterleaveStripRows<T>(region.width);
+    return true;
+}
+
 template <class T>
 void COpInterleavePlanar<T>::ProcessBlock(Roi2d<int>& block) {
     if (IsEmpty(block)) return;
@@ -235,14 +252,14 @@ void COpInterleavePlanar<T>::ProcessBlock(Roi2d<int>& block) {
         Fail("Illegal input value");
         return;
     }
-    // The two temporaries hold a strip of the block's rows (about 8192 pixels), made
-    // once per block and used strip after strip, so that the layout changes and the
-    // kernel run in the cache; the kernels are per pixel, so strips give the values of
-    // the whole block. Each strip of the source is read before that strip of the
-    // destination is written, so the two may be one array.
+    // The two temporaries hold a strip of the block's rows, made once per block and
+    // used strip after strip, so that the layout changes and the kernel run in the
+    // cache; the kernels are per pixel, so strips give the values of the whole block.
+    // Each strip of the source is read before that strip of the destination is
+    // written, so the two may be one array.
     const int w = block.width;
     const int h = block.height;
-    const int rows = std::max(1, std::min(h, 8192 / w));
+    const int rows = std::min(h, InterleaveStripRows<T>(w));
     Array2dT<T> a(Size2d<int>(w, rows), inner), b(Size2d<int>(w, rows), inner);
     for (int y0 = 0; y0 < h; y0 += rows) {
         const Roi2d<int> r(0, y0, w, std::min(rows, h - y0));

@@ -104,6 +104,8 @@ public:
 
     void ProcessBlock(Roi2d<int>& block) override;
     void InitRegion() override;
+    // Blocks of whole rows, one strip of the block operation high (below).
+    bool SetGrainSize() override;
 
     virtual bool TransformC3(const Array2dT<T>& source, Array2dT<T>& destination);
     virtual bool TransformP3(const Array2dT<T>& source, Array2dT<T>& destination);

@@ -6,12 +6,18 @@
 #include "krtmem.h"
 
 #include <sys/mman.h>
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+#include <tbb/partitioner.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -110,9 +116,48 @@ void KeepSpare(void* block, std::size_t len) {
     for (const auto& e : unmap) munmap(e.first, e.second);
 }
 
+// Threads that clear a kept block (krtMemSetClearThreads); the hardware's count to begin
+// with, like the pixel layer's thread count.
+std::atomic<int>& ClearThreads() {
+    static std::atomic<int> n{std::max(1, static_cast<int>(std::thread::hardware_concurrency()))};
+    return n;
+}
+
+// Clears bytes at p: in one run below 2 MiB a thread or with one thread set, otherwise
+// in as many equal parts as threads (each at least 1 MiB) over TBB's workers, so that
+// a large reused block costs a fraction of one core's pass.
+void ClearKept(void* p, std::size_t bytes) {
+    constexpr std::size_t kPartMin = std::size_t{1} << 20;
+    const std::size_t threads = static_cast<std::size_t>(ClearThreads().load(std::memory_order_relaxed));
+    const std::size_t parts = std::min(threads, bytes / kPartMin);
+    if (parts <= 1) {
+        std::memset(p, 0, bytes);
+        return;
+    }
+    // Parts end on 64-byte boundaries, the last takes the rest.
+    const std::size_t part = (bytes / parts) & ~std::size_t{63};
+    auto* base = static_cast<unsigned char*>(p);
+    try {
+        tbb::parallel_for(
+            tbb::blocked_range<std::size_t>(0, parts, 1),
+            [&](const tbb::blocked_range<std::size_t>& r) {
+                for (std::size_t i = r.begin(); i != r.end(); ++i) {
+                    const std::size_t from = i * part;
+                    const std::size_t to = i + 1 == parts ? bytes : from + part;
+                    std::memset(base + from, 0, to - from);
+                }
+            },
+            tbb::simple_partitioner());
+    } catch (...) {
+        std::memset(p, 0, bytes);  // no task could be made: one pass here
+    }
+}
+
 }  // namespace
 
 extern "C" {
+
+void krtMemSetClearThreads(int threads) { ClearThreads().store(threads < 1 ? 1 : threads); }
 
 const size_t krtMemLargeThreshold = std::size_t{4} << 20;
 
@@ -122,7 +167,7 @@ void* krtMemAlloc(size_t bytes, size_t alignment, int zeroed) {
     if (bytes >= krtMemLargeThreshold) {
         if (bytes > SIZE_MAX / 2) return nullptr;
         if (void* p = TakeSpare((bytes + kHuge - 1) / kHuge * kHuge)) {
-            if (zeroed) std::memset(p, 0, bytes);
+            if (zeroed) ClearKept(p, bytes);
             return p;
         }
         return MapLarge(bytes);

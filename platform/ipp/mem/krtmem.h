@@ -6,7 +6,8 @@
 // with transparent huge pages requested: one page fault fills 2 MiB instead of 4 KiB,
 // and as the kernel hands the pages out zeroed they are never zeroed again. Released
 // large blocks are kept (up to 256 MiB, the oldest unmapped first) and handed out again
-// for requests of up to their length, cleared when zeroed memory is asked for.
+// for requests of up to their length, cleared when zeroed memory is asked for (over
+// several threads, see krtMemSetClearThreads).
 //
 // Every block is released with krtMemFree, which tells the two kinds apart.
 #pragma once
@@ -27,6 +28,11 @@ void* krtMemAlloc(size_t bytes, size_t alignment, int zeroed);
 
 // Releases a block of krtMemAlloc; null is ignored.
 void krtMemFree(void* block);
+
+// How many threads clear a kept large block handed out zeroed (values below 1 count as
+// 1); the pixel layer's thread count, set with it (ippSetNumThreads). The parts run on
+// TBB's workers; with 1 the calling thread clears the block alone.
+void krtMemSetClearThreads(int threads);
 
 #ifdef __cplusplus
 }

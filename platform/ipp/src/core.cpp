@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "ipp_internal.h"
+#include "krtmem.h"
 
 namespace {
 
@@ -139,6 +140,7 @@ extern "C" const char* ippGetStatusString(IppStatus stsCode) {
 extern "C" IppStatus ippSetNumThreads(int numThr) {
     if (numThr < 1) return ippStsSizeErr;
     ThreadCount().store(numThr);
+    krtMemSetClearThreads(numThr);  // the allocator clears kept blocks on as many
     return ippStsNoErr;
 }
 

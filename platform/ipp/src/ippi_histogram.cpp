@@ -1,8 +1,9 @@
 // ippiHistogramRange: counts of region elements between ascending levels. A value v
 // falls in bin k when levels[k] <= v < levels[k + 1]; values outside the levels and
-// NaN are not counted. 8- and 16-bit images map values to bins through a table built
-// once per call and count into four interleaved counters; single-precision images
-// search the levels per element.
+// NaN are not counted. 8-bit images count every value into four interleaved counters
+// and add each value's count to its bin at the end; 16-bit images map values to bins
+// through a table built once per call and count into four interleaved counters;
+// single-precision images search the levels per element.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -27,7 +28,7 @@ IppStatus HistogramRange(const T* src, int step, IppiSize roi, Ipp32s* hist, con
     for (int k = 0; k + 1 < nLevels; ++k) hist[k] = 0;
     if constexpr (sizeof(T) <= 2 && std::is_integral_v<T>) {
         // 8- and 16-bit values: one table from value to bin, built once per call from
-        // the levels, then one look-up per element.
+        // the levels.
         constexpr long long lowest = std::numeric_limits<T>::min();
         constexpr long long highest = std::numeric_limits<T>::max();
         std::vector<int> bin(static_cast<std::size_t>(highest - lowest + 1), -1);
@@ -36,10 +37,36 @@ IppStatus HistogramRange(const T* src, int step, IppiSize roi, Ipp32s* hist, con
             const long long to = std::min<long long>(levels[k + 1], highest + 1);
             for (long long v = from; v < to; ++v) bin[static_cast<std::size_t>(v - lowest)] = k;
         }
+        const std::size_t bins = static_cast<std::size_t>(nLevels) - 1;
+        if constexpr (sizeof(T) == 1) {
+            // 8-bit values: four counters per value (4 KiB), taken in turn, so that an
+            // element costs no look-up of its bin; each value's count goes to its bin
+            // at the end.
+            std::vector<Ipp32s> byValue(4 * 256, 0);
+            Ipp32s* v0 = byValue.data();
+            Ipp32s* v1 = v0 + 256;
+            Ipp32s* v2 = v1 + 256;
+            Ipp32s* v3 = v2 + 256;
+            for (int y = 0; y < roi.height; ++y) {
+                const T* r = Row(src, step, y);
+                int x = 0;
+                for (; x + 4 <= roi.width; x += 4) {
+                    ++v0[static_cast<int>(r[x]) - lowest];
+                    ++v1[static_cast<int>(r[x + 1]) - lowest];
+                    ++v2[static_cast<int>(r[x + 2]) - lowest];
+                    ++v3[static_cast<int>(r[x + 3]) - lowest];
+                }
+                for (; x < roi.width; ++x) ++v0[static_cast<int>(r[x]) - lowest];
+            }
+            for (int v = 0; v < 256; ++v) {
+                const int k = bin[static_cast<std::size_t>(v)];
+                if (k >= 0) hist[k] += v0[v] + v1[v] + v2[v] + v3[v];
+            }
+            return ippStsNoErr;
+        }
         // Four counters taken in turn (up to 4096 bins; one above), so that runs of
         // equal values do not wait on one counter; values without a bin count into a
         // spare slot. Added up at the end.
-        const std::size_t bins = static_cast<std::size_t>(nLevels) - 1;
         const std::size_t stride = bins + 1;
         const std::size_t laneCount = bins <= 4096 ? 4 : 1;
         std::vector<Ipp32s> lanes(laneCount * stride, 0);

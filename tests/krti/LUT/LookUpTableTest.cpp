@@ -1,6 +1,7 @@
 // ApplyLookUpTable: the entry each value selects, the size and table checks.
 #include <gtest/gtest.h>
 
+#include <type_traits>
 #include <vector>
 
 #include "../Common/KernelTestUtil.h"
@@ -46,6 +47,35 @@ TEST(ApplyLookUpTable, EntriesRunFromTheSmallestValue) {
     Array2dT<unsigned short> b16u = Filled<unsigned short>(3, 1, 0);
     ApplyLookUpTable(a16u, b16u, u16);
     EXPECT_EQ(Read<unsigned short>(b16u), (std::vector<unsigned short>{65535, 64535, 0}));
+}
+
+// Byte images go through vectors: every value of the type in rows of odd widths (a
+// vector tail, a row shorter than a vector), a table with no pattern, against the
+// entry looked up one element at a time; in place as well.
+template <class T>
+void CheckBytesAgainstTheTable() {
+    const VectorNT<T> table = Table<T>(256, [](int i) { return (i * 167 + 89) % 256 - (std::is_signed_v<T> ? 128 : 0); });
+    for (int w : {1, 15, 16, 63, 64, 65, 257, 301}) {
+        const int h = 3;
+        std::vector<T> values(static_cast<std::size_t>(w) * h);
+        for (std::size_t i = 0; i < values.size(); ++i)
+            values[i] = static_cast<T>(static_cast<int>((i * 37 + i / 256) % 256) - (std::is_signed_v<T> ? 128 : 0));
+        const Array2dT<T> a = Image<T>(w, h, values);
+        std::vector<T> want(values.size());
+        for (std::size_t i = 0; i < values.size(); ++i)
+            want[i] = table.GetData()[static_cast<int>(values[i]) + (std::is_signed_v<T> ? 128 : 0)];
+        Array2dT<T> b = Filled<T>(w, h, 7);
+        ApplyLookUpTable(a, b, table);
+        EXPECT_EQ(Read<T>(b), want) << w;
+        Array2dT<T> c = Image<T>(w, h, values);
+        ApplyLookUpTable(c, c, table);
+        EXPECT_EQ(Read<T>(c), want) << w << " in place";
+    }
+}
+
+TEST(ApplyLookUpTable, BytesInVectorsEqualTheTableEntries) {
+    CheckBytesAgainstTheTable<unsigned char>();
+    CheckBytesAgainstTheTable<signed char>();
 }
 
 TEST(ApplyLookUpTable, InPlaceAndRegions) {

@@ -3,6 +3,7 @@
 // requested, refusals, and blocks made and freed from several threads at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -78,6 +79,41 @@ TEST(KrtMem, ZeroedBlocksAreZeroEvenWhenReusedAfterFree) {
             krtMemFree(p);
         }
     }
+}
+
+// A kept block handed out again zeroed is cleared over the set number of threads: every
+// byte of it is zero, whichever size around the large threshold and however many
+// threads clear it, and it keeps the large blocks' alignment. The pixel layer's thread
+// setting carries the count to the allocator.
+TEST(KrtMem, KeptBlocksClearedOverSeveralThreadsAreZeroAndAligned) {
+    const std::size_t t = krtMemLargeThreshold;
+    const std::size_t sizes[] = {t - 1, t, t + 1, 5 * kMiB + 3, 12 * kMiB, 12 * kMiB + 4097, 37 * kMiB - 64};
+    for (int threads : {1, 3, 4, 8}) {
+        krtMemSetClearThreads(threads);
+        for (std::size_t bytes : sizes) {
+            for (int round = 0; round < 3; ++round) {
+                auto* p = static_cast<unsigned char*>(krtMemAlloc(bytes, 64, 1));
+                ASSERT_NE(p, nullptr) << bytes;
+                EXPECT_TRUE(AlignedTo(p, 64)) << bytes;
+                if (bytes >= t) {
+                    EXPECT_TRUE(AlignedTo(p, 2 * kMiB)) << bytes;
+                }
+                EXPECT_TRUE(AllZero(p, bytes)) << bytes << " bytes, " << threads << " threads, round " << round;
+                std::memset(p, 0xEE, bytes);  // dirty for the next round, which reuses it
+                krtMemFree(p);
+            }
+        }
+    }
+    // The pixel layer's setting reaches the allocator (and values below 1 are refused
+    // there, counted as 1 here).
+    ASSERT_EQ(ippSetNumThreads(2), ippStsNoErr);
+    krtMemSetClearThreads(0);
+    auto* p = static_cast<unsigned char*>(krtMemAlloc(9 * kMiB, 64, 1));
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(AllZero(p, 9 * kMiB));
+    krtMemFree(p);
+    const int hardware = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    ASSERT_EQ(ippSetNumThreads(hardware), ippStsNoErr);
 }
 
 TEST(KrtMem, LargeBlocksAskForHugePages) {

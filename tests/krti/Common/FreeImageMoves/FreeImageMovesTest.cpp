@@ -28,6 +28,9 @@ const MoveCase kMoveCases[] = {
     {1, 1, 1, 1, {0}},           {16, 16, 3, 3, {2, 1, 0}},  {17, 33, 3, 3, {2, 1, 0}}, {64, 48, 3, 3, {0, 1, 2}},
     {131, 70, 3, 3, {2, 1, 0}},  {97, 81, 1, 1, {0}},        {40, 129, 4, 4, {2, 1, 0, 3}},
     {35, 19, 4, 3, {2, 1, 0}},   {200, 5, 3, 1, {1}},        {5, 200, 3, 3, {1, 1, 2}},
+    // Several bands of rows, the last one ending in a part of a tile; fewer planes than
+    // samples.
+    {83, 150, 3, 3, {2, 1, 0}},  {50, 100, 4, 2, {3, 0}},
 };
 
 // A sample value from its position, distinct within the small pictures.

@@ -346,12 +346,13 @@ TEST_F(ColorSpaceTrans, SameResultsWithOneAndFourThreads) {
     }
 }
 
-// The blocked roads (the interleaved base in strips, the pixelwise conversions and the
-// twist in blocks over the pool) against the same pixels as one long colour map: an odd
-// image of several strips, every integer and float class the names take, pools of 1
-// and 4; the map is converted in one row, the image in blocks.
+// The blocked roads (the interleaved base in strips of whole rows, the pixelwise
+// conversions and the twist in row blocks over the pool) against the same pixels as one
+// long colour map: an odd image of several blocks and strips with a short last one,
+// every integer and float class the names take, pools of 1 and 4; the map is converted
+// in one row, as one call on the whole region, the image in blocks.
 TEST_F(ColorSpaceTrans, LargeImagesEqualTheirPixelsAsAMap) {
-    const unsigned M = 301, N = 57, n = M * N;
+    const unsigned M = 301, N = 523, n = M * N;
     auto check = [&](auto sample, double scale) {
         using T = decltype(sample);
         std::vector<T> v(3 * n);

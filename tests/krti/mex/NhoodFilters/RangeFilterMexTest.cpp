@@ -86,9 +86,10 @@ TEST_F(RangeFilter, PixelsWithoutMaskPositionsInTheImageHaveRangeZero) {
     }
 }
 
-// Images tall enough (along the second dimension) for several row bands, odd sizes,
-// every accepted class, on one and four threads: the same ranges as the direct
-// formula, and bit for bit the same on both pool sizes.
+// Images tall enough (along the second dimension) for several row bands, each band
+// with bordered copies of its own rows, odd sizes, every accepted class, on one and
+// four threads: the same ranges as the direct formula, and bit for bit the same on
+// both pool sizes.
 TEST_F(RangeFilter, RowBandsAgainstTheDirectRangeOnOneAndFourThreads) {
     Array before = Call("SetThreadsMex", 1, {}).outputs.at(0).Clone();
     const std::vector<unsigned> dims = {37, 211};
@@ -111,6 +112,7 @@ TEST_F(RangeFilter, RowBandsAgainstTheDirectRangeOnOneAndFourThreads) {
         {{1, 1, 0, 0, 0, 0, 1, 0, 0, 1, 1, 1}, {3, 4}},    // holes, anchor left out
         {{0, 0, 0, 0, 0, 0, 0, 0, 1}, {1, 9}},             // only far rows set
         {nhoodtest::Ones(41, 1), {41, 1}},                  // wider than the image
+        {nhoodtest::Ones(3, 71), {3, 71}},                  // reaches past a band of rows both ways
     };
     const std::vector<std::pair<Array, const Nd*>> images = [&] {
         std::vector<std::pair<Array, const Nd*>> v;

@@ -155,6 +155,35 @@ TEST(IppiHistogramRange, CountsBetweenLevels) {
     EXPECT_EQ(hist[1], 1);
 }
 
+// 8-bit counting against a direct count (the first level above each value): an odd
+// region inside padded rows, with levels of one value a bin, coarse bins, levels that
+// leave values out on both sides, levels beyond the type's range and empty bins.
+TEST(IppiHistogramRange, EightBitCountsEqualADirectCount) {
+    const int w = 37, h = 23, step = 45;
+    std::vector<Ipp8u> image(static_cast<std::size_t>(step) * h, 77);  // padding never counted
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) image[static_cast<std::size_t>(y) * step + x] = static_cast<Ipp8u>((x * 131 + y * 71 + x * y) % 256);
+    image[0] = 0;
+    image[1] = 255;
+    std::vector<Ipp32s> every(257);
+    for (int k = 0; k <= 256; ++k) every[k] = k;
+    const std::vector<std::vector<Ipp32s>> cases = {
+        every, {0, 51, 151, 256}, {10, 20, 200}, {-5, 3, 300}, {0, 0, 100, 100, 256}, {255, 256}, {300, 400}};
+    for (const std::vector<Ipp32s>& levels : cases) {
+        const int n = static_cast<int>(levels.size());
+        std::vector<Ipp32s> hist(n - 1, -1), expected(n - 1, 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int v = image[static_cast<std::size_t>(y) * step + x];
+                for (int k = 0; k + 1 < n; ++k)
+                    if (levels[k] <= v && v < levels[k + 1]) ++expected[k];
+            }
+        ASSERT_EQ(ippiHistogramRange_8u_C1R(image.data(), step, IppiSize{w, h}, hist.data(), levels.data(), n),
+                  ippStsNoErr);
+        EXPECT_EQ(hist, expected) << n << " levels from " << levels[0];
+    }
+}
+
 TEST(IppiHistogramRange, Refusals) {
     const Ipp8u b[2] = {1, 2};
     Ipp32s hist[2] = {-1, -1};
