@@ -27,6 +27,7 @@
 #include <immintrin.h>
 
 #include "geometry_common.h"
+#include "resize_kernels.h"
 
 namespace {
 
@@ -63,6 +64,12 @@ struct Axis {
     int taps = 1;        // K
     int* start = nullptr;
     W* w = nullptr;      // K weights per written index
+    // 0: the weights of index i at w[i * K ...]; else weight k of index i at
+    // w[k * planes + i] (one plane per tap, for the vector passes).
+    int planes = 0;
+    W& Weight(int i, int k) const {
+        return planes > 0 ? w[static_cast<std::ptrdiff_t>(k) * planes + i] : w[static_cast<std::ptrdiff_t>(i) * taps + k];
+    }
 };
 
 // Support of a kernel in taps (super-sampling: footprint of `scale` pixels).
@@ -147,10 +154,11 @@ void BuildAxisK(const KernelSpec& k, const AxisMap& m, int s0, int s1, Axis<W>& 
                         w0 /= sum;
                         w1 /= sum;
                     }
-                    int32_t* w = a.w + 2 * static_cast<std::ptrdiff_t>(i);
-                    w[0] = static_cast<int32_t>(RoundHalfAway(w0 * kOne));
-                    w[1] = static_cast<int32_t>(RoundHalfAway(w1 * kOne));
-                    w[std::fabs(w1) > std::fabs(w0) ? 1 : 0] += kOne - (w[0] + w[1]);
+                    int32_t& q0 = a.Weight(i, 0);
+                    int32_t& q1 = a.Weight(i, 1);
+                    q0 = static_cast<int32_t>(RoundHalfAway(w0 * kOne));
+                    q1 = static_cast<int32_t>(RoundHalfAway(w1 * kOne));
+                    (std::fabs(w1) > std::fabs(w0) ? q1 : q0) += kOne - (q0 + q1);
                     a.start[i] = base;
                     continue;
                 }
@@ -211,18 +219,18 @@ void BuildAxisK(const KernelSpec& k, const AxisMap& m, int s0, int s1, Axis<W>& 
         if (sum != 0.0 && sum != 1.0)  // x / 1 is x
             for (int j = 0; j < K; ++j) acc[j] /= sum;
         a.start[i] = start;
-        W* w = a.w + static_cast<std::ptrdiff_t>(i) * K;
         if constexpr (std::is_same_v<W, float>) {
-            for (int j = 0; j < K; ++j) w[j] = static_cast<float>(acc[j]);
+            for (int j = 0; j < K; ++j) a.Weight(i, j) = static_cast<float>(acc[j]);
         } else {
             // Q14 weights summing exactly to one, so flat regions stay flat.
             int total = 0, big = 0;
             for (int j = 0; j < K; ++j) {
-                w[j] = static_cast<W>(RoundHalfAway(acc[j] * kOne));
-                total += w[j];
+                W& w = a.Weight(i, j);
+                w = static_cast<W>(RoundHalfAway(acc[j] * kOne));
+                total += w;
                 if (std::fabs(acc[j]) > std::fabs(acc[big])) big = j;
             }
-            w[big] += kOne - total;
+            a.Weight(i, big) += kOne - total;
         }
     }
 }
@@ -305,7 +313,7 @@ void Horizontal(const T* s, const Axis<typename Engine<T>::W>& ax, typename Engi
     const int K = KX > 0 ? KX : ax.taps;
     for (int i = 0; i < n; ++i) {
         const T* p = s + static_cast<std::ptrdiff_t>(ax.start[i]) * CP;
-        const W* w = ax.w + static_cast<std::ptrdiff_t>(i) * K;
+        const W* w = ax.w + static_cast<std::ptrdiff_t>(i) * K;  // interleaved weights (planes 0)
         for (int c = 0; c < CS; ++c) {
             if constexpr (std::is_same_v<T, Ipp8u>) {
                 int32_t sum = 0;
@@ -888,6 +896,7 @@ struct Plan {
     LerpFn lerpFn = nullptr;
     bool narrowRows = false;     // 8-bit ring rows within [0, 255 << 6]
     VerticalFn8u vertical = nullptr;  // 8-bit vector vertical pass
+    int rowLimit = 0;                 // samples of a source row that may be read
 };
 
 template <class T, int CS, int CP>
@@ -939,6 +948,11 @@ void RunPlane(const T* src, int srcStep, T* dstOrigin, int dstStep, Plan<T>& p) 
                         HorizontalGrouped<CS, CP>(Row(src, srcStep, r), p.x, p.grouped, row);
                     else
                         horizontal(Row(src, srcStep, r), p.x, row);
+                } else if constexpr (std::is_same_v<T, Ipp32f> && CS == 1 && CP == 1) {
+                    if (p.x.planes > 0)
+                        ResizeRow32f(Row(src, srcStep, r), p.rowLimit, p.x.start, p.x.w, p.x.taps, nx, row);
+                    else
+                        horizontal(Row(src, srcStep, r), p.x, row);
                 } else {
                     horizontal(Row(src, srcStep, r), p.x, row);
                 }
@@ -954,6 +968,7 @@ void RunPlane(const T* src, int srcStep, T* dstOrigin, int dstStep, Plan<T>& p) 
             PlanVertical8u(p.rows, w, K, p.narrowRows, &v);
             done = p.vertical(v, static_cast<int>(rowLen), d);
         }
+        if constexpr (std::is_same_v<T, Ipp32f> && CS == 1 && CP == 1) done = ResizeColumns32f(p.rows, w, K, nx, d);
         Vertical<T, CS, CP>(p.rows, w, K, nx, done, d);
     }
 }
@@ -1012,6 +1027,10 @@ IppStatus Resize(const T* const* src, T* const* dst, int planes, const Request& 
     p.x.w = work.At<W>(l.xW);
     p.y.start = work.At<int>(l.yStart);
     p.y.w = work.At<W>(l.yW);
+    // One-sample float rows: the weights of the horizontal pass one plane per tap, for
+    // its vector form.
+    if constexpr (std::is_same_v<T, Ipp32f> && CS == 1 && CP == 1) p.x.planes = p.x.d1 - p.x.d0;
+    p.rowLimit = q.srcSize.width * CP;
     p.ring = work.At<typename Engine<T>::Acc>(l.ring);
     p.tags = work.At<int>(l.tags);
     p.rows = work.At<typename Engine<T>::Acc*>(l.rows);
