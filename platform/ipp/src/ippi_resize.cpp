@@ -141,6 +141,46 @@ void BuildAxisK(const KernelSpec& k, const AxisMap& m, int s0, int s1, Axis<W>& 
     for (int d = a.d0; d < a.d1; ++d) {
         const int i = d - a.d0;
         const double xs = m.scale * (d + 0.5) + m.offset;
+        if constexpr (KT == 2 && std::is_same_v<W, float>) {
+            // Linear with both taps inside: the steps below without the folding (the
+            // two weights are positive, so their sum is never 0).
+            if (k.kind == Kernel::kLinear) {
+                const double u = xs - 0.5;
+                const int base = static_cast<int>(std::floor(u));
+                if (base >= s0 && base + 1 < s1) {
+                    const double t = u - base;
+                    double w0 = 1.0 - t, w1 = t;
+                    const double sum = w0 + w1;
+                    if (sum != 1.0) {
+                        w0 /= sum;
+                        w1 /= sum;
+                    }
+                    a.Weight(i, 0) = static_cast<float>(w0);
+                    a.Weight(i, 1) = static_cast<float>(w1);
+                    a.start[i] = base;
+                    continue;
+                }
+            }
+        }
+        if constexpr (KT == 4 && std::is_same_v<W, float>) {
+            // Cubic with its four taps inside: the steps below without the folding.
+            if (k.kind == Kernel::kCubic) {
+                const double u = xs - 0.5;
+                const int base = static_cast<int>(std::floor(u));
+                const int first = base - 1;
+                if (first >= s0 && first + 3 < s1) {
+                    double acc[4];
+                    for (int j = 0; j < 4; ++j) acc[j] = 0.0 + CubicBC(u - (first + j), k.b, k.c);
+                    double sum = 0.0;
+                    for (int j = 0; j < 4; ++j) sum += acc[j];
+                    if (sum != 0.0 && sum != 1.0)
+                        for (int j = 0; j < 4; ++j) acc[j] /= sum;
+                    for (int j = 0; j < 4; ++j) a.Weight(i, j) = static_cast<float>(acc[j]);
+                    a.start[i] = first;
+                    continue;
+                }
+            }
+        }
         if constexpr (KT == 2 && std::is_same_v<W, int32_t>) {
             // Linear with both taps inside: the steps below without the folding.
             if (k.kind == Kernel::kLinear) {
