@@ -42,7 +42,7 @@ void ResampleVectorTarget(const Block8u& block, const double* xs, const double* 
     const auto one = hn::Set(dd, 1.0), zero = hn::Zero(dd), top = hn::Set(dd, 255.0), half = hn::Set(dd, 0.5);
     const auto two = hn::Set(dd, 2.0), three = hn::Set(dd, 3.0);
     using V = std::remove_cv_t<decltype(one)>;
-    const std::int32_t* words = reinterpret_cast<const std::int32_t*>(block.in);
+    const std::int32_t* words = static_cast<const std::int32_t*>(block.in);
     int j = 0;
     for (; j + lanes <= n; j += lanes) {
         const auto x = hn::LoadU(dd, xs + j), y = hn::LoadU(dd, ys + j);
@@ -99,6 +99,54 @@ void ResampleVectorTarget(const Block8u& block, const double* xs, const double* 
     for (; j < n; ++j) inside[j] = 0;
 }
 
+// Single images, linear: the taps i and i + 1 of a row are one 64-bit word (byte order
+// little-endian: tap i in the low half).
+void ResampleLinear32fTarget(const Block8u& block, const double* xs, const double* ys, int n, float* values,
+                             unsigned char* inside) {
+    const hn::ScalableTag<double> dd;
+    const hn::Rebind<std::int64_t, decltype(dd)> di64;
+    const hn::Rebind<std::uint64_t, decltype(dd)> du64;
+    const hn::Rebind<std::uint32_t, decltype(dd)> du32;
+    const hn::Rebind<float, decltype(dd)> df;
+    const hn::Rebind<std::uint8_t, decltype(dd)> du8;
+    const hn::Rebind<std::int32_t, decltype(dd)> di;
+    const int lanes = static_cast<int>(hn::Lanes(dd));
+    const auto lo0 = hn::Set(dd, block.lo0), hi0 = hn::Set(dd, block.hi0);
+    const auto lo1 = hn::Set(dd, block.lo1), hi1 = hn::Set(dd, block.hi1);
+    const auto step1 = hn::Set(dd, block.step1), lastWord = hn::Set(dd, block.lastWord);
+    const auto lastRow = hn::Set(dd, block.rows[1]);
+    const auto one = hn::Set(dd, 1.0), zero = hn::Zero(dd), four = hn::Set(dd, 4.0);
+    const std::int64_t* words = static_cast<const std::int64_t*>(block.in);
+    // The float in the low or high half of each 64-bit lane, in double.
+    auto low = [&](hn::Vec<decltype(du64)> w) HWY_ATTR {
+        return hn::PromoteTo(dd, hn::BitCast(df, hn::TruncateTo(du32, w)));
+    };
+    auto high = [&](hn::Vec<decltype(du64)> w) HWY_ATTR {
+        return hn::PromoteTo(dd, hn::BitCast(df, hn::TruncateTo(du32, hn::ShiftRight<32>(w))));
+    };
+    int j = 0;
+    for (; j + lanes <= n; j += lanes) {
+        const auto x = hn::LoadU(dd, xs + j), y = hn::LoadU(dd, ys + j);
+        const auto fx = hn::Floor(x), fy = hn::Floor(y);
+        auto ok = hn::And(hn::And(hn::Ge(fx, lo0), hn::Lt(fx, hi0)), hn::And(hn::Ge(fy, lo1), hn::Lt(fy, hi1)));
+        const auto base = hn::Add(fx, hn::Mul(fy, step1));  // exact: the image has fewer than 2^31 elements
+        ok = hn::And(ok, hn::Le(hn::Add(base, lastRow), lastWord));
+        const auto t0 = hn::Sub(x, fx), t1 = hn::Sub(y, fy);
+        const auto u0 = hn::Sub(one, t0);
+        hn::Vec<decltype(dd)> r[2];
+        for (int k = 0; k < 2; ++k) {
+            const auto at = hn::IfThenElse(ok, hn::Add(base, hn::Set(dd, block.rows[k])), zero);
+            const auto w = hn::BitCast(du64, hn::GatherOffset(di64, words, hn::ConvertTo(di64, hn::Mul(at, four))));
+            r[k] = ResampleVectorToFloat(dd, df, hn::Add(hn::Mul(low(w), u0), hn::Mul(high(w), t0)));
+        }
+        const auto u1 = hn::Sub(one, t1);
+        const auto v = hn::Add(hn::Mul(r[0], u1), hn::Mul(r[1], t1));
+        hn::StoreU(hn::DemoteTo(df, v), df, values + j);
+        hn::StoreU(hn::DemoteTo(du8, hn::DemoteTo(di, hn::IfThenElseZero(ok, one))), du8, inside + j);
+    }
+    for (; j < n; ++j) inside[j] = 0;
+}
+
 void ResampleLinear8uTarget(const Block8u& block, const double* xs, const double* ys, int n, unsigned char* values,
                             unsigned char* inside) {
     ResampleVectorTarget<2, false>(block, xs, ys, n, values, inside);
@@ -116,6 +164,12 @@ HWY_AFTER_NAMESPACE();
 namespace krt::resample {
 HWY_EXPORT(ResampleLinear8uTarget);
 HWY_EXPORT(ResampleCubic8uTarget);
+HWY_EXPORT(ResampleLinear32fTarget);
+
+void ResampleLinear32fBlock(const Block8u& block, const double* xs, const double* ys, int n, float* values,
+                            unsigned char* inside) {
+    HWY_DYNAMIC_DISPATCH(ResampleLinear32fTarget)(block, xs, ys, n, values, inside);
+}
 
 void ResampleLinear8uBlock(const Block8u& block, const double* xs, const double* ys, int n, unsigned char* values,
                            unsigned char* inside) {
