@@ -937,6 +937,7 @@ struct Plan {
     bool narrowRows = false;     // 8-bit ring rows within [0, 255 << 6]
     VerticalFn8u vertical = nullptr;  // 8-bit vector vertical pass
     int rowLimit = 0;                 // samples of a source row that may be read
+    bool stream = false;              // float rows stored past the caches
 };
 
 template <class T, int CS, int CP>
@@ -1008,7 +1009,7 @@ void RunPlane(const T* src, int srcStep, T* dstOrigin, int dstStep, Plan<T>& p) 
             PlanVertical8u(p.rows, w, K, p.narrowRows, &v);
             done = p.vertical(v, static_cast<int>(rowLen), d);
         }
-        if constexpr (std::is_same_v<T, Ipp32f> && CS == 1 && CP == 1) done = ResizeColumns32f(p.rows, w, K, nx, d);
+        if constexpr (std::is_same_v<T, Ipp32f> && CS == 1 && CP == 1) done = ResizeColumns32f(p.rows, w, K, nx, d, p.stream);
         Vertical<T, CS, CP>(p.rows, w, K, nx, done, d);
     }
 }
@@ -1071,6 +1072,8 @@ IppStatus Resize(const T* const* src, T* const* dst, int planes, const Request& 
     // its vector form.
     if constexpr (std::is_same_v<T, Ipp32f> && CS == 1 && CP == 1) p.x.planes = p.x.d1 - p.x.d0;
     p.rowLimit = q.srcSize.width * CP;
+    // A destination that no cache holds is written without reading it first.
+    p.stream = static_cast<long long>(p.x.d1 - p.x.d0) * (p.y.d1 - p.y.d0) * planes * sizeof(T) >= (1LL << 20);
     p.ring = work.At<typename Engine<T>::Acc>(l.ring);
     p.tags = work.At<int>(l.tags);
     p.rows = work.At<typename Engine<T>::Acc*>(l.rows);

@@ -7,6 +7,10 @@
 
 #include <cstdint>
 
+#if HWY_ARCH_X86
+#include <immintrin.h>
+#endif
+
 #include "resize_kernels.h"
 
 HWY_BEFORE_NAMESPACE();
@@ -72,19 +76,29 @@ void ResizeRow32fTarget(const float* src, int limit, const int32_t* start, const
     }
 }
 
-int ResizeColumns32fTarget(const float* const* rows, const float* w, int taps, int n, float* out) {
+// Stores one vector: streamed past the caches when asked (out aligned to the vector).
+template <class D, class V>
+HWY_INLINE void ResizePut(D d, V v, float* out, bool stream) {
+    if (stream)
+        hn::Stream(v, d, out);
+    else
+        hn::StoreU(v, d, out);
+}
+
+int ResizeColumns32fTarget(const float* const* rows, const float* w, int taps, int n, float* out, bool stream) {
     const hn::ScalableTag<float> d;
     const int lanes = static_cast<int>(hn::Lanes(d));
     const float* r0 = rows[0];
+    stream = stream && reinterpret_cast<std::uintptr_t>(out) % (sizeof(float) * lanes) == 0;
     int i = 0;
     if (taps == 1) {
-        for (; i + lanes <= n; i += lanes) hn::StoreU(hn::LoadU(d, r0 + i), d, out + i);
+        for (; i + lanes <= n; i += lanes) ResizePut(d, hn::LoadU(d, r0 + i), out + i, stream);
     } else if (taps == 2) {
         const float* r1 = rows[1];
         const auto w1 = hn::Set(d, w[1]);
         for (; i + lanes <= n; i += lanes) {
             const auto a = hn::LoadU(d, r0 + i);
-            hn::StoreU(hn::Add(a, hn::Mul(hn::Sub(hn::LoadU(d, r1 + i), a), w1)), d, out + i);
+            ResizePut(d, hn::Add(a, hn::Mul(hn::Sub(hn::LoadU(d, r1 + i), a), w1)), out + i, stream);
         }
     } else if (taps == 4) {
         const float *r1 = rows[1], *r2 = rows[2], *r3 = rows[3];
@@ -94,16 +108,19 @@ int ResizeColumns32fTarget(const float* const* rows, const float* w, int taps, i
             const auto s = hn::Add(hn::Add(hn::Mul(hn::Sub(hn::LoadU(d, r1 + i), a), w1),
                                            hn::Mul(hn::Sub(hn::LoadU(d, r2 + i), a), w2)),
                                    hn::Mul(hn::Sub(hn::LoadU(d, r3 + i), a), w3));
-            hn::StoreU(hn::Add(a, s), d, out + i);
+            ResizePut(d, hn::Add(a, s), out + i, stream);
         }
     } else {
         for (; i + lanes <= n; i += lanes) {
             const auto a = hn::LoadU(d, r0 + i);
             auto s = hn::Zero(d);
             for (int k = 1; k < taps; ++k) s = hn::Add(s, hn::Mul(hn::Sub(hn::LoadU(d, rows[k] + i), a), hn::Set(d, w[k])));
-            hn::StoreU(hn::Add(a, s), d, out + i);
+            ResizePut(d, hn::Add(a, s), out + i, stream);
         }
     }
+#if HWY_ARCH_X86
+    if (stream) _mm_sfence();  // the streamed stores are seen before the row is reported done
+#endif
     return i;
 }
 
@@ -119,8 +136,8 @@ void ResizeRow32f(const float* src, int limit, const int32_t* start, const float
                   float* out) {
     HWY_DYNAMIC_DISPATCH(ResizeRow32fTarget)(src, limit, start, weights, taps, n, out);
 }
-int ResizeColumns32f(const float* const* rows, const float* w, int taps, int n, float* out) {
-    return HWY_DYNAMIC_DISPATCH(ResizeColumns32fTarget)(rows, w, taps, n, out);
+int ResizeColumns32f(const float* const* rows, const float* w, int taps, int n, float* out, bool stream) {
+    return HWY_DYNAMIC_DISPATCH(ResizeColumns32fTarget)(rows, w, taps, n, out, stream);
 }
 }  // namespace krt::ipp::geo
 #endif

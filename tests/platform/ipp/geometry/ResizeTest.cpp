@@ -448,6 +448,34 @@ TEST(IppResize, FloatVectorPassesEqualThePlainLoops) {
     hwy::SetSupportedTargetsForTest(0);
 }
 
+// A destination larger than the caches is stored past them (rows aligned to the
+// vector): still the bits of the plain loops.
+TEST(IppResize, FloatStreamedRowsEqualThePlainLoops) {
+    const int sw = 67, sh = 45, dw = 613, dh = 509;
+    GeoImage<Ipp32f> s(sw, sh);
+    for (int y = 0; y < sh; ++y)
+        for (int x = 0; x < sw; ++x) s.At(x, y) = static_cast<float>((x * 37 + y * 101) % 97) / 7.0f - 3.0f;
+    int step = 0, columnStep = 0;
+    Ipp32f* whole = ippiMalloc_32f_C1(dw, dh, &step);
+    Ipp32f* columns = ippiMalloc_32f_C1(dw, dh, &columnStep);
+    ASSERT_TRUE(whole != nullptr && columns != nullptr && step == columnStep);
+    for (int code : {IPPI_INTER_LINEAR, IPPI_INTER_CUBIC, IPPI_INTER_LANCZOS}) {
+        std::memset(whole, 0, static_cast<std::size_t>(step) * dh);
+        std::memset(columns, 0, static_cast<std::size_t>(step) * dh);
+        const double fx = double(dw) / sw, fy = double(dh) / sh;
+        ASSERT_EQ(ippiResizeSqrPixel_32f_C1R(s.Data(), s.Size(), s.step, s.Rect(), whole, step,
+                                             IppiRect{0, 0, dw, dh}, fx, fy, 0.0, 0.0, code, nullptr),
+                  ippStsNoErr);
+        for (int x = 0; x < dw; ++x)
+            ASSERT_EQ(ippiResizeSqrPixel_32f_C1R(s.Data(), s.Size(), s.step, s.Rect(), columns, step,
+                                                 IppiRect{x, 0, 1, dh}, fx, fy, 0.0, 0.0, code, nullptr),
+                      ippStsNoErr);
+        ASSERT_EQ(std::memcmp(whole, columns, static_cast<std::size_t>(step) * dh), 0) << code;
+    }
+    ippiFree(whole);
+    ippiFree(columns);
+}
+
 TEST(IppResize, Statuses) {
     GeoImage<Ipp8u> s(4, 4), d(8, 8);
     auto resize = [&](IppiSize size, IppiRect roi, IppiSize dsize, double f, int code) {
