@@ -132,6 +132,15 @@ inline long RoundHalfAway(double v) {
     return t;
 }
 
+// floor(u) as an int for |u| < 2^30 (what the fast paths below take), without the
+// library call; any other u gives INT_MIN, which no fast path accepts.
+inline int FloorInside(double u) {
+    if (!(u > -1073741824.0 && u < 1073741824.0)) return INT_MIN;
+    int b = static_cast<int>(u);
+    if (static_cast<double>(b) > u) --b;
+    return b;
+}
+
 // Fills the taps of one axis. scratch holds at least `taps` doubles. KT: taps known
 // at compile time (0: runtime), which keeps the sums of two or four taps in registers.
 template <class W, int KT>
@@ -146,7 +155,7 @@ void BuildAxisK(const KernelSpec& k, const AxisMap& m, int s0, int s1, Axis<W>& 
             // two weights are positive, so their sum is never 0).
             if (k.kind == Kernel::kLinear) {
                 const double u = xs - 0.5;
-                const int base = static_cast<int>(std::floor(u));
+                const int base = FloorInside(u);
                 if (base >= s0 && base + 1 < s1) {
                     const double t = u - base;
                     double w0 = 1.0 - t, w1 = t;
@@ -166,9 +175,9 @@ void BuildAxisK(const KernelSpec& k, const AxisMap& m, int s0, int s1, Axis<W>& 
             // Cubic with its four taps inside: the steps below without the folding.
             if (k.kind == Kernel::kCubic) {
                 const double u = xs - 0.5;
-                const int base = static_cast<int>(std::floor(u));
+                const int base = FloorInside(u);
                 const int first = base - 1;
-                if (first >= s0 && first + 3 < s1) {
+                if (base != INT_MIN && first >= s0 && first + 3 < s1) {
                     double acc[4];
                     for (int j = 0; j < 4; ++j) acc[j] = 0.0 + CubicBC(u - (first + j), k.b, k.c);
                     double sum = 0.0;
@@ -185,7 +194,7 @@ void BuildAxisK(const KernelSpec& k, const AxisMap& m, int s0, int s1, Axis<W>& 
             // Linear with both taps inside: the steps below without the folding.
             if (k.kind == Kernel::kLinear) {
                 const double u = xs - 0.5;
-                const int base = static_cast<int>(std::floor(u));
+                const int base = FloorInside(u);
                 if (base >= s0 && base + 1 < s1) {
                     const double t = u - base;
                     double w0 = 1.0 - t, w1 = t;
