@@ -1,6 +1,7 @@
-// The linear and cubic two-dimensional resampling of 8-bit images (ResampleVector.h),
-// compiled for every vector target and chosen at run time. Separate multiplies and adds
-// (no fused multiply-add), so every lane gives the bits of the per-point road.
+// The linear and cubic two-dimensional resampling of 8-bit images and the linear one of
+// single images (ResampleVector.h), compiled for every vector target and chosen at run
+// time. Separate multiplies and adds (no fused multiply-add), so every lane gives the
+// bits of the per-point road.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "TFormArray/ResampleVector_hwy.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
