@@ -11,9 +11,12 @@
 //
 // 8-bit images run in fixed point: horizontal weights Q14 into 16-bit rows in Q6,
 // vertical weights Q14, result rounded from Q20 (the error stays far below half a
-// grey level). Other types run in float. The 8-bit passes run in SSSE3 or AVX2
-// vectors where the processor has them, each equal to the plain loops to the bit, so
-// results never depend on the CPU: the taps of eight or sixteen ring samples are
+// grey level). Other types run in float; float images of one sample per pixel (and
+// each plane of the planar forms) run both passes in the widest vectors the processor
+// has (resize_hwy.cpp: taps by lane permutations, destinations of a megabyte or more
+// stored past the caches), to the bit what the plain loops give. The 8-bit passes run
+// in SSSE3 or AVX2 vectors where the processor has them, each equal to the plain loops
+// to the bit, so results never depend on the CPU: the taps of eight or sixteen ring samples are
 // shuffled out of 16-byte windows of the source row; two taps whose weights sum to
 // one run as a base and a scaled difference in 16-bit lanes, four taps by 16-bit
 // multiply-adds; the vertical pass blends two rows the same way, or multiply-adds
