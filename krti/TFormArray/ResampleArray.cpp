@@ -6,6 +6,7 @@
 #include <emmintrin.h>
 #include <limits>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <numeric>
@@ -374,6 +375,14 @@ void ResampleVectorRun(void (*kernel)(const krt::resample::Block8u&, const doubl
         kernel(block, xs + from, ys + from, len, values, inside);
         for (int i = 0; i < len; ++i) {
             T* o = out + static_cast<std::int64_t>(from + i) * outStep;
+            if (outStep == 1 && inside[i]) {
+                // A run of inside points on consecutive elements: copied at once.
+                const void* stop = std::memchr(inside + i, 0, static_cast<std::size_t>(len - i));
+                const int end = stop == nullptr ? len : static_cast<int>(static_cast<const unsigned char*>(stop) - inside);
+                std::memcpy(o, values + i, sizeof(T) * static_cast<std::size_t>(end - i));
+                i = end - 1;
+                continue;
+            }
             if (inside[i]) {
                 *o = values[i];
                 continue;
