@@ -58,7 +58,7 @@ bool CImResize<T>::SetGrainSize() {
     // thread.
     const int threads = GetThreadPoolSize() > 0 ? GetThreadPoolSize() : 1;
     this->xGrain = this->region.width;
-    this->yGrain = std::max(8, this->region.height / (4 * threads));
+    this->yGrain = std::max(16, this->region.height / (2 * threads));
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <emmintrin.h>
 #include <limits>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <numeric>
@@ -348,13 +349,15 @@ inline void ResampleStore2(__m128d v, T* o0, T* o1) {
 // points whose clamped position lies at or beyond fillBelow or fillAbove take them;
 // any other point goes to general(j), in point order. rows: the element offsets of the
 // box's rows from the base.
-template <int Rows, class General>
-void ResampleVectorRun8u(void (*kernel)(const krt::resample::Block8u&, const double*, const double*, int,
-                                        unsigned char*, unsigned char*),
-                         const unsigned char* in, std::int64_t inCount, const std::int64_t* lo, const std::int64_t* hi,
-                         std::int64_t step1, const std::int64_t* rows, unsigned char* out, std::int64_t outStep,
-                         const double* xs, const double* ys, int n, const unsigned char* fill,
-                         const double* fillBelow, const double* fillAbove, General& general) {
+template <int Rows, class T, class General>
+void ResampleVectorRun(void (*kernel)(const krt::resample::Block8u&, const double*, const double*, int, T*,
+                                      unsigned char*),
+                       const T* in, std::int64_t inCount, const std::int64_t* lo, const std::int64_t* hi,
+                       std::int64_t step1, const std::int64_t* rows, T* out, std::int64_t outStep, const double* xs,
+                       const double* ys, int n, const T* fill, const double* fillBelow, const double* fillAbove,
+                       General& general) {
+    // The kernels read the taps of a box row as one word: four bytes, or two floats.
+    constexpr std::int64_t kWord = sizeof(T) == 1 ? 4 : 2;
     krt::resample::Block8u block;
     block.in = in;
     block.lo0 = static_cast<double>(lo[0]);
@@ -363,14 +366,23 @@ void ResampleVectorRun8u(void (*kernel)(const krt::resample::Block8u&, const dou
     block.hi1 = static_cast<double>(hi[1]);
     block.step1 = static_cast<double>(step1);
     for (int r = 0; r < Rows; ++r) block.rows[r] = static_cast<double>(rows[r]);
-    block.lastWord = static_cast<double>(inCount - 4);
+    block.lastWord = static_cast<double>(inCount - kWord);
     constexpr int kBlock = 256;
-    unsigned char values[kBlock], inside[kBlock];
+    T values[kBlock];
+    unsigned char inside[kBlock];
     for (int from = 0; from < n; from += kBlock) {
         const int len = std::min(kBlock, n - from);
         kernel(block, xs + from, ys + from, len, values, inside);
         for (int i = 0; i < len; ++i) {
-            unsigned char* o = out + static_cast<std::int64_t>(from + i) * outStep;
+            T* o = out + static_cast<std::int64_t>(from + i) * outStep;
+            if (outStep == 1 && inside[i]) {
+                // A run of inside points on consecutive elements: copied at once.
+                const void* stop = std::memchr(inside + i, 0, static_cast<std::size_t>(len - i));
+                const int end = stop == nullptr ? len : static_cast<int>(static_cast<const unsigned char*>(stop) - inside);
+                std::memcpy(o, values + i, sizeof(T) * static_cast<std::size_t>(end - i));
+                i = end - 1;
+                continue;
+            }
             if (inside[i]) {
                 *o = values[i];
                 continue;
@@ -429,8 +441,17 @@ __attribute__((noinline)) void ResampleLinearRun(const T* in, T* out, std::int64
         // One 8-bit plane whose taps pair up in memory along the first dimension.
         if (subs == 1 && s0 == 1 && q1 == q0 + 1 && q3 == q2 + 1 && inCount >= 16 && inCount <= INT_MAX) {
             const std::int64_t rows[2] = {q0, q2};
-            ResampleVectorRun8u<2>(krt::resample::ResampleLinear8uBlock, in, inCount, lo, hi, s1, rows, out + sub0,
-                                   outStep, xs, ys, n, fill, fillBelow, fillAbove, general);
+            ResampleVectorRun<2>(krt::resample::ResampleLinear8uBlock, in, inCount, lo, hi, s1, rows, out + sub0,
+                                 outStep, xs, ys, n, fill, fillBelow, fillAbove, general);
+            return;
+        }
+    }
+    if constexpr (std::is_same_v<T, float> && std::is_same_v<W, float>) {
+        // One single plane whose taps pair up in memory along the first dimension.
+        if (subs == 1 && s0 == 1 && q1 == q0 + 1 && q3 == q2 + 1 && inCount >= 16 && inCount <= INT_MAX / 4) {
+            const std::int64_t rows[2] = {q0, q2};
+            ResampleVectorRun<2>(krt::resample::ResampleLinear32fBlock, in, inCount, lo, hi, s1, rows, out + sub0,
+                                 outStep, xs, ys, n, fill, fillBelow, fillAbove, general);
             return;
         }
     }
@@ -689,7 +710,7 @@ void ResamplePointsOf(const ResamplePassShared<T, W>& s, ResampleWorker<W>& w, s
             const std::int64_t rows[4] = {taps[0], taps[4], taps[8], taps[12]};
             forEachRun([&](int p, int length, std::int64_t at) {
                 auto general = [&](int j) { resampleOne(p + j, at + j * outStepsP[0]); };
-                ResampleVectorRun8u<4>(krt::resample::ResampleCubic8uBlock, in, s.inCount, lo, hi, inSteps[1], rows,
+                ResampleVectorRun<4>(krt::resample::ResampleCubic8uBlock, in, s.inCount, lo, hi, inSteps[1], rows,
                                        out + at + outSub[0], outStepsP[0],
                                        coords + static_cast<std::size_t>(perm[0]) * count + p,
                                        coords + static_cast<std::size_t>(perm[1]) * count + p, length, runFill,

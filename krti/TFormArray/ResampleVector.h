@@ -14,6 +14,10 @@
 // CubicCombine, in double, rounded to float after each combination (and the cubic
 // coefficients as the kernel rounds them); then SaturateRound (clamp to [0, 255], add a
 // half, truncate).
+//
+// ResampleLinear32fBlock: the same for single images (work type float) with the linear
+// kernel: the two taps of a row are read as one 64-bit word, and the value is stored
+// as the float it is.
 #ifndef KRT_TFORMARRAY_RESAMPLEVECTOR_H
 #define KRT_TFORMARRAY_RESAMPLEVECTOR_H
 
@@ -22,15 +26,17 @@
 namespace krt::resample {
 
 struct Block8u {
-    const unsigned char* in = nullptr;
+    const void* in = nullptr;  // the image's first element
     double lo0 = 0, hi0 = 0, lo1 = 0, hi1 = 0;
     double step1 = 0;
     double rows[4] = {0, 0, 0, 0};
-    double lastWord = -1;  // the largest element offset a 32-bit word may start at
+    double lastWord = -1;  // the largest element offset a word of taps may start at
 };
 
 void ResampleLinear8uBlock(const Block8u& block, const double* xs, const double* ys, int n, unsigned char* values,
                            unsigned char* inside);
+void ResampleLinear32fBlock(const Block8u& block, const double* xs, const double* ys, int n, float* values,
+                            unsigned char* inside);
 void ResampleCubic8uBlock(const Block8u& block, const double* xs, const double* ys, int n, unsigned char* values,
                           unsigned char* inside);
 

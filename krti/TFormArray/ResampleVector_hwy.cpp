@@ -1,11 +1,13 @@
-// The linear and cubic two-dimensional resampling of 8-bit images (ResampleVector.h),
-// compiled for every vector target and chosen at run time. Separate multiplies and adds
-// (no fused multiply-add), so every lane gives the bits of the per-point road.
+// The linear and cubic two-dimensional resampling of 8-bit images and the linear one of
+// single images (ResampleVector.h), compiled for every vector target and chosen at run
+// time. Separate multiplies and adds (no fused multiply-add), so every lane gives the
+// bits of the per-point road.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "TFormArray/ResampleVector_hwy.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
+#include <cstring>
 #include <type_traits>
 
 #include "TFormArray/ResampleVector.h"
@@ -18,6 +20,21 @@ namespace hn = hwy::HWY_NAMESPACE;
 template <class DD, class DF, class V>
 HWY_INLINE V ResampleVectorToFloat(DD dd, DF df, V v) {
     return hn::PromoteTo(dd, hn::DemoteTo(df, v));
+}
+
+// The words (lanes of dw) at the byte offsets of the lanes of di from base, read one
+// by one through memory: on some processors a gather costs more than its loads.
+template <class DW, class DI, class VI>
+HWY_INLINE auto ResampleVectorWords(DW dw, DI di, const void* base, VI byteOffsets) {
+    using TW = hn::TFromD<DW>;
+    constexpr int kMax = 64;  // lanes of the widest vector of doubles, and more
+    alignas(64) std::int32_t at[kMax];
+    alignas(64) TW got[kMax];
+    hn::StoreU(byteOffsets, di, at);
+    const unsigned char* bytes = static_cast<const unsigned char*>(base);
+    const int lanes = static_cast<int>(hn::Lanes(dw));
+    for (int i = 0; i < lanes; ++i) std::memcpy(&got[i], bytes + at[i], sizeof(TW));
+    return hn::LoadU(dw, got);
 }
 
 // Byte i of every 32-bit word, in double.
@@ -42,7 +59,6 @@ void ResampleVectorTarget(const Block8u& block, const double* xs, const double* 
     const auto one = hn::Set(dd, 1.0), zero = hn::Zero(dd), top = hn::Set(dd, 255.0), half = hn::Set(dd, 0.5);
     const auto two = hn::Set(dd, 2.0), three = hn::Set(dd, 3.0);
     using V = std::remove_cv_t<decltype(one)>;
-    const std::int32_t* words = reinterpret_cast<const std::int32_t*>(block.in);
     int j = 0;
     for (; j + lanes <= n; j += lanes) {
         const auto x = hn::LoadU(dd, xs + j), y = hn::LoadU(dd, ys + j);
@@ -57,7 +73,7 @@ void ResampleVectorTarget(const Block8u& block, const double* xs, const double* 
             const auto u0 = hn::Sub(one, t0);
             for (int k = 0; k < Rows; ++k) {
                 const auto at = hn::IfThenElse(ok, hn::Add(base, hn::Set(dd, block.rows[k])), zero);
-                const auto w = hn::GatherOffset(di, words, hn::DemoteTo(di, at));
+                const auto w = ResampleVectorWords(di, di, block.in, hn::DemoteTo(di, at));
                 const auto p0 = ResampleVectorByte<0>(dd, w), p1 = ResampleVectorByte<1>(dd, w);
                 r[k] = ResampleVectorToFloat(dd, df, hn::Add(hn::Mul(p0, u0), hn::Mul(p1, t0)));
             }
@@ -86,7 +102,7 @@ void ResampleVectorTarget(const Block8u& block, const double* xs, const double* 
             coefficients(t1, c1);
             for (int k = 0; k < Rows; ++k) {
                 const auto at = hn::IfThenElse(ok, hn::Add(base, hn::Set(dd, block.rows[k])), zero);
-                const auto w = hn::GatherOffset(di, words, hn::DemoteTo(di, at));
+                const auto w = ResampleVectorWords(di, di, block.in, hn::DemoteTo(di, at));
                 r[k] = combine(c0, ResampleVectorByte<0>(dd, w), ResampleVectorByte<1>(dd, w),
                                ResampleVectorByte<2>(dd, w), ResampleVectorByte<3>(dd, w));
             }
@@ -94,6 +110,52 @@ void ResampleVectorTarget(const Block8u& block, const double* xs, const double* 
             const auto stored = hn::DemoteTo(di, hn::Add(hn::Min(hn::Max(v, zero), top), half));
             hn::StoreU(hn::DemoteTo(du8, stored), du8, values + j);
         }
+        hn::StoreU(hn::DemoteTo(du8, hn::DemoteTo(di, hn::IfThenElseZero(ok, one))), du8, inside + j);
+    }
+    for (; j < n; ++j) inside[j] = 0;
+}
+
+// Single images, linear: the taps i and i + 1 of a row are one 64-bit word (byte order
+// little-endian: tap i in the low half).
+void ResampleLinear32fTarget(const Block8u& block, const double* xs, const double* ys, int n, float* values,
+                             unsigned char* inside) {
+    const hn::ScalableTag<double> dd;
+    const hn::Rebind<std::uint64_t, decltype(dd)> du64;
+    const hn::Rebind<std::uint32_t, decltype(dd)> du32;
+    const hn::Rebind<float, decltype(dd)> df;
+    const hn::Rebind<std::uint8_t, decltype(dd)> du8;
+    const hn::Rebind<std::int32_t, decltype(dd)> di;
+    const int lanes = static_cast<int>(hn::Lanes(dd));
+    const auto lo0 = hn::Set(dd, block.lo0), hi0 = hn::Set(dd, block.hi0);
+    const auto lo1 = hn::Set(dd, block.lo1), hi1 = hn::Set(dd, block.hi1);
+    const auto step1 = hn::Set(dd, block.step1), lastWord = hn::Set(dd, block.lastWord);
+    const auto lastRow = hn::Set(dd, block.rows[1]);
+    const auto one = hn::Set(dd, 1.0), zero = hn::Zero(dd), four = hn::Set(dd, 4.0);
+    // The float in the low or high half of each 64-bit lane, in double.
+    auto low = [&](hn::Vec<decltype(du64)> w) HWY_ATTR {
+        return hn::PromoteTo(dd, hn::BitCast(df, hn::TruncateTo(du32, w)));
+    };
+    auto high = [&](hn::Vec<decltype(du64)> w) HWY_ATTR {
+        return hn::PromoteTo(dd, hn::BitCast(df, hn::TruncateTo(du32, hn::ShiftRight<32>(w))));
+    };
+    int j = 0;
+    for (; j + lanes <= n; j += lanes) {
+        const auto x = hn::LoadU(dd, xs + j), y = hn::LoadU(dd, ys + j);
+        const auto fx = hn::Floor(x), fy = hn::Floor(y);
+        auto ok = hn::And(hn::And(hn::Ge(fx, lo0), hn::Lt(fx, hi0)), hn::And(hn::Ge(fy, lo1), hn::Lt(fy, hi1)));
+        const auto base = hn::Add(fx, hn::Mul(fy, step1));  // exact: the image has fewer than 2^31 elements
+        ok = hn::And(ok, hn::Le(hn::Add(base, lastRow), lastWord));
+        const auto t0 = hn::Sub(x, fx), t1 = hn::Sub(y, fy);
+        const auto u0 = hn::Sub(one, t0);
+        hn::Vec<decltype(dd)> r[2];
+        for (int k = 0; k < 2; ++k) {
+            const auto at = hn::IfThenElse(ok, hn::Add(base, hn::Set(dd, block.rows[k])), zero);
+            const auto w = ResampleVectorWords(du64, di, block.in, hn::DemoteTo(di, hn::Mul(at, four)));
+            r[k] = ResampleVectorToFloat(dd, df, hn::Add(hn::Mul(low(w), u0), hn::Mul(high(w), t0)));
+        }
+        const auto u1 = hn::Sub(one, t1);
+        const auto v = hn::Add(hn::Mul(r[0], u1), hn::Mul(r[1], t1));
+        hn::StoreU(hn::DemoteTo(df, v), df, values + j);
         hn::StoreU(hn::DemoteTo(du8, hn::DemoteTo(di, hn::IfThenElseZero(ok, one))), du8, inside + j);
     }
     for (; j < n; ++j) inside[j] = 0;
@@ -116,6 +178,12 @@ HWY_AFTER_NAMESPACE();
 namespace krt::resample {
 HWY_EXPORT(ResampleLinear8uTarget);
 HWY_EXPORT(ResampleCubic8uTarget);
+HWY_EXPORT(ResampleLinear32fTarget);
+
+void ResampleLinear32fBlock(const Block8u& block, const double* xs, const double* ys, int n, float* values,
+                            unsigned char* inside) {
+    HWY_DYNAMIC_DISPATCH(ResampleLinear32fTarget)(block, xs, ys, n, values, inside);
+}
 
 void ResampleLinear8uBlock(const Block8u& block, const double* xs, const double* ys, int n, unsigned char* values,
                            unsigned char* inside) {

@@ -30,7 +30,12 @@ public:
     ImTransformGrid(const CTForm& tform, int rows, int cols, bool concurrent)
         : tform(tform), rows(rows), cols(cols), concurrent(concurrent) {
         const CCompositeTForm* chain = dynamic_cast<const CCompositeTForm*>(&tform);
+        std::vector<CompositePlanarStep> steps;
         planar = chain != nullptr && chain->GetPlanarSteps(true, steps);
+        for (const CompositePlanarStep& step : steps) {
+            boxes.push_back(step.box);
+            coefficients.insert(coefficients.end(), step.m, step.m + 6);
+        }
     }
     int GetCoordinateCount() const override { return 2; }
     std::int64_t GetPointCount() const override { return static_cast<std::int64_t>(rows) * cols; }
@@ -56,39 +61,13 @@ public:
 
 private:
     void MapPlanar(std::int64_t begin, int count, double* destination) const {
-        constexpr int kChunk = 256;
-        double bufA[2 * kChunk], bufB[2 * kChunk], ys[kChunk];
-        const std::size_t last = steps.size() - 1;
         std::int64_t row = begin % rows, col = begin / rows;
         int done = 0;
         while (done < count) {
-            const int len = static_cast<int>(std::min<std::int64_t>({rows - row, count - done, kChunk}));
-            for (int p = 0; p < len; ++p) ys[p] = static_cast<double>(row + 1 + p);
-            double cx = static_cast<double>(col + 1);  // x while it is one value for the run
-            const double* x = nullptr;
-            const double* y = ys;
-            for (std::size_t k = 0; k <= last; ++k) {
-                double* ox = k == last ? destination + done : (k % 2 == 0 ? bufA : bufB);
-                double* oy = k == last ? destination + count + done : ox + kChunk;
-                const double* m = steps[k].m;
-                if (steps[k].box) {
-                    if (x == nullptr) {
-                        cx = cx * m[0] + m[2];
-                        if (k == last) std::fill(ox, ox + len, cx);
-                    } else {
-                        krt::imtransform::GridScaleShiftVector(x, ox, len, m[0], m[2]);
-                    }
-                    krt::imtransform::GridScaleShiftVector(y, oy, len, m[1], m[3]);
-                } else if (x == nullptr) {
-                    krt::imtransform::GridAffineOfYVector(cx * m[0], y, ox, len, m[1], m[2]);
-                    krt::imtransform::GridAffineOfYVector(cx * m[3], y, oy, len, m[4], m[5]);
-                } else {
-                    krt::imtransform::GridAffineVector(x, y, ox, len, m[0], m[1], m[2]);
-                    krt::imtransform::GridAffineVector(x, y, oy, len, m[3], m[4], m[5]);
-                }
-                if (x != nullptr || !steps[k].box || k == last) x = ox;
-                y = oy;
-            }
+            const int len = static_cast<int>(std::min<std::int64_t>(rows - row, count - done));
+            krt::imtransform::GridChainVector(boxes.data(), coefficients.data(), static_cast<int>(boxes.size()),
+                                              static_cast<double>(col + 1), static_cast<double>(row + 1), len,
+                                              destination + done, destination + count + done);
             done += len;
             row += len;
             if (row == rows) {
@@ -98,7 +77,8 @@ private:
         }
     }
 
-    std::vector<CompositePlanarStep> steps;
+    std::vector<unsigned char> boxes;  // per member: a box (1) or an affine map (0)
+    std::vector<double> coefficients;  // six per member
     bool planar = false;
     const CTForm& tform;
     int rows, cols;

@@ -1,17 +1,21 @@
-// The three element-wise maps of ImTransform's output grid, in the widest vectors the
-// processor offers (chosen at run time). Each lane runs the scalar expression's
-// operations in its order, unfused, so the bits are those of the scalar loop.
+// The output grid of ImTransform through a chain of two-dimensional boxes and affine
+// maps, in the widest vectors the processor offers (chosen at run time). Each lane runs
+// the scalar expressions' operations in their order, unfused, so the bits are those of
+// the scalar loop.
 #ifndef KRT_IMTRANSFORM_IMTRANSFORMGRIDVECTOR_H
 #define KRT_IMTRANSFORM_IMTRANSFORMGRIDVECTOR_H
 
 namespace krt::imtransform {
 
-// out[p] = in[p] * f + o
-void GridScaleShiftVector(const double* in, double* out, int n, double f, double o);
-// out[p] = (u + y[p] * a) + s
-void GridAffineOfYVector(double u, const double* y, double* out, int n, double a, double s);
-// out[p] = (x[p] * a0 + y[p] * a1) + s
-void GridAffineVector(const double* x, const double* y, double* out, int n, double a0, double a1, double s);
+// One member of the chain: box[k] non-zero: x' = x * m0 + m2, y' = y * m1 + m3; zero:
+// x' = (x * m0 + y * m1) + m2, y' = (x * m3 + y * m4) + m5; m = m + 6 k.
+//
+// GridChainVector (box, m, steps, x0, y0, n, ox, oy): the points (x0, y0 + p), p < n
+// (y0 + p exact), through the steps in order into ox[p], oy[p]. Until the first affine
+// member x is one value for all the points, mapped once; that member forms x * m0 and
+// x * m3 once too and adds y * m1 (y * m4) to it.
+void GridChainVector(const unsigned char* box, const double* m, int steps, double x0, double y0, int n, double* ox,
+                     double* oy);
 
 }  // namespace krt::imtransform
 

@@ -1,5 +1,6 @@
-// The element-wise maps of ImTransform's output grid (ImTransformGridVector.h), compiled
-// for every vector target and chosen at run time: separate multiplies and adds.
+// ImTransform's output grid through a chain of boxes and affine maps
+// (ImTransformGridVector.h), compiled for every vector target and chosen at run time:
+// separate multiplies and adds, the whole chain in registers.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "mex/ImTransform/ImTransformGrid_hwy.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
@@ -11,35 +12,63 @@ HWY_BEFORE_NAMESPACE();
 namespace krt::imtransform::HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
-void GridScaleShiftTarget(const double* in, double* out, int n, double f, double o) {
+void GridChainTarget(const unsigned char* box, const double* m, int steps, double x0, double y0, int n, double* ox,
+                     double* oy) {
     const hn::ScalableTag<double> d;
+    using V = hn::Vec<decltype(d)>;
     const int lanes = static_cast<int>(hn::Lanes(d));
-    const auto vf = hn::Set(d, f), vo = hn::Set(d, o);
-    int p = 0;
-    for (; p + lanes <= n; p += lanes) hn::StoreU(hn::Add(hn::Mul(hn::LoadU(d, in + p), vf), vo), d, out + p);
-    for (; p < n; ++p) out[p] = in[p] * f + o;
-}
-
-void GridAffineOfYTarget(double u, const double* y, double* out, int n, double a, double s) {
-    const hn::ScalableTag<double> d;
-    const int lanes = static_cast<int>(hn::Lanes(d));
-    const auto vu = hn::Set(d, u), va = hn::Set(d, a), vs = hn::Set(d, s);
-    int p = 0;
-    for (; p + lanes <= n; p += lanes)
-        hn::StoreU(hn::Add(hn::Add(vu, hn::Mul(hn::LoadU(d, y + p), va)), vs), d, out + p);
-    for (; p < n; ++p) out[p] = (u + y[p] * a) + s;
-}
-
-void GridAffineTarget(const double* x, const double* y, double* out, int n, double a0, double a1, double s) {
-    const hn::ScalableTag<double> d;
-    const int lanes = static_cast<int>(hn::Lanes(d));
-    const auto v0 = hn::Set(d, a0), v1 = hn::Set(d, a1), vs = hn::Set(d, s);
+    const auto iota = hn::Iota(d, 0.0);
     int p = 0;
     for (; p + lanes <= n; p += lanes) {
-        const auto sum = hn::Add(hn::Mul(hn::LoadU(d, x + p), v0), hn::Mul(hn::LoadU(d, y + p), v1));
-        hn::StoreU(hn::Add(sum, vs), d, out + p);
+        V y = hn::Add(iota, hn::Set(d, y0 + p));  // integers: exact
+        V x = hn::Zero(d);
+        double cx = x0;
+        bool one = true;  // x is cx for every lane
+        for (int k = 0; k < steps; ++k) {
+            const double* c = m + 6 * k;
+            if (box[k]) {
+                if (one)
+                    cx = cx * c[0] + c[2];
+                else
+                    x = hn::Add(hn::Mul(x, hn::Set(d, c[0])), hn::Set(d, c[2]));
+                y = hn::Add(hn::Mul(y, hn::Set(d, c[1])), hn::Set(d, c[3]));
+            } else if (one) {
+                const V nx = hn::Add(hn::Add(hn::Set(d, cx * c[0]), hn::Mul(y, hn::Set(d, c[1]))), hn::Set(d, c[2]));
+                y = hn::Add(hn::Add(hn::Set(d, cx * c[3]), hn::Mul(y, hn::Set(d, c[4]))), hn::Set(d, c[5]));
+                x = nx;
+                one = false;
+            } else {
+                const V nx = hn::Add(hn::Add(hn::Mul(x, hn::Set(d, c[0])), hn::Mul(y, hn::Set(d, c[1]))),
+                                     hn::Set(d, c[2]));
+                y = hn::Add(hn::Add(hn::Mul(x, hn::Set(d, c[3])), hn::Mul(y, hn::Set(d, c[4]))), hn::Set(d, c[5]));
+                x = nx;
+            }
+        }
+        hn::StoreU(one ? hn::Set(d, cx) : x, d, ox + p);
+        hn::StoreU(y, d, oy + p);
     }
-    for (; p < n; ++p) out[p] = (x[p] * a0 + y[p] * a1) + s;
+    for (; p < n; ++p) {
+        double y = y0 + p, x = 0.0, cx = x0;
+        bool one = true;
+        for (int k = 0; k < steps; ++k) {
+            const double* c = m + 6 * k;
+            if (box[k]) {
+                if (one)
+                    cx = cx * c[0] + c[2];
+                else
+                    x = x * c[0] + c[2];
+                y = y * c[1] + c[3];
+            } else {
+                const double u = one ? cx : x;
+                const double nx = (u * c[0] + y * c[1]) + c[2];
+                y = (u * c[3] + y * c[4]) + c[5];
+                x = nx;
+                one = false;
+            }
+        }
+        ox[p] = one ? cx : x;
+        oy[p] = y;
+    }
 }
 
 }  // namespace krt::imtransform::HWY_NAMESPACE
@@ -47,18 +76,11 @@ HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
 namespace krt::imtransform {
-HWY_EXPORT(GridScaleShiftTarget);
-HWY_EXPORT(GridAffineOfYTarget);
-HWY_EXPORT(GridAffineTarget);
+HWY_EXPORT(GridChainTarget);
 
-void GridScaleShiftVector(const double* in, double* out, int n, double f, double o) {
-    HWY_DYNAMIC_DISPATCH(GridScaleShiftTarget)(in, out, n, f, o);
-}
-void GridAffineOfYVector(double u, const double* y, double* out, int n, double a, double s) {
-    HWY_DYNAMIC_DISPATCH(GridAffineOfYTarget)(u, y, out, n, a, s);
-}
-void GridAffineVector(const double* x, const double* y, double* out, int n, double a0, double a1, double s) {
-    HWY_DYNAMIC_DISPATCH(GridAffineTarget)(x, y, out, n, a0, a1, s);
+void GridChainVector(const unsigned char* box, const double* m, int steps, double x0, double y0, int n, double* ox,
+                     double* oy) {
+    HWY_DYNAMIC_DISPATCH(GridChainTarget)(box, m, steps, x0, y0, n, ox, oy);
 }
 }  // namespace krt::imtransform
 #endif

@@ -11,9 +11,12 @@
 //
 // 8-bit images run in fixed point: horizontal weights Q14 into 16-bit rows in Q6,
 // vertical weights Q14, result rounded from Q20 (the error stays far below half a
-// grey level). Other types run in float. The 8-bit passes run in SSSE3 or AVX2
-// vectors where the processor has them, each equal to the plain loops to the bit, so
-// results never depend on the CPU: the taps of eight or sixteen ring samples are
+// grey level). Other types run in float; float images of one sample per pixel (and
+// each plane of the planar forms) run both passes in the widest vectors the processor
+// has (resize_hwy.cpp: taps by lane permutations, destinations of a megabyte or more
+// stored past the caches), to the bit what the plain loops give. The 8-bit passes run
+// in SSSE3 or AVX2 vectors where the processor has them, each equal to the plain loops
+// to the bit, so results never depend on the CPU: the taps of eight or sixteen ring samples are
 // shuffled out of 16-byte windows of the source row; two taps whose weights sum to
 // one run as a base and a scaled difference in 16-bit lanes, four taps by 16-bit
 // multiply-adds; the vertical pass blends two rows the same way, or multiply-adds
@@ -27,6 +30,7 @@
 #include <immintrin.h>
 
 #include "geometry_common.h"
+#include "resize_kernels.h"
 
 namespace {
 
@@ -63,6 +67,12 @@ struct Axis {
     int taps = 1;        // K
     int* start = nullptr;
     W* w = nullptr;      // K weights per written index
+    // 0: the weights of index i at w[i * K ...]; else weight k of index i at
+    // w[k * planes + i] (one plane per tap, for the vector passes).
+    int planes = 0;
+    W& Weight(int i, int k) const {
+        return planes > 0 ? w[static_cast<std::ptrdiff_t>(k) * planes + i] : w[static_cast<std::ptrdiff_t>(i) * taps + k];
+    }
 };
 
 // Support of a kernel in taps (super-sampling: footprint of `scale` pixels).
@@ -125,6 +135,15 @@ inline long RoundHalfAway(double v) {
     return t;
 }
 
+// floor(u) as an int for |u| < 2^30 (what the fast paths below take), without the
+// library call; any other u gives INT_MIN, which no fast path accepts.
+inline int FloorInside(double u) {
+    if (!(u > -1073741824.0 && u < 1073741824.0)) return INT_MIN;
+    int b = static_cast<int>(u);
+    if (static_cast<double>(b) > u) --b;
+    return b;
+}
+
 // Fills the taps of one axis. scratch holds at least `taps` doubles. KT: taps known
 // at compile time (0: runtime), which keeps the sums of two or four taps in registers.
 template <class W, int KT>
@@ -134,11 +153,12 @@ void BuildAxisK(const KernelSpec& k, const AxisMap& m, int s0, int s1, Axis<W>& 
     for (int d = a.d0; d < a.d1; ++d) {
         const int i = d - a.d0;
         const double xs = m.scale * (d + 0.5) + m.offset;
-        if constexpr (KT == 2 && std::is_same_v<W, int32_t>) {
-            // Linear with both taps inside: the steps below without the folding.
+        if constexpr (KT == 2 && std::is_same_v<W, float>) {
+            // Linear with both taps inside: the steps below without the folding (the
+            // two weights are positive, so their sum is never 0).
             if (k.kind == Kernel::kLinear) {
                 const double u = xs - 0.5;
-                const int base = static_cast<int>(std::floor(u));
+                const int base = FloorInside(u);
                 if (base >= s0 && base + 1 < s1) {
                     const double t = u - base;
                     double w0 = 1.0 - t, w1 = t;
@@ -147,10 +167,50 @@ void BuildAxisK(const KernelSpec& k, const AxisMap& m, int s0, int s1, Axis<W>& 
                         w0 /= sum;
                         w1 /= sum;
                     }
-                    int32_t* w = a.w + 2 * static_cast<std::ptrdiff_t>(i);
-                    w[0] = static_cast<int32_t>(RoundHalfAway(w0 * kOne));
-                    w[1] = static_cast<int32_t>(RoundHalfAway(w1 * kOne));
-                    w[std::fabs(w1) > std::fabs(w0) ? 1 : 0] += kOne - (w[0] + w[1]);
+                    a.Weight(i, 0) = static_cast<float>(w0);
+                    a.Weight(i, 1) = static_cast<float>(w1);
+                    a.start[i] = base;
+                    continue;
+                }
+            }
+        }
+        if constexpr (KT == 4 && std::is_same_v<W, float>) {
+            // Cubic with its four taps inside: the steps below without the folding.
+            if (k.kind == Kernel::kCubic) {
+                const double u = xs - 0.5;
+                const int base = FloorInside(u);
+                const int first = base - 1;
+                if (base != INT_MIN && first >= s0 && first + 3 < s1) {
+                    double acc[4];
+                    for (int j = 0; j < 4; ++j) acc[j] = 0.0 + CubicBC(u - (first + j), k.b, k.c);
+                    double sum = 0.0;
+                    for (int j = 0; j < 4; ++j) sum += acc[j];
+                    if (sum != 0.0 && sum != 1.0)
+                        for (int j = 0; j < 4; ++j) acc[j] /= sum;
+                    for (int j = 0; j < 4; ++j) a.Weight(i, j) = static_cast<float>(acc[j]);
+                    a.start[i] = first;
+                    continue;
+                }
+            }
+        }
+        if constexpr (KT == 2 && std::is_same_v<W, int32_t>) {
+            // Linear with both taps inside: the steps below without the folding.
+            if (k.kind == Kernel::kLinear) {
+                const double u = xs - 0.5;
+                const int base = FloorInside(u);
+                if (base >= s0 && base + 1 < s1) {
+                    const double t = u - base;
+                    double w0 = 1.0 - t, w1 = t;
+                    const double sum = w0 + w1;
+                    if (sum != 1.0) {
+                        w0 /= sum;
+                        w1 /= sum;
+                    }
+                    int32_t& q0 = a.Weight(i, 0);
+                    int32_t& q1 = a.Weight(i, 1);
+                    q0 = static_cast<int32_t>(RoundHalfAway(w0 * kOne));
+                    q1 = static_cast<int32_t>(RoundHalfAway(w1 * kOne));
+                    (std::fabs(w1) > std::fabs(w0) ? q1 : q0) += kOne - (q0 + q1);
                     a.start[i] = base;
                     continue;
                 }
@@ -211,18 +271,18 @@ void BuildAxisK(const KernelSpec& k, const AxisMap& m, int s0, int s1, Axis<W>& 
         if (sum != 0.0 && sum != 1.0)  // x / 1 is x
             for (int j = 0; j < K; ++j) acc[j] /= sum;
         a.start[i] = start;
-        W* w = a.w + static_cast<std::ptrdiff_t>(i) * K;
         if constexpr (std::is_same_v<W, float>) {
-            for (int j = 0; j < K; ++j) w[j] = static_cast<float>(acc[j]);
+            for (int j = 0; j < K; ++j) a.Weight(i, j) = static_cast<float>(acc[j]);
         } else {
             // Q14 weights summing exactly to one, so flat regions stay flat.
             int total = 0, big = 0;
             for (int j = 0; j < K; ++j) {
-                w[j] = static_cast<W>(RoundHalfAway(acc[j] * kOne));
-                total += w[j];
+                W& w = a.Weight(i, j);
+                w = static_cast<W>(RoundHalfAway(acc[j] * kOne));
+                total += w;
                 if (std::fabs(acc[j]) > std::fabs(acc[big])) big = j;
             }
-            w[big] += kOne - total;
+            a.Weight(i, big) += kOne - total;
         }
     }
 }
@@ -305,7 +365,7 @@ void Horizontal(const T* s, const Axis<typename Engine<T>::W>& ax, typename Engi
     const int K = KX > 0 ? KX : ax.taps;
     for (int i = 0; i < n; ++i) {
         const T* p = s + static_cast<std::ptrdiff_t>(ax.start[i]) * CP;
-        const W* w = ax.w + static_cast<std::ptrdiff_t>(i) * K;
+        const W* w = ax.w + static_cast<std::ptrdiff_t>(i) * K;  // interleaved weights (planes 0)
         for (int c = 0; c < CS; ++c) {
             if constexpr (std::is_same_v<T, Ipp8u>) {
                 int32_t sum = 0;
@@ -888,6 +948,8 @@ struct Plan {
     LerpFn lerpFn = nullptr;
     bool narrowRows = false;     // 8-bit ring rows within [0, 255 << 6]
     VerticalFn8u vertical = nullptr;  // 8-bit vector vertical pass
+    int rowLimit = 0;                 // samples of a source row that may be read
+    bool stream = false;              // float rows stored past the caches
 };
 
 template <class T, int CS, int CP>
@@ -939,6 +1001,11 @@ void RunPlane(const T* src, int srcStep, T* dstOrigin, int dstStep, Plan<T>& p) 
                         HorizontalGrouped<CS, CP>(Row(src, srcStep, r), p.x, p.grouped, row);
                     else
                         horizontal(Row(src, srcStep, r), p.x, row);
+                } else if constexpr (std::is_same_v<T, Ipp32f> && CS == 1 && CP == 1) {
+                    if (p.x.planes > 0)
+                        ResizeRow32f(Row(src, srcStep, r), p.rowLimit, p.x.start, p.x.w, p.x.taps, nx, row);
+                    else
+                        horizontal(Row(src, srcStep, r), p.x, row);
                 } else {
                     horizontal(Row(src, srcStep, r), p.x, row);
                 }
@@ -954,6 +1021,7 @@ void RunPlane(const T* src, int srcStep, T* dstOrigin, int dstStep, Plan<T>& p) 
             PlanVertical8u(p.rows, w, K, p.narrowRows, &v);
             done = p.vertical(v, static_cast<int>(rowLen), d);
         }
+        if constexpr (std::is_same_v<T, Ipp32f> && CS == 1 && CP == 1) done = ResizeColumns32f(p.rows, w, K, nx, d, p.stream);
         Vertical<T, CS, CP>(p.rows, w, K, nx, done, d);
     }
 }
@@ -1012,6 +1080,12 @@ IppStatus Resize(const T* const* src, T* const* dst, int planes, const Request& 
     p.x.w = work.At<W>(l.xW);
     p.y.start = work.At<int>(l.yStart);
     p.y.w = work.At<W>(l.yW);
+    // One-sample float rows: the weights of the horizontal pass one plane per tap, for
+    // its vector form.
+    if constexpr (std::is_same_v<T, Ipp32f> && CS == 1 && CP == 1) p.x.planes = p.x.d1 - p.x.d0;
+    p.rowLimit = q.srcSize.width * CP;
+    // A destination that no cache holds is written without reading it first.
+    p.stream = static_cast<long long>(p.x.d1 - p.x.d0) * (p.y.d1 - p.y.d0) * planes * sizeof(T) >= (1LL << 20);
     p.ring = work.At<typename Engine<T>::Acc>(l.ring);
     p.tags = work.At<int>(l.tags);
     p.rows = work.At<typename Engine<T>::Acc*>(l.rows);

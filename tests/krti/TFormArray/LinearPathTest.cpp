@@ -3,8 +3,8 @@
 // 3-D pass whose extra transform dimension has one sample, at coordinate 1 (the general
 // kernels and padders; that dimension's other taps weigh exactly 0). Odd output lines,
 // points inside, on and beyond every edge, NaN and huge coordinates, every pad method,
-// one and three planes, every pixel type, one and four threads; 8-bit images on every
-// instruction set the machine runs (their vector kernels are chosen at run time).
+// one and three planes, every pixel type, one and four threads; 8-bit and single images
+// on every instruction set the machine runs (their vector kernels are chosen at run time).
 #include <gtest/gtest.h>
 #include <hwy/targets.h>
 
@@ -148,12 +148,12 @@ TEST(ResampleLinearPath, MatchesTheGeneralRoad) {
         hwy::SetSupportedTargetsForTest(target);
         SCOPED_TRACE(hwy::TargetName(target));
         LinearPathAgrees<unsigned char, float>(300);
+        LinearPathAgrees<float, float>(0.25);
     }
     hwy::SetSupportedTargetsForTest(0);
     LinearPathAgrees<signed char, float>(-7);
     LinearPathAgrees<unsigned short, float>(9);
     LinearPathAgrees<short, float>(-20000);
-    LinearPathAgrees<float, float>(0.25);
     LinearPathAgrees<int, double>(-5);
     LinearPathAgrees<unsigned int, double>(77);
     LinearPathAgrees<float, double>(-1.5);

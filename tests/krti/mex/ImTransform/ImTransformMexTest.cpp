@@ -4,11 +4,14 @@
 // their order; the same result for 1 and 4 threads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "ImTransformSupport.h"
@@ -16,7 +19,7 @@
 namespace {
 
 class ImTransform : public EntryPointTest {
-protected:
+public:
     zoraru::Result Run(const std::vector<const mxArray*>& inputs, int nlhs = 1) {
         zoraru::Result r = Call("ImTransformMex", nlhs, inputs);
         EXPECT_TRUE(r.ok()) << r.error;
@@ -244,6 +247,50 @@ TEST_F(ImTransform, SameResultForOneAndFourThreads) {
         SetThreads(1);
         EXPECT_EQ(Values<std::uint8_t>(one), Values<std::uint8_t>(four)) << name;
     }
+}
+
+// A plane resampled alone (one sub-element: the vector kernels of 8-bit and single
+// images) gives the bits of the same plane resampled inside a three-plane image (the
+// per-point road), for every class, nearest, linear and cubic, an odd image turned and
+// sheared onto an odd output grid, on 1 and 4 threads.
+template <class T>
+void ExpectPlanesAloneAsTogether(ImTransform& test, double range) {
+    const unsigned m = 67, n = 45;
+    const std::vector<T> values = Pattern<T>(m * n * 3, static_cast<unsigned>(range), 5);
+    Array three = Image<T>(values, {m, n, 3});
+    Array shear = AffineTForm({{0.93, 0.41, 0}, {-0.37, 1.08, 0}, {3.5, -2.25, 1}});
+    Array size = Row<double>({31, 101}), word = Text("Size");
+    for (const char* name : {"nearest", "linear", "cubic"}) {
+        Array interp = Text(name);
+        for (int threads : {1, 4}) {
+            SetThreads(threads);
+            zoraru::Result together = test.Run({three.get(), shear.get(), interp.get(), word.get(), size.get()});
+            const std::vector<T> all = Values<T>(together);
+            ASSERT_EQ(all.size(), std::size_t(31) * 101 * 3);
+            for (unsigned p = 0; p < 3; ++p) {
+                Array plane = Image<T>(std::vector<T>(values.begin() + p * m * n, values.begin() + (p + 1) * m * n),
+                                       {m, n});
+                zoraru::Result alone = test.Run({plane.get(), shear.get(), interp.get(), word.get(), size.get()});
+                const std::vector<T> got = Values<T>(alone);
+                ASSERT_EQ(got.size(), std::size_t(31) * 101);
+                EXPECT_TRUE(std::equal(got.begin(), got.end(), all.begin() + p * got.size(),
+                                       [](T a, T b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }))
+                    << typeid(T).name() << " " << name << " plane " << p << " threads " << threads;
+            }
+        }
+    }
+    SetThreads(1);
+}
+
+TEST_F(ImTransform, PlanesAloneGiveTheBitsOfPlanesTogether) {
+    ExpectPlanesAloneAsTogether<std::uint8_t>(*this, 256);
+    ExpectPlanesAloneAsTogether<std::int8_t>(*this, 256);
+    ExpectPlanesAloneAsTogether<std::uint16_t>(*this, 65536);
+    ExpectPlanesAloneAsTogether<std::int16_t>(*this, 65536);
+    ExpectPlanesAloneAsTogether<std::int32_t>(*this, 100000);
+    ExpectPlanesAloneAsTogether<std::uint32_t>(*this, 100000);
+    ExpectPlanesAloneAsTogether<float>(*this, 1000);
+    ExpectPlanesAloneAsTogether<double>(*this, 1000);
 }
 
 TEST_F(ImTransform, CallbackTransformIsCalledOnceWithAllPoints) {

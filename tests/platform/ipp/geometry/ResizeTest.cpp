@@ -1,9 +1,12 @@
 // Resizing on small hand-worked images: kernels, pixel-centre convention, what stays
 // untouched, planes, blocks and statuses.
 #include <gtest/gtest.h>
+#include <hwy/targets.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -379,6 +382,98 @@ TEST(IppResize, VectorPassesEqualThePlainLoops) {
                         << layout.channels << " channels, code " << code << ", factor " << f << ", shift " << shift;
                 }
     }
+}
+
+// The float passes in vectors (one-sample rows: C1R and each plane of P3R) give what
+// the plain loops give: a destination resized one pixel column at a time runs the plain
+// loops only (a row of one sample leaves the vector loops nothing), so it must equal the
+// whole, to the bit, on every instruction set. Odd sizes, growth and reduction on each
+// axis, shifts, signed zeros and non-finite samples, every kernel of one to six taps.
+TEST(IppResize, FloatVectorPassesEqualThePlainLoops) {
+    const int sw = 67, sh = 45;
+    GeoImage<Ipp32f> s(sw, sh * 3);
+    unsigned state = 4321;
+    for (int y = 0; y < sh * 3; ++y)
+        for (int x = 0; x < sw; ++x) {
+            state = state * 1103515245u + 12345u;
+            s.At(x, y) = (static_cast<float>(state >> 8) / 16777216.0f - 0.3f) * 1000.0f;
+        }
+    s.At(3, 4) = -0.0f;
+    s.At(40, 20) = std::nanf("");
+    s.At(60, 30) = INFINITY;
+    s.At(10, 100) = -INFINITY;
+    const double sizes[][2] = {{33, 22}, {31, 101}, {134, 17}, {25, 90}, {113, 77}};
+    for (std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+        hwy::SetSupportedTargetsForTest(target);
+        SCOPED_TRACE(hwy::TargetName(target));
+        for (int code : {IPPI_INTER_NN, IPPI_INTER_LINEAR, IPPI_INTER_CUBIC, IPPI_INTER_CUBIC2P_BSPLINE,
+                         IPPI_INTER_LANCZOS, IPPI_INTER_SUPER})
+            for (const auto& size : sizes)
+                for (double shift : {0.0, -2.25}) {
+                    const int dw = static_cast<int>(size[0]), dh = static_cast<int>(size[1]);
+                    if (code == IPPI_INTER_SUPER && (dw > sw || dh > sh)) continue;
+                    const double fx = size[0] / sw, fy = size[1] / sh;
+                    GeoImage<Ipp32f> whole(dw, dh * 3, 1, 7.0f), columns(dw, dh * 3, 1, 7.0f);
+                    GeoImage<Ipp32f> planes(dw, dh * 3, 1, 7.0f), planeColumns(dw, dh * 3, 1, 7.0f);
+                    ASSERT_EQ(ippiResizeSqrPixel_32f_C1R(s.Data(), IppiSize{sw, sh}, s.step, IppiRect{0, 0, sw, sh},
+                                                         whole.Data(), whole.step, IppiRect{0, 0, dw, dh}, fx, fy,
+                                                         shift, shift, code, nullptr),
+                              ippStsNoErr);
+                    const Ipp32f* sp[3] = {s.Row(0), s.Row(sh), s.Row(2 * sh)};
+                    Ipp32f* dp[3] = {planes.Row(0), planes.Row(dh), planes.Row(2 * dh)};
+                    Ipp32f* cp[3] = {planeColumns.Row(0), planeColumns.Row(dh), planeColumns.Row(2 * dh)};
+                    ASSERT_EQ(ippiResizeSqrPixel_32f_P3R(sp, IppiSize{sw, sh}, s.step, IppiRect{0, 0, sw, sh}, dp,
+                                                         planes.step, IppiRect{0, 0, dw, dh}, fx, fy, shift, shift,
+                                                         code, nullptr),
+                              ippStsNoErr);
+                    for (int x = 0; x < dw; ++x) {
+                        const IppiRect column{x, 0, 1, dh};
+                        IppStatus st = ippiResizeSqrPixel_32f_C1R(s.Data(), IppiSize{sw, sh}, s.step,
+                                                                  IppiRect{0, 0, sw, sh}, columns.Data(), columns.step,
+                                                                  column, fx, fy, shift, shift, code, nullptr);
+                        ASSERT_TRUE(st == ippStsNoErr || st == ippStsWrongIntersectROI) << st;
+                        st = ippiResizeSqrPixel_32f_P3R(sp, IppiSize{sw, sh}, s.step, IppiRect{0, 0, sw, sh}, cp,
+                                                        planeColumns.step, column, fx, fy, shift, shift, code,
+                                                        nullptr);
+                        ASSERT_TRUE(st == ippStsNoErr || st == ippStsWrongIntersectROI) << st;
+                    }
+                    ASSERT_EQ(columns.bytes, whole.bytes) << "code " << code << ", " << dw << " x " << dh << ", shift "
+                                                          << shift;
+                    ASSERT_EQ(planeColumns.bytes, planes.bytes) << "planes, code " << code << ", " << dw << " x " << dh;
+                    // The first plane of the planar call is the one-plane call.
+                    for (int y = 0; y < dh; ++y)
+                        ASSERT_EQ(std::memcmp(planes.Row(y), whole.Row(y), sizeof(Ipp32f) * dw), 0) << y;
+                }
+    }
+    hwy::SetSupportedTargetsForTest(0);
+}
+
+// A destination larger than the caches is stored past them (rows aligned to the
+// vector): still the bits of the plain loops.
+TEST(IppResize, FloatStreamedRowsEqualThePlainLoops) {
+    const int sw = 67, sh = 45, dw = 613, dh = 509;
+    GeoImage<Ipp32f> s(sw, sh);
+    for (int y = 0; y < sh; ++y)
+        for (int x = 0; x < sw; ++x) s.At(x, y) = static_cast<float>((x * 37 + y * 101) % 97) / 7.0f - 3.0f;
+    int step = 0, columnStep = 0;
+    Ipp32f* whole = ippiMalloc_32f_C1(dw, dh, &step);
+    Ipp32f* columns = ippiMalloc_32f_C1(dw, dh, &columnStep);
+    ASSERT_TRUE(whole != nullptr && columns != nullptr && step == columnStep);
+    for (int code : {IPPI_INTER_LINEAR, IPPI_INTER_CUBIC, IPPI_INTER_LANCZOS}) {
+        std::memset(whole, 0, static_cast<std::size_t>(step) * dh);
+        std::memset(columns, 0, static_cast<std::size_t>(step) * dh);
+        const double fx = double(dw) / sw, fy = double(dh) / sh;
+        ASSERT_EQ(ippiResizeSqrPixel_32f_C1R(s.Data(), s.Size(), s.step, s.Rect(), whole, step,
+                                             IppiRect{0, 0, dw, dh}, fx, fy, 0.0, 0.0, code, nullptr),
+                  ippStsNoErr);
+        for (int x = 0; x < dw; ++x)
+            ASSERT_EQ(ippiResizeSqrPixel_32f_C1R(s.Data(), s.Size(), s.step, s.Rect(), columns, step,
+                                                 IppiRect{x, 0, 1, dh}, fx, fy, 0.0, 0.0, code, nullptr),
+                      ippStsNoErr);
+        ASSERT_EQ(std::memcmp(whole, columns, static_cast<std::size_t>(step) * dh), 0) << code;
+    }
+    ippiFree(whole);
+    ippiFree(columns);
 }
 
 TEST(IppResize, Statuses) {
