@@ -4,6 +4,7 @@
 #include <cmath>
 #include <type_traits>
 
+#include "Common/RowBands.h"
 #include "Exception.h"
 #include "Filters/DerivativeFilter.h"
 
@@ -71,10 +72,36 @@ void GradientModulusT(const Array2dT<S>& src, Array2dT<M>& modulus, Array2dT<G>&
                       int norm, int scale) {
     const int kind = GradientKind(op);
     Require(norm >= 0 && norm <= 2, "Illegal value");
-    DerivativeFilter(src, gx, kind, 1, 33, 1);
-    DerivativeFilter(src, gy, kind, 4, 33, 1);
-    if (norm != 2) GradientSquare(gx, modulus, false, scale);
-    if (norm != 1) GradientSquare(gy, modulus, norm == 0, scale);
+    auto pass = [&](const Array2dT<S>& s, Array2dT<M>& m, Array2dT<G>& x, Array2dT<G>& y) {
+        DerivativeFilter(s, x, kind, 1, 33, 1);
+        DerivativeFilter(s, y, kind, 4, 33, 1);
+        if (norm != 2) GradientSquare(x, m, false, scale);
+        if (norm != 1) GradientSquare(y, m, norm == 0, scale);
+    };
+    // Every output pixel depends on its own window only, so bands of rows over the
+    // pool give the whole image's result. A source without the border every operator
+    // needs (one pixel all round; two for Roberts), or arrays of other sizes, take the
+    // whole-image pass, which reports the fault.
+    const int w = src.GetWidth(), h = src.GetHeight();
+    const int reach = kind == 1 ? 2 : 1;
+    const bool sameSize = modulus.GetWidth() == w && modulus.GetHeight() == h && gx.GetWidth() == w &&
+                          gx.GetHeight() == h && gy.GetWidth() == w && gy.GetHeight() == h;
+    if (!sameSize || w == 0 || h == 0 ||
+        !src.isFilterable(Size2d<int>(2 * reach + 1, 2 * reach + 1), Point2d<int>(reach, reach))) {
+        pass(src, modulus, gx, gy);
+        return;
+    }
+    RunRowBands(h, 64, [&](int first, int count) {
+        const Roi2d<int> band(0, first, w, count);
+        Array2dT<S> s;
+        Array2dT<M> m;
+        Array2dT<G> x, y;
+        src.GetRoiView(band, s);
+        modulus.GetRoiView(band, m);
+        gx.GetRoiView(band, x);
+        gy.GetRoiView(band, y);
+        pass(s, m, x, y);
+    });
 }
 
 }  // namespace

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <mutex>
 #include <type_traits>
 #include <vector>
 
 #include "Borders/Borders.h"
+#include "Common/RowBands.h"
 #include "Exception.h"
 #include "Filters/FSpecial.h"
 #include "Filters/GradientModulus.h"
@@ -49,25 +51,51 @@ const T* EdgeRowAt(const Array2dT<T>& a, int y) {
 // Code of the derivative operator in GradientModulus's numbering.
 int EdgeGradientOperator(int method) { return method == 0 ? 0 : (method == 1 ? 2 : 1); }
 
-// The thresholded squared magnitude: automatic t^2 = scale x mean, else threshold^2.
+// The mean of an array as the platform's mean gives it: the double sums of the rows
+// added in row order, divided by the element count; the rows are summed in bands over
+// the pool.
+double EdgeMean(const Array2dT<float>& a) {
+    const int w = a.GetWidth(), h = a.GetHeight();
+    std::vector<double> rows(static_cast<std::size_t>(h), 0.0);
+    RunRowBands(h, 64, [&](int first, int count) {
+        for (int y = first; y < first + count; ++y) {
+            Array2dT<float> row;
+            a.GetRoiView(Roi2d<int>(0, y, w, 1), row);
+            CheckIpp(ippiSum(row, &rows[static_cast<std::size_t>(y)], ippAlgHintAccurate));
+        }
+    });
+    double sum = 0.0;
+    for (double r : rows) sum += r;
+    return sum / (static_cast<double>(w) * h);
+}
+
+// The thresholded squared magnitude: automatic t^2 = scale x mean, else threshold^2;
+// the comparison in bands of rows over the pool.
 void EdgeThresholdMagnitude(const Array2dT<float>& magnitude, Array2dT<unsigned char>& edges, EdgeParams& params) {
     double squared = 0.0;
     if (params.autoThreshold) {
-        double mean = 0.0;
-        CheckIpp(ippiMean(magnitude, &mean, ippAlgHintAccurate));
-        squared = (params.method == 2 ? 6.0 : 4.0) * mean;
+        squared = (params.method == 2 ? 6.0 : 4.0) * EdgeMean(magnitude);
         params.threshold = static_cast<float>(std::sqrt(squared));
     } else {
         squared = static_cast<double>(params.threshold) * static_cast<double>(params.threshold);
     }
-    CheckIpp(ippiCompareC(magnitude, edges, static_cast<float>(squared), ippCmpGreater));
+    Require(EdgeSameSize(magnitude, edges), "Sizes mismatch");
+    const int w = magnitude.GetWidth();
+    RunRowBands(magnitude.GetHeight(), 64, [&](int first, int count) {
+        Array2dT<float> m;
+        Array2dT<unsigned char> e;
+        magnitude.GetRoiView(Roi2d<int>(0, first, w, count), m);
+        edges.GetRoiView(Roi2d<int>(0, first, w, count), e);
+        CheckIpp(ippiCompareC(m, e, static_cast<float>(squared), ippCmpGreater));
+    });
 }
 
 // One block of the thinning: an edge pixel stays where the magnitude is a maximum
 // along the horizontal pair (>= before, > after) and |g1| >= |g2| (directions 0, 1),
-// or along the vertical pair with |g2| >= |g1| (directions 0, 2).
+// or along the vertical pair with |g2| >= |g1| (directions 0, 2). The components are
+// given as they are or already absolute (the absolute values are taken here).
 template <class A>
-void EdgeThinBlock(const Array2dT<float>& magnitude, const Array2dT<A>& abs1, const Array2dT<A>& abs2,
+void EdgeThinBlock(const Array2dT<float>& magnitude, const Array2dT<A>& g1, const Array2dT<A>& g2,
                    Array2dT<unsigned char>& edges, const int* o, int direction, const Roi2d<int>& r) {
     const bool restrictH = direction == 0 || direction == 1;
     const bool restrictV = direction == 0 || direction == 2;
@@ -75,8 +103,8 @@ void EdgeThinBlock(const Array2dT<float>& magnitude, const Array2dT<A>& abs1, co
         // Single-precision components: the vector rows.
         for (int y = r.y; y < r.y + r.height; ++y)
             EdgeThinRow(EdgeRowAt(magnitude, y), EdgeRowAt(magnitude, y + o[0]) - 1, EdgeRowAt(magnitude, y + o[1]) + 1,
-                        EdgeRowAt(magnitude, y - 1) + o[2], EdgeRowAt(magnitude, y + 1) + o[3], abs1.GetRowData(y),
-                        abs2.GetRowData(y), edges.GetRowData(y), r.x, r.x + r.width, restrictH, restrictV);
+                        EdgeRowAt(magnitude, y - 1) + o[2], EdgeRowAt(magnitude, y + 1) + o[3], g1.GetRowData(y),
+                        g2.GetRowData(y), edges.GetRowData(y), r.x, r.x + r.width, restrictH, restrictV);
         return;
     }
     for (int y = r.y; y < r.y + r.height; ++y) {
@@ -85,16 +113,17 @@ void EdgeThinBlock(const Array2dT<float>& magnitude, const Array2dT<A>& abs1, co
         const float* right = EdgeRowAt(magnitude, y + o[1]);
         const float* up = EdgeRowAt(magnitude, y - 1);
         const float* down = EdgeRowAt(magnitude, y + 1);
-        const A* a = abs1.GetRowData(y);
-        const A* b = abs2.GetRowData(y);
+        const A* a = g1.GetRowData(y);
+        const A* b = g2.GetRowData(y);
         unsigned char* e = edges.GetRowData(y);
         for (int x = r.x; x < r.x + r.width; ++x) {
             if (e[x] == 0) continue;
             const float c = m[x];
             bool h = c >= left[x - 1] && c > right[x + 1];
             bool v = c >= up[x + o[2]] && c > down[x + o[3]];
-            if (restrictH) h = h && a[x] >= b[x];
-            if (restrictV) v = v && b[x] >= a[x];
+            const auto ax = std::abs(a[x]), bx = std::abs(b[x]);
+            if (restrictH) h = h && ax >= bx;
+            if (restrictV) v = v && bx >= ax;
             if (!h && !v) e[x] = 0;
         }
     }
@@ -226,6 +255,7 @@ void EdgeCannyFinish(Array2dT<float>& magnitude, Array2dT<float>& dx, Array2dT<f
 
 class CEdgeDetector::CThinning32f : public CTOperation2d {
 public:
+    // The components as they are: the block compares their absolute values.
     CThinning32f(const Array2dT<float>& magnitudeIn, const Array2dT<float>& abs1In, const Array2dT<float>& abs2In,
                  Array2dT<unsigned char>& edgesIn, const VectorNT<int>& offsetsIn, int directionIn)
         : offsets(4), direction(directionIn), magnitude(magnitudeIn), abs1(abs1In), abs2(abs2In), edges(edgesIn) {
@@ -330,18 +360,39 @@ void CEdgeDetector::ZeroCrossing(const Array2dT<float>& response, Array2dT<unsig
 void CEdgeDetector::CannyGradient(const Array2dT<float>& src, Array2dT<float>& magnitude, Array2dT<float>& dx,
                                   Array2dT<float>& dy) {
     const Size2d<int> size = src.GetRoiSize();
+    Require(EdgeSameSize(magnitude, src) && EdgeSameSize(dx, src) && EdgeSameSize(dy, src), "Sizes mismatch: Src, Dst");
     const Margins2d margins(5, 5, 5, 5);
     Array2dT<float> rows(size, margins, C1), smooth(size, margins, C1);
-    // Every pass goes through the block-parallel filter, which gives the platform
-    // filter's result (the row filter's too: the same taps in the same order) for
-    // every block split.
+    // The smoothing passes go through the block-parallel filter, which gives the
+    // platform filter's result (the row filter's too: the same taps in the same order)
+    // for every block split.
     ImFilter(src, rows, EdgeCannySmoothing(true), Point2d<int>(4, 0));
     FillBorders(rows, kBorderReplicate, 0.0f);
     ImFilter(rows, smooth, EdgeCannySmoothing(false), Point2d<int>(0, 4));
     FillBorders(smooth, kBorderReplicate, 0.0f);
-    ImFilter(smooth, dx, EdgeCannyDerivative(false), Point2d<int>(4, 4));
-    ImFilter(smooth, dy, EdgeCannyDerivative(true), Point2d<int>(4, 4));
-    EdgeMagnitude(dx, dy, magnitude);
+    // dx and dy: the platform filter's taps (the kernel reversed about the anchor
+    // (4, 4), window rows top to bottom, each left to right) and its arithmetic, both
+    // derivatives from one reading of the window, then the magnitude of the row.
+    const Array2dT<float> kx = EdgeCannyDerivative(false), ky = EdgeCannyDerivative(true);
+    constexpr int kTaps = 81;
+    float wx[kTaps], wy[kTaps];
+    for (int j = 0; j < 9; ++j)
+        for (int i = 0; i < 9; ++i) {
+            wx[j * 9 + i] = kx.GetRowData(8 - j)[8 - i];
+            wy[j * 9 + i] = ky.GetRowData(8 - j)[8 - i];
+        }
+    const int w = size.width;
+    RunRowBands(size.height, 16, [&](int first, int count) {
+        const float* taps[kTaps];
+        for (int y = first; y < first + count; ++y) {
+            for (int j = 0; j < 9; ++j) {
+                const float* row = EdgeRowAt(smooth, y + j - 4);
+                for (int i = 0; i < 9; ++i) taps[j * 9 + i] = row + (i - 4);
+            }
+            EdgeCannyDerivativeRow(taps, wx, wy, kTaps, w, dx.GetRowData(y), dy.GetRowData(y));
+            EdgeMagnitudeRow(dx.GetRowData(y), dy.GetRowData(y), magnitude.GetRowData(y), w);
+        }
+    });
 }
 
 void CEdgeDetector::CannyThresholds(const Array2dT<float>& magnitude, double& low, double& high) {
@@ -421,15 +472,12 @@ void CEdgeDetector::Detect(const Array2dT<float>& src, Array2dT<unsigned char>& 
         GradientModulus(src, magnitude, op, params.direction);
     EdgeThresholdMagnitude(magnitude, edges, params);
     if (!params.thinning) return;
-    Array2dT<float> abs1(size, C1), abs2(size, C1);
-    CheckIpp(ippiAbs(gradient1, abs1));
-    CheckIpp(ippiAbs(gradient2, abs2));
     VectorNT<int> offsets(4);
     for (int i = 0; i < 4; ++i) offsets.GetData()[i] = 0;
     GetThinningOffsets(method, offsets);
     // Each pixel's test reads the magnitude and the components and changes only its own
     // edge byte, so blocks over the pool give the whole image's result.
-    CThinning32f thinning(magnitude, abs1, abs2, edges, offsets, params.direction);
+    CThinning32f thinning(magnitude, gradient1, gradient2, edges, offsets, params.direction);
     thinning.Run();
 }
 

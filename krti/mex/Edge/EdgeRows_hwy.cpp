@@ -45,7 +45,7 @@ void ThinRow(const float* m, const float* left, const float* right, const float*
         auto h = hn::And(hn::Ge(c, hn::LoadU(d, left + x)), hn::Gt(c, hn::LoadU(d, right + x)));
         auto v = hn::And(hn::Ge(c, hn::LoadU(d, up + x)), hn::Gt(c, hn::LoadU(d, down + x)));
         if (restrictH || restrictV) {
-            const auto va = hn::LoadU(d, a + x), vb = hn::LoadU(d, b + x);
+            const auto va = hn::Abs(hn::LoadU(d, a + x)), vb = hn::Abs(hn::LoadU(d, b + x));
             if (restrictH) h = hn::And(h, hn::Ge(va, vb));
             if (restrictV) v = hn::And(v, hn::Ge(vb, va));
         }
@@ -58,9 +58,55 @@ void ThinRow(const float* m, const float* left, const float* right, const float*
         const float c = m[x];
         bool h = c >= left[x] && c > right[x];
         bool v = c >= up[x] && c > down[x];
-        if (restrictH) h = h && a[x] >= b[x];
-        if (restrictV) v = v && b[x] >= a[x];
+        const float ax = std::fabs(a[x]), bx = std::fabs(b[x]);
+        if (restrictH) h = h && ax >= bx;
+        if (restrictV) v = v && bx >= ax;
         if (!h && !v) e[x] = 0;
+    }
+}
+
+void CannyDerivativeRow(const float* const* rows, const float* kx, const float* ky, int taps, int w, float* dx,
+                        float* dy) {
+    int x = 0;
+#if HWY_TARGET != HWY_SCALAR
+    const hn::ScalableTag<float> d;
+    const int n = static_cast<int>(hn::Lanes(d));
+    // Two vectors of each sum stay in registers across all taps; a tap's source is
+    // loaded once for both.
+    for (; x + 2 * n <= w; x += 2 * n) {
+        auto x0 = hn::Zero(d), x1 = hn::Zero(d), y0 = hn::Zero(d), y1 = hn::Zero(d);
+        for (int t = 0; t < taps; ++t) {
+            const auto s0 = hn::LoadU(d, rows[t] + x), s1 = hn::LoadU(d, rows[t] + x + n);
+            const auto wx = hn::Set(d, kx[t]), wy = hn::Set(d, ky[t]);
+            x0 = hn::Add(x0, hn::Mul(wx, s0));
+            x1 = hn::Add(x1, hn::Mul(wx, s1));
+            y0 = hn::Add(y0, hn::Mul(wy, s0));
+            y1 = hn::Add(y1, hn::Mul(wy, s1));
+        }
+        hn::StoreU(x0, d, dx + x);
+        hn::StoreU(x1, d, dx + x + n);
+        hn::StoreU(y0, d, dy + x);
+        hn::StoreU(y1, d, dy + x + n);
+    }
+    for (; x + n <= w; x += n) {
+        auto x0 = hn::Zero(d), y0 = hn::Zero(d);
+        for (int t = 0; t < taps; ++t) {
+            const auto s0 = hn::LoadU(d, rows[t] + x);
+            x0 = hn::Add(x0, hn::Mul(hn::Set(d, kx[t]), s0));
+            y0 = hn::Add(y0, hn::Mul(hn::Set(d, ky[t]), s0));
+        }
+        hn::StoreU(x0, d, dx + x);
+        hn::StoreU(y0, d, dy + x);
+    }
+#endif
+    for (; x < w; ++x) {
+        float a = 0.0f, b = 0.0f;
+        for (int t = 0; t < taps; ++t) {
+            a += kx[t] * rows[t][x];
+            b += ky[t] * rows[t][x];
+        }
+        dx[x] = a;
+        dy[x] = b;
     }
 }
 
@@ -122,10 +168,16 @@ namespace krt::edge {
 HWY_EXPORT(MagnitudeRow);
 HWY_EXPORT(ThinRow);
 HWY_EXPORT(CannyBinsRow);
+HWY_EXPORT(CannyDerivativeRow);
 }  // namespace krt::edge
 
 void EdgeCannyBinsRow(const float* v, int w, const float* level, float inverse, int* bins) {
     HWY_DYNAMIC_DISPATCH(krt::edge::CannyBinsRow)(v, w, level, inverse, bins);
+}
+
+void EdgeCannyDerivativeRow(const float* const* rows, const float* kx, const float* ky, int taps, int w, float* dx,
+                            float* dy) {
+    HWY_DYNAMIC_DISPATCH(krt::edge::CannyDerivativeRow)(rows, kx, ky, taps, w, dx, dy);
 }
 
 void EdgeMagnitudeRow(const float* a, const float* b, float* m, int w) {

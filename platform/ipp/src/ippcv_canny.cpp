@@ -1,20 +1,28 @@
 // Canny edges from given derivatives: magnitude, non-maximum suppression along
 // the gradient rounded to four axes, and hysteresis by an explicit stack. The
-// magnitude and the suppression run row by row in vector rows (canny_kernels.h).
+// magnitude and the suppression run row by row in vector rows (canny_kernels.h), in
+// bands of rows over the layer's threads; the hysteresis grows the edges inside each
+// band first, then across the band borders.
 //
 // Work buffer layout (for a w x h region, padded to (w + 2) x (h + 2) so the
 // neighbours of border pixels need no test):
 //   magnitude  float  (w + 2) (h + 2)   outside ring 0
 //   state      byte   (w + 2) (h + 2)   0 none, 1 candidate (weak), 2 edge
 //   stack      int    w h               padded indices of edges to grow from
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
+#include "bands.h"
 #include "canny_kernels.h"
 #include "ipp_internal.h"
 
 namespace krt::ipp {
 namespace {
+
+// Rows of a band: the magnitude, the suppression and the first growth of the edges
+// run band by band over the layer's threads.
+constexpr int kCannyBandRows = 64;
 
 struct CannyLayout {
     std::int64_t magBytes, stateBytes, stackBytes, total;
@@ -64,39 +72,81 @@ extern "C" IppStatus ippiCanny_32f8u_C1R(Ipp32f* pSrcDx, int srcDxStep, Ipp32f* 
     unsigned char* state = base + l.magBytes;
     int* stack = reinterpret_cast<int*>(base + l.magBytes + l.stateBytes);
     const int pw = w + 2;
+    const int bands = (h + kCannyBandRows - 1) / kCannyBandRows;
+    const float* dxRows = pSrcDx;
+    const float* dyRows = pSrcDy;
 
     // Magnitude with a zero ring (the ring alone is cleared; the rows fill the rest).
     for (int x = 0; x < pw; ++x) {
         mag[x] = 0.0f;
         mag[static_cast<std::ptrdiff_t>(h + 1) * pw + x] = 0.0f;
-    }
-    for (int y = 0; y < h; ++y) {
-        float* m = mag + static_cast<std::ptrdiff_t>(y + 1) * pw;
-        m[0] = 0.0f;
-        m[w + 1] = 0.0f;
-        CannyMagnitudeRow(Row(static_cast<const float*>(pSrcDx), srcDxStep, y),
-                          Row(static_cast<const float*>(pSrcDy), srcDyStep, y), m + 1, w);
-    }
-
-    // Non-maximum suppression and thresholds; the edges found seed the stack.
-    int top = 0;
-    for (int x = 0; x < pw; ++x) {
         state[x] = 0;
         state[static_cast<std::ptrdiff_t>(h + 1) * pw + x] = 0;
     }
-    for (int y = 0; y < h; ++y) {
-        const std::ptrdiff_t rowBase = static_cast<std::ptrdiff_t>(y + 1) * pw + 1;
-        state[rowBase - 1] = 0;
-        state[rowBase + w] = 0;
-        top = CannySuppressRow(mag + rowBase - pw, mag + rowBase, mag + rowBase + pw,
-                               Row(static_cast<const float*>(pSrcDx), srcDxStep, y),
-                               Row(static_cast<const float*>(pSrcDy), srcDyStep, y), w, lowThresh, highThresh,
-                               state + rowBase, stack, top, static_cast<int>(rowBase));
-    }
+    RunBands(bands, [&](int b) {
+        const int y1 = std::min(h, (b + 1) * kCannyBandRows);
+        for (int y = b * kCannyBandRows; y < y1; ++y) {
+            float* m = mag + static_cast<std::ptrdiff_t>(y + 1) * pw;
+            m[0] = 0.0f;
+            m[w + 1] = 0.0f;
+            CannyMagnitudeRow(Row(dxRows, srcDxStep, y), Row(dyRows, srcDyStep, y), m + 1, w);
+        }
+    });
 
-    // Hysteresis: grow edges into 8-connected candidates. Every pixel enters the
-    // stack at most once (when it becomes an edge), so w x h entries suffice.
+    // Each band: non-maximum suppression and thresholds, then hysteresis inside the
+    // band from the edges found there (its own part of the stack: each pixel enters
+    // it at most once, when it becomes an edge).
     const std::ptrdiff_t nb[8] = {-pw - 1, -pw, -pw + 1, -1, 1, pw - 1, pw, pw + 1};
+    RunBands(bands, [&](int b) {
+        const int y0 = b * kCannyBandRows, y1 = std::min(h, y0 + kCannyBandRows);
+        int* own = stack + static_cast<std::ptrdiff_t>(y0) * w;
+        int top = 0;
+        for (int y = y0; y < y1; ++y) {
+            const std::ptrdiff_t rowBase = static_cast<std::ptrdiff_t>(y + 1) * pw + 1;
+            state[rowBase - 1] = 0;
+            state[rowBase + w] = 0;
+            top = CannySuppressRow(mag + rowBase - pw, mag + rowBase, mag + rowBase + pw,
+                                   Row(dxRows, srcDxStep, y), Row(dyRows, srcDyStep, y), w, lowThresh, highThresh,
+                                   state + rowBase, own, top, static_cast<int>(rowBase));
+        }
+        // Padded indices of the band's first and last pixel: neighbours outside
+        // [first, last] lie in other bands (or the ring) and wait for the merge.
+        const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(y0 + 1) * pw;
+        const std::ptrdiff_t last = static_cast<std::ptrdiff_t>(y1 + 1) * pw - 1;
+        while (top > 0) {
+            const std::ptrdiff_t p = own[--top];
+            for (std::ptrdiff_t d : nb) {
+                const std::ptrdiff_t q = p + d;
+                if (q >= first && q <= last && state[q] == 1) {
+                    state[q] = 2;
+                    own[top++] = static_cast<int>(q);
+                }
+            }
+        }
+    });
+
+    // Merge over the band borders: candidates next to an edge across a border become
+    // edges, and the edges grow from them without regard to bands. Every pixel enters
+    // the stack at most once (when it becomes an edge), so w x h entries suffice. The
+    // edges are then those of the whole image's hysteresis, whatever the thread count.
+    int top = 0;
+    auto mark = [&](std::ptrdiff_t q) {
+        if (state[q] == 1) {
+            state[q] = 2;
+            stack[top++] = static_cast<int>(q);
+        }
+    };
+    for (int b = 1; b < bands; ++b) {
+        // Padded rows of the last row above the border and the first below it.
+        const std::ptrdiff_t upper = static_cast<std::ptrdiff_t>(b) * kCannyBandRows * pw;
+        const std::ptrdiff_t lower = upper + pw;
+        for (int x = 1; x <= w; ++x) {
+            if (state[upper + x] == 2)
+                for (int u = -1; u <= 1; ++u) mark(lower + x + u);
+            if (state[lower + x] == 2)
+                for (int u = -1; u <= 1; ++u) mark(upper + x + u);
+        }
+    }
     while (top > 0) {
         const std::ptrdiff_t p = stack[--top];
         for (std::ptrdiff_t d : nb) {
@@ -108,10 +158,13 @@ extern "C" IppStatus ippiCanny_32f8u_C1R(Ipp32f* pSrcDx, int srcDxStep, Ipp32f* 
         }
     }
 
-    for (int y = 0; y < h; ++y) {
-        unsigned char* e = Row(pDstEdges, dstEdgeStep, y);
-        const unsigned char* s = state + static_cast<std::ptrdiff_t>(y + 1) * pw + 1;
-        for (int x = 0; x < w; ++x) e[x] = s[x] == 2 ? 255 : 0;
-    }
+    RunBands(bands, [&](int b) {
+        const int y1 = std::min(h, (b + 1) * kCannyBandRows);
+        for (int y = b * kCannyBandRows; y < y1; ++y) {
+            unsigned char* e = Row(pDstEdges, dstEdgeStep, y);
+            const unsigned char* s = state + static_cast<std::ptrdiff_t>(y + 1) * pw + 1;
+            for (int x = 0; x < w; ++x) e[x] = s[x] == 2 ? 255 : 0;
+        }
+    });
     return ippStsNoErr;
 }
