@@ -51,6 +51,44 @@ const T* EdgeRowAt(const Array2dT<T>& a, int y) {
 // Code of the derivative operator in GradientModulus's numbering.
 int EdgeGradientOperator(int method) { return method == 0 ? 0 : (method == 1 ? 2 : 1); }
 
+// The extremes of an array as the platform's MinMax gives them (NaN skipped, an
+// array of NaN only gives NaN): the bands' extremes over the pool, folded in band
+// order with the platform's rule, which keeps the first of equal values.
+void EdgeMinMax(const Array2dT<float>& a, float& lowest, float& highest) {
+    const int w = a.GetWidth(), h = a.GetHeight();
+    constexpr int kRows = 64;
+    const int bands = (h + kRows - 1) / kRows;
+    std::vector<float> lo(static_cast<std::size_t>(bands)), hi(static_cast<std::size_t>(bands));
+    RunRowBands(h, kRows, [&](int first, int count) {
+        Array2dT<float> band;
+        a.GetRoiView(Roi2d<int>(0, first, w, count), band);
+        CheckIpp(ippiMinMax(band, &lo[static_cast<std::size_t>(first / kRows)], &hi[static_cast<std::size_t>(first / kRows)]));
+    });
+    lowest = lo[0];
+    highest = hi[0];
+    for (int b = 1; b < bands; ++b) {
+        const float l = lo[static_cast<std::size_t>(b)], u = hi[static_cast<std::size_t>(b)];
+        lowest = (l < lowest || std::isnan(lowest)) ? l : lowest;
+        highest = (u > highest || std::isnan(highest)) ? u : highest;
+    }
+}
+
+float EdgeLargest(const Array2dT<float>& a) {
+    float lowest = 0.0f, highest = 0.0f;
+    EdgeMinMax(a, lowest, highest);
+    return highest;
+}
+
+// a = a x factor (the platform's in-place product) in bands of rows over the pool.
+void EdgeScale(Array2dT<float>& a, float factor) {
+    const int w = a.GetWidth();
+    RunRowBands(a.GetHeight(), 64, [&](int first, int count) {
+        Array2dT<float> band;
+        a.GetRoiView(Roi2d<int>(0, first, w, count), band);
+        CheckIpp(ippiMulC(band, factor));
+    });
+}
+
 // The mean of an array as the platform's mean gives it: the double sums of the rows
 // added in row order, divided by the element count; the rows are summed in bands over
 // the pool.
@@ -221,8 +259,7 @@ private:
 // Normalisation, thresholds and the platform's Canny on derivatives and magnitude.
 void EdgeCannyFinish(Array2dT<float>& magnitude, Array2dT<float>& dx, Array2dT<float>& dy,
                      Array2dT<unsigned char>& edges, EdgeParams& params) {
-    float largest = 0.0f;
-    CheckIpp(ippiMax(magnitude, &largest));
+    const float largest = EdgeLargest(magnitude);
     if (!(largest > 0.0f)) {
         // No gradient anywhere: nothing to normalise and no edge.
         CheckIpp(ippiSet(edges, static_cast<unsigned char>(0)));
@@ -233,9 +270,9 @@ void EdgeCannyFinish(Array2dT<float>& magnitude, Array2dT<float>& dx, Array2dT<f
         return;
     }
     const float inverse = static_cast<float>(1.0 / static_cast<double>(largest));
-    CheckIpp(ippiMulC(magnitude, inverse));
-    CheckIpp(ippiMulC(dx, inverse));
-    CheckIpp(ippiMulC(dy, inverse));
+    EdgeScale(magnitude, inverse);
+    EdgeScale(dx, inverse);
+    EdgeScale(dy, inverse);
     if (params.autoThreshold) {
         double low = 0.0, high = 0.0;
         CEdgeDetector::CannyThresholds(magnitude, low, high);
@@ -396,8 +433,7 @@ void CEdgeDetector::CannyGradient(const Array2dT<float>& src, Array2dT<float>& m
 }
 
 void CEdgeDetector::CannyThresholds(const Array2dT<float>& magnitude, double& low, double& high) {
-    float largest = 0.0f;
-    CheckIpp(ippiMax(magnitude, &largest));
+    const float largest = EdgeLargest(magnitude);
     VectorNT<float> levels(65);
     for (int i = 0; i <= 64; ++i) levels.GetData()[i] = static_cast<float>(i * static_cast<double>(largest) / 65.0);
     // The counts of the range histogram (level[k] <= v < level[k + 1]), band by band
@@ -449,7 +485,7 @@ void CEdgeDetector::Detect(const Array2dT<float>& src, Array2dT<unsigned char>& 
     if (method == 5) {
         Array2dT<float> magnitude(size, C1);
         float lowest = 0.0f, highest = 0.0f;
-        CheckIpp(ippiMinMax(src, &lowest, &highest));
+        EdgeMinMax(src, lowest, highest);
         if (lowest == highest) {
             // A constant image has no gradient; the filters' rounding would leave
             // traces that the normalisation blows up.

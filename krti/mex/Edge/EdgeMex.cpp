@@ -203,16 +203,17 @@ extern "C" void EdgeMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs
             ConvertMyArray(image, dy, false);
             CEdgeDetector::CannyFromDerivatives(dx, dy, edges, gradient1, gradient2, params);
         } else {
-            // A single image is read in place; other classes are range-mapped first.
-            Array2dT<float> plain;
-            if (image->GetIppDataType() == ipp32f) {
-                GetArray2dT(image, plain);
-            } else {
-                plain = Array2dT<float>(size, C1);
-                ConvertMyArray(image, plain, true);
-            }
+            // A single image is read in place and copied with its border; other classes
+            // are range-mapped straight into the bordered source.
             Array2dT<float> source(size, margins, C1);
-            CopyWithBorders(plain, source, kBorderReplicate, 0.0f);
+            if (image->GetIppDataType() == ipp32f) {
+                Array2dT<float> plain;
+                GetArray2dT(image, plain);
+                CopyWithBorders(plain, source, kBorderReplicate, 0.0f);
+            } else {
+                ConvertMyArray(image, source, true);
+                FillBorders(source, kBorderReplicate, 0.0f);
+            }
             CEdgeDetector::Detect(source, edges, gradient1, gradient2, params);
         }
         if (nlhs > 3 && settings.firstScale != 1.0)
