@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <type_traits>
 #include <vector>
@@ -398,19 +399,15 @@ void CEdgeDetector::CannyGradient(const Array2dT<float>& src, Array2dT<float>& m
                                   Array2dT<float>& dy) {
     const Size2d<int> size = src.GetRoiSize();
     Require(EdgeSameSize(magnitude, src) && EdgeSameSize(dx, src) && EdgeSameSize(dy, src), "Sizes mismatch: Src, Dst");
-    const Margins2d margins(5, 5, 5, 5);
-    Array2dT<float> rows(size, margins, C1), smooth(size, margins, C1);
-    // The smoothing passes go through the block-parallel filter, which gives the
-    // platform filter's result (the row filter's too: the same taps in the same order)
-    // for every block split.
-    ImFilter(src, rows, EdgeCannySmoothing(true), Point2d<int>(4, 0));
-    FillBorders(rows, kBorderReplicate, 0.0f);
-    ImFilter(rows, smooth, EdgeCannySmoothing(false), Point2d<int>(0, 4));
-    FillBorders(smooth, kBorderReplicate, 0.0f);
-    // dx and dy: the platform filter's taps (the kernel reversed about the anchor
-    // (4, 4), window rows top to bottom, each left to right) and its arithmetic, both
-    // derivatives from one reading of the window, then the magnitude of the row.
+    if (EdgeIsEmpty(src)) return;
+    Require(src.isFilterable(Size2d<int>(9, 1), Point2d<int>(4, 0)), "Filter kernel exceeding image borders");
+    // The taps as the platform's general filter lists them (the kernel reversed about
+    // its anchor, window rows top to bottom, each left to right): the row smoothing
+    // about 4, the column smoothing about row 4, the derivatives about (4, 4).
+    const Array2dT<float> k9 = EdgeCannySmoothing(true);
     const Array2dT<float> kx = EdgeCannyDerivative(false), ky = EdgeCannyDerivative(true);
+    float smoothing[9];
+    for (int i = 0; i < 9; ++i) smoothing[i] = k9.GetRowData(0)[i];
     constexpr int kTaps = 81;
     float wx[kTaps], wy[kTaps];
     for (int j = 0; j < 9; ++j)
@@ -418,17 +415,67 @@ void CEdgeDetector::CannyGradient(const Array2dT<float>& src, Array2dT<float>& m
             wx[j * 9 + i] = kx.GetRowData(8 - j)[8 - i];
             wy[j * 9 + i] = ky.GetRowData(8 - j)[8 - i];
         }
-    const int w = size.width;
-    RunRowBands(size.height, 16, [&](int first, int count) {
+    // Band by band: the row smoothing of the rows the band's window reaches, their
+    // column smoothing G with its replicated border (rows beyond the image repeat the
+    // first or last, columns beyond it the first or last of the row), then dx and dy
+    // from one reading of G's window and the magnitude. Rows and G stay in the band's
+    // own scratch; every value is the one the whole-image passes give (the same taps in
+    // the same order, the border replicated the same way).
+    const int w = size.width, h = size.height;
+    const int sw = w + 8;
+    constexpr int kBandRows = 32;
+    // Scratch of one band (its rows first, then G), kept for the next band that runs,
+    // so that no more scratch exists than bands run at once.
+    const std::size_t rSize = static_cast<std::size_t>(kBandRows + 16) * w;
+    const std::size_t scratchSize = rSize + static_cast<std::size_t>(kBandRows + 8) * sw;
+    std::mutex scratchLock;
+    std::vector<std::unique_ptr<float[]>> spare;
+    RunRowBands(h, kBandRows, [&](int first, int count) {
+        std::unique_ptr<float[]> scratch;
+        {
+            std::lock_guard<std::mutex> lock(scratchLock);
+            if (!spare.empty()) {
+                scratch = std::move(spare.back());
+                spare.pop_back();
+            }
+        }
+        if (!scratch) scratch.reset(new float[scratchSize]);
+        const int rFirst = first - 8, rRows = count + 16;  // row-smoothed rows
+        const int sFirst = first - 4, sRows = count + 8;   // G
+        float* rBuffer = scratch.get();
+        float* sBuffer = scratch.get() + rSize;
+        auto rRow = [&](int y) { return rBuffer + static_cast<std::size_t>(y - rFirst) * w; };
+        auto sRow = [&](int y) { return sBuffer + static_cast<std::size_t>(y - sFirst) * sw + 4; };
+        const int rowBytes = w * static_cast<int>(sizeof(float)), sBytes = sw * static_cast<int>(sizeof(float));
+
+        const int r0 = std::max(0, rFirst), r1 = std::min(h, rFirst + rRows);
+        CheckIpp(ippiFilter_32f_C1R(EdgeRowAt(src, r0), src.GetRowStep(), rRow(r0), rowBytes, IppiSize{w, r1 - r0},
+                                    smoothing, IppiSize{9, 1}, IppiPoint{4, 0}));
+        for (int y = rFirst; y < r0; ++y) std::copy(rRow(r0), rRow(r0) + w, rRow(y));
+        for (int y = r1; y < rFirst + rRows; ++y) std::copy(rRow(r1 - 1), rRow(r1 - 1) + w, rRow(y));
+
+        const int s0 = std::max(0, sFirst), s1 = std::min(h, sFirst + sRows);
+        CheckIpp(ippiFilter_32f_C1R(rRow(s0), rowBytes, sRow(s0), sBytes, IppiSize{w, s1 - s0}, smoothing,
+                                    IppiSize{1, 9}, IppiPoint{0, 4}));
+        for (int y = sFirst; y < s0; ++y) std::copy(sRow(s0), sRow(s0) + w, sRow(y));
+        for (int y = s1; y < sFirst + sRows; ++y) std::copy(sRow(s1 - 1), sRow(s1 - 1) + w, sRow(y));
+        for (int y = sFirst; y < sFirst + sRows; ++y) {
+            float* g = sRow(y);
+            std::fill(g - 4, g, g[0]);
+            std::fill(g + w, g + w + 4, g[w - 1]);
+        }
+
         const float* taps[kTaps];
         for (int y = first; y < first + count; ++y) {
             for (int j = 0; j < 9; ++j) {
-                const float* row = EdgeRowAt(smooth, y + j - 4);
+                const float* row = sRow(y + j - 4);
                 for (int i = 0; i < 9; ++i) taps[j * 9 + i] = row + (i - 4);
             }
             EdgeCannyDerivativeRow(taps, wx, wy, kTaps, w, dx.GetRowData(y), dy.GetRowData(y));
             EdgeMagnitudeRow(dx.GetRowData(y), dy.GetRowData(y), magnitude.GetRowData(y), w);
         }
+        std::lock_guard<std::mutex> lock(scratchLock);
+        spare.push_back(std::move(scratch));
     });
 }
 
