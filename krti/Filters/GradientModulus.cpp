@@ -54,11 +54,15 @@ void GradientSquare(const Array2dT<A>& a, Array2dT<M>& modulus, bool add, int sc
     for (int y = 0; y < a.GetHeight(); ++y) {
         const A* s = a.GetRowData(y);
         M* d = modulus.GetRowData(y);
-        for (int x = 0; x < a.GetWidth(); ++x) {
-            if constexpr (std::is_floating_point_v<M>) {
-                const M q = static_cast<M>(s[x]) * static_cast<M>(s[x]);
-                d[x] = add ? d[x] + q : q;
-            } else {
+        if constexpr (std::is_floating_point_v<M>) {
+            // Two plain loops (the choice made once per row), which the compiler
+            // vectorises.
+            if (add)
+                for (int x = 0; x < a.GetWidth(); ++x) d[x] = d[x] + static_cast<M>(s[x]) * static_cast<M>(s[x]);
+            else
+                for (int x = 0; x < a.GetWidth(); ++x) d[x] = static_cast<M>(s[x]) * static_cast<M>(s[x]);
+        } else {
+            for (int x = 0; x < a.GetWidth(); ++x) {
                 const double q = std::nearbyint(std::ldexp(static_cast<double>(s[x]) * s[x], -scale));
                 const double v = add ? q + d[x] : q;
                 d[x] = static_cast<M>(v > 32767.0 ? 32767.0 : (v < -32768.0 ? -32768.0 : v));

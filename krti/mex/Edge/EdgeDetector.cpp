@@ -303,6 +303,12 @@ public:
         EdgeThinBlock(magnitude, abs1, abs2, edges, offsets.GetData(), direction, block);
     }
     void InitRegion() override { region = Roi2d<int>(0, 0, magnitude.GetWidth(), magnitude.GetHeight()); }
+    // Blocks of whole rows, about 64 K pixels each.
+    bool SetGrainSize() override {
+        xGrain = std::max(1, magnitude.GetWidth());
+        yGrain = std::max(1, 65536 / xGrain);
+        return true;
+    }
 
 private:
     VectorNT<int> offsets;
@@ -324,6 +330,12 @@ public:
         EdgeThinBlock(magnitude, abs1, abs2, edges, offsets.GetData(), direction, block);
     }
     void InitRegion() override { region = Roi2d<int>(0, 0, magnitude.GetWidth(), magnitude.GetHeight()); }
+    // Blocks of whole rows, about 64 K pixels each.
+    bool SetGrainSize() override {
+        xGrain = std::max(1, magnitude.GetWidth());
+        yGrain = std::max(1, 65536 / xGrain);
+        return true;
+    }
 
 private:
     VectorNT<int> offsets;
