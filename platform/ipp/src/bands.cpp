@@ -1,10 +1,12 @@
-// Bands of rows over the layer's threads (bands.h).
+// Bands of rows over the layer's threads (bands.h), on TBB: an arena as large as the
+// layer's thread count, the bands shared out one by one.
 #include "bands.h"
 
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
+
 #include <algorithm>
-#include <atomic>
-#include <thread>
-#include <vector>
 
 #include "ipp.h"
 
@@ -19,19 +21,12 @@ void RunBands(int count, const std::function<void(int)>& body) {
         for (int i = 0; i < count; ++i) body(i);
         return;
     }
-    std::atomic<int> next{0};
-    auto work = [&] {
-        for (int i = next.fetch_add(1); i < count; i = next.fetch_add(1)) body(i);
-    };
-    std::vector<std::thread> helpers;
-    helpers.reserve(static_cast<std::size_t>(threads - 1));
-    try {
-        for (int t = 1; t < threads; ++t) helpers.emplace_back(work);
-    } catch (...) {
-        // No thread to be had: the calling thread and those started do the rest.
-    }
-    work();
-    for (std::thread& t : helpers) t.join();
+    tbb::task_arena arena(threads);
+    arena.execute([&] {
+        tbb::parallel_for(tbb::blocked_range<int>(0, count, 1), [&](const tbb::blocked_range<int>& r) {
+            for (int i = r.begin(); i < r.end(); ++i) body(i);
+        });
+    });
 }
 
 }  // namespace krt::ipp

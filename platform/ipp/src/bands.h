@@ -1,10 +1,10 @@
 // The layer's own threads for functions that work in bands of rows: RunBands (count,
 // body) calls body(i) once for every i < count, spread over the layer's thread count
-// (ippGetNumThreads) with the calling thread taking part; with one thread, or one band,
-// everything runs on the calling thread in the order of i. Bands are taken in turn from
-// a shared counter, so a body must not depend on which thread runs it or in which
-// order; a function whose bands are fixed by the image alone (never by the thread
-// count) gives the same result for every thread count. The body must not throw.
+// (ippGetNumThreads) in a TBB arena of that size that the calling thread joins; with
+// one thread, or one band, everything runs on the calling thread in the order of i.
+// Bands run in any order on any thread, so a body must not depend on either; a
+// function whose bands are fixed by the image alone (never by the thread count) gives
+// the same result for every thread count. The body must not throw.
 #ifndef KRT_IPP_BANDS_H
 #define KRT_IPP_BANDS_H
 
