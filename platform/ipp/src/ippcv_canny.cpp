@@ -4,11 +4,12 @@
 // bands of rows over the layer's threads; the hysteresis grows the edges inside each
 // band first, then across the band borders.
 //
-// Work buffer layout (for a w x h region, padded to (w + 2) x (h + 2) so the
-// neighbours of border pixels need no test):
-//   magnitude  float  (w + 2) (h + 2)   outside ring 0
-//   state      byte   (w + 2) (h + 2)   0 none, 1 candidate (weak), 2 edge
-//   stack      int    w h               padded indices of edges to grow from
+// Work buffer layout (for a w x h region; rows padded to w + 2, and the state to
+// h + 2 rows, so the neighbours of border pixels need no test):
+//   magnitude  float  3 (w + 2) per band   the band's rows above, at and below the
+//                                          one suppressed, outside ring 0
+//   state      byte   (w + 2) (h + 2)      0 none, 1 candidate (weak), 2 edge
+//   stack      int    w h                  padded indices of edges to grow from
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -30,8 +31,10 @@ struct CannyLayout {
 
 CannyLayout Layout(IppiSize roi) {
     const std::int64_t padded = static_cast<std::int64_t>(roi.width + 2) * (roi.height + 2);
+    const std::int64_t bands = (static_cast<std::int64_t>(roi.height) + kCannyBandRows - 1) / kCannyBandRows;
     CannyLayout l;
-    l.magBytes = static_cast<std::int64_t>(AlignUp(static_cast<std::size_t>(padded) * sizeof(float)));
+    l.magBytes = static_cast<std::int64_t>(
+        AlignUp(static_cast<std::size_t>(bands * 3 * (roi.width + 2)) * sizeof(float)));
     l.stateBytes = static_cast<std::int64_t>(AlignUp(static_cast<std::size_t>(padded)));
     l.stackBytes = static_cast<std::int64_t>(
         AlignUp(static_cast<std::size_t>(roi.width) * static_cast<std::size_t>(roi.height) * sizeof(int)));
@@ -76,38 +79,47 @@ extern "C" IppStatus ippiCanny_32f8u_C1R(Ipp32f* pSrcDx, int srcDxStep, Ipp32f* 
     const float* dxRows = pSrcDx;
     const float* dyRows = pSrcDy;
 
-    // Magnitude with a zero ring (the ring alone is cleared; the rows fill the rest).
+    // The state's top and bottom rows of the ring; each band clears its rows' ends.
     for (int x = 0; x < pw; ++x) {
-        mag[x] = 0.0f;
-        mag[static_cast<std::ptrdiff_t>(h + 1) * pw + x] = 0.0f;
         state[x] = 0;
         state[static_cast<std::ptrdiff_t>(h + 1) * pw + x] = 0;
     }
-    RunBands(bands, [&](int b) {
-        const int y1 = std::min(h, (b + 1) * kCannyBandRows);
-        for (int y = b * kCannyBandRows; y < y1; ++y) {
-            float* m = mag + static_cast<std::ptrdiff_t>(y + 1) * pw;
-            m[0] = 0.0f;
-            m[w + 1] = 0.0f;
-            CannyMagnitudeRow(Row(dxRows, srcDxStep, y), Row(dyRows, srcDyStep, y), m + 1, w);
-        }
-    });
 
-    // Each band: non-maximum suppression and thresholds, then hysteresis inside the
-    // band from the edges found there (its own part of the stack: each pixel enters
-    // it at most once, when it becomes an edge).
+    // Each band: the magnitude of three rows at a time in its own part of the buffer,
+    // non-maximum suppression and thresholds, then hysteresis inside the band from the
+    // edges found there (its own part of the stack: each pixel enters it at most once,
+    // when it becomes an edge).
     const std::ptrdiff_t nb[8] = {-pw - 1, -pw, -pw + 1, -1, 1, pw - 1, pw, pw + 1};
     RunBands(bands, [&](int b) {
         const int y0 = b * kCannyBandRows, y1 = std::min(h, y0 + kCannyBandRows);
+        // Magnitude of row y into m (readable one pixel left and right); 0 outside.
+        auto magnitude = [&](float* m, int y) {
+            m[0] = 0.0f;
+            m[w + 1] = 0.0f;
+            if (y < 0 || y >= h)
+                std::fill(m + 1, m + 1 + w, 0.0f);
+            else
+                CannyMagnitudeRow(Row(dxRows, srcDxStep, y), Row(dyRows, srcDyStep, y), m + 1, w);
+        };
+        float* above = mag + static_cast<std::ptrdiff_t>(b) * 3 * pw;
+        float* row = above + pw;
+        float* below = row + pw;
+        magnitude(above, y0 - 1);
+        magnitude(row, y0);
         int* own = stack + static_cast<std::ptrdiff_t>(y0) * w;
         int top = 0;
         for (int y = y0; y < y1; ++y) {
+            magnitude(below, y + 1);
             const std::ptrdiff_t rowBase = static_cast<std::ptrdiff_t>(y + 1) * pw + 1;
             state[rowBase - 1] = 0;
             state[rowBase + w] = 0;
-            top = CannySuppressRow(mag + rowBase - pw, mag + rowBase, mag + rowBase + pw,
-                                   Row(dxRows, srcDxStep, y), Row(dyRows, srcDyStep, y), w, lowThresh, highThresh,
-                                   state + rowBase, own, top, static_cast<int>(rowBase));
+            top = CannySuppressRow(above + 1, row + 1, below + 1, Row(dxRows, srcDxStep, y),
+                                   Row(dyRows, srcDyStep, y), w, lowThresh, highThresh, state + rowBase, own, top,
+                                   static_cast<int>(rowBase));
+            float* done = above;
+            above = row;
+            row = below;
+            below = done;
         }
         // Padded indices of the band's first and last pixel: neighbours outside
         // [first, last] lie in other bands (or the ring) and wait for the merge.
