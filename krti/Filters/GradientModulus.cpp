@@ -85,12 +85,12 @@ void GradientModulusT(const Array2dT<S>& src, Array2dT<M>& modulus, Array2dT<G>&
     // Every output pixel depends on its own window only, so bands of rows over the
     // pool give the whole image's result. A source without the border every operator
     // needs (one pixel all round; two for Roberts), or arrays of other sizes, take the
-    // whole-image pass, which reports the fault.
+    // whole-image pass, which reports the fault; so do images of one band.
     const int w = src.GetWidth(), h = src.GetHeight();
     const int reach = kind == 1 ? 2 : 1;
     const bool sameSize = modulus.GetWidth() == w && modulus.GetHeight() == h && gx.GetWidth() == w &&
                           gx.GetHeight() == h && gy.GetWidth() == w && gy.GetHeight() == h;
-    if (!sameSize || w == 0 || h == 0 ||
+    if (!sameSize || w == 0 || h <= 64 ||
         !src.isFilterable(Size2d<int>(2 * reach + 1, 2 * reach + 1), Point2d<int>(reach, reach))) {
         pass(src, modulus, gx, gy);
         return;

@@ -132,18 +132,20 @@ void EdgeThresholdMagnitude(const Array2dT<float>& magnitude, Array2dT<unsigned 
 // One block of the thinning: an edge pixel stays where the magnitude is a maximum
 // along the horizontal pair (>= before, > after) and |g1| >= |g2| (directions 0, 1),
 // or along the vertical pair with |g2| >= |g1| (directions 0, 2). The components are
-// given as they are or already absolute (the absolute values are taken here).
+// given as they are or already absolute (the absolute values are taken here); their
+// row 0 is image row gFirst.
 template <class A>
 void EdgeThinBlock(const Array2dT<float>& magnitude, const Array2dT<A>& g1, const Array2dT<A>& g2,
-                   Array2dT<unsigned char>& edges, const int* o, int direction, const Roi2d<int>& r) {
+                   Array2dT<unsigned char>& edges, const int* o, int direction, const Roi2d<int>& r, int gFirst = 0) {
     const bool restrictH = direction == 0 || direction == 1;
     const bool restrictV = direction == 0 || direction == 2;
     if constexpr (std::is_same_v<A, float>) {
         // Single-precision components: the vector rows.
         for (int y = r.y; y < r.y + r.height; ++y)
             EdgeThinRow(EdgeRowAt(magnitude, y), EdgeRowAt(magnitude, y + o[0]) - 1, EdgeRowAt(magnitude, y + o[1]) + 1,
-                        EdgeRowAt(magnitude, y - 1) + o[2], EdgeRowAt(magnitude, y + 1) + o[3], g1.GetRowData(y),
-                        g2.GetRowData(y), edges.GetRowData(y), r.x, r.x + r.width, restrictH, restrictV);
+                        EdgeRowAt(magnitude, y - 1) + o[2], EdgeRowAt(magnitude, y + 1) + o[3],
+                        g1.GetRowData(y - gFirst), g2.GetRowData(y - gFirst), edges.GetRowData(y), r.x, r.x + r.width,
+                        restrictH, restrictV);
         return;
     }
     for (int y = r.y; y < r.y + r.height; ++y) {
@@ -152,8 +154,8 @@ void EdgeThinBlock(const Array2dT<float>& magnitude, const Array2dT<A>& g1, cons
         const float* right = EdgeRowAt(magnitude, y + o[1]);
         const float* up = EdgeRowAt(magnitude, y - 1);
         const float* down = EdgeRowAt(magnitude, y + 1);
-        const A* a = g1.GetRowData(y);
-        const A* b = g2.GetRowData(y);
+        const A* a = g1.GetRowData(y - gFirst);
+        const A* b = g2.GetRowData(y - gFirst);
         unsigned char* e = edges.GetRowData(y);
         for (int x = r.x; x < r.x + r.width; ++x) {
             if (e[x] == 0) continue;
@@ -166,6 +168,69 @@ void EdgeThinBlock(const Array2dT<float>& magnitude, const Array2dT<A>& g1, cons
             if (!h && !v) e[x] = 0;
         }
     }
+}
+
+// The gradient path when nobody keeps the components (the detector's three-argument
+// form): the same magnitude, threshold and thinning as the five-argument form, with
+// the components held band by band in scratch that later bands reuse, and computed
+// again for the thinning. The caller has checked the sizes, the direction and the
+// source's border, so no band can fail on them.
+void EdgeGradientInBands(const Array2dT<float>& src, Array2dT<unsigned char>& edges, EdgeParams& params) {
+    const Size2d<int> size = src.GetRoiSize();
+    const int w = size.width, h = size.height;
+    const int op = EdgeGradientOperator(params.method);
+    Array2dT<float> magnitude(size, Margins2d(1, 1, 1, 1), C1);
+    FillBorders(magnitude, kBorderConstant, 0.0f);
+    constexpr int kRows = 64;  // one band is one pass of GradientModulus
+    // Scratch of a band: the two components and, for the thinning pass, a modulus.
+    std::mutex lock;
+    std::vector<std::unique_ptr<Array2dT<float>[]>> spare;
+    auto take = [&] {
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            if (!spare.empty()) {
+                std::unique_ptr<Array2dT<float>[]> slot = std::move(spare.back());
+                spare.pop_back();
+                return slot;
+            }
+        }
+        std::unique_ptr<Array2dT<float>[]> slot(new Array2dT<float>[3]);
+        for (int i = 0; i < 3; ++i) slot[i] = Array2dT<float>(Size2d<int>(w, std::min(h, kRows)), C1);
+        return slot;
+    };
+    auto give = [&](std::unique_ptr<Array2dT<float>[]> slot) {
+        std::lock_guard<std::mutex> guard(lock);
+        spare.push_back(std::move(slot));
+    };
+    // The band's rows of the source and of an array, and the first rows of the scratch.
+    auto components = [&](Array2dT<float>* slot, int first, int count, Array2dT<float>& modulus) {
+        Array2dT<float> s, g1, g2;
+        src.GetRoiView(Roi2d<int>(0, first, w, count), s);
+        slot[0].GetRoiView(Roi2d<int>(0, 0, w, count), g1);
+        slot[1].GetRoiView(Roi2d<int>(0, 0, w, count), g2);
+        GradientModulus(s, modulus, g1, g2, op, params.direction);
+    };
+    RunRowBands(h, kRows, [&](int first, int count) {
+        std::unique_ptr<Array2dT<float>[]> slot = take();
+        Array2dT<float> m;
+        magnitude.GetRoiView(Roi2d<int>(0, first, w, count), m);
+        components(slot.get(), first, count, m);
+        give(std::move(slot));
+    });
+    EdgeThresholdMagnitude(magnitude, edges, params);
+    if (!params.thinning) return;
+    VectorNT<int> offsets(4);
+    for (int i = 0; i < 4; ++i) offsets.GetData()[i] = 0;
+    CEdgeDetector::GetThinningOffsets(params.method, offsets);
+    RunRowBands(h, kRows, [&](int first, int count) {
+        std::unique_ptr<Array2dT<float>[]> slot = take();
+        Array2dT<float> m;
+        slot[2].GetRoiView(Roi2d<int>(0, 0, w, count), m);
+        components(slot.get(), first, count, m);
+        EdgeThinBlock(magnitude, slot[0], slot[1], edges, offsets.GetData(), params.direction,
+                      Roi2d<int>(0, first, w, count), first);
+        give(std::move(slot));
+    });
 }
 
 // The 9-tap smoothing kernel exp(-u^2 / 2) / (2 pi) and the 9 x 9 derivative kernel
@@ -577,6 +642,16 @@ void CEdgeDetector::Detect(const Array2dT<float>& src, Array2dT<unsigned char>& 
 }
 
 void CEdgeDetector::Detect(const Array2dT<float>& src, Array2dT<unsigned char>& edges, EdgeParams& params) {
+    const int method = params.method;
+    const int reach = method == 2 ? 2 : 1;
+    if ((method == 0 || method == 1 || method == 2) && EdgeSameSize(edges, src) && !EdgeIsEmpty(src) &&
+        params.direction >= 0 && params.direction <= 2 &&
+        src.isFilterable(Size2d<int>(2 * reach + 1, 2 * reach + 1), Point2d<int>(reach, reach))) {
+        // The gradient methods: nobody keeps the components, so they exist band by band
+        // only (computed again for the thinning), never at the image's size.
+        EdgeGradientInBands(src, edges, params);
+        return;
+    }
     Array2dT<float> gradient1(src.GetRoiSize(), C1), gradient2(src.GetRoiSize(), C1);
     Detect(src, edges, gradient1, gradient2, params);
 }

@@ -225,9 +225,6 @@ extern "C" void EdgeMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs
                 GetArray2dT(out4, gradient1);
             else
                 gradient1 = Array2dT<float>(size, C1);
-        } else {
-            gradient1 = Array2dT<float>(size, C1);
-            gradient2 = Array2dT<float>(size, C1);
         }
 
         if (code == 6) {
@@ -235,6 +232,10 @@ extern "C" void EdgeMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs
             Array2dT<float> dx(size, C1), dy(size, C1);
             ConvertMyArray(second, dx, false);
             ConvertMyArray(image, dy, false);
+            if (nlhs <= 2) {
+                gradient1 = Array2dT<float>(size, C1);
+                gradient2 = Array2dT<float>(size, C1);
+            }
             CEdgeDetector::CannyFromDerivatives(dx, dy, edges, gradient1, gradient2, params);
         } else {
             // A single image is read in place and copied with its border; other classes
@@ -248,7 +249,11 @@ extern "C" void EdgeMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs
                 EdgeConvertSource(image, source);
                 FillBorders(source, kBorderReplicate, 0.0f);
             }
-            CEdgeDetector::Detect(source, edges, gradient1, gradient2, params);
+            // At most two outputs: the detector's form without component arrays.
+            if (nlhs > 2)
+                CEdgeDetector::Detect(source, edges, gradient1, gradient2, params);
+            else
+                CEdgeDetector::Detect(source, edges, params);
         }
         if (nlhs > 3 && settings.firstScale != 1.0)
             CheckIpp(ippiMulC(gradient1, static_cast<float>(settings.firstScale)));

@@ -165,7 +165,7 @@ RoadCanny RoadCannyOf(const Array2dT<float>& src) {
 }
 
 TEST_F(EdgeRoads, CannyEqualsTheWholeImagePasses) {
-    Array canny = Text("Canny");
+    Array canny = Text("Canny"), cannyD = Text("CannyD");
     for (auto [M, N] : kRoadSizes)
         for (const char* cls : kRoadClasses) {
             Array image = RoadScene(cls, M, N, M + N);
@@ -182,6 +182,12 @@ TEST_F(EdgeRoads, CannyEqualsTheWholeImagePasses) {
                 EXPECT_EQ(zoraru::Real<double>(r.outputs[1].get()),
                           (std::vector<double>{static_cast<float>(want.low), static_cast<float>(want.high)}));
                 EXPECT_EQ(RoadMap(r), want.edges);
+                // The derivatives fed back, with one output and with four.
+                for (int nlhs : {1, 4}) {
+                    zoraru::Result d = Call("EdgeMex", nlhs, {cannyD.get(), r.outputs[2].get(), r.outputs[3].get()});
+                    ASSERT_TRUE(d.ok()) << d.error;
+                    EXPECT_EQ(RoadMap(d), want.edges) << nlhs << " outputs";
+                }
             }
         }
 }
