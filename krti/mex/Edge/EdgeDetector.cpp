@@ -57,13 +57,19 @@ int EdgeGradientOperator(int method) { return method == 0 ? 0 : (method == 1 ? 2
 // order with the platform's rule, which keeps the first of equal values.
 void EdgeMinMax(const Array2dT<float>& a, float& lowest, float& highest) {
     const int w = a.GetWidth(), h = a.GetHeight();
+    if (w == 0 || h == 0) {
+        // No band to fold: the platform reports the empty region.
+        CheckIpp(ippiMinMax(a, &lowest, &highest));
+        return;
+    }
     constexpr int kRows = 64;
     const int bands = (h + kRows - 1) / kRows;
     std::vector<float> lo(static_cast<std::size_t>(bands)), hi(static_cast<std::size_t>(bands));
     RunRowBands(h, kRows, [&](int first, int count) {
         Array2dT<float> band;
         a.GetRoiView(Roi2d<int>(0, first, w, count), band);
-        CheckIpp(ippiMinMax(band, &lo[static_cast<std::size_t>(first / kRows)], &hi[static_cast<std::size_t>(first / kRows)]));
+        const std::size_t b = static_cast<std::size_t>(first / kRows);
+        CheckIpp(ippiMinMax(band, &lo[b], &hi[b]));
     });
     lowest = lo[0];
     highest = hi[0];
@@ -95,6 +101,11 @@ void EdgeScale(Array2dT<float>& a, float factor) {
 // the pool.
 double EdgeMean(const Array2dT<float>& a) {
     const int w = a.GetWidth(), h = a.GetHeight();
+    if (w == 0 || h == 0) {
+        double mean = 0.0;
+        CheckIpp(ippiMean(a, &mean, ippAlgHintAccurate));
+        return mean;
+    }
     std::vector<double> rows(static_cast<std::size_t>(h), 0.0);
     RunRowBands(h, 64, [&](int first, int count) {
         for (int y = first; y < first + count; ++y) {
