@@ -143,11 +143,10 @@ void EdgeThresholdMagnitude(const Array2dT<float>& magnitude, Array2dT<unsigned 
 // One block of the thinning: an edge pixel stays where the magnitude is a maximum
 // along the horizontal pair (>= before, > after) and |g1| >= |g2| (directions 0, 1),
 // or along the vertical pair with |g2| >= |g1| (directions 0, 2). The components are
-// given as they are or already absolute (the absolute values are taken here); their
-// row 0 is image row gFirst.
+// given as they are or already absolute (the absolute values are taken here).
 template <class A>
 void EdgeThinBlock(const Array2dT<float>& magnitude, const Array2dT<A>& g1, const Array2dT<A>& g2,
-                   Array2dT<unsigned char>& edges, const int* o, int direction, const Roi2d<int>& r, int gFirst = 0) {
+                   Array2dT<unsigned char>& edges, const int* o, int direction, const Roi2d<int>& r) {
     const bool restrictH = direction == 0 || direction == 1;
     const bool restrictV = direction == 0 || direction == 2;
     if constexpr (std::is_same_v<A, float>) {
@@ -155,7 +154,7 @@ void EdgeThinBlock(const Array2dT<float>& magnitude, const Array2dT<A>& g1, cons
         for (int y = r.y; y < r.y + r.height; ++y)
             EdgeThinRow(EdgeRowAt(magnitude, y), EdgeRowAt(magnitude, y + o[0]) - 1, EdgeRowAt(magnitude, y + o[1]) + 1,
                         EdgeRowAt(magnitude, y - 1) + o[2], EdgeRowAt(magnitude, y + 1) + o[3],
-                        g1.GetRowData(y - gFirst), g2.GetRowData(y - gFirst), edges.GetRowData(y), r.x, r.x + r.width,
+                        g1.GetRowData(y), g2.GetRowData(y), edges.GetRowData(y), r.x, r.x + r.width,
                         restrictH, restrictV);
         return;
     }
@@ -165,8 +164,8 @@ void EdgeThinBlock(const Array2dT<float>& magnitude, const Array2dT<A>& g1, cons
         const float* right = EdgeRowAt(magnitude, y + o[1]);
         const float* up = EdgeRowAt(magnitude, y - 1);
         const float* down = EdgeRowAt(magnitude, y + 1);
-        const A* a = g1.GetRowData(y - gFirst);
-        const A* b = g2.GetRowData(y - gFirst);
+        const A* a = g1.GetRowData(y);
+        const A* b = g2.GetRowData(y);
         unsigned char* e = edges.GetRowData(y);
         for (int x = r.x; x < r.x + r.width; ++x) {
             if (e[x] == 0) continue;
@@ -183,64 +182,64 @@ void EdgeThinBlock(const Array2dT<float>& magnitude, const Array2dT<A>& g1, cons
 
 // The gradient path when nobody keeps the components (the detector's three-argument
 // form): the same magnitude, threshold and thinning as the five-argument form, with
-// the components held band by band in scratch that later bands reuse, and computed
-// again for the thinning. The caller has checked the sizes, the direction and the
-// source's border, so no band can fail on them.
+// the components held band by band in scratch that later bands reuse; the thinning
+// reads their comparisons, kept as one byte per pixel (EdgeDominanceRow). The caller
+// has checked the sizes, the direction and the source's border, so no band can fail
+// on them.
 void EdgeGradientInBands(const Array2dT<float>& src, Array2dT<unsigned char>& edges, EdgeParams& params) {
     const Size2d<int> size = src.GetRoiSize();
     const int w = size.width, h = size.height;
     const int op = EdgeGradientOperator(params.method);
     Array2dT<float> magnitude(size, Margins2d(1, 1, 1, 1), C1);
     FillBorders(magnitude, kBorderConstant, 0.0f);
+    // Written by the bands before it is read (no clearing pass).
+    std::unique_ptr<unsigned char[]> dominance(params.thinning ? new unsigned char[static_cast<std::size_t>(w) * h]
+                                                                : nullptr);
     constexpr int kRows = 64;  // one band is one pass of GradientModulus
-    // Scratch of a band: the two components and, for the thinning pass, a modulus.
+    // Scratch of a band: the two components.
     std::mutex lock;
     std::vector<std::unique_ptr<Array2dT<float>[]>> spare;
-    auto take = [&] {
+    RunRowBands(h, kRows, [&](int first, int count) {
+        std::unique_ptr<Array2dT<float>[]> slot;
         {
             std::lock_guard<std::mutex> guard(lock);
             if (!spare.empty()) {
-                std::unique_ptr<Array2dT<float>[]> slot = std::move(spare.back());
+                slot = std::move(spare.back());
                 spare.pop_back();
-                return slot;
             }
         }
-        std::unique_ptr<Array2dT<float>[]> slot(new Array2dT<float>[3]);
-        for (int i = 0; i < 3; ++i) slot[i] = Array2dT<float>(Size2d<int>(w, std::min(h, kRows)), C1);
-        return slot;
-    };
-    auto give = [&](std::unique_ptr<Array2dT<float>[]> slot) {
-        std::lock_guard<std::mutex> guard(lock);
-        spare.push_back(std::move(slot));
-    };
-    // The band's rows of the source and of an array, and the first rows of the scratch.
-    auto components = [&](Array2dT<float>* slot, int first, int count, Array2dT<float>& modulus) {
-        Array2dT<float> s, g1, g2;
+        if (!slot) {
+            slot.reset(new Array2dT<float>[2]);
+            for (int i = 0; i < 2; ++i) slot[i] = Array2dT<float>(Size2d<int>(w, std::min(h, kRows)), C1);
+        }
+        Array2dT<float> s, m, g1, g2;
         src.GetRoiView(Roi2d<int>(0, first, w, count), s);
+        magnitude.GetRoiView(Roi2d<int>(0, first, w, count), m);
         slot[0].GetRoiView(Roi2d<int>(0, 0, w, count), g1);
         slot[1].GetRoiView(Roi2d<int>(0, 0, w, count), g2);
-        GradientModulus(s, modulus, g1, g2, op, params.direction);
-    };
-    RunRowBands(h, kRows, [&](int first, int count) {
-        std::unique_ptr<Array2dT<float>[]> slot = take();
-        Array2dT<float> m;
-        magnitude.GetRoiView(Roi2d<int>(0, first, w, count), m);
-        components(slot.get(), first, count, m);
-        give(std::move(slot));
+        GradientModulus(s, m, g1, g2, op, params.direction);
+        if (params.thinning)
+            for (int y = 0; y < count; ++y)
+                EdgeDominanceRow(g1.GetRowData(y), g2.GetRowData(y), w,
+                                 dominance.get() + static_cast<std::size_t>(first + y) * w);
+        std::lock_guard<std::mutex> guard(lock);
+        spare.push_back(std::move(slot));
     });
     EdgeThresholdMagnitude(magnitude, edges, params);
     if (!params.thinning) return;
     VectorNT<int> offsets(4);
     for (int i = 0; i < 4; ++i) offsets.GetData()[i] = 0;
     CEdgeDetector::GetThinningOffsets(params.method, offsets);
+    const int* o = offsets.GetData();
+    const bool restrictH = params.direction == 0 || params.direction == 1;
+    const bool restrictV = params.direction == 0 || params.direction == 2;
     RunRowBands(h, kRows, [&](int first, int count) {
-        std::unique_ptr<Array2dT<float>[]> slot = take();
-        Array2dT<float> m;
-        slot[2].GetRoiView(Roi2d<int>(0, 0, w, count), m);
-        components(slot.get(), first, count, m);
-        EdgeThinBlock(magnitude, slot[0], slot[1], edges, offsets.GetData(), params.direction,
-                      Roi2d<int>(0, first, w, count), first);
-        give(std::move(slot));
+        for (int y = first; y < first + count; ++y)
+            EdgeThinRowDominance(EdgeRowAt(magnitude, y), EdgeRowAt(magnitude, y + o[0]) - 1,
+                                 EdgeRowAt(magnitude, y + o[1]) + 1, EdgeRowAt(magnitude, y - 1) + o[2],
+                                 EdgeRowAt(magnitude, y + 1) + o[3],
+                                 dominance.get() + static_cast<std::size_t>(y) * w, edges.GetRowData(y), 0, w,
+                                 restrictH, restrictV);
     });
 }
 

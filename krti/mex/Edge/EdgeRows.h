@@ -14,6 +14,15 @@ void EdgeMagnitudeRow(const float* a, const float* b, float* m, int w);
 void EdgeThinRow(const float* m, const float* left, const float* right, const float* up, const float* down,
                  const float* a, const float* b, unsigned char* e, int x0, int x1, bool restrictH, bool restrictV);
 
+// mask[x] = 1 where |a[x]| >= |b[x]|, plus 2 where |b[x]| >= |a[x]|, for x < w: what
+// the thinning asks of two components, in one byte.
+void EdgeDominanceRow(const float* a, const float* b, int w, unsigned char* mask);
+
+// EdgeThinRow with the components' comparisons given as EdgeDominanceRow's bytes:
+// restrictH asks for bit 1, restrictV for bit 2.
+void EdgeThinRowDominance(const float* m, const float* left, const float* right, const float* up, const float* down,
+                          const unsigned char* mask, unsigned char* e, int x0, int x1, bool restrictH, bool restrictV);
+
 // The bins of w values among the 65 ascending levels of the Canny threshold histogram:
 // bins[x] = k where level[k] <= v[x] < level[k + 1] (k < 64), or 64 where v[x] lies
 // outside [level[0], level[64]) or is NaN. inverse is 65 / the largest value; the bin

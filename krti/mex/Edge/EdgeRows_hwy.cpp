@@ -110,6 +110,60 @@ void CannyDerivativeRow(const float* const* rows, const float* kx, const float* 
     }
 }
 
+void DominanceRow(const float* a, const float* b, int w, unsigned char* mask) {
+    int x = 0;
+#if HWY_TARGET != HWY_SCALAR
+    const hn::ScalableTag<float> d;
+    const hn::Rebind<std::int32_t, decltype(d)> di;
+    const hn::Rebind<std::uint8_t, decltype(d)> d8;
+    const int n = static_cast<int>(hn::Lanes(d));
+    const auto one = hn::Set(di, 1), two = hn::Set(di, 2);
+    for (; x + n <= w; x += n) {
+        const auto va = hn::Abs(hn::LoadU(d, a + x)), vb = hn::Abs(hn::LoadU(d, b + x));
+        const auto bits = hn::Or(hn::IfThenElseZero(hn::RebindMask(di, hn::Ge(va, vb)), one),
+                                 hn::IfThenElseZero(hn::RebindMask(di, hn::Ge(vb, va)), two));
+        hn::StoreU(hn::DemoteTo(d8, bits), d8, mask + x);
+    }
+#endif
+    for (; x < w; ++x) {
+        const float ax = std::fabs(a[x]), bx = std::fabs(b[x]);
+        mask[x] = static_cast<unsigned char>((ax >= bx ? 1 : 0) | (bx >= ax ? 2 : 0));
+    }
+}
+
+void ThinRowDominance(const float* m, const float* left, const float* right, const float* up, const float* down,
+                      const unsigned char* mask, unsigned char* e, int x0, int x1, bool restrictH, bool restrictV) {
+    int x = x0;
+#if HWY_TARGET != HWY_SCALAR
+    const hn::ScalableTag<float> d;
+    const hn::Rebind<std::int32_t, decltype(d)> di;
+    const hn::Rebind<std::uint8_t, decltype(d)> d8;
+    const int n = static_cast<int>(hn::Lanes(d));
+    const auto all = hn::Set(di, 255), one = hn::Set(di, 1), two = hn::Set(di, 2);
+    for (; x + n <= x1; x += n) {
+        const auto c = hn::LoadU(d, m + x);
+        auto h = hn::RebindMask(di, hn::And(hn::Ge(c, hn::LoadU(d, left + x)), hn::Gt(c, hn::LoadU(d, right + x))));
+        auto v = hn::RebindMask(di, hn::And(hn::Ge(c, hn::LoadU(d, up + x)), hn::Gt(c, hn::LoadU(d, down + x))));
+        if (restrictH || restrictV) {
+            const auto bits = hn::PromoteTo(di, hn::LoadU(d8, mask + x));
+            if (restrictH) h = hn::And(h, hn::Eq(hn::And(bits, one), one));
+            if (restrictV) v = hn::And(v, hn::Eq(hn::And(bits, two), two));
+        }
+        const auto keep = hn::DemoteTo(d8, hn::IfThenElseZero(hn::Or(h, v), all));
+        hn::StoreU(hn::And(hn::LoadU(d8, e + x), keep), d8, e + x);
+    }
+#endif
+    for (; x < x1; ++x) {
+        if (e[x] == 0) continue;
+        const float c = m[x];
+        bool h = c >= left[x] && c > right[x];
+        bool v = c >= up[x] && c > down[x];
+        if (restrictH) h = h && (mask[x] & 1) != 0;
+        if (restrictV) v = v && (mask[x] & 2) != 0;
+        if (!h && !v) e[x] = 0;
+    }
+}
+
 // The element form of one value's bin.
 inline int CannyBinOne(float v, const float* level, float inverse) {
     if (!(v >= level[0] && v < level[64])) return 64;
@@ -169,6 +223,8 @@ HWY_EXPORT(MagnitudeRow);
 HWY_EXPORT(ThinRow);
 HWY_EXPORT(CannyBinsRow);
 HWY_EXPORT(CannyDerivativeRow);
+HWY_EXPORT(DominanceRow);
+HWY_EXPORT(ThinRowDominance);
 }  // namespace krt::edge
 
 void EdgeCannyBinsRow(const float* v, int w, const float* level, float inverse, int* bins) {
@@ -178,6 +234,15 @@ void EdgeCannyBinsRow(const float* v, int w, const float* level, float inverse, 
 void EdgeCannyDerivativeRow(const float* const* rows, const float* kx, const float* ky, int taps, int w, float* dx,
                             float* dy) {
     HWY_DYNAMIC_DISPATCH(krt::edge::CannyDerivativeRow)(rows, kx, ky, taps, w, dx, dy);
+}
+
+void EdgeDominanceRow(const float* a, const float* b, int w, unsigned char* mask) {
+    HWY_DYNAMIC_DISPATCH(krt::edge::DominanceRow)(a, b, w, mask);
+}
+
+void EdgeThinRowDominance(const float* m, const float* left, const float* right, const float* up, const float* down,
+                          const unsigned char* mask, unsigned char* e, int x0, int x1, bool restrictH, bool restrictV) {
+    HWY_DYNAMIC_DISPATCH(krt::edge::ThinRowDominance)(m, left, right, up, down, mask, e, x0, x1, restrictH, restrictV);
 }
 
 void EdgeMagnitudeRow(const float* a, const float* b, float* m, int w) {
