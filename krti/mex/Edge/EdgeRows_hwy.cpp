@@ -192,20 +192,23 @@ void CannyBinsRow(const float* v, int w, const float* level, float inverse, int*
         guess = hn::IfThenElse(hn::Lt(guess, top), guess, top);
         auto k = hn::ConvertTo(di, guess);
         // One step down, one step up: the guess lies within one bin.
-        k = hn::Sub(k, hn::IfThenElseZero(hn::And(hn::RebindMask(di, hn::Lt(value, hn::GatherIndex(d, level, k))),
-                                                  hn::Gt(k, iz)),
-                                          one));
-        k = hn::Add(k, hn::IfThenElseZero(
-                           hn::And(hn::RebindMask(di, hn::Ge(value, hn::GatherIndex(d, level, hn::Add(k, one)))),
-                                   hn::Lt(k, i63)),
-                           one));
-        const auto low = hn::GatherIndex(d, level, k), high = hn::GatherIndex(d, level, hn::Add(k, one));
-        const auto settled = hn::Or(hn::RebindMask(di, hn::Ge(value, low)), hn::Eq(k, iz));
-        const auto below = hn::Or(hn::RebindMask(di, hn::Lt(value, high)), hn::Eq(k, i63));
+        const auto down =
+            hn::And(hn::RebindMask(di, hn::Lt(value, hn::GatherIndex(d, level, k))), hn::Gt(k, iz));
+        k = hn::Sub(k, hn::IfThenElseZero(down, one));
+        const auto up = hn::And(hn::RebindMask(di, hn::Ge(value, hn::GatherIndex(d, level, hn::Add(k, one)))),
+                                hn::Lt(k, i63));
+        k = hn::Add(k, hn::IfThenElseZero(up, one));
         const auto in = hn::RebindMask(di, hn::And(hn::Ge(value, first), hn::Lt(value, last)));
-        if (!hn::AllTrue(di, hn::Or(hn::Not(in), hn::And(settled, below)))) {
-            for (int i = 0; i < n; ++i) bins[x + i] = CannyBinOne(v[x + i], level, inverse);
-            continue;
+        // A lane that took no step lies between its two levels already; one that did
+        // is checked on the levels of its new bin.
+        if (!hn::AllFalse(di, hn::Or(down, up))) {
+            const auto low = hn::GatherIndex(d, level, k), high = hn::GatherIndex(d, level, hn::Add(k, one));
+            const auto settled = hn::Or(hn::RebindMask(di, hn::Ge(value, low)), hn::Eq(k, iz));
+            const auto below = hn::Or(hn::RebindMask(di, hn::Lt(value, high)), hn::Eq(k, i63));
+            if (!hn::AllTrue(di, hn::Or(hn::Not(in), hn::And(settled, below)))) {
+                for (int i = 0; i < n; ++i) bins[x + i] = CannyBinOne(v[x + i], level, inverse);
+                continue;
+            }
         }
         hn::StoreU(hn::IfThenElse(in, k, outside), di, bins + x);
     }
