@@ -125,25 +125,30 @@ extern "C" IppStatus ippiCanny_32f8u_C1R(Ipp32f* pSrcDx, int srcDxStep, Ipp32f* 
         // [first, last] lie in other bands (or the ring) and wait for the merge.
         const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(y0 + 1) * pw;
         const std::ptrdiff_t last = static_cast<std::ptrdiff_t>(y1 + 1) * pw - 1;
-        auto grow = [&](std::ptrdiff_t q) {
-            if (state[q] == 1) {
-                state[q] = 2;
-                own[top++] = static_cast<int>(q);
+        // Local copies, so that the loop keeps them in registers.
+        unsigned char* const st = state;
+        int* const pile = own;
+        const std::ptrdiff_t stride = pw;
+        int n = top;
+        auto grow = [st, pile, &n](std::ptrdiff_t q) {
+            if (st[q] == 1) {
+                st[q] = 2;
+                pile[n++] = static_cast<int>(q);
             }
         };
-        while (top > 0) {
-            const std::ptrdiff_t p = own[--top];
-            if (p >= first + pw) {  // not on the band's first row
-                grow(p - pw - 1);
-                grow(p - pw);
-                grow(p - pw + 1);
+        while (n > 0) {
+            const std::ptrdiff_t p = pile[--n];
+            if (p >= first + stride) {  // not on the band's first row
+                grow(p - stride - 1);
+                grow(p - stride);
+                grow(p - stride + 1);
             }
             grow(p - 1);
             grow(p + 1);
-            if (p <= last - pw) {  // not on its last row
-                grow(p + pw - 1);
-                grow(p + pw);
-                grow(p + pw + 1);
+            if (p <= last - stride) {  // not on its last row
+                grow(p + stride - 1);
+                grow(p + stride);
+                grow(p + stride + 1);
             }
         }
     });
