@@ -96,6 +96,15 @@ void EdgeScale(Array2dT<float>& a, float factor) {
     });
 }
 
+// Row y's double sum as the platform's mean sums a row.
+double EdgeRowSum(const Array2dT<float>& a, int y) {
+    Array2dT<float> row;
+    a.GetRoiView(Roi2d<int>(0, y, a.GetWidth(), 1), row);
+    double sum = 0.0;
+    CheckIpp(ippiSum(row, &sum, ippAlgHintAccurate));
+    return sum;
+}
+
 // The mean of an array as the platform's mean gives it: the double sums of the rows
 // added in row order, divided by the element count; the rows are summed in bands over
 // the pool.
@@ -108,36 +117,39 @@ double EdgeMean(const Array2dT<float>& a) {
     }
     std::vector<double> rows(static_cast<std::size_t>(h), 0.0);
     RunRowBands(h, 64, [&](int first, int count) {
-        for (int y = first; y < first + count; ++y) {
-            Array2dT<float> row;
-            a.GetRoiView(Roi2d<int>(0, y, w, 1), row);
-            CheckIpp(ippiSum(row, &rows[static_cast<std::size_t>(y)], ippAlgHintAccurate));
-        }
+        for (int y = first; y < first + count; ++y) rows[static_cast<std::size_t>(y)] = EdgeRowSum(a, y);
     });
     double sum = 0.0;
     for (double r : rows) sum += r;
     return sum / (static_cast<double>(w) * h);
 }
 
-// The thresholded squared magnitude: automatic t^2 = scale x mean, else threshold^2;
-// the comparison in bands of rows over the pool.
+// The cut-off on the squared magnitude: automatic t^2 = scale x mean (t written back
+// into the record), else threshold^2.
+double EdgeSquaredThreshold(EdgeParams& params, double mean) {
+    if (!params.autoThreshold) return static_cast<double>(params.threshold) * static_cast<double>(params.threshold);
+    const double squared = (params.method == 2 ? 6.0 : 4.0) * mean;
+    params.threshold = static_cast<float>(std::sqrt(squared));
+    return squared;
+}
+
+// edges = 255 where the squared magnitude exceeds single(squared), rows [first,
+// first + count).
+void EdgeCompareRows(const Array2dT<float>& magnitude, Array2dT<unsigned char>& edges, double squared, int first,
+                     int count) {
+    Array2dT<float> m;
+    Array2dT<unsigned char> e;
+    magnitude.GetRoiView(Roi2d<int>(0, first, magnitude.GetWidth(), count), m);
+    edges.GetRoiView(Roi2d<int>(0, first, magnitude.GetWidth(), count), e);
+    CheckIpp(ippiCompareC(m, e, static_cast<float>(squared), ippCmpGreater));
+}
+
+// The thresholded squared magnitude, the comparison in bands of rows over the pool.
 void EdgeThresholdMagnitude(const Array2dT<float>& magnitude, Array2dT<unsigned char>& edges, EdgeParams& params) {
-    double squared = 0.0;
-    if (params.autoThreshold) {
-        squared = (params.method == 2 ? 6.0 : 4.0) * EdgeMean(magnitude);
-        params.threshold = static_cast<float>(std::sqrt(squared));
-    } else {
-        squared = static_cast<double>(params.threshold) * static_cast<double>(params.threshold);
-    }
+    const double squared = EdgeSquaredThreshold(params, params.autoThreshold ? EdgeMean(magnitude) : 0.0);
     Require(EdgeSameSize(magnitude, edges), "Sizes mismatch");
-    const int w = magnitude.GetWidth();
-    RunRowBands(magnitude.GetHeight(), 64, [&](int first, int count) {
-        Array2dT<float> m;
-        Array2dT<unsigned char> e;
-        magnitude.GetRoiView(Roi2d<int>(0, first, w, count), m);
-        edges.GetRoiView(Roi2d<int>(0, first, w, count), e);
-        CheckIpp(ippiCompareC(m, e, static_cast<float>(squared), ippCmpGreater));
-    });
+    RunRowBands(magnitude.GetHeight(), 64,
+                [&](int first, int count) { EdgeCompareRows(magnitude, edges, squared, first, count); });
 }
 
 // One block of the thinning: an edge pixel stays where the magnitude is a maximum
@@ -196,6 +208,7 @@ void EdgeGradientInBands(const Array2dT<float>& src, Array2dT<unsigned char>& ed
     std::unique_ptr<unsigned char[]> dominance(params.thinning ? new unsigned char[static_cast<std::size_t>(w) * h]
                                                                 : nullptr);
     constexpr int kRows = 64;  // one band is one pass of GradientModulus
+    std::vector<double> rowSums(params.autoThreshold ? static_cast<std::size_t>(h) : 0);
     // Scratch of a band: the two components.
     std::mutex lock;
     std::vector<std::unique_ptr<Array2dT<float>[]>> spare;
@@ -218,6 +231,8 @@ void EdgeGradientInBands(const Array2dT<float>& src, Array2dT<unsigned char>& ed
         slot[0].GetRoiView(Roi2d<int>(0, 0, w, count), g1);
         slot[1].GetRoiView(Roi2d<int>(0, 0, w, count), g2);
         GradientModulus(s, m, g1, g2, op, params.direction);
+        if (params.autoThreshold)
+            for (int y = first; y < first + count; ++y) rowSums[static_cast<std::size_t>(y)] = EdgeRowSum(magnitude, y);
         if (params.thinning)
             for (int y = 0; y < count; ++y)
                 EdgeDominanceRow(g1.GetRowData(y), g2.GetRowData(y), w,
@@ -225,8 +240,11 @@ void EdgeGradientInBands(const Array2dT<float>& src, Array2dT<unsigned char>& ed
         std::lock_guard<std::mutex> guard(lock);
         spare.push_back(std::move(slot));
     });
-    EdgeThresholdMagnitude(magnitude, edges, params);
-    if (!params.thinning) return;
+    // The mean as the platform gives it (row sums added in row order), then the
+    // comparison and the thinning band by band.
+    double sum = 0.0;
+    for (double r : rowSums) sum += r;
+    const double squared = EdgeSquaredThreshold(params, sum / (static_cast<double>(w) * h));
     VectorNT<int> offsets(4);
     for (int i = 0; i < 4; ++i) offsets.GetData()[i] = 0;
     CEdgeDetector::GetThinningOffsets(params.method, offsets);
@@ -234,6 +252,8 @@ void EdgeGradientInBands(const Array2dT<float>& src, Array2dT<unsigned char>& ed
     const bool restrictH = params.direction == 0 || params.direction == 1;
     const bool restrictV = params.direction == 0 || params.direction == 2;
     RunRowBands(h, kRows, [&](int first, int count) {
+        EdgeCompareRows(magnitude, edges, squared, first, count);
+        if (!params.thinning) return;
         for (int y = first; y < first + count; ++y)
             EdgeThinRowDominance(EdgeRowAt(magnitude, y), EdgeRowAt(magnitude, y + o[0]) - 1,
                                  EdgeRowAt(magnitude, y + o[1]) + 1, EdgeRowAt(magnitude, y - 1) + o[2],
