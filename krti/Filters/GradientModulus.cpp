@@ -4,6 +4,7 @@
 #include <cmath>
 #include <type_traits>
 
+#include "Common/RowBands.h"
 #include "Exception.h"
 #include "Filters/DerivativeFilter.h"
 
@@ -53,11 +54,15 @@ void GradientSquare(const Array2dT<A>& a, Array2dT<M>& modulus, bool add, int sc
     for (int y = 0; y < a.GetHeight(); ++y) {
         const A* s = a.GetRowData(y);
         M* d = modulus.GetRowData(y);
-        for (int x = 0; x < a.GetWidth(); ++x) {
-            if constexpr (std::is_floating_point_v<M>) {
-                const M q = static_cast<M>(s[x]) * static_cast<M>(s[x]);
-                d[x] = add ? d[x] + q : q;
-            } else {
+        if constexpr (std::is_floating_point_v<M>) {
+            // Two plain loops (the choice made once per row), which the compiler
+            // vectorises.
+            if (add)
+                for (int x = 0; x < a.GetWidth(); ++x) d[x] = d[x] + static_cast<M>(s[x]) * static_cast<M>(s[x]);
+            else
+                for (int x = 0; x < a.GetWidth(); ++x) d[x] = static_cast<M>(s[x]) * static_cast<M>(s[x]);
+        } else {
+            for (int x = 0; x < a.GetWidth(); ++x) {
                 const double q = std::nearbyint(std::ldexp(static_cast<double>(s[x]) * s[x], -scale));
                 const double v = add ? q + d[x] : q;
                 d[x] = static_cast<M>(v > 32767.0 ? 32767.0 : (v < -32768.0 ? -32768.0 : v));
@@ -71,10 +76,36 @@ void GradientModulusT(const Array2dT<S>& src, Array2dT<M>& modulus, Array2dT<G>&
                       int norm, int scale) {
     const int kind = GradientKind(op);
     Require(norm >= 0 && norm <= 2, "Illegal value");
-    DerivativeFilter(src, gx, kind, 1, 33, 1);
-    DerivativeFilter(src, gy, kind, 4, 33, 1);
-    if (norm != 2) GradientSquare(gx, modulus, false, scale);
-    if (norm != 1) GradientSquare(gy, modulus, norm == 0, scale);
+    auto pass = [&](const Array2dT<S>& s, Array2dT<M>& m, Array2dT<G>& x, Array2dT<G>& y) {
+        DerivativeFilter(s, x, kind, 1, 33, 1);
+        DerivativeFilter(s, y, kind, 4, 33, 1);
+        if (norm != 2) GradientSquare(x, m, false, scale);
+        if (norm != 1) GradientSquare(y, m, norm == 0, scale);
+    };
+    // Every output pixel depends on its own window only, so bands of rows over the
+    // pool give the whole image's result. A source without the border every operator
+    // needs (one pixel all round; two for Roberts), or arrays of other sizes, take the
+    // whole-image pass, which reports the fault; so do images of one band.
+    const int w = src.GetWidth(), h = src.GetHeight();
+    const int reach = kind == 1 ? 2 : 1;
+    const bool sameSize = modulus.GetWidth() == w && modulus.GetHeight() == h && gx.GetWidth() == w &&
+                          gx.GetHeight() == h && gy.GetWidth() == w && gy.GetHeight() == h;
+    if (!sameSize || w == 0 || h <= 64 ||
+        !src.isFilterable(Size2d<int>(2 * reach + 1, 2 * reach + 1), Point2d<int>(reach, reach))) {
+        pass(src, modulus, gx, gy);
+        return;
+    }
+    RunRowBands(h, 64, [&](int first, int count) {
+        const Roi2d<int> band(0, first, w, count);
+        Array2dT<S> s;
+        Array2dT<M> m;
+        Array2dT<G> x, y;
+        src.GetRoiView(band, s);
+        modulus.GetRoiView(band, m);
+        gx.GetRoiView(band, x);
+        gy.GetRoiView(band, y);
+        pass(s, m, x, y);
+    });
 }
 
 }  // namespace

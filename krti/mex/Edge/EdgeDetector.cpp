@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <type_traits>
 #include <vector>
 
 #include "Borders/Borders.h"
+#include "Common/RowBands.h"
 #include "Exception.h"
 #include "Filters/FSpecial.h"
 #include "Filters/GradientModulus.h"
@@ -49,25 +52,112 @@ const T* EdgeRowAt(const Array2dT<T>& a, int y) {
 // Code of the derivative operator in GradientModulus's numbering.
 int EdgeGradientOperator(int method) { return method == 0 ? 0 : (method == 1 ? 2 : 1); }
 
-// The thresholded squared magnitude: automatic t^2 = scale x mean, else threshold^2.
-void EdgeThresholdMagnitude(const Array2dT<float>& magnitude, Array2dT<unsigned char>& edges, EdgeParams& params) {
-    double squared = 0.0;
-    if (params.autoThreshold) {
-        double mean = 0.0;
-        CheckIpp(ippiMean(magnitude, &mean, ippAlgHintAccurate));
-        squared = (params.method == 2 ? 6.0 : 4.0) * mean;
-        params.threshold = static_cast<float>(std::sqrt(squared));
-    } else {
-        squared = static_cast<double>(params.threshold) * static_cast<double>(params.threshold);
+// The extremes of an array as the platform's MinMax gives them (NaN skipped, an
+// array of NaN only gives NaN): the bands' extremes over the pool, folded in band
+// order with the platform's rule, which keeps the first of equal values.
+void EdgeMinMax(const Array2dT<float>& a, float& lowest, float& highest) {
+    const int w = a.GetWidth(), h = a.GetHeight();
+    if (w == 0 || h == 0) {
+        // No band to fold: the platform reports the empty region.
+        CheckIpp(ippiMinMax(a, &lowest, &highest));
+        return;
     }
-    CheckIpp(ippiCompareC(magnitude, edges, static_cast<float>(squared), ippCmpGreater));
+    constexpr int kRows = 64;
+    const int bands = (h + kRows - 1) / kRows;
+    std::vector<float> lo(static_cast<std::size_t>(bands)), hi(static_cast<std::size_t>(bands));
+    RunRowBands(h, kRows, [&](int first, int count) {
+        Array2dT<float> band;
+        a.GetRoiView(Roi2d<int>(0, first, w, count), band);
+        const std::size_t b = static_cast<std::size_t>(first / kRows);
+        CheckIpp(ippiMinMax(band, &lo[b], &hi[b]));
+    });
+    lowest = lo[0];
+    highest = hi[0];
+    for (int b = 1; b < bands; ++b) {
+        const float l = lo[static_cast<std::size_t>(b)], u = hi[static_cast<std::size_t>(b)];
+        lowest = (l < lowest || std::isnan(lowest)) ? l : lowest;
+        highest = (u > highest || std::isnan(highest)) ? u : highest;
+    }
+}
+
+float EdgeLargest(const Array2dT<float>& a) {
+    float lowest = 0.0f, highest = 0.0f;
+    EdgeMinMax(a, lowest, highest);
+    return highest;
+}
+
+// a = a x factor (the platform's in-place product) in bands of rows over the pool.
+void EdgeScale(Array2dT<float>& a, float factor) {
+    const int w = a.GetWidth();
+    RunRowBands(a.GetHeight(), 64, [&](int first, int count) {
+        Array2dT<float> band;
+        a.GetRoiView(Roi2d<int>(0, first, w, count), band);
+        CheckIpp(ippiMulC(band, factor));
+    });
+}
+
+// Row y's double sum as the platform's mean sums a row.
+double EdgeRowSum(const Array2dT<float>& a, int y) {
+    Array2dT<float> row;
+    a.GetRoiView(Roi2d<int>(0, y, a.GetWidth(), 1), row);
+    double sum = 0.0;
+    CheckIpp(ippiSum(row, &sum, ippAlgHintAccurate));
+    return sum;
+}
+
+// The mean of an array as the platform's mean gives it: the double sums of the rows
+// added in row order, divided by the element count; the rows are summed in bands over
+// the pool.
+double EdgeMean(const Array2dT<float>& a) {
+    const int w = a.GetWidth(), h = a.GetHeight();
+    if (w == 0 || h == 0) {
+        double mean = 0.0;
+        CheckIpp(ippiMean(a, &mean, ippAlgHintAccurate));
+        return mean;
+    }
+    std::vector<double> rows(static_cast<std::size_t>(h), 0.0);
+    RunRowBands(h, 64, [&](int first, int count) {
+        for (int y = first; y < first + count; ++y) rows[static_cast<std::size_t>(y)] = EdgeRowSum(a, y);
+    });
+    double sum = 0.0;
+    for (double r : rows) sum += r;
+    return sum / (static_cast<double>(w) * h);
+}
+
+// The cut-off on the squared magnitude: automatic t^2 = scale x mean (t written back
+// into the record), else threshold^2.
+double EdgeSquaredThreshold(EdgeParams& params, double mean) {
+    if (!params.autoThreshold) return static_cast<double>(params.threshold) * static_cast<double>(params.threshold);
+    const double squared = (params.method == 2 ? 6.0 : 4.0) * mean;
+    params.threshold = static_cast<float>(std::sqrt(squared));
+    return squared;
+}
+
+// edges = 255 where the squared magnitude exceeds single(squared), rows [first,
+// first + count).
+void EdgeCompareRows(const Array2dT<float>& magnitude, Array2dT<unsigned char>& edges, double squared, int first,
+                     int count) {
+    Array2dT<float> m;
+    Array2dT<unsigned char> e;
+    magnitude.GetRoiView(Roi2d<int>(0, first, magnitude.GetWidth(), count), m);
+    edges.GetRoiView(Roi2d<int>(0, first, magnitude.GetWidth(), count), e);
+    CheckIpp(ippiCompareC(m, e, static_cast<float>(squared), ippCmpGreater));
+}
+
+// The thresholded squared magnitude, the comparison in bands of rows over the pool.
+void EdgeThresholdMagnitude(const Array2dT<float>& magnitude, Array2dT<unsigned char>& edges, EdgeParams& params) {
+    const double squared = EdgeSquaredThreshold(params, params.autoThreshold ? EdgeMean(magnitude) : 0.0);
+    Require(EdgeSameSize(magnitude, edges), "Sizes mismatch");
+    RunRowBands(magnitude.GetHeight(), 64,
+                [&](int first, int count) { EdgeCompareRows(magnitude, edges, squared, first, count); });
 }
 
 // One block of the thinning: an edge pixel stays where the magnitude is a maximum
 // along the horizontal pair (>= before, > after) and |g1| >= |g2| (directions 0, 1),
-// or along the vertical pair with |g2| >= |g1| (directions 0, 2).
+// or along the vertical pair with |g2| >= |g1| (directions 0, 2). The components are
+// given as they are or already absolute (the absolute values are taken here).
 template <class A>
-void EdgeThinBlock(const Array2dT<float>& magnitude, const Array2dT<A>& abs1, const Array2dT<A>& abs2,
+void EdgeThinBlock(const Array2dT<float>& magnitude, const Array2dT<A>& g1, const Array2dT<A>& g2,
                    Array2dT<unsigned char>& edges, const int* o, int direction, const Roi2d<int>& r) {
     const bool restrictH = direction == 0 || direction == 1;
     const bool restrictV = direction == 0 || direction == 2;
@@ -75,8 +165,9 @@ void EdgeThinBlock(const Array2dT<float>& magnitude, const Array2dT<A>& abs1, co
         // Single-precision components: the vector rows.
         for (int y = r.y; y < r.y + r.height; ++y)
             EdgeThinRow(EdgeRowAt(magnitude, y), EdgeRowAt(magnitude, y + o[0]) - 1, EdgeRowAt(magnitude, y + o[1]) + 1,
-                        EdgeRowAt(magnitude, y - 1) + o[2], EdgeRowAt(magnitude, y + 1) + o[3], abs1.GetRowData(y),
-                        abs2.GetRowData(y), edges.GetRowData(y), r.x, r.x + r.width, restrictH, restrictV);
+                        EdgeRowAt(magnitude, y - 1) + o[2], EdgeRowAt(magnitude, y + 1) + o[3],
+                        g1.GetRowData(y), g2.GetRowData(y), edges.GetRowData(y), r.x, r.x + r.width,
+                        restrictH, restrictV);
         return;
     }
     for (int y = r.y; y < r.y + r.height; ++y) {
@@ -85,19 +176,91 @@ void EdgeThinBlock(const Array2dT<float>& magnitude, const Array2dT<A>& abs1, co
         const float* right = EdgeRowAt(magnitude, y + o[1]);
         const float* up = EdgeRowAt(magnitude, y - 1);
         const float* down = EdgeRowAt(magnitude, y + 1);
-        const A* a = abs1.GetRowData(y);
-        const A* b = abs2.GetRowData(y);
+        const A* a = g1.GetRowData(y);
+        const A* b = g2.GetRowData(y);
         unsigned char* e = edges.GetRowData(y);
         for (int x = r.x; x < r.x + r.width; ++x) {
             if (e[x] == 0) continue;
             const float c = m[x];
             bool h = c >= left[x - 1] && c > right[x + 1];
             bool v = c >= up[x + o[2]] && c > down[x + o[3]];
-            if (restrictH) h = h && a[x] >= b[x];
-            if (restrictV) v = v && b[x] >= a[x];
+            const auto ax = std::abs(a[x]), bx = std::abs(b[x]);
+            if (restrictH) h = h && ax >= bx;
+            if (restrictV) v = v && bx >= ax;
             if (!h && !v) e[x] = 0;
         }
     }
+}
+
+// The gradient path when nobody keeps the components (the detector's three-argument
+// form): the same magnitude, threshold and thinning as the five-argument form, with
+// the components held band by band in scratch that later bands reuse; the thinning
+// reads their comparisons, kept as one byte per pixel (EdgeDominanceRow). The caller
+// has checked the sizes, the direction and the source's border, so no band can fail
+// on them.
+void EdgeGradientInBands(const Array2dT<float>& src, Array2dT<unsigned char>& edges, EdgeParams& params) {
+    const Size2d<int> size = src.GetRoiSize();
+    const int w = size.width, h = size.height;
+    const int op = EdgeGradientOperator(params.method);
+    Array2dT<float> magnitude(size, Margins2d(1, 1, 1, 1), C1);
+    FillBorders(magnitude, kBorderConstant, 0.0f);
+    // Written by the bands before it is read (no clearing pass).
+    std::unique_ptr<unsigned char[]> dominance(params.thinning ? new unsigned char[static_cast<std::size_t>(w) * h]
+                                                                : nullptr);
+    constexpr int kRows = 64;  // one band is one pass of GradientModulus
+    std::vector<double> rowSums(params.autoThreshold ? static_cast<std::size_t>(h) : 0);
+    // Scratch of a band: the two components.
+    std::mutex lock;
+    std::vector<std::unique_ptr<Array2dT<float>[]>> spare;
+    RunRowBands(h, kRows, [&](int first, int count) {
+        std::unique_ptr<Array2dT<float>[]> slot;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            if (!spare.empty()) {
+                slot = std::move(spare.back());
+                spare.pop_back();
+            }
+        }
+        if (!slot) {
+            slot.reset(new Array2dT<float>[2]);
+            for (int i = 0; i < 2; ++i) slot[i] = Array2dT<float>(Size2d<int>(w, std::min(h, kRows)), C1);
+        }
+        Array2dT<float> s, m, g1, g2;
+        src.GetRoiView(Roi2d<int>(0, first, w, count), s);
+        magnitude.GetRoiView(Roi2d<int>(0, first, w, count), m);
+        slot[0].GetRoiView(Roi2d<int>(0, 0, w, count), g1);
+        slot[1].GetRoiView(Roi2d<int>(0, 0, w, count), g2);
+        GradientModulus(s, m, g1, g2, op, params.direction);
+        if (params.autoThreshold)
+            for (int y = first; y < first + count; ++y) rowSums[static_cast<std::size_t>(y)] = EdgeRowSum(magnitude, y);
+        if (params.thinning)
+            for (int y = 0; y < count; ++y)
+                EdgeDominanceRow(g1.GetRowData(y), g2.GetRowData(y), w,
+                                 dominance.get() + static_cast<std::size_t>(first + y) * w);
+        std::lock_guard<std::mutex> guard(lock);
+        spare.push_back(std::move(slot));
+    });
+    // The mean as the platform gives it (row sums added in row order), then the
+    // comparison and the thinning band by band.
+    double sum = 0.0;
+    for (double r : rowSums) sum += r;
+    const double squared = EdgeSquaredThreshold(params, sum / (static_cast<double>(w) * h));
+    VectorNT<int> offsets(4);
+    for (int i = 0; i < 4; ++i) offsets.GetData()[i] = 0;
+    CEdgeDetector::GetThinningOffsets(params.method, offsets);
+    const int* o = offsets.GetData();
+    const bool restrictH = params.direction == 0 || params.direction == 1;
+    const bool restrictV = params.direction == 0 || params.direction == 2;
+    RunRowBands(h, kRows, [&](int first, int count) {
+        EdgeCompareRows(magnitude, edges, squared, first, count);
+        if (!params.thinning) return;
+        for (int y = first; y < first + count; ++y)
+            EdgeThinRowDominance(EdgeRowAt(magnitude, y), EdgeRowAt(magnitude, y + o[0]) - 1,
+                                 EdgeRowAt(magnitude, y + o[1]) + 1, EdgeRowAt(magnitude, y - 1) + o[2],
+                                 EdgeRowAt(magnitude, y + 1) + o[3],
+                                 dominance.get() + static_cast<std::size_t>(y) * w, edges.GetRowData(y), 0, w,
+                                 restrictH, restrictV);
+    });
 }
 
 // The 9-tap smoothing kernel exp(-u^2 / 2) / (2 pi) and the 9 x 9 derivative kernel
@@ -192,8 +355,7 @@ private:
 // Normalisation, thresholds and the platform's Canny on derivatives and magnitude.
 void EdgeCannyFinish(Array2dT<float>& magnitude, Array2dT<float>& dx, Array2dT<float>& dy,
                      Array2dT<unsigned char>& edges, EdgeParams& params) {
-    float largest = 0.0f;
-    CheckIpp(ippiMax(magnitude, &largest));
+    const float largest = EdgeLargest(magnitude);
     if (!(largest > 0.0f)) {
         // No gradient anywhere: nothing to normalise and no edge.
         CheckIpp(ippiSet(edges, static_cast<unsigned char>(0)));
@@ -204,9 +366,9 @@ void EdgeCannyFinish(Array2dT<float>& magnitude, Array2dT<float>& dx, Array2dT<f
         return;
     }
     const float inverse = static_cast<float>(1.0 / static_cast<double>(largest));
-    CheckIpp(ippiMulC(magnitude, inverse));
-    CheckIpp(ippiMulC(dx, inverse));
-    CheckIpp(ippiMulC(dy, inverse));
+    EdgeScale(magnitude, inverse);
+    EdgeScale(dx, inverse);
+    EdgeScale(dy, inverse);
     if (params.autoThreshold) {
         double low = 0.0, high = 0.0;
         CEdgeDetector::CannyThresholds(magnitude, low, high);
@@ -226,6 +388,7 @@ void EdgeCannyFinish(Array2dT<float>& magnitude, Array2dT<float>& dx, Array2dT<f
 
 class CEdgeDetector::CThinning32f : public CTOperation2d {
 public:
+    // The components as they are: the block compares their absolute values.
     CThinning32f(const Array2dT<float>& magnitudeIn, const Array2dT<float>& abs1In, const Array2dT<float>& abs2In,
                  Array2dT<unsigned char>& edgesIn, const VectorNT<int>& offsetsIn, int directionIn)
         : offsets(4), direction(directionIn), magnitude(magnitudeIn), abs1(abs1In), abs2(abs2In), edges(edgesIn) {
@@ -235,6 +398,12 @@ public:
         EdgeThinBlock(magnitude, abs1, abs2, edges, offsets.GetData(), direction, block);
     }
     void InitRegion() override { region = Roi2d<int>(0, 0, magnitude.GetWidth(), magnitude.GetHeight()); }
+    // Blocks of whole rows, about 64 K pixels each.
+    bool SetGrainSize() override {
+        xGrain = std::max(1, magnitude.GetWidth());
+        yGrain = std::max(1, 65536 / xGrain);
+        return true;
+    }
 
 private:
     VectorNT<int> offsets;
@@ -256,6 +425,12 @@ public:
         EdgeThinBlock(magnitude, abs1, abs2, edges, offsets.GetData(), direction, block);
     }
     void InitRegion() override { region = Roi2d<int>(0, 0, magnitude.GetWidth(), magnitude.GetHeight()); }
+    // Blocks of whole rows, about 64 K pixels each.
+    bool SetGrainSize() override {
+        xGrain = std::max(1, magnitude.GetWidth());
+        yGrain = std::max(1, 65536 / xGrain);
+        return true;
+    }
 
 private:
     VectorNT<int> offsets;
@@ -330,23 +505,89 @@ void CEdgeDetector::ZeroCrossing(const Array2dT<float>& response, Array2dT<unsig
 void CEdgeDetector::CannyGradient(const Array2dT<float>& src, Array2dT<float>& magnitude, Array2dT<float>& dx,
                                   Array2dT<float>& dy) {
     const Size2d<int> size = src.GetRoiSize();
-    const Margins2d margins(5, 5, 5, 5);
-    Array2dT<float> rows(size, margins, C1), smooth(size, margins, C1);
-    // Every pass goes through the block-parallel filter, which gives the platform
-    // filter's result (the row filter's too: the same taps in the same order) for
-    // every block split.
-    ImFilter(src, rows, EdgeCannySmoothing(true), Point2d<int>(4, 0));
-    FillBorders(rows, kBorderReplicate, 0.0f);
-    ImFilter(rows, smooth, EdgeCannySmoothing(false), Point2d<int>(0, 4));
-    FillBorders(smooth, kBorderReplicate, 0.0f);
-    ImFilter(smooth, dx, EdgeCannyDerivative(false), Point2d<int>(4, 4));
-    ImFilter(smooth, dy, EdgeCannyDerivative(true), Point2d<int>(4, 4));
-    EdgeMagnitude(dx, dy, magnitude);
+    Require(EdgeSameSize(magnitude, src) && EdgeSameSize(dx, src) && EdgeSameSize(dy, src), "Sizes mismatch: Src, Dst");
+    if (EdgeIsEmpty(src)) return;
+    Require(src.isFilterable(Size2d<int>(9, 1), Point2d<int>(4, 0)), "Filter kernel exceeding image borders");
+    // The taps as the platform's general filter lists them (the kernel reversed about
+    // its anchor, window rows top to bottom, each left to right): the row smoothing
+    // about 4, the column smoothing about row 4, the derivatives about (4, 4).
+    const Array2dT<float> k9 = EdgeCannySmoothing(true);
+    const Array2dT<float> kx = EdgeCannyDerivative(false), ky = EdgeCannyDerivative(true);
+    float smoothing[9];
+    for (int i = 0; i < 9; ++i) smoothing[i] = k9.GetRowData(0)[i];
+    constexpr int kTaps = 81;
+    float wx[kTaps], wy[kTaps];
+    for (int j = 0; j < 9; ++j)
+        for (int i = 0; i < 9; ++i) {
+            wx[j * 9 + i] = kx.GetRowData(8 - j)[8 - i];
+            wy[j * 9 + i] = ky.GetRowData(8 - j)[8 - i];
+        }
+    // Band by band: the row smoothing of the rows the band's window reaches, their
+    // column smoothing G with its replicated border (rows beyond the image repeat the
+    // first or last, columns beyond it the first or last of the row), then dx and dy
+    // from one reading of G's window and the magnitude. Rows and G stay in the band's
+    // own scratch; every value is the one the whole-image passes give (the same taps in
+    // the same order, the border replicated the same way).
+    const int w = size.width, h = size.height;
+    const int sw = w + 8;
+    constexpr int kBandRows = 32;
+    // Scratch of one band (its rows first, then G), kept for the next band that runs,
+    // so that no more scratch exists than bands run at once.
+    const std::size_t rSize = static_cast<std::size_t>(kBandRows + 16) * w;
+    const std::size_t scratchSize = rSize + static_cast<std::size_t>(kBandRows + 8) * sw;
+    std::mutex scratchLock;
+    std::vector<std::unique_ptr<float[]>> spare;
+    RunRowBands(h, kBandRows, [&](int first, int count) {
+        std::unique_ptr<float[]> scratch;
+        {
+            std::lock_guard<std::mutex> lock(scratchLock);
+            if (!spare.empty()) {
+                scratch = std::move(spare.back());
+                spare.pop_back();
+            }
+        }
+        if (!scratch) scratch.reset(new float[scratchSize]);
+        const int rFirst = first - 8, rRows = count + 16;  // row-smoothed rows
+        const int sFirst = first - 4, sRows = count + 8;   // G
+        float* rBuffer = scratch.get();
+        float* sBuffer = scratch.get() + rSize;
+        auto rRow = [&](int y) { return rBuffer + static_cast<std::size_t>(y - rFirst) * w; };
+        auto sRow = [&](int y) { return sBuffer + static_cast<std::size_t>(y - sFirst) * sw + 4; };
+        const int rowBytes = w * static_cast<int>(sizeof(float)), sBytes = sw * static_cast<int>(sizeof(float));
+
+        const int r0 = std::max(0, rFirst), r1 = std::min(h, rFirst + rRows);
+        CheckIpp(ippiFilter_32f_C1R(EdgeRowAt(src, r0), src.GetRowStep(), rRow(r0), rowBytes, IppiSize{w, r1 - r0},
+                                    smoothing, IppiSize{9, 1}, IppiPoint{4, 0}));
+        for (int y = rFirst; y < r0; ++y) std::copy(rRow(r0), rRow(r0) + w, rRow(y));
+        for (int y = r1; y < rFirst + rRows; ++y) std::copy(rRow(r1 - 1), rRow(r1 - 1) + w, rRow(y));
+
+        const int s0 = std::max(0, sFirst), s1 = std::min(h, sFirst + sRows);
+        CheckIpp(ippiFilter_32f_C1R(rRow(s0), rowBytes, sRow(s0), sBytes, IppiSize{w, s1 - s0}, smoothing,
+                                    IppiSize{1, 9}, IppiPoint{0, 4}));
+        for (int y = sFirst; y < s0; ++y) std::copy(sRow(s0), sRow(s0) + w, sRow(y));
+        for (int y = s1; y < sFirst + sRows; ++y) std::copy(sRow(s1 - 1), sRow(s1 - 1) + w, sRow(y));
+        for (int y = sFirst; y < sFirst + sRows; ++y) {
+            float* g = sRow(y);
+            std::fill(g - 4, g, g[0]);
+            std::fill(g + w, g + w + 4, g[w - 1]);
+        }
+
+        const float* taps[kTaps];
+        for (int y = first; y < first + count; ++y) {
+            for (int j = 0; j < 9; ++j) {
+                const float* row = sRow(y + j - 4);
+                for (int i = 0; i < 9; ++i) taps[j * 9 + i] = row + (i - 4);
+            }
+            EdgeCannyDerivativeRow(taps, wx, wy, kTaps, w, dx.GetRowData(y), dy.GetRowData(y));
+            EdgeMagnitudeRow(dx.GetRowData(y), dy.GetRowData(y), magnitude.GetRowData(y), w);
+        }
+        std::lock_guard<std::mutex> lock(scratchLock);
+        spare.push_back(std::move(scratch));
+    });
 }
 
 void CEdgeDetector::CannyThresholds(const Array2dT<float>& magnitude, double& low, double& high) {
-    float largest = 0.0f;
-    CheckIpp(ippiMax(magnitude, &largest));
+    const float largest = EdgeLargest(magnitude);
     VectorNT<float> levels(65);
     for (int i = 0; i <= 64; ++i) levels.GetData()[i] = static_cast<float>(i * static_cast<double>(largest) / 65.0);
     // The counts of the range histogram (level[k] <= v < level[k + 1]), band by band
@@ -398,7 +639,7 @@ void CEdgeDetector::Detect(const Array2dT<float>& src, Array2dT<unsigned char>& 
     if (method == 5) {
         Array2dT<float> magnitude(size, C1);
         float lowest = 0.0f, highest = 0.0f;
-        CheckIpp(ippiMinMax(src, &lowest, &highest));
+        EdgeMinMax(src, lowest, highest);
         if (lowest == highest) {
             // A constant image has no gradient; the filters' rounding would leave
             // traces that the normalisation blows up.
@@ -421,19 +662,26 @@ void CEdgeDetector::Detect(const Array2dT<float>& src, Array2dT<unsigned char>& 
         GradientModulus(src, magnitude, op, params.direction);
     EdgeThresholdMagnitude(magnitude, edges, params);
     if (!params.thinning) return;
-    Array2dT<float> abs1(size, C1), abs2(size, C1);
-    CheckIpp(ippiAbs(gradient1, abs1));
-    CheckIpp(ippiAbs(gradient2, abs2));
     VectorNT<int> offsets(4);
     for (int i = 0; i < 4; ++i) offsets.GetData()[i] = 0;
     GetThinningOffsets(method, offsets);
     // Each pixel's test reads the magnitude and the components and changes only its own
     // edge byte, so blocks over the pool give the whole image's result.
-    CThinning32f thinning(magnitude, abs1, abs2, edges, offsets, params.direction);
+    CThinning32f thinning(magnitude, gradient1, gradient2, edges, offsets, params.direction);
     thinning.Run();
 }
 
 void CEdgeDetector::Detect(const Array2dT<float>& src, Array2dT<unsigned char>& edges, EdgeParams& params) {
+    const int method = params.method;
+    const int reach = method == 2 ? 2 : 1;
+    if ((method == 0 || method == 1 || method == 2) && EdgeSameSize(edges, src) && !EdgeIsEmpty(src) &&
+        params.direction >= 0 && params.direction <= 2 &&
+        src.isFilterable(Size2d<int>(2 * reach + 1, 2 * reach + 1), Point2d<int>(reach, reach))) {
+        // The gradient methods: nobody keeps the components, so they exist band by band
+        // only (computed again for the thinning), never at the image's size.
+        EdgeGradientInBands(src, edges, params);
+        return;
+    }
     Array2dT<float> gradient1(src.GetRoiSize(), C1), gradient2(src.GetRoiSize(), C1);
     Detect(src, edges, gradient1, gradient2, params);
 }

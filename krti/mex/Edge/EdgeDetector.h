@@ -21,7 +21,8 @@
 //     64-bin histogram of the magnitude (CannyThresholds), else high = `threshold`,
 //     low = `lowThreshold`; the platform's Canny. An image without gradient (largest
 //     magnitude 0) has no edges and automatic thresholds [0 0].
-// Detect (src, edges, params): the same with internal gradient arrays.
+// Detect (src, edges, params): the same with internal gradient arrays; the gradient
+//   methods keep their components band by band only (no arrays of the image's size).
 // Detect (8-bit src, edges, params): needs no border; method 3 counts as 4; the
 //   gradient methods through 16-bit components (thinning block-parallel), methods 4
 //   and 5 through a bordered float copy.

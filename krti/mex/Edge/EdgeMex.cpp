@@ -18,6 +18,7 @@
 #include "Borders/Borders.h"
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
+#include "Common/RowBands.h"
 #include "Exception.h"
 #include "Filters/FSpecial.h"
 #include "Margins2d.h"
@@ -25,6 +26,7 @@
 #include "MexArrays.h"
 #include "NIPPI/NIppiArithC.h"
 #include "NIPPI/NIppiLogic.h"
+#include "TypesConversion/ConvertImage.h"
 #include "TypesConversion/ConvertMyArray.h"
 #include "TypesConversion/CreateMyNdArray.h"
 #include "TypesConversion/GetValue.h"
@@ -85,6 +87,38 @@ void EdgeCheckPositional(int code, MexArgs& args) {
     }
     for (int i = 0; i < args.GetSize(); ++i) table.classes[i] = csNumericArray;
     CheckArguments(args, table, 0);
+}
+
+// The range mapping of one class into the source's region, band by band over the pool
+// (the mapping is element by element, as the library's conversion makes it).
+template <class T>
+void EdgeConvertBands(const AutoPtr<myArray>& image, Array2dT<float>& source) {
+    Array2dT<T> view;
+    GetArray2dT(image, view);
+    const int w = source.GetWidth();
+    RunRowBands(source.GetHeight(), 64, [&](int first, int count) {
+        Array2dT<T> from;
+        Array2dT<float> to;
+        view.GetRoiView(Roi2d<int>(0, first, w, count), from);
+        source.GetRoiView(Roi2d<int>(0, first, w, count), to);
+        ConvertImage(from, to);
+    });
+}
+
+// A non-single image range-mapped into the bordered source's region: the classes the
+// library's conversion maps by ConvertImage in bands, the others (logical, 64-bit
+// integers) through that conversion itself.
+void EdgeConvertSource(const AutoPtr<myArray>& image, Array2dT<float>& source) {
+    switch (image->GetIppDataType()) {
+        case ipp8u: EdgeConvertBands<unsigned char>(image, source); break;
+        case ipp8s: EdgeConvertBands<signed char>(image, source); break;
+        case ipp16u: EdgeConvertBands<unsigned short>(image, source); break;
+        case ipp16s: EdgeConvertBands<short>(image, source); break;
+        case ipp32u: EdgeConvertBands<unsigned int>(image, source); break;
+        case ipp32s: EdgeConvertBands<int>(image, source); break;
+        case ipp64f: EdgeConvertBands<double>(image, source); break;
+        default: ConvertMyArray(image, source, true);
+    }
 }
 
 }  // namespace
@@ -191,9 +225,6 @@ extern "C" void EdgeMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs
                 GetArray2dT(out4, gradient1);
             else
                 gradient1 = Array2dT<float>(size, C1);
-        } else {
-            gradient1 = Array2dT<float>(size, C1);
-            gradient2 = Array2dT<float>(size, C1);
         }
 
         if (code == 6) {
@@ -201,19 +232,28 @@ extern "C" void EdgeMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs
             Array2dT<float> dx(size, C1), dy(size, C1);
             ConvertMyArray(second, dx, false);
             ConvertMyArray(image, dy, false);
+            if (nlhs <= 2) {
+                gradient1 = Array2dT<float>(size, C1);
+                gradient2 = Array2dT<float>(size, C1);
+            }
             CEdgeDetector::CannyFromDerivatives(dx, dy, edges, gradient1, gradient2, params);
         } else {
-            // A single image is read in place; other classes are range-mapped first.
-            Array2dT<float> plain;
-            if (image->GetIppDataType() == ipp32f) {
-                GetArray2dT(image, plain);
-            } else {
-                plain = Array2dT<float>(size, C1);
-                ConvertMyArray(image, plain, true);
-            }
+            // A single image is read in place and copied with its border; other classes
+            // are range-mapped straight into the bordered source.
             Array2dT<float> source(size, margins, C1);
-            CopyWithBorders(plain, source, kBorderReplicate, 0.0f);
-            CEdgeDetector::Detect(source, edges, gradient1, gradient2, params);
+            if (image->GetIppDataType() == ipp32f) {
+                Array2dT<float> plain;
+                GetArray2dT(image, plain);
+                CopyWithBorders(plain, source, kBorderReplicate, 0.0f);
+            } else {
+                EdgeConvertSource(image, source);
+                FillBorders(source, kBorderReplicate, 0.0f);
+            }
+            // At most two outputs: the detector's form without component arrays.
+            if (nlhs > 2)
+                CEdgeDetector::Detect(source, edges, gradient1, gradient2, params);
+            else
+                CEdgeDetector::Detect(source, edges, params);
         }
         if (nlhs > 3 && settings.firstScale != 1.0)
             CheckIpp(ippiMulC(gradient1, static_cast<float>(settings.firstScale)));

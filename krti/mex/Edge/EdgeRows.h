@@ -8,16 +8,32 @@
 void EdgeMagnitudeRow(const float* a, const float* b, float* m, int w);
 
 // One row of the gradient thinning over x in [x0, x1): an edge byte e[x] is kept where
-// m[x] >= left[x] and m[x] > right[x] (and, with restrictH, a[x] >= b[x]), or where
-// m[x] >= up[x] and m[x] > down[x] (and, with restrictV, b[x] >= a[x]); otherwise it
+// m[x] >= left[x] and m[x] > right[x] (and, with restrictH, |a[x]| >= |b[x]|), or where
+// m[x] >= up[x] and m[x] > down[x] (and, with restrictV, |b[x]| >= |a[x]|); otherwise it
 // becomes 0. The neighbour rows are given already moved to the pixel's own x.
 void EdgeThinRow(const float* m, const float* left, const float* right, const float* up, const float* down,
                  const float* a, const float* b, unsigned char* e, int x0, int x1, bool restrictH, bool restrictV);
+
+// mask[x] = 1 where |a[x]| >= |b[x]|, plus 2 where |b[x]| >= |a[x]|, for x < w: what
+// the thinning asks of two components, in one byte.
+void EdgeDominanceRow(const float* a, const float* b, int w, unsigned char* mask);
+
+// EdgeThinRow with the components' comparisons given as EdgeDominanceRow's bytes:
+// restrictH asks for bit 1, restrictV for bit 2.
+void EdgeThinRowDominance(const float* m, const float* left, const float* right, const float* up, const float* down,
+                          const unsigned char* mask, unsigned char* e, int x0, int x1, bool restrictH, bool restrictV);
 
 // The bins of w values among the 65 ascending levels of the Canny threshold histogram:
 // bins[x] = k where level[k] <= v[x] < level[k + 1] (k < 64), or 64 where v[x] lies
 // outside [level[0], level[64]) or is NaN. inverse is 65 / the largest value; the bin
 // is guessed from v x inverse and settled on the levels.
 void EdgeCannyBinsRow(const float* v, int w, const float* level, float inverse, int* bins);
+
+// Two filters of one row over the same taps: dx[x] = sum over t < taps of kx[t] x
+// rows[t][x], dy[x] the same with ky, for x < w; each sum starts at 0 and takes its
+// terms in tap order (a product, then an addition), the arithmetic of the platform's
+// general filter when the taps are listed in its order.
+void EdgeCannyDerivativeRow(const float* const* rows, const float* kx, const float* ky, int taps, int w, float* dx,
+                            float* dy);
 
 #endif  // KRT_MEX_EDGE_EDGEROWS_H

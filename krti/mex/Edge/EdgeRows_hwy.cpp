@@ -45,7 +45,7 @@ void ThinRow(const float* m, const float* left, const float* right, const float*
         auto h = hn::And(hn::Ge(c, hn::LoadU(d, left + x)), hn::Gt(c, hn::LoadU(d, right + x)));
         auto v = hn::And(hn::Ge(c, hn::LoadU(d, up + x)), hn::Gt(c, hn::LoadU(d, down + x)));
         if (restrictH || restrictV) {
-            const auto va = hn::LoadU(d, a + x), vb = hn::LoadU(d, b + x);
+            const auto va = hn::Abs(hn::LoadU(d, a + x)), vb = hn::Abs(hn::LoadU(d, b + x));
             if (restrictH) h = hn::And(h, hn::Ge(va, vb));
             if (restrictV) v = hn::And(v, hn::Ge(vb, va));
         }
@@ -58,8 +58,108 @@ void ThinRow(const float* m, const float* left, const float* right, const float*
         const float c = m[x];
         bool h = c >= left[x] && c > right[x];
         bool v = c >= up[x] && c > down[x];
-        if (restrictH) h = h && a[x] >= b[x];
-        if (restrictV) v = v && b[x] >= a[x];
+        const float ax = std::fabs(a[x]), bx = std::fabs(b[x]);
+        if (restrictH) h = h && ax >= bx;
+        if (restrictV) v = v && bx >= ax;
+        if (!h && !v) e[x] = 0;
+    }
+}
+
+void CannyDerivativeRow(const float* const* rows, const float* kx, const float* ky, int taps, int w, float* dx,
+                        float* dy) {
+    int x = 0;
+#if HWY_TARGET != HWY_SCALAR
+    const hn::ScalableTag<float> d;
+    const int n = static_cast<int>(hn::Lanes(d));
+    // Two vectors of each sum stay in registers across all taps; a tap's source is
+    // loaded once for both.
+    for (; x + 2 * n <= w; x += 2 * n) {
+        auto x0 = hn::Zero(d), x1 = hn::Zero(d), y0 = hn::Zero(d), y1 = hn::Zero(d);
+        for (int t = 0; t < taps; ++t) {
+            const auto s0 = hn::LoadU(d, rows[t] + x), s1 = hn::LoadU(d, rows[t] + x + n);
+            const auto wx = hn::Set(d, kx[t]), wy = hn::Set(d, ky[t]);
+            x0 = hn::Add(x0, hn::Mul(wx, s0));
+            x1 = hn::Add(x1, hn::Mul(wx, s1));
+            y0 = hn::Add(y0, hn::Mul(wy, s0));
+            y1 = hn::Add(y1, hn::Mul(wy, s1));
+        }
+        hn::StoreU(x0, d, dx + x);
+        hn::StoreU(x1, d, dx + x + n);
+        hn::StoreU(y0, d, dy + x);
+        hn::StoreU(y1, d, dy + x + n);
+    }
+    for (; x + n <= w; x += n) {
+        auto x0 = hn::Zero(d), y0 = hn::Zero(d);
+        for (int t = 0; t < taps; ++t) {
+            const auto s0 = hn::LoadU(d, rows[t] + x);
+            x0 = hn::Add(x0, hn::Mul(hn::Set(d, kx[t]), s0));
+            y0 = hn::Add(y0, hn::Mul(hn::Set(d, ky[t]), s0));
+        }
+        hn::StoreU(x0, d, dx + x);
+        hn::StoreU(y0, d, dy + x);
+    }
+#endif
+    for (; x < w; ++x) {
+        float a = 0.0f, b = 0.0f;
+        for (int t = 0; t < taps; ++t) {
+            a += kx[t] * rows[t][x];
+            b += ky[t] * rows[t][x];
+        }
+        dx[x] = a;
+        dy[x] = b;
+    }
+}
+
+void DominanceRow(const float* a, const float* b, int w, unsigned char* mask) {
+    int x = 0;
+#if HWY_TARGET != HWY_SCALAR
+    const hn::ScalableTag<float> d;
+    const hn::Rebind<std::int32_t, decltype(d)> di;
+    const hn::Rebind<std::uint8_t, decltype(d)> d8;
+    const int n = static_cast<int>(hn::Lanes(d));
+    const auto one = hn::Set(di, 1), two = hn::Set(di, 2);
+    for (; x + n <= w; x += n) {
+        const auto va = hn::Abs(hn::LoadU(d, a + x)), vb = hn::Abs(hn::LoadU(d, b + x));
+        const auto bits = hn::Or(hn::IfThenElseZero(hn::RebindMask(di, hn::Ge(va, vb)), one),
+                                 hn::IfThenElseZero(hn::RebindMask(di, hn::Ge(vb, va)), two));
+        hn::StoreU(hn::DemoteTo(d8, bits), d8, mask + x);
+    }
+#endif
+    for (; x < w; ++x) {
+        const float ax = std::fabs(a[x]), bx = std::fabs(b[x]);
+        mask[x] = static_cast<unsigned char>((ax >= bx ? 1 : 0) | (bx >= ax ? 2 : 0));
+    }
+}
+
+void ThinRowDominance(const float* m, const float* left, const float* right, const float* up, const float* down,
+                      const unsigned char* mask, unsigned char* e, int x0, int x1, bool restrictH, bool restrictV) {
+    int x = x0;
+#if HWY_TARGET != HWY_SCALAR
+    const hn::ScalableTag<float> d;
+    const hn::Rebind<std::int32_t, decltype(d)> di;
+    const hn::Rebind<std::uint8_t, decltype(d)> d8;
+    const int n = static_cast<int>(hn::Lanes(d));
+    const auto all = hn::Set(di, 255), one = hn::Set(di, 1), two = hn::Set(di, 2);
+    for (; x + n <= x1; x += n) {
+        const auto c = hn::LoadU(d, m + x);
+        auto h = hn::RebindMask(di, hn::And(hn::Ge(c, hn::LoadU(d, left + x)), hn::Gt(c, hn::LoadU(d, right + x))));
+        auto v = hn::RebindMask(di, hn::And(hn::Ge(c, hn::LoadU(d, up + x)), hn::Gt(c, hn::LoadU(d, down + x))));
+        if (restrictH || restrictV) {
+            const auto bits = hn::PromoteTo(di, hn::LoadU(d8, mask + x));
+            if (restrictH) h = hn::And(h, hn::Eq(hn::And(bits, one), one));
+            if (restrictV) v = hn::And(v, hn::Eq(hn::And(bits, two), two));
+        }
+        const auto keep = hn::DemoteTo(d8, hn::IfThenElseZero(hn::Or(h, v), all));
+        hn::StoreU(hn::And(hn::LoadU(d8, e + x), keep), d8, e + x);
+    }
+#endif
+    for (; x < x1; ++x) {
+        if (e[x] == 0) continue;
+        const float c = m[x];
+        bool h = c >= left[x] && c > right[x];
+        bool v = c >= up[x] && c > down[x];
+        if (restrictH) h = h && (mask[x] & 1) != 0;
+        if (restrictV) v = v && (mask[x] & 2) != 0;
         if (!h && !v) e[x] = 0;
     }
 }
@@ -92,20 +192,23 @@ void CannyBinsRow(const float* v, int w, const float* level, float inverse, int*
         guess = hn::IfThenElse(hn::Lt(guess, top), guess, top);
         auto k = hn::ConvertTo(di, guess);
         // One step down, one step up: the guess lies within one bin.
-        k = hn::Sub(k, hn::IfThenElseZero(hn::And(hn::RebindMask(di, hn::Lt(value, hn::GatherIndex(d, level, k))),
-                                                  hn::Gt(k, iz)),
-                                          one));
-        k = hn::Add(k, hn::IfThenElseZero(
-                           hn::And(hn::RebindMask(di, hn::Ge(value, hn::GatherIndex(d, level, hn::Add(k, one)))),
-                                   hn::Lt(k, i63)),
-                           one));
-        const auto low = hn::GatherIndex(d, level, k), high = hn::GatherIndex(d, level, hn::Add(k, one));
-        const auto settled = hn::Or(hn::RebindMask(di, hn::Ge(value, low)), hn::Eq(k, iz));
-        const auto below = hn::Or(hn::RebindMask(di, hn::Lt(value, high)), hn::Eq(k, i63));
+        const auto down =
+            hn::And(hn::RebindMask(di, hn::Lt(value, hn::GatherIndex(d, level, k))), hn::Gt(k, iz));
+        k = hn::Sub(k, hn::IfThenElseZero(down, one));
+        const auto up = hn::And(hn::RebindMask(di, hn::Ge(value, hn::GatherIndex(d, level, hn::Add(k, one)))),
+                                hn::Lt(k, i63));
+        k = hn::Add(k, hn::IfThenElseZero(up, one));
         const auto in = hn::RebindMask(di, hn::And(hn::Ge(value, first), hn::Lt(value, last)));
-        if (!hn::AllTrue(di, hn::Or(hn::Not(in), hn::And(settled, below)))) {
-            for (int i = 0; i < n; ++i) bins[x + i] = CannyBinOne(v[x + i], level, inverse);
-            continue;
+        // A lane that took no step lies between its two levels already; one that did
+        // is checked on the levels of its new bin.
+        if (!hn::AllFalse(di, hn::Or(down, up))) {
+            const auto low = hn::GatherIndex(d, level, k), high = hn::GatherIndex(d, level, hn::Add(k, one));
+            const auto settled = hn::Or(hn::RebindMask(di, hn::Ge(value, low)), hn::Eq(k, iz));
+            const auto below = hn::Or(hn::RebindMask(di, hn::Lt(value, high)), hn::Eq(k, i63));
+            if (!hn::AllTrue(di, hn::Or(hn::Not(in), hn::And(settled, below)))) {
+                for (int i = 0; i < n; ++i) bins[x + i] = CannyBinOne(v[x + i], level, inverse);
+                continue;
+            }
         }
         hn::StoreU(hn::IfThenElse(in, k, outside), di, bins + x);
     }
@@ -122,10 +225,27 @@ namespace krt::edge {
 HWY_EXPORT(MagnitudeRow);
 HWY_EXPORT(ThinRow);
 HWY_EXPORT(CannyBinsRow);
+HWY_EXPORT(CannyDerivativeRow);
+HWY_EXPORT(DominanceRow);
+HWY_EXPORT(ThinRowDominance);
 }  // namespace krt::edge
 
 void EdgeCannyBinsRow(const float* v, int w, const float* level, float inverse, int* bins) {
     HWY_DYNAMIC_DISPATCH(krt::edge::CannyBinsRow)(v, w, level, inverse, bins);
+}
+
+void EdgeCannyDerivativeRow(const float* const* rows, const float* kx, const float* ky, int taps, int w, float* dx,
+                            float* dy) {
+    HWY_DYNAMIC_DISPATCH(krt::edge::CannyDerivativeRow)(rows, kx, ky, taps, w, dx, dy);
+}
+
+void EdgeDominanceRow(const float* a, const float* b, int w, unsigned char* mask) {
+    HWY_DYNAMIC_DISPATCH(krt::edge::DominanceRow)(a, b, w, mask);
+}
+
+void EdgeThinRowDominance(const float* m, const float* left, const float* right, const float* up, const float* down,
+                          const unsigned char* mask, unsigned char* e, int x0, int x1, bool restrictH, bool restrictV) {
+    HWY_DYNAMIC_DISPATCH(krt::edge::ThinRowDominance)(m, left, right, up, down, mask, e, x0, x1, restrictH, restrictV);
 }
 
 void EdgeMagnitudeRow(const float* a, const float* b, float* m, int w) {

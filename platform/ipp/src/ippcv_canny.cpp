@@ -1,20 +1,29 @@
 // Canny edges from given derivatives: magnitude, non-maximum suppression along
 // the gradient rounded to four axes, and hysteresis by an explicit stack. The
-// magnitude and the suppression run row by row in vector rows (canny_kernels.h).
+// magnitude and the suppression run row by row in vector rows (canny_kernels.h), in
+// bands of rows over the layer's threads; the hysteresis grows the edges inside each
+// band first, then across the band borders.
 //
-// Work buffer layout (for a w x h region, padded to (w + 2) x (h + 2) so the
-// neighbours of border pixels need no test):
-//   magnitude  float  (w + 2) (h + 2)   outside ring 0
-//   state      byte   (w + 2) (h + 2)   0 none, 1 candidate (weak), 2 edge
-//   stack      int    w h               padded indices of edges to grow from
+// Work buffer layout (for a w x h region; rows padded to w + 2, and the state to
+// h + 2 rows, so the neighbours of border pixels need no test):
+//   magnitude  float  3 (w + 2) per band   the band's rows above, at and below the
+//                                          one suppressed, outside ring 0
+//   state      byte   (w + 2) (h + 2)      0 none, 1 candidate (weak), 2 edge
+//   stack      int    w h                  padded indices of edges to grow from
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
+#include "bands.h"
 #include "canny_kernels.h"
 #include "ipp_internal.h"
 
 namespace krt::ipp {
 namespace {
+
+// Rows of a band: the magnitude, the suppression and the first growth of the edges
+// run band by band over the layer's threads.
+constexpr int kCannyBandRows = 64;
 
 struct CannyLayout {
     std::int64_t magBytes, stateBytes, stackBytes, total;
@@ -22,8 +31,10 @@ struct CannyLayout {
 
 CannyLayout Layout(IppiSize roi) {
     const std::int64_t padded = static_cast<std::int64_t>(roi.width + 2) * (roi.height + 2);
+    const std::int64_t bands = (static_cast<std::int64_t>(roi.height) + kCannyBandRows - 1) / kCannyBandRows;
     CannyLayout l;
-    l.magBytes = static_cast<std::int64_t>(AlignUp(static_cast<std::size_t>(padded) * sizeof(float)));
+    l.magBytes = static_cast<std::int64_t>(
+        AlignUp(static_cast<std::size_t>(bands * 3 * (roi.width + 2)) * sizeof(float)));
     l.stateBytes = static_cast<std::int64_t>(AlignUp(static_cast<std::size_t>(padded)));
     l.stackBytes = static_cast<std::int64_t>(
         AlignUp(static_cast<std::size_t>(roi.width) * static_cast<std::size_t>(roi.height) * sizeof(int)));
@@ -64,39 +75,106 @@ extern "C" IppStatus ippiCanny_32f8u_C1R(Ipp32f* pSrcDx, int srcDxStep, Ipp32f* 
     unsigned char* state = base + l.magBytes;
     int* stack = reinterpret_cast<int*>(base + l.magBytes + l.stateBytes);
     const int pw = w + 2;
+    const int bands = (h + kCannyBandRows - 1) / kCannyBandRows;
+    const float* dxRows = pSrcDx;
+    const float* dyRows = pSrcDy;
 
-    // Magnitude with a zero ring (the ring alone is cleared; the rows fill the rest).
-    for (int x = 0; x < pw; ++x) {
-        mag[x] = 0.0f;
-        mag[static_cast<std::ptrdiff_t>(h + 1) * pw + x] = 0.0f;
-    }
-    for (int y = 0; y < h; ++y) {
-        float* m = mag + static_cast<std::ptrdiff_t>(y + 1) * pw;
-        m[0] = 0.0f;
-        m[w + 1] = 0.0f;
-        CannyMagnitudeRow(Row(static_cast<const float*>(pSrcDx), srcDxStep, y),
-                          Row(static_cast<const float*>(pSrcDy), srcDyStep, y), m + 1, w);
-    }
-
-    // Non-maximum suppression and thresholds; the edges found seed the stack.
-    int top = 0;
+    // The state's top and bottom rows of the ring; each band clears its rows' ends.
     for (int x = 0; x < pw; ++x) {
         state[x] = 0;
         state[static_cast<std::ptrdiff_t>(h + 1) * pw + x] = 0;
     }
-    for (int y = 0; y < h; ++y) {
-        const std::ptrdiff_t rowBase = static_cast<std::ptrdiff_t>(y + 1) * pw + 1;
-        state[rowBase - 1] = 0;
-        state[rowBase + w] = 0;
-        top = CannySuppressRow(mag + rowBase - pw, mag + rowBase, mag + rowBase + pw,
-                               Row(static_cast<const float*>(pSrcDx), srcDxStep, y),
-                               Row(static_cast<const float*>(pSrcDy), srcDyStep, y), w, lowThresh, highThresh,
-                               state + rowBase, stack, top, static_cast<int>(rowBase));
-    }
 
-    // Hysteresis: grow edges into 8-connected candidates. Every pixel enters the
-    // stack at most once (when it becomes an edge), so w x h entries suffice.
+    // Each band: the magnitude of three rows at a time in its own part of the buffer,
+    // non-maximum suppression and thresholds, then hysteresis inside the band from the
+    // edges found there (its own part of the stack: each pixel enters it at most once,
+    // when it becomes an edge).
     const std::ptrdiff_t nb[8] = {-pw - 1, -pw, -pw + 1, -1, 1, pw - 1, pw, pw + 1};
+    RunBands(bands, [&](int b) {
+        const int y0 = b * kCannyBandRows, y1 = std::min(h, y0 + kCannyBandRows);
+        // Magnitude of row y into m (readable one pixel left and right); 0 outside.
+        auto magnitude = [&](float* m, int y) {
+            m[0] = 0.0f;
+            m[w + 1] = 0.0f;
+            if (y < 0 || y >= h)
+                std::fill(m + 1, m + 1 + w, 0.0f);
+            else
+                CannyMagnitudeRow(Row(dxRows, srcDxStep, y), Row(dyRows, srcDyStep, y), m + 1, w);
+        };
+        float* above = mag + static_cast<std::ptrdiff_t>(b) * 3 * pw;
+        float* row = above + pw;
+        float* below = row + pw;
+        magnitude(above, y0 - 1);
+        magnitude(row, y0);
+        int* own = stack + static_cast<std::ptrdiff_t>(y0) * w;
+        int top = 0;
+        for (int y = y0; y < y1; ++y) {
+            magnitude(below, y + 1);
+            const std::ptrdiff_t rowBase = static_cast<std::ptrdiff_t>(y + 1) * pw + 1;
+            state[rowBase - 1] = 0;
+            state[rowBase + w] = 0;
+            top = CannySuppressRow(above + 1, row + 1, below + 1, Row(dxRows, srcDxStep, y),
+                                   Row(dyRows, srcDyStep, y), w, lowThresh, highThresh, state + rowBase, own, top,
+                                   static_cast<int>(rowBase));
+            float* done = above;
+            above = row;
+            row = below;
+            below = done;
+        }
+        // Padded indices of the band's first and last pixel: neighbours outside
+        // [first, last] lie in other bands (or the ring) and wait for the merge.
+        const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(y0 + 1) * pw;
+        const std::ptrdiff_t last = static_cast<std::ptrdiff_t>(y1 + 1) * pw - 1;
+        // Local copies, so that the loop keeps them in registers.
+        unsigned char* const st = state;
+        int* const pile = own;
+        const std::ptrdiff_t stride = pw;
+        int n = top;
+        auto grow = [st, pile, &n](std::ptrdiff_t q) {
+            if (st[q] == 1) {
+                st[q] = 2;
+                pile[n++] = static_cast<int>(q);
+            }
+        };
+        while (n > 0) {
+            const std::ptrdiff_t p = pile[--n];
+            if (p >= first + stride) {  // not on the band's first row
+                grow(p - stride - 1);
+                grow(p - stride);
+                grow(p - stride + 1);
+            }
+            grow(p - 1);
+            grow(p + 1);
+            if (p <= last - stride) {  // not on its last row
+                grow(p + stride - 1);
+                grow(p + stride);
+                grow(p + stride + 1);
+            }
+        }
+    });
+
+    // Merge over the band borders: candidates next to an edge across a border become
+    // edges, and the edges grow from them without regard to bands. Every pixel enters
+    // the stack at most once (when it becomes an edge), so w x h entries suffice. The
+    // edges are then those of the whole image's hysteresis, whatever the thread count.
+    int top = 0;
+    auto mark = [&](std::ptrdiff_t q) {
+        if (state[q] == 1) {
+            state[q] = 2;
+            stack[top++] = static_cast<int>(q);
+        }
+    };
+    for (int b = 1; b < bands; ++b) {
+        // Padded rows of the last row above the border and the first below it.
+        const std::ptrdiff_t upper = static_cast<std::ptrdiff_t>(b) * kCannyBandRows * pw;
+        const std::ptrdiff_t lower = upper + pw;
+        for (int x = 1; x <= w; ++x) {
+            if (state[upper + x] == 2)
+                for (int u = -1; u <= 1; ++u) mark(lower + x + u);
+            if (state[lower + x] == 2)
+                for (int u = -1; u <= 1; ++u) mark(upper + x + u);
+        }
+    }
     while (top > 0) {
         const std::ptrdiff_t p = stack[--top];
         for (std::ptrdiff_t d : nb) {
@@ -108,10 +186,13 @@ extern "C" IppStatus ippiCanny_32f8u_C1R(Ipp32f* pSrcDx, int srcDxStep, Ipp32f* 
         }
     }
 
-    for (int y = 0; y < h; ++y) {
-        unsigned char* e = Row(pDstEdges, dstEdgeStep, y);
-        const unsigned char* s = state + static_cast<std::ptrdiff_t>(y + 1) * pw + 1;
-        for (int x = 0; x < w; ++x) e[x] = s[x] == 2 ? 255 : 0;
-    }
+    RunBands(bands, [&](int b) {
+        const int y1 = std::min(h, (b + 1) * kCannyBandRows);
+        for (int y = b * kCannyBandRows; y < y1; ++y) {
+            unsigned char* e = Row(pDstEdges, dstEdgeStep, y);
+            const unsigned char* s = state + static_cast<std::ptrdiff_t>(y + 1) * pw + 1;
+            for (int x = 0; x < w; ++x) e[x] = s[x] == 2 ? 255 : 0;
+        }
+    });
     return ippStsNoErr;
 }

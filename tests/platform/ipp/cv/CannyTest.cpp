@@ -198,3 +198,81 @@ TEST(IppCvCanny, WideImagesMatchTheOperatorOnEveryInstructionSet) {
         hwy::SetSupportedTargetsForTest(0);
     }
 }
+
+namespace {
+
+// Sets the layer's thread count for a scope and puts the old one back.
+class IppThreads {
+public:
+    explicit IppThreads(int n) {
+        EXPECT_EQ(ippGetNumThreads(&saved_), ippStsNoErr);
+        EXPECT_EQ(ippSetNumThreads(n), ippStsNoErr);
+    }
+    ~IppThreads() { ippSetNumThreads(saved_); }
+
+private:
+    int saved_ = 1;
+};
+
+}  // namespace
+
+TEST(IppCvCanny, TallImagesMatchTheOperatorForEveryThreadCount) {
+    // Heights that span several bands of rows, with a last band cut short, and
+    // thresholds low enough that long chains of weak pixels cross the band borders.
+    std::mt19937 rng(531);
+    for (auto [w, h] : {std::pair<int, int>{301, 257}, {67, 45}, {5, 130}}) {
+        TestImage<Ipp32f> dx(w, h), dy(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                dx.at(x, y) = std::uniform_real_distribution<float>(-2, 2)(rng);
+                dy.at(x, y) = std::uniform_real_distribution<float>(-2, 2)(rng);
+            }
+        for (auto [low, high] : {std::pair<float, float>{0.8f, 1.9f}, {0.3f, 2.6f}, {1.5f, 2.75f}}) {
+            const std::vector<std::string> want = CannyReference(dx, dy, low, high);
+            for (int threads : {1, 4}) {
+                IppThreads scope(threads);
+                EXPECT_EQ(Canny(dx, dy, low, high), want) << w << " x " << h << ", " << threads << " threads";
+            }
+        }
+    }
+}
+
+TEST(IppCvCanny, WeakChainsReachStrongPixelsSeveralBandsAway) {
+    // 60 x 250: columns of weak horizontal gradient and one row of weak vertical
+    // gradient, each pixel a maximum across its line.
+    //   column 10, rows 5 .. 245: strong only at row 245 (the last band): kept whole;
+    //   column 20, rows 5 .. 245: weak only: dropped;
+    //   a U: column 30 rows 6 .. 200, row 5 columns 30 .. 40, column 40 rows 6 .. 245
+    //   with its one strong pixel at (40, 245): the growth climbs column 40 through
+    //   every band, crosses on row 5 and comes down column 30 through them again.
+    const int w = 60, h = 250;
+    TestImage<Ipp32f> dx(w, h), dy(w, h);
+    std::vector<std::string> want(h, std::string(w, '.'));
+    auto column = [&](int x, int y0, int y1, bool kept) {
+        for (int y = y0; y <= y1; ++y) {
+            dx.at(x, y) = 1.0f;
+            if (kept) want[y][x] = '#';
+        }
+    };
+    column(10, 5, 245, true);
+    column(20, 5, 245, false);
+    column(30, 6, 200, true);
+    column(40, 6, 245, true);
+    for (int x = 30; x <= 40; ++x) {
+        dy.at(x, 5) = 1.0f;
+        want[5][x] = '#';
+    }
+    dx.at(10, 245) = 3.0f;
+    dx.at(40, 245) = 3.0f;
+    for (int threads : {1, 4}) {
+        IppThreads scope(threads);
+        EXPECT_EQ(Canny(dx, dy, 0.5f, 2.0f), want) << threads << " threads";
+    }
+    // Without the strong pixels nothing is left.
+    dx.at(10, 245) = 1.0f;
+    dx.at(40, 245) = 1.0f;
+    for (int threads : {1, 4}) {
+        IppThreads scope(threads);
+        EXPECT_EQ(Canny(dx, dy, 0.5f, 2.0f), std::vector<std::string>(h, std::string(w, '.'))) << threads;
+    }
+}
