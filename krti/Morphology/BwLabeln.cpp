@@ -166,11 +166,12 @@ struct LabelChunks {
 // line pair, 0 for an empty block), counts of the two number ranges of each pair into
 // opened (two ints per pair). pair0: the global index of the chunk's first pair.
 void LabelChunk8(const std::vector<const unsigned char*>& in, int len, int first, int last, long long pair0,
-                 int* blockLab, int* parent, int* opened, unsigned char* buffers, const unsigned char* zero) {
+                 int* blockLab, int* parent, int* opened, unsigned char* buffers, const unsigned char* zero,
+                 const int* zeroLab) {
     const int nbi = (len + 1) / 2;
     const int stride = len + 3;
     const unsigned char* prev = zero + 1;
-    const int* pl = nullptr;
+    const int* pl = zeroLab;
     int t = 0;
     for (int a = first; a < last; a += 2, ++t) {
         unsigned char* b0 = buffers + static_cast<size_t>((2 * t) % 3) * stride;
@@ -197,31 +198,22 @@ void LabelChunk8(const std::vector<const unsigned char*>& in, int len, int first
             const int pQ = top & (prev[k] | prev[k + 1]);
             const int pR = x10 & prev[k + 2];
             const int pS = (x00 | x01) & (r0[k - 1] | r1[k - 1]);
-            int l = 0;
-            if (pQ) l = pl[i];
-            if (pP) {
-                // With prev[k] set the blocks before and above are joined already.
-                const int o = pl[i - 1];
-                if (l == 0)
-                    l = o;
-                else if (prev[k] == 0 && o != l)
-                    l = LabelJoin(parent, l, o);
-            }
-            if (pR) {
-                // With the block above taken through prev[k + 1], the one after it is
-                // joined to it already.
-                const int o = pl[i + 1];
-                if (l == 0)
-                    l = o;
-                else if (!(pQ && prev[k + 1]) && o != l)
-                    l = LabelJoin(parent, l, o);
-            }
-            if (pS) {
-                const int o = lab[i - 1];
-                if (l == 0)
-                    l = o;
-                else if (o != l)
-                    l = LabelJoin(parent, l, o);
+            // The neighbours' labels (0 where not connected), chosen without branches;
+            // the label lines have a zero entry before and after them.
+            const int lp = pl[i - 1] & -pP, lq = pl[i] & -pQ, lr = pl[i + 1] & -pR, ls = lab[i - 1] & -pS;
+            int l = lq != 0 ? lq : lp;
+            l = l != 0 ? l : lr;
+            l = l != 0 ? l : ls;
+            // Joins still to make: the block before and the one above are joined already
+            // when prev[k] is set; the block above and the one after it when prev[k + 1]
+            // is.
+            const int jp = lp & -(pQ & (prev[k] ^ 1));
+            const int jr = lr & -((pQ | pP) & ((pQ & prev[k + 1]) ^ 1));
+            const int js = ls;
+            if ((jp != 0 && jp != l) | (jr != 0 && jr != l) | (js != 0 && js != l)) {
+                if (jp != 0 && jp != l) l = LabelJoin(parent, l, jp);
+                if (jr != 0 && jr != l) l = LabelJoin(parent, l, jr);
+                if (js != 0 && js != l) l = LabelJoin(parent, l, js);
             }
             if (l == 0) {
                 l = top ? nextA++ : nextB++;
@@ -316,7 +308,20 @@ int BwLabelPlanes(const ArrayNT<unsigned char>& bw, ArrayNT<TL>& labels, int cod
         const int nbi = (len + 1) / 2;
         const long long pairsPerPlane = (lines + 1) / 2;
         const long long pairs = pairsPerPlane * planes;
-        const IppsBlock<int> blockLab = IppsAllocate<int>(pairs * nbi);
+        // The block labels, one line of nbi per pair, with a zero entry before the first
+        // line and after the last (read, masked, at the ends of lines); a zero line
+        // stands for the pair before a chunk.
+        const IppsBlock<int> blockLabBlock = IppsAllocate<int>(pairs * nbi + 2);
+        int* const blockLabStart = blockLabBlock.get() + 1;
+        blockLabStart[-1] = 0;
+        blockLabStart[pairs * nbi] = 0;
+        const IppsBlock<int> zeroLabBlock = IppsAllocate<int>(nbi + 2);
+        std::memset(zeroLabBlock.get(), 0, sizeof(int) * static_cast<size_t>(nbi + 2));
+        const int* const zeroLab = zeroLabBlock.get() + 1;
+        struct {
+            int* p;
+            int* get() const { return p; }
+        } blockLab{blockLabStart};
         const IppsBlock<int> parentBlock = IppsAllocate<int>(1 + allLines * nbi);
         const IppsBlock<int> openedBlock = IppsAllocate<int>(2 * pairs);
         int* parent = parentBlock.get();
@@ -326,7 +331,7 @@ int BwLabelPlanes(const ArrayNT<unsigned char>& bw, ArrayNT<TL>& labels, int cod
             int first, last;
             bool planeStart;
             chunks.Span(c, first, last, planeStart);
-            LabelChunk8(in, len, first, last, pairOf(first), blockLab.get(), parent, opened, buffers(c), zero);
+            LabelChunk8(in, len, first, last, pairOf(first), blockLab.get(), parent, opened, buffers(c), zero, zeroLab);
         });
         // The first pair of a chunk inside a plane and the last pair of the chunk before.
         for (int c = 0; c < chunkCount; ++c) {
@@ -353,15 +358,28 @@ int BwLabelPlanes(const ArrayNT<unsigned char>& bw, ArrayNT<TL>& labels, int cod
             LabelNumberRange(parent, base + nbi, opened[2 * p + 1], n);
         }
         parent[0] = 0;  // empty blocks read entry 0 below
+        // Pass 2: each pair's final block numbers first (one look-up per block), then
+        // every element takes its block's number where it is set, without a branch.
+        const IppsBlock<int> finalBlock = IppsAllocate<int>(static_cast<long long>(chunkCount) * nbi);
         RunRowBands(chunkCount, 1, [&](int c, int) {
             int first, last;
             bool planeStart;
             chunks.Span(c, first, last, planeStart);
-            for (int a = first; a < last; ++a) {
+            int* fl = finalBlock.get() + static_cast<long long>(c) * nbi;
+            for (int a = first; a < last; a += 2) {
                 const int* lab = blockLab.get() + pairOf(a) * nbi;
-                const unsigned char* m = in[a];
-                TL* d = out[a];
-                for (int k = 0; k < len; ++k) d[k] = static_cast<TL>(parent[m[k] != 0 ? lab[k >> 1] : 0]);
+                for (int i = 0; i < nbi; ++i) fl[i] = parent[lab[i]];
+                for (int t = a; t < last && t < a + 2; ++t) {
+                    const unsigned char* m = in[t];
+                    TL* d = out[t];
+                    int k = 0;
+                    for (; k + 1 < len; k += 2) {
+                        const int v = fl[k >> 1];
+                        d[k] = static_cast<TL>(v & -static_cast<int>(m[k] != 0));
+                        d[k + 1] = static_cast<TL>(v & -static_cast<int>(m[k + 1] != 0));
+                    }
+                    if (k < len) d[k] = static_cast<TL>(fl[k >> 1] & -static_cast<int>(m[k] != 0));
+                }
             }
         });
         return n;

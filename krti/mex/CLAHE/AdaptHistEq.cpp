@@ -289,7 +289,7 @@ void AdaptHistEq::TComputeTiles::ProcessBlock(Range1d& block) {
     const int W = e.imageSize.width, left = e.margins.left;
     const int* colSrc = e.columnSource.GetData();
     CSafeVector<int> counts(nBins);
-    int byteCounts[256];
+    int byteCounts[4 * 256];
     for (int k = static_cast<int>(block.begin); k < static_cast<int>(block.begin) + block.count; ++k) {
         // The tile's rectangle in padded coordinates, and whether its columns lie inside
         // the image (then read straight from the row).
@@ -298,17 +298,27 @@ void AdaptHistEq::TComputeTiles::ProcessBlock(Range1d& block) {
         const bool inside = px0 >= left && px0 + tw <= left + W;
         std::memset(counts.GetData(), 0, sizeof(int) * static_cast<std::size_t>(nBins));
         if (src8u != nullptr) {
+            // Four counters per byte value, so that runs of equal bytes do not wait on
+            // one another's increments.
             std::memset(byteCounts, 0, sizeof(byteCounts));
             for (int y = 0; y < th; ++y) {
                 const unsigned char* row = src8u->GetRowData(e.rowSource[py0 + y]);
                 if (inside) {
                     const unsigned char* r = row + (px0 - left);
-                    for (int x = 0; x < tw; ++x) byteCounts[r[x]] += 1;
+                    int x = 0;
+                    for (; x + 4 <= tw; x += 4) {
+                        byteCounts[r[x]] += 1;
+                        byteCounts[256 + r[x + 1]] += 1;
+                        byteCounts[512 + r[x + 2]] += 1;
+                        byteCounts[768 + r[x + 3]] += 1;
+                    }
+                    for (; x < tw; ++x) byteCounts[r[x]] += 1;
                 } else {
                     for (int x = 0; x < tw; ++x) byteCounts[row[colSrc[px0 + x]]] += 1;
                 }
             }
-            for (int v = 0; v < 256; ++v) counts[bins8u[v]] += byteCounts[v];
+            for (int v = 0; v < 256; ++v)
+                counts[bins8u[v]] += byteCounts[v] + byteCounts[256 + v] + byteCounts[512 + v] + byteCounts[768 + v];
         } else {
             for (int y = 0; y < th; ++y) {
                 const float* row = src32f->GetRowData(e.rowSource[py0 + y]);
