@@ -173,7 +173,7 @@ float AdaptHistEq::ClipCount(float clipLimit) const {
 }
 
 // The blend, row band by row band: every image row is cut at the cells' borders and
-// each part handed to row(y, x, n, weights, tiles of the cell).
+// each part handed to row(y, x, n, weights, cell column, tiles of the cell).
 template <class Row>
 void AdaptHistEq::Interpolate(int rows, const Row& row) {
     const int W = tileSize.width, H = tileSize.height, NW = numTiles.width;
@@ -191,7 +191,7 @@ void AdaptHistEq::Interpolate(int rows, const Row& row) {
             for (int i = x0 / W; i <= NW && i * W < x1; ++i) {
                 const int xa = i * W > x0 ? i * W : x0, xb = (i + 1) * W < x1 ? (i + 1) * W : x1;
                 w.x0 = xa - i * W;
-                row(y, xa - x0, xb - xa, w, cellTiles[j * (NW + 1) + i]);
+                row(y, xa - x0, xb - xa, w, i, cellTiles[j * (NW + 1) + i]);
             }
         }
     });
@@ -207,7 +207,7 @@ void AdaptHistEq::Compute(const Array2dT<float>& src, Array2dT<float>& dst, floa
     ComputeTileMappings(&src, nullptr, nullptr, ClipCount(clipLimit), rangeMin, rangeMax, normalizer, distribution,
                         alpha);
     // Every mapping is known before dst is written, so a failure leaves dst as it was.
-    Interpolate(src.roiHeight, [&](int y, int x, int n, const ClaheRowWeights& w, const Border2d<int>& t) {
+    Interpolate(src.roiHeight, [&](int y, int x, int n, const ClaheRowWeights& w, int, const Border2d<int>& t) {
         const float* top = mappings.GetRowData(t.top);
         const float* bottom = mappings.GetRowData(t.bottom);
         const std::size_t l = static_cast<std::size_t>(t.left) * nBins, r = static_cast<std::size_t>(t.right) * nBins;
@@ -230,26 +230,31 @@ void AdaptHistEq::Compute8u(const Array2dT<unsigned char>& src, Array2dT<unsigne
     for (int v = 0; v < 256; ++v) bins[v] = ClaheBin(static_cast<float>(v) * scale, nBins, top);
     ComputeTileMappings(nullptr, &src, bins, ClipCount(clipLimit), rangeMin, rangeMax, normalizer, distribution,
                         alpha);
-    // Per tile, the mapping value of every byte.
-    const int tileCount = tiles.GetSize();
-    CVector2<float> tables;
-    tables.Resize(tileCount * 256);
-    for (int k = 0; k < tileCount; ++k) {
-        const float* m = mappings.GetRowData(tileSlots[k].y) + tileSlots[k].x;
-        float* t = tables.GetData() + static_cast<std::size_t>(k) * 256;
-        for (int v = 0; v < 256; ++v) t[v] = m[bins[v]];
-    }
-    const float* const tab = tables.GetData();
-    const int NW = numTiles.width;
-    Interpolate(src.roiHeight, [&](int y, int x, int n, const ClaheRowWeights& w, const Border2d<int>& t) {
-        auto table = [&](int tx, int ty) { return tab + static_cast<std::size_t>(ty * NW + tx) * 256; };
-        ClaheBlendRow8u(src.GetRowData(y) + x, dst.GetRowData(y) + x, n, w, table(t.left, t.top),
-                        table(t.right, t.top), table(t.left, t.bottom), table(t.right, t.bottom), logical);
+    // For every cell column and tile row, the (left, right) pairs of the mapping values
+    // of every byte: a cell reads the pairs of its top and of its bottom tile row.
+    const int NW = numTiles.width, NH = numTiles.height;
+    CVector2<float> pairs;
+    pairs.Resize((NW + 1) * NH * 512);
+    for (int ty = 0; ty < NH; ++ty)
+        for (int i = 0; i <= NW; ++i) {
+            const Border2d<int>& t = cellTiles[i];  // cell row 0: the tile columns of column i
+            const float* mL = mappings.GetRowData(ty) + static_cast<std::size_t>(t.left) * nBins;
+            const float* mR = mappings.GetRowData(ty) + static_cast<std::size_t>(t.right) * nBins;
+            float* p = pairs.GetData() + static_cast<std::size_t>(ty * (NW + 1) + i) * 512;
+            for (int v = 0; v < 256; ++v) {
+                p[2 * v] = mL[bins[v]];
+                p[2 * v + 1] = mR[bins[v]];
+            }
+        }
+    const float* const pairData = pairs.GetData();
+    Interpolate(src.roiHeight, [&](int y, int x, int n, const ClaheRowWeights& w, int i, const Border2d<int>& t) {
+        auto table = [&](int ty) { return pairData + static_cast<std::size_t>(ty * (NW + 1) + i) * 512; };
+        ClaheBlendRow8u(src.GetRowData(y) + x, dst.GetRowData(y) + x, n, w, table(t.top), table(t.bottom), logical);
     });
 }
 
 bool AdaptHistEq::ByteTablesFit() const {
-    return static_cast<long long>(numTiles.width) * numTiles.height <= 65536;
+    return static_cast<long long>(numTiles.width) * numTiles.height <= 4096;
 }
 
 void AdaptHistEq::ComputeTileMappings(const Array2dT<float>* src32f, const Array2dT<unsigned char>* src8u,

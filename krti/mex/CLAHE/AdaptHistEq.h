@@ -25,7 +25,8 @@
 // AdaptHistEq::Compute8u (src, dst, scale, logical, clipLimit, rangeMin, rangeMax,
 //   normalizer, distribution, alpha): the same for byte images whose values stand for
 //   x = byte * scale (single precision): the tiles count the bytes and the blend reads
-//   per-tile tables of the 256 byte values, so no single-precision image is made. The
+//   tables of the 256 byte values (per cell column and tile row, the left and right
+//   mapping values side by side), so no single-precision image is made. The
 //   result goes into the byte image dst as x * 255 rounded to nearest (ties to even)
 //   and saturated, or, with logical, as 1 where it is at least 0.5 and 0 elsewhere:
 //   the same bytes as Compute followed by that conversion.
@@ -73,8 +74,8 @@ public:
     const Margins2d& GetMargins() const { return margins; }
     float ClipCount(float clipLimit) const;
     const Array2dT<float>& GetMappings() const { return mappings; }
-    // Whether Compute8u's per-tile byte tables are of a reasonable size (at most 65536
-    // tiles); callers take Compute on a single-precision copy otherwise.
+    // Whether Compute8u's byte tables are of a reasonable size (at most 4096 tiles);
+    // callers take Compute on a single-precision copy otherwise.
     bool ByteTablesFit() const;
 
     // The tiles' histograms, clipping and mappings, block-parallel over the tiles

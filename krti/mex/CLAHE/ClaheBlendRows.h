@@ -12,10 +12,12 @@
 //   left edge); the bin of a value is trunc(x (nBins - 1) + 0.5) for x in [0, 1], the
 //   first bin below 0 and for NaN, the last above 1; the four mappings have nBins
 //   entries. d may be s.
-// ClaheBlendRow8u: byte pixels whose four tables (256 entries each) hold the mapping
-//   value of every byte already; the blended value goes out as a byte: with `logical`
-//   1 where it is at least 0.5, else 0; otherwise v * 255 saturated to 0 .. 255 and
-//   rounded to nearest, ties to even (NaN gives 0).
+// ClaheBlendRow8u: byte pixels whose mapping values come from two tables of 256 pairs
+//   (512 floats each): top[2 v], top[2 v + 1] are mTL and mTR of byte v, bottom[2 v],
+//   bottom[2 v + 1] mBL and mBR (a pair is fetched as one 64-bit element); the
+//   blended value goes out as a byte: with `logical` 1 where it is at least 0.5, else
+//   0; otherwise v * 255 saturated to 0 .. 255 and rounded to nearest, ties to even
+//   (NaN gives 0).
 #ifndef KRT_MEX_CLAHE_CLAHEBLENDROWS_H
 #define KRT_MEX_CLAHE_CLAHEBLENDROWS_H
 
@@ -29,7 +31,7 @@ struct ClaheRowWeights {
 void ClaheBlendRow32f(const float* s, float* d, int n, const ClaheRowWeights& w, const float* mTL, const float* mTR,
                       const float* mBL, const float* mBR, int nBins);
 
-void ClaheBlendRow8u(const unsigned char* s, unsigned char* d, int n, const ClaheRowWeights& w, const float* tTL,
-                     const float* tTR, const float* tBL, const float* tBR, bool logical);
+void ClaheBlendRow8u(const unsigned char* s, unsigned char* d, int n, const ClaheRowWeights& w, const float* top,
+                     const float* bottom, bool logical);
 
 #endif  // KRT_MEX_CLAHE_CLAHEBLENDROWS_H

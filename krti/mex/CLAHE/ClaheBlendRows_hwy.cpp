@@ -1,7 +1,8 @@
 // The CLAHE blend rows of ClaheBlendRows.h, one generic body per element type compiled
 // for every instruction set Highway offers. A vector of pixels takes its weights from
 // its offsets in the cell (integers converted to single precision, as the scalar form
-// converts them), its mapping values by gathers from the four tables, and the sums in
+// converts them), its mapping values by gathers from the tables (the byte rows fetch
+// left and right values as one 64-bit pair and split them), and the sums in
 // the order of the scalar form; the pixels after the last whole vector go through that
 // scalar form.
 #include <cstdint>
@@ -97,20 +98,33 @@ void BlendRow32f(const float* s, float* d, int n, const ClaheRowWeights& w, cons
     }
 }
 
-void BlendRow8u(const unsigned char* s, unsigned char* d, int n, const ClaheRowWeights& w, const float* tTL,
-                const float* tTR, const float* tBL, const float* tBR, bool logical) {
+void BlendRow8u(const unsigned char* s, unsigned char* d, int n, const ClaheRowWeights& w, const float* top,
+                const float* bottom, bool logical) {
+    int j = 0;
+#if HWY_TARGET != HWY_SCALAR
     const DF df;
     const DI di;
     const hn::Rebind<std::uint8_t, DF> d8;
+    const hn::Half<DI> dih;
+    const hn::Repartition<std::uint64_t, DF> d64;
+    const hn::RebindToSigned<decltype(d64)> di64;
+    const std::uint64_t* top64 = reinterpret_cast<const std::uint64_t*>(top);
+    const std::uint64_t* bottom64 = reinterpret_cast<const std::uint64_t*>(bottom);
     const int N = static_cast<int>(hn::Lanes(df));
     const VI iota = hn::Iota(di, 0);
     const VF zero = hn::Zero(df), halfV = hn::Set(df, 0.5f), scale = hn::Set(df, 255.0f);
     const VF magic = hn::Set(df, 12582912.0f);
-    int j = 0;
     for (; j + N <= n; j += N) {
         const VI b = hn::PromoteTo(di, hn::LoadU(d8, s + j));
-        const VF a = hn::GatherIndex(df, tTL, b), bb = hn::GatherIndex(df, tTR, b);
-        const VF c = hn::GatherIndex(df, tBL, b), e = hn::GatherIndex(df, tBR, b);
+        const auto lo = hn::PromoteTo(di64, hn::LowerHalf(dih, b));
+        const auto hi = hn::PromoteTo(di64, hn::UpperHalf(dih, b));
+        // Pairs (left, right) of the lower and upper lanes, split into their two members.
+        const VF t0 = hn::BitCast(df, hn::GatherIndex(d64, top64, lo));
+        const VF t1 = hn::BitCast(df, hn::GatherIndex(d64, top64, hi));
+        const VF b0 = hn::BitCast(df, hn::GatherIndex(d64, bottom64, lo));
+        const VF b1 = hn::BitCast(df, hn::GatherIndex(d64, bottom64, hi));
+        const VF a = hn::ConcatEven(df, t1, t0), bb = hn::ConcatOdd(df, t1, t0);
+        const VF c = hn::ConcatEven(df, b1, b0), e = hn::ConcatOdd(df, b1, b0);
         const VI xi = hn::Add(iota, hn::Set(di, w.x0 + j));
         const VF r = BlendLanes(df, xi, w, a, bb, c, e);
         VI out;
@@ -123,9 +137,11 @@ void BlendRow8u(const unsigned char* s, unsigned char* d, int n, const ClaheRowW
         }
         hn::StoreU(hn::DemoteTo(d8, out), d8, d + j);
     }
+#endif
     for (; j < n; ++j) {
         const unsigned b = s[j];
-        d[j] = ClaheBlendByte(ClaheBlendOne(w.x0 + j, w, tTL[b], tTR[b], tBL[b], tBR[b]), logical);
+        d[j] = ClaheBlendByte(ClaheBlendOne(w.x0 + j, w, top[2 * b], top[2 * b + 1], bottom[2 * b], bottom[2 * b + 1]),
+                              logical);
     }
 }
 
@@ -144,8 +160,8 @@ void ClaheBlendRow32f(const float* s, float* d, int n, const ClaheRowWeights& w,
     HWY_DYNAMIC_DISPATCH(krt::clahe::BlendRow32f)(s, d, n, w, mTL, mTR, mBL, mBR, nBins);
 }
 
-void ClaheBlendRow8u(const unsigned char* s, unsigned char* d, int n, const ClaheRowWeights& w, const float* tTL,
-                     const float* tTR, const float* tBL, const float* tBR, bool logical) {
-    HWY_DYNAMIC_DISPATCH(krt::clahe::BlendRow8u)(s, d, n, w, tTL, tTR, tBL, tBR, logical);
+void ClaheBlendRow8u(const unsigned char* s, unsigned char* d, int n, const ClaheRowWeights& w, const float* top,
+                     const float* bottom, bool logical) {
+    HWY_DYNAMIC_DISPATCH(krt::clahe::BlendRow8u)(s, d, n, w, top, bottom, logical);
 }
 #endif  // HWY_ONCE
