@@ -31,6 +31,7 @@
 #include "Morphology/BwLabeln.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <type_traits>
 #include <vector>
@@ -121,14 +122,44 @@ int RegionOffset(const MorphFrame& frame, int o) {
     return static_cast<int>(region);
 }
 
-// Renumbers the labels of one range [first, first + count) in increasing order: a root
-// takes the next final number, any other label its parent's (a smaller label, already
-// renumbered).
-inline void LabelNumberRange(int* parent, int first, int count, int& n) {
-    for (int l = first; l < first + count; ++l) {
-        const int p = parent[l];
-        parent[l] = p == l ? ++n : parent[p];
-    }
+// The final numbers of the labels of all chunks, on the pool: ranges(c, f) calls
+// f(first, count) for every range of labels that chunk c opened, in increasing order,
+// and the chunks' labels increase with c. Roots are numbered 1, 2, ... in increasing
+// order (counted per chunk, then numbered from each chunk's offset); every other
+// label then takes its root's number. Afterwards parent[l] holds minus the final
+// number of every opened label, and parent[0] is 0. While the other labels are
+// numbered, a label may be read by one chunk as it is written by another: both values
+// lead to the same number, and each access is a single atomic one.
+template <class Ranges>
+int LabelNumberChunks(int* parent, int chunkCount, const Ranges& ranges) {
+    std::vector<int> roots(static_cast<size_t>(chunkCount) + 1, 0);
+    RunRowBands(chunkCount, 1, [&](int c, int) {
+        int r = 0;
+        ranges(c, [&](int first, int count) {
+            for (int l = first; l < first + count; ++l) r += parent[l] == l;
+        });
+        roots[static_cast<size_t>(c) + 1] = r;
+    });
+    for (int c = 0; c < chunkCount; ++c) roots[static_cast<size_t>(c) + 1] += roots[static_cast<size_t>(c)];
+    RunRowBands(chunkCount, 1, [&](int c, int) {
+        int n = roots[static_cast<size_t>(c)];
+        ranges(c, [&](int first, int count) {
+            for (int l = first; l < first + count; ++l)
+                if (parent[l] == l) parent[l] = -++n;
+        });
+    });
+    RunRowBands(chunkCount, 1, [&](int c, int) {
+        ranges(c, [&](int first, int count) {
+            for (int l = first; l < first + count; ++l) {
+                int v = std::atomic_ref<int>(parent[l]).load(std::memory_order_relaxed);
+                if (v < 0) continue;
+                while (v > 0) v = std::atomic_ref<int>(parent[v]).load(std::memory_order_relaxed);
+                std::atomic_ref<int>(parent[l]).store(v, std::memory_order_relaxed);
+            }
+        });
+    });
+    parent[0] = 0;
+    return roots[static_cast<size_t>(chunkCount)];
 }
 
 // A line as 0/1 bytes with zeros around it: out[0] and out[len + 1], out[len + 2]
@@ -351,13 +382,17 @@ int BwLabelPlanes(const ArrayNT<unsigned char>& bw, ArrayNT<TL>& labels, int cod
                 if (x10 && LabelSet(prev, len, k + 2)) LabelJoin(parent, lab[i], pl[i + 1]);
             }
         }
-        for (long long p = 0; p < pairs; ++p) {
-            const long long line = (p / pairsPerPlane) * lines + (p % pairsPerPlane) * 2;
-            const int base = static_cast<int>(1 + line * nbi);
-            LabelNumberRange(parent, base, opened[2 * p], n);
-            LabelNumberRange(parent, base + nbi, opened[2 * p + 1], n);
-        }
-        parent[0] = 0;  // empty blocks read entry 0 below
+        n = LabelNumberChunks(parent, chunkCount, [&](int c, const auto& f) {
+            int first, last;
+            bool planeStart;
+            chunks.Span(c, first, last, planeStart);
+            for (int a = first; a < last; a += 2) {
+                const long long p = pairOf(a);
+                const int base = static_cast<int>(1 + static_cast<long long>(a) * nbi);
+                f(base, opened[2 * p]);
+                f(base + nbi, opened[2 * p + 1]);
+            }
+        });
         // Pass 2: each pair's final block numbers first (one look-up per block), then
         // every element takes its block's number where it is set, without a branch.
         const IppsBlock<int> finalBlock = IppsAllocate<int>(static_cast<long long>(chunkCount) * nbi);
@@ -368,7 +403,7 @@ int BwLabelPlanes(const ArrayNT<unsigned char>& bw, ArrayNT<TL>& labels, int cod
             int* fl = finalBlock.get() + static_cast<long long>(c) * nbi;
             for (int a = first; a < last; a += 2) {
                 const int* lab = blockLab.get() + pairOf(a) * nbi;
-                for (int i = 0; i < nbi; ++i) fl[i] = parent[lab[i]];
+                for (int i = 0; i < nbi; ++i) fl[i] = -parent[lab[i]];
                 for (int t = a; t < last && t < a + 2; ++t) {
                     const unsigned char* m = in[t];
                     TL* d = out[t];
@@ -419,14 +454,12 @@ int BwLabelPlanes(const ArrayNT<unsigned char>& bw, ArrayNT<TL>& labels, int cod
         for (int k = 0; k < len; ++k)
             if (m[k] != 0 && prev[k] != 0) LabelJoin(parent, lr[k], lr[k - len]);
     }
-    for (int c = 0; c < chunkCount; ++c) {
+    n = LabelNumberChunks(parent, chunkCount, [&](int c, const auto& f) {
         int first, last;
         bool planeStart;
         chunks.Span(c, first, last, planeStart);
-        LabelNumberRange(parent, static_cast<int>(1 + static_cast<long long>(first) * len),
-                         opened[static_cast<size_t>(c)], n);
-    }
-    parent[0] = 0;
+        f(static_cast<int>(1 + static_cast<long long>(first) * len), opened[static_cast<size_t>(c)]);
+    });
     RunRowBands(chunkCount, 1, [&](int c, int) {
         int first, last;
         bool planeStart;
@@ -435,7 +468,7 @@ int BwLabelPlanes(const ArrayNT<unsigned char>& bw, ArrayNT<TL>& labels, int cod
             const unsigned char* m = in[a];
             const int* l = L + static_cast<long long>(a) * len;
             TL* d = out[a];
-            for (int k = 0; k < len; ++k) d[k] = static_cast<TL>(parent[m[k] != 0 ? l[k] : 0]);
+            for (int k = 0; k < len; ++k) d[k] = static_cast<TL>(-parent[m[k] != 0 ? l[k] : 0]);
         }
     });
     return n;
@@ -520,9 +553,8 @@ int BwLabelFramed(const ArrayNT<unsigned char>& bw, ArrayNT<TL>& labels, const C
     }
 
     // Final numbers, in increasing order of the roots.
-    int n = 0;
-    for (int b = 0; b < blocks; ++b) LabelNumberRange(parent, base(b), opened[static_cast<size_t>(b)], n);
-    parent[0] = 0;  // background reads entry 0 below (no test per element)
+    const int n =
+        LabelNumberChunks(parent, blocks, [&](int b, const auto& f) { f(base(b), opened[static_cast<size_t>(b)]); });
 
     // Pass 2: the final numbers into the label image's region, run by run (in place
     // when the provisional labels are the label image).
@@ -531,7 +563,7 @@ int BwLabelFramed(const ArrayNT<unsigned char>& bw, ArrayNT<TL>& labels, const C
             const unsigned char* m = im + frame.runStarts[r];
             const int* l = L + static_cast<long long>(r) * len;
             TL* d = out[r];
-            for (int k = 0; k < len; ++k) d[k] = static_cast<TL>(parent[m[k] != 0 ? l[k] : 0]);
+            for (int k = 0; k < len; ++k) d[k] = static_cast<TL>(-parent[m[k] != 0 ? l[k] : 0]);
         }
     });
     return n;
