@@ -8,9 +8,9 @@
 // well; joining keeps the smaller label as root, which makes the root of a component
 // the label of its first element in linear order. The chunk borders are joined
 // afterwards on the calling thread; roots are then numbered 1, 2, ... in increasing
-// order, which is the order of each component's first element, and pass 2 writes the
-// final numbers, again chunk by chunk on the pool. Chunk boundaries never show in the
-// result.
+// order, which is the order of each component's first element (counted and numbered
+// chunk by chunk on the pool), and pass 2 writes the final numbers, again chunk by
+// chunk on the pool. Chunk boundaries never show in the result.
 //
 // Three scans share this frame:
 // - 8-connected planes (the first two dimensions): blocks of 2 x 2 elements (two
