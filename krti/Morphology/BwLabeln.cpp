@@ -526,8 +526,11 @@ int BwLabelFramed(const ArrayNT<unsigned char>& bw, ArrayNT<TL>& labels, const C
     const unsigned char* im = image.get();
     int* parent = parentBlock.get();
 
-    // Blocks: runs enough for 32K elements each (the image's sizes alone decide them).
-    const int blockRuns = static_cast<int>(std::max<long long>(1, (32768 + len - 1) / len));
+    // Blocks: at most 32 of them, each of at least 32K elements and four times the reach
+    // of the border join (the image's sizes alone decide them), so that the joins on the
+    // calling thread stay a small part of the scan.
+    const long long blockElements = std::max({32768LL, 4LL * reach, (regionCount + 31) / 32});
+    const int blockRuns = static_cast<int>(std::max<long long>(1, (blockElements + len - 1) / len));
     const int blocks = static_cast<int>((static_cast<long long>(runs) + blockRuns - 1) / blockRuns);
     auto firstRun = [&](int b) { return std::min(runs, static_cast<size_t>(b) * blockRuns); };
     auto base = [&](int b) { return static_cast<int>(1 + static_cast<long long>(firstRun(b)) * len); };
