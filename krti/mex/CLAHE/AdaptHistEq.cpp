@@ -179,7 +179,7 @@ void AdaptHistEq::Interpolate(int rows, const Row& row) {
     const int W = tileSize.width, H = tileSize.height, NW = numTiles.width;
     const float inverse = 1.0f / static_cast<float>(W * H);
     const int x0 = margins.left, x1 = x0 + imageSize.width;
-    RunRowBands(rows, 64, [&](int first, int count) {
+    RunRowBands(rows, 16, [&](int first, int count) {
         for (int y = first; y < first + count; ++y) {
             const int py = y + margins.top;
             const int j = py / H, oy = py - j * H;
