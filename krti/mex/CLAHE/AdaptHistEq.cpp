@@ -1,6 +1,7 @@
-// The CLAHE engine: the geometry on the calling thread; the padded copy over row
-// bands, the tile histograms and mappings over the tiles and the interpolation over
-// the cells, each block-parallel.
+// The CLAHE engine: the geometry on the calling thread; the tile histograms and
+// mappings block-parallel over the tiles, reading the image through the mirror maps of
+// the padded geometry; the blend over row bands of the image on the pool, one cell's
+// part of a row at a time (ClaheBlendRows.h).
 #include "mex/CLAHE/AdaptHistEq.h"
 
 #include <climits>
@@ -8,8 +9,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "Borders/Borders.h"
 #include "Common/RowBands.h"
+#include "mex/CLAHE/ClaheBlendRows.h"
 #include "Exception.h"
 
 namespace {
@@ -150,8 +151,18 @@ void AdaptHistEq::Init(const Size2d<int>& size, const Size2d<int>& tilesAlong, i
         }
     histograms.Init(Size2d<int>(static_cast<int>(tableWidth), NH), C1);
     mappings.Init(Size2d<int>(static_cast<int>(tableWidth), NH), C1);
-    paddedSource.Init(Size2d<int>(size.width + margins.left + margins.right, size.height + margins.top + margins.bottom),
-                      C1);
+    // Symmetric mirror with the edge repeated: period 2 n.
+    auto mirror = [](CVector2<int>& map, int padded, int before, int n) {
+        map.Resize(padded);
+        for (int p = 0; p < padded; ++p) {
+            const long long period = 2LL * n;
+            long long t = (static_cast<long long>(p) - before) % period;
+            if (t < 0) t += period;
+            map[p] = static_cast<int>(t < n ? t : period - 1 - t);
+        }
+    };
+    mirror(columnSource, size.width + margins.left + margins.right, margins.left, size.width);
+    mirror(rowSource, size.height + margins.top + margins.bottom, margins.top, size.height);
 }
 
 float AdaptHistEq::ClipCount(float clipLimit) const {
@@ -161,6 +172,31 @@ float AdaptHistEq::ClipCount(float clipLimit) const {
     return static_cast<float>(q + extra);
 }
 
+// The blend, row band by row band: every image row is cut at the cells' borders and
+// each part handed to row(y, x, n, weights, cell column, tiles of the cell).
+template <class Row>
+void AdaptHistEq::Interpolate(int rows, const Row& row) {
+    const int W = tileSize.width, H = tileSize.height, NW = numTiles.width;
+    const float inverse = 1.0f / static_cast<float>(W * H);
+    const int x0 = margins.left, x1 = x0 + imageSize.width;
+    RunRowBands(rows, 16, [&](int first, int count) {
+        for (int y = first; y < first + count; ++y) {
+            const int py = y + margins.top;
+            const int j = py / H, oy = py - j * H;
+            ClaheRowWeights w;
+            w.cellW = W;
+            w.wy = static_cast<float>(oy);
+            w.wyc = static_cast<float>(H - oy);
+            w.inverse = inverse;
+            for (int i = x0 / W; i <= NW && i * W < x1; ++i) {
+                const int xa = i * W > x0 ? i * W : x0, xb = (i + 1) * W < x1 ? (i + 1) * W : x1;
+                w.x0 = xa - i * W;
+                row(y, xa - x0, xb - xa, w, i, cellTiles[j * (NW + 1) + i]);
+            }
+        }
+    });
+}
+
 void AdaptHistEq::Compute(const Array2dT<float>& src, Array2dT<float>& dst, float clipLimit, float rangeMin,
                           float rangeMax, float normalizer, int distribution, double alpha) {
     const bool srcEmpty = src.roiWidth == 0 || src.roiHeight == 0;
@@ -168,35 +204,75 @@ void AdaptHistEq::Compute(const Array2dT<float>& src, Array2dT<float>& dst, floa
     Require((src.roiWidth == imageSize.width && src.roiHeight == imageSize.height) || (srcEmpty && initEmpty),
             "Sizes mismatch");
     if (srcEmpty) return;
-    // The image copied into the padded source band by band on the pool, then the
-    // mirrored border around it.
-    Array2dT<float> inner;
-    paddedSource.GetRoiView(Roi2d<int>(margins.left, margins.top, src.roiWidth, src.roiHeight), inner);
-    RunRowBands(src.roiHeight, 64, [&](int first, int rows) {
-        for (int y = first; y < first + rows; ++y)
-            std::memcpy(inner.GetRowData(y), src.GetRowData(y), sizeof(float) * static_cast<std::size_t>(src.roiWidth));
-    });
-    FillBorders(inner, 2, 0.0f);
-
-    Array2dT<float> tileOrigin;
-    paddedSource.GetRoiView(tileArea, tileOrigin);
-    ComputeTileMappings(tileOrigin, ClipCount(clipLimit), rangeMin, rangeMax, normalizer, distribution, alpha);
-
+    ComputeTileMappings(&src, nullptr, nullptr, ClipCount(clipLimit), rangeMin, rangeMax, normalizer, distribution,
+                        alpha);
     // Every mapping is known before dst is written, so a failure leaves dst as it was.
-    Interpolate(dst);
+    Interpolate(src.roiHeight, [&](int y, int x, int n, const ClaheRowWeights& w, int, const Border2d<int>& t) {
+        const float* top = mappings.GetRowData(t.top);
+        const float* bottom = mappings.GetRowData(t.bottom);
+        const std::size_t l = static_cast<std::size_t>(t.left) * nBins, r = static_cast<std::size_t>(t.right) * nBins;
+        ClaheBlendRow32f(src.GetRowData(y) + x, dst.GetRowData(y) + x, n, w, top + l, top + r, bottom + l, bottom + r,
+                         nBins);
+    });
 }
 
-void AdaptHistEq::ComputeTileMappings(const Array2dT<float>& tileOrigin, float clipCount, float rangeMin,
-                                      float rangeMax, float normalizer, int distribution, double alpha) {
+void AdaptHistEq::Compute8u(const Array2dT<unsigned char>& src, Array2dT<unsigned char>& dst, float scale,
+                            bool logical, float clipLimit, float rangeMin, float rangeMax, float normalizer,
+                            int distribution, double alpha) {
+    const bool srcEmpty = src.roiWidth == 0 || src.roiHeight == 0;
+    const bool initEmpty = imageSize.width == 0 || imageSize.height == 0;
+    Require((src.roiWidth == imageSize.width && src.roiHeight == imageSize.height) || (srcEmpty && initEmpty),
+            "Sizes mismatch");
+    if (srcEmpty) return;
+    // The bin of every byte value, as the single-precision value byte * scale falls.
+    int bins[256];
+    const float top = static_cast<float>(nBins - 1);
+    for (int v = 0; v < 256; ++v) bins[v] = ClaheBin(static_cast<float>(v) * scale, nBins, top);
+    ComputeTileMappings(nullptr, &src, bins, ClipCount(clipLimit), rangeMin, rangeMax, normalizer, distribution,
+                        alpha);
+    // For every cell column and tile row, the (left, right) pairs of the mapping values
+    // of every byte: a cell reads the pairs of its top and of its bottom tile row.
+    const int NW = numTiles.width, NH = numTiles.height;
+    CVector2<float> pairs;
+    pairs.Resize((NW + 1) * NH * 512);
+    for (int ty = 0; ty < NH; ++ty)
+        for (int i = 0; i <= NW; ++i) {
+            const Border2d<int>& t = cellTiles[i];  // cell row 0: the tile columns of column i
+            const float* mL = mappings.GetRowData(ty) + static_cast<std::size_t>(t.left) * nBins;
+            const float* mR = mappings.GetRowData(ty) + static_cast<std::size_t>(t.right) * nBins;
+            float* p = pairs.GetData() + static_cast<std::size_t>(ty * (NW + 1) + i) * 512;
+            for (int v = 0; v < 256; ++v) {
+                p[2 * v] = mL[bins[v]];
+                p[2 * v + 1] = mR[bins[v]];
+            }
+        }
+    const float* const pairData = pairs.GetData();
+    Interpolate(src.roiHeight, [&](int y, int x, int n, const ClaheRowWeights& w, int i, const Border2d<int>& t) {
+        auto table = [&](int ty) { return pairData + static_cast<std::size_t>(ty * (NW + 1) + i) * 512; };
+        ClaheBlendRow8u(src.GetRowData(y) + x, dst.GetRowData(y) + x, n, w, table(t.top), table(t.bottom), logical);
+    });
+}
+
+bool AdaptHistEq::ByteTablesFit() const {
+    return static_cast<long long>(numTiles.width) * numTiles.height <= 4096;
+}
+
+void AdaptHistEq::ComputeTileMappings(const Array2dT<float>* src32f, const Array2dT<unsigned char>* src8u,
+                                      const int* bins8u, float clipCount, float rangeMin, float rangeMax,
+                                      float normalizer, int distribution, double alpha) {
     Require(distribution >= 0 && distribution <= 2, "Illegal value");
-    TComputeTiles operation(this, tileOrigin, clipCount, rangeMin, rangeMax, normalizer, distribution, alpha);
+    TComputeTiles operation(this, src32f, src8u, bins8u, clipCount, rangeMin, rangeMax, normalizer, distribution,
+                            alpha);
 }
 
-AdaptHistEq::TComputeTiles::TComputeTiles(AdaptHistEq* engine, const Array2dT<float>& tileOrigin, float clipCount,
+AdaptHistEq::TComputeTiles::TComputeTiles(AdaptHistEq* engine, const Array2dT<float>* src32f,
+                                          const Array2dT<unsigned char>* src8u, const int* bins8u, float clipCount,
                                           float rangeMin, float rangeMax, float normalizer, int distribution,
                                           double alpha)
     : engine(engine),
-      tileOrigin(tileOrigin),
+      src32f(src32f),
+      src8u(src8u),
+      bins8u(bins8u),
       clipCount(clipCount),
       rangeMin(rangeMin),
       rangeMax(rangeMax),
@@ -215,15 +291,47 @@ void AdaptHistEq::TComputeTiles::ProcessBlock(Range1d& block) {
     const int nBins = e.nBins;
     const int pixels = e.tileSize.width * e.tileSize.height;
     const float top = static_cast<float>(nBins - 1);
+    const int W = e.imageSize.width, left = e.margins.left;
+    const int* colSrc = e.columnSource.GetData();
     CSafeVector<int> counts(nBins);
+    int byteCounts[4 * 256];
     for (int k = static_cast<int>(block.begin); k < static_cast<int>(block.begin) + block.count; ++k) {
-        Array2dT<float> tile;
-        tileOrigin.GetRoiView(e.tiles[k], tile);
+        // The tile's rectangle in padded coordinates, and whether its columns lie inside
+        // the image (then read straight from the row).
+        const int px0 = e.tileArea.x + e.tiles[k].x, py0 = e.tileArea.y + e.tiles[k].y;
+        const int tw = e.tiles[k].width, th = e.tiles[k].height;
+        const bool inside = px0 >= left && px0 + tw <= left + W;
         std::memset(counts.GetData(), 0, sizeof(int) * static_cast<std::size_t>(nBins));
-        for (int y = 0; y < tile.roiHeight; ++y) {
-            const float* row = tile.GetRowData(y);
-            for (int x = 0; x < tile.roiWidth; ++x)
-                if (!std::isnan(row[x])) counts[ClaheBin(row[x], nBins, top)] += 1;
+        if (src8u != nullptr) {
+            // Four counters per byte value, so that runs of equal bytes do not wait on
+            // one another's increments.
+            std::memset(byteCounts, 0, sizeof(byteCounts));
+            for (int y = 0; y < th; ++y) {
+                const unsigned char* row = src8u->GetRowData(e.rowSource[py0 + y]);
+                if (inside) {
+                    const unsigned char* r = row + (px0 - left);
+                    int x = 0;
+                    for (; x + 4 <= tw; x += 4) {
+                        byteCounts[r[x]] += 1;
+                        byteCounts[256 + r[x + 1]] += 1;
+                        byteCounts[512 + r[x + 2]] += 1;
+                        byteCounts[768 + r[x + 3]] += 1;
+                    }
+                    for (; x < tw; ++x) byteCounts[r[x]] += 1;
+                } else {
+                    for (int x = 0; x < tw; ++x) byteCounts[row[colSrc[px0 + x]]] += 1;
+                }
+            }
+            for (int v = 0; v < 256; ++v)
+                counts[bins8u[v]] += byteCounts[v] + byteCounts[256 + v] + byteCounts[512 + v] + byteCounts[768 + v];
+        } else {
+            for (int y = 0; y < th; ++y) {
+                const float* row = src32f->GetRowData(e.rowSource[py0 + y]);
+                for (int x = 0; x < tw; ++x) {
+                    const float v = inside ? row[px0 - left + x] : row[colSrc[px0 + x]];
+                    if (!std::isnan(v)) counts[ClaheBin(v, nBins, top)] += 1;
+                }
+            }
         }
         VectorNT<float> histogram, mapping;
         e.histograms.GetRoiView(e.tileSlots[k], histogram);
@@ -231,55 +339,5 @@ void AdaptHistEq::TComputeTiles::ProcessBlock(Range1d& block) {
         for (int b = 0; b < nBins; ++b) histogram.GetData()[b] = static_cast<float>(counts[b]);
         ClipHistogram(histogram, clipCount, nBins);
         MakeMapping(histogram, mapping, rangeMin, rangeMax, normalizer, pixels, distribution, alpha);
-    }
-}
-
-void AdaptHistEq::Interpolate(Array2dT<float>& dst) {
-    TComputeCLAHE operation(this, dst);
-}
-
-AdaptHistEq::TComputeCLAHE::TComputeCLAHE(AdaptHistEq* engine, Array2dT<float> result)
-    : result(result), engine(engine) {
-    Run();
-}
-
-void AdaptHistEq::TComputeCLAHE::InitRegion() {
-    range = Range1d(0, engine->cells.GetSize());
-}
-
-void AdaptHistEq::TComputeCLAHE::ProcessBlock(Range1d& block) {
-    const AdaptHistEq& e = *engine;
-    const int W = e.tileSize.width, H = e.tileSize.height, n = e.nBins;
-    const float top = static_cast<float>(n - 1);
-    const float inverse = 1.0f / static_cast<float>(W * H);
-    // The image's rectangle in padded coordinates.
-    const int x0 = e.margins.left, y0 = e.margins.top;
-    const int x1 = x0 + e.imageSize.width, y1 = y0 + e.imageSize.height;
-    for (int c = static_cast<int>(block.begin); c < static_cast<int>(block.begin) + block.count; ++c) {
-        const Border2d<int>& t = e.cellTiles[c];
-        const float* mTL = e.mappings.GetRowData(t.top) + static_cast<std::size_t>(t.left) * n;
-        const float* mTR = e.mappings.GetRowData(t.top) + static_cast<std::size_t>(t.right) * n;
-        const float* mBL = e.mappings.GetRowData(t.bottom) + static_cast<std::size_t>(t.left) * n;
-        const float* mBR = e.mappings.GetRowData(t.bottom) + static_cast<std::size_t>(t.right) * n;
-        const Roi2d<int>& cell = e.cells[c];
-        Require(cell.width == W && cell.height == H, "Wrong Tile Size");
-        const int ya = cell.y > y0 ? cell.y : y0, yb = cell.y + H < y1 ? cell.y + H : y1;
-        const int xa = cell.x > x0 ? cell.x : x0, xb = cell.x + W < x1 ? cell.x + W : x1;
-        for (int py = ya; py < yb; ++py) {
-            const int y = py - cell.y;
-            const float* s = e.paddedSource.GetRowData(py);
-            float* d = result.GetRowData(py - y0);
-            const float wy = static_cast<float>(y), wyc = static_cast<float>(H - y);
-            for (int px = xa; px < xb; ++px) {
-                const int x = px - cell.x;
-                const int b = ClaheBin(s[px], n, top);
-                const float wx = static_cast<float>(x), wxc = static_cast<float>(W - x);
-                float v = (wxc * wyc) * mTL[b];
-                v = v + (wx * wyc) * mTR[b];
-                v = v + (wxc * wy) * mBL[b];
-                v = v + (wx * wy) * mBR[b];
-                d[px - x0] = v * inverse;
-            }
-        }
     }
 }

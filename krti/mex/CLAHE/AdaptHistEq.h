@@ -1,15 +1,17 @@
 // Contrast-limited adaptive histogram equalisation of one single-precision image
 // whose values are expected in [0, 1].
 //
-// The image is padded by mirroring and cut into NW x NH tiles of an even size; each
-// tile's histogram of nBins bins (value x counts in bin trunc(x (nBins - 1) + 0.5),
-// values below 0 in the first bin, above 1 in the last, NaN in none) is clipped at a
-// limit, the excess spread back over the bins, and its running sum made into a
-// mapping from bin to output value in [rangeMin, rangeMax] after a uniform, Rayleigh
-// or exponential target. Every output pixel is the bilinear blend of the four
-// mappings of the tiles whose centres surround it, each read at the bin the pixel
-// was counted in (NaN reads the first bin); the blend runs block-parallel over the
-// interpolation cells, and its result does not depend on the pool size.
+// The image is seen as padded by mirroring (symmetric, the edge pixel repeated) and cut
+// into NW x NH tiles of an even size; each tile's histogram of nBins bins (value x
+// counts in bin trunc(x (nBins - 1) + 0.5), values below 0 in the first bin, above 1 in
+// the last, NaN in none) is clipped at a limit, the excess spread back over the bins,
+// and its running sum made into a mapping from bin to output value in [rangeMin,
+// rangeMax] after a uniform, Rayleigh or exponential target. Every output pixel is the
+// bilinear blend of the four mappings of the tiles whose centres surround it, each read
+// at the bin the pixel was counted in (NaN reads the first bin). The tiles read the
+// image through the mirror (no padded copy is made) and are counted block-parallel
+// over the tiles; the blend runs over row bands of the image on the pool, vectorised
+// (ClaheBlendRows.h). The result does not depend on the pool size.
 //
 // AdaptHistEq::Init (imageSize, numTiles, nBins): the geometry for images of that
 //   size; at least 2 tiles and no more tiles than pixels along each side (the caller
@@ -18,8 +20,16 @@
 // AdaptHistEq::Compute (src, dst, clipLimit, rangeMin, rangeMax, normalizer,
 //   distribution, alpha): src's region must have the Init size ("Sizes mismatch");
 //   clipLimit in [0, 1]; distribution 0 Uniform, 1 Rayleigh, 2 Exponential ("Illegal
-//   value" otherwise); every mapping value is divided by normalizer. src is read
-//   only before dst is written, so dst may be src itself.
+//   value" otherwise); every mapping value is divided by normalizer. Each pixel of
+//   src is read before its own pixel of dst is written, so dst may be src itself.
+// AdaptHistEq::Compute8u (src, dst, scale, logical, clipLimit, rangeMin, rangeMax,
+//   normalizer, distribution, alpha): the same for byte images whose values stand for
+//   x = byte * scale (single precision): the tiles count the bytes and the blend reads
+//   tables of the 256 byte values (per cell column and tile row, the left and right
+//   mapping values side by side), so no single-precision image is made. The
+//   result goes into the byte image dst as x * 255 rounded to nearest (ties to even)
+//   and saturated, or, with logical, as 1 where it is at least 0.5 and 0 elsewhere:
+//   the same bytes as Compute followed by that conversion.
 // ClipHistogram (h, clip, n): clips n counts at clip and spreads the excess back.
 // MakeMapping (h, map, rangeMin, rangeMax, normalizer, tilePixels, distribution,
 //   alpha): the mapping of one tile from its clipped histogram; each bin's closed
@@ -56,47 +66,45 @@ public:
     void Init(const Size2d<int>& imageSize, const Size2d<int>& numTiles, int nBins);
     void Compute(const Array2dT<float>& src, Array2dT<float>& dst, float clipLimit, float rangeMin, float rangeMax,
                  float normalizer, int distribution, double alpha);
+    void Compute8u(const Array2dT<unsigned char>& src, Array2dT<unsigned char>& dst, float scale, bool logical,
+                   float clipLimit, float rangeMin, float rangeMax, float normalizer, int distribution, double alpha);
 
     // Read access for tests and the interpolation.
     const Size2d<int>& GetTileSize() const { return tileSize; }
     const Margins2d& GetMargins() const { return margins; }
     float ClipCount(float clipLimit) const;
     const Array2dT<float>& GetMappings() const { return mappings; }
-
-    // The block-parallel interpolation over the cells, written straight into the
-    // part of each cell that lies inside the image; constructing it runs it.
-    class TComputeCLAHE : public CTOperation1d {
-    public:
-        TComputeCLAHE(AdaptHistEq* engine, Array2dT<float> result);
-        void InitRegion() override;
-        void ProcessBlock(Range1d& block) override;
-
-    private:
-        Array2dT<float> result;
-        AdaptHistEq* engine;
-    };
+    // Whether Compute8u's byte tables are of a reasonable size (at most 4096 tiles);
+    // callers take Compute on a single-precision copy otherwise.
+    bool ByteTablesFit() const;
 
     // The tiles' histograms, clipping and mappings, block-parallel over the tiles
-    // (each tile writes only its own slots); constructing it runs it.
+    // (each tile writes only its own slots); constructing it runs it. The source is
+    // either single precision (src32f) or bytes with their bins (src8u, bins8u).
     class TComputeTiles : public CTOperation1d {
     public:
-        TComputeTiles(AdaptHistEq* engine, const Array2dT<float>& tileOrigin, float clipCount, float rangeMin,
-                      float rangeMax, float normalizer, int distribution, double alpha);
+        TComputeTiles(AdaptHistEq* engine, const Array2dT<float>* src32f, const Array2dT<unsigned char>* src8u,
+                      const int* bins8u, float clipCount, float rangeMin, float rangeMax, float normalizer,
+                      int distribution, double alpha);
         void InitRegion() override;
         void ProcessBlock(Range1d& block) override;
 
     private:
         AdaptHistEq* engine;
-        Array2dT<float> tileOrigin;
+        const Array2dT<float>* src32f;
+        const Array2dT<unsigned char>* src8u;
+        const int* bins8u;
         float clipCount, rangeMin, rangeMax, normalizer;
         int distribution;
         double alpha;
     };
 
 private:
-    void ComputeTileMappings(const Array2dT<float>& tileOrigin, float clipCount, float rangeMin, float rangeMax,
-                             float normalizer, int distribution, double alpha);
-    void Interpolate(Array2dT<float>& dst);
+    void ComputeTileMappings(const Array2dT<float>* src32f, const Array2dT<unsigned char>* src8u,
+                             const int* bins8u, float clipCount, float rangeMin, float rangeMax, float normalizer,
+                             int distribution, double alpha);
+    template <class Row>
+    void Interpolate(int rows, const Row& row);
 
     CVector2<Roi2d<int>> tiles;
     CVector2<Roi2d<int>> tileSlots;
@@ -104,13 +112,15 @@ private:
     CVector2<Border2d<int>> cellTiles;
     Array2dT<float> histograms;
     Array2dT<float> mappings;
-    Array2dT<float> paddedSource;
     Size2d<int> imageSize;
     Size2d<int> tileSize;
     Size2d<int> numTiles;
     Roi2d<int> tileArea;
     int nBins;
     Margins2d margins;
+    // The image column and row that each padded column and row mirrors.
+    CVector2<int> columnSource;
+    CVector2<int> rowSource;
 };
 
 #endif  // KRT_MEX_CLAHE_ADAPTHISTEQ_H

@@ -159,6 +159,24 @@ extern "C" void CLAHEMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prh
 
         AdaptHistEq engine;
         engine.Init(Size2d<int>(M, N), Size2d<int>(o.tilesAlongRows, o.tilesAlongColumns), o.nBins);
+        if ((type == ipp8u || type == ipp1u) && engine.ByteTablesFit()) {
+            // Bytes in, bytes out: the values byte * scale are never written out as an
+            // image of their own.
+            Array2dT<unsigned char> source, result;
+            GetArray2dT(image, source);
+            GetArray2dT(output, result);
+            const float scale = type == ipp8u ? static_cast<float>(1.0 / 255) : 1.0f;
+            float rangeMin = 0, rangeMax = 1;
+            if (!o.fullRange) {
+                unsigned char lo = 0, hi = 0;
+                CheckIpp(ippiMinMax(source, &lo, &hi));
+                rangeMin = static_cast<float>(lo) * scale;
+                rangeMax = static_cast<float>(hi) * scale;
+            }
+            engine.Compute8u(source, result, scale, type == ipp1u, static_cast<float>(o.clipLimit), rangeMin, rangeMax,
+                             1.0f, o.distribution, o.alpha);
+            return;
+        }
         if (type == ipp32f) {
             Array2dT<float> source, result;
             GetArray2dT(image, source);

@@ -1,13 +1,20 @@
 // The CLAHE engine's geometry, clip counts, clipping and mappings on hand-worked
-// cases.
+// cases; the engine's roads (single precision, and bytes in and out) against the
+// former road kept here as the reference: a mirrored padded copy, tiles counted by
+// bins, and every cell blended pixel by pixel.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "Borders/Borders.h"
 #include "Exception.h"
+#include "MatLink.h"
 #include "mex/CLAHE/AdaptHistEq.h"
 
 namespace {
@@ -147,6 +154,182 @@ TEST(AdaptHistEqEngine, TileCentresAndCornerCellsTakeOneMapping) {
                     EXPECT_FLOAT_EQ(dst.GetRowData(py)[px], mapped(tx, ty, src.GetRowData(py)[px])) << px << "," << py;
                 }
         }
+}
+
+// ---- The former road, the reference for the new ones ----------------------------------
+
+int OldBin(float x, int n, float top) {
+    if (!(x >= 0.0f)) return 0;
+    if (x > 1.0f) return n - 1;
+    const float f = x * top + 0.5f;
+    return f >= top ? n - 1 : static_cast<int>(f);
+}
+
+// The former Compute: the image copied into a padded buffer with a symmetric border,
+// the tiles' bins counted there, clipped and mapped (the library's ClipHistogram and
+// MakeMapping), then every cell's pixels inside the image blended in single precision.
+std::vector<float> OldRoad(const std::vector<float>& img, int W, int H, int NW, int NH, int nBins, float clipLimit,
+                           float rangeMin, float rangeMax, int distribution, double alpha) {
+    AdaptHistEq geometry;
+    geometry.Init(Size2d<int>(W, H), Size2d<int>(NW, NH), nBins);
+    const int tw = geometry.GetTileSize().width, th = geometry.GetTileSize().height;
+    const Margins2d m = geometry.GetMargins();
+    Array2dT<float> padded(Size2d<int>(W + m.left + m.right, H + m.top + m.bottom), C1);
+    Array2dT<float> inner;
+    padded.GetRoiView(Roi2d<int>(m.left, m.top, W, H), inner);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) inner.GetRowData(y)[x] = img[static_cast<std::size_t>(y) * W + x];
+    FillBorders(inner, static_cast<BorderType>(2), 0.0f);
+    const float top = static_cast<float>(nBins - 1);
+    const float clip = geometry.ClipCount(clipLimit);
+    std::vector<std::vector<float>> maps(static_cast<std::size_t>(NW) * NH);
+    for (int ty = 0; ty < NH; ++ty)
+        for (int tx = 0; tx < NW; ++tx) {
+            VectorNT<float> h(nBins), map(nBins);
+            for (int b = 0; b < nBins; ++b) h.GetData()[b] = 0;
+            std::vector<int> counts(nBins, 0);
+            for (int y = 0; y < th; ++y)
+                for (int x = 0; x < tw; ++x) {
+                    const float v = padded.GetRowData(th / 2 + ty * th + y)[tw / 2 + tx * tw + x];
+                    if (!std::isnan(v)) counts[OldBin(v, nBins, top)] += 1;
+                }
+            for (int b = 0; b < nBins; ++b) h.GetData()[b] = static_cast<float>(counts[b]);
+            ClipHistogram(h, clip, nBins);
+            MakeMapping(h, map, rangeMin, rangeMax, 1.0f, tw * th, distribution, alpha);
+            maps[static_cast<std::size_t>(ty) * NW + tx].assign(map.GetData(), map.GetData() + nBins);
+        }
+    std::vector<float> out(img.size());
+    const float inverse = 1.0f / static_cast<float>(tw * th);
+    for (int j = 0; j <= NH; ++j)
+        for (int i = 0; i <= NW; ++i) {
+            const int l = i == 0 ? 0 : (i == NW ? NW - 1 : i - 1), r = i == 0 ? 0 : (i == NW ? NW - 1 : i);
+            const int t = j == 0 ? 0 : (j == NH ? NH - 1 : j - 1), b = j == 0 ? 0 : (j == NH ? NH - 1 : j);
+            const std::vector<float>& mTL = maps[static_cast<std::size_t>(t) * NW + l];
+            const std::vector<float>& mTR = maps[static_cast<std::size_t>(t) * NW + r];
+            const std::vector<float>& mBL = maps[static_cast<std::size_t>(b) * NW + l];
+            const std::vector<float>& mBR = maps[static_cast<std::size_t>(b) * NW + r];
+            for (int y = 0; y < th; ++y)
+                for (int x = 0; x < tw; ++x) {
+                    const int px = i * tw + x - m.left, py = j * th + y - m.top;
+                    if (px < 0 || py < 0 || px >= W || py >= H) continue;
+                    const float s = img[static_cast<std::size_t>(py) * W + px];
+                    const int bin = OldBin(s, nBins, top);
+                    const float wy = static_cast<float>(y), wyc = static_cast<float>(th - y);
+                    const float wx = static_cast<float>(x), wxc = static_cast<float>(tw - x);
+                    float v = (wxc * wyc) * mTL[bin];
+                    v = v + (wx * wyc) * mTR[bin];
+                    v = v + (wxc * wy) * mBL[bin];
+                    v = v + (wx * wy) * mBR[bin];
+                    out[static_cast<std::size_t>(py) * W + px] = v * inverse;
+                }
+        }
+    return out;
+}
+
+// The former conversion of the single-precision result into bytes.
+unsigned char OldToByte(float r, bool logical) {
+    if (logical) return r >= 0.5f ? 1 : 0;
+    const float magic = 12582912.0f;
+    float v = r * 255.0f - 0.0f;
+    v = v >= 0 ? (v > 255 ? 255 : v) : 0;
+    return static_cast<unsigned char>((v + magic) - magic);
+}
+
+std::vector<std::uint32_t> Bits(const std::vector<float>& v) {
+    std::vector<std::uint32_t> b(v.size());
+    std::memcpy(b.data(), v.data(), v.size() * sizeof(float));
+    return b;
+}
+
+struct RoadCase {
+    int W, H, NW, NH, nBins, distribution;
+    float clip, rangeMin, rangeMax;
+    double alpha;
+};
+
+const std::vector<RoadCase>& RoadCases() {
+    static const std::vector<RoadCase> cases = {
+        {37, 53, 8, 8, 256, 0, 0.01f, 0.0f, 1.0f, 0.4},   {101, 67, 8, 3, 256, 1, 0.2f, 0.0f, 1.0f, 0.4},
+        {5, 9, 2, 3, 7, 2, 0.0f, 0.0f, 1.0f, 0.4},        {300, 257, 8, 8, 256, 0, 0.01f, 0.0f, 1.0f, 0.4},
+        {64, 64, 8, 8, 1, 0, 0.5f, 0.0f, 1.0f, 0.4},      {129, 3, 5, 3, 1000, 2, 1.0f, 0.2f, 0.9f, 20.0},
+        {2, 2, 2, 2, 256, 1, 0.01f, -0.5f, 1.5f, 0.01},  {250, 131, 2, 7, 64, 0, 0.03f, 0.1f, 0.6f, 0.4}};
+    return cases;
+}
+
+class PoolSize {
+public:
+    explicit PoolSize(int n) : saved(GetThreadPoolSize()) { SetThreadPoolSize(n); }
+    ~PoolSize() { SetThreadPoolSize(saved); }
+
+private:
+    int saved;
+};
+
+TEST(AdaptHistEqEngine, SinglePrecisionRoadIsTheFormerRoadBitForBit) {
+    unsigned seed = 17;
+    for (const RoadCase& c : RoadCases()) {
+        std::vector<float> img(static_cast<std::size_t>(c.W) * c.H);
+        for (std::size_t i = 0; i < img.size(); ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            img[i] = static_cast<float>((seed >> 8) % 1200) / 999.0f - 0.1f;  // a few below 0 and above 1
+            if ((seed >> 4) % 97 == 0) img[i] = std::numeric_limits<float>::quiet_NaN();
+        }
+        const std::vector<float> want =
+            OldRoad(img, c.W, c.H, c.NW, c.NH, c.nBins, c.clip, c.rangeMin, c.rangeMax, c.distribution, c.alpha);
+        for (int threads : {1, 4}) {
+            PoolSize pool(threads);
+            Array2dT<float> src(Size2d<int>(c.W, c.H), C1), dst(Size2d<int>(c.W, c.H), C1);
+            for (int y = 0; y < c.H; ++y)
+                for (int x = 0; x < c.W; ++x) src.GetRowData(y)[x] = img[static_cast<std::size_t>(y) * c.W + x];
+            AdaptHistEq e;
+            e.Init(Size2d<int>(c.W, c.H), Size2d<int>(c.NW, c.NH), c.nBins);
+            e.Compute(src, dst, c.clip, c.rangeMin, c.rangeMax, 1.0f, c.distribution, c.alpha);
+            std::vector<float> got(img.size());
+            for (int y = 0; y < c.H; ++y)
+                for (int x = 0; x < c.W; ++x) got[static_cast<std::size_t>(y) * c.W + x] = dst.GetRowData(y)[x];
+            EXPECT_EQ(Bits(got), Bits(want)) << c.W << " x " << c.H << ", " << threads << " threads";
+            // In place, as the entry point runs it for the converted classes.
+            e.Compute(src, src, c.clip, c.rangeMin, c.rangeMax, 1.0f, c.distribution, c.alpha);
+            for (int y = 0; y < c.H; ++y)
+                for (int x = 0; x < c.W; ++x) got[static_cast<std::size_t>(y) * c.W + x] = src.GetRowData(y)[x];
+            EXPECT_EQ(Bits(got), Bits(want)) << "in place";
+        }
+    }
+}
+
+TEST(AdaptHistEqEngine, ByteRoadIsTheFormerRoadBitForBit) {
+    unsigned seed = 23;
+    for (const RoadCase& c : RoadCases()) {
+        for (bool logical : {false, true}) {
+            const float scale = logical ? 1.0f : static_cast<float>(1.0 / 255);
+            std::vector<unsigned char> bytes(static_cast<std::size_t>(c.W) * c.H);
+            std::vector<float> img(bytes.size());
+            for (std::size_t i = 0; i < bytes.size(); ++i) {
+                seed = seed * 1664525u + 1013904223u;
+                bytes[i] = static_cast<unsigned char>(logical ? (seed >> 12) % 2 : (seed >> 12) % 256);
+                img[i] = static_cast<float>(bytes[i]) * scale;
+            }
+            const std::vector<float> want =
+                OldRoad(img, c.W, c.H, c.NW, c.NH, c.nBins, c.clip, c.rangeMin, c.rangeMax, c.distribution, c.alpha);
+            std::vector<unsigned char> wantBytes(want.size());
+            for (std::size_t i = 0; i < want.size(); ++i) wantBytes[i] = OldToByte(want[i], logical);
+            for (int threads : {1, 4}) {
+                PoolSize pool(threads);
+                Array2dT<unsigned char> src(Size2d<int>(c.W, c.H), C1), dst(Size2d<int>(c.W, c.H), C1);
+                for (int y = 0; y < c.H; ++y)
+                    for (int x = 0; x < c.W; ++x) src.GetRowData(y)[x] = bytes[static_cast<std::size_t>(y) * c.W + x];
+                AdaptHistEq e;
+                e.Init(Size2d<int>(c.W, c.H), Size2d<int>(c.NW, c.NH), c.nBins);
+                ASSERT_TRUE(e.ByteTablesFit());
+                e.Compute8u(src, dst, scale, logical, c.clip, c.rangeMin, c.rangeMax, 1.0f, c.distribution, c.alpha);
+                std::vector<unsigned char> got(bytes.size());
+                for (int y = 0; y < c.H; ++y)
+                    for (int x = 0; x < c.W; ++x) got[static_cast<std::size_t>(y) * c.W + x] = dst.GetRowData(y)[x];
+                EXPECT_EQ(got, wantBytes) << c.W << " x " << c.H << (logical ? " logical, " : ", ") << threads
+                                          << " threads";
+            }
+        }
+    }
 }
 
 }  // namespace

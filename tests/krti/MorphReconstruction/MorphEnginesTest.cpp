@@ -114,6 +114,30 @@ TEST(BwLabel, PlaneRouteAndCodes) {
     EXPECT_THROW(BwLabel(bw, labels, 6), Exception);
 }
 
+// The int label image (written in place by the 4-connected scan) holds the numbers
+// of the double one, over several chunks of lines, for the plane scans and the general
+// scan.
+TEST(BwLabel, IntLabelsEqualDoubleLabels) {
+    std::vector<unsigned char> v(301 * 500);
+    unsigned s = 5;
+    for (unsigned char& x : v) {
+        s = s * 1664525u + 1013904223u;
+        x = (s >> 10) % 100 < 52 ? static_cast<unsigned char>(1 + (s >> 20) % 255) : 0;
+    }
+    ArrayNT<unsigned char> bw = Make<unsigned char>(v, {301, 500});
+    const std::vector<CConnectivity> conns = {MaskConn({0, 1, 0, 1, 0, 1, 0, 1, 0}), MaskConn(std::vector<unsigned char>(9, 1)),
+                                              MaskConn({1, 0, 1, 0, 0, 0, 1, 0, 1})};
+    for (const CConnectivity& c : conns) {
+        ArrayNT<int> li(bw.GetDims());
+        ArrayNT<double> ld(bw.GetDims());
+        const int n = BwLabeln(bw, li, c);
+        EXPECT_EQ(BwLabeln(bw, ld, c), n);
+        const std::vector<double> d = Values(ld);
+        EXPECT_EQ(std::vector<double>(li.GetData(), li.GetData() + li.GetNumEl()), d);
+        EXPECT_GT(n, 100);
+    }
+}
+
 TEST(ImReconstructNInPlace, CallerFrameFeedsTheRegion) {
     // 3 x 3 arrays whose frame (everything but the centre) holds 7 in both; the
     // centre's marker starts at 0 under a mask of 9 and rises to the frame's 7.

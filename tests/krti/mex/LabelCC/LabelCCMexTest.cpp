@@ -225,3 +225,64 @@ TEST_F(LabelCCMexTest, BlocksNumberLikeTheFloodOnOneAndFourThreads) {
     const std::vector<double> one = ReferenceLabels(snake, plane, MaskCells(Conn4()));
     EXPECT_EQ(*std::max_element(one.begin(), one.end()), 1);
 }
+
+// The plane scans (4- and 8-connected, a 2 x 2 block per label for 8) on hand-worked
+// orders: a component whose first element opens a block on the first line of a line
+// pair, reached only from a block that starts on the second line, keeps its place
+// before a component that starts later on that first line.
+TEST_F(LabelCCMexTest, PlaneScanKeepsTheOrderOfFirstElements) {
+    // 6 x 2, column 0 = 0 0 1 0 0 1, column 1 = 1 1 0 0 0 0: the first component
+    // starts at element 2 and runs diagonally to elements 7 and 6; the second is
+    // element 5 alone.
+    Array image = zoraru::MakeLogical({0, 0, 1, 0, 0, 1, 1, 1, 0, 0, 0, 0}, {6, 2});
+    double n = 0;
+    EXPECT_EQ(Labels(image, nullptr, &n), (std::vector<double>{0, 0, 1, 0, 0, 2, 1, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(n, 2);
+    Array four = zoraru::MakeScalar(4);
+    EXPECT_EQ(Labels(image, &four, &n), (std::vector<double>{0, 0, 1, 0, 0, 2, 3, 3, 0, 0, 0, 0}));
+    EXPECT_EQ(n, 3);
+}
+
+// Odd line lengths and line counts, images of several chunks of lines, stacks of
+// planes with an odd number of lines each, every density from sparse to nearly full,
+// the numeric classes (any non-zero value set), 1 and 4 threads: the plane scans number
+// exactly as the flood does.
+TEST_F(LabelCCMexTest, PlaneScansOnOddSizesChunksAndClasses) {
+    struct Case {
+        std::vector<unsigned> dims;
+        int percent;
+    };
+    const std::vector<Case> cases = {{{1025, 131}, 47}, {{1025, 131}, 62}, {{1025, 131}, 90}, {{7, 3}, 60},
+                                     {{1, 9}, 50},      {{9, 1}, 50},      {{33, 131, 3}, 55}, {{2, 1000}, 70},
+                                     {{517, 200}, 20}};
+    std::uint32_t seed = 41;
+    for (const Case& c : cases) {
+        std::size_t count = 1;
+        for (unsigned d : c.dims) count *= d;
+        std::vector<bool> bw(count);
+        std::vector<std::uint8_t> bytes(count);
+        std::vector<double> doubles(count);
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::uint32_t r = NextRandom(seed);
+            bw[k] = static_cast<int>(r % 100) < c.percent;
+            bytes[k] = bw[k] ? static_cast<std::uint8_t>(1 + (r >> 8) % 255) : 0;
+            doubles[k] = bw[k] ? ((r >> 9) % 3 == 0 ? std::nan("") : -0.5) : 0.0;
+        }
+        const Array logical = zoraru::MakeLogical(bw, c.dims);
+        const Array u8 = zoraru::MakeNumeric<std::uint8_t>(bytes, c.dims);
+        const Array d = zoraru::MakeNumeric<double>(doubles, c.dims);
+        for (const std::vector<int>& mask : {Conn4(), Conn8()}) {
+            std::vector<double> m(mask.begin(), mask.end());
+            Array conn = zoraru::MakeNumeric<double>(m, {3, 3});
+            const std::vector<double> expected = ReferenceLabels(bw, c.dims, MaskCells(mask));
+            for (int threads : {1, 4}) {
+                SetThreads(threads);
+                double n = 0;
+                EXPECT_EQ(Labels(logical, &conn, &n), expected) << c.dims[0] << " x " << c.dims[1] << " " << threads;
+                EXPECT_EQ(n, *std::max_element(expected.begin(), expected.end()));
+                EXPECT_EQ(Labels(u8, &conn), expected);
+                EXPECT_EQ(Labels(d, &conn), expected);
+            }
+        }
+    }
+}
