@@ -1,9 +1,10 @@
 // Block-parallel operations (CTOp, CTOperation1d, CTOperation2d) and the task-list
 // operation (CTOperation) on TBB.
 //
-// The TBB arena of one run is as large as the thread pool. While blocks run, IPP's own
-// threading is 1 so that the IPP calls of a block stay on the thread that runs it; the
-// pool size is given back to IPP on every way out of a run.
+// A run's blocks are shared out in the kept TBB arena as large as the thread pool
+// (PoolArena.h). While blocks run, IPP's own threading is 1 so that the IPP calls of a
+// block stay on the thread that runs it; the pool size is given back to IPP on every way
+// out of a run.
 #include "TOperation.h"
 
 #include <algorithm>
@@ -14,9 +15,9 @@
 #include <tbb/blocked_range2d.h>
 #include <tbb/parallel_for.h>
 #include <tbb/partitioner.h>
-#include <tbb/task_arena.h>
 
 #include "Exception.h"
+#include "PoolArena.h"
 #include "MatLink.h"
 #include "ippcore.h"
 
@@ -202,8 +203,7 @@ void CTOperation1d::Run() {
   const unsigned int begin = range.begin;
   const std::size_t tbbGrain = grain > 0 ? static_cast<std::size_t>(grain) : 1;
 
-  tbb::task_arena arena(threads);
-  arena.execute([&] {
+  ExecuteInPool(threads, [&] {
     if (begin < end) {
       tbb::parallel_for(tbb::blocked_range<unsigned int>(begin, end, tbbGrain),
                         CTOperation1d_tbb(this), tbb::auto_partitioner());
@@ -268,8 +268,7 @@ void CTOperation2d::Run() {
     const std::size_t xTbbGrain = ownGrains ? static_cast<std::size_t>(xGrain) : 1;
     const std::size_t yTbbGrain = ownGrains ? static_cast<std::size_t>(yGrain) : 1;
 
-    tbb::task_arena arena(threads);
-    arena.execute([&] {
+    ExecuteInPool(threads, [&] {
       if (x < xEnd && y < yEnd) {
         tbb::parallel_for(
             tbb::blocked_range2d<unsigned int, unsigned int>(y, yEnd, yTbbGrain, x, xEnd,
@@ -354,8 +353,7 @@ void CTOperation::run() {
   std::atomic<bool> failed(false);
   CBlockThreadList* list = taskList.get();
 
-  tbb::task_arena arena(threads);
-  arena.execute([&] {
+  ExecuteInPool(threads, [&] {
     const int count = list->Size();
     if (count > 0) {
       tbb::parallel_for(tbb::blocked_range<unsigned int>(0, static_cast<unsigned int>(count), 1),

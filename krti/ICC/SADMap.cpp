@@ -1,5 +1,5 @@
 // SADMap: the sum-of-absolute-differences map of a template over an image, one IPP
-// L1 difference norm per map cell, the cells shared out over a TBB arena.
+// L1 difference norm per map cell, the cells shared out over the pool's TBB arena.
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -9,11 +9,11 @@
 #include <tbb/blocked_range2d.h>
 #include <tbb/parallel_for.h>
 #include <tbb/partitioner.h>
-#include <tbb/task_arena.h>
 
 #include "ICC/ICC.h"
 #include "ICC/IccInternal.h"
 #include "MatLink.h"
+#include "PoolArena.h"
 #include "ipp.h"
 
 namespace {
@@ -115,7 +115,6 @@ void Run(const Array2dT<T>& image, const Array2dT<T>& templ, Array2dT<double>& m
     icc::Check((map.roiWidth == ew && map.roiHeight == eh) || (mapEmpty && expectedEmpty), "Sizes mismatch");
     icc::Check(mode == 1, "Illegal value");
 
-    tbb::task_arena arena(std::max(1, GetThreadPoolSize()));
     const unsigned rows = static_cast<unsigned>(map.roiHeight);
     const unsigned cols = static_cast<unsigned>(map.roiWidth);
     if (rows == 0 || cols == 0) return;
@@ -129,7 +128,7 @@ void Run(const Array2dT<T>& image, const Array2dT<T>& templ, Array2dT<double>& m
     // A piece spans at most 16 rows before it may be halved, and its columns are
     // halved at most once; the grain of a one-column map is 1.
     const tbb::blocked_range2d<unsigned, unsigned> range(0, rows, 16, 0, cols, std::max(1u, cols - 1));
-    arena.execute([&] { tbb::parallel_for(range, body, tbb::auto_partitioner()); });
+    ExecuteInPool(GetThreadPoolSize(), [&] { tbb::parallel_for(range, body, tbb::auto_partitioner()); });
     failure.RaiseIfFailed();
 }
 

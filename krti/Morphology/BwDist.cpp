@@ -20,10 +20,10 @@
 #include <tbb/blocked_range.h>
 #include <tbb/info.h>
 #include <tbb/parallel_for.h>
-#include <tbb/task_arena.h>
 
 #include "Exception.h"
 #include "MatLink.h"
+#include "PoolArena.h"
 #include "Memalloc.h"
 #include "Vector2.h"
 #include "ipp.h"
@@ -250,12 +250,12 @@ void BwDistEuclideanN(const ArrayNT<unsigned char>& src, ArrayNT<float>& dst) {
     // at least far, and far exceeds every squared distance within the array.
     std::int64_t far = 1;
     for (int k = 0; k < n; ++k) far += static_cast<std::int64_t>(dims[k] - 1) * (dims[k] - 1);
-    tbb::task_arena arena(BwDistWorkers());
+    const int workers = BwDistWorkers();
     // First dimension (contiguous lines): the distance along the line to the nearest set
     // element, forward then backward, squared.
     const int m0 = dims[0];
     const long long lines0 = count / m0;
-    arena.execute([&] {
+    ExecuteInPool(workers, [&] {
         tbb::parallel_for(tbb::blocked_range<long long>(0, lines0, std::max(1LL, 4096LL / m0)),
                           [&](const tbb::blocked_range<long long>& r) {
                               for (long long line = r.begin(); line != r.end(); ++line)
@@ -273,7 +273,7 @@ void BwDistEuclideanN(const ArrayNT<unsigned char>& src, ArrayNT<float>& dst) {
         if (m > 1) {
             const long long tilesPerBlock = (stride + kBwDistTile - 1) / kBwDistTile;
             const long long tiles = (count / block) * tilesPerBlock;
-            arena.execute([&] {
+            ExecuteInPool(workers, [&] {
                 tbb::parallel_for(tbb::blocked_range<long long>(0, tiles, std::max(1LL, 256LL / m)),
                                   [&](const tbb::blocked_range<long long>& r) {
                                       BwDistTileWork work(m);
@@ -297,7 +297,7 @@ void BwDistEuclideanN(const ArrayNT<unsigned char>& src, ArrayNT<float>& dst) {
         r = out.GetData();
     }
     const float infinity = std::numeric_limits<float>::infinity();
-    arena.execute([&] {
+    ExecuteInPool(workers, [&] {
         tbb::parallel_for(tbb::blocked_range<long long>(0, count, 1 << 16), [&](const tbb::blocked_range<long long>& q) {
             for (long long i = q.begin(); i != q.end(); ++i)
                 r[i] = d[i] >= far ? infinity : std::sqrt(static_cast<float>(d[i]));

@@ -426,6 +426,66 @@ TEST(RunMultiThread, BlocksRunOnSeveralThreads) {
   EXPECT_LE(meeting1.maxActive(), 4);
 }
 
+// Runs share kept arenas: a block that starts a run of its own waits for it without
+// taking up another block of the outer run on its thread (a thread-local depth would
+// show such a reentry), and runs started at once from two calling threads each cover
+// their own range exactly once.
+class NestingOp : public CTOperation1d {
+ public:
+  explicit NestingOp(int count, bool nest) : count_(count), nest_(nest), hits(static_cast<std::size_t>(count)) {}
+  void InitRegion() override { range = Range1d(0, count_); }
+  bool SetGrainSize() override {
+    grain = 1;
+    return true;
+  }
+  void ProcessBlock(Range1d& block) override {
+    thread_local int depth = 0;
+    if (nest_ && ++depth > 1) reentered.store(true);
+    for (int i = 0; i < block.count; ++i) {
+      hits[block.begin + static_cast<unsigned>(i)].fetch_add(1);
+      if (nest_) {
+        NestingOp inner(64, false);
+        inner.Run();
+        if (!inner.AllOnce()) innerFailed.store(true);
+      }
+    }
+    if (nest_) --depth;
+  }
+  bool AllOnce() const {
+    return std::all_of(hits.begin(), hits.end(), [](const std::atomic<int>& h) { return h.load() == 1; });
+  }
+  std::atomic<bool> reentered{false}, innerFailed{false};
+
+ private:
+  int count_;
+  bool nest_;
+  std::vector<std::atomic<int>> hits;
+};
+
+TEST(RunMultiThread, NestedAndConcurrentRunsInKeptArenas) {
+  if (OneProcessorOnly()) GTEST_SKIP() << "the process may run on one processor only: the pool has no workers";
+  ScopedPoolSize pool(4);
+  for (int repeat = 0; repeat < 20; ++repeat) {
+    NestingOp outer(32, true);
+    outer.Run();
+    EXPECT_TRUE(outer.AllOnce());
+    EXPECT_FALSE(outer.reentered.load());
+    EXPECT_FALSE(outer.innerFailed.load());
+  }
+  std::atomic<bool> allOnce{true};
+  auto caller = [&allOnce] {
+    for (int repeat = 0; repeat < 50; ++repeat) {
+      NestingOp op(500, false);
+      op.Run();
+      if (!op.AllOnce()) allOnce.store(false);
+    }
+  };
+  std::thread a(caller), b(caller);
+  a.join();
+  b.join();
+  EXPECT_TRUE(allOnce.load());
+}
+
 // ------------------------------------------------------------------- failures
 
 TEST(RunFailure, FailingBlockAmongManyIsReportedAfterAllBlocks) {

@@ -1,5 +1,7 @@
 // Bands of rows over the layer's threads (bands.h), on TBB: an arena as large as the
-// layer's thread count, the bands shared out one by one.
+// layer's thread count, kept from its first use (an arena made per call costs more
+// than a short function's work), the bands shared out one by one. A call runs
+// isolated, so a waiting thread takes only its own call's bands.
 #include "bands.h"
 
 #include <tbb/blocked_range.h>
@@ -7,10 +9,27 @@
 #include <tbb/task_arena.h>
 
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
 
 #include "ipp.h"
 
 namespace krt::ipp {
+
+namespace {
+
+tbb::task_arena& LayerArena(int threads) {
+    // Never destroyed: functions may still run from other libraries' static destructors.
+    static std::mutex* const mutex = new std::mutex;
+    static auto* const arenas = new std::map<int, std::unique_ptr<tbb::task_arena>>;
+    std::lock_guard<std::mutex> lock(*mutex);
+    std::unique_ptr<tbb::task_arena>& arena = (*arenas)[threads];
+    if (!arena) arena = std::make_unique<tbb::task_arena>(threads);
+    return *arena;
+}
+
+}  // namespace
 
 void RunBands(int count, const std::function<void(int)>& body) {
     if (count <= 0) return;
@@ -21,10 +40,11 @@ void RunBands(int count, const std::function<void(int)>& body) {
         for (int i = 0; i < count; ++i) body(i);
         return;
     }
-    tbb::task_arena arena(threads);
-    arena.execute([&] {
-        tbb::parallel_for(tbb::blocked_range<int>(0, count, 1), [&](const tbb::blocked_range<int>& r) {
-            for (int i = r.begin(); i < r.end(); ++i) body(i);
+    LayerArena(threads).execute([&] {
+        tbb::this_task_arena::isolate([&] {
+            tbb::parallel_for(tbb::blocked_range<int>(0, count, 1), [&](const tbb::blocked_range<int>& r) {
+                for (int i = r.begin(); i < r.end(); ++i) body(i);
+            });
         });
     });
 }
