@@ -304,6 +304,20 @@ int LabelChunk4(const std::vector<const unsigned char*>& in, int len, int first,
 // Whether element k of a line is set, false outside the line.
 inline bool LabelSet(const unsigned char* line, int len, int k) { return k >= 0 && k < len && line[k] != 0; }
 
+// The provisional labels of count elements: the label image itself when its runs of
+// len elements (runs of them) lie one after another in one int array, else a work
+// array held in own.
+template <class TL>
+int* ProvisionalLabels(const std::vector<TL*>& out, size_t runs, int len, long long count, IppsBlock<int>& own) {
+    bool dense = out.size() == runs;
+    for (size_t r = 1; dense && r < runs; ++r) dense = out[r] == out[0] + static_cast<long long>(r) * len;
+    if constexpr (std::is_same_v<TL, int>) {
+        if (dense) return out[0];
+    }
+    own = IppsAllocate<int>(count);
+    return own.get();
+}
+
 template <class TL>
 int BwLabelPlanes(const ArrayNT<unsigned char>& bw, ArrayNT<TL>& labels, int code) {
     std::vector<int> sizes = RegionSizes(bw);
@@ -423,17 +437,8 @@ int BwLabelPlanes(const ArrayNT<unsigned char>& bw, ArrayNT<TL>& labels, int cod
     // 4-connected: the provisional labels in the label image itself when it is a dense
     // int array, else in a work array.
     const long long count = allLines * len;
-    bool dense = true;
-    for (size_t r = 1; dense && r < out.size(); ++r) dense = out[r] == out[0] + static_cast<long long>(r) * len;
     IppsBlock<int> own;
-    int* L = nullptr;
-    if constexpr (std::is_same_v<TL, int>) {
-        if (dense) L = out[0];
-    }
-    if (L == nullptr) {
-        own = IppsAllocate<int>(count);
-        L = own.get();
-    }
+    int* L = ProvisionalLabels(out, out.size(), len, count, own);
     const IppsBlock<int> parentBlock = IppsAllocate<int>(count + 1);
     int* parent = parentBlock.get();
     std::vector<int> opened(static_cast<size_t>(chunkCount), 0);
@@ -511,17 +516,8 @@ int BwLabelFramed(const ArrayNT<unsigned char>& bw, ArrayNT<TL>& labels, const C
     FrameRuns(labels, out);
     const int len = frame.runLength;
     const size_t runs = frame.runStarts.size();
-    bool dense = out.size() == runs;
-    for (size_t r = 1; dense && r < runs; ++r) dense = out[r] == out[0] + static_cast<long long>(r) * len;
     IppsBlock<int> own;
-    int* L = nullptr;
-    if constexpr (std::is_same_v<TL, int>) {
-        if (dense) L = out[0];
-    }
-    if (L == nullptr) {
-        own = IppsAllocate<int>(regionCount);
-        L = own.get();
-    }
+    int* L = ProvisionalLabels(out, runs, len, regionCount, own);
     const IppsBlock<int> parentBlock = IppsAllocate<int>(regionCount + 1);
     const unsigned char* im = image.get();
     int* parent = parentBlock.get();

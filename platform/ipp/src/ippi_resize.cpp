@@ -153,7 +153,7 @@ void BuildAxisK(const KernelSpec& k, const AxisMap& m, int s0, int s1, Axis<W>& 
     for (int d = a.d0; d < a.d1; ++d) {
         const int i = d - a.d0;
         const double xs = m.scale * (d + 0.5) + m.offset;
-        if constexpr (KT == 2 && std::is_same_v<W, float>) {
+        if constexpr (KT == 2 && (std::is_same_v<W, float> || std::is_same_v<W, int32_t>)) {
             // Linear with both taps inside: the steps below without the folding (the
             // two weights are positive, so their sum is never 0).
             if (k.kind == Kernel::kLinear) {
@@ -167,8 +167,16 @@ void BuildAxisK(const KernelSpec& k, const AxisMap& m, int s0, int s1, Axis<W>& 
                         w0 /= sum;
                         w1 /= sum;
                     }
-                    a.Weight(i, 0) = static_cast<float>(w0);
-                    a.Weight(i, 1) = static_cast<float>(w1);
+                    if constexpr (std::is_same_v<W, float>) {
+                        a.Weight(i, 0) = static_cast<float>(w0);
+                        a.Weight(i, 1) = static_cast<float>(w1);
+                    } else {
+                        int32_t& q0 = a.Weight(i, 0);
+                        int32_t& q1 = a.Weight(i, 1);
+                        q0 = static_cast<int32_t>(RoundHalfAway(w0 * kOne));
+                        q1 = static_cast<int32_t>(RoundHalfAway(w1 * kOne));
+                        (std::fabs(w1) > std::fabs(w0) ? q1 : q0) += kOne - (q0 + q1);
+                    }
                     a.start[i] = base;
                     continue;
                 }
@@ -189,29 +197,6 @@ void BuildAxisK(const KernelSpec& k, const AxisMap& m, int s0, int s1, Axis<W>& 
                         for (int j = 0; j < 4; ++j) acc[j] /= sum;
                     for (int j = 0; j < 4; ++j) a.Weight(i, j) = static_cast<float>(acc[j]);
                     a.start[i] = first;
-                    continue;
-                }
-            }
-        }
-        if constexpr (KT == 2 && std::is_same_v<W, int32_t>) {
-            // Linear with both taps inside: the steps below without the folding.
-            if (k.kind == Kernel::kLinear) {
-                const double u = xs - 0.5;
-                const int base = FloorInside(u);
-                if (base >= s0 && base + 1 < s1) {
-                    const double t = u - base;
-                    double w0 = 1.0 - t, w1 = t;
-                    const double sum = w0 + w1;
-                    if (sum != 1.0) {
-                        w0 /= sum;
-                        w1 /= sum;
-                    }
-                    int32_t& q0 = a.Weight(i, 0);
-                    int32_t& q1 = a.Weight(i, 1);
-                    q0 = static_cast<int32_t>(RoundHalfAway(w0 * kOne));
-                    q1 = static_cast<int32_t>(RoundHalfAway(w1 * kOne));
-                    (std::fabs(w1) > std::fabs(w0) ? q1 : q0) += kOne - (q0 + q1);
-                    a.start[i] = base;
                     continue;
                 }
             }
