@@ -522,7 +522,10 @@ bool IccSide(const AutoPtr<myStructArray>& profile, int intent, bool source, boo
         MakeLutCForm(profile, "AToB0", d50, part);
     } else if (FindFieldName(profile, "MatTRC", index)) {
         AutoPtr<myStructArray> p(profile);
-        MakeMatTRCCForm(profile, AutoPtr<myStructArray>(p->GetField(0, index)), source ? 1 : 2, d50, false, part);
+        AutoPtr<myA> matTrc = p->GetField(0, index);
+        CheckArgument(matTrc, csStruct, 0, source ? "SrcProfile.MatTRC" : "DstProfile.MatTRC", source ? 2 : 3,
+                      nullptr);
+        MakeMatTRCCForm(profile, AutoPtr<myStructArray>(matTrc), source ? 1 : 2, d50, false, part);
         return true;
     } else if (FindFieldName(profile, "GrayTRC", index)) {
         AutoPtr<myStructArray> p(profile);

@@ -363,6 +363,15 @@ TEST_F(MakeCForm, IccKindMemberLists) {
     Array noTag = Struct({{"Header", hLab.get()}, {"MediaWhitePoint", white.get()}});
     EXPECT_EQ(Error({kind.get(), noTag.get(), xyz2.get()}),
               Msg("Source profile must contain AToB, MatTRC, or GrayTRC field."));
+    // A MatTRC field that is no struct is named by side (it reached an internal cast).
+    Array number = Scalar(1);
+    Array notStruct = Struct({{"Header", hXyz2.get()}, {"MediaWhitePoint", white.get()}, {"MatTRC", number.get()}});
+    const std::string asSource = Error({kind.get(), notStruct.get(), xyz2.get()});
+    EXPECT_NE(asSource.find("input argument #2, \"SrcProfile.MatTRC\"\nExpecting one of the types:"), std::string::npos)
+        << asSource;
+    const std::string asDest = Error({kind.get(), xyz2.get(), notStruct.get()});
+    EXPECT_NE(asDest.find("input argument #3, \"DstProfile.MatTRC\"\nExpecting one of the types:"), std::string::npos)
+        << asDest;
     Array notProfile = Struct({{"header", hLab.get()}});
     EXPECT_EQ(Error({kind.get(), notProfile.get(), xyz2.get()}), Msg("Invalid ICC profile: expecting 'Header' field"));
 }
