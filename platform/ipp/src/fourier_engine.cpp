@@ -154,9 +154,9 @@ typename Fftw<R>::Plan GetPlan(Op op, int w, int h) {
     return p;
 }
 
-// The plan of operation op for specification s, kept in the specification's slot of
-// op after the first look-up. Two threads sharing one specification may both look it
-// up: they store the same plan.
+// The plan of operation op for transform record s, kept in the record's slot of op
+// after the first look-up. Two threads sharing one record may both look it up: they
+// store the same plan.
 template <class R>
 typename Fftw<R>::Plan SpecPlan(const Spec& s, Op op) {
     using Plan = typename Fftw<R>::Plan;

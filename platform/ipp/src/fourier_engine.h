@@ -40,9 +40,9 @@ struct Spec {
     int width = 0;   // samples along x (the length of a one-dimensional transform)
     int height = 0;  // rows (1 for one-dimensional transforms)
     int bufBytes = 0;
-    // The FFTW plans of the specification's operations (one slot per kind of plan),
-    // looked up once in the process-wide table and kept here, so that transforms of
-    // many rows with one specification take no lock after the first.
+    // The FFTW plans of this record's operations (one slot per kind of plan), looked
+    // up once in the process-wide table and kept here, so that transforms of many rows
+    // with one record take no lock after the first.
     mutable std::atomic<void*> plans[6] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
     // The factors of a one-dimensional DCT (see Cosine), kept the same way.
     mutable std::atomic<const double*> factors = nullptr;
