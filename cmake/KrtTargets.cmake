@@ -6,7 +6,7 @@ function(krt_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -ffp-contract=off -fno-fast-math)
   # In a unity build every source but the first is an included file, so GCC takes
   # a source's own anonymous-namespace types for a header's and warns about them.
-  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
   if(ARG_O3 AND NOT KRT_SANITIZE)
     target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O3>)
   endif()

@@ -126,6 +126,9 @@ std::vector<Plan> MakePlans(int entryCount, const Options& o) {
     return plans;
 }
 
+#if !defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer the address space is not limited (its shadow memory alone is
+// terabytes of it); its own allocation cap watches the calls instead.
 long VmSizeKB() {
     std::ifstream in("/proc/self/status");
     std::string line;
@@ -133,6 +136,7 @@ long VmSizeKB() {
         if (line.rfind("VmSize:", 0) == 0) return std::atol(line.c_str() + 7);
     return 0;
 }
+#endif
 
 int ThreadCount() {
     std::ifstream in("/proc/self/status");

@@ -56,7 +56,9 @@ TEST(NippExtSearch, FirstNextAndBoundingBox) {
     for (const Case& c : cases) {
         Point2d<int> q(-1, -1);
         EXPECT_EQ(FindNextValue(img, q, c.start, 9), c.found) << c.start.x << "," << c.start.y;
-        if (c.found) EXPECT_EQ(q, c.hit) << c.start.x << "," << c.start.y;
+        if (c.found) {
+            EXPECT_EQ(q, c.hit) << c.start.x << "," << c.start.y;
+        }
     }
     Point2d<int> q;
     EXPECT_EQ(ErrorOf([&] { FindNextValue(img, q, Point2d<int>(-1, 0), 9); }),

@@ -200,8 +200,9 @@ TEST(ConvexHull, RandomSetsMatchAGiftWrappingHull) {
         // Same corners, same area, counter-clockwise with strict left turns.
         EXPECT_EQ(std::set<Pt>(poly.begin(), poly.end()), std::set<Pt>(expect.begin(), expect.end()));
         EXPECT_NEAR(static_cast<double>(Area(poly)), static_cast<double>(Area(expect)), 1e-12);
-        if (poly.size() >= 3)
+        if (poly.size() >= 3) {
             for (std::size_t k = 0; k < poly.size(); ++k)
                 EXPECT_GT(Cross(poly[k], poly[(k + 1) % poly.size()], poly[(k + 2) % poly.size()]), 0);
+        }
     }
 }

@@ -61,7 +61,9 @@ TEST(KrtMem, SmallAndLargeBlocksKeepTheirAlignment) {
             void* p = krtMemAlloc(bytes, alignment, 0);
             ASSERT_NE(p, nullptr) << bytes;
             EXPECT_TRUE(AlignedTo(p, alignment)) << bytes << " " << alignment;
-            if (bytes >= krtMemLargeThreshold) EXPECT_TRUE(AlignedTo(p, 2 * kMiB)) << bytes;
+            if (bytes >= krtMemLargeThreshold) {
+                EXPECT_TRUE(AlignedTo(p, 2 * kMiB)) << bytes;
+            }
             std::memset(p, 0xAB, bytes);  // every byte is ours
             krtMemFree(p);
         }

@@ -27,8 +27,6 @@ protected:
     }
 };
 
-Array Mask2d(const std::vector<double>& cells) { return zoraru::MakeNumeric<double>(cells, {3, 3}); }
-
 // Labels by their definition: flood each unlabelled set element in column order.
 std::vector<double> ReferenceLabels(const std::vector<bool>& bw, const std::vector<unsigned>& dims,
                                     const std::vector<std::array<int, 3>>& cells) {

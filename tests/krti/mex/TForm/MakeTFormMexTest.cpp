@@ -14,7 +14,9 @@ protected:
         // A struct result brings its fields along: the count is checked at the test's end.
         zoraru::Result r = zoraru::Call("MakeTFormMex", 1, inputs);
         EXPECT_TRUE(r.ok()) << r.error;
-        if (r.ok()) EXPECT_EQ(FieldNamesOf(r.outputs[0].get()), TFormFields());
+        if (r.ok()) {
+            EXPECT_EQ(FieldNamesOf(r.outputs[0].get()), TFormFields());
+        }
         return r;
     }
     std::vector<double> Map(const char* name, const mxArray* tform, const std::vector<double>& u) {

@@ -94,7 +94,9 @@ TEST_F(TFormMap, CallingFormsAndShapes) {
             const std::size_t P = xs.size();
             for (int i = 0; i < c.nlhs; ++i) {
                 EXPECT_EQ(zoraru::detail::Count(r.outputs[i].get()), P) << what;
-                if (c.dims.size() > 2 || c.separate) EXPECT_EQ(DimsOf(r.outputs[i]), c.want) << what;
+                if (c.dims.size() > 2 || c.separate) {
+                    EXPECT_EQ(DimsOf(r.outputs[i]), c.want) << what;
+                }
                 ExpectNear(Values<double>(r, i), std::vector<double>(want.begin() + i * P, want.begin() + (i + 1) * P),
                            1e-12, what);
             }

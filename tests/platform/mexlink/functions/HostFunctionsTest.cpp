@@ -52,8 +52,11 @@ TEST_F(HostFunctions, FftnAndIfftnMatchNaiveDftInOneToThreeDimensions) {
             EXPECT_EQ(zoraru::Dims(fwd.outputs[0].get()), dims);
             const std::vector<cd> got = Values(fwd.outputs[0]), want = NaiveDftN(f, dims);
             for (std::size_t i = 0; i < n; ++i) EXPECT_LT(std::abs(got[i] - want[i]), 1e-10);
-            if (!complex) EXPECT_NEAR(got[0].real(), [&] { double s = 0; for (double v : re) s += v; return s; }(),
-                                      1e-10);
+            if (!complex) {
+                double sum = 0;
+                for (double v : re) sum += v;
+                EXPECT_NEAR(got[0].real(), sum, 1e-10);
+            }
             zoraru::Result inv = CallHost("ifftn", {fwd.outputs[0].get()});
             ASSERT_TRUE(inv.ok()) << inv.error;
             const std::vector<cd> back = Values(inv.outputs[0]);
