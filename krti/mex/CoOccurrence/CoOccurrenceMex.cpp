@@ -50,32 +50,17 @@ void GrayCoMatStorePlane(const Array2dT<int>& counts, double* plane, int L, bool
 template <class T>
 void GrayCoMatQuantize(const AutoPtr<myArray>& image, Array2dT<T>& levels, float low, float high, int L) {
     const bool empty = image->GetNumberOfElements() == 0;
+    auto byValue = [&](auto tag) {
+        Array2dT<decltype(tag)> v;
+        GetArray2dT(image, v);
+        QuantizeGrayLevels(v, levels, low, high, L);
+    };
     switch (empty ? ippUndef : image->GetIppDataType()) {
         case ipp1u:
-        case ipp8u: {
-            Array2dT<unsigned char> v;
-            GetArray2dT(image, v);
-            QuantizeGrayLevels(v, levels, low, high, L);
-            return;
-        }
-        case ipp8s: {
-            Array2dT<signed char> v;
-            GetArray2dT(image, v);
-            QuantizeGrayLevels(v, levels, low, high, L);
-            return;
-        }
-        case ipp16u: {
-            Array2dT<unsigned short> v;
-            GetArray2dT(image, v);
-            QuantizeGrayLevels(v, levels, low, high, L);
-            return;
-        }
-        case ipp16s: {
-            Array2dT<short> v;
-            GetArray2dT(image, v);
-            QuantizeGrayLevels(v, levels, low, high, L);
-            return;
-        }
+        case ipp8u: byValue(static_cast<unsigned char>(0)); return;
+        case ipp8s: byValue(static_cast<signed char>(0)); return;
+        case ipp16u: byValue(static_cast<unsigned short>(0)); return;
+        case ipp16s: byValue(static_cast<short>(0)); return;
         default: {
             Array2dT<float> source(Size2d<int>(image->GetM(), image->GetN()), C1);
             if (!empty) ConvertMyArray(image, source, false);
