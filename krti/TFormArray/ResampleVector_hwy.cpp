@@ -44,6 +44,32 @@ HWY_INLINE auto ResampleVectorByte(DD dd, VI words) {
     return hn::PromoteTo(dd, hn::And(hn::ShiftRight<8 * I>(words), hn::Set(di, 0xFF)));
 }
 
+// Where points fall in the block: the base offset of each point's first tap, its
+// fractions x - floor(x), y - floor(y), and whether its whole kernel box (rows up to
+// the one at offset lastRow) lies inside (NaN fails every comparison; floor equals
+// ResampleFloor there).
+template <class DD>
+struct ResampleVectorPlace {
+    using V = hn::Vec<DD>;
+    V lo0, hi0, lo1, hi1, step1, lastWord, lastRow;
+    ResampleVectorPlace(DD dd, const Block8u& block, double lastRowOffset)
+        : lo0(hn::Set(dd, block.lo0)),
+          hi0(hn::Set(dd, block.hi0)),
+          lo1(hn::Set(dd, block.lo1)),
+          hi1(hn::Set(dd, block.hi1)),
+          step1(hn::Set(dd, block.step1)),
+          lastWord(hn::Set(dd, block.lastWord)),
+          lastRow(hn::Set(dd, lastRowOffset)) {}
+    HWY_INLINE hn::Mask<DD> Locate(V x, V y, V& base, V& t0, V& t1) const {
+        const V fx = hn::Floor(x), fy = hn::Floor(y);
+        const auto box = hn::And(hn::And(hn::Ge(fx, lo0), hn::Lt(fx, hi0)), hn::And(hn::Ge(fy, lo1), hn::Lt(fy, hi1)));
+        base = hn::Add(fx, hn::Mul(fy, step1));  // exact: the image has fewer than 2^31 elements
+        t0 = hn::Sub(x, fx);
+        t1 = hn::Sub(y, fy);
+        return hn::And(box, hn::Le(hn::Add(base, lastRow), lastWord));
+    }
+};
+
 template <int Rows, bool Cubic>
 void ResampleVectorTarget(const Block8u& block, const double* xs, const double* ys, int n, unsigned char* values,
                           unsigned char* inside) {
@@ -52,22 +78,14 @@ void ResampleVectorTarget(const Block8u& block, const double* xs, const double* 
     const hn::Rebind<float, decltype(dd)> df;
     const hn::Rebind<std::uint8_t, decltype(dd)> du8;
     const int lanes = static_cast<int>(hn::Lanes(dd));
-    const auto lo0 = hn::Set(dd, block.lo0), hi0 = hn::Set(dd, block.hi0);
-    const auto lo1 = hn::Set(dd, block.lo1), hi1 = hn::Set(dd, block.hi1);
-    const auto step1 = hn::Set(dd, block.step1), lastWord = hn::Set(dd, block.lastWord);
-    const auto lastRow = hn::Set(dd, block.rows[Rows - 1]);
+    const ResampleVectorPlace<decltype(dd)> place(dd, block, block.rows[Rows - 1]);
     const auto one = hn::Set(dd, 1.0), zero = hn::Zero(dd), top = hn::Set(dd, 255.0), half = hn::Set(dd, 0.5);
     const auto two = hn::Set(dd, 2.0), three = hn::Set(dd, 3.0);
     using V = std::remove_cv_t<decltype(one)>;
     int j = 0;
     for (; j + lanes <= n; j += lanes) {
-        const auto x = hn::LoadU(dd, xs + j), y = hn::LoadU(dd, ys + j);
-        // Floor equals ResampleFloor inside the interior; NaN fails every comparison.
-        const auto fx = hn::Floor(x), fy = hn::Floor(y);
-        auto ok = hn::And(hn::And(hn::Ge(fx, lo0), hn::Lt(fx, hi0)), hn::And(hn::Ge(fy, lo1), hn::Lt(fy, hi1)));
-        const auto base = hn::Add(fx, hn::Mul(fy, step1));  // exact: the image has fewer than 2^31 elements
-        ok = hn::And(ok, hn::Le(hn::Add(base, lastRow), lastWord));
-        const auto t0 = hn::Sub(x, fx), t1 = hn::Sub(y, fy);
+        V base, t0, t1;
+        const auto ok = place.Locate(hn::LoadU(dd, xs + j), hn::LoadU(dd, ys + j), base, t0, t1);
         V r[Rows];
         if constexpr (!Cubic) {
             const auto u0 = hn::Sub(one, t0);
@@ -126,10 +144,7 @@ void ResampleLinear32fTarget(const Block8u& block, const double* xs, const doubl
     const hn::Rebind<std::uint8_t, decltype(dd)> du8;
     const hn::Rebind<std::int32_t, decltype(dd)> di;
     const int lanes = static_cast<int>(hn::Lanes(dd));
-    const auto lo0 = hn::Set(dd, block.lo0), hi0 = hn::Set(dd, block.hi0);
-    const auto lo1 = hn::Set(dd, block.lo1), hi1 = hn::Set(dd, block.hi1);
-    const auto step1 = hn::Set(dd, block.step1), lastWord = hn::Set(dd, block.lastWord);
-    const auto lastRow = hn::Set(dd, block.rows[1]);
+    const ResampleVectorPlace<decltype(dd)> place(dd, block, block.rows[1]);
     const auto one = hn::Set(dd, 1.0), zero = hn::Zero(dd), four = hn::Set(dd, 4.0);
     // The float in the low or high half of each 64-bit lane, in double.
     auto low = [&](hn::Vec<decltype(du64)> w) HWY_ATTR {
@@ -140,12 +155,8 @@ void ResampleLinear32fTarget(const Block8u& block, const double* xs, const doubl
     };
     int j = 0;
     for (; j + lanes <= n; j += lanes) {
-        const auto x = hn::LoadU(dd, xs + j), y = hn::LoadU(dd, ys + j);
-        const auto fx = hn::Floor(x), fy = hn::Floor(y);
-        auto ok = hn::And(hn::And(hn::Ge(fx, lo0), hn::Lt(fx, hi0)), hn::And(hn::Ge(fy, lo1), hn::Lt(fy, hi1)));
-        const auto base = hn::Add(fx, hn::Mul(fy, step1));  // exact: the image has fewer than 2^31 elements
-        ok = hn::And(ok, hn::Le(hn::Add(base, lastRow), lastWord));
-        const auto t0 = hn::Sub(x, fx), t1 = hn::Sub(y, fy);
+        hn::Vec<decltype(dd)> base, t0, t1;
+        const auto ok = place.Locate(hn::LoadU(dd, xs + j), hn::LoadU(dd, ys + j), base, t0, t1);
         const auto u0 = hn::Sub(one, t0);
         hn::Vec<decltype(dd)> r[2];
         for (int k = 0; k < 2; ++k) {
