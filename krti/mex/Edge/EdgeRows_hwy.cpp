@@ -31,8 +31,49 @@ void MagnitudeRow(const float* a, const float* b, float* m, int w) {
     }
 }
 
-void ThinRow(const float* m, const float* left, const float* right, const float* up, const float* down,
-             const float* a, const float* b, unsigned char* e, int x0, int x1, bool restrictH, bool restrictV) {
+// The components' comparisons that let a maximum stand, |a| >= |b| across the row and
+// |b| >= |a| across the columns: computed from the components (FromComponents) or read
+// from DominanceRow's bits 1 and 2 (FromDominance).
+struct FromComponents {
+    const float* a;
+    const float* b;
+    template <class D>
+    HWY_INLINE void Vector(D d, int x, hn::Mask<D>& h, hn::Mask<D>& v) const {
+        const auto va = hn::Abs(hn::LoadU(d, a + x)), vb = hn::Abs(hn::LoadU(d, b + x));
+        h = hn::Ge(va, vb);
+        v = hn::Ge(vb, va);
+    }
+    void Element(int x, bool& h, bool& v) const {
+        const float ax = std::fabs(a[x]), bx = std::fabs(b[x]);
+        h = ax >= bx;
+        v = bx >= ax;
+    }
+};
+
+struct FromDominance {
+    const unsigned char* mask;
+    template <class D>
+    HWY_INLINE void Vector(D d, int x, hn::Mask<D>& h, hn::Mask<D>& v) const {
+        const hn::Rebind<std::int32_t, D> di;
+        const hn::Rebind<std::uint8_t, D> d8;
+        const auto bits = hn::PromoteTo(di, hn::LoadU(d8, mask + x));
+        const auto one = hn::Set(di, 1), two = hn::Set(di, 2);
+        h = hn::RebindMask(d, hn::Eq(hn::And(bits, one), one));
+        v = hn::RebindMask(d, hn::Eq(hn::And(bits, two), two));
+    }
+    void Element(int x, bool& h, bool& v) const {
+        h = (mask[x] & 1) != 0;
+        v = (mask[x] & 2) != 0;
+    }
+};
+
+// Non-maximum suppression of one row: e[x] is cleared unless m[x] is a maximum against
+// its left and right neighbours (where the components allow it, restrictH) or against
+// those above and below (restrictV).
+template <class Components>
+HWY_INLINE void ThinRowBy(const float* m, const float* left, const float* right, const float* up, const float* down,
+                          const Components& components, unsigned char* e, int x0, int x1, bool restrictH,
+                          bool restrictV) {
     int x = x0;
 #if HWY_TARGET != HWY_SCALAR
     const hn::ScalableTag<float> d;
@@ -45,9 +86,10 @@ void ThinRow(const float* m, const float* left, const float* right, const float*
         auto h = hn::And(hn::Ge(c, hn::LoadU(d, left + x)), hn::Gt(c, hn::LoadU(d, right + x)));
         auto v = hn::And(hn::Ge(c, hn::LoadU(d, up + x)), hn::Gt(c, hn::LoadU(d, down + x)));
         if (restrictH || restrictV) {
-            const auto va = hn::Abs(hn::LoadU(d, a + x)), vb = hn::Abs(hn::LoadU(d, b + x));
-            if (restrictH) h = hn::And(h, hn::Ge(va, vb));
-            if (restrictV) v = hn::And(v, hn::Ge(vb, va));
+            hn::Mask<decltype(d)> mayH, mayV;
+            components.Vector(d, x, mayH, mayV);
+            if (restrictH) h = hn::And(h, mayH);
+            if (restrictV) v = hn::And(v, mayV);
         }
         const auto keep = hn::DemoteTo(d8, hn::IfThenElseZero(hn::RebindMask(di, hn::Or(h, v)), all));
         hn::StoreU(hn::And(hn::LoadU(d8, e + x), keep), d8, e + x);
@@ -58,11 +100,17 @@ void ThinRow(const float* m, const float* left, const float* right, const float*
         const float c = m[x];
         bool h = c >= left[x] && c > right[x];
         bool v = c >= up[x] && c > down[x];
-        const float ax = std::fabs(a[x]), bx = std::fabs(b[x]);
-        if (restrictH) h = h && ax >= bx;
-        if (restrictV) v = v && bx >= ax;
+        bool mayH, mayV;
+        components.Element(x, mayH, mayV);
+        if (restrictH) h = h && mayH;
+        if (restrictV) v = v && mayV;
         if (!h && !v) e[x] = 0;
     }
+}
+
+void ThinRow(const float* m, const float* left, const float* right, const float* up, const float* down,
+             const float* a, const float* b, unsigned char* e, int x0, int x1, bool restrictH, bool restrictV) {
+    ThinRowBy(m, left, right, up, down, FromComponents{a, b}, e, x0, x1, restrictH, restrictV);
 }
 
 void CannyDerivativeRow(const float* const* rows, const float* kx, const float* ky, int taps, int w, float* dx,
@@ -133,35 +181,7 @@ void DominanceRow(const float* a, const float* b, int w, unsigned char* mask) {
 
 void ThinRowDominance(const float* m, const float* left, const float* right, const float* up, const float* down,
                       const unsigned char* mask, unsigned char* e, int x0, int x1, bool restrictH, bool restrictV) {
-    int x = x0;
-#if HWY_TARGET != HWY_SCALAR
-    const hn::ScalableTag<float> d;
-    const hn::Rebind<std::int32_t, decltype(d)> di;
-    const hn::Rebind<std::uint8_t, decltype(d)> d8;
-    const int n = static_cast<int>(hn::Lanes(d));
-    const auto all = hn::Set(di, 255), one = hn::Set(di, 1), two = hn::Set(di, 2);
-    for (; x + n <= x1; x += n) {
-        const auto c = hn::LoadU(d, m + x);
-        auto h = hn::RebindMask(di, hn::And(hn::Ge(c, hn::LoadU(d, left + x)), hn::Gt(c, hn::LoadU(d, right + x))));
-        auto v = hn::RebindMask(di, hn::And(hn::Ge(c, hn::LoadU(d, up + x)), hn::Gt(c, hn::LoadU(d, down + x))));
-        if (restrictH || restrictV) {
-            const auto bits = hn::PromoteTo(di, hn::LoadU(d8, mask + x));
-            if (restrictH) h = hn::And(h, hn::Eq(hn::And(bits, one), one));
-            if (restrictV) v = hn::And(v, hn::Eq(hn::And(bits, two), two));
-        }
-        const auto keep = hn::DemoteTo(d8, hn::IfThenElseZero(hn::Or(h, v), all));
-        hn::StoreU(hn::And(hn::LoadU(d8, e + x), keep), d8, e + x);
-    }
-#endif
-    for (; x < x1; ++x) {
-        if (e[x] == 0) continue;
-        const float c = m[x];
-        bool h = c >= left[x] && c > right[x];
-        bool v = c >= up[x] && c > down[x];
-        if (restrictH) h = h && (mask[x] & 1) != 0;
-        if (restrictV) v = v && (mask[x] & 2) != 0;
-        if (!h && !v) e[x] = 0;
-    }
+    ThinRowBy(m, left, right, up, down, FromDominance{mask}, e, x0, x1, restrictH, restrictV);
 }
 
 // The element form of one value's bin.
