@@ -183,12 +183,14 @@ struct LabelChunks {
         perPlane = (lines + chunkLines - 1) / chunkLines;
     }
     int Count() const { return planes * perPlane; }
-    // Lines [first, last) of chunk c, as global line indices; whether it starts a plane.
-    void Span(int c, int& first, int& last, bool& planeStart) const {
+    // Lines [first, last) of a chunk, as global line indices; whether it starts a plane.
+    struct Lines {
+        int first, last;
+        bool planeStart;
+    };
+    Lines Span(int c) const {
         const int plane = c / perPlane, q = (c % perPlane) * chunkLines;
-        first = plane * lines + q;
-        last = plane * lines + std::min(lines, q + chunkLines);
-        planeStart = q == 0;
+        return {plane * lines + q, plane * lines + std::min(lines, q + chunkLines), q == 0};
     }
 };
 
@@ -373,16 +375,12 @@ int BwLabelPlanes(const ArrayNT<unsigned char>& bw, ArrayNT<TL>& labels, int cod
         int* opened = openedBlock.get();
         auto pairOf = [&](int line) { return (line / lines) * pairsPerPlane + (line % lines) / 2; };
         RunRowBands(chunkCount, 1, [&](int c, int) {
-            int first, last;
-            bool planeStart;
-            chunks.Span(c, first, last, planeStart);
+            const auto [first, last, planeStart] = chunks.Span(c);
             LabelChunk8(in, len, first, last, pairOf(first), blockLab.get(), parent, opened, buffers(c), zero, zeroLab);
         });
         // The first pair of a chunk inside a plane and the last pair of the chunk before.
         for (int c = 0; c < chunkCount; ++c) {
-            int first, last;
-            bool planeStart;
-            chunks.Span(c, first, last, planeStart);
+            const auto [first, last, planeStart] = chunks.Span(c);
             if (planeStart) continue;
             const unsigned char* prev = in[first - 1];
             const unsigned char* r0 = in[first];
@@ -397,9 +395,7 @@ int BwLabelPlanes(const ArrayNT<unsigned char>& bw, ArrayNT<TL>& labels, int cod
             }
         }
         n = LabelNumberChunks(parent, chunkCount, [&](int c, const auto& f) {
-            int first, last;
-            bool planeStart;
-            chunks.Span(c, first, last, planeStart);
+            const auto [first, last, planeStart] = chunks.Span(c);
             for (int a = first; a < last; a += 2) {
                 const long long p = pairOf(a);
                 const int base = static_cast<int>(1 + static_cast<long long>(a) * nbi);
@@ -411,9 +407,7 @@ int BwLabelPlanes(const ArrayNT<unsigned char>& bw, ArrayNT<TL>& labels, int cod
         // every element takes its block's number where it is set, without a branch.
         const IppsBlock<int> finalBlock = IppsAllocate<int>(static_cast<long long>(chunkCount) * nbi);
         RunRowBands(chunkCount, 1, [&](int c, int) {
-            int first, last;
-            bool planeStart;
-            chunks.Span(c, first, last, planeStart);
+            const auto [first, last, planeStart] = chunks.Span(c);
             int* fl = finalBlock.get() + static_cast<long long>(c) * nbi;
             for (int a = first; a < last; a += 2) {
                 const int* lab = blockLab.get() + pairOf(a) * nbi;
@@ -443,15 +437,11 @@ int BwLabelPlanes(const ArrayNT<unsigned char>& bw, ArrayNT<TL>& labels, int cod
     int* parent = parentBlock.get();
     std::vector<int> opened(static_cast<size_t>(chunkCount), 0);
     RunRowBands(chunkCount, 1, [&](int c, int) {
-        int first, last;
-        bool planeStart;
-        chunks.Span(c, first, last, planeStart);
+        const auto [first, last, planeStart] = chunks.Span(c);
         opened[static_cast<size_t>(c)] = LabelChunk4(in, len, first, last, L, parent, buffers(c), zero);
     });
     for (int c = 0; c < chunkCount; ++c) {
-        int first, last;
-        bool planeStart;
-        chunks.Span(c, first, last, planeStart);
+        const auto [first, last, planeStart] = chunks.Span(c);
         if (planeStart) continue;
         const unsigned char* prev = in[first - 1];
         const unsigned char* m = in[first];
@@ -460,15 +450,11 @@ int BwLabelPlanes(const ArrayNT<unsigned char>& bw, ArrayNT<TL>& labels, int cod
             if (m[k] != 0 && prev[k] != 0) LabelJoin(parent, lr[k], lr[k - len]);
     }
     n = LabelNumberChunks(parent, chunkCount, [&](int c, const auto& f) {
-        int first, last;
-        bool planeStart;
-        chunks.Span(c, first, last, planeStart);
+        const auto [first, last, planeStart] = chunks.Span(c);
         f(static_cast<int>(1 + static_cast<long long>(first) * len), opened[static_cast<size_t>(c)]);
     });
     RunRowBands(chunkCount, 1, [&](int c, int) {
-        int first, last;
-        bool planeStart;
-        chunks.Span(c, first, last, planeStart);
+        const auto [first, last, planeStart] = chunks.Span(c);
         for (int a = first; a < last; ++a) {
             const unsigned char* m = in[a];
             const int* l = L + static_cast<long long>(a) * len;
