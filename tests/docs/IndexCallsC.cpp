@@ -1,0 +1,6 @@
+// Rows of the entry-point index's call test; see IndexCalls.h.
+#include "IndexCalls.h"
+
+std::vector<IndexCall> IndexCallsC() {
+    return {};
+}
