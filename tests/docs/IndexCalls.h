@@ -17,8 +17,8 @@ struct IndexCall {
     std::function<std::vector<zoraru::Array>()> inputs;  // the minimal call's inputs
 };
 
-// The rows, by the index's sections: threads to geometry; transforms to arithmetic;
-// frequency to image files.
+// The rows, by the index's sections: threads to filtering; geometry to histograms;
+// arithmetic to image files.
 std::vector<IndexCall> IndexCallsA();
 std::vector<IndexCall> IndexCallsB();
 std::vector<IndexCall> IndexCallsC();
