@@ -121,11 +121,11 @@ std::vector<IndexCall> IndexCallsB() {
              for (int i = 0; i < 256; ++i) lut[i] = static_cast<std::uint8_t>(255 - i);
              return Of(Image(8, 8), zoraru::MakeNumeric(lut, {1, 256}));
          }},
-        {"Label2RGBMex", R"(RGB = Label2RGBMex(L, map = [], zerocolor = [1 1 1], order = "noshuffle"))", 1, 1,
+        {"Label2RGBMex", R"(RGB = Label2RGBMex(L, map = "jet", zerocolor = [1 1 1], order = "noshuffle"))", 1, 1,
          [] { return Of(Doubles({0, 1, 2, 3}, {2, 2})); }},
         {"GammaMex", R"(B = GammaMex(dir, I, params = []))", 1, 1, [] { return Of(MakeChar("Fwd"), Image(8, 8)); }},
         {"Im2BWMex", R"(BW = Im2BWMex(I, level = 0.5))", 1, 1, [] { return Of(Image(8, 8)); }},
-        {"ImAdjustMex", R"(J = ImAdjustMex(I, in = [], out = [0 1], gamma = 1))", 1, 1,
+        {"ImAdjustMex", R"(J = ImAdjustMex(I, ...))", 1, 1,
          [] { return Of(Image(8, 8)); }},
         {"ImComplementMex", R"(C = ImComplementMex(I))", 1, 1, [] { return Of(Image(8, 8)); }},
         {"StretchLimMex", R"(lim = StretchLimMex(I, tol = [0.01 0.99]))", 1, 1, [] { return Of(Image(8, 8)); }},
