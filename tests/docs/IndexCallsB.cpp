@@ -1,5 +1,6 @@
 // Rows of the entry-point index's call test; see IndexCalls.h.
 #include <cstdint>
+#include <utility>
 
 #include "IndexCalls.h"
 
