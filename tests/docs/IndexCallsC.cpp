@@ -1,6 +1,8 @@
 // Rows of the entry-point index's call test; see IndexCalls.h.
 #include "IndexCalls.h"
 
+#include "../krti/mex/MexTestSupport.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -20,13 +22,7 @@ Inputs List(A&&... arrays) {
     return v;
 }
 
-Array Text(const std::string& s) { return zoraru::MakeChar(s); }
 Array Scalar(double v) { return zoraru::MakeScalar(v); }
-
-template <class T>
-Array Row(const std::vector<T>& v) {
-    return zoraru::MakeNumeric<T>(v, {1u, static_cast<unsigned>(v.size())});
-}
 
 // An 8 x 8 image of the class of T: a bright square on a dark ground, values scaled by
 // top (255 for uint8, 1 for float).
