@@ -1,8 +1,6 @@
 // Rows of the entry-point index's call test; see IndexCalls.h.
 #include "IndexCalls.h"
 
-#include "../krti/mex/MexTestSupport.h"
-
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -10,7 +8,9 @@
 #include <fstream>
 #include <stdexcept>
 
-namespace {
+// The test's sources are compiled as one unit: the helpers of this table keep to a
+// namespace of their own.
+namespace index_calls_c {
 
 using zoraru::Array;
 using Inputs = std::vector<Array>;
@@ -22,7 +22,13 @@ Inputs List(A&&... arrays) {
     return v;
 }
 
+Array Text(const std::string& s) { return zoraru::MakeChar(s); }
 Array Scalar(double v) { return zoraru::MakeScalar(v); }
+
+template <class T>
+Array Row(const std::vector<T>& v) {
+    return zoraru::MakeNumeric<T>(v, {1u, static_cast<unsigned>(v.size())});
+}
 
 // An 8 x 8 image of the class of T: a bright square on a dark ground, values scaled by
 // top (255 for uint8, 1 for float).
@@ -137,9 +143,7 @@ Array HaarModel() {
     return s;
 }
 
-}  // namespace
-
-std::vector<IndexCall> IndexCallsC() {
+std::vector<IndexCall> Rows() {
     return {
         // Arithmetic and noise
         {"ImArithmaticMex", "J = ImArithmaticMex(op, A, B)", 1, 1,
@@ -236,3 +240,7 @@ std::vector<IndexCall> IndexCallsC() {
          [] { return List(Square<std::uint8_t>(200), Text(Folder() + "/written.dcm")); }},
     };
 }
+
+}  // namespace index_calls_c
+
+std::vector<IndexCall> IndexCallsC() { return index_calls_c::Rows(); }
