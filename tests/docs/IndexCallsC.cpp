@@ -129,7 +129,8 @@ std::string DicomFile() {
 
 // One stage of a Haar cascade accepting every 3 x 3 window.
 Array HaarModel() {
-    Array s = zoraru::MakeStruct({1, 1}, {"stageThreshold", "rects", "weights", "thresholds", "below", "above", "counts"});
+    Array s = zoraru::MakeStruct(
+        {1, 1}, {"stageThreshold", "rects", "weights", "thresholds", "below", "above", "counts"});
     auto column = [](const std::vector<double>& v) {
         return zoraru::MakeNumeric<double>(v, {static_cast<unsigned>(v.size()), 1u});
     };
@@ -168,7 +169,8 @@ std::vector<IndexCall> Rows() {
          [] { return List(Square<std::uint8_t>(200), Box3()); }},
         {"DeconvLRMex", "J = DeconvLRMex(I, psf, iter = 10, ...)", 1, 1,
          [] { return List(Square<std::uint8_t>(200), Box3()); }},
-        {"DeconvBlindMex", "[J, psf] = DeconvBlindMex(I, psf0, iter = 10, ...)", 2, 2,
+        {"DeconvBlindMex",
+         R"([J, psf] = DeconvBlindMex(I, psf0, iter = 10, "Damping" = 0, "Weight" = [], "Noise" = 0))", 2, 2,
          [] { return List(Square<std::uint8_t>(200), Box3()); }},
         {"EdgeTaperMex", "J = EdgeTaperMex(I, psf)", 1, 1, [] { return List(Square<std::uint8_t>(200), Box3()); }},
         {"DemosaicMex", "RGB = DemosaicMex(I, pattern)", 1, 1,
@@ -181,8 +183,10 @@ std::vector<IndexCall> Rows() {
              Array image = Square<double>(1), theta = Row<double>({0, 45, 90, 135});
              return List(OutputOf("RadonMex", 1, {image.get(), theta.get()}), std::move(theta));
          }},
-        {"FanBeamMex", "[F, sensors, angles] = FanBeamMex(I, D, ...)", 1, 3,
-         [] { return List(Square<double>(1), Scalar(20)); }},
+        {"FanBeamMex",
+         R"([F, sensors, angles] = FanBeamMex(I, D, "FanSensorGeometry" = "Arc", "FanSensorSpacing" = 1, )"
+         R"("FanRotationIncrement" = 1))",
+         1, 3, [] { return List(Square<double>(1), Scalar(20)); }},
         {"iFanBeamMex", "[I, H] = iFanBeamMex(F, D, ...)", 1, 2,
          [] {
              Array image = Square<double>(1), d = Scalar(20), step = Text("FanRotationIncrement"), deg = Scalar(10);
@@ -193,10 +197,11 @@ std::vector<IndexCall> Rows() {
         // Features
         {"EdgeMex", "[BW, thresh, G2, G1] = EdgeMex(method, I, thresh = [], ...)", 1, 4,
          [] { return List(Text("Sobel"), Square<std::uint8_t>(200)); }},
-        {"CornerMex", "C = CornerMex(I, method = \"Harris\", ...)", 1, 1, [] { return List(Square<double>(1)); }},
+        {"CornerMex", R"(C = CornerMex(I, method = "Harris", "SensitivityFactor" = 0.04, ...))", 1, 1,
+         [] { return List(Square<double>(1)); }},
         {"HoughMex", "[H, theta, rho] = HoughMex(op, BW, ...)", 1, 3,
          [] { return List(Text("HoughTransform"), SquareMask()); }},
-        {"HaarClassifierMex", "boxes = HaarClassifierMex(I, model, ...)", 1, 1,
+        {"HaarClassifierMex", "boxes = HaarClassifierMex(I, model, \"Scale\" = 1, ...)", 1, 1,
          [] { return List(Square<std::uint8_t>(200), HaarModel()); }},
 
         // Regions, graphs and regions of interest
@@ -220,8 +225,8 @@ std::vector<IndexCall> Rows() {
          [] { return List(Square<std::uint8_t>(200), SquareMask()); }},
         {"ROIColorMex", "BW = ROIColorMex(I, low, high)", 1, 1,
          [] { return List(Square<std::uint8_t>(200), Scalar(100), Scalar(255)); }},
-        {"FloodFillMex", "[J, stats] = FloodFillMex(I, seeds, value = 0, conn = 8, type = \"Normal\", range = [0 1])", 1,
-         2, [] { return List(Square<std::uint8_t>(200), Row<double>({4, 4})); }},
+        {"FloodFillMex", R"([J, stats] = FloodFillMex(I, seeds, value = 0, conn = 8, type = "Normal", range = [0 1]))",
+         1, 2, [] { return List(Square<std::uint8_t>(200), Row<double>({4, 4})); }},
         {"CheckerBoardMex", "C = CheckerBoardMex(n = 8, rows = 5, cols = 5)", 1, 1, [] { return Inputs(); }},
         {"WindowingMex", "J = WindowingMex(I, method, ...)", 1, 1,
          [] { return List(Square<std::uint8_t>(200), Text("Hamming")); }},
@@ -234,7 +239,7 @@ std::vector<IndexCall> Rows() {
         {"Analyze75InfoMex", "info = Analyze75InfoMex(filename, ...)", 1, 1, [] { return List(Text(AnalyzeFiles())); }},
         {"Analyze75ReadMex", "V = Analyze75ReadMex(filename)", 1, 1, [] { return List(Text(AnalyzeFiles())); }},
         {"DicomInfoMex", "info = DicomInfoMex(filename, ...)", 1, 1, [] { return List(Text(DicomFile())); }},
-        {"DicomReadMex", "[X, map, alpha, overlays] = DicomReadMex(filename, ...)", 1, 4,
+        {"DicomReadMex", "[X, map, alpha, overlays] = DicomReadMex(filename, \"Frames\" = \"all\")", 1, 4,
          [] { return List(Text(DicomFile())); }},
         {"DicomWriteMex", "list = DicomWriteMex(I, filename, ...)", 0, 1,
          [] { return List(Square<std::uint8_t>(200), Text(Folder() + "/written.dcm")); }},
