@@ -3,10 +3,10 @@
 //
 // With a file name (ending in "img" or "hdr", case-sensitive) the header is read from
 // the .hdr file in whichever byte order fits; with the struct of Analyze75Info its
-// fields Filename (1st), Dimensions (17th, at least four entries), ByteOrder (11th) and
+// fields Filename (1st), Dimensions (17th, one entry or more), ByteOrder (11th) and
 // ImgDataType (20th) are used. The voxels of a big-endian data set are byte-reversed.
-// Extents must be positive ("Image dimensions must be positive"); one positive extent
-// on the header path reads as a 1 x X row. The image file must hold the whole block
+// Extents must be positive ("Image dimensions must be positive"); one extent reads as
+// a 1 x X row. The image file must hold the whole block
 // ("Error while reading file", checked before anything is allocated); a block beyond
 // the host's element limit fails with "Memory allocation failed". Every file opened is
 // closed on every path.
@@ -92,10 +92,13 @@ extern "C" void Analyze75ReadMex(int nlhs, mxArray* plhs[], int nrhs, const mxAr
             AutoPtr<myStructArray> info(args[0]);
             name = AnalyzeReadFieldText(info, 0);
             AutoPtr<myArray> dims(info->GetField(0, 16));
+            // Analyze75Info keeps only the positive extents, so a 2-D or 3-D volume's own
+            // struct lists two or three: any non-empty list reads as on the header path.
             const int n = dims->GetNumberOfElements();
-            Require(n >= 4, "");
+            Require(n >= 1, "Image dimensions must be positive");
             extents.resize(n);
             for (int i = 0; i < n; ++i) GetValue(dims, extents[i], i);
+            if (n == 1) extents.push_back(1);
             AutoPtr<myA> order = info->GetField(0, 10);
             if (order.Get() != nullptr && order->GetClassSet() == csChar) {
                 const std::string text = GetStdString(AutoPtr<myArray>(order));

@@ -196,6 +196,20 @@ TEST_F(AnalyzeMexTest, InfoRefusalsAndWarnings) {
               Msg("Analyze75Info: number of output arguments must be at least 1."));
 }
 
+zoraru::Array HeaderStruct(const std::string& name, std::vector<double> dims, const std::string& type,
+                           const std::string& order = "ieee-le") {
+    static const std::vector<std::string> fields = {
+        "Filename", "FileModDate", "HdrFileSize", "ImgFileSize", "Format", "FormatVersion", "Width", "Height",
+        "BitDepth", "ColorType", "ByteOrder", "HdrDataType", "DatabaseName", "Extents", "SessionError", "Regular",
+        "Dimensions", "VoxelUnits", "CalibrationUnits", "ImgDataType"};
+    zoraru::Array s = zoraru::MakeStruct({1, 1}, fields);
+    zoraru::SetField(s, 0, "Filename", Text(name));
+    zoraru::SetField(s, 0, "Dimensions", Row<double>(dims));
+    zoraru::SetField(s, 0, "ImgDataType", Text(type));
+    zoraru::SetField(s, 0, "ByteOrder", Text(order));
+    return s;
+}
+
 TEST_F(AnalyzeMexTest, VolumesOfEveryType) {
     // 2-D uint8 [1 2 3; 4 5 6] by .img, .hdr and the header struct.
     AnalyzeHeaderBytes h;
@@ -213,6 +227,24 @@ TEST_F(AnalyzeMexTest, VolumesOfEveryType) {
     zoraru::Result s = Read(info.outputs[0].get());
     ASSERT_TRUE(s.ok()) << s.error;
     EXPECT_EQ(zoraru::Real<uint8_t>(s.outputs[0].get()), (std::vector<uint8_t>{1, 4, 2, 5, 3, 6}));
+
+    // A header with two extents only: its own struct lists two Dimensions and reads the
+    // same picture; a single extent reads as a row.
+    AnalyzeHeaderBytes two;
+    two.Dims({2, 3, 2, 0, 0, 0, 0, 0});
+    two.Type(2, 8);
+    const std::string flat = WritePair("u8flat", two, {1, 2, 3, 4, 5, 6});
+    zoraru::Result flatInfo = Info(Arrays(Text(flat + ".hdr")));
+    ASSERT_TRUE(flatInfo.ok()) << flatInfo.error;
+    zoraru::Result fromInfo = Read(flatInfo.outputs[0].get());
+    ASSERT_TRUE(fromInfo.ok()) << fromInfo.error;
+    EXPECT_EQ(DimsOf(fromInfo.outputs[0]), (std::vector<unsigned>{2, 3}));
+    EXPECT_EQ(zoraru::Real<uint8_t>(fromInfo.outputs[0].get()), (std::vector<uint8_t>{1, 4, 2, 5, 3, 6}));
+    zoraru::Array single = HeaderStruct(flat + ".img", {6}, "DT_UNSIGNED_CHAR");
+    zoraru::Result asRow = Read(single.get());
+    ASSERT_TRUE(asRow.ok()) << asRow.error;
+    EXPECT_EQ(DimsOf(asRow.outputs[0]), (std::vector<unsigned>{1, 6}));
+    EXPECT_EQ(zoraru::Real<uint8_t>(asRow.outputs[0].get()), (std::vector<uint8_t>{1, 2, 3, 4, 5, 6}));
 
     // A volume 3 x 2 x 2 of each other type: page k is slice k transposed.
     auto check = [&](int16_t code, auto sample, const char* name) {
@@ -259,20 +291,6 @@ TEST_F(AnalyzeMexTest, VolumesOfEveryType) {
     EXPECT_TRUE(ReadName(plain + "img").ok());
 }
 
-zoraru::Array HeaderStruct(const std::string& name, std::vector<double> dims, const std::string& type,
-                           const std::string& order = "ieee-le") {
-    static const std::vector<std::string> fields = {
-        "Filename", "FileModDate", "HdrFileSize", "ImgFileSize", "Format", "FormatVersion", "Width", "Height",
-        "BitDepth", "ColorType", "ByteOrder", "HdrDataType", "DatabaseName", "Extents", "SessionError", "Regular",
-        "Dimensions", "VoxelUnits", "CalibrationUnits", "ImgDataType"};
-    zoraru::Array s = zoraru::MakeStruct({1, 1}, fields);
-    zoraru::SetField(s, 0, "Filename", Text(name));
-    zoraru::SetField(s, 0, "Dimensions", Row<double>(dims));
-    zoraru::SetField(s, 0, "ImgDataType", Text(type));
-    zoraru::SetField(s, 0, "ByteOrder", Text(order));
-    return s;
-}
-
 TEST_F(AnalyzeMexTest, ReadRefusals) {
     AnalyzeHeaderBytes h;
     h.Dims({4, 3, 2, 1, 1, 0, 0, 0});
@@ -311,7 +329,7 @@ TEST_F(AnalyzeMexTest, ReadRefusals) {
     }
     for (const Case& c : cases) EXPECT_EQ(ReadName(c.name).error, Msg(c.message)) << c.name;
 
-    // The struct form: names in any case, four extents at least, all positive.
+    // The struct form: names in any case, one extent or more, all positive.
     {
         zoraru::Array s = HeaderStruct(good + ".img", {3, 2, 1, 1}, "dt_unsigned_char");
         zoraru::Result r = Read(s.get());
@@ -320,7 +338,7 @@ TEST_F(AnalyzeMexTest, ReadRefusals) {
     }
     const std::vector<std::pair<zoraru::Array, std::string>> structs = [&] {
         std::vector<std::pair<zoraru::Array, std::string>> v;
-        v.emplace_back(HeaderStruct(good + ".img", {3, 2, 1}, "DT_UNSIGNED_CHAR"), "");
+        v.emplace_back(HeaderStruct(good + ".img", {}, "DT_UNSIGNED_CHAR"), "Image dimensions must be positive");
         v.emplace_back(HeaderStruct(good + ".img", {3, -2, 1, 1}, "DT_UNSIGNED_CHAR"), "Image dimensions must be positive");
         v.emplace_back(HeaderStruct(good + ".img", {3, 0, 1, 1}, "DT_UNSIGNED_CHAR"), "Image dimensions must be positive");
         v.emplace_back(HeaderStruct(good + ".img", {3, 2, 1, 1}, "DT_COMPLEX"), "Unsupported data type");
