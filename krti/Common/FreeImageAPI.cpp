@@ -1,9 +1,13 @@
 // FreeImage stream callbacks, the message recorder and the scan-line/plane moves.
 #include "Common/FreeImageAPI.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -51,7 +55,32 @@ void FreeImageRecord(const char* message) {
     }
 }
 
+// The TIFF library FreeImage reads through prints its own diagnostics on the process's
+// standard error unless given handlers (dozens of "unknown tag" lines for an ordinary
+// TIFF with EXIF fields). FreeImage reports every failure that matters through its own
+// messages, so the TIFF library's texts are dropped. The library is reached through the
+// copy FreeImage already loaded; without one there is nothing to quiet.
+void QuietTiffLibrary() {
+    using Handler = void (*)(const char*, const char*, va_list);
+    using SetHandler = Handler (*)(Handler);
+    for (const char* name : {"libtiff.so.6", "libtiff.so.5"}) {
+        void* tiff = dlopen(name, RTLD_NOW | RTLD_NOLOAD);
+        if (tiff == nullptr) continue;
+        const Handler quiet = [](const char*, const char*, va_list) {};
+        for (const char* setter : {"TIFFSetErrorHandler", "TIFFSetWarningHandler"})
+            if (void* set = dlsym(tiff, setter)) reinterpret_cast<SetHandler>(set)(quiet);
+        dlclose(tiff);  // only drops the reference NOLOAD took
+        return;
+    }
+}
+
 }  // namespace
+
+void FreeImageRouteMessages(FreeImage_OutputMessageFunction handler) {
+    static std::once_flag tiffQuieted;
+    std::call_once(tiffQuieted, QuietTiffLibrary);
+    FreeImage_SetOutputMessage(handler);
+}
 
 void DLL_CALLCONV FreeImageMessageHandler(FREE_IMAGE_FORMAT, const char* message) { FreeImageRecord(message); }
 void DLL_CALLCONV ExifMessageHandler(FREE_IMAGE_FORMAT, const char* message) { FreeImageRecord(message); }

@@ -37,6 +37,10 @@ long DLL_CALLCONV FileTellProc(fi_handle handle);
 // The record of the four callbacks, in FreeImage's member order.
 FreeImageIO FreeImageFileIO();
 
+// FreeImage's messages go to handler; the TIFF library under it is kept off the process's
+// standard error (once per process).
+void FreeImageRouteMessages(FreeImage_OutputMessageFunction handler);
+
 void DLL_CALLCONV FreeImageMessageHandler(FREE_IMAGE_FORMAT format, const char* message);
 void DLL_CALLCONV ExifMessageHandler(FREE_IMAGE_FORMAT format, const char* message);
 

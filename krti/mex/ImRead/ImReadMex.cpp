@@ -231,7 +231,7 @@ extern "C" void ImReadMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* pr
             pages.assign(1, 1.0);
         }
 
-        FreeImage_SetOutputMessage(FreeImageMessageHandler);
+        FreeImageRouteMessages(FreeImageMessageHandler);
         FreeImageClearMessage();
         FreeImageIO io = FreeImageFileIO();
         struct stat info;

@@ -16,7 +16,7 @@ struct ExifSearchGuard {
 }  // namespace
 
 int ReadEXIF(FIBITMAP* bitmap, CDynamicVector2<EXIF_Entry>* entries) {
-    FreeImage_SetOutputMessage(ExifMessageHandler);
+    FreeImageRouteMessages(ExifMessageHandler);
     if (bitmap == nullptr) return 0;
     const FREE_IMAGE_MDMODEL models[5] = {FIMD_COMMENTS, FIMD_EXIF_MAIN, FIMD_EXIF_EXIF, FIMD_EXIF_GPS,
                                           FIMD_EXIF_MAKERNOTE};

@@ -132,7 +132,7 @@ void CheckIndexedWriteArguments(MexArgs& args) {
 extern "C" void ImWriteMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     RunMexBody([&] {
         ImWriteHandles handles;
-        FreeImage_SetOutputMessage(FreeImageMessageHandler);
+        FreeImageRouteMessages(FreeImageMessageHandler);
         FreeImageClearMessage();
         CSafeVector<mxArray*> outputs;
         outputs.Attach(nlhs > 0 ? nlhs : 0, plhs);

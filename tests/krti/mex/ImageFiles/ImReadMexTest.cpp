@@ -1,4 +1,10 @@
 // ImReadMex end to end on files the tests write through FreeImage.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+
 #include "ImageFiles/ImageFileTestSupport.h"
 
 namespace {
@@ -167,6 +173,33 @@ TEST_F(ImReadMexTest, DepthsWithoutAnOutputAreRefused) {
     const std::string u32 = dir.File("u32.tif");
     SaveBitmap(MakeBitmap(FIT_UINT32, 32, 2, 2, [](BYTE* l, int) { PutSamples<uint32_t>(l, {1, 2}); }), FIF_TIFF, u32);
     EXPECT_EQ(ReadError(u32), Msg("Cannot handle the bit per pixel value"));
+}
+
+// Reading and writing TIFF files leaves the process's standard error alone (the TIFF
+// library under FreeImage printed an "unknown tag" line per EXIF tag it was asked for).
+TEST_F(ImReadMexTest, TiffFilesWriteNothingToStandardError) {
+    const std::string captured = dir.File("stderr.txt");
+    std::fflush(stderr);
+    const int saved = dup(2);
+    const int sink = open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(saved, 0);
+    ASSERT_GE(sink, 0);
+    dup2(sink, 2);
+    close(sink);
+    {
+        zoraru::Array image = zoraru::MakeNumeric<uint8_t>(std::vector<uint8_t>(64, 7), {8, 8});
+        zoraru::Array file = Text(dir.File("quiet.tif"));
+        EXPECT_TRUE(Call("ImWriteMex", 0, {image.get(), file.get()}).ok());
+        zoraru::Result r = Read(dir.File("quiet.tif"));
+        EXPECT_TRUE(r.ok()) << r.error;
+        EXPECT_TRUE(Read(ThreePages()).ok());
+    }
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    std::ifstream in(captured);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "");
 }
 
 TEST_F(ImReadMexTest, PageLists) {
