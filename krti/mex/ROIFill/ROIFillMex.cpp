@@ -1,6 +1,7 @@
 // ROIFillMex: fills a region of a two-dimensional image smoothly from its border.
 //   J = ROIFillMex(Image, FillMask)           the region is the set elements of FillMask
-//                                             (non-zero, for every class), of the image's size
+//                                             (non-zero, for every class), of the image's
+//                                             size
 //   J = ROIFillMex(Image, Xi, Yi)             a polygon in pixel coordinates
 //   J = ROIFillMex(X, Y, Image, Xi, Yi)       a polygon in axis coordinates (X spans the
 //                                             columns from X(1) to X(end), Y the rows)
