@@ -7,6 +7,12 @@ Host class that turns numpy arrays into host arrays and back, and a few of the d
 calls. Host arrays are column-major like Fortran: an M x N host matrix is a numpy array of
 shape (M, N) stored with order="F", so element (i, j) means row i, column j on both sides.
 
+Outputs come back as Python values: real numeric and logical arrays as numpy arrays, char
+arrays as str, cell arrays as lists, a 1 x 1 struct as a dict and a struct array as a list
+of dicts (field name -> value, converted the same way). Sparse matrices, function handles
+and complex arrays are not converted: the call raises TypeError. Every host array a call
+makes (its inputs and all its outputs) is destroyed before it returns or raises.
+
 Run it with Debian's python3 and python3-numpy, after building (./krt test or ./krt demo):
     python3 examples/krt_demo.py build/lib
 """
@@ -25,7 +31,7 @@ CLASS_OF_DTYPE = {
     np.dtype(np.int64): 14, np.dtype(np.uint64): 15,
 }
 DTYPE_OF_CLASS = {c: d for d, c in CLASS_OF_DTYPE.items()}
-CHAR_CLASS = 4
+CELL_CLASS, STRUCT_CLASS, CHAR_CLASS = 1, 2, 4
 
 
 class HostError(RuntimeError):
@@ -54,6 +60,11 @@ class Host:
             ("_mx2qv_GetDimensions", ctypes.POINTER(ctypes.c_uint), [handle]),
             ("_mx2qv_GetPr", ctypes.c_void_p, [handle]),
             ("_mx2qv_IsComplex", ctypes.c_ubyte, [handle]),
+            ("_mx2qv_IsSparse", ctypes.c_ubyte, [handle]),
+            ("_mx2qv_GetNumberOfFields", ctypes.c_int, [handle]),
+            ("_mx2qv_GetFieldNameByNumber", ctypes.c_char_p, [handle, ctypes.c_int]),
+            ("_mx2qv_GetFieldByNumber", handle, [handle, ctypes.c_int, ctypes.c_int]),
+            ("_mx2qv_GetCell", handle, [handle, ctypes.c_int]),
         ]:
             f = getattr(lib, name)
             f.restype, f.argtypes = res, args
@@ -80,40 +91,66 @@ class Host:
         ctypes.memmove(self.lib._mx2qv_GetPr(h), data, len(data))
         return h
 
+    def shape_of(self, h):
+        ndim = self.lib._mx2qv_GetNumberOfDimensions(h)
+        return tuple(self.lib._mx2qv_GetDimensions(h)[k] for k in range(ndim))
+
     def to_numpy(self, h):
         """A numpy copy of a real numeric or logical host array."""
         cls = self.lib._mx2qv_GetClassID(h)
-        if cls not in DTYPE_OF_CLASS or self.lib._mx2qv_IsComplex(h):
-            raise TypeError(f"host class {cls} is not a real numeric or logical array")
-        ndim = self.lib._mx2qv_GetNumberOfDimensions(h)
-        shape = tuple(self.lib._mx2qv_GetDimensions(h)[k] for k in range(ndim))
+        if cls not in DTYPE_OF_CLASS or self.lib._mx2qv_IsComplex(h) or self.lib._mx2qv_IsSparse(h):
+            raise TypeError(f"host class {cls} is not a real dense numeric or logical array")
+        shape = self.shape_of(h)
         dtype = DTYPE_OF_CLASS[cls]
         count = math.prod(shape)
         raw = ctypes.string_at(self.lib._mx2qv_GetPr(h), count * dtype.itemsize)
         return np.frombuffer(raw, dtype=dtype).reshape(shape, order="F").copy()
 
+    def to_python(self, h):
+        """A Python copy of a host array (see the module's text); the array stays the
+        host's. An empty cell or field (no array) gives None."""
+        if not h:
+            return None
+        cls = self.lib._mx2qv_GetClassID(h)
+        if cls == CHAR_CLASS:
+            shape = self.shape_of(h)
+            text = ctypes.string_at(self.lib._mx2qv_GetPr(h), math.prod(shape)).decode("latin-1")
+            rows = shape[0]
+            # Storage order is column by column: row i is every rows-th character.
+            return text if rows <= 1 else [text[i::rows] for i in range(rows)]
+        if cls == CELL_CLASS:
+            count = math.prod(self.shape_of(h))
+            return [self.to_python(self.lib._mx2qv_GetCell(h, k)) for k in range(count)]
+        if cls == STRUCT_CLASS:
+            count = math.prod(self.shape_of(h))
+            names = [self.lib._mx2qv_GetFieldNameByNumber(h, f).decode()
+                     for f in range(self.lib._mx2qv_GetNumberOfFields(h))]
+            items = [{name: self.to_python(self.lib._mx2qv_GetFieldByNumber(h, k, f))
+                      for f, name in enumerate(names)} for k in range(count)]
+            return items[0] if count == 1 else items
+        return self.to_numpy(h)
+
     def call(self, name, nlhs, *inputs):
-        """Runs an entry point by name; returns its outputs as numpy arrays (a tuple when
+        """Runs an entry point by name; returns its outputs as Python values (a tuple when
         nlhs > 1). Inputs may be numpy arrays, numbers or texts. Raises HostError with the
-        library's message when the call is refused."""
-        made = [self.to_host(v) for v in inputs]
-        prhs = (ctypes.c_void_p * max(1, len(made)))(*made)
+        library's message when the call is refused, TypeError for an input or output it
+        cannot convert; either way no host array of the call is left alive."""
+        made = []
         plhs = (ctypes.c_void_p * max(1, nlhs))()
         try:
+            for v in inputs:
+                made.append(self.to_host(v))
+            prhs = (ctypes.c_void_p * max(1, len(made)))(*made)
             status = self.lib.zoraru_call(name.encode(), nlhs, plhs, len(made), prhs)
             if status == 2:
                 raise HostError(f"no entry point {name}")
             if status != 0:
                 raise HostError(self.lib.zoraru_last_error().decode())
-            outputs = []
-            for k in range(nlhs):
-                try:
-                    outputs.append(self.to_numpy(plhs[k]))
-                finally:
-                    self.lib._mx2qv_DestroyArray(plhs[k])
+            outputs = [self.to_python(plhs[k]) for k in range(nlhs)]
         finally:
-            for h in made:
-                self.lib._mx2qv_DestroyArray(h)
+            for h in list(plhs)[:nlhs] + made:
+                if h:
+                    self.lib._mx2qv_DestroyArray(h)
         return outputs[0] if nlhs == 1 else tuple(outputs)
 
 
@@ -157,6 +194,16 @@ def main():
     dist = host.call("BwDistMex", 1, crest)
     print(f"BwDist     {dist.dtype} {dist.shape}, farthest pixel {dist.max():.4f} from a crest")
     assert dist[crest].max() == 0.0
+
+    # A struct array comes back as a list of dicts, one per label; points are [column row]
+    # from 1.
+    stats = host.call("RegionPropertiesMex", 1, labels, "Area", "Centroid")
+    area, centroid = float(np.squeeze(stats[0]["Area"])), np.ravel(stats[0]["Centroid"])
+    print(f"Regions    {len(stats)} dicts; region 1: area {area:.0f}, centroid [column row] "
+          f"[{centroid[0]:.2f} {centroid[1]:.2f}]")
+    rows, cols = np.nonzero(labels == 1)
+    assert len(stats) == count[0, 0] and area == rows.size
+    assert np.allclose(centroid, [cols.mean() + 1, rows.mean() + 1])
 
     try:
         host.call("ConvertImageMex", 1, "UINT7", image)

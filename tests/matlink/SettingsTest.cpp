@@ -2,11 +2,11 @@
 // cache size, processor features, the library's folder, error and warning output and
 // the deleter of the wrappers.
 #include <dlfcn.h>
+#include <sched.h>
 #include <stdlib.h>
 
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "MatLinkTestSupport.h"
 #include "ThreadManager.h"
@@ -32,7 +32,9 @@ struct PoolRestorer {
 // pool has not been touched yet.
 TEST(MatLinkThreadPool, StartsAtIppsThreadCount) {
     EXPECT_EQ(GetThreadPoolSize(), IppThreads());
-    EXPECT_EQ(GetThreadPoolSize(), static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+    cpu_set_t mask;  // the CPUs this process may run on
+    ASSERT_EQ(sched_getaffinity(0, sizeof mask, &mask), 0);
+    EXPECT_EQ(GetThreadPoolSize(), CPU_COUNT(&mask));
 }
 
 TEST(MatLinkThreadPool, FollowsSetThreadPoolSizeAndSetsIpp) {

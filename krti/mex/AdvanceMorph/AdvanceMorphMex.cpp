@@ -1,4 +1,4 @@
-// AdvanceMorph(OpType, Image[, Parameter][, ConnDef]) -> B
+// AdvanceMorphMex(OpType, Image[, Parameter][, ConnDef]) -> B
 // OpType (any letter case): "HMin", "HMax", "ExtendedMin", "ExtendedMax" take
 // (Image, Parameter = h, default 0, ConnDef); "ClearBorder", "RegionalMin",
 // "RegionalMax" take (Image, ConnDef). Image: uint8, int8, uint16, int16, single or
@@ -6,6 +6,7 @@
 // logical for the extrema. ConnDef absent or empty: every neighbour of the
 // 3 x ... x 3 block. For the integer classes h is rounded (halves up) as a double,
 // so an h beyond the class is refused by the transform itself.
+// Its messages name it "AdvancedMorph".
 #include <cmath>
 
 #include "CheckInput/CheckInput.h"

@@ -1,4 +1,4 @@
-// info = Analyze75Info(fileName [, 'ByteOrder', 'ieee-le' | 'ieee-be']): the header of
+// info = Analyze75InfoMex(fileName [, 'ByteOrder', 'ieee-le' | 'ieee-be']): the header of
 // an Analyze 7.5 data set as a 1 x 1 struct of 45 fields.
 //
 // The header's byte order is the one asked for, or the other one when that does not

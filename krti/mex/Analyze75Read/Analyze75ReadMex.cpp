@@ -1,4 +1,4 @@
-// V = Analyze75Read(fileNameOrInfo): the voxels of an Analyze 7.5 volume in their
+// V = Analyze75ReadMex(fileNameOrInfo): the voxels of an Analyze 7.5 volume in their
 // stored class (uint8, int16, int32, single, double), rows along y and columns along x.
 //
 // With a file name (ending in "img" or "hdr", case-sensitive) the header is read from

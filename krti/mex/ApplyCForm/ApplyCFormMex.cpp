@@ -1,7 +1,7 @@
-// ApplyCFrom(Image, CForm[, ...]) -> the colours of Image converted by the colour form.
+// ApplyCFormMex(Image, CForm[, ...]) -> the colours of Image converted by the colour form.
 // Image: an N x 3 or N x 4 double colour map, an N x 1 column of samples, or an
 // M x N x 3 (or 4) image of uint8, uint16, single or double. CForm: a cform struct as
-// MakeCFrom writes it. Inputs 3 to 5 are accepted and ignored. The result's class is
+// MakeCFormMex writes it. Inputs 3 to 5 are accepted and ignored. The result's class is
 // the form's output type of the input class (uint8 input of a form ending in XYZ gives
 // uint16); its shape:
 //   colour map N x 3,4         N x C (a list-input form of one input channel reads
@@ -10,6 +10,7 @@
 //   image M x N x 3,4          M x N x C
 // with C the form's output channels. An input without elements gives the empty
 // result of that class and shape once the struct is read.
+// Its messages name it "ApplyCFrom".
 #include <algorithm>
 #include <cstring>
 

@@ -1,10 +1,11 @@
-// ApplyLUT(Image, LUT)
+// ApplyLutMex(Image, LUT)
 // Applies a neighbourhood look-up table to a two-dimensional image: a table of 16
 // entries indexes the 2 x 2 neighbourhood anchored at each pixel, one of 512 entries the
 // 3 x 3 neighbourhood around it. The index is the sum of 2^(i + k j) over the set pixels,
 // i along the first dimension and j along the second from the neighbourhood's first
 // corner (k = 2 or 3); pixels outside the image count as clear. Every non-zero element
 // of the image is set (NaN too). The result has the image's size and the table's class.
+// Its messages name it "ApplyLUT".
 #include <cstdint>
 
 #include "ArrayNT.h"

@@ -1,4 +1,4 @@
-// [B, L, K, P] = BwBoundaries(BW[, connectivity][, "Holes" | "NoHoles"])
+// [B, L, K, P] = BoundariesMex(BW[, connectivity][, "Holes" | "NoHoles"])
 // The boundaries of the objects of a two-dimensional binary image (and of their holes,
 // unless "NoHoles"; the option may stand at any place and ignores case) as a column
 // cell array of m x 2 double [row, column] lists, each running clockwise in the
@@ -7,6 +7,7 @@
 // of objects; P: int32, element k + 1 the label of the region enclosing region k (0
 // when none). connectivity 4 or 8 (default 8). Every non-zero element of a
 // non-logical image is set (NaN too).
+// Its messages name it "BwBoundaries".
 #include "ArrayNT.h"
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"

@@ -1,4 +1,4 @@
-// BwArea(BW)
+// BwAreaMex(BW)
 // The area of the foreground of a two-dimensional binary image as one double: every
 // 2 x 2 window adds a weight by its pattern, so an isolated pixel counts 1, a filled
 // rectangle its pixel count, and diagonal arrangements fractions. Every non-zero element

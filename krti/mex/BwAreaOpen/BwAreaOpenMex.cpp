@@ -1,4 +1,4 @@
-// BwAreaOpen(BW, Area[, Connectivity])
+// BwAreaOpenMex(BW, Area[, Connectivity])
 // Clears every connected object of an N-dimensional binary image with fewer than Area
 // elements; the result is logical, of the image's size. Every non-zero element of a
 // non-logical image is set (NaN too). Area is read as an integer, saturated to the int

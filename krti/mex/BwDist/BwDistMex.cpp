@@ -1,4 +1,4 @@
-// BwDist(BW[, metric])
+// BwDistMex(BW[, metric])
 // The distance of every element of a two- or three-dimensional binary image to the
 // nearest set element, as a single array of the image's size. metric: "euclidean"
 // (default), "cityblock", "chessboard", "quasi-euclidean" or "fastmarching" (two

@@ -1,4 +1,4 @@
-// BwEuler(BW[, Connectivity])
+// BwEulerMex(BW[, Connectivity])
 // The Euler number of a two-dimensional binary image (objects minus holes) as a double:
 // objects under connectivity 4 or 8 (default 8), holes under the other one. Every
 // non-zero element of a non-logical image is set (NaN too).

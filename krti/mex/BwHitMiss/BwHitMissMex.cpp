@@ -1,4 +1,4 @@
-// BwHitMiss(BW, SE1, SE2)
+// BwHitMissMex(BW, SE1, SE2)
 // Binary hit-or-miss of an N-dimensional image: the result (logical, the image's size)
 // is true where SE1 fits the foreground and SE2 the background around the element;
 // positions outside the image never prevent a hit. Each element is a mask (cells not 0

@@ -1,4 +1,4 @@
-// BwMorph(operation, BW[, iterations])
+// BwMorphMex(operation, BW[, iterations])
 // One of the named binary operations ("bothat", "bridge", "clean", "close", "diag",
 // "dilate", "erode", "fatten", "fill", "hbreak", "majority", "perim4", "perim8",
 // "open", "remove", "shrink", "skel" or "skeleton", "spur", "thicken", "thin",

@@ -1,10 +1,11 @@
-// BwPack("Pack", BW) / BwPack("UnPack", BWP[, Height])
+// BwPackMex("Pack", BW) / BwPackMex("UnPack", BWP[, Height])
 // Packs a binary image into 32-bit words, 32 pixels of a column per word, or unpacks
 // such words back into a logical image. Packed: a uint32 matrix of ceil(M / 32) x N;
 // bit b of element (k, c) holds the pixel of row 32k + b, column c; bits for rows at or
 // beyond M are 0. "BW" may be logical or any numeric class (every non-zero element is
 // set); an empty "BW" gives an empty uint32 array. Unpacking gives Height x N (default
 // 32 x the packed rows); rows beyond 32 x the packed rows stay false.
+// Its messages name it "BwPack" or "BwUnPack" (by operation).
 #include <algorithm>
 
 #include "ArrayNT.h"

@@ -1,4 +1,4 @@
-// BwPerim(BW[, Connectivity])
+// BwPerimMex(BW[, Connectivity])
 // The perimeter pixels of the objects of a binary image of any number of dimensions, as
 // a logical array of its size: object pixels with at least one neighbour, under the
 // connectivity, that is background or lies outside the image. Every non-zero element

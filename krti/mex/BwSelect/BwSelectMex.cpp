@@ -1,4 +1,4 @@
-// [BW2, IDX] = BwSelect(BW, column, row[, Connectivity])
+// [BW2, IDX] = BwSelectMex(BW, column, row[, Connectivity])
 // The objects (4- or 8-connected regions of set pixels) of a two-dimensional binary
 // image that hold at least one seed pixel, as a logical matrix of its size; every other
 // pixel is cleared. Seeds are given by 1-based column and row (vectors of equal element

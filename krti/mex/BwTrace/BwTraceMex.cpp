@@ -1,4 +1,4 @@
-// B = TraceBoundary(BW, P, Direction[, Connectivity[, MaxLength]])
+// B = BwTraceMex(BW, P, Direction[, Connectivity[, MaxLength]])
 // One boundary of an object of a two-dimensional binary image, followed from the
 // starting pixel P = [row, column] (1-based), where the first boundary neighbour is
 // sought in Direction ("N", "NE", "E", "SE", "S", "SW", "W", "NW", the matrix as
@@ -12,6 +12,7 @@
 // part); below 1, NaN or beyond 2 x rows x columns + 1 (the default -1): no limit
 // but that one. Words ignore case and are matched whole. Every non-zero element of a
 // non-logical image is set (NaN too).
+// Its messages name it "TraceBoundary".
 #include <climits>
 
 #include "ArrayNT.h"

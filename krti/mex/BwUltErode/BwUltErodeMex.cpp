@@ -1,4 +1,4 @@
-// BwUltErode(BW[, metric[, Connectivity]])
+// BwUltErodeMex(BW[, metric[, Connectivity]])
 // The ultimate erosion of a two- or three-dimensional binary image, as a logical array
 // of its size: the regional maxima, under the connectivity, of the distance of every
 // object element to the nearest background element (0 on the background). metric:

@@ -1,4 +1,4 @@
-// AdaptHistEq(Image, 'NumTiles', [nr nc], 'ClipLimit', c, 'NBins', n, 'Range', r,
+// CLAHEMex(Image, 'NumTiles', [nr nc], 'ClipLimit', c, 'NBins', n, 'Range', r,
 // 'Distribution', d, 'Alpha', a) -> the image after contrast-limited adaptive
 // histogram equalisation, of the image's class and size.
 // Image: logical, uint8, uint16, int16, single or double; real, 2-D, non-empty.
@@ -10,6 +10,7 @@
 // "NBins" (256, truncated; at least 1 after truncation; huge values saturate),
 // "Range" "Full" ([0 1]) or "Original" (the image's minimum and maximum),
 // "Distribution" "Uniform", "Rayleigh" or "Exponential", "Alpha" (0.4, > 0).
+// Its messages name it "AdaptHistEq".
 #include <cmath>
 #include <climits>
 #include <string>

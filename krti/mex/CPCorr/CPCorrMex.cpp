@@ -1,4 +1,4 @@
-// CPCorr(InPoints, BasePoints, InImage, BaseImage[, 'TplSize', v][, 'SearchHalfSize', v])
+// CPCorrMex(InPoints, BasePoints, InImage, BaseImage[, 'TplSize', v][, 'SearchHalfSize', v])
 // -> n x 2 double: the input points refined by correlation against the base points.
 // Points: n x 2 double (x, y) counted from 1, one pair per row. Images: logical or
 // numeric, non-empty, 2-d, real. 'TplSize': [x y] or a scalar for both, odd integers

@@ -1,4 +1,4 @@
-// CheckerBoard([SquareSize[, Rows[, Columns]]]) -> double matrix
+// CheckerBoardMex([SquareSize[, Rows[, Columns]]]) -> double matrix
 // A 2*Rows*SquareSize x 2*Columns*SquareSize test image of square fields of
 // SquareSize x SquareSize elements (defaults 8, 5, 5), alternating dark (0) and light
 // along both dimensions, starting dark at the top-left corner. Light fields are 1 in

@@ -1,4 +1,4 @@
-// GrayCoMat(Image, 'GrayLimits', [low high], 'NumLevels', L, 'Offset', [dr dc; ...],
+// CoOccurrenceMex(Image, 'GrayLimits', [low high], 'NumLevels', L, 'Offset', [dr dc; ...],
 // 'Symmetric', s) -> [L x L x k double counts, image levels (single, 1..L)].
 // Image: any numeric or logical 2-D real array, quantised to L levels (default 8; 2
 // for logical) between the limits (default the nominal range of its class; int64 and
@@ -7,6 +7,7 @@
 // "Symmetric" adds each plane's transpose to it (pairs counted in both orders, the
 // diagonal doubled). Offsets are saturated to the 32-bit range; an offset as large as
 // the image gives an all-zero plane.
+// Its messages name it "GrayCoMat".
 #include <climits>
 #include <cmath>
 #include <cstdint>

@@ -1,10 +1,11 @@
-// GrayCoProps(glcm[, names...]) -> struct of statistics of one co-occurrence matrix or
-// of an M x N x K stack: "Contrast", "Correlation", "Energy", "Homogeneity",
+// CoOccurrencePropsMex(glcm[, names...]) -> struct of statistics of one co-occurrence
+// matrix or of an M x N x K stack: "Contrast", "Correlation", "Energy", "Homogeneity",
 // "MutualInformation" (fields always in this order, each 1 x K), each matrix
 // normalised to a sum of 1 first. Names: char arguments or one cell of them, separated
 // by commas, blanks or semicolons, any letter case; "all" selects every statistic and
 // ends the list. A matrix summing to 0 gives 0 (NaN for correlation and mutual
 // information); a stack with no matrices gives 1 x 0 fields.
+// Its messages name it "GrayCoProps".
 #include <cmath>
 #include <limits>
 #include <string>

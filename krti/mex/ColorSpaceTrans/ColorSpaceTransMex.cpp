@@ -1,4 +1,4 @@
-// ColorSpaceTrans(ColorSpace, Image[, 'WhitePoint', [x y z]]) -> the converted image.
+// ColorSpaceTransMex(ColorSpace, Image[, 'WhitePoint', [x y z]]) -> the converted image.
 // ColorSpace (any case): RGB2GRAY, RGB2HSV, HSV2RGB, RGB2HLS, HLS2RGB, RGB2YCbCr,
 // YCbCr2RGB, XYZ2Lab, Lab2XYZ, XYZ2Luv, Luv2XYZ, Lab2RGB, RGB2Lab, Lab2Lch, Lch2Lab,
 // RGB2XYZ, XYZ2RGB, RGB2Luv, Luv2RGB, XYZ2xyY, xyY2XYZ, RGB2NTSC, NTSC2RGB,
@@ -8,6 +8,7 @@
 // (single for RGB2NTSC on 8- and 16-bit input) and shape (M x N for RGB2GRAY on an
 // image; a colour map keeps N x 3, with three equal columns for RGB2GRAY). The white
 // point (default D65) serves the CIE transforms.
+// Its messages name it "Color Transformation".
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
 #include "Exception.h"

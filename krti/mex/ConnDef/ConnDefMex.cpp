@@ -1,4 +1,4 @@
-// ConnDef(Dimensions, Type) -> double 3 x 3 x ... x 3 array (Dimensions extents)
+// ConnDefMex(Dimensions, Type) -> double 3 x 3 x ... x 3 array (Dimensions extents)
 // Type "Minimal" (any letter case): ones at the centre and its 2 x Dimensions face
 // neighbours; "Maximal": ones everywhere. Dimensions is a real integer scalar from 2
 // to 19 (3^19 cells is the largest array the host can count).

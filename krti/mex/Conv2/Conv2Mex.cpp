@@ -1,4 +1,4 @@
-// Conv2(Image, Kernel[, ConvSize]) -> the two-dimensional convolution in single
+// Conv2Mex(Image, Kernel[, ConvSize]) -> the two-dimensional convolution in single
 // precision. Image: logical or numeric, Kernel: numeric; both real, non-empty, 2-d.
 // ConvSize (any case): "full" (default; (M + m - 1) x (N + n - 1)), "same" (M x N, the
 // full result from row floor(m / 2) and column floor(n / 2)) or "valid"

@@ -1,4 +1,4 @@
-// ConvertImage(DataType, Image[, 'Indexed']) -> image of the class DataType names
+// ConvertImageMex(DataType, Image[, 'Indexed']) -> image of the class DataType names
 // DataType: "LOGICAL", "UINT8", "INT8", "UINT16", "INT16", "SINGLE" or "DOUBLE" (any
 // letter case); the word is added by the caller side and does not count as an input.
 // Image: logical, uint8, uint16, int16, int32, single or double, real, any number of

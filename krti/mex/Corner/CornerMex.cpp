@@ -1,4 +1,4 @@
-// Corner(Image[, Method], "FilterCoefficients", c, "SensitivityFactor", k) -> the
+// CornerMex(Image[, Method], "FilterCoefficients", c, "SensitivityFactor", k) -> the
 // corner measure of every pixel, an array of the image's size.
 // Image: every numeric class, real, two-dimensional, non-empty. Method: "Harris"
 // (default) or "MinimumEigenvalue". The smoothing kernel is the outer product c * c'

@@ -1,11 +1,12 @@
-// DCT(Direction, Image[, Size1[, Size2]]) -> the two-dimensional orthonormal DCT
+// DCT2Mex(Direction, Image[, Size1[, Size2]]) -> the two-dimensional orthonormal DCT
 // (Direction "Fwd") or its inverse ("Inv") of a real two-dimensional image, zero-padded
-// or cropped to [width,height] = [rows, columns]: Size1 = [w h], or Size1 = w and
-// Size2 = h. Double images give a double result (CDCT2D, block-parallel rows), every
-// other class a single one (CDCT2) computed from the values (uint8 200 is 200.0). The
+// or cropped to m rows and n columns: Size1 = [m n], or Size1 = m and Size2 = n.
+// Double images give a double result (CDCT2D, block-parallel rows), every other class
+// a single one (CDCT2) computed from the values (uint8 200 is 200.0). The
 // direction is a hidden leading argument: counts and argument numbers leave it out.
 // An empty image gives a zero matrix of the requested size; a requested size with no
 // elements for a non-empty image is IPP's size error on both paths.
+// Its messages name it "DCT".
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
 #include "Exception.h"

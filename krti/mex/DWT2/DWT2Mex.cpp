@@ -1,4 +1,4 @@
-// DWT2('Fwd', Image[, LowPass, HighPass][, wavelet][, border]) -> [A, Y, X, XY]
+// DWT2Mex('Fwd', Image[, LowPass, HighPass][, wavelet][, border]) -> [A, Y, X, XY]
 // DWT2('Inv', A, Y, X, XY[, LowPass, HighPass][, wavelet][, border]) -> image
 // One level of the two-dimensional wavelet transform in single precision. wavelet:
 // "haar", "db1", "db2" (2 taps), "db4" (4 taps), "db6" (6 taps); without one the filters
@@ -8,6 +8,7 @@
 // (uint8 keeps 0..255). Forward outputs are M/2 x N/2; the inverse output is 2M x 2N.
 // The images are padded by what both the filters' anchors and the IPP layer's reach
 // need on each side, so caller filters of any length work.
+// Its messages name it "DWT2", "DWT2 Fwd" or "DWT2 Inv" (by operation).
 #include <algorithm>
 
 #include "Borders/Borders.h"

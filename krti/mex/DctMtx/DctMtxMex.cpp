@@ -1,7 +1,8 @@
-// DCT Matrix(Size) -> N x N double matrix D of the orthonormal DCT-II:
+// DctMtxMex(Size) -> N x N double matrix D of the orthonormal DCT-II:
 // D(k, n) = c(k) sqrt(2/N) cos(pi (2n + 1) k / (2N)), c(0) = 0.7071067811865475, else 1,
 // so D times a column of N samples gives their DCT. Size: a positive integer scalar of
 // any numeric class.
+// Its messages name it "DCT Matrix".
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
 #include "Common/Transpose.h"

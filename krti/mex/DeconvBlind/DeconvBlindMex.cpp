@@ -1,4 +1,4 @@
-// [J, PSF] = DeconvBlind(Image, PSF0[, numOfIterations], properties...) -> the image
+// [J, PSF] = DeconvBlindMex(Image, PSF0[, numOfIterations], properties...) -> the image
 // restored by blind deconvolution in its class and dimensions (each plane on its own,
 // in single precision, from the same initial PSF) and the PSF estimated from the last
 // plane (single, PSF0's size; non-negative with sum 1 unless it became all 0).
@@ -10,6 +10,7 @@
 //   "Weight": non-negative, 2-D, the plane's size ("The weights array must be of the
 //     same size as the input image"); empty or absent: all 1;
 //   "Noise": the readout noise, non-negative, first element used (default 0), as given.
+// Its messages name it "Blind Deconvolution".
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
 #include "Common/Deconvolution.h"

@@ -1,4 +1,4 @@
-// DeconvLR(Image, PSF[, numOfIterations[, Damping[, Weight[, ReadoutNoise]]]]) -> the
+// DeconvLRMex(Image, PSF[, numOfIterations[, Damping[, Weight[, ReadoutNoise]]]]) -> the
 // image restored by accelerated, damped Lucy-Richardson deconvolution, in its class and
 // dimensions (M x N or M x N x P, each plane restored on its own in single precision).
 //   Image: uint8, uint16, int16, single or double; non-empty, real, at most 3-D.
@@ -12,6 +12,7 @@
 //     same size as the input image"); empty or absent: all 1.
 //   ReadoutNoise: non-negative, first element used, as given (default 0).
 // Inputs 7 to 9 are accepted and ignored.
+// Its messages name it "Lucy-Richardson Deconvolution".
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
 #include "Common/Deconvolution.h"

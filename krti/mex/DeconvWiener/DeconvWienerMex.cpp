@@ -1,4 +1,4 @@
-// DeconvWiener(Image, PSF[, NoiseCorr[, ICorr]]) -> the image restored by Wiener
+// DeconvWienerMex(Image, PSF[, NoiseCorr[, ICorr]]) -> the image restored by Wiener
 // deconvolution, in its class and dimensions (M x N or M x N x P, each plane restored
 // on its own in single precision with the same PSF and parameters).
 //   Image: uint8, uint16, int16, single or double; non-empty, real, at most 3-D.
@@ -7,6 +7,7 @@
 // noise-to-signal power ratio (0 when it is absent or empty); with ICorr the third
 // argument is the noise autocorrelation and ICorr the image autocorrelation (one row
 // or column: a radial profile).
+// Its messages name it "Wiener Deconvolution".
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
 #include "Common/Deconvolution.h"

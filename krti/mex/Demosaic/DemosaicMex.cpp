@@ -1,4 +1,4 @@
-// Demosaic(Image, BayerGrid) -> the M x N x 3 RGB image (planes red, green, blue) of a
+// DemosaicMex(Image, BayerGrid) -> the M x N x 3 RGB image (planes red, green, blue) of a
 // Bayer-pattern image, in its class.
 //   Image: uint8 or uint16, real, 2-D; an empty image gives an empty M x N x 3 array.
 //   BayerGrid: "BGGR", "RGGB", "GBRG" or "GRBG" (any letter case, whole word): the

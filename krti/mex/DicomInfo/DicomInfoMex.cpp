@@ -1,4 +1,4 @@
-// info = DicomInfo(filePath, 'Dictionary', name): the metadata of a DICOM file as an
+// info = DicomInfoMex(filePath, 'Dictionary', name): the metadata of a DICOM file as an
 // N x 1 struct array with the fields "name" and "value", one entry per top-level element:
 // the file meta group, then the data set, both in ascending tag order (a sequence is one
 // entry). 'Dictionary' is accepted and ignored with a warning: GDCM's dictionaries are

@@ -1,4 +1,4 @@
-// [X, map, alpha, overlays] = DicomRead(filePath, 'Frames', frames): the pixel data of
+// [X, map, alpha, overlays] = DicomReadMex(filePath, 'Frames', frames): the pixel data of
 // a DICOM file. X is rows x columns x samples [x frames] of the stored class (uint8,
 // uint16, int16, uint32, int32, single, double), all frames or those named by 'Frames'
 // (numbers counted from 1, rounded, any order, repeats allowed; 'all'); a numeric

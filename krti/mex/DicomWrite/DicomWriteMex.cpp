@@ -1,6 +1,6 @@
-// list = DicomWrite(image, [map,] filePath, [metadata,] options...): writes an image to a
-// DICOM file through GDCM. image is rows x columns [x samples [x frames]] of class uint8,
-// int8, uint16, int16, uint32 or int32 with 1, 3 or 4 samples (MONOCHROME2, RGB, ARGB;
+// list = DicomWriteMex(image, [map,] filePath, [metadata,] options...): writes an image
+// to a DICOM file through GDCM. image is rows x columns [x samples [x frames]] of class
+// uint8, int8, uint16, int16, uint32 or int32 with 1, 3 or 4 samples (MONOCHROME2, RGB, ARGB;
 // PALETTE COLOR with a map of N x 3 values in [0, 1], 8- and 16-bit images only), pixel
 // data uncompressed, planar. metadata is a struct array with the fields "Name" and
 // "Value" (in this order); entries GDCM's dictionary does not name, or whose value cannot

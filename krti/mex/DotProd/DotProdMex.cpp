@@ -1,4 +1,4 @@
-// DotProd(A, B) -> sum over all elements of A(i) * B(i), a 1 x 1 double.
+// DotProdMex(A, B) -> sum over all elements of A(i) * B(i), a 1 x 1 double.
 // A, B: numeric (not logical), real, non-empty, of the same dimensions. Two arrays of
 // one class are multiplied in that class by the typed dot products (uint8 products
 // exact in 16 bits, uint16 and single summed in double, double in double); int16

@@ -12,6 +12,7 @@
 // Canny thresholds: [low high] as given; one value t gives high = max(t, 0) and
 // low = 0.4 high. "CannyD" takes the two derivatives (Dx along ZORARU's columns, Dy
 // along its rows, the same size) in place of the smoothed ones, values kept.
+// Its messages name it "EdgeDetection".
 #include <algorithm>
 #include <cmath>
 

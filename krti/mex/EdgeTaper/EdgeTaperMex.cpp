@@ -1,4 +1,4 @@
-// EdgeTaper(Image, PSF) -> the image blended into its blurred copy near its edges, in
+// EdgeTaperMex(Image, PSF) -> the image blended into its blurred copy near its edges, in
 // the image's class (uint8, uint16, int16, single or double; other classes "Unsupported
 // type"). Image and PSF: any numeric class, real, finite, at least 2 elements each,
 // taken by value (a uint8 image is processed on 0..255). A PSF with fewer dimensions

@@ -1,4 +1,4 @@
-// ElementaryMorph(OpType, Image, Strel[, StrelHeight][, "Same" | "Full"])
+// ElementaryMorphMex(OpType, Image, Strel[, StrelHeight][, "Same" | "Full"])
 // One elementary morphological operation of an image of any number of dimensions:
 // OpType "erode", "dilate", "open", "close", "tophat" or "bothat" (any letter case).
 // Strel: a mask (non-zero cells are members) or a cell array of masks applied one after

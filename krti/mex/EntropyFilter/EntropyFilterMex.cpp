@@ -1,4 +1,4 @@
-// EntropyFilter(Image[, NHood]) -> single: the entropy in bits, -sum p log2 p, of the
+// EntropyFilterMex(Image[, NHood]) -> single: the entropy in bits, -sum p log2 p, of the
 // values under the odd-sized neighbourhood's set elements (default 9 x 9 ones) around
 // every pixel, the image mirrored ("symmetric") beyond its edges. uint8 images are
 // taken as they are, uint16, int16, single and double mapped onto 0 .. 255 by their

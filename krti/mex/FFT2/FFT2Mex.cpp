@@ -1,4 +1,4 @@
-// FFT2(Direction, Image) -> complex single matrix of the image's size
+// FFT2Mex(Direction, Image) -> complex single matrix of the image's size
 // Direction: "Fwd" (1) or "Inv" (2), any letter case. Image: logical or numeric, real
 // or complex, non-empty, two-dimensional. The two-dimensional DFT in single precision
 // (CFourier2: IPP's fast transform when both sizes are powers of two, the general one

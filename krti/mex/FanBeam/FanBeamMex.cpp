@@ -1,4 +1,4 @@
-// FanBeam(I, D, properties...) -> [F, sensors, rotations]: fan-beam projections of a
+// FanBeamMex(I, D, properties...) -> [F, sensors, rotations]: fan-beam projections of a
 // 2-D image, the fan vertex at distance D (pixels) from the centre pixel, turned
 // counter-clockwise in "FanRotationIncrement" steps (degrees, dividing 360; default
 // 1). "FanSensorGeometry" "Arc" (default; sensors at "FanSensorSpacing" degrees) or

@@ -1,4 +1,4 @@
-// FitCP2Model(InPoints, ReferencePoints, Model [, Parameter]) -> a 1 x 1 tform struct
+// FitCP2ModelMex(InPoints, ReferencePoints, Model [, Parameter]) -> a 1 x 1 tform struct
 // of the model fitted to the n point pairs (n x 2 each, one point per row).
 // Models: "Rigid", "NonReflective Similarity", "Similarity", "Affine", "Projective",
 // "Polynomial" (Parameter = order 2, 3 or 4; 2 by default), "Quadratic", "Cubic",

@@ -1,10 +1,10 @@
-// FixFilter(Image, FilterName, Param1[, Param2][, border word]) -> every plane of a 2-d or
-// 3-d image filtered by a predefined kernel. FilterName (any case): "gaussian",
+// FixFilterMex(Image, FilterName, Param1[, Param2][, border word]) -> every plane of a
+// 2-d or 3-d image filtered by a predefined kernel. FilterName (any case): "gaussian",
 // "laplacian", "unsharp", "lowpass", "highpass", "box", "sobel", "prewitt", "scharr",
-// "roberts", "disc", "disk", "motion"; the parameters are those of GenerateFilter
-// (ParseFSpecial; [] for a default). Border word, anywhere: "const" (0), "symmetric",
-// "replicate" (default), "circular". The result is the correlation of each plane with
-// the kernel GenerateFilter returns for the same arguments, for every class.
+// "roberts", "disc", "disk", "motion"; the parameters are those of GenFilterMex
+// ([] for a default). Border word, anywhere: "const" (0), "symmetric", "replicate"
+// (default), "circular". The result is the correlation of each plane with the kernel
+// GenFilterMex returns for the same arguments, for every class.
 //
 // Classes: logical and uint8 give uint8 (smoothing) or int16 (gradient group: highpass,
 // sobel, prewitt, scharr, roberts), uint16 gives uint16 or single, int16 int16, single

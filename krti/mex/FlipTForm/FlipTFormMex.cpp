@@ -1,4 +1,4 @@
-// FlipTForm(TForm) -> the tform struct of the inverse transform: what TForm maps
+// FlipTFormMex(TForm) -> the tform struct of the inverse transform: what TForm maps
 // forward, the result maps inverse. Composites are flipped by exchanging the struct's
 // fields (ndims_in with ndims_out, forward_fcn with inverse_fcn, tdata copied);
 // every other kind writes its inverse object, a piecewise-linear struct as a callback.

@@ -1,4 +1,4 @@
-// FloodFill(Image, Seed[, FloodVal[, Connectivity[, FFType[, [Low,High]]]]]) -> [J, Stats]
+// FloodFillMex(Image, Seed[, FloodVal[, Connectivity[, FFType[, [Low,High]]]]]) -> [J, Stats]
 // Fills the connected regions of a two-dimensional logical, uint8, uint16, int16,
 // single or double image that contain the seeds with FloodVal (default 0) and
 // returns the filled image in the image's class.

@@ -1,4 +1,4 @@
-// Gamma(Direction, Image[, parameters]) -> the image through a two-piece transfer curve
+// GammaMex(Direction, Image[, parameters]) -> the image through a two-piece transfer curve
 // or its inverse, same class and dimensions.
 // Direction: "Fwd" or "Inv" (any case). Image: uint8, uint16, single or double (an
 // empty image of any admitted class comes back empty). parameters: five numbers a

@@ -1,9 +1,10 @@
-// GenerateFilter(FilterName[, Param1[, Param2]]) -> a predefined kernel as a double
+// GenFilterMex(FilterName[, Param1[, Param2]]) -> a predefined kernel as a double
 // matrix. FilterName (any case): "gaussian", "laplacian", "LoG", "unsharp", "lowpass",
 // "highpass", "box", "average", "sobel", "prewitt", "scharr", "roberts", "disc", "disk",
 // "motion"; the parameters are read and checked by ParseFSpecial. The matrix element
 // in row r and column c is the kernel element at x = c, y = r, so a "Size" [rows, cols]
 // gives a rows x cols matrix and the derivative tables come out as written.
+// Its messages name it "GenerateFilter".
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
 #include "Common/ParseFSpecial.h"

@@ -1,4 +1,4 @@
-// Gray2Ind(Image[, Levels]) -> [index image, gray colour map]
+// Gray2IndMex(Image[, Levels]) -> [index image, gray colour map]
 // Image: logical or uint8, uint16, int16, single, double (other numeric classes:
 // "Unsupported type"), any dimensions. Levels L: a number in [1, 65536], default 2 for
 // a logical image and 64 otherwise; its integer part counts the levels. Every value x

@@ -1,4 +1,4 @@
-// HistEq(Image[, TargetHistogram]) -> [equalised image, transformation curve]
+// HistEqMex(Image[, TargetHistogram]) -> [equalised image, transformation curve]
 // Image: uint8, uint16, int16, single or double (other numeric classes: "Unsupported
 // type"), real, any number of dimensions: one histogram of 256 bins over all of it
 // and one map. TargetHistogram: a number of flat bins (fraction dropped, more than 1:

@@ -1,9 +1,10 @@
-// ImThreshold(Histogram, Method) -> [threshold, criterion, effectiveness]
+// HistThreshMex(Histogram, Method) -> [threshold, criterion, effectiveness]
 // Histogram: a real numeric vector of n counts (values kept as they are). Method:
 // "Otsu" or "MaxEnt". Output 1: n times the method's threshold on [0, 1] (the mean
 // index of the best splits times n / (n - 1)); output 2: the n x 1 single criterion
 // per split; output 3: Otsu's effectiveness (0 for "MaxEnt", and 0 when the histogram
 // total is at most 2^-23).
+// Its messages name it "ImThreshold".
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
 #include "Common/ImThreshold.h"

@@ -1,4 +1,4 @@
-// ImHist(Image[, Bins[, BinsType]]) -> [counts, locations]
+// HistogramMex(Image[, Bins[, BinsType]]) -> [counts, locations]
 // Image: logical, uint8, uint16, int16, single or double, real, at most 3-D; an
 // M x N x P image is counted plane by plane into the P columns of the nBins x P
 // double counts. Bins: empty (256 bins, 2 for logical), a count (fraction dropped; at
@@ -7,6 +7,7 @@
 // "Centers" (default) or "Boundary" (k edges make k - 1 bins; the last row stays 0).
 // Output 2: nBins locations spread over the class's range (0 and 1 for logical), the
 // same whatever the levels. An image without elements gives zero counts.
+// Its messages name it "ImHist".
 #include <type_traits>
 
 #include "CheckInput/CheckInput.h"

@@ -11,6 +11,8 @@
 // Images: logical as it is, any other numeric class non-zero where set. An int32
 // threshold is rounded up (a cell reaches it when its count is at least the value);
 // neighbourhood sizes below 1 count as 1.
+// Its messages name it "Hough", "Hough Lines", "Hough Peaks" or "Hough Pixels" (by
+// operation).
 #include <climits>
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-// Im2BW(Image[, ColorMap][, Level]) -> logical image: true where the grey value lies
+// Im2BWMex(Image[, ColorMap][, Level]) -> logical image: true where the grey value lies
 // strictly above Level (a fraction of the class's range, default 0.5).
 // Image: logical, uint8, uint16, int16, single or double. Three dimensions make an RGB
 // image (M x N x 3, reduced to grey by 0.299 R + 0.587 G + 0.114 B; M x N result);

@@ -1,4 +1,4 @@
-// ImAdjust(Image[, InRange[, OutRange[, Gamma]]]) -> the image mapped from the input
+// ImAdjustMex(Image[, InRange[, OutRange[, Gamma]]]) -> the image mapped from the input
 // range to the output range through a power curve, per channel; same class and
 // dimensions. Ranges are given in the normalised scale of the class (uint8 v / 255,
 // uint16 v / 65535, int16 (v + 32768) / 65535, floating values themselves) as two

@@ -1,4 +1,4 @@
-// [Image, Extent] = ImAffine(Image, T, ...): Image warped by the 2 x 3 affine matrix
+// [Image, Extent] = ImAffineMex(Image, T, ...): Image warped by the 2 x 3 affine matrix
 // T = [a b c; d e f], which maps (x, y) (ZORARU frame: x column, y row, from 1) to
 // (a x + b y + c, d x + e y + f).
 // Options anywhere: an interpolation word (default linear); "full" (the whole warped

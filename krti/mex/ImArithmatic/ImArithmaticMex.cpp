@@ -1,4 +1,4 @@
-// ImArithmatic(Operation, Image1, Image2) -> Image1 op Image2
+// ImArithmaticMex(Operation, Image1, Image2) -> Image1 op Image2
 // Operation: "ImAdd", "ImSubtract", "ImMultiply", "ImDivide" or "ImAbsDiff" (any
 // letter case). Image1, Image2: logical or numeric up to 32 bits, real. A one-element
 // Image2 is a constant of any of those classes; otherwise Image2 must have Image1's

@@ -1,4 +1,4 @@
-// ImComplement(Image) -> the complement of every element, same class and dimensions.
+// ImComplementMex(Image) -> the complement of every element, same class and dimensions.
 // Image: logical, uint8, int8, uint16, int16, uint32, int32, single or double, real,
 // any number of dimensions. logical: x XOR 1; unsigned classes: max - x; signed
 // integer classes: -1 - x (the bitwise complement, which never saturates); single and

@@ -1,4 +1,4 @@
-// ImDither(Image, [DitherMethod], [Levels], [Noise]) -> Image reduced to Levels levels
+// ImDitherMex(Image, [DitherMethod], [Levels], [Noise]) -> Image reduced to Levels levels
 // Image: uint8, uint16, int16, single or double, real, at most three dimensions; the
 // planes of a three-dimensional image are dithered one by one. DitherMethod: "None",
 // "FS" (default), "JJN", "Stucki" or "Bayer". Levels (default 2): 2 .. 256 for uint8,

@@ -1,4 +1,4 @@
-// ImFill(Image[, Locations | Connectivity][, Connectivity][, "holes" | "noholes"])
+// ImFillMex(Image[, Locations | Connectivity][, Connectivity][, "holes" | "noholes"])
 // A logical image is filled in its holes ("holes") or from seed locations: linear
 // indices (a column or a single number) or subscripts (one row per seed, one column
 // per dimension), all 1-based and inside the image, of class uint8, uint16, int16,

@@ -1,4 +1,4 @@
-// ImFilter(Image, Kernel[, PadVal], options...) -> the image filtered by the kernel.
+// ImFilterMex(Image, Kernel[, PadVal], options...) -> the image filtered by the kernel.
 // Image: logical or numeric (uint8, int8, uint16, int16, single, double), real, any
 // number of dimensions; Kernel: numeric, real, any number of dimensions; PadVal: real
 // scalar, the constant of the "const" rule (default 0). Option words, anywhere and in

@@ -1,4 +1,4 @@
-// [Gy, Gx] = ImGradient(Image): the two directional derivatives of every M x N plane of
+// [Gy, Gx] = ImGradientMex(Image): the two directional derivatives of every M x N plane of
 // a 2-d or 3-d image, central differences inside and one-sided differences on the
 // first and last rows and columns. Gx (second output) differs along the rows (the
 // first dimension), Gy (first output) along the columns. Image: uint8, uint16, int16,

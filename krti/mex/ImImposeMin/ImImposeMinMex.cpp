@@ -1,4 +1,4 @@
-// ImImposeMin(Img, Mask[, Connectivity]) -> the image with its regional minima
+// ImImposeMinMex(Img, Mask[, Connectivity]) -> the image with its regional minima
 // imposed at the marker's set elements (the second input, named "Mask", is the
 // marker: logical or numeric, every non-zero element, NaN included, is set).
 // Img: uint8, int8, uint16, int16, single or double, real; the result has its class

@@ -1,4 +1,4 @@
-// ImLinComb(K1, A1, K2, A2, ..., [K], [ClassName]) -> K1 * A1 + ... + Kp * Ap + K
+// ImLinCombMex(K1, A1, K2, A2, ..., [K], [ClassName]) -> K1 * A1 + ... + Kp * Ap + K
 // Kj, K: numeric scalars. Aj: logical or numeric real arrays, all of A1's class and
 // dimensions. ClassName: "UINT8", "INT8", "UINT16", "INT16", "UINT32", "INT32",
 // "SINGLE" or "DOUBLE" (any letter case), a char array in the last position; by

@@ -1,4 +1,4 @@
-// ImMoments(Image[, Kind]) -> moments of a two-dimensional image up to order three.
+// ImMomentsMex(Image[, Kind]) -> moments of a two-dimensional image up to order three.
 // Kind ("Spatial" default, "Central", "Hu"; any letter case, before or after the
 // image): a 4 x 4 double matrix whose element (i, j) is the total of
 // v * c^(i-1) * r^(j-1) (r, c the 1-based row and column; about the centroid for

@@ -1,4 +1,4 @@
-// ImNoise(Image, NoiseType, ...) -> Image with noise, in its class and dimensions
+// ImNoiseMex(Image, NoiseType, ...) -> Image with noise, in its class and dimensions
 //   'gaussian' [Mean = 0, Std = 0.1 x range]   additive Gaussian, clamped
 //   'localvar' Var                             Gaussian of per-element variance
 //                                              (Var in class units squared), clamped
@@ -10,6 +10,8 @@
 // Mean, Std, Low and High are in the image's class units (range: 1 for logical,
 // single and double, 255 for 8-bit, 65535 for 16-bit classes). Noise types match in
 // any letter case. The seed of each call comes from the processor clock.
+// Its messages name it "ImNoise", "ImNoise - Local Variance", "ImNoise - Poisson",
+// "ImNoise - Salt & Pepper", "ImNoise - Speckle" or "ImNoise - Uniform" (by operation).
 #include <cstdint>
 
 #include "CheckInput/CheckInput.h"

@@ -1,4 +1,4 @@
-// [Image, Extent] = ImPerspective(Image, T, ...): Image warped by the 3 x 3 projective
+// [Image, Extent] = ImPerspectiveMex(Image, T, ...): Image warped by the 3 x 3 projective
 // matrix T = [a b c; d e f; g h i], which maps (x, y) (ZORARU frame: x column, y row,
 // from 1) to ((a x + b y + c) / w, (d x + e y + f) / w), w = g x + h y + i.
 // Options as ImAffine. "full" frames the whole warped image: for g = h = 0 the

@@ -1,4 +1,4 @@
-// [x, y,] P = ImPixel([X, Y,] Image[, Map], Xi, Yi): the values of the image at the
+// [x, y,] P = ImPixelMex([X, Y,] Image[, Map], Xi, Yi): the values of the image at the
 // points (Xi, Yi), 1-based column and row coordinates (axis coordinates when the axis
 // extents X and Y are given). P is n x 3 double: the three planes of an RGB image,
 // the grey value three times, or the colour-map entry an indexed value selects; NaN

@@ -1,4 +1,4 @@
-// [cx, cy,] P[, xi, yi] = ImProfile([X, Y,] Image, Xi, Yi[, N][, Method]): the image
+// [cx, cy,] P[, xi, yi] = ImProfileMex([X, Y,] Image, Xi, Yi[, N][, Method]): the image
 // sampled at L equally spaced points along the polyline through the vertices (Xi, Yi)
 // (1-based column and row coordinates, or axis coordinates with the extents X, Y).
 // Repeated consecutive vertices are dropped. L is N, or by default the sum over the

@@ -1,4 +1,4 @@
-// [A, map] = ImRead(type, fileName [, format] [, pages] [, 'WIC']): an image file read
+// [A, map] = ImReadMex(type, fileName [, format] [, pages] [, 'WIC']): an image file read
 // through FreeImage, or through the imaging component with 'WIC'.
 //
 // type "Image" returns the pixels (FIBitmap2MyArray) and the colour map (an empty

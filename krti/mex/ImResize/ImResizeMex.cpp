@@ -1,6 +1,6 @@
-// ImResize(Image, Size[, Method]) -> Image resized to Size = [xSize ySize] (rows,
-// columns; truncated toward zero) or by Size = scale (ceil(M scale) x ceil(N scale),
-// formed in double). Method, at any position: "nearest", "linear"/"bilinear" (the
+// ImResizeMex(Image, Size[, Method]) -> Image resized to Size = [rows columns]
+// (truncated toward zero) or by Size = scale (ceil(M scale) x ceil(N scale), formed in
+// double). Method, at any position: "nearest", "linear"/"bilinear" (the
 // default), "cubic"/"bicubic", "super" (area averaging, reductions only), "lanczos".
 // Pixels are squares: the result covers the same area as the input. Logical, uint8,
 // uint16, single in place; int16 and double through single precision. A size that is

@@ -1,4 +1,4 @@
-// ImRotate(Image, Angle, ...) -> Image turned by Angle degrees, counter-clockwise on
+// ImRotateMex(Image, Angle, ...) -> Image turned by Angle degrees, counter-clockwise on
 // the ZORARU display for a positive angle, about its middle or "Center".
 // Options anywhere in the list: an interpolation word (default linear); a window word
 // "full"/"loose" (the whole turned image, sides 4k + 1 unless a quarter turn, centred

@@ -1,4 +1,4 @@
-// ImThreshold(Image, Low, High[, Connectivity]) -> logical of the image's dimensions
+// ImThresholdMex(Image, Low, High[, Connectivity]) -> logical of the image's dimensions
 // Image: uint8, uint16, int16, single or double (other numeric classes: "Unsupported
 // type"), real, non-empty. Low and High: real scalars, low <= high ("The low threshold
 // must be <= the high threshold.", NaN included). Connectivity: a scalar 4, 6, 8, 18,

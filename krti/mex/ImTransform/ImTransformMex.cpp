@@ -1,4 +1,4 @@
-// [B, XData, YData] = ImTransform(Image, TForm, [Interp], properties...): the image
+// [B, XData, YData] = ImTransformMex(Image, TForm, [Interp], properties...): the image
 // resampled through the inverse of a two-dimensional tform struct onto an output grid
 // of the transform's output space.
 //   Interp: a kernel name ("nearest", "linear" (default), "bilinear", "cubic",

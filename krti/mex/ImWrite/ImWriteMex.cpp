@@ -1,4 +1,4 @@
-// ImWrite(image, [map,] fileName [, format] [, dims] [, 'Quality', q]): one image
+// ImWriteMex(image, [map,] fileName [, format] [, dims] [, 'Quality', q]): one image
 // written through FreeImage; no output.
 //
 // image: logical, uint8, uint16, single or double, at most 3 dimensions; map: an N x 3
@@ -13,6 +13,7 @@
 // The file is written to a temporary file in the target's folder and renamed over the
 // target only when FreeImage succeeded: a failed call leaves the target as it was and
 // no temporary behind. The bitmap is unloaded on every path.
+// Its messages name it "WriteImage".
 #include <sys/stat.h>
 #include <unistd.h>
 

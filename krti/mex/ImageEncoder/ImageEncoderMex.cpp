@@ -1,10 +1,11 @@
-// EnocodeColor(Image, ColorSpace, OutType) -> Image in the samples of OutType
+// ImageEncoderMex(Image, ColorSpace, OutType) -> Image in the samples of OutType
 // Image: an N x 3 colour map (each column one plane) or an N x M x 3 image of uint8,
 // uint16, single or double. ColorSpace: "XYZ", "Lab" or "Luv" (any case). OutType:
 // "uint8", "uint16", "single" or "double" (any case). The samples are decoded,
 // encoded, re-encoded or copied plane by plane with the colour space's integer
 // encoding (see NCT/EncodeImage.h); the output has the input's shape. An image without
 // elements (0 x 3, N x 0 x 3) gives an empty output of the asked class.
+// Its messages name it "EnocodeColor".
 #include <EncodeImage.h>
 
 #include "CheckInput/CheckInput.h"

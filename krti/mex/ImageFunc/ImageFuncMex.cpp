@@ -1,4 +1,4 @@
-// ImageFunc(Func, Image) -> one statistic of the whole image as a double scalar.
+// ImageFuncMex(Func, Image) -> one statistic of the whole image as a double scalar.
 // Func ("Entropy", "Std", "Mean", any letter case) comes first; the image may have any
 // number of dimensions. "Mean": the mean of all elements (complex for a complex
 // image). "Std": the sample standard deviation (divisor n - 1; 0 for one element; for
@@ -8,6 +8,7 @@
 // double x -> round(255 x) limited to 0..255), shares below 2^-23 left out; logical,
 // uint8, uint16, single or double, real, non-empty; an image with a zero dimension
 // gives NaN.
+// Its messages name it "Entropy".
 #include <cmath>
 #include <limits>
 #include <type_traits>

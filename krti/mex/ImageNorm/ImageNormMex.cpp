@@ -1,4 +1,4 @@
-// ImageNorm(Image1[, Image2][, Name]) -> one double. Name ("L2" default, "L1",
+// ImageNormMex(Image1[, Image2][, Name]) -> one double. Name ("L2" default, "L1",
 // "L_inf", "Corr", "MI", "QI"; any letter case, at any position). One image: its L2,
 // L1 or infinity norm. Two images of equal size (M x numel/M): the norm of their
 // difference, Pearson's correlation coefficient, the mutual information of their

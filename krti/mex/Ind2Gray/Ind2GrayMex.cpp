@@ -1,4 +1,4 @@
-// Ind2Gray(Image, ColorMap) -> grey image: every pixel the luminance of the colour-map
+// Ind2GrayMex(Image, ColorMap) -> grey image: every pixel the luminance of the colour-map
 // row its index selects (0.299 R + 0.587 G + 0.114 B).
 // Image: logical, uint8, uint16, single or double, real, any dimensions. uint8 and
 // uint16 indices count from 0, single and double from 1 (clamped to the map's rows,

@@ -1,10 +1,11 @@
-// IntLUT(Image, LUT) -> LUT(Image + 1): every element of a uint8 or uint16 image (any
+// IntLutMex(Image, LUT) -> LUT(Image + 1): every element of a uint8 or uint16 image (any
 // dimensions) is an index into the table, counted from 0, and takes the table element
 // found there, bit for bit. The result has the image's dimensions and the table's
 // class (a logical table gives a logical result). A uint8 image needs a table of 256
 // elements, a uint16 image one of 65536. An empty image gives the empty result of the
 // table's class whatever the table's length. Logical images are refused ("Unsupported
 // type"): their values are truth values, not indices.
+// Its messages name it "IntLUT".
 #include <cstdint>
 
 #include "CheckInput/CheckInput.h"

@@ -1,4 +1,4 @@
-// Interp2(Image, X, Y[, Method][, "PadVal", v]) -> the image at (X, Y): 1-based, X
+// Interp2Mex(Image, X, Y[, Method][, "PadVal", v]) -> the image at (X, Y): 1-based, X
 // along the columns and Y along the rows, so whole numbers give the pixels. Method:
 // "nearest", "linear"/"bilinear" (default), "cubic"/"bicubic" (Catmull-Rom). Outside
 // the image the pad value (per channel; 0 by default), stored into the image's class

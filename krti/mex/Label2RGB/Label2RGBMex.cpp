@@ -1,4 +1,4 @@
-// Label2RGB(Labels[, ColorMap[, ZeroColor[, Order]]]) -> M x N x 3 uint8 image.
+// Label2RGBMex(Labels[, ColorMap[, ZeroColor[, Order]]]) -> M x N x 3 uint8 image.
 // Labels: M x N logical, uint8, uint16, single or double, non-negative whole numbers.
 // Label 0 takes ZeroColor (a colour name or three values in [0, 1], default white);
 // label k takes row k of the colour map, and labels past its last row the last row.

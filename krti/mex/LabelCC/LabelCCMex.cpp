@@ -1,4 +1,4 @@
-// LabelCC(bwImage[, connectivity]) -> [labels, n]
+// LabelCCMex(bwImage[, connectivity]) -> [labels, n]
 // bwImage: logical or numeric, real, not 0 x 0; every non-zero element (NaN
 // included) is foreground. connectivity: a scalar (1, 4, 6, 8, 18, 26) or a
 // 3 x ... x 3 array of 0 and 1; absent or empty: every neighbour of the 3 x ... x 3

@@ -1,5 +1,5 @@
-// MakeCFrom(Type, ...) -> a cform struct (c_func, ColorSpace_in, ColorSpace_out,
-// encoding, cdata) for ApplyCFrom.
+// MakeCFormMex(Type, ...) -> a cform struct (c_func, ColorSpace_in, ColorSpace_out,
+// encoding, cdata) for ApplyCFormMex.
 // Type (any case): a named conversion lab2lch, lab2srgb, lab2xyz, lch2lab, srgb2lab,
 // srgb2xyz, upvpl2xyz, uvl2xyz, xyl2xyz, xyz2lab, xyz2srgb, xyz2upvpl, xyz2uvl,
 // xyz2xyl, cmyk2srgb, srgb2cmyk ('WhitePoint', [X Y Z] for the four Lab/XYZ ones,
@@ -10,6 +10,8 @@
 // SrcProfile, DstProfile [, 'SourceRenderingIntent', ..., 'DestRenderingIntent', ...].
 // Property pairs 'WhitePoint' and 'Direction' may stand anywhere after Type; the
 // intents follow the positional arguments.
+// Its messages name it "MakeCFrom", "MakeCFrom('GrayTRC',...)", "MakeCFrom('ICC',...)" or
+// "MakeCFrom('MatTRC',...)" (by operation).
 #include "ApplyCForm/CFormMex.h"
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"

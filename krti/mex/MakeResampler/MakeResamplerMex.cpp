@@ -1,4 +1,4 @@
-// MakeResampler(Interpolant, PadMethod)
+// MakeResamplerMex(Interpolant, PadMethod)
 // MakeResampler('Type', 'separable', ['PadMethod', p], ['Interpolant', k])
 // MakeResampler('Type', 'custom', 'ResampleFcn', f, ['NDims', n], ['CustomData', d],
 //               ['PadMethod', p])

@@ -1,4 +1,4 @@
-// MakeTForm(Type, ...) -> a 1 x 1 tform struct.
+// MakeTFormMex(Type, ...) -> a 1 x 1 tform struct.
 //   'Affine', A | U, X          'Projective', P | U, X
 //   'Custom', DimsIn, DimsOut, ForwardFunc, InverseFunc, TData
 //   'Box', InBounds, OutBounds | tSize, Low, High

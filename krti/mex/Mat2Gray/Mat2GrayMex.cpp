@@ -1,4 +1,4 @@
-// Mat2Gray(Image[, Range]) -> double image of the same dimensions in [0, 1]
+// Mat2GrayMex(Image[, Range]) -> double image of the same dimensions in [0, 1]
 // Image: logical or numeric, real, non-empty. Range: two numbers [low high]; without
 // it the image's minimum and maximum. low maps to 0 and high to 1, linearly; values
 // beyond the bounds are clamped to 0 and 1, and so is a constant image (equal

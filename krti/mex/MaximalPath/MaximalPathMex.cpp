@@ -6,6 +6,7 @@
 // elements are transitions). Path: int32, N node indices counted from 0; Value: the
 // path's value as a double; Back: int32 k x (N - 1), element (j + 1, t + 1) the node
 // of stage t that precedes node j of stage t + 1 on the best path into it.
+// Its messages name it "Maximal Path".
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
 #include "Common/MaximalPath.h"

@@ -1,15 +1,17 @@
-// MedianFilter(Image, NhoodSize[, PaddingType[, PaddingVal]]) -> the median of every
-// [width, height] window (width along the first dimension) of a real numeric matrix
+// MedianFilterMex(Image, NhoodSize[, PaddingType[, PaddingVal]]) -> the median of every
+// [rows columns] window (NhoodSize = [m n]: m rows, n columns) of a real numeric matrix
 // (uint8, int8, uint16, int16, single, double), after padding by "zeros" (the value
 // PaddingVal, default 0), "symmetric", "replicate" or "warp" (circular). An empty
 // NhoodSize means [3 3]. An even count takes the lower of the two middle values; the
-// window is anchored at ((w - 1) / 2, (h - 1) / 2), so an even width reaches one pixel
-// further along the first dimension than back.
+// window is anchored at row (m - 1) / 2 and column (n - 1) / 2 (integer halves), so an
+// even m reaches one row further down than up, an even n one column further right
+// than left.
 //
 // uint8 and int8 (shifted into uint8) images with odd sizes, and int16 images with odd
 // windows of at most 6 pixels, use the platform median; everything else the median
-// engine, both block by block on the thread pool. Both give the same values. The padding value is converted once: rounded and
-// saturated for integer classes (NaN gives 0).
+// engine, both block by block on the thread pool. Both give the same values. The
+// padding value is converted once: rounded and saturated for integer classes (NaN
+// gives 0).
 #include <cstdint>
 
 #include "CheckInput/CheckInput.h"

@@ -1,10 +1,11 @@
-// MorphReconstruct(Marker, Mask[, Connectivity]) -> reconstruction by dilation of the
+// MorphReconstructMex(Marker, Mask[, Connectivity]) -> reconstruction by dilation of the
 // marker under the mask, of the marker's class and dimensions.
 // Marker, Mask: logical, uint8, int8, uint16, int16, single or double, real, of equal
 // dimensions and class. Connectivity: a scalar (4, 6, 8, 18, 26, 1) or a 3 x ... x 3
 // array of 0 and 1; absent or empty: every neighbour of the 3 x ... x 3 block.
 // Logical images are reconstructed as binary images (every non-zero element set) and
 // come back as 0 and 1. A marker above the mask is refused by the reconstruction.
+// Its messages name it "Morphological Reconstruction".
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
 #include "Exception.h"

@@ -1,4 +1,4 @@
-// NCC(Tpl, Src[, Size]) -> single map of the normalised cross-correlation of the
+// NCC2Mex(Tpl, Src[, Size]) -> single map of the normalised cross-correlation of the
 // template over the source, both means removed.
 // Tpl, Src: logical or numeric, non-empty, 2-d, real, finite; the template may not
 // have more rows or columns than the source. Size: "full" (default), "same" or
@@ -12,6 +12,7 @@
 // Scores: "full" places the template from x - Mt + 1, "same" is the centre of the full
 // map (anchor (Mt - 1) / 2); source samples outside the image are 0 and enter the
 // window means. A source window without variance scores 0.
+// Its messages name it "NCC".
 #include <algorithm>
 #include <cmath>
 

@@ -1,11 +1,11 @@
-// OrdFilter2(Image, Order[, Mask[, PaddingType[, PaddingVal]]]) -> every pixel
+// OrdFilter2Mex(Image, Order[, Mask[, PaddingType[, PaddingVal]]]) -> every pixel
 // replaced by the Order-th smallest (1-based) of the image values under the ones of a
-// 0/1 mask (default 3 x 3 ones; width along the first dimension), after padding by
-// "zeros" (the value PaddingVal, default 0), "symmetric", "replicate" or "warp".
-// Classes: uint8, int8, uint16, int16, int32, single, double. The mask cell over the
-// pixel is ((w - 1) / 2, (h - 1) / 2) on every path, the uint8 histogram path (masks of
-// more than 50 cells) included. The padding value is converted once: rounded and
-// saturated for integer classes (NaN gives 0).
+// 0/1 mask of m rows and n columns (default 3 x 3 ones), after padding by "zeros" (the
+// value PaddingVal, default 0), "symmetric", "replicate" or "warp". Classes: uint8,
+// int8, uint16, int16, int32, single, double. The mask cell over the pixel is row
+// (m - 1) / 2, column (n - 1) / 2 (integer halves) on every path, the uint8 histogram
+// path (masks of more than 50 cells) included. The padding value is converted once:
+// rounded and saturated for integer classes (NaN gives 0).
 #include <cstdint>
 #include <type_traits>
 

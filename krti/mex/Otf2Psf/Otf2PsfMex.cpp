@@ -1,4 +1,4 @@
-// Otf2Psf(OTF[, OutSize]) -> double array of OutSize (default the OTF's size): the OTF
+// Otf2PsfMex(OTF[, OutSize]) -> double array of OutSize (default the OTF's size): the OTF
 // transformed by the inverse N-dimensional DFT, shifted by half the output size and cut
 // to it, so that Otf2Psf(Psf2Otf(psf, size), size(psf)) gives psf back. Real when the
 // imaginary part is negligible (below N * sum log2 q(k) * 2^-52 relative), complex

@@ -1,4 +1,4 @@
-// PadArray(Image, PadSize[, PadVal], method, direction) -> the image padded.
+// PadArrayMex(Image, PadSize[, PadVal], method, direction) -> the image padded.
 // Image: logical or numeric, real, any number of dimensions; PadSize: non-negative
 // integers, one per leading dimension (at most one per dimension; the dimensions past
 // the last pad size are not padded). Option words, anywhere and in any case: the

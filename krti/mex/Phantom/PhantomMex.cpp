@@ -1,4 +1,4 @@
-// Phantom([name][, table][, n]) -> [P, E]: an n x n double image (default 256) of an
+// PhantomMex([name][, table][, n]) -> [P, E]: an n x n double image (default 256) of an
 // ellipse phantom: the "modified shepp-logan" head (default), the "shepp-logan"
 // head, or the caller's m x 6 table [A a b x0 y0 phi] (rows are ellipses). A name
 // (any letter case, anywhere in the list) replaces a given table. Column j of P is at

@@ -1,4 +1,4 @@
-// Psf2Otf(PSF[, OutSize]) -> double array of OutSize (default the PSF's size): the PSF
+// Psf2OtfMex(PSF[, OutSize]) -> double array of OutSize (default the PSF's size): the PSF
 // padded with zeros, centred (its element floor(m/2) at the origin) and transformed by
 // the forward N-dimensional DFT. Real when the imaginary part is negligible against the
 // real part (below N * sum log2 m(k) * 2^-52 relative), complex otherwise. PSF: any

@@ -1,4 +1,4 @@
-// PyrSample(Direction, Image[, "Kernel", k][, "Ratio", r]) -> every plane of Image one
+// PyrSampleMex(Direction, Image[, "Kernel", k][, "Ratio", r]) -> every plane of Image one
 // level down ("Down"/"Reduce" or uint8 2) or up ("Up"/"Expand" or uint8 1) an image
 // pyramid. Without a kernel and with the ratio 2 (the defaults) the step is the 5 x 5
 // Gaussian ([1 4 6 4 1] / 16, mirrored borders): w x h gives ceil(w / 2) x ceil(h / 2)

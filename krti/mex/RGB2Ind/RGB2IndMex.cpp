@@ -1,4 +1,4 @@
-// [X, map] = RGB2Ind(RGB[, Levels][, "dither" | "nodither"])
+// [X, map] = RGB2IndMex(RGB[, Levels][, "dither" | "nodither"])
 // RGB: M x N x 3 uint8, uint16, single or double (floating values in [0, 1]). Levels:
 //   missing or []  every pixel its own colour: labels 0 .. P - 1 (uint8 up to 256
 //                  pixels, uint16 up to 65536) or 1 .. P (double), map = the pixels;

@@ -1,6 +1,6 @@
-// ROIColor: the elements of a two-dimensional image that have chosen values.
-//   BW = ROIColor(Image, Low, High)   Low <= element <= High
-//   BW = ROIColor(Image, V)           the element equals one of the values of V
+// ROIColorMex: the elements of a two-dimensional image that have chosen values.
+//   BW = ROIColorMex(Image, Low, High)   Low <= element <= High
+//   BW = ROIColorMex(Image, V)           the element equals one of the values of V
 // Image: logical or any numeric class, real, two-dimensional (a logical image counts as
 // its 0/1 values); Low, High: real numeric scalars; V: a real numeric vector, possibly
 // empty. BW: logical of the image's dimensions. See ROIColorMex.h for the comparison

@@ -1,9 +1,10 @@
-// ROIFill: fills a region of a two-dimensional image smoothly from its border.
-//   J = ROIFill(Image, FillMask)           the region is the set elements of FillMask
-//                                          (non-zero, for every class), of the image's size
-//   J = ROIFill(Image, Xi, Yi)             a polygon in pixel coordinates
-//   J = ROIFill(X, Y, Image, Xi, Yi)       a polygon in axis coordinates (X spans the
-//                                          columns from X(1) to X(end), Y the rows)
+// ROIFillMex: fills a region of a two-dimensional image smoothly from its border.
+//   J = ROIFillMex(Image, FillMask)           the region is the set elements of FillMask
+//                                             (non-zero, for every class), of the image's
+//                                             size
+//   J = ROIFillMex(Image, Xi, Yi)             a polygon in pixel coordinates
+//   J = ROIFillMex(X, Y, Image, Xi, Yi)       a polygon in axis coordinates (X spans the
+//                                             columns from X(1) to X(end), Y the rows)
 //   [J, BW] = ...; [x, y, J] = ...; [x, y, J, BW] = ...; [x, y, J, BW, xi] = ...;
 //   [x, y, J, BW, xi, yi] = ...
 // Image: uint8, uint16, int16, single or double, real, two-dimensional. The pixels of

@@ -1,8 +1,8 @@
-// ROIPoly: the mask of a polygon on an image of M rows and N columns.
-//   BW = ROIPoly(Image, Xi, Yi)          M, N from the image (its values are not read)
-//   BW = ROIPoly(M, N, Xi, Yi)
-//   BW = ROIPoly(X, Y, Image, Xi, Yi)    vertices in axis coordinates: X spans the
-//   BW = ROIPoly(X, Y, M, N, Xi, Yi)     columns from X(1) to X(end), Y the rows
+// ROIPolyMex: the mask of a polygon on an image of M rows and N columns.
+//   BW = ROIPolyMex(Image, Xi, Yi)          M, N from the image (its values are not read)
+//   BW = ROIPolyMex(M, N, Xi, Yi)
+//   BW = ROIPolyMex(X, Y, Image, Xi, Yi)    vertices in axis coordinates: X spans the
+//   BW = ROIPolyMex(X, Y, M, N, Xi, Yi)     columns from X(1) to X(end), Y the rows
 //   [BW, xi, yi] = ...; [x, y, BW, xi, yi] = ...
 // Xi, Yi: real finite vectors of equal length (at least one vertex). The mask is 1 where
 // the pixel centre lies inside the polygon (see Morphology/Poly2Mask.h). xi and yi are

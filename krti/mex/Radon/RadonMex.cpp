@@ -1,4 +1,4 @@
-// Radon(Image[, theta]) -> [R, xp]: parallel-beam projections of a 2-D image at the
+// RadonMex(Image[, theta]) -> [R, xp]: parallel-beam projections of a 2-D image at the
 // angles theta (degrees, counter-clockwise from the rightward axis; default 0 .. 179).
 // R has one column per angle and one row per bin; xp holds the bins' positions
 // relative to the centre pixel ((M - 1) / 2, (N - 1) / 2, integer halving). Double

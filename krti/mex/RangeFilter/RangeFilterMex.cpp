@@ -1,9 +1,10 @@
-// RangeFilter(Image[, NHood[, PadType[, PadVal]]]) -> single: the largest minus the
+// RangeFilterMex(Image[, NHood[, PadType[, PadVal]]]) -> single: the largest minus the
 // smallest image value under the mask's non-zero elements (default 3 x 3 ones), the
 // element (i, j) of an m x n mask over image element (r + i - m / 2, c + j - n / 2),
 // positions outside the image left out (RangeFilter.h). Classes: logical, uint8,
 // uint16, int16, single, double (int16 and double through single precision, values
 // kept). PadType and PadVal are accepted and have no effect.
+// Its messages name it "Range Filter".
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
 #include "Exception.h"

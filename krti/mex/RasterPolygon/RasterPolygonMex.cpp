@@ -1,4 +1,4 @@
-// Poly2Mask(X, Y[, RegionSize[, RegionSize2]]) -> logical mask
+// RasterPolygonMex(X, Y[, RegionSize[, RegionSize2]]) -> logical mask
 // X, Y: the vertex coordinates along the columns and the rows (1-based, the centre of
 // the pixel in column c and row r at (c, r)), real finite vectors of any numeric class
 // and of equal length, at least one vertex. The mask is 1 where the pixel centre lies
@@ -6,6 +6,7 @@
 // Size: without RegionSize, M = ceil(largest Y) rows and N = ceil(largest X) columns,
 // each at least 1; RegionSize alone is [M N]; RegionSize and RegionSize2 are M and N.
 // A size beyond the host's element count is refused before the mask is made.
+// Its messages name it "Poly2Mask".
 #include <cmath>
 
 #include "CheckInput/ArgumentExtent.h"

@@ -11,6 +11,7 @@
 // ("Label values must not exceed the number of pixels").
 // Points are [column row], 1-based; Orientation lies in (-90, 90] degrees,
 // counter-clockwise from the row direction.
+// Its messages name it "Region Props".
 #include <cstring>
 
 #include "CheckInput/CheckInput.h"

@@ -1,10 +1,11 @@
-// SAD(Tpl, Src) -> double map of the sums of absolute differences of the template
+// SAD2Mex(Tpl, Src) -> double map of the sums of absolute differences of the template
 // over every placement wholly inside the source: (Ms - Mt + 1) x (Ns - Nt + 1).
 // Tpl, Src: logical or numeric, non-empty, 2-d, real, finite; the template may not
 // have more rows or columns than the source. Two logical, uint8, uint16 or single
 // inputs of one class are read in place; everything else (int8 included) is copied
 // into single precision by value. The map is shared out over the thread pool; the
 // platform's own thread count is 1 meanwhile and restored on every way out.
+// Its messages name it "SAD".
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
 #include "Exception.h"

@@ -1,4 +1,4 @@
-// SSD(Tpl, Src[, Size]) -> single map of the normalised squared distance
+// SSD2Mex(Tpl, Src[, Size]) -> single map of the normalised squared distance
 // sum (S - T)^2 / sqrt(sum T^2 sum S^2) of the template over every placement.
 // Tpl, Src: logical or numeric, non-empty, 2-d, real, finite; the template may not
 // have more rows or columns than the source. Size: "valid" (default), "same" or
@@ -7,6 +7,7 @@
 // everything else is copied into single precision by value. No spread test and no
 // scaling: a template of zeros reaches the map, where a window of zeros scores 0 and
 // any other window +Inf. Source samples outside the image ("same", "full") are 0.
+// Its messages name it "SSD".
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
 #include "MatLink.h"

@@ -1,9 +1,10 @@
-// SetNumberOfThreads([n]) -> [poolSize]
+// SetThreadsMex([n]) -> [poolSize]
 // Sets the number of worker threads of every block-parallel operation and of IPP;
 // with an output, returns the pool size in force after the call (int32 scalar).
 // n: a real, finite, integer-valued scalar (logical or any numeric class). Values
 // below 1 set 1; values above the pool limit set the limit; [] or no input leaves
 // the pool as it is.
+// Its messages name it "SetNumberOfThreads".
 #include <algorithm>
 #include <thread>
 

@@ -1,10 +1,11 @@
-// StdFilter(Image[, NHood[, PadType[, PadVal]]]) -> single: the standard deviation
+// StdFilterMex(Image[, NHood[, PadType[, PadVal]]]) -> single: the standard deviation
 // (normalised by S - 1) of the image values under the set elements of NHood (default
 // 3 x 3 ones), NHood element (i, j) of an m x n neighbourhood over image element
 // (r - m / 2 + i, c - n / 2 + j), the image extended by "symmetric" (default),
 // "const" (PadVal, its first element, default 0), "replicate" or "circular". Every
 // class, logical included, is taken by value in single precision. A neighbourhood with
 // fewer than two set elements is refused: "Mask must contain more than one element".
+// Its messages name it "Std Filter".
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
 #include "Exception.h"

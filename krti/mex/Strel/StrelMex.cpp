@@ -1,9 +1,9 @@
-// Strel(Method, ...) -> structuring-element struct
-//   Strel("Construct", shape, p1, p2, p3)  a named shape (at any position after the
+// StrelMex(Method, ...) -> structuring-element struct
+//   StrelMex("Construct", shape, p1, p2, p3)  a named shape (at any position after the
 //       method, any letter case); without a shape name "Arbitrary": p1 the
 //       neighbourhood, p2 the heights.
-//   Strel("Reflect", s)         s reflected through its origin
-//   Strel("Translate", s, off)  s moved by the integer offsets (missing trailing
+//   StrelMex("Reflect", s)         s reflected through its origin
+//   StrelMex("Translate", s, off)  s moved by the integer offsets (missing trailing
 //       entries 0; more entries than s has dimensions add dimensions)
 // The struct has the fields "nhood" (logical), "height" (double, the dimensions of
 // "nhood"), "se" and "he" (1 x n cells: the masks and heights of the n elements of
@@ -12,6 +12,7 @@
 // "nhood" at least as many dimensions as its elements. "IsFlat" and "Sequence" are
 // accepted names without an operation ("Illegal value"). An "Arbitrary" element
 // without a neighbourhood gives empty "nhood" and "height" and 1 x 0 cells.
+// Its messages name it "Reflect", "Strel" or "Translate" (by operation).
 #include <algorithm>
 #include <cmath>
 #include <cstring>

@@ -1,4 +1,4 @@
-// StretchLim(Image[, Tolerance]) -> 2 x C double: column c holds the low and the high
+// StretchLimMex(Image[, Tolerance]) -> 2 x C double: column c holds the low and the high
 // contrast-stretch limit of channel c, in the normalised scale of the image's class.
 // Image: uint8, uint16, int16, single or double, non-empty, at most three dimensions
 // (C = the third). Tolerance: t (low t, high 1 - t) or [low high], values in [0, 1],

@@ -1,4 +1,4 @@
-// B = TFormArray(A, TForm, R, TDimsA, TDimsB, TSizeB, [TMap], [F]): the N-dimensional
+// B = TFormArrayMex(A, TForm, R, TDimsA, TDimsB, TSizeB, [TMap], [F]): the N-dimensional
 // array A resampled through the inverse of a tform struct. TDimsA (1-based dimensions
 // of A) is the transform's input space, TDimsB (of the output) its output space; every
 // other dimension of A is carried along into the output positions TDimsB leaves free.

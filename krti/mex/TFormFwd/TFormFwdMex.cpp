@@ -1,4 +1,4 @@
-// TFormFwd(TForm, U), TFormFwd(TForm, U1, ..., Un), TFormFwd(U, TForm): points
+// TFormFwdMex(TForm, U), TFormFwdMex(TForm, U1, ..., Un), TFormFwdMex(U, TForm): points
 // mapped forward through a tform struct (see Common/TForm/TFormPoints.h).
 #include "CheckInput/MexGateway.h"
 #include "Common/TForm/TFormPoints.h"

@@ -1,4 +1,4 @@
-// TFormInv(TForm, X), TFormInv(TForm, X1, ..., Xn), TFormInv(X, TForm): points
+// TFormInvMex(TForm, X), TFormInvMex(TForm, X1, ..., Xn), TFormInvMex(X, TForm): points
 // mapped back through a tform struct (see Common/TForm/TFormPoints.h).
 #include "CheckInput/MexGateway.h"
 #include "Common/TForm/TFormPoints.h"

@@ -1,4 +1,4 @@
-// Watershed(Image, Labels[, "Norm", n][, "Method", m][, "Border", b]) -> single
+// WatershedMex(Image, Labels[, "Norm", n][, "Method", m][, "Border", b]) -> single
 // Image: uint8 or logical two-dimensional relief. Labels: the seeds, logical,
 // uint8, uint16, int16, single or double of the image's size with values 0..65534
 // (fractions rounded to nearest; a logical array's seeds are label 1). Norm: "LInf"

@@ -1,9 +1,10 @@
-// WatershedN(Image[, Connectivity]) -> double label image of the image's dimensions
+// WatershedNMex(Image[, Connectivity]) -> double label image of the image's dimensions
 // Every regional minimum of the image (for the connectivity) seeds one basin,
 // numbered in column order of the minima; basins are flooded over the image and the
 // elements where two basins meet hold 0. Image: logical or numeric (not 64-bit
 // integers), real, non-empty. Connectivity absent or empty: every neighbour of the
 // 3 x ... x 3 block.
+// Its messages name it "Watershed".
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
 #include "Exception.h"

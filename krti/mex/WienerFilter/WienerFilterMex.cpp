@@ -1,10 +1,11 @@
-// WienerFilter(Image[, NhoodSize[, Noise]], border word, "PadVal", values) ->
+// WienerFilterMex(Image[, NhoodSize[, Noise]], border word, "PadVal", values) ->
 // [filtered, noise]: the adaptive Wiener filter of a 2-D image, or of every plane of a
-// 3-D one, over a [width, height] neighbourhood (default [3 3], both above 2; width
-// along the first dimension; anchor (w / 2, h / 2)). Classes: uint8, int8, uint16,
-// int16, single, double; the result has the image's class and units.
+// 3-D one, over a neighbourhood NhoodSize = [r c] of r rows and c columns (default
+// [3 3], both above 2; anchor row r / 2, column c / 2, integer halves). Classes:
+// uint8, int8, uint16, int16, single, double; the result has the image's class and
+// units.
 //
-// With window mean m and variance s2 (divisor w * h) and the plane's noise variance n:
+// With window mean m and variance s2 (divisor r * c) and the plane's noise variance n:
 // out = m + max(s2 - n, 0) / max(s2, n) * (x - m), computed on the class range mapped
 // to [0, 1] (uint8 v / 255, int8 (v + 128) / 255, uint16 v / 65535, int16
 // (v + 32768) / 65535; single and double keep their values). Noise levels, given or

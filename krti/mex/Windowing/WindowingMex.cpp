@@ -1,4 +1,4 @@
-// Windowing(Image, WindowingMethod[, 'Sep']) -> the image times a window
+// WindowingMex(Image, WindowingMethod[, 'Sep']) -> the image times a window
 // Image: a non-empty real two-dimensional uint8, uint16, single or double matrix
 // (int16 passes the class check and is refused with "Unsupported type"); the result
 // has its size and class. WindowingMethod: "Hamming" or "Bartlett", any letter case,

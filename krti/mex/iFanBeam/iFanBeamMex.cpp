@@ -1,4 +1,4 @@
-// iFanBeam(F, D, options...) -> [I, H]: the image whose fan-beam projections F are (one
+// iFanBeamMex(F, D, options...) -> [I, H]: the image whose fan-beam projections F are (one
 // row per sensor, one column per rotation angle, as FanBeam returns them), the fan
 // vertex at distance D from the centre. The fan data are resampled into parallel
 // projections (not-a-knot splines) and reconstructed by filtered back projection.

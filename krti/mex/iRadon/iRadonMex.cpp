@@ -1,4 +1,4 @@
-// iRadon(R, theta[, x], options...) -> [I, H]: the image whose parallel projections R
+// iRadonMex(R, theta[, x], options...) -> [I, H]: the image whose parallel projections R
 // (one column per angle of theta, in degrees) are, by filtered back projection.
 // Options anywhere in the list, in any letter case: a filter ("ram-lak" default,
 // "shepp-logan", "cosine", "hamming", "hann"), an interpolation ("Linear" default,
@@ -9,6 +9,7 @@
 // third positional argument is accepted and ignored. A double R gives a double image,
 // every other numeric class a single one; an empty grid gives an empty matrix. H is
 // the filter's real response in FFT bin order.
+// Its messages name it "Inverse Radon Transform".
 #include <cmath>
 #include <cstdint>
 #include <limits>

@@ -14,8 +14,8 @@ extern "C" {
 const char* ippGetStatusString(IppStatus stsCode);
 
 /* Thread count used by the layer's own functions. The process starts with the
- * number of hardware threads. ippSetNumThreads refuses counts below 1 with
- * ippStsSizeErr and keeps the old count. */
+ * number of CPUs it may run on (its affinity mask). ippSetNumThreads refuses
+ * counts below 1 with ippStsSizeErr and keeps the old count. */
 IppStatus ippSetNumThreads(int numThr);
 IppStatus ippGetNumThreads(int* pNumThr);
 

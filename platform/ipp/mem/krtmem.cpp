@@ -4,6 +4,7 @@
 // what was mapped; released ones are kept for reuse up to a bound (kSpareLimit). Their starts are 2 MiB aligned; a block whose start is not cannot be
 // one of them and goes straight back to free() without the lock.
 #include "krtmem.h"
+#include "cpucount.h"
 
 #include <sys/mman.h>
 #include <tbb/blocked_range.h>
@@ -17,7 +18,6 @@
 #include <cstring>
 #include <mutex>
 #include <new>
-#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -116,10 +116,10 @@ void KeepSpare(void* block, std::size_t len) {
     for (const auto& e : unmap) munmap(e.first, e.second);
 }
 
-// Threads that clear a kept block (krtMemSetClearThreads); the hardware's count to begin
-// with, like the pixel layer's thread count.
+// Threads that clear a kept block (krtMemSetClearThreads); the process's CPU count to
+// begin with, like the pixel layer's thread count.
 std::atomic<int>& ClearThreads() {
-    static std::atomic<int> n{std::max(1, static_cast<int>(std::thread::hardware_concurrency()))};
+    static std::atomic<int> n{krt::ProcessCpuCount()};
     return n;
 }
 

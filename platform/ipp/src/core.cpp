@@ -5,9 +5,9 @@
 #include <cpuid.h>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <unistd.h>
 
+#include "cpucount.h"
 #include "ipp_internal.h"
 #include "krtmem.h"
 
@@ -75,14 +75,9 @@ constexpr StatusText kStatusTexts[] = {
     {ippStsUnknownCacheSize, "ippStsUnknownCacheSize: The processor is supported, but the cache size is unknown"},
 };
 
-int HardwareThreads() {
-    const unsigned n = std::thread::hardware_concurrency();
-    return n == 0 ? 1 : static_cast<int>(n);
-}
-
-// Process-wide thread count, starting at the number of hardware threads.
+// Process-wide thread count, starting at the number of CPUs the process may run on.
 std::atomic<int>& ThreadCount() {
-    static std::atomic<int> count{HardwareThreads()};
+    static std::atomic<int> count{krt::ProcessCpuCount()};
     return count;
 }
 

@@ -1,5 +1,6 @@
 // Status texts, thread count, cache size and processor features.
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <cstring>
 #include <set>
@@ -47,11 +48,12 @@ TEST(IppStatusString, UnknownCodeAndDistinctTexts) {
     }
 }
 
-TEST(IppThreads, DefaultIsHardwareThreadsAndSetIsProcessWide) {
+TEST(IppThreads, DefaultIsTheProcessCpusAndSetIsProcessWide) {
     int n = 0;
     ASSERT_EQ(ippGetNumThreads(&n), ippStsNoErr);
-    const unsigned hw = std::thread::hardware_concurrency();
-    EXPECT_EQ(n, hw == 0 ? 1 : static_cast<int>(hw));
+    cpu_set_t mask;
+    ASSERT_EQ(sched_getaffinity(0, sizeof mask, &mask), 0);
+    EXPECT_EQ(n, CPU_COUNT(&mask));
 
     ASSERT_EQ(ippSetNumThreads(3), ippStsNoErr);
     int seenOnOtherThread = 0;
@@ -63,7 +65,7 @@ TEST(IppThreads, DefaultIsHardwareThreadsAndSetIsProcessWide) {
     ippGetNumThreads(&n);
     EXPECT_EQ(n, 3);  // refused counts keep the old one
     EXPECT_EQ(ippGetNumThreads(nullptr), ippStsNullPtrErr);
-    ippSetNumThreads(hw == 0 ? 1 : static_cast<int>(hw));
+    ippSetNumThreads(CPU_COUNT(&mask));
 }
 
 TEST(IppCache, SizeIsStableAndChecksItsArgument) {

@@ -108,14 +108,15 @@ TEST(KrtMem, KeptBlocksClearedOverSeveralThreadsAreZeroAndAligned) {
     }
     // The pixel layer's setting reaches the allocator (and values below 1 are refused
     // there, counted as 1 here).
+    int saved = 1;
+    ASSERT_EQ(ippGetNumThreads(&saved), ippStsNoErr);
     ASSERT_EQ(ippSetNumThreads(2), ippStsNoErr);
     krtMemSetClearThreads(0);
     auto* p = static_cast<unsigned char*>(krtMemAlloc(9 * kMiB, 64, 1));
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(AllZero(p, 9 * kMiB));
     krtMemFree(p);
-    const int hardware = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-    ASSERT_EQ(ippSetNumThreads(hardware), ippStsNoErr);
+    ASSERT_EQ(ippSetNumThreads(saved), ippStsNoErr);
 }
 
 TEST(KrtMem, LargeBlocksAskForHugePages) {

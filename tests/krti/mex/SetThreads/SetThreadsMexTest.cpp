@@ -1,4 +1,11 @@
 // SetThreadsMex ("SetNumberOfThreads") through the embedded host.
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
 #include <thread>
 
 #include "MexTestSupport.h"
@@ -103,6 +110,60 @@ TEST_F(SetThreads, CountsAreCheckedUnderTheDisplayName) {
     // Both bounds broken: the inputs are reported.
     EXPECT_EQ(ErrorOf("SetThreadsMex", 2, {one.get(), one.get()}),
               Msg("SetNumberOfThreads: number of input arguments must be at most 1."));
+}
+
+// Everything a descriptor gives until its end.
+std::string ReadAll(int fd) {
+    std::string text;
+    char buffer[4096];
+    for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) != 0;) {
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    return text;
+}
+
+// A fresh process confined to the first two CPUs of ours starts its pool at 2, and its
+// parallel calls leave its standard error empty (a pool larger than the CPUs it may use
+// made the task scheduler print a warning there on the first parallel call).
+TEST(SetThreadsUnderMask, PoolStartsAtTheCpusTheProcessMayUse) {
+    cpu_set_t ours;
+    ASSERT_EQ(sched_getaffinity(0, sizeof ours, &ours), 0);
+    if (CPU_COUNT(&ours) < 3) GTEST_SKIP() << "needs 3 CPUs to narrow the mask to 2";
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    for (int cpu = 0; cpu < CPU_SETSIZE && CPU_COUNT(&two) < 2; ++cpu)
+        if (CPU_ISSET(cpu, &ours)) CPU_SET(cpu, &two);
+
+    int out[2], err[2];
+    ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(err, O_CLOEXEC), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Only async-signal-safe calls between fork and exec.
+        if (sched_setaffinity(0, sizeof two, &two) != 0) _exit(90);
+        dup2(out[1], STDOUT_FILENO);
+        dup2(err[1], STDERR_FILENO);
+        const char* argv[] = {KRT_POOL_PROBE, KRTI_LIBRARY, nullptr};
+        execv(KRT_POOL_PROBE, const_cast<char* const*>(argv));
+        _exit(91);
+    }
+    close(out[1]);
+    close(err[1]);
+    const std::string printed = ReadAll(out[0]);
+    const std::string errors = ReadAll(err[0]);
+    close(out[0]);
+    close(err[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << printed << errors;
+    EXPECT_EQ(printed, "pool 2\ndone\n");
+    EXPECT_EQ(errors, "");
 }
 
 }  // namespace

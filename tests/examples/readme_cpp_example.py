@@ -1,0 +1,77 @@
+#!/usr/bin/env python3
+"""readme_cpp_example.py <README.md> <source folder> <library folder>
+
+The C++ example of the README as a user meets it: the whole program of the first C++
+block is written to a fresh folder, compiled there with the README's own compile line
+(run unchanged through the shell, in a folder that stands for the repository root:
+platform/ is the source tree's and build/lib the library folder), then run from a
+second folder with the library's full path. Its output must be the one the README
+shows; run without the path from that folder, it must fail to load the library with
+zoraru::Error's message.
+"""
+import os
+import pathlib
+import re
+import subprocess
+import sys
+import tempfile
+
+
+def blocks(text):
+    """The fenced blocks of a Markdown text: (info word, body) in order."""
+    return [(m.group(1), m.group(2)) for m in re.finditer(r"^```(\w*)\n(.*?)^```$", text, re.M | re.S)]
+
+
+def fail(message):
+    print(message, file=sys.stderr)
+    sys.exit(1)
+
+
+def main():
+    if len(sys.argv) != 4:
+        fail(__doc__.splitlines()[0])
+    readme, source_dir, lib_dir = (pathlib.Path(a).resolve() for a in sys.argv[1:])
+    found = blocks(readme.read_text())
+    at = next((i for i, (word, body) in enumerate(found) if word == "cpp" and "int main(" in body), None)
+    if at is None or at + 2 >= len(found):
+        fail("README.md: no C++ program followed by its compile line and its output")
+    program = found[at][1]
+    commands = [line for line in found[at + 1][1].splitlines() if line.strip()]
+    expected = found[at + 2][1]
+    compile_line = next((c for c in commands if c.startswith(("g++", "c++", "clang++"))), None)
+    run_line = next((c for c in commands if c.startswith("./")), None)
+    if compile_line is None or run_line is None:
+        fail(f"README.md: the block after the program has no compile and run line:\n{found[at + 1][1]}")
+    sources = [w for w in compile_line.split() if w.endswith(".cpp")]
+    outputs = re.findall(r"-o\s+(\S+)", compile_line)
+    if len(sources) != 1 or len(outputs) != 1:
+        fail(f"README.md: cannot tell the source and the program from: {compile_line}")
+
+    # The sanitizer runtime that may be preloaded for the program is not the compiler's.
+    compile_env = {k: v for k, v in os.environ.items() if k != "LD_PRELOAD"}
+    with tempfile.TemporaryDirectory() as root, tempfile.TemporaryDirectory() as elsewhere:
+        root = pathlib.Path(root)
+        (root / "platform").symlink_to(source_dir / "platform")
+        (root / "build").mkdir()
+        (root / "build" / "lib").symlink_to(lib_dir)
+        (root / sources[0]).write_text(program)
+        built = subprocess.run(["/bin/bash", "-c", compile_line], cwd=root, env=compile_env,
+                               capture_output=True, text=True)
+        if built.returncode != 0:
+            fail(f"{compile_line}\n{built.stdout}{built.stderr}")
+
+        executable = str(root / outputs[0])
+        library = str(lib_dir / "libKRTIWJX.so")
+        ran = subprocess.run([executable, library], cwd=elsewhere, capture_output=True, text=True)
+        if ran.returncode != 0 or ran.stdout != expected:
+            fail(f"{run_line} (from {elsewhere}) gave status {ran.returncode}:\n{ran.stdout}{ran.stderr}"
+                 f"\nREADME.md shows:\n{expected}")
+        # Without a path the program looks for build/lib/libKRTIWJX.so in the working folder.
+        lost = subprocess.run([executable], cwd=elsewhere, capture_output=True, text=True)
+        if lost.returncode != 1 or not lost.stderr.startswith("Cannot load build/lib/libKRTIWJX.so"):
+            fail(f"{executable} without the library's path gave status {lost.returncode}:\n{lost.stderr}")
+    print(f"README example: compiled with\n  {compile_line}\nand run from another folder; output as shown")
+
+
+if __name__ == "__main__":
+    main()
