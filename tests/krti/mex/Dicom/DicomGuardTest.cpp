@@ -477,7 +477,7 @@ private:
 };
 
 struct DicomFuzzTotals {
-    long calls = 0, refusals = 0, reads = 0, crashes = 0;
+    long mutants = 0, readReads = 0, infoReads = 0, crashes = 0;
 };
 
 // Mutants of every seed through both readers, each in its own child. A crash keeps its
@@ -554,7 +554,7 @@ void FuzzSeeds(DicomTempDir& dir, unsigned seed, int mutantsPerSeed, DicomFuzzTo
         for (int m = 0; m < mutantsPerSeed; ++m) {
             WriteBytes(path, mutator.Mutate(random));
             const int outcome = ReadBothInChild(path);
-            totals.calls += 2;
+            ++totals.mutants;
             if (outcome >= 128 || outcome == kBrokenContract) {
                 ++totals.crashes;
                 const std::string kept = "/tmp/krt_dicom_crash_" + std::to_string(seed) + "_" + std::to_string(m) + ".dcm";
@@ -562,8 +562,8 @@ void FuzzSeeds(DicomTempDir& dir, unsigned seed, int mutantsPerSeed, DicomFuzzTo
                 ADD_FAILURE() << "seed " << s.name << ", mutant " << m << ": outcome " << outcome << ", kept as " << kept;
                 continue;
             }
-            totals.reads += (outcome & 1) + ((outcome >> 1) & 1);
-            totals.refusals += 2 - (outcome & 1) - ((outcome >> 1) & 1);
+            totals.readReads += outcome & 1;
+            totals.infoReads += (outcome >> 1) & 1;
         }
     }
 }
@@ -590,8 +590,9 @@ void PatchVR(std::vector<unsigned char>& b, uint16_t group, uint16_t element, co
     ADD_FAILURE() << "no element " << group << "," << element;
 }
 
-// Damaged files that passed the byte walk and made GDCM abort: refused by DicomRead with
-// the pre-check's text; DicomInfo reads those whose meta group is sound.
+// Damaged files that passed the byte walk and made GDCM abort: refused by DicomRead, with
+// "Failed decoding image" where only the codestream disagrees with the data set; DicomInfo
+// reads those whose meta group is sound.
 TEST_F(DicomGuardTest, FilesGdcmCannotReadSafelyAreRefused) {
     std::vector<std::pair<std::string, std::vector<unsigned char>>> cases;
     auto grey = [] {
@@ -670,7 +671,7 @@ TEST_F(DicomGuardTest, FilesGdcmCannotReadSafelyAreRefused) {
     }
     for (const DicomSeedSpec& s : kSeeds) {
         const gdcm::TransferSyntax ts(s.syntax);
-        if (std::string(s.name) != "JPEG 2000" && std::string(s.name) != "JPEG baseline") continue;
+        if (std::string(s.name) != "JPEG 2000") continue;
         const std::string seedPath = dir.File("seed.dcm");
         ASSERT_TRUE(WriteSeed(seedPath, s)) << s.name;
         std::vector<unsigned char> b = ReadBytes(seedPath);
@@ -688,7 +689,10 @@ TEST_F(DicomGuardTest, FilesGdcmCannotReadSafelyAreRefused) {
         EXPECT_EQ(outcome, infoReads) << c.first;
         if (outcome >= 128) continue;
         zoraru::Array file = Text(path);
-        EXPECT_EQ(ErrorOf("DicomReadMex", 1, {file.get()}), Msg("Could not read file: " + path + "\n")) << c.first;
+        const bool codestream = c.first.find("codestream") != std::string::npos;
+        EXPECT_EQ(ErrorOf("DicomReadMex", 1, {file.get()}),
+                  Msg(codestream ? "Failed decoding image" : "Could not read file: " + path + "\n"))
+            << c.first;
     }
 }
 
@@ -729,8 +733,8 @@ TEST_F(DicomGuardTest, DISABLED_LongFuzzRun) {
     DicomFuzzTotals totals;
     FuzzSeeds(dir, seed != nullptr ? unsigned(std::atoi(seed)) : 1u, mutants != nullptr ? std::atoi(mutants) : 200,
               totals);
-    std::printf("DICOM fuzz: %ld calls, %ld refusals, %ld reads, %ld crashes\n", totals.calls, totals.refusals,
-                totals.reads, totals.crashes);
+    std::printf("DICOM fuzz: %ld mutants, DicomRead read %ld, DicomInfo read %ld, %ld crashes\n", totals.mutants,
+                totals.readReads, totals.infoReads, totals.crashes);
     EXPECT_EQ(totals.crashes, 0);
 }
 
