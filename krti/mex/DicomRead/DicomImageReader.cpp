@@ -25,9 +25,6 @@ std::uint16_t DicomBE16(const unsigned char* p) { return std::uint16_t((p[0] << 
 std::uint32_t DicomBE32(const unsigned char* p) {
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
 }
-std::uint32_t DicomLE32(const unsigned char* p) {
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
-}
 
 // The marker segments of a JPEG or JPEG-LS frame from SOI up to SOS, within its first
 // fragment. IJG's warnings while GDCM reads a header (bytes other than fill bytes between
@@ -128,14 +125,6 @@ bool DicomJ2kHeaderAgrees(const unsigned char* p, std::size_t n, const DicomCode
     return true;
 }
 
-// An RLE frame whose header names one segment per byte of each sample: GDCM decodes
-// other counts to other values (the missing bytes are left as they were). Offsets and
-// segments that do not fit the frame GDCM's decoder refuses itself.
-bool DicomRleHeaderAgrees(const unsigned char* p, std::size_t n, const DicomCodestreamImage& im) {
-    if (n < 4) return true;
-    return im.bitsAllocated % 8 == 0 && DicomLE32(p) == std::uint32_t(im.samples * (im.bitsAllocated / 8));
-}
-
 const unsigned char* DicomFragmentBytes(const gdcm::Fragment& fragment, std::size_t& n) {
     const gdcm::ByteValue* bv = fragment.GetByteValue();
     n = bv != nullptr ? std::size_t(bv->GetLength()) : 0;
@@ -182,8 +171,6 @@ bool DicomCodestreamsAgree(const gdcm::DataElement& pixels, const gdcm::Transfer
             const bool codestream = DicomBE16(p) == 0xFF4F;
             const bool jp2 = n >= 12 && DicomBE32(p) == 12 && std::memcmp(p + 4, "jP  ", 4) == 0;
             if ((codestream || jp2) && !DicomJ2kHeaderAgrees(p, n, im, j2kSampleBytes)) return false;
-        } else if (ts == gdcm::TransferSyntax::RLELossless && (k == 0 || framePerFragment)) {
-            if (!DicomRleHeaderAgrees(p, n, im)) return false;
         }
     }
     return true;

@@ -21,7 +21,7 @@
 //   or above bits allocated (or bits allocated above 16), a JPEG-LS frame of another
 //   size, samples or sample size, a JPEG 2000 codestream of another size or samples than
 //   the data set, with subsampled components, or (in a later frame) another sample size
-//   than the first, an RLE frame with another segment count than samples x bytes.
+//   than the first (RLE frames GDCM decodes or refuses safely whatever their header).
 //   PixelDataRefused() tells these apart: the data set reads, and DicomRead fails with
 //   "Failed decoding image".
 // What GDCM would only assert on without using it for the pixels is taken out of the
