@@ -269,54 +269,74 @@ const DicomSeedSpec kSeeds[] = {
     {"JPEG 2000 frames", gdcm::TransferSyntax::JPEG2000Lossless, 8, 8, 1, 2},
 };
 
-// A 12 x 16 image of the seed's format, written in its transfer syntax by GDCM.
-bool WriteSeed(const std::string& path, const DicomSeedSpec& s) {
+// A picture of rows x columns x samples [x frames], stored in bitsAllocated with
+// bitsStored as GDCM's codec for the syntax encodes it; values of valueBits bits (signed
+// or not) spread over their range. values in DICOM order (samples interleaved).
+struct DicomPicture {
+    gdcm::TransferSyntax::TSType syntax;
+    unsigned short bitsAllocated, bitsStored, valueBits;
+    bool isSigned;
+    unsigned short samples;
+    unsigned rows, columns, frames;
+};
+
+std::vector<long> PictureValues(const DicomPicture& p) {
+    const long lo = p.isSigned ? -(1L << (p.valueBits - 1)) : 0;
+    const long range = 1L << p.valueBits;
+    std::vector<long> v(std::size_t(p.rows) * p.columns * p.samples * p.frames);
+    for (std::size_t i = 0; i < v.size(); ++i) v[i] = lo + long((i * 37 + (i / p.columns) * 11) % std::size_t(range));
+    return v;
+}
+
+// The file is written at path; its bytes, or none when GDCM could not write it.
+std::vector<unsigned char> EncodePicture(const std::string& path, const DicomPicture& p) {
     gdcm::Trace::SetWarning(false);
     gdcm::Trace::SetError(false);
-    const unsigned rows = 12, columns = 16;
     gdcm::SmartPointer<gdcm::Image> image = new gdcm::Image;
-    image->SetNumberOfDimensions(s.frames > 1 ? 3 : 2);
-    image->SetDimension(0, columns);
-    image->SetDimension(1, rows);
-    if (s.frames > 1) image->SetDimension(2, s.frames);
-    gdcm::PixelFormat pf(s.bitsAllocated == 8 ? gdcm::PixelFormat::UINT8 : gdcm::PixelFormat::UINT16);
-    pf.SetSamplesPerPixel(s.samples);
-    pf.SetBitsStored(s.bitsStored);
-    pf.SetHighBit(static_cast<unsigned short>(s.bitsStored - 1));
+    image->SetNumberOfDimensions(p.frames > 1 ? 3 : 2);
+    image->SetDimension(0, p.columns);
+    image->SetDimension(1, p.rows);
+    if (p.frames > 1) image->SetDimension(2, p.frames);
+    using PF = gdcm::PixelFormat;
+    gdcm::PixelFormat pf(p.bitsAllocated == 8 ? (p.isSigned ? PF::INT8 : PF::UINT8)
+                                              : (p.isSigned ? PF::INT16 : PF::UINT16));
+    pf.SetSamplesPerPixel(p.samples);
+    pf.SetBitsStored(p.bitsStored);
+    pf.SetHighBit(static_cast<unsigned short>(p.bitsStored - 1));
     image->SetPixelFormat(pf);
-    image->SetPhotometricInterpretation(s.samples == 3 ? gdcm::PhotometricInterpretation::RGB
+    image->SetPhotometricInterpretation(p.samples == 3 ? gdcm::PhotometricInterpretation::RGB
                                                        : gdcm::PhotometricInterpretation::MONOCHROME2);
-    image->SetPlanarConfiguration(0);
-    const std::size_t count = std::size_t(rows) * columns * s.samples * s.frames;
-    std::vector<char> pixels(count * (s.bitsAllocated / 8));
-    const unsigned top = (1u << s.bitsStored) - 1;
-    for (std::size_t i = 0; i < count; ++i) {
-        const unsigned v = (i * 37 + (i / columns) * 11) % (top + 1);
-        if (s.bitsAllocated == 8) {
-            pixels[i] = char(v);
-        } else {
-            pixels[2 * i] = char(v & 0xFF);
-            pixels[2 * i + 1] = char(v >> 8);
-        }
-    }
+    const std::vector<long> values = PictureValues(p);
+    const std::size_t bytes = p.bitsAllocated / 8;
+    std::vector<char> pixels(values.size() * bytes);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        for (std::size_t k = 0; k < bytes; ++k) pixels[i * bytes + k] = char((unsigned long)values[i] >> (8 * k));
     gdcm::DataElement pixelData(gdcm::Tag(0x7fe0, 0x0010));
     pixelData.SetByteValue(pixels.data(), static_cast<uint32_t>(pixels.size()));
     image->SetDataElement(pixelData);
-    const gdcm::TransferSyntax ts(s.syntax);
+    image->SetPlanarConfiguration(0);
+    const gdcm::TransferSyntax ts(p.syntax);
     gdcm::ImageWriter writer;
+    gdcm::ImageChangeTransferSyntax change;
     if (ts.IsEncapsulated()) {
         image->SetTransferSyntax(gdcm::TransferSyntax::ExplicitVRLittleEndian);
-        gdcm::ImageChangeTransferSyntax change;
         change.SetTransferSyntax(ts);
         change.SetInput(*image);
-        if (!change.Change()) return false;
+        if (!change.Change()) return {};
         writer.SetImage(change.GetOutput());
     } else {
         image->SetTransferSyntax(ts);
         writer.SetImage(*image);
     }
     writer.SetFileName(path.c_str());
-    return writer.Write();
+    if (!writer.Write()) return {};
+    return ReadBytes(path);
+}
+
+// A 12 x 16 image of the seed's format, written in its transfer syntax by GDCM.
+bool WriteSeed(const std::string& path, const DicomSeedSpec& s) {
+    const DicomPicture picture = {s.syntax, s.bitsAllocated, s.bitsStored, s.bitsStored, false, s.samples, 12, 16, s.frames};
+    return !EncodePicture(path, picture).empty();
 }
 
 // One element of a seed's top-level data set as it lies in the file.
@@ -745,62 +765,6 @@ TEST_F(DicomGuardTest, DISABLED_LongFuzzRun) {
 // --- Every refusal stands on a failure of GDCM on its own; the unusual files it reads ---
 
 namespace {
-
-// A picture of rows x columns x samples [x frames], stored in bitsAllocated with
-// bitsStored as GDCM's codec for the syntax encodes it; values of valueBits bits (signed
-// or not) spread over their range. values in DICOM order (samples interleaved).
-struct DicomPicture {
-    gdcm::TransferSyntax::TSType syntax;
-    unsigned short bitsAllocated, bitsStored, valueBits;
-    bool isSigned;
-    unsigned short samples;
-    unsigned rows, columns, frames;
-};
-
-std::vector<long> PictureValues(const DicomPicture& p) {
-    const long lo = p.isSigned ? -(1L << (p.valueBits - 1)) : 0;
-    const long range = 1L << p.valueBits;
-    std::vector<long> v(std::size_t(p.rows) * p.columns * p.samples * p.frames);
-    for (std::size_t i = 0; i < v.size(); ++i) v[i] = lo + long((i * 37 + (i / p.columns) * 11) % std::size_t(range));
-    return v;
-}
-
-std::vector<unsigned char> EncodePicture(const std::string& path, const DicomPicture& p) {
-    gdcm::Trace::SetWarning(false);
-    gdcm::Trace::SetError(false);
-    gdcm::SmartPointer<gdcm::Image> image = new gdcm::Image;
-    image->SetNumberOfDimensions(p.frames > 1 ? 3 : 2);
-    image->SetDimension(0, p.columns);
-    image->SetDimension(1, p.rows);
-    if (p.frames > 1) image->SetDimension(2, p.frames);
-    using PF = gdcm::PixelFormat;
-    gdcm::PixelFormat pf(p.bitsAllocated == 8 ? (p.isSigned ? PF::INT8 : PF::UINT8)
-                                              : (p.isSigned ? PF::INT16 : PF::UINT16));
-    pf.SetSamplesPerPixel(p.samples);
-    pf.SetBitsStored(p.bitsStored);
-    pf.SetHighBit(static_cast<unsigned short>(p.bitsStored - 1));
-    image->SetPixelFormat(pf);
-    image->SetPhotometricInterpretation(p.samples == 3 ? gdcm::PhotometricInterpretation::RGB
-                                                       : gdcm::PhotometricInterpretation::MONOCHROME2);
-    const std::vector<long> values = PictureValues(p);
-    const std::size_t bytes = p.bitsAllocated / 8;
-    std::vector<char> pixels(values.size() * bytes);
-    for (std::size_t i = 0; i < values.size(); ++i)
-        for (std::size_t k = 0; k < bytes; ++k) pixels[i * bytes + k] = char((unsigned long)values[i] >> (8 * k));
-    gdcm::DataElement pixelData(gdcm::Tag(0x7fe0, 0x0010));
-    pixelData.SetByteValue(pixels.data(), static_cast<uint32_t>(pixels.size()));
-    image->SetDataElement(pixelData);
-    image->SetTransferSyntax(gdcm::TransferSyntax::ExplicitVRLittleEndian);
-    gdcm::ImageChangeTransferSyntax change;
-    change.SetTransferSyntax(p.syntax);
-    change.SetInput(*image);
-    gdcm::ImageWriter writer;
-    if (!change.Change()) return {};
-    writer.SetImage(change.GetOutput());
-    writer.SetFileName(path.c_str());
-    if (!writer.Write()) return {};
-    return ReadBytes(path);
-}
 
 std::size_t FindBytes(const std::vector<unsigned char>& b, std::vector<unsigned char> pattern, std::size_t from = 132) {
     for (std::size_t i = from; i + pattern.size() <= b.size(); ++i)
