@@ -63,6 +63,10 @@ bool DicomJpegHeaderAgrees(const unsigned char* p, std::size_t n, const DicomCod
                 if (precision < 2 || precision > 16 || (precision + 7) / 8 != im.bitsAllocated / 8) return false;
                 if (im.bitsAllocated != 8 && im.bitsAllocated != 16) return false;
             } else {
+                // GDCM takes a one-frame image's size from the frame header, but decodes
+                // the frames of a multi-frame image into nothing, or asserts, when theirs
+                // differs from the data set's.
+                if (im.frames > 1 && (rows != im.rows || columns != im.columns)) return false;
                 // GDCM's 8-, 12- and 16-bit decoders: a lossy precision other than 1, 8, 12
                 // or 16 fails an assertion, a lossless one above 16 a null pointer; a
                 // precision above bits allocated is scaled down.
@@ -171,6 +175,10 @@ bool DicomCodestreamsAgree(const gdcm::DataElement& pixels, const gdcm::Transfer
             const bool codestream = DicomBE16(p) == 0xFF4F;
             const bool jp2 = n >= 12 && DicomBE32(p) == 12 && std::memcmp(p + 4, "jP  ", 4) == 0;
             if ((codestream || jp2) && !DicomJ2kHeaderAgrees(p, n, im, j2kSampleBytes)) return false;
+        } else if (ts == gdcm::TransferSyntax::RLELossless && (k == 0 || framePerFragment)) {
+            // An RLE header names at most 15 segments; GDCM asserts on some larger counts
+            // and refuses the others itself.
+            if (n >= 4 && (p[1] != 0 || p[2] != 0 || p[3] != 0 || p[0] > 15)) return false;
         }
     }
     return true;

@@ -18,10 +18,11 @@
 // - encapsulated pixel data must hold a fragment, and the codestreams must not describe
 //   an image GDCM decodes unsafely or into other values: a JPEG frame header IJG warns
 //   about (GDCM ends the process on the warning), a JPEG precision GDCM has no decoder for
-//   or above bits allocated (or bits allocated above 16), a JPEG-LS frame of another
-//   size, samples or sample size, a JPEG 2000 codestream of another size or samples than
-//   the data set, with subsampled components, or (in a later frame) another sample size
-//   than the first (RLE frames GDCM decodes or refuses safely whatever their header).
+//   or above bits allocated (or bits allocated above 16), JPEG frames of another size than
+//   a multi-frame data set's, a JPEG-LS frame of another size, samples or sample size, a
+//   JPEG 2000 codestream of another size or samples than the data set, with subsampled
+//   components, or (in a later frame) another sample size than the first, an RLE header
+//   of more than 15 segments.
 //   PixelDataRefused() tells these apart: the data set reads, and DicomRead fails with
 //   "Failed decoding image".
 // What GDCM would only assert on without using it for the pixels is taken out of the

@@ -1168,6 +1168,10 @@ TEST_F(DicomGuardTest, EachRefusalStandsOnAFailureOfGdcm) {
           kWrongPixels);
     coded("JPEG 2000: second frame of 16-bit samples after an 8-bit one", {TS::JPEG2000Lossless, 8, 8, 8, false, 1, 16, 16, 2},
           [&](std::vector<unsigned char>& b) { b[SizAt(b, SizAt(b)) + 38] = 15; }, kWrongPixels);
+    coded("JPEG: two frames of 12 rows under Rows 6", {TS::JPEGLosslessProcess14_1, 16, 16, 16, false, 1, 12, 16, 2},
+          [&](std::vector<unsigned char>& b) { PatchUS(b, le, 0x0028, 0x0010, 6); }, kWrongPixels);
+    coded("RLE: 300 segments in the header", {TS::RLELossless, 8, 8, 8, false, 1, 12, 16, 1},
+          [&](std::vector<unsigned char>& b) { b[FragmentItems(b).at(0) + 9] = 1; }, kDies);
     coded("encapsulated pixel data without fragments", j2k, [&](std::vector<unsigned char>& b) {
         b.resize(FragmentItems(b).at(0));
         const std::vector<unsigned char> end = {0xFE, 0xFF, 0xDD, 0xE0, 0, 0, 0, 0};
