@@ -1155,11 +1155,13 @@ TEST_F(DicomGuardTest, EachRefusalStandsOnAFailureOfGdcm) {
           [&](std::vector<unsigned char>& b) { PatchUS(b, le, 0x0028, 0x0010, 40); }, kDies);
     coded("JPEG-LS: fewer columns than the stream", jpegLS,
           [&](std::vector<unsigned char>& b) { PatchUS(b, le, 0x0028, 0x0011, 8); }, kWrongPixels);
+    // GDCM writes the codestream's rows past its buffer: a crash or other values, as the
+    // heap lies.
     coded("JPEG 2000: codestream far wider than Columns", j2k, [&](std::vector<unsigned char>& b) {
         const std::size_t siz = SizAt(b);
         b[siz + 6] = 0x0F;
         b[siz + 7] = 0xA0;
-    }, kDies);
+    }, kWrongPixels);
     coded("JPEG 2000: 3 samples over a one-component codestream", j2k, [&](std::vector<unsigned char>& b) {
         PatchUS(b, le, 0x0028, 0x0002, 3);
         std::memcpy(&b[FindBytes(b, {'M', 'O', 'N', 'O', 'C', 'H', 'R', 'O', 'M', 'E', '2', ' '})], "RGB         ", 12);
