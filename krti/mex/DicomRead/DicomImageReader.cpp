@@ -184,6 +184,27 @@ bool DicomCodestreamsAgree(const gdcm::DataElement& pixels, const gdcm::Transfer
     return true;
 }
 
+// The fragments of a one-frame JPEG 2000 image as one: GDCM reads the codestream's header
+// from the first fragment alone and leaks its decoder when the header does not end there.
+void DicomJoinFragments(gdcm::DataSet& ds, const gdcm::Tag& tag) {
+    const gdcm::SequenceOfFragments* fragments = ds.GetDataElement(tag).GetSequenceOfFragments();
+    if (fragments == nullptr || fragments->GetNumberOfFragments() < 2) return;
+    std::vector<char> bytes;
+    for (std::size_t k = 0; k < fragments->GetNumberOfFragments(); ++k) {
+        const gdcm::ByteValue* bv = fragments->GetFragment(k).GetByteValue();
+        if (bv != nullptr) bytes.insert(bytes.end(), bv->GetPointer(), bv->GetPointer() + bv->GetLength());
+    }
+    if (bytes.size() % 2 != 0) bytes.push_back(0);
+    gdcm::Fragment joined;
+    joined.SetByteValue(bytes.data(), gdcm::VL(static_cast<std::uint32_t>(bytes.size())));
+    gdcm::SmartPointer<gdcm::SequenceOfFragments> one = new gdcm::SequenceOfFragments;
+    one->GetTable() = fragments->GetTable();
+    one->AddFragment(joined);
+    gdcm::DataElement pixels(ds.GetDataElement(tag));
+    pixels.SetValue(*one);
+    ds.Replace(pixels);
+}
+
 // The element holds a value GDCM's typed attribute can take: a VR it accepts and a byte
 // value of at least minLength bytes.
 bool DicomAttributeAgrees(const gdcm::DataSet& ds, const gdcm::Tag& tag, gdcm::VR::VRType vr,
@@ -345,6 +366,7 @@ bool DicomImageReader::PrepareDataSet(bool acrNema) {
             pixelDataRefused = true;
             return false;
         }
+        if (DicomIsJ2k(ts) && im.frames == 1) DicomJoinFragments(ds, pixelTag);
     }
     return true;
 }
