@@ -1,7 +1,10 @@
 // Files GDCM 3.0.21 would abort on and readable files the checks used to refuse, through
 // both readers, each call in a forked child: a single-frame RT dose with a Frame Increment
 // Pointer and no Number of Frames, padded pixel data, uncompressed YBR_FULL_422, damaged
-// meta groups, image attributes, codestreams; and a seeded fuzz run over seeds of every
+// meta groups, image attributes, codestreams; unusual but valid encapsulated files
+// (codestream precisions other than Bits Stored, a JPEG scan header with Se 0, JFIF and
+// Adobe segments, a JP2 box, a frame in two fragments) read against the picture encoded;
+// every refusal shown failing in GDCM on its own; and a seeded fuzz run over seeds of every
 // transfer syntax the readers accept, with structured mutations.
 #include <algorithm>
 #include <csignal>
