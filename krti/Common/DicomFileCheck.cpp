@@ -282,20 +282,8 @@ bool DicomCheckGuessEncoding(const unsigned char* b, DicomCheckEncoding& enc) {
     return true;
 }
 
-// GDCM's meta reader asserts on a sequence, and its users read the known meta elements
-// by their own VR (UN is replaced by it).
-bool DicomCheckMetaVR(std::uint16_t element, gdcm::VR::VRType vr) {
-    if (vr == gdcm::VR::SQ) return false;
-    if (vr == gdcm::VR::UN) return true;
-    switch (element) {
-        case 0x0000: return vr == gdcm::VR::UL;
-        case 0x0001: case 0x0102: return vr == gdcm::VR::OB;
-        case 0x0002: case 0x0003: case 0x0010: case 0x0012: case 0x0100: return vr == gdcm::VR::UI;
-        case 0x0013: return vr == gdcm::VR::SH;
-        case 0x0016: case 0x0017: case 0x0018: return vr == gdcm::VR::AE;
-        default: return true;
-    }
-}
+// GDCM's meta reader asserts on an element marked SQ; other VR codes it knows it reads.
+bool DicomCheckMetaVR(gdcm::VR::VRType vr) { return vr != gdcm::VR::SQ; }
 
 [[noreturn]] void DicomCheckRefuse(const std::string& path) {
     const std::string message = "Could not read file: " + path + "\n";
@@ -365,7 +353,7 @@ bool DicomCheckWalkFile(DicomCheckSource& src, DicomFileFacts& facts) {
         // GDCM reads the meta group as implicit VR, asserting on it, unless its first
         // element carries a VR it knows; unknown codes are no meta group of ours.
         if (vr == gdcm::VR::INVALID || vr == gdcm::VR::VR_END || !gdcm::VR::IsValid(code)) return false;
-        if (!DicomCheckMetaVR(DicomCheckU16(tag + 2, false), vr)) return false;
+        if (!DicomCheckMetaVR(vr)) return false;
         std::uint32_t length;
         unsigned char b[6];
         if (vr & gdcm::VR::VL32) {
@@ -376,11 +364,7 @@ bool DicomCheckWalkFile(DicomCheckSource& src, DicomFileFacts& facts) {
             length = DicomCheckU16(b, false);
         }
         if (length == kDicomUndefinedLength || length > src.Size() - src.Pos()) return false;
-        if (DicomCheckU16(tag + 2, false) == 0x0000 && length == 4) {
-            // The group length must not reach past the file.
-            unsigned char g[4];
-            if (!src.Read(g, 4) || DicomCheckU32(g, false) > src.Size() - src.Pos()) return false;
-        } else if (DicomCheckU16(tag + 2, false) == 0x0010 && length <= 64) {
+        if (DicomCheckU16(tag + 2, false) == 0x0010 && length <= 64) {
             std::vector<unsigned char> value(length);
             if (!src.Read(value.data(), length)) return false;
             facts.transferSyntax = DicomCheckText(value);
@@ -435,41 +419,34 @@ void DicomFileCheck(const std::string& path, DicomFileFacts* facts) {
 }
 
 void DicomImageCheck(const std::string& path, const DicomFileFacts& f) {
-    const long long frames = f.frames < 0 ? 1 : f.frames;
+    const long long frames = f.frames < 1 ? 1 : f.frames;
     const long long ba = f.bitsAllocated;
-    const long long stored = f.bitsStored < 0 ? ba : f.bitsStored;
-    const long long high = f.highBit < 0 ? stored - 1 : f.highBit;
-    bool ok = f.rows >= 1 && f.columns >= 1 && f.frames != 0 && frames >= 1 && frames <= 0x7FFFFFFF;
-    ok = ok && (ba == 1 || ba == 8 || ba == 12 || ba == 16 || ba == 32 || ba == 64);
-    ok = ok && stored >= 1 && stored <= ba && high >= stored - 1 && high < ba;
-    ok = ok && (f.samples == 1 || f.samples == 3 || f.samples == 4);
+    // Other sample sizes GDCM reads as another picture (24 bits as three 8-bit samples).
+    bool ok = ba < 0 || ba == 1 || ba == 8 || ba == 12 || ba == 16 || ba == 32 || ba == 64;
+    // Rows and columns: GDCM asserts on encapsulated pixel data of an image without them.
+    ok = ok && f.rows >= 1 && f.columns >= 1;
+    // GDCM's pixel format asserts on any other number of samples.
+    ok = ok && (f.samples < 0 || f.samples == 1 || f.samples == 3 || f.samples == 4);
     gdcm::PhotometricInterpretation::PIType pi = gdcm::PhotometricInterpretation::UNKNOWN;
     if (f.hasPhotometric) pi = gdcm::PhotometricInterpretation::GetPIType(f.photometric.c_str());
-    ok = ok && f.hasPhotometric && pi != gdcm::PhotometricInterpretation::UNKNOWN &&
-         pi != gdcm::PhotometricInterpretation::PI_END;
-    // Pixel data: encapsulated exactly when the syntax compresses, long enough when not.
-    const gdcm::TransferSyntax ts(f.transferSyntax.empty() ? gdcm::TransferSyntax::ImplicitVRLittleEndian
-                                                            : gdcm::TransferSyntax::GetTSType(f.transferSyntax.c_str()));
-    ok = ok && f.hasPixelData && (ts.IsValid() || f.transferSyntax.empty());
-    if (ok) {
-        const bool compressed = ts.IsEncapsulated();
-        ok = compressed == f.pixelDataEncapsulated;
-        if (ok && !compressed) {
-            // GDCM takes its samples per pixel from the photometric interpretation and
-            // expands YBR_FULL_422 from two samples a pixel.
-            const gdcm::PhotometricInterpretation interpretation(pi);
-            const bool ybr422 = pi == gdcm::PhotometricInterpretation::YBR_FULL_422;
-            const unsigned long long stored = ybr422 ? 2 : interpretation.GetSamplesPerPixel();
-            const unsigned __int128 count = (unsigned __int128)f.rows * f.columns * frames * stored;
-            const unsigned __int128 need = (count * static_cast<unsigned long long>(ba) + 7) / 8;
-            const std::uint64_t length = f.pixelDataLength;
-            if (ba == 12) {
-                // Packed 12-bit samples are unpacked whole, three bytes to two samples,
-                // into the image's buffer.
-                ok = !ybr422 && length % 3 == 0 && (unsigned __int128)(length / 3) * 2 == count;
-            } else {
-                ok = length >= need && (!ybr422 || length % 2 == 0);
-            }
+    if (ok && ba > 0 && f.hasPixelData && !f.pixelDataEncapsulated) {
+        // Uncompressed pixel data at least as long as the geometry needs: GDCM copies what
+        // there is and leaves the rest of the buffer as it was, or reads past the value
+        // when it expands YBR_FULL_422 (two samples a pixel) to three. It takes its
+        // samples from the photometric interpretation; the larger count is checked.
+        const bool ybr422 = pi == gdcm::PhotometricInterpretation::YBR_FULL_422;
+        const bool knownPi = pi != gdcm::PhotometricInterpretation::UNKNOWN && pi != gdcm::PhotometricInterpretation::PI_END;
+        unsigned long long stored = ybr422 ? 2 : knownPi ? gdcm::PhotometricInterpretation(pi).GetSamplesPerPixel() : 1;
+        if (!ybr422 && f.samples > 0 && static_cast<unsigned long long>(f.samples) > stored) stored = f.samples;
+        const unsigned __int128 count = (unsigned __int128)f.rows * f.columns * frames * stored;
+        const unsigned __int128 need = (count * static_cast<unsigned long long>(ba) + 7) / 8;
+        const std::uint64_t length = f.pixelDataLength;
+        if (ba == 12) {
+            // Packed 12-bit samples are unpacked whole, three bytes to two samples, into
+            // the image's buffer; GDCM asserts on any other length.
+            ok = !ybr422 && length % 3 == 0 && (unsigned __int128)(length / 3) * 2 == count;
+        } else {
+            ok = length >= need;
         }
     }
     if (!ok) DicomCheckRefuse(path);

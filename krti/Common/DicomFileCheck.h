@@ -4,12 +4,11 @@
 // anything but a regular file, an element, item or fragment longer than its container
 // or the file, an undefined length without its delimiter, an unknown value
 // representation in an explicit-VR set, a stray delimiter, nesting deeper than 64
-// sequences, a private creator holding items, a meta group length past the end of the
-// file, nothing after the preamble or after the meta group, a meta element whose VR GDCM's
-// meta reader does not take (a sequence, a VR code GDCM does not know, or a known meta
-// element under a VR other than its own or UN), a meta group without a transfer syntax
-// GDCM knows (GDCM reads no data set after it). It reads the optional 128-byte preamble
-// and "DICM", the file meta group (explicit VR little endian), then the data set in the
+// sequences, a private creator holding items, nothing after the preamble or after the
+// meta group, a meta element marked SQ or with a VR code GDCM does not know (other VR
+// codes GDCM reads, whatever the element), a meta group without a transfer syntax GDCM
+// knows (GDCM reads no data set after it). It reads the optional 128-byte preamble and
+// "DICM", the file meta group (explicit VR little endian), then the data set in the
 // transfer syntax the meta group names (implicit or explicit VR, little or big endian;
 // deflated sets are inflated with zlib first); without a meta group the encoding is
 // guessed from the first element as GDCM guesses it, and a file GDCM cannot guess is
@@ -18,21 +17,25 @@
 // reads of its headers.
 // The top-level attributes of the image module are gathered into facts on the way.
 //
-// DicomImageCheck (path, facts): what the image reader needs before GDCM decodes:
-// rows, columns, frames >= 1; bits allocated 1, 8, 12, 16, 32 or 64, bits stored and
-// high bit inside it; 1, 3 or 4 samples; a photometric interpretation GDCM knows;
-// pixel data present, encapsulated exactly when the transfer syntax compresses, and at
-// least as long as the geometry needs when not: rows x columns x frames x the samples of
-// the photometric interpretation (two a pixel for YBR_FULL_422, which GDCM expands; an
-// even length then) x bits allocated; GDCM reads the first bytes needed. Packed 12-bit
-// samples must fill the value exactly, three bytes to two samples, as GDCM unpacks all of
-// it. Failures: "Could not
-// read file: " + path + line feed. Palette images also need three descriptors of three
-// values with equal entry counts ("Internal Error:Inconsistent palette size" otherwise),
-// first mapped value 0, entries of 8 or 16 bits, tables of exactly entries (a descriptor
-// count of 0 means 65536) times entry bytes, bits allocated 8 or 16, no segmented tables
-// and no 256-entry table on a 16-bit image; else "Internal Error: Unsupported palette
-// type".
+// DicomImageCheck (path, facts): what the image reader needs before GDCM decodes, each
+// a value GDCM 3.0.21 fails on unsafely or reads as another picture: rows and columns
+// of at least 1 (GDCM asserts on encapsulated pixel data without them); bits allocated,
+// when given, 1, 8, 12, 16, 32 or 64 (24 bits are read as three 8-bit samples); samples,
+// when given, 1, 3 or 4 (GDCM's pixel format asserts on others); uncompressed pixel data
+// at least as long as the geometry needs: rows x columns x frames x the samples of the
+// photometric interpretation or of the data set, the larger (two a pixel for
+// YBR_FULL_422, which GDCM expands) x bits allocated (GDCM copies what there is and leaves
+// the rest of its buffer as it was, or reads past the value when it expands
+// YBR_FULL_422). Packed 12-bit samples must fill the value exactly, three bytes to two
+// samples, as GDCM unpacks all of it and asserts on any other length. What GDCM refuses
+// safely by itself (no pixel data, a photometric interpretation it does not know, pixel
+// data encapsulated or not against the transfer syntax) is left to it. Failures: "Could
+// not read file: " + path + line feed. Palette images also need three descriptors of
+// three values with equal entry counts ("Internal Error:Inconsistent palette size"
+// otherwise), first mapped value 0, entries of 8 or 16 bits, tables of exactly entries (a
+// descriptor count of 0 means 65536) times entry bytes, bits allocated 8 or 16, no
+// segmented tables and no 256-entry table on a 16-bit image; else "Internal Error:
+// Unsupported palette type".
 #ifndef KRT_COMMON_DICOMFILECHECK_H
 #define KRT_COMMON_DICOMFILECHECK_H
 

@@ -18,34 +18,33 @@ namespace {
 
 // The image as the data set describes it, in the terms GDCM's decoders check against.
 struct DicomCodestreamImage {
-    long long columns, rows, frames, samples, bitsAllocated, bitsStored, highBit;
+    long long columns, rows, frames, samples, bitsAllocated;
 };
 
 std::uint16_t DicomBE16(const unsigned char* p) { return std::uint16_t((p[0] << 8) | p[1]); }
 std::uint32_t DicomBE32(const unsigned char* p) {
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
 }
-std::uint32_t DicomLE32(const unsigned char* p) {
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
-}
 
-// The marker segments of a JPEG or JPEG-LS stream from SOI up to SOS, within one
-// fragment: no bytes between segments but fill bytes, lengths inside the fragment. The
-// frame header (SOF) found is checked against the image; JFIF and Adobe segments that
-// IJG would warn about, and any warning while GDCM reads the header ends the process,
-// are refused.
+// The marker segments of a JPEG or JPEG-LS frame from SOI up to SOS, within its first
+// fragment. IJG's warnings while GDCM reads a header (bytes other than fill bytes between
+// segments, a header cut short, a JFIF segment of another major version) end the process,
+// and so do a frame precision GDCM has no decoder for and a JPEG-LS frame whose size,
+// samples or sample size differ from the image's (GDCM copies the image's buffer length
+// out of the decoded frame). A precision above bits allocated, or a JPEG-LS frame of fewer
+// columns, is decoded to other values. What else the decoders cannot use they refuse
+// safely, and is left to them.
 bool DicomJpegHeaderAgrees(const unsigned char* p, std::size_t n, const DicomCodestreamImage& im, bool jpegLS) {
     if (n < 4 || p[0] != 0xFF || p[1] != 0xD8) return false;
     std::size_t at = 2;
-    bool frame = false;
-    bool lossless = false;
-    unsigned char lastFrameMarker = 0;
     for (;;) {
         if (at >= n || p[at] != 0xFF) return false;
         while (at < n && p[at] == 0xFF) ++at;  // fill bytes
         if (at >= n) return false;
         const unsigned char marker = p[at++];
-        if (marker == 0x00 || marker == 0xD8 || marker == 0xD9 || (marker >= 0xD0 && marker <= 0xD7)) return false;
+        // Markers without a segment before SOS are the decoder's to refuse.
+        if (marker == 0x00 || marker == 0x01 || marker == 0xD8 || marker == 0xD9 || (marker >= 0xD0 && marker <= 0xD7))
+            return true;
         if (at + 2 > n) return false;
         const std::size_t length = DicomBE16(p + at);
         if (length < 2 || at + length > n) return false;
@@ -53,49 +52,32 @@ bool DicomJpegHeaderAgrees(const unsigned char* p, std::size_t n, const DicomCod
         const std::size_t sn = length - 2;
         const bool sof = jpegLS ? marker == 0xF7
                                 : (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC);
-        if (!jpegLS && marker == 0xF7) return false;
-        if (jpegLS && marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xCC) return false;
-        if (sof) {
-            if (frame || sn < 6) return false;
-            frame = true;
-            lastFrameMarker = marker;
+        if (sof && sn >= 6) {
             const int precision = s[0];
             const long long rows = DicomBE16(s + 1), columns = DicomBE16(s + 3);
             const int components = s[5];
-            if (sn != 6 + 3 * std::size_t(components)) return false;
-            if (rows != im.rows || columns != im.columns || components != im.samples) return false;
-            if (components != 1 && components != 3 && components != 4) return false;
-            for (int c = 0; c < components; ++c) {
-                const int h = s[7 + 3 * c] >> 4, v = s[7 + 3 * c] & 15;
-                if (h < 1 || h > 4 || v < 1 || v > 4) return false;
-            }
+            if (components != im.samples) return false;
             if (jpegLS) {
                 // CharLS writes (precision + 7) / 8 bytes a sample; GDCM copies the image's.
+                if (rows != im.rows || columns != im.columns) return false;
                 if (precision < 2 || precision > 16 || (precision + 7) / 8 != im.bitsAllocated / 8) return false;
                 if (im.bitsAllocated != 8 && im.bitsAllocated != 16) return false;
             } else {
-                lossless = marker == 0xC3 || marker == 0xC7 || marker == 0xCB || marker == 0xCF;
-                // GDCM picks its 8-, 12- or 16-bit decoder from bits allocated and retries
-                // with the one a lossy stream's precision names.
-                const bool precisionOk =
-                    lossless ? precision >= 2 && precision <= 16 : precision == 8 || precision == 12 || precision == 16;
+                // GDCM takes a one-frame image's size from the frame header, but decodes
+                // the frames of a multi-frame image into nothing, or asserts, when theirs
+                // differs from the data set's.
+                if (im.frames > 1 && (rows != im.rows || columns != im.columns)) return false;
+                // GDCM's 8-, 12- and 16-bit decoders: a lossy precision other than 1, 8, 12
+                // or 16 fails an assertion, a lossless one above 16 a null pointer; a
+                // precision above bits allocated is scaled down.
+                const bool lossless = marker == 0xC3 || marker == 0xC7 || marker == 0xCB || marker == 0xCF;
+                const bool precisionOk = lossless ? precision >= 1 && precision <= 16
+                                                  : precision == 1 || precision == 8 || precision == 12 || precision == 16;
                 if (!precisionOk || precision > im.bitsAllocated || im.bitsAllocated > 16) return false;
             }
         } else if (!jpegLS && marker == 0xE0 && sn >= 7 && std::memcmp(s, "JFIF\0", 5) == 0) {
             if (s[5] != 1) return false;
-        } else if (!jpegLS && marker == 0xEE && sn >= 12 && std::memcmp(s, "Adobe", 5) == 0) {
-            if (s[11] > 2) return false;
         } else if (marker == 0xDA) {
-            if (!frame || sn < 1) return false;
-            const int components = s[0];
-            if (components < 1 || components > 4 || sn != 4 + 2 * std::size_t(components)) return false;
-            const bool progressive = lastFrameMarker == 0xC2 || lastFrameMarker == 0xC6 || lastFrameMarker == 0xCA ||
-                                     lastFrameMarker == 0xCE;
-            if (!jpegLS && !progressive) {
-                const unsigned char ss = s[1 + 2 * components], se = s[2 + 2 * components], a = s[3 + 2 * components];
-                if (lossless ? (ss < 1 || ss > 7 || se != 0 || (a >> 4) != 0) : (ss != 0 || se != 63 || a != 0))
-                    return false;
-            }
             return true;
         }
         at += length;
@@ -103,9 +85,11 @@ bool DicomJpegHeaderAgrees(const unsigned char* p, std::size_t n, const DicomCod
 }
 
 // A JPEG 2000 codestream (or the one inside a JP2 file) whose SIZ segment describes the
-// image: GDCM's decoder sizes its buffer from the data set and writes the codestream's
-// samples into it, and asserts that their precision is bits stored.
-bool DicomJ2kHeaderAgrees(const unsigned char* p, std::size_t n, const DicomCodestreamImage& im) {
+// image: GDCM's decoder writes the codestream's samples into a buffer of the data set's
+// rows, columns and samples (a larger codestream writes past it, other samples fail an
+// assertion) and takes no account of subsampled components. GDCM takes the sample format
+// from the first frame's codestream: the other frames must have its sample size.
+bool DicomJ2kHeaderAgrees(const unsigned char* p, std::size_t n, const DicomCodestreamImage& im, int& sampleBytes) {
     static const unsigned char kJp2[12] = {0, 0, 0, 12, 0x6A, 0x50, 0x20, 0x20, 0x0D, 0x0A, 0x87, 0x0A};
     if (n >= 12 && std::memcmp(p, kJp2, 12) == 0) {
         std::size_t at = 12;
@@ -121,7 +105,8 @@ bool DicomJ2kHeaderAgrees(const unsigned char* p, std::size_t n, const DicomCode
                 box = n - at;
             }
             if (box < head || box > n - at) return false;
-            if (std::memcmp(p + at + 4, "jp2c", 4) == 0) return DicomJ2kHeaderAgrees(p + at + head, box - head, im);
+            if (std::memcmp(p + at + 4, "jp2c", 4) == 0)
+                return DicomJ2kHeaderAgrees(p + at + head, box - head, im, sampleBytes);
             at += box;
         }
     }
@@ -131,34 +116,15 @@ bool DicomJ2kHeaderAgrees(const unsigned char* p, std::size_t n, const DicomCode
     const std::size_t length = DicomBE16(s);
     const std::uint32_t xsiz = DicomBE32(s + 4), ysiz = DicomBE32(s + 8);
     const std::uint32_t x0 = DicomBE32(s + 12), y0 = DicomBE32(s + 16);
-    const std::uint32_t xt = DicomBE32(s + 20), yt = DicomBE32(s + 24);
     const int components = DicomBE16(s + 36);
     if (length != 38 + 3 * std::size_t(components) || 4 + length > n) return false;
-    if (x0 >= xsiz || y0 >= ysiz || xt == 0 || yt == 0) return false;
+    if (x0 >= xsiz || y0 >= ysiz) return false;
     if (xsiz - x0 != im.columns || ysiz - y0 != im.rows || components != im.samples) return false;
-    if (im.bitsAllocated != 8 && im.bitsAllocated != 16 && im.bitsAllocated != 32) return false;
-    if (im.highBit != im.bitsStored - 1) return false;
     for (int c = 0; c < components; ++c) {
         const unsigned char* comp = s + 38 + 3 * c;
-        const int precision = (comp[0] & 0x7F) + 1;
-        if (precision != im.bitsStored || comp[1] != 1 || comp[2] != 1) return false;
-    }
-    return true;
-}
-
-// An RLE frame: a header of one segment per byte of each sample, offsets rising
-// inside the fragment from 64.
-bool DicomRleHeaderAgrees(const unsigned char* p, std::size_t n, const DicomCodestreamImage& im) {
-    if (im.bitsAllocated != 8 && im.bitsAllocated != 16 && im.bitsAllocated != 32) return false;
-    if (im.samples != 1 && im.samples != 3) return false;
-    if (n < 64) return false;
-    const std::uint32_t segments = DicomLE32(p);
-    if (segments != im.samples * (im.bitsAllocated / 8) || segments > 15) return false;
-    std::uint32_t previous = 0;
-    for (std::uint32_t k = 0; k < segments; ++k) {
-        const std::uint32_t offset = DicomLE32(p + 4 + 4 * k);
-        if ((k == 0 && offset != 64) || (k > 0 && offset <= previous) || offset >= n) return false;
-        previous = offset;
+        const int bytes = (comp[0] & 0x7F) < 8 ? 1 : (comp[0] & 0x7F) < 16 ? 2 : 4;
+        if (sampleBytes == 0) sampleBytes = bytes;
+        if (bytes != sampleBytes || comp[1] != 1 || comp[2] != 1) return false;
     }
     return true;
 }
@@ -184,37 +150,59 @@ bool DicomIsJ2k(const gdcm::TransferSyntax& ts) {
            ts == TS::JPEG2000Part2;
 }
 
-// The codestreams of encapsulated pixel data against the image.
+// The codestreams of encapsulated pixel data against the image. GDCM fails an assertion
+// on pixel data without fragments. Fragments that do not open with the codestream's
+// signature are the decoder's to refuse.
 bool DicomCodestreamsAgree(const gdcm::DataElement& pixels, const gdcm::TransferSyntax& ts,
                            const DicomCodestreamImage& im) {
     const gdcm::SequenceOfFragments* fragments = pixels.GetSequenceOfFragments();
     if (fragments == nullptr || fragments->GetNumberOfFragments() == 0) return false;
     const std::size_t count = fragments->GetNumberOfFragments();
-    std::size_t n0 = 0;
-    const unsigned char* first = DicomFragmentBytes(fragments->GetFragment(0), n0);
-    if (first == nullptr || n0 == 0) return false;
     const bool jpeg = DicomIsJpeg(ts);
     const bool jpegLS = DicomIsJpegLS(ts);
     const bool j2k = DicomIsJ2k(ts);
-    const bool multiFrame = im.frames > 1;
+    // One codestream a frame when the fragments are the frames, else one in all.
+    const bool framePerFragment = im.frames > 1 && count == std::size_t(im.frames);
+    int j2kSampleBytes = 0;
     for (std::size_t k = 0; k < count; ++k) {
         std::size_t n = 0;
         const unsigned char* p = DicomFragmentBytes(fragments->GetFragment(k), n);
-        if (p == nullptr) return false;
+        if (p == nullptr || n < 4) continue;
         if (jpeg || jpegLS) {
             // A frame starts where a fragment starts with SOI; its header lies in it.
-            const bool start = n >= 2 && p[0] == 0xFF && p[1] == 0xD8;
-            if ((k == 0 || start) && !DicomJpegHeaderAgrees(p, n, im, jpegLS)) return false;
-        } else if (j2k) {
-            // One codestream a frame when the fragments are the frames, else one in all.
-            if ((k == 0 || (multiFrame && count == std::size_t(im.frames))) && !DicomJ2kHeaderAgrees(p, n, im))
-                return false;
-        } else if (ts == gdcm::TransferSyntax::RLELossless) {
-            if ((k == 0 || (multiFrame && count == std::size_t(im.frames))) && !DicomRleHeaderAgrees(p, n, im))
-                return false;
+            if (p[0] == 0xFF && p[1] == 0xD8 && !DicomJpegHeaderAgrees(p, n, im, jpegLS)) return false;
+        } else if (j2k && (k == 0 || framePerFragment)) {
+            const bool codestream = DicomBE16(p) == 0xFF4F;
+            const bool jp2 = n >= 12 && DicomBE32(p) == 12 && std::memcmp(p + 4, "jP  ", 4) == 0;
+            if ((codestream || jp2) && !DicomJ2kHeaderAgrees(p, n, im, j2kSampleBytes)) return false;
+        } else if (ts == gdcm::TransferSyntax::RLELossless && (k == 0 || framePerFragment)) {
+            // An RLE header names at most 15 segments; GDCM asserts on some larger counts
+            // and refuses the others itself.
+            if (n >= 4 && (p[1] != 0 || p[2] != 0 || p[3] != 0 || p[0] > 15)) return false;
         }
     }
     return true;
+}
+
+// The fragments of a one-frame JPEG 2000 image as one: GDCM reads the codestream's header
+// from the first fragment alone and leaks its decoder when the header does not end there.
+void DicomJoinFragments(gdcm::DataSet& ds, const gdcm::Tag& tag) {
+    const gdcm::SequenceOfFragments* fragments = ds.GetDataElement(tag).GetSequenceOfFragments();
+    if (fragments == nullptr || fragments->GetNumberOfFragments() < 2) return;
+    std::vector<char> bytes;
+    for (std::size_t k = 0; k < fragments->GetNumberOfFragments(); ++k) {
+        const gdcm::ByteValue* bv = fragments->GetFragment(k).GetByteValue();
+        if (bv != nullptr) bytes.insert(bytes.end(), bv->GetPointer(), bv->GetPointer() + bv->GetLength());
+    }
+    if (bytes.size() % 2 != 0) bytes.push_back(0);
+    gdcm::Fragment joined;
+    joined.SetByteValue(bytes.data(), gdcm::VL(static_cast<std::uint32_t>(bytes.size())));
+    gdcm::SmartPointer<gdcm::SequenceOfFragments> one = new gdcm::SequenceOfFragments;
+    one->GetTable() = fragments->GetTable();
+    one->AddFragment(joined);
+    gdcm::DataElement pixels(ds.GetDataElement(tag));
+    pixels.SetValue(*one);
+    ds.Replace(pixels);
 }
 
 // The element holds a value GDCM's typed attribute can take: a VR it accepts and a byte
@@ -286,7 +274,7 @@ bool DicomImageReader::PrepareDataSet(bool acrNema) {
         VR::VRType vr;
     };
     static const Attribute kImage[] = {
-        {0x0002, VR::US}, {0x0004, VR::CS}, {0x0006, VR::US}, {0x0008, VR::IS}, {0x0010, VR::US}, {0x0011, VR::US},
+        {0x0002, VR::US}, {0x0006, VR::US}, {0x0008, VR::IS}, {0x0010, VR::US}, {0x0011, VR::US},
         {0x0100, VR::US}, {0x0101, VR::US}, {0x0102, VR::US}, {0x0103, VR::US}, {0x2110, VR::CS},
     };
     for (const Attribute& a : kImage)
@@ -306,12 +294,13 @@ bool DicomImageReader::PrepareDataSet(bool acrNema) {
             return false;
     }
 
-    // Value ranges of the pixel format and layout.
-    if (facts.pixelRepresentation > 1 || facts.planarConfiguration > 1) return false;
-    if (facts.bitsAllocated == 1 && facts.pixelRepresentation == 1) return false;
-    // Unused bits: the raw, JPEG and RLE decoders clear them in 16-bit samples only; they
-    // leave 8-bit samples as they are but assert that all 8 bits are stored, and assert on
-    // the other sizes.
+    // GDCM asserts on a Planar Configuration above 1 and on signed 1-bit samples (it reads
+    // any Pixel Representation but 0 as signed).
+    if (facts.planarConfiguration > 1) return false;
+    if (facts.bitsAllocated == 1 && facts.pixelRepresentation > 0) return false;
+    // Unused bits: the raw, JPEG and RLE decoders clear them in 16-bit samples; they leave
+    // 8-bit samples as they are but assert that all 8 bits are stored, and assert on 12-
+    // and 32-bit samples (64-bit ones they refuse themselves).
     const long long stored = facts.bitsStored < 0 ? facts.bitsAllocated : facts.bitsStored;
     if (stored < facts.bitsAllocated && !DicomIsJpegLS(ts) && !DicomIsJ2k(ts)) {
         if (facts.bitsAllocated == 8) {
@@ -319,7 +308,7 @@ bool DicomImageReader::PrepareDataSet(bool acrNema) {
             gdcm::Attribute<0x0028, 0x0102> highBit = {7};
             ds.Replace(bitsStored.GetAsDataElement());
             ds.Replace(highBit.GetAsDataElement());
-        } else if (facts.bitsAllocated != 16) {
+        } else if (facts.bitsAllocated == 12 || facts.bitsAllocated == 32) {
             return false;
         }
     }
@@ -333,7 +322,6 @@ bool DicomImageReader::PrepareDataSet(bool acrNema) {
         for (const Attribute& a : kOverlay)
             if (!DicomAttributeAgrees(ds, gdcm::Tag(group, a.element), a.vr)) return false;
         if (!DicomAttributeAgrees(ds, gdcm::Tag(group, 0x0050), VR::SS, 2)) return false;
-        if (!DicomAttributeAgrees(ds, gdcm::Tag(group, 0x3000), VR::OB_OW)) return false;
         const bool data = ds.FindDataElement(gdcm::Tag(group, 0x3000));
         const bool described = ds.FindDataElement(gdcm::Tag(group, 0x0010)) &&
                                ds.FindDataElement(gdcm::Tag(group, 0x0011)) &&
@@ -341,8 +329,9 @@ bool DicomImageReader::PrepareDataSet(bool acrNema) {
         if (!data && !described) continue;
         ++overlays;
         if (data) continue;
-        // An overlay in the unused bits of the pixels: GDCM takes it out of the pixel
-        // data itself, a whole image of 8- or 16-bit samples in eights of pixels.
+        // An overlay in the unused bits of the pixels: GDCM takes it out of the pixel data
+        // itself, in eights of pixels (other counts fail an assertion), reading as many
+        // samples as the overlay has pixels; it refuses samples other than 8 or 16 bits.
         const gdcm::ByteValue* rows = ds.GetDataElement(gdcm::Tag(group, 0x0010)).GetByteValue();
         const gdcm::ByteValue* cols = ds.GetDataElement(gdcm::Tag(group, 0x0011)).GetByteValue();
         if (rows == nullptr || cols == nullptr || rows->GetLength() < 2 || cols->GetLength() < 2) return false;
@@ -354,9 +343,9 @@ bool DicomImageReader::PrepareDataSet(bool acrNema) {
         const gdcm::Tag pixelTag(0x7FE0, 0x0010);
         const gdcm::ByteValue* bv =
             ds.FindDataElement(pixelTag) ? ds.GetDataElement(pixelTag).GetByteValue() : nullptr;
-        if (facts.bitsAllocated != 8 && facts.bitsAllocated != 16) return false;
-        if (pixels % 8 != 0 || bv == nullptr || (long long)bv->GetLength() < pixels * (facts.bitsAllocated / 8))
-            return false;
+        if (pixels % 8 != 0) return false;
+        if (facts.bitsAllocated != 8 && facts.bitsAllocated != 16) continue;
+        if (bv == nullptr || (long long)bv->GetLength() < pixels * (facts.bitsAllocated / 8)) return false;
     }
     if (overlays > 16) return false;
 
@@ -364,16 +353,20 @@ bool DicomImageReader::PrepareDataSet(bool acrNema) {
     if (ts.IsEncapsulated()) {
         const gdcm::Tag pixelTag(0x7FE0, 0x0010);
         if (!ds.FindDataElement(pixelTag)) return false;
-        gdcm::PhotometricInterpretation pi(gdcm::PhotometricInterpretation::GetPIType(facts.photometric.c_str()));
+        const gdcm::PhotometricInterpretation::PIType pi =
+            gdcm::PhotometricInterpretation::GetPIType(facts.photometric.c_str());
+        const bool knownPi = pi != gdcm::PhotometricInterpretation::UNKNOWN && pi != gdcm::PhotometricInterpretation::PI_END;
         DicomCodestreamImage im;
         im.columns = facts.columns;
         im.rows = facts.rows;
         im.frames = facts.frames < 1 ? 1 : facts.frames;
-        im.samples = pi.GetSamplesPerPixel();
+        im.samples = knownPi ? gdcm::PhotometricInterpretation(pi).GetSamplesPerPixel() : facts.samples < 0 ? 1 : facts.samples;
         im.bitsAllocated = facts.bitsAllocated;
-        im.bitsStored = facts.bitsStored < 0 ? facts.bitsAllocated : facts.bitsStored;
-        im.highBit = facts.highBit < 0 ? im.bitsStored - 1 : facts.highBit;
-        if (!DicomCodestreamsAgree(ds.GetDataElement(pixelTag), ts, im)) return false;
+        if (!DicomCodestreamsAgree(ds.GetDataElement(pixelTag), ts, im)) {
+            pixelDataRefused = true;
+            return false;
+        }
+        if (DicomIsJ2k(ts) && im.frames == 1) DicomJoinFragments(ds, pixelTag);
     }
     return true;
 }

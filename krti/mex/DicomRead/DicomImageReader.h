@@ -1,19 +1,32 @@
-// DicomImageReader (facts): gdcm::ImageReader behind checks of everything its image
-// reader trusts. GDCM 3.0.21 keeps its assertions, so a value it does not expect ends the
-// process; Read() answers false for such files instead, and DicomRead refuses them with
-// "Could not read file: " + path + line feed. Before GDCM reads the image from the parsed
-// data set:
-// - the attributes it reads with a fixed VR (group 0028 image attributes, Lossy Image
-//   Compression, the overlay attributes) must carry a VR compatible with it and a byte
-//   value, an old three-dimensional ACR-NEMA image its planes; Pixel Representation and Planar Configuration must be 0 or 1, and a 1-bit image
-//   unsigned; unused bits, outside JPEG-LS and JPEG 2000, only in 16-bit samples (the only
-//   ones GDCM clears; 8-bit samples are handed to it with all 8 bits stored, as it leaves
-//   them unchanged); at most 16 overlays, an overlay kept in unused pixel bits only where
-//   GDCM can take it out of the pixel data;
-// - encapsulated pixel data must hold a fragment, and every codestream must describe the
-//   image of the data set: the JPEG SOF and JPEG-LS SOF55 segments and the JPEG 2000 SIZ
-//   segment give its columns, rows and samples and a precision the decoder accepts, the RLE
-//   header one segment per byte of each sample.
+// DicomImageReader (facts): gdcm::ImageReader behind checks of what its image reader
+// trusts. GDCM 3.0.21 keeps its assertions, so a value it does not expect ends the
+// process; Read() answers false for such files instead. Every check stands on a failure
+// of GDCM seen on such a file (an assertion, a crash, a write past its buffer, or
+// other values than the file holds); what GDCM refuses safely is left to it. Before GDCM
+// reads the image from the parsed data set:
+// - the image attributes it reads through typed attributes (samples, planar
+//   configuration, frames, rows, columns, bits allocated, stored, high bit, pixel
+//   representation, Lossy Image Compression, the overlay attributes) must carry a VR
+//   compatible with theirs (GDCM asserts otherwise), an old three-dimensional ACR-NEMA
+//   image its planes; Planar Configuration must be 0 or 1 and a 1-bit image unsigned;
+//   unused bits, outside JPEG-LS and JPEG 2000, not in 12- or 32-bit samples (GDCM clears
+//   them in 16-bit samples only and asserts on these; 8-bit samples are handed to it with
+//   all 8 bits stored, as it leaves them unchanged); at most 16 overlays, an overlay kept
+//   in unused pixel bits of 8- or 16-bit samples only in eights of pixels and within the
+//   pixel data. DicomRead refuses these files with "Could not read file: " + path + line
+//   feed.
+// - encapsulated pixel data must hold a fragment, and the codestreams must not describe
+//   an image GDCM decodes unsafely or into other values: a JPEG frame header IJG warns
+//   about (GDCM ends the process on the warning), a JPEG precision GDCM has no decoder for
+//   or above bits allocated (or bits allocated above 16), JPEG frames of another size than
+//   a multi-frame data set's, a JPEG-LS frame of another size, samples or sample size, a
+//   JPEG 2000 codestream of another size or samples than the data set, with subsampled
+//   components, or (in a later frame) another sample size than the first, an RLE header
+//   of more than 15 segments.
+//   PixelDataRefused() tells these apart: the data set reads, and DicomRead fails with
+//   "Failed decoding image".
+// The fragments of a one-frame JPEG 2000 image are joined into one in the reader's copy of
+// the data set (GDCM leaks its decoder reading a header that runs past the first).
 // What GDCM would only assert on without using it for the pixels is taken out of the
 // reader's copy of the data set first: the icon image sequence, the curve groups, overlay
 // elements other than those an overlay is built from, and a Recognition Code GDCM does not
@@ -31,6 +44,9 @@
 class DicomImageReader : public gdcm::ImageReader {
 public:
     explicit DicomImageReader(const DicomFileFacts& facts) : facts(facts) {}
+    // Read() failed on encapsulated pixel data GDCM cannot decode safely, the data set
+    // itself being readable.
+    bool PixelDataRefused() const { return pixelDataRefused; }
 
 protected:
     bool ReadImage(const gdcm::MediaStorage& ms) override;
@@ -39,6 +55,7 @@ protected:
 private:
     bool PrepareDataSet(bool acrNema);
     const DicomFileFacts& facts;
+    bool pixelDataRefused = false;
 };
 
 #endif  // KRT_MEX_DICOMREAD_DICOMIMAGEREADER_H

@@ -8,7 +8,8 @@
 // the overlay planes or an empty double array. YBR_FULL images come out as RGB.
 // The file is walked by DicomFileCheck before GDCM reads it, and DicomImageReader checks
 // what GDCM's image reader trusts, so malformed files are refused with
-// "Could not read file: " + path + line feed.
+// "Could not read file: " + path + line feed, and pixel data GDCM cannot decode safely
+// (codestreams that disagree with the data set) with "Failed decoding image".
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -157,7 +158,10 @@ extern "C" void DicomReadMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray*
         DicomImageCheck(path, facts);
         DicomImageReader reader(facts);
         reader.SetFileName(path.c_str());
-        Require(reader.Read(), "Could not read file: " + path + "\n");
+        if (!reader.Read()) {
+            Require(!reader.PixelDataRefused(), "Failed decoding image");
+            Require(false, "Could not read file: " + path + "\n");
+        }
         gdcmImage image(reader.GetImage());
 
         const unsigned n = image.GetNumberOfDimensions();

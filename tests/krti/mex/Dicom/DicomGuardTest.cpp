@@ -1,8 +1,13 @@
 // Files GDCM 3.0.21 would abort on and readable files the checks used to refuse, through
 // both readers, each call in a forked child: a single-frame RT dose with a Frame Increment
 // Pointer and no Number of Frames, padded pixel data, uncompressed YBR_FULL_422, damaged
-// meta groups, image attributes, codestreams; and a seeded fuzz run over seeds of every
+// meta groups, image attributes, codestreams; unusual but valid encapsulated files
+// (codestream precisions other than Bits Stored, a JPEG scan header with Se 0, JFIF and
+// Adobe segments, a JP2 box, a frame in two fragments) read against the picture encoded;
+// every refusal shown failing in GDCM on its own; and a seeded fuzz run over seeds of every
 // transfer syntax the readers accept, with structured mutations.
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <random>
 
@@ -267,54 +272,74 @@ const DicomSeedSpec kSeeds[] = {
     {"JPEG 2000 frames", gdcm::TransferSyntax::JPEG2000Lossless, 8, 8, 1, 2},
 };
 
-// A 12 x 16 image of the seed's format, written in its transfer syntax by GDCM.
-bool WriteSeed(const std::string& path, const DicomSeedSpec& s) {
+// A picture of rows x columns x samples [x frames], stored in bitsAllocated with
+// bitsStored as GDCM's codec for the syntax encodes it; values of valueBits bits (signed
+// or not) spread over their range. values in DICOM order (samples interleaved).
+struct DicomPicture {
+    gdcm::TransferSyntax::TSType syntax;
+    unsigned short bitsAllocated, bitsStored, valueBits;
+    bool isSigned;
+    unsigned short samples;
+    unsigned rows, columns, frames;
+};
+
+std::vector<long> PictureValues(const DicomPicture& p) {
+    const long lo = p.isSigned ? -(1L << (p.valueBits - 1)) : 0;
+    const long range = 1L << p.valueBits;
+    std::vector<long> v(std::size_t(p.rows) * p.columns * p.samples * p.frames);
+    for (std::size_t i = 0; i < v.size(); ++i) v[i] = lo + long((i * 37 + (i / p.columns) * 11) % std::size_t(range));
+    return v;
+}
+
+// The file is written at path; its bytes, or none when GDCM could not write it.
+std::vector<unsigned char> EncodePicture(const std::string& path, const DicomPicture& p) {
     gdcm::Trace::SetWarning(false);
     gdcm::Trace::SetError(false);
-    const unsigned rows = 12, columns = 16;
     gdcm::SmartPointer<gdcm::Image> image = new gdcm::Image;
-    image->SetNumberOfDimensions(s.frames > 1 ? 3 : 2);
-    image->SetDimension(0, columns);
-    image->SetDimension(1, rows);
-    if (s.frames > 1) image->SetDimension(2, s.frames);
-    gdcm::PixelFormat pf(s.bitsAllocated == 8 ? gdcm::PixelFormat::UINT8 : gdcm::PixelFormat::UINT16);
-    pf.SetSamplesPerPixel(s.samples);
-    pf.SetBitsStored(s.bitsStored);
-    pf.SetHighBit(static_cast<unsigned short>(s.bitsStored - 1));
+    image->SetNumberOfDimensions(p.frames > 1 ? 3 : 2);
+    image->SetDimension(0, p.columns);
+    image->SetDimension(1, p.rows);
+    if (p.frames > 1) image->SetDimension(2, p.frames);
+    using PF = gdcm::PixelFormat;
+    gdcm::PixelFormat pf(p.bitsAllocated == 8 ? (p.isSigned ? PF::INT8 : PF::UINT8)
+                                              : (p.isSigned ? PF::INT16 : PF::UINT16));
+    pf.SetSamplesPerPixel(p.samples);
+    pf.SetBitsStored(p.bitsStored);
+    pf.SetHighBit(static_cast<unsigned short>(p.bitsStored - 1));
     image->SetPixelFormat(pf);
-    image->SetPhotometricInterpretation(s.samples == 3 ? gdcm::PhotometricInterpretation::RGB
+    image->SetPhotometricInterpretation(p.samples == 3 ? gdcm::PhotometricInterpretation::RGB
                                                        : gdcm::PhotometricInterpretation::MONOCHROME2);
-    image->SetPlanarConfiguration(0);
-    const std::size_t count = std::size_t(rows) * columns * s.samples * s.frames;
-    std::vector<char> pixels(count * (s.bitsAllocated / 8));
-    const unsigned top = (1u << s.bitsStored) - 1;
-    for (std::size_t i = 0; i < count; ++i) {
-        const unsigned v = (i * 37 + (i / columns) * 11) % (top + 1);
-        if (s.bitsAllocated == 8) {
-            pixels[i] = char(v);
-        } else {
-            pixels[2 * i] = char(v & 0xFF);
-            pixels[2 * i + 1] = char(v >> 8);
-        }
-    }
+    const std::vector<long> values = PictureValues(p);
+    const std::size_t bytes = p.bitsAllocated / 8;
+    std::vector<char> pixels(values.size() * bytes);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        for (std::size_t k = 0; k < bytes; ++k) pixels[i * bytes + k] = char((unsigned long)values[i] >> (8 * k));
     gdcm::DataElement pixelData(gdcm::Tag(0x7fe0, 0x0010));
     pixelData.SetByteValue(pixels.data(), static_cast<uint32_t>(pixels.size()));
     image->SetDataElement(pixelData);
-    const gdcm::TransferSyntax ts(s.syntax);
+    image->SetPlanarConfiguration(0);
+    const gdcm::TransferSyntax ts(p.syntax);
     gdcm::ImageWriter writer;
+    gdcm::ImageChangeTransferSyntax change;
     if (ts.IsEncapsulated()) {
         image->SetTransferSyntax(gdcm::TransferSyntax::ExplicitVRLittleEndian);
-        gdcm::ImageChangeTransferSyntax change;
         change.SetTransferSyntax(ts);
         change.SetInput(*image);
-        if (!change.Change()) return false;
+        if (!change.Change()) return {};
         writer.SetImage(change.GetOutput());
     } else {
         image->SetTransferSyntax(ts);
         writer.SetImage(*image);
     }
     writer.SetFileName(path.c_str());
-    return writer.Write();
+    if (!writer.Write()) return {};
+    return ReadBytes(path);
+}
+
+// A 12 x 16 image of the seed's format, written in its transfer syntax by GDCM.
+bool WriteSeed(const std::string& path, const DicomSeedSpec& s) {
+    const DicomPicture picture = {s.syntax, s.bitsAllocated, s.bitsStored, s.bitsStored, false, s.samples, 12, 16, s.frames};
+    return !EncodePicture(path, picture).empty();
 }
 
 // One element of a seed's top-level data set as it lies in the file.
@@ -477,7 +502,7 @@ private:
 };
 
 struct DicomFuzzTotals {
-    long calls = 0, refusals = 0, reads = 0, crashes = 0;
+    long mutants = 0, readReads = 0, infoReads = 0, crashes = 0;
 };
 
 // Mutants of every seed through both readers, each in its own child. A crash keeps its
@@ -554,7 +579,7 @@ void FuzzSeeds(DicomTempDir& dir, unsigned seed, int mutantsPerSeed, DicomFuzzTo
         for (int m = 0; m < mutantsPerSeed; ++m) {
             WriteBytes(path, mutator.Mutate(random));
             const int outcome = ReadBothInChild(path);
-            totals.calls += 2;
+            ++totals.mutants;
             if (outcome >= 128 || outcome == kBrokenContract) {
                 ++totals.crashes;
                 const std::string kept = "/tmp/krt_dicom_crash_" + std::to_string(seed) + "_" + std::to_string(m) + ".dcm";
@@ -562,8 +587,8 @@ void FuzzSeeds(DicomTempDir& dir, unsigned seed, int mutantsPerSeed, DicomFuzzTo
                 ADD_FAILURE() << "seed " << s.name << ", mutant " << m << ": outcome " << outcome << ", kept as " << kept;
                 continue;
             }
-            totals.reads += (outcome & 1) + ((outcome >> 1) & 1);
-            totals.refusals += 2 - (outcome & 1) - ((outcome >> 1) & 1);
+            totals.readReads += outcome & 1;
+            totals.infoReads += (outcome >> 1) & 1;
         }
     }
 }
@@ -590,8 +615,9 @@ void PatchVR(std::vector<unsigned char>& b, uint16_t group, uint16_t element, co
     ADD_FAILURE() << "no element " << group << "," << element;
 }
 
-// Damaged files that passed the byte walk and made GDCM abort: refused by DicomRead with
-// the pre-check's text; DicomInfo reads those whose meta group is sound.
+// Damaged files that passed the byte walk and made GDCM abort: refused by DicomRead, with
+// "Failed decoding image" where only the codestream disagrees with the data set; DicomInfo
+// reads those whose meta group is sound.
 TEST_F(DicomGuardTest, FilesGdcmCannotReadSafelyAreRefused) {
     std::vector<std::pair<std::string, std::vector<unsigned char>>> cases;
     auto grey = [] {
@@ -670,7 +696,7 @@ TEST_F(DicomGuardTest, FilesGdcmCannotReadSafelyAreRefused) {
     }
     for (const DicomSeedSpec& s : kSeeds) {
         const gdcm::TransferSyntax ts(s.syntax);
-        if (std::string(s.name) != "JPEG 2000" && std::string(s.name) != "JPEG baseline") continue;
+        if (std::string(s.name) != "JPEG 2000") continue;
         const std::string seedPath = dir.File("seed.dcm");
         ASSERT_TRUE(WriteSeed(seedPath, s)) << s.name;
         std::vector<unsigned char> b = ReadBytes(seedPath);
@@ -688,7 +714,10 @@ TEST_F(DicomGuardTest, FilesGdcmCannotReadSafelyAreRefused) {
         EXPECT_EQ(outcome, infoReads) << c.first;
         if (outcome >= 128) continue;
         zoraru::Array file = Text(path);
-        EXPECT_EQ(ErrorOf("DicomReadMex", 1, {file.get()}), Msg("Could not read file: " + path + "\n")) << c.first;
+        const bool codestream = c.first.find("codestream") != std::string::npos;
+        EXPECT_EQ(ErrorOf("DicomReadMex", 1, {file.get()}),
+                  Msg(codestream ? "Failed decoding image" : "Could not read file: " + path + "\n"))
+            << c.first;
     }
 }
 
@@ -729,9 +758,446 @@ TEST_F(DicomGuardTest, DISABLED_LongFuzzRun) {
     DicomFuzzTotals totals;
     FuzzSeeds(dir, seed != nullptr ? unsigned(std::atoi(seed)) : 1u, mutants != nullptr ? std::atoi(mutants) : 200,
               totals);
-    std::printf("DICOM fuzz: %ld calls, %ld refusals, %ld reads, %ld crashes\n", totals.calls, totals.refusals,
-                totals.reads, totals.crashes);
+    std::printf("DICOM fuzz: %ld mutants, DicomRead read %ld, DicomInfo read %ld, %ld crashes\n", totals.mutants,
+                totals.readReads, totals.infoReads, totals.crashes);
     EXPECT_EQ(totals.crashes, 0);
 }
 
 }  // namespace
+
+// --- Every refusal stands on a failure of GDCM on its own; the unusual files it reads ---
+
+namespace {
+
+std::size_t FindBytes(const std::vector<unsigned char>& b, std::vector<unsigned char> pattern, std::size_t from = 132) {
+    for (std::size_t i = from; i + pattern.size() <= b.size(); ++i)
+        if (std::equal(pattern.begin(), pattern.end(), b.begin() + long(i))) return i;
+    ADD_FAILURE() << "pattern not found";
+    return b.size();
+}
+uint32_t LE32(const std::vector<unsigned char>& b, std::size_t at) {
+    return uint32_t(b[at]) | (uint32_t(b[at + 1]) << 8) | (uint32_t(b[at + 2]) << 16) | (uint32_t(b[at + 3]) << 24);
+}
+void SetLE32(std::vector<unsigned char>& b, std::size_t at, uint32_t v) {
+    for (int k = 0; k < 4; ++k) b[at + k] = uint8_t(v >> (8 * k));
+}
+// The offsets of the fragment items of the encapsulated pixel data (after the offset table).
+std::vector<std::size_t> FragmentItems(const std::vector<unsigned char>& b) {
+    std::size_t at = FindBytes(b, {0xE0, 0x7F, 0x10, 0x00}) + 12;
+    at += 8 + LE32(b, at + 4);  // the basic offset table
+    std::vector<std::size_t> items;
+    while (at + 8 <= b.size() && b[at + 2] == 0x00 && b[at + 3] == 0xE0) {
+        items.push_back(at);
+        at += 8 + LE32(b, at + 4);
+    }
+    return items;
+}
+// Bytes put in at offset at, inside fragment item, whose length grows with them.
+void InsertInFragment(std::vector<unsigned char>& b, std::size_t item, std::size_t at,
+                      const std::vector<unsigned char>& bytes) {
+    SetLE32(b, item + 4, LE32(b, item + 4) + uint32_t(bytes.size()));
+    b.insert(b.begin() + long(at), bytes.begin(), bytes.end());
+}
+// The first fragment cut in two after its first half (rounded to even).
+void SplitFirstFragment(std::vector<unsigned char>& b) {
+    const std::size_t item = FragmentItems(b).at(0);
+    const uint32_t length = LE32(b, item + 4), first = length / 4 * 2;
+    SetLE32(b, item + 4, first);
+    const std::vector<unsigned char> head = {0xFE, 0xFF, 0x00, 0xE0, 0, 0, 0, 0};
+    b.insert(b.begin() + long(item + 8 + first), head.begin(), head.end());
+    SetLE32(b, item + 8 + first + 4, length - first);
+}
+// The SIZ segment's fields, from the marker's offset.
+std::size_t SizAt(const std::vector<unsigned char>& b, std::size_t from = 132) {
+    return FindBytes(b, {0xFF, 0x4F, 0xFF, 0x51}, from) + 4;
+}
+// The scan header's Ss, Se and Ah/Al of the first scan.
+std::size_t ScanParametersAt(const std::vector<unsigned char>& b) {
+    const std::size_t sos = FindBytes(b, {0xFF, 0xDA});
+    return sos + 5 + 2 * b[sos + 4];
+}
+
+// The pixel values of an output of any integer class, in ZORARU order.
+std::vector<long> IntegerValues(const mxArray* a) {
+    std::vector<long> out;
+    auto take = [&](auto tag) {
+        using T = decltype(tag);
+        try {
+            for (T v : zoraru::Real<T>(a)) out.push_back(long(v));
+            return true;
+        } catch (const zoraru::Error&) {
+            return false;
+        }
+    };
+    if (take(uint8_t()) || take(int8_t()) || take(uint16_t()) || take(int16_t()) || take(uint32_t()) || take(int32_t()))
+        return out;
+    ADD_FAILURE() << "not an integer array";
+    return out;
+}
+// DICOM order (samples interleaved) to ZORARU order (rows x columns x samples x frames).
+std::vector<long> InZoraruOrder(const std::vector<long>& v, unsigned rows, unsigned columns, unsigned samples) {
+    std::vector<long> out(v.size());
+    const std::size_t plane = std::size_t(rows) * columns, frame = plane * samples;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const std::size_t f = i / frame, inFrame = i % frame, pixel = inFrame / samples, s = inFrame % samples;
+        const std::size_t r = pixel / columns, c = pixel % columns;
+        out[f * frame + s * plane + c * rows + r] = v[i];
+    }
+    return out;
+}
+
+// GDCM 3.0.21 on its own reads the file and decodes its pixels, in a child: 128 + signal
+// when it dies, 1 when Read fails, 2 when GetBuffer fails, 3 when the pixels are not
+// expected (another count, other values, or bytes of the buffer it left as they were), 0
+// when they are.
+int GdcmAloneInChild(const std::string& path, const std::vector<long>& expected) {
+    return RunInChild([&] {
+        if (std::freopen("/dev/null", "w", stderr) == nullptr) return 16;
+        std::signal(SIGSEGV, SIG_DFL);  // a sanitizer's handler would turn the signal into an exit
+        std::signal(SIGBUS, SIG_DFL);
+        gdcm::ImageReader reader;
+        reader.SetFileName(path.c_str());
+        if (!reader.Read()) return 1;
+        const gdcm::Image& image = reader.GetImage();
+        const std::size_t n = image.GetBufferLength();
+        std::vector<char> zeros(n, 0), ones(n, char(0xFF));
+        if (!image.GetBuffer(zeros.data()) || !image.GetBuffer(ones.data())) return 2;
+        const gdcm::PixelFormat& pf = image.GetPixelFormat();
+        const std::size_t bytes = pf.GetBitsAllocated() / 8;
+        if (zeros != ones || bytes == 0 || bytes > 4 || n != expected.size() * bytes) return 3;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            unsigned long u = 0;
+            for (std::size_t k = 0; k < bytes; ++k) u |= (unsigned long)(unsigned char)zeros[i * bytes + k] << (8 * k);
+            long v = long(u);
+            if (pf.GetPixelRepresentation() == 1 && (u >> (8 * bytes - 1)) != 0) v -= 1L << (8 * bytes);
+            if (v != expected[i]) return 3;
+        }
+        return 0;
+    });
+}
+const int kGdcmWrongPixels = 3;
+
+}  // namespace
+
+// Valid but unusual encapsulated files, each checked against the picture encoded: a
+// JPEG 2000 codestream precision other than Bits Stored (converters keep the container's
+// 16 bits, encoders store only the bits used), a sequential JPEG scan header with Se 0 (a
+// writer's slip IJG only warns about), JFIF and Adobe segments, a codestream in a JP2 box,
+// a frame in several fragments. GDCM alone decodes each of them to the same values.
+TEST_F(DicomGuardTest, UnusualEncapsulatedFilesRead) {
+    using TS = gdcm::TransferSyntax;
+    struct Case {
+        const char* what;
+        DicomPicture picture;
+        std::function<void(std::vector<unsigned char>&)> edit;
+        long tolerance;  // lossy codecs
+    };
+    const gdcm::TransferSyntax explicitLE(TS::ExplicitVRLittleEndian);
+    auto storedBits = [&](uint16_t stored) {
+        return [=](std::vector<unsigned char>& b) {
+            PatchUS(b, explicitLE, 0x0028, 0x0101, stored);
+            PatchUS(b, explicitLE, 0x0028, 0x0102, uint16_t(stored - 1));
+        };
+    };
+    const std::vector<Case> cases = {
+        {"JPEG 2000 lossless, signed, precision 16 over 14 bits stored",
+         {TS::JPEG2000Lossless, 16, 16, 14, true, 1, 24, 20, 1}, storedBits(14), 0},
+        {"JPEG 2000, signed, precision 16 over 14 bits stored",
+         {TS::JPEG2000, 16, 16, 14, true, 1, 24, 20, 1}, storedBits(14), 64},
+        {"JPEG 2000 lossless, unsigned, precision 10 under 12 bits stored",
+         {TS::JPEG2000Lossless, 16, 10, 10, false, 1, 24, 20, 1}, storedBits(12), 0},
+        {"JPEG 2000 lossless, unsigned, precision 16 over 12 bits stored",
+         {TS::JPEG2000Lossless, 16, 16, 12, false, 1, 24, 20, 1}, storedBits(12), 0},
+        {"JPEG 2000 lossless, signed, precision 12 under 16 bits stored",
+         {TS::JPEG2000Lossless, 16, 12, 12, true, 1, 24, 20, 1}, storedBits(16), 0},
+        {"JPEG 2000 lossless, codestream in a JP2 box", {TS::JPEG2000Lossless, 16, 12, 12, false, 1, 24, 20, 1},
+         [](std::vector<unsigned char>& b) {
+             const std::size_t item = FragmentItems(b).at(0);
+             auto box = [](const char* type, std::vector<unsigned char> body) {
+                 const uint32_t n = uint32_t(body.size() + 8);
+                 std::vector<unsigned char> out = {uint8_t(n >> 24), uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n)};
+                 out.insert(out.end(), type, type + 4);
+                 out.insert(out.end(), body.begin(), body.end());
+                 return out;
+             };
+             // Image header: 24 x 20, one component of 12 bits, then a greyscale colour box.
+             const std::vector<unsigned char> ihdr = {0, 0, 0, 24, 0, 0, 0, 20, 0, 1, 11, 7, 0, 0};
+             const std::vector<unsigned char> colr = {1, 0, 0, 0, 0, 0, 17};
+             std::vector<unsigned char> header = box("ihdr", ihdr);
+             const std::vector<unsigned char> colour = box("colr", colr);
+             header.insert(header.end(), colour.begin(), colour.end());
+             // Signature, file type, header and a one-byte XML box that makes the file's
+             // length even.
+             std::vector<unsigned char> jp2 = box("jP  ", {0x0D, 0x0A, 0x87, 0x0A});
+             for (const std::vector<unsigned char>& part :
+                  {box("ftyp", {'j', 'p', '2', ' ', 0, 0, 0, 0, 'j', 'p', '2', ' '}), box("jp2h", header),
+                   box("xml ", {' '})})
+                 jp2.insert(jp2.end(), part.begin(), part.end());
+             const uint32_t codestream = LE32(b, item + 4);
+             // The codestream box's header; a JP2 file of even length as a fragment.
+             const uint32_t boxLength = codestream + 8;
+             std::vector<unsigned char> prefix = jp2;
+             const std::vector<unsigned char> head = {uint8_t(boxLength >> 24), uint8_t(boxLength >> 16),
+                                                      uint8_t(boxLength >> 8), uint8_t(boxLength), 'j', 'p', '2', 'c'};
+             prefix.insert(prefix.end(), head.begin(), head.end());
+             InsertInFragment(b, item, item + 8, prefix);
+         },
+         0},
+        {"JPEG 2000 lossless, a frame in two fragments", {TS::JPEG2000Lossless, 16, 16, 16, false, 1, 24, 20, 1},
+         SplitFirstFragment, 0},
+        {"JPEG extended, 12 bits, Ss = Se = 0 in the scan header", {TS::JPEGExtendedProcess2_4, 16, 12, 12, false, 1, 24, 64, 1},
+         [](std::vector<unsigned char>& b) {
+             const std::size_t at = ScanParametersAt(b);
+             b[at] = b[at + 1] = b[at + 2] = 0;
+         },
+         400},
+        {"JPEG baseline with a JFIF 1.02 segment", {TS::JPEGBaselineProcess1, 8, 8, 8, false, 1, 24, 64, 1},
+         [](std::vector<unsigned char>& b) {
+             const std::size_t item = FragmentItems(b).at(0);
+             InsertInFragment(b, item, item + 10, {0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0, 1, 2, 0, 0, 1, 0, 1, 0, 0});
+         },
+         40},
+        {"JPEG baseline with an Adobe segment of an unknown transform", {TS::JPEGBaselineProcess1, 8, 8, 8, false, 1, 24, 64, 1},
+         [](std::vector<unsigned char>& b) {
+             const std::size_t item = FragmentItems(b).at(0);
+             InsertInFragment(b, item, item + 10, {0xFF, 0xEE, 0, 14, 'A', 'd', 'o', 'b', 'e', 0, 100, 0, 0, 0, 0, 3});
+         },
+         40},
+        {"JPEG lossless, a frame in two fragments", {TS::JPEGLosslessProcess14_1, 16, 16, 16, false, 1, 24, 20, 1},
+         SplitFirstFragment, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const std::vector<unsigned char> encoded = EncodePicture(dir.File("encoded.dcm"), k.picture);
+        ASSERT_FALSE(encoded.empty());
+        std::vector<unsigned char> b = encoded;
+        k.edit(b);
+        const std::string path = Write("unusual.dcm", b);
+        const std::vector<long> picture = PictureValues(k.picture);
+        if (k.tolerance == 0) {
+            EXPECT_EQ(GdcmAloneInChild(path, picture), 0);
+        }
+        ASSERT_EQ(ReadBothInChild(path), 3);
+        zoraru::Result r = Read(path);
+        ASSERT_TRUE(r.ok()) << r.error;
+        const DicomPicture& p = k.picture;
+        ASSERT_EQ(DimsOf(r.outputs[0]), p.samples == 1 ? (std::vector<unsigned>{p.rows, p.columns})
+                                                       : (std::vector<unsigned>{p.rows, p.columns, p.samples}));
+        const std::vector<long> got = IntegerValues(r.outputs[0].get());
+        const std::vector<long> want = InZoraruOrder(picture, p.rows, p.columns, p.samples);
+        ASSERT_EQ(got.size(), want.size());
+        long largest = 0;
+        for (std::size_t i = 0; i < got.size(); ++i) largest = std::max(largest, std::labs(got[i] - want[i]));
+        EXPECT_LE(largest, k.tolerance);
+        if (k.tolerance != 0) {
+            // A lossy stream: the same picture as the stream without the edit.
+            const std::string plain = Write("plain.dcm", encoded);
+            zoraru::Result unedited = Read(plain);
+            ASSERT_TRUE(unedited.ok()) << unedited.error;
+            EXPECT_EQ(got, IntegerValues(unedited.outputs[0].get()));
+        }
+    }
+}
+
+// Every file the guard refuses, shown failing in GDCM 3.0.21 on its own (ended by an
+// assertion or a signal, or decoded to other values than the file holds), and refused by
+// DicomRead with an error: "Failed decoding image" where only the codestream cannot be
+// decoded safely, "Could not read file: " + path + line feed otherwise. DicomInfo reads
+// those whose data set GDCM parses.
+TEST_F(DicomGuardTest, EachRefusalStandsOnAFailureOfGdcm) {
+    using TS = gdcm::TransferSyntax;
+    const gdcm::TransferSyntax le(TS::ExplicitVRLittleEndian);
+    enum Failure { kDies, kWrongPixels };
+    enum Message { kCouldNotRead, kFailedDecoding };
+    struct Case {
+        std::string what;
+        std::vector<unsigned char> bytes;
+        std::vector<long> picture;  // what the file holds, for kWrongPixels
+        Failure failure;
+        Message message;
+        bool infoReads;
+    };
+    std::vector<Case> cases;
+    auto raw = [&](const std::string& what, const std::function<void(DicomBytes&)>& body, Failure failure,
+                   bool infoReads = true) {
+        DicomBytes d;
+        d.Start(kExplicitLE);
+        body(d);
+        cases.push_back({what, d.b, {}, failure, kCouldNotRead, infoReads});
+    };
+    auto pixels = [](DicomBytes& d, std::size_t n, const char* vr = "OB") {
+        const std::vector<unsigned char> p(n, 0x5A);
+        d.Elem(0x7FE0, 0x0010, vr, p.data(), p.size());
+    };
+    auto grey = [&](DicomBytes& d, uint16_t rows, uint16_t columns, uint16_t bits, uint16_t stored,
+                    uint16_t pixelRepresentation = 0) {
+        GreyAttributes(d);
+        SizeAttributes(d, rows, columns, bits, pixelRepresentation);
+        PatchUS(d.b, le, 0x0028, 0x0101, stored);
+        PatchUS(d.b, le, 0x0028, 0x0102, uint16_t(stored - 1));
+    };
+    auto overlay = [](DicomBytes& d, uint16_t group, uint16_t rows, uint16_t columns, uint16_t bitPosition, bool data,
+                      const char* rowsVR = "US") {
+        d.Elem(group, 0x0010, rowsVR, &rows, 2);
+        d.US(group, 0x0011, {columns});
+        d.Text(group, 0x0040, "CS", "G");
+        d.Elem(group, 0x0050, "SS", "\x01\x00\x01\x00", 4);
+        d.US(group, 0x0100, {1});
+        d.US(group, 0x0102, {bitPosition});
+        if (data) {
+            const std::vector<unsigned char> bits((rows * columns + 15) / 16 * 2, 0x21);
+            d.Elem(group, 0x3000, "OW", bits.data(), bits.size());
+        }
+    };
+
+    // The walk over the file.
+    {
+        DicomBytes d;
+        d.Start(kExplicitLE);
+        d.GreyImage(4, 6);
+        PatchVR(d.b, 0x0002, 0x0001, "SQ");
+        cases.push_back({"(0002,0001) marked SQ", d.b, {}, kDies, kCouldNotRead, false});
+        DicomBytes e;
+        e.Start(kExplicitLE);
+        e.GreyImage(4, 6);
+        PatchVR(e.b, 0x0002, 0x0000, "RL");
+        cases.push_back({"first meta element of an unknown VR code", e.b, {}, kDies, kCouldNotRead, false});
+        DicomBytes f;
+        f.Start(kExplicitLE);
+        f.GreyImage(4, 6);
+        const std::size_t rows = FindBytes(f.b, {0x28, 0x00, 0x10, 0x00});
+        f.b[rows + 6] = 0xF0;
+        f.b[rows + 7] = 0xFF;
+        cases.push_back({"Rows longer than the file", f.b, {}, kDies, kCouldNotRead, false});
+    }
+    // The image attributes.
+    raw("Rows marked FD", [&](DicomBytes& d) { d.GreyImage(4, 6); PatchVR(d.b, 0x0028, 0x0010, "FD"); }, kDies);
+    raw("Lossy Image Compression marked LO", [&](DicomBytes& d) {
+        grey(d, 2, 2, 8, 8);
+        d.Text(0x0028, 0x2110, "LO", "01");
+        pixels(d, 4);
+    }, kDies);
+    raw("Planar Configuration 2", [&](DicomBytes& d) {
+        GreyAttributes(d, "RGB", 3);
+        d.US(0x0028, 0x0006, {2});
+        SizeAttributes(d, 2, 2, 8);
+        pixels(d, 12);
+    }, kDies);
+    raw("1-bit samples, Pixel Representation 1", [&](DicomBytes& d) { grey(d, 8, 8, 1, 1, 1); pixels(d, 8); }, kDies);
+    raw("2 samples a pixel", [&](DicomBytes& d) {
+        GreyAttributes(d, "MONOCHROME2", 2);
+        SizeAttributes(d, 2, 4, 8);
+        pixels(d, 16);
+    }, kDies);
+    raw("32-bit samples, 24 bits stored", [&](DicomBytes& d) { grey(d, 2, 2, 32, 24); pixels(d, 16); }, kDies);
+    raw("12-bit samples, 10 bits stored", [&](DicomBytes& d) { grey(d, 2, 2, 12, 10); pixels(d, 6); }, kDies);
+    raw("packed 12-bit samples and a pad byte", [&](DicomBytes& d) { grey(d, 1, 3, 12, 12); pixels(d, 6); }, kDies);
+    raw("24 bits allocated", [&](DicomBytes& d) { grey(d, 2, 2, 24, 24); pixels(d, 12); }, kWrongPixels);
+    raw("pixel data shorter than the image", [&](DicomBytes& d) { grey(d, 4, 8, 8, 8); pixels(d, 16); }, kWrongPixels);
+    // Overlays.
+    raw("overlay in unused bits of 3 x 3 pixels", [&](DicomBytes& d) {
+        grey(d, 3, 3, 16, 12);
+        overlay(d, 0x6000, 3, 3, 12, false);
+        pixels(d, 18);
+    }, kDies);
+    raw("overlay in unused bits beyond the pixel data", [&](DicomBytes& d) {
+        grey(d, 2, 4, 16, 12);
+        overlay(d, 0x6000, 4000, 4000, 12, false);
+        pixels(d, 16);
+    }, kDies);
+    raw("overlay Rows marked FD", [&](DicomBytes& d) {
+        grey(d, 4, 4, 8, 8);
+        overlay(d, 0x6000, 4, 4, 0, true, "FD");
+        pixels(d, 16);
+    }, kDies);
+    raw("17 overlays", [&](DicomBytes& d) {
+        grey(d, 4, 4, 8, 8);
+        for (int k = 0; k < 17; ++k) overlay(d, uint16_t(0x6000 + 2 * k), 4, 4, 0, true);
+        pixels(d, 16);
+    }, kDies);
+
+    // Codestreams, made by GDCM's encoders and edited.
+    auto coded = [&](const std::string& what, const DicomPicture& p, const std::function<void(std::vector<unsigned char>&)>& edit,
+                     Failure failure) {
+        std::vector<unsigned char> b = EncodePicture(dir.File("encoded.dcm"), p);
+        ASSERT_FALSE(b.empty()) << what;
+        edit(b);
+        cases.push_back({what, b, PictureValues(p), failure, kFailedDecoding, true});
+    };
+    auto bitsAllocated = [&](uint16_t bits) {
+        return [=](std::vector<unsigned char>& b) {
+            PatchUS(b, le, 0x0028, 0x0100, bits);
+            PatchUS(b, le, 0x0028, 0x0101, bits);
+            PatchUS(b, le, 0x0028, 0x0102, uint16_t(bits - 1));
+        };
+    };
+    auto firstFrameHeader = [](std::vector<unsigned char>& b, unsigned char marker) {
+        return FindBytes(b, {0xFF, marker});
+    };
+    const DicomPicture baseline = {TS::JPEGBaselineProcess1, 8, 8, 8, false, 1, 16, 16, 1};
+    const DicomPicture lossless = {TS::JPEGLosslessProcess14_1, 16, 16, 16, false, 1, 16, 16, 1};
+    const DicomPicture extended = {TS::JPEGExtendedProcess2_4, 16, 12, 12, false, 1, 16, 16, 2};
+    const DicomPicture jpegLS = {TS::JPEGLSLossless, 8, 8, 8, false, 1, 16, 16, 1};
+    const DicomPicture j2k = {TS::JPEG2000Lossless, 8, 8, 8, false, 1, 16, 16, 1};
+    coded("JPEG: bytes between segments", baseline, [&](std::vector<unsigned char>& b) {
+        const std::size_t item = FragmentItems(b).at(0);
+        InsertInFragment(b, item, firstFrameHeader(b, 0xC0), {0x12, 0x34});
+    }, kDies);
+    coded("JPEG: JFIF 2.01 segment in the second frame", extended, [&](std::vector<unsigned char>& b) {
+        const std::size_t item = FragmentItems(b).at(1);
+        InsertInFragment(b, item, item + 10, {0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0, 2, 1, 0, 0, 1, 0, 1, 0, 0});
+    }, kDies);
+    coded("JPEG: baseline precision 7", baseline, [&](std::vector<unsigned char>& b) { b[firstFrameHeader(b, 0xC0) + 4] = 7; },
+          kDies);
+    coded("JPEG: lossless precision 17", lossless, [&](std::vector<unsigned char>& b) { b[firstFrameHeader(b, 0xC3) + 4] = 17; },
+          kDies);
+    coded("JPEG: 16-bit lossless under 8 bits allocated", lossless, bitsAllocated(8), kWrongPixels);
+    coded("JPEG: 16-bit lossless under 32 bits allocated", lossless, bitsAllocated(32), kDies);
+    coded("JPEG-LS: 8-bit stream under 16 bits allocated", jpegLS, bitsAllocated(16), kDies);
+    coded("JPEG-LS: more rows than the stream", jpegLS,
+          [&](std::vector<unsigned char>& b) { PatchUS(b, le, 0x0028, 0x0010, 40); }, kDies);
+    coded("JPEG-LS: fewer columns than the stream", jpegLS,
+          [&](std::vector<unsigned char>& b) { PatchUS(b, le, 0x0028, 0x0011, 8); }, kWrongPixels);
+    // GDCM writes the codestream's rows past its buffer: a crash or other values, as the
+    // heap lies.
+    coded("JPEG 2000: codestream far wider than Columns", j2k, [&](std::vector<unsigned char>& b) {
+        const std::size_t siz = SizAt(b);
+        b[siz + 6] = 0x0F;
+        b[siz + 7] = 0xA0;
+    }, kWrongPixels);
+    coded("JPEG 2000: 3 samples over a one-component codestream", j2k, [&](std::vector<unsigned char>& b) {
+        PatchUS(b, le, 0x0028, 0x0002, 3);
+        std::memcpy(&b[FindBytes(b, {'M', 'O', 'N', 'O', 'C', 'H', 'R', 'O', 'M', 'E', '2', ' '})], "RGB         ", 12);
+    }, kDies);
+    coded("JPEG 2000: subsampled component", j2k, [&](std::vector<unsigned char>& b) { b[SizAt(b) + 39] = 2; },
+          kWrongPixels);
+    coded("JPEG 2000: second frame of 16-bit samples after an 8-bit one", {TS::JPEG2000Lossless, 8, 8, 8, false, 1, 16, 16, 2},
+          [&](std::vector<unsigned char>& b) { b[SizAt(b, SizAt(b)) + 38] = 15; }, kWrongPixels);
+    coded("JPEG: two frames of 12 rows under Rows 6", {TS::JPEGLosslessProcess14_1, 16, 16, 16, false, 1, 12, 16, 2},
+          [&](std::vector<unsigned char>& b) { PatchUS(b, le, 0x0028, 0x0010, 6); }, kWrongPixels);
+    coded("RLE: 300 segments in the header", {TS::RLELossless, 8, 8, 8, false, 1, 12, 16, 1},
+          [&](std::vector<unsigned char>& b) { b[FragmentItems(b).at(0) + 9] = 1; }, kDies);
+    coded("encapsulated pixel data without fragments", j2k, [&](std::vector<unsigned char>& b) {
+        b.resize(FragmentItems(b).at(0));
+        const std::vector<unsigned char> end = {0xFE, 0xFF, 0xDD, 0xE0, 0, 0, 0, 0};
+        b.insert(b.end(), end.begin(), end.end());
+    }, kDies);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = Write("refused.dcm", c.bytes);
+        const int alone = GdcmAloneInChild(path, c.picture);
+        if (c.failure == kDies) {
+            EXPECT_GE(alone, 128);
+        } else {
+            // Other values, where GDCM does not end the process on them.
+            EXPECT_TRUE(alone == kGdcmWrongPixels || alone >= 128) << alone;
+        }
+        const int outcome = ReadBothInChild(path);
+        EXPECT_EQ(outcome, c.infoReads ? 2 : 0);
+        if (outcome >= 128 || outcome == kBrokenContract) continue;
+        zoraru::Array file = Text(path);
+        EXPECT_EQ(ErrorOf("DicomReadMex", 1, {file.get()}),
+                  Msg(c.message == kFailedDecoding ? "Failed decoding image" : "Could not read file: " + path + "\n"));
+    }
+}
