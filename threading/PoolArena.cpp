@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 
+#include <tbb/info.h>
 #include <tbb/task_arena.h>
 
 namespace {
@@ -16,7 +17,9 @@ tbb::task_arena& KeptArena(int threads) {
   static auto* const arenas = new std::map<int, std::unique_ptr<tbb::task_arena>>;
   std::lock_guard<std::mutex> lock(*mutex);
   std::unique_ptr<tbb::task_arena>& arena = (*arenas)[threads];
-  if (!arena) arena = std::make_unique<tbb::task_arena>(threads);
+  // A pool larger than the CPUs the process may run on still runs on those: an arena asking
+  // for more makes the task scheduler print a warning on the process's standard error.
+  if (!arena) arena = std::make_unique<tbb::task_arena>(std::min(threads, tbb::info::default_concurrency()));
   return *arena;
 }
 

@@ -1,7 +1,7 @@
 // pool_probe <libKRTIWJX.so>: loads the library into the embedded host, prints the pool
 // size SetThreadsMex reports before anything else ran ("pool <n>"), then makes calls that
-// run on the pool (a median filter and a rotation of a 1024 x 1024 image) and prints
-// "done". Exits 1 when a call fails. The thread-pool test runs it under a narrowed CPU
+// run on the pool (a median filter and a rotation of a 1024 x 1024 image), once with that
+// pool and once with a pool of 8, and prints "done". Exits 1 when a call fails. The thread-pool test runs it under a narrowed CPU
 // mask and reads what it writes to each stream.
 #include <cstdint>
 #include <cstdio>
@@ -23,8 +23,12 @@ int main(int argc, char** argv) {
         zoraru::Array image = zoraru::MakeNumeric<std::uint8_t>(pixels, {n, n});
         zoraru::Array window = zoraru::MakeNumeric<double>({5, 5}, {1, 2});
         zoraru::Array angle = zoraru::MakeScalar(30);
-        if (!zoraru::Call("MedianFilterMex", 1, {image.get(), window.get()}).ok()) return 1;
-        if (!zoraru::Call("ImRotateMex", 1, {image.get(), angle.get()}).ok()) return 1;
+        zoraru::Array eight = zoraru::MakeScalar(8);
+        for (int run = 0; run < 2; ++run) {
+            if (run == 1 && !zoraru::Call("SetThreadsMex", 0, {eight.get()}).ok()) return 1;
+            if (!zoraru::Call("MedianFilterMex", 1, {image.get(), window.get()}).ok()) return 1;
+            if (!zoraru::Call("ImRotateMex", 1, {image.get(), angle.get()}).ok()) return 1;
+        }
         std::printf("done\n");
         return 0;
     } catch (const zoraru::Error& e) {

@@ -127,8 +127,9 @@ std::string ReadAll(int fd) {
 }
 
 // A fresh process confined to the first two CPUs of ours starts its pool at 2, and its
-// parallel calls leave its standard error empty (a pool larger than the CPUs it may use
-// made the task scheduler print a warning there on the first parallel call).
+// parallel calls leave its standard error empty, also after a pool of 8 is set (a pool
+// larger than the CPUs it may use made the task scheduler print a warning there on the
+// first parallel call).
 TEST(SetThreadsUnderMask, PoolStartsAtTheCpusTheProcessMayUse) {
     cpu_set_t ours;
     ASSERT_EQ(sched_getaffinity(0, sizeof ours, &ours), 0);
