@@ -260,7 +260,10 @@ private:
             if (group != 0xFFFE) return false;
             if (element == 0xE0DD) return true;
             if (element != 0xE000 || length == kDicomUndefinedLength) return false;
-            if (top && length > src.Size() - src.Pos()) return src.Seek(src.Size());
+            if (top && length > src.Size() - src.Pos()) {
+                facts.pixelDataCutShort = true;
+                return src.Seek(src.Size());
+            }
             if (!src.Skip(length)) return false;
         }
     }
