@@ -98,6 +98,8 @@ public:
     // An element of a VR code GDCM does not know was met; a delimiter out of its place.
     bool metUnknownVR = false;
     bool strayDelimiter = false;
+    // Top-level pixel data of an unknown VR code, or encapsulated but not marked OB or OW.
+    bool oddPixelData = false;
 
     // Elements up to end (defined length) or up to the item delimiter (undefined).
     bool DataSet(std::uint64_t end, bool undefined, DicomCheckEncoding enc, int depth, bool top) {
@@ -153,6 +155,10 @@ public:
                 length = DicomCheckU32(head, enc.bigEndian);
             }
             const bool pixelData = group == 0x7FE0 && element == 0x0010;
+            if (top && pixelData && enc.explicitVR &&
+                (vr == gdcm::VR::INVALID || vr == gdcm::VR::UN ||
+                 (length == kDicomUndefinedLength && vr != gdcm::VR::OB && vr != gdcm::VR::OW)))
+                oddPixelData = true;
             if (!Value(group, element, vr, length, undefined ? src.Size() : end, enc, depth, top && pixelData))
                 return false;
             if (!undefined && src.Pos() > end) return false;
@@ -250,9 +256,10 @@ private:
     // reads those of the top-level set to the end of the file without the delimiter, the
     // last fragment cut short too.
     bool Fragments(bool bigEndian, bool top) {
-        for (;;) {
+        // GDCM asserts on a basic offset table (the first item) cut short.
+        for (bool table = true;; table = false) {
             unsigned char head[8];
-            if (top && src.Pos() == src.Size()) return true;
+            if (top && !table && src.Pos() == src.Size()) return true;
             if (!src.Read(head, 8)) return false;
             const std::uint16_t group = DicomCheckU16(head, bigEndian);
             const std::uint16_t element = DicomCheckU16(head + 2, bigEndian);
@@ -260,7 +267,7 @@ private:
             if (group != 0xFFFE) return false;
             if (element == 0xE0DD) return true;
             if (element != 0xE000 || length == kDicomUndefinedLength) return false;
-            if (top && length > src.Size() - src.Pos()) {
+            if (top && !table && length > src.Size() - src.Pos()) {
                 facts.pixelDataCutShort = true;
                 return src.Seek(src.Size());
             }
@@ -398,8 +405,8 @@ bool DicomCheckWalkDataSet(DicomCheckSource& src, DicomFileFacts& facts, DicomCh
         const bool parsed = walker.DataSet(src.Size(), false, enc, 0, true);
         if (!walker.metUnknownVR) return parsed;
         // GDCM's readings of a data set with unknown VR codes assert on the delimiters its
-        // first reading passes over.
-        if (walker.strayDelimiter) return false;
+        // first reading passes over, and on pixel data of other VRs than OB and OW.
+        if (walker.strayDelimiter || walker.oddPixelData) return false;
         if (parsed) return true;
     }
     return false;

@@ -1553,6 +1553,23 @@ TEST_F(DicomGuardTest, WalkImageAndPaletteRefusalsStandOnAFailureOfGdcm) {
         d.SequenceEnd();
         d.GreyImage(4, 6);
     });
+    walk("a basic offset table cut by the end of the file", [](DicomBytes& d) {
+        GreyAttributes(d);
+        SizeAttributes(d, 4, 6, 8);
+        d.Header(0x7FE0, 0x0010, "OB", 0xFFFFFFFF, true);
+        d.Item(16);
+        d.U32(0);
+        d.U32(0);
+    });
+    walk("pixel data of other bytes for a VR and the reserved bytes not zero", [](DicomBytes& d) {
+        GreyAttributes(d);
+        SizeAttributes(d, 4, 6, 8);
+        d.U16(0x7FE0);
+        d.U16(0x0010);
+        d.Raw("O\xdf\x07\x00", 4);
+        d.U32(24);
+        for (long v : GreyPictureInFileOrder()) d.b.push_back(uint8_t(v));
+    });
     walk("sequences nested 20000 deep", [](DicomBytes& d) {
         Nested(d, 20000);
         d.GreyImage(4, 6);
