@@ -183,9 +183,11 @@ private:
             return Sequence(0, true, enc, depth);
         }
         const std::uint64_t start = src.Pos();
-        if (topPixelData && vr != gdcm::VR::SQ && end == src.Size() && length > end - start) {
+        if (topPixelData && vr != gdcm::VR::SQ && end == src.Size() && length > end - start &&
+            length - (end - start) <= ImageBytes()) {
             // GDCM reads pixel data cut short by the end of the file, the rest of its value
-            // zeros; only the bytes there count.
+            // zeros; only the bytes there count. It allocates all of the value: more missing
+            // bytes than the image has are refused.
             facts.pixelDataLength = end - start;
             return src.Seek(end);
         }
@@ -267,12 +269,23 @@ private:
             if (group != 0xFFFE) return false;
             if (element == 0xE0DD) return true;
             if (element != 0xE000 || length == kDicomUndefinedLength) return false;
-            if (top && !table && length > src.Size() - src.Pos()) {
+            if (top && !table && length > src.Size() - src.Pos() &&
+                length - (src.Size() - src.Pos()) <= ImageBytes()) {
                 facts.pixelDataCutShort = true;
                 return src.Seek(src.Size());
             }
             if (!src.Skip(length)) return false;
         }
+    }
+
+    // The bytes of the uncompressed image as the attributes gathered so far describe it,
+    // rounded up to even; 0 when they do not.
+    std::uint64_t ImageBytes() const {
+        if (facts.rows < 1 || facts.columns < 1 || facts.bitsAllocated < 1) return 0;
+        const unsigned __int128 bits = (unsigned __int128)facts.rows * facts.columns * (facts.frames > 1 ? facts.frames : 1) *
+                                       (facts.samples > 1 ? facts.samples : 1) * (unsigned long long)facts.bitsAllocated;
+        const unsigned __int128 bytes = (bits + 15) / 16 * 2;
+        return bytes > kDicomUndefinedLength ? kDicomUndefinedLength : std::uint64_t(bytes);
     }
 
     static bool Gathered(std::uint16_t group, std::uint16_t element) {

@@ -18,8 +18,9 @@
 // as an implicit element, and where the set then does not parse, again with a 16-bit
 // length after the code (other bytes only in the top-level set: GDCM's reader for them
 // asserts within items), never together with the delimiters above. Top-level pixel data
-// (uncompressed, or its fragments) may run to the end of the file, as GDCM reads it; only
-// the bytes there count. Values are skipped by seeking, so a large file costs a few reads of
+// (uncompressed, or its fragments) may run to the end of the file, as GDCM reads it, by at
+// most the bytes of the uncompressed image (GDCM allocates the whole value); only the bytes
+// there count. Values are skipped by seeking, so a large file costs a few reads of
 // its headers.
 // The top-level attributes of the image module are gathered into facts on the way.
 //

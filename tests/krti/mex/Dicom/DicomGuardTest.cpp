@@ -1392,12 +1392,12 @@ TEST_F(DicomGuardTest, DamagedFilesGdcmReadsAreRead) {
     });
     grey("sequences nested 100 deep", [](DicomBytes& d) { Nested(d, 100); });
     {
-        // 24 bytes of pixel data under a length 100 bytes past the end of the file.
+        // 24 bytes of pixel data under a length 20 bytes past the end of the file.
         DicomBytes d;
         d.Start(kExplicitLE);
         GreyAttributes(d);
         SizeAttributes(d, 4, 6, 8);
-        d.Header(0x7FE0, 0x0010, "OB", 124, true);
+        d.Header(0x7FE0, 0x0010, "OB", 44, true);
         for (long v : GreyPictureInFileOrder()) d.b.push_back(uint8_t(v));
         cases.push_back({"pixel data past the end of the file", d.b, GreyPictureInFileOrder()});
     }
@@ -1452,6 +1452,18 @@ TEST_F(DicomGuardTest, DamagedFilesGdcmReadsAreRead) {
         const unsigned rows = c.picture.size() == 24 ? 4 : 16, columns = c.picture.size() == 24 ? 6 : 16;
         EXPECT_EQ(got, InZoraruOrder(c.picture, rows, columns, 1));
     }
+    // Pixel data that runs past the end by more than the image's bytes: GDCM would allocate
+    // all of the value (here 4 GB for a file of 300 bytes); refused by both.
+    DicomBytes d;
+    d.Start(kExplicitLE);
+    GreyAttributes(d);
+    SizeAttributes(d, 4, 6, 8);
+    d.Header(0x7FE0, 0x0010, "OB", 0xFFFFFFF0u, true);
+    for (long v : GreyPictureInFileOrder()) d.b.push_back(uint8_t(v));
+    const std::string path = Write("far.dcm", d.b);
+    EXPECT_EQ(ReadBothInChild(path), 0);
+    zoraru::Array file = Text(path);
+    EXPECT_EQ(ErrorOf("DicomInfoMex", 1, {file.get()}), Msg("Could not read file: " + path + "\n"));
 }
 
 // Palettes GDCM reads: descriptors of four values, three samples per pixel (GDCM reads
