@@ -22,6 +22,9 @@ namespace {
 // GDCM reads nested sequences recursively and runs out of stack a few thousand deep.
 const int kDicomCheckMaxDepth = 1000;
 const std::uint32_t kDicomUndefinedLength = 0xFFFFFFFFu;
+// Largest value GDCM may allocate reading an element of an unknown VR code the way it
+// then gives up on, where the file is smaller.
+const std::uint32_t kDicomFirstReadingLimit = std::uint32_t(16) << 20;
 // Largest data set a deflated file may inflate to.
 const std::uint64_t kDicomInflateLimit = std::uint64_t(1) << 31;
 
@@ -143,6 +146,20 @@ public:
                     if (!src.Read(head, 2)) return false;
                     length = DicomCheckU16(head, enc.bigEndian);
                     vr = gdcm::VR::UN;
+                    // GDCM first reads such an element with a 32-bit length (for letters the
+                    // value's first four bytes, for other bytes the code and the 16-bit
+                    // length) and allocates all of it before it finds the value too long:
+                    // up to 4 GB for a small file. Refused beyond the file or 16 MB.
+                    const std::uint64_t at = src.Pos();
+                    std::uint32_t first = 0;
+                    if (letters) {
+                        if (!src.Read(head + 2, 4)) return false;
+                        first = DicomCheckU32(head + 2, enc.bigEndian);
+                    } else {
+                        unsigned char implicitLength[4] = {(unsigned char)code[0], (unsigned char)code[1], head[0], head[1]};
+                        first = DicomCheckU32(implicitLength, enc.bigEndian);
+                    }
+                    if ((first > src.Size() - at && first > kDicomFirstReadingLimit) || !src.Seek(at)) return false;
                 } else if (vr & gdcm::VR::VL32) {
                     if (!src.Read(head, 6)) return false;
                     length = DicomCheckU32(head + 2, enc.bigEndian);

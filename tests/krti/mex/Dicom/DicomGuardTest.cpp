@@ -1346,7 +1346,7 @@ TEST_F(DicomGuardTest, DamagedFilesGdcmReadsAreRead) {
         cases.push_back({what, d.b, GreyPictureInFileOrder()});
     };
     grey("two unknown letters with a 16-bit length", [](DicomBytes& d) {
-        Element16(d, 0x0010, 0x0010, "ZZ", "ABCD");
+        Element16(d, 0x0010, 0x0010, "ZZ", "AB");
         d.Text(0x0010, 0x0020, "LO", "ID12");
     });
     grey("an implicit element in the explicit set", [](DicomBytes& d) {
@@ -1358,7 +1358,7 @@ TEST_F(DicomGuardTest, DamagedFilesGdcmReadsAreRead) {
         Element16(d, 0x0010, 0x0020, "\x01\x02", "ID12");
     });
     grey("two unknown letters with a 16-bit length in an item",
-         [](DicomBytes& d) { Sequence(d, [](DicomBytes& s) { Element16(s, 0x0008, 0x1155, "ZZ", "1.3"); }); });
+         [](DicomBytes& d) { Sequence(d, [](DicomBytes& s) { Element16(s, 0x0008, 0x1155, "ZZ", std::string("1.3\0", 4)); }); });
     grey("an implicit element in an item",
          [](DicomBytes& d) { Sequence(d, [](DicomBytes& s) { ImplicitElement(s, 0x0008, 0x1155, "1.3"); }); });
     grey("a stray item delimiter", [](DicomBytes& d) {
@@ -1452,18 +1452,29 @@ TEST_F(DicomGuardTest, DamagedFilesGdcmReadsAreRead) {
         const unsigned rows = c.picture.size() == 24 ? 4 : 16, columns = c.picture.size() == 24 ? 6 : 16;
         EXPECT_EQ(got, InZoraruOrder(c.picture, rows, columns, 1));
     }
-    // Pixel data that runs past the end by more than the image's bytes: GDCM would allocate
-    // all of the value (here 4 GB for a file of 300 bytes); refused by both.
-    DicomBytes d;
-    d.Start(kExplicitLE);
-    GreyAttributes(d);
-    SizeAttributes(d, 4, 6, 8);
-    d.Header(0x7FE0, 0x0010, "OB", 0xFFFFFFF0u, true);
-    for (long v : GreyPictureInFileOrder()) d.b.push_back(uint8_t(v));
-    const std::string path = Write("far.dcm", d.b);
-    EXPECT_EQ(ReadBothInChild(path), 0);
-    zoraru::Array file = Text(path);
-    EXPECT_EQ(ErrorOf("DicomInfoMex", 1, {file.get()}), Msg("Could not read file: " + path + "\n"));
+    // What GDCM reads only after allocating far more than the file holds, refused by both:
+    // pixel data that runs past the end by more than the image's bytes (GDCM allocates all
+    // of the value, here 4 GB for a file of 300 bytes), and letters with a 16-bit length
+    // whose value GDCM first takes for a 32-bit length ("ABCD": 1.1 GB).
+    std::vector<std::vector<unsigned char>> refused;
+    DicomBytes far;
+    far.Start(kExplicitLE);
+    GreyAttributes(far);
+    SizeAttributes(far, 4, 6, 8);
+    far.Header(0x7FE0, 0x0010, "OB", 0xFFFFFFF0u, true);
+    for (long v : GreyPictureInFileOrder()) far.b.push_back(uint8_t(v));
+    refused.push_back(far.b);
+    DicomBytes letters;
+    letters.Start(kExplicitLE);
+    Element16(letters, 0x0010, 0x0010, "ZZ", "ABCD");
+    letters.GreyImage(4, 6);
+    refused.push_back(letters.b);
+    for (const std::vector<unsigned char>& b : refused) {
+        const std::string path = Write("far.dcm", b);
+        EXPECT_EQ(ReadBothInChild(path), 0);
+        zoraru::Array file = Text(path);
+        EXPECT_EQ(ErrorOf("DicomInfoMex", 1, {file.get()}), Msg("Could not read file: " + path + "\n"));
+    }
 }
 
 // Palettes GDCM reads: descriptors of four values, three samples per pixel (GDCM reads

@@ -144,7 +144,7 @@ TEST_F(DicomInfoTest, DamagedDataSetsGdcmReadsAreRead) {
         std::function<void(DicomBytes&)> damage;
     };
     const std::vector<Case> cases = {
-        {"unknown letters", [&](DicomBytes& d) { element16(d, 0x0010, "ZZ", "ABCD"); }},
+        {"unknown letters", [&](DicomBytes& d) { element16(d, 0x0010, "ZZ", "AB"); }},
         {"other bytes", [&](DicomBytes& d) { element16(d, 0x0010, "\x01\x02", "ABCD"); }},
         {"an implicit element",
          [](DicomBytes& d) {
