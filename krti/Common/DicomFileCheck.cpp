@@ -146,18 +146,19 @@ public:
                     if (!src.Read(head, 2)) return false;
                     length = DicomCheckU16(head, enc.bigEndian);
                     vr = gdcm::VR::UN;
-                    // GDCM first reads such an element with a 32-bit length (for letters the
+                    // GDCM also reads such an element with a 32-bit length (for letters the
                     // value's first four bytes, for other bytes the code and the 16-bit
                     // length) and allocates all of it before it finds the value too long:
-                    // up to 4 GB for a small file. Refused beyond the file or 16 MB.
+                    // up to 4 GB for a small file. Refused beyond the file and 16 MB.
                     const std::uint64_t at = src.Pos();
                     std::uint32_t first = 0;
                     if (letters) {
                         if (!src.Read(head + 2, 4)) return false;
                         first = DicomCheckU32(head + 2, enc.bigEndian);
                     } else {
-                        unsigned char implicitLength[4] = {(unsigned char)code[0], (unsigned char)code[1], head[0], head[1]};
-                        first = DicomCheckU32(implicitLength, enc.bigEndian);
+                        const unsigned char asImplicit[4] = {(unsigned char)code[0], (unsigned char)code[1], head[0],
+                                                             head[1]};
+                        first = DicomCheckU32(asImplicit, enc.bigEndian);
                     }
                     if ((first > src.Size() - at && first > kDicomFirstReadingLimit) || !src.Seek(at)) return false;
                 } else if (vr & gdcm::VR::VL32) {
@@ -299,8 +300,9 @@ private:
     // rounded up to even; 0 when they do not.
     std::uint64_t ImageBytes() const {
         if (facts.rows < 1 || facts.columns < 1 || facts.bitsAllocated < 1) return 0;
-        const unsigned __int128 bits = (unsigned __int128)facts.rows * facts.columns * (facts.frames > 1 ? facts.frames : 1) *
-                                       (facts.samples > 1 ? facts.samples : 1) * (unsigned long long)facts.bitsAllocated;
+        const unsigned long long frames = facts.frames > 1 ? facts.frames : 1, samples = facts.samples > 1 ? facts.samples : 1;
+        const unsigned __int128 bits =
+            (unsigned __int128)facts.rows * facts.columns * frames * samples * (unsigned long long)facts.bitsAllocated;
         const unsigned __int128 bytes = (bits + 15) / 16 * 2;
         return bytes > kDicomUndefinedLength ? kDicomUndefinedLength : std::uint64_t(bytes);
     }
@@ -345,7 +347,8 @@ private:
             case 0x1101: case 0x1102: case 0x1103: {
                 const int c = element - 0x1101;
                 facts.lutDescriptorValues[c] = v.size() >= 6 ? 3 : v.size() >= 4 ? 2 : v.empty() ? 0 : 1;
-                for (int k = 0; k < 3 && v.size() >= 6; ++k) facts.lutDescriptor[c][k] = DicomCheckU16(&v[2 * k], bigEndian);
+                for (int k = 0; k < 3 && v.size() >= 6; ++k)
+                    facts.lutDescriptor[c][k] = DicomCheckU16(&v[2 * k], bigEndian);
                 break;
             }
             case 0x1201: case 0x1202: case 0x1203: facts.lutDataLength[element - 0x1201] = (long long)v.size(); break;

@@ -17,13 +17,13 @@
 // VR code GDCM does not know is read as GDCM reads it: two other letters as UN, other bytes
 // as an implicit element, and where the set then does not parse, again with a 16-bit
 // length after the code (other bytes only in the top-level set: GDCM's reader for them
-// asserts within items; and only where the 32-bit length GDCM first reads there, and
+// asserts within items; and only where the 32-bit length GDCM also reads there, and
 // allocates, is within the file or 16 MB), never together with the delimiters above or
-// pixel data of another VR than OB or OW (GDCM's later readings assert on them). Top-level pixel data
-// (uncompressed, or its fragments) may run to the end of the file, as GDCM reads it, by at
-// most the bytes of the uncompressed image (GDCM allocates the whole value); only the bytes
-// there count. Values are skipped by seeking, so a large file costs a few reads of
-// its headers.
+// pixel data of another VR than OB or OW (GDCM's later readings assert on them). Top-level
+// pixel data (uncompressed, or its fragments) may run to the end of the file, as GDCM reads
+// it, by at most the bytes of the uncompressed image (GDCM allocates the whole value); only
+// the bytes there count. Values are skipped by seeking, so a large file costs a few reads
+// of its headers.
 // The top-level attributes of the image module are gathered into facts on the way.
 //
 // DicomImageCheck (path, facts): what the image reader needs before GDCM decodes, each
