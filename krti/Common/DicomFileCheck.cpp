@@ -300,7 +300,8 @@ private:
     // rounded up to even; 0 when they do not.
     std::uint64_t ImageBytes() const {
         if (facts.rows < 1 || facts.columns < 1 || facts.bitsAllocated < 1) return 0;
-        const unsigned long long frames = facts.frames > 1 ? facts.frames : 1, samples = facts.samples > 1 ? facts.samples : 1;
+        const unsigned long long frames = facts.frames > 1 ? facts.frames : 1;
+        const unsigned long long samples = facts.samples > 1 ? facts.samples : 1;
         const unsigned __int128 bits =
             (unsigned __int128)facts.rows * facts.columns * frames * samples * (unsigned long long)facts.bitsAllocated;
         const unsigned __int128 bytes = (bits + 15) / 16 * 2;

@@ -1358,7 +1358,9 @@ TEST_F(DicomGuardTest, DamagedFilesGdcmReadsAreRead) {
         Element16(d, 0x0010, 0x0020, "\x01\x02", "ID12");
     });
     grey("two unknown letters with a 16-bit length in an item",
-         [](DicomBytes& d) { Sequence(d, [](DicomBytes& s) { Element16(s, 0x0008, 0x1155, "ZZ", std::string("1.3\0", 4)); }); });
+         [](DicomBytes& d) {
+             Sequence(d, [](DicomBytes& s) { Element16(s, 0x0008, 0x1155, "ZZ", std::string("1.3\0", 4)); });
+         });
     grey("an implicit element in an item",
          [](DicomBytes& d) { Sequence(d, [](DicomBytes& s) { ImplicitElement(s, 0x0008, 0x1155, "1.3"); }); });
     grey("a stray item delimiter", [](DicomBytes& d) {
