@@ -881,6 +881,17 @@ int GdcmAloneInChild(const std::string& path, const std::vector<long>& expected)
 }
 const int kGdcmWrongPixels = 3;
 
+// GDCM's image reader alone fails on the file: it dies, or (where it does not end the
+// process on them) decodes other values than the picture.
+void ExpectGdcmImageFailure(const std::string& path, const std::vector<long>& picture, bool otherValues) {
+    const int alone = GdcmAloneInChild(path, picture);
+    if (otherValues) {
+        EXPECT_TRUE(alone == kGdcmWrongPixels || alone >= 128) << alone;
+    } else {
+        EXPECT_GE(alone, 128);
+    }
+}
+
 }  // namespace
 
 // Valid but unusual encapsulated files, each checked against the picture encoded: a
@@ -1190,13 +1201,7 @@ TEST_F(DicomGuardTest, EachRefusalStandsOnAFailureOfGdcm) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path = Write("refused.dcm", c.bytes);
-        const int alone = GdcmAloneInChild(path, c.picture);
-        if (c.failure == kDies) {
-            EXPECT_GE(alone, 128);
-        } else {
-            // Other values, where GDCM does not end the process on them.
-            EXPECT_TRUE(alone == kGdcmWrongPixels || alone >= 128) << alone;
-        }
+        ExpectGdcmImageFailure(path, c.picture, c.failure == kWrongPixels);
         const int outcome = ReadBothInChild(path);
         EXPECT_EQ(outcome, c.infoReads ? 2 : 0);
         if (outcome >= 128 || outcome == kBrokenContract) continue;
@@ -1710,12 +1715,7 @@ TEST_F(DicomGuardTest, WalkImageAndPaletteRefusalsStandOnAFailureOfGdcm) {
             EXPECT_GE(GdcmParserAloneInChild(path), 128);
         } else {
             EXPECT_EQ(GdcmParserAloneInChild(path), 0);
-            const int alone = GdcmAloneInChild(path, c.picture);
-            if (c.failure == kImageDies) {
-                EXPECT_GE(alone, 128);
-            } else {
-                EXPECT_TRUE(alone == kGdcmWrongPixels || alone >= 128) << alone;
-            }
+            ExpectGdcmImageFailure(path, c.picture, c.failure == kWrongPixels);
         }
         const int outcome = ReadBothInChild(path);
         EXPECT_EQ(outcome, c.failure == kParserDies ? 0 : 2);
