@@ -214,8 +214,9 @@ bool DicomCodestreamsAgree(const gdcm::DataElement& pixels, const gdcm::Transfer
     return true;
 }
 
-// The fragments of a one-frame JPEG 2000 image as one: GDCM reads the codestream's header
-// from the first fragment alone and leaks its decoder when the header does not end there.
+// The fragments of a one-frame JPEG 2000 or JPEG-LS image as one: GDCM reads the
+// codestream's header from the first fragment alone and leaks its decoder (or its copy of
+// the fragment) when the header does not end there.
 void DicomJoinFragments(gdcm::DataSet& ds, const gdcm::Tag& tag) {
     const gdcm::SequenceOfFragments* fragments = ds.GetDataElement(tag).GetSequenceOfFragments();
     if (fragments == nullptr || fragments->GetNumberOfFragments() < 2) return;
@@ -420,7 +421,7 @@ bool DicomImageReader::PrepareDataSet(bool acrNema) {
             pixelDataRefused = true;
             return false;
         }
-        if (DicomIsJ2k(ts) && im.frames == 1) DicomJoinFragments(ds, pixelTag);
+        if ((DicomIsJ2k(ts) || DicomIsJpegLS(ts)) && im.frames == 1) DicomJoinFragments(ds, pixelTag);
     }
     return true;
 }

@@ -32,8 +32,9 @@
 //   of more than 15 segments, RLE samples of other sizes than 8, 16 or 32 bits.
 //   PixelDataRefused() tells these apart: the data set reads, and DicomRead fails with
 //   "Failed decoding image".
-// The fragments of a one-frame JPEG 2000 image are joined into one in the reader's copy of
-// the data set (GDCM leaks its decoder reading a header that runs past the first).
+// The fragments of a one-frame JPEG 2000 or JPEG-LS image are joined into one in the
+// reader's copy of the data set (GDCM leaks what it reads a header that runs past the first
+// with).
 // What GDCM would only assert on without using it for the pixels is taken out of the
 // reader's copy of the data set first: the icon image sequence, the curve groups, overlay
 // elements other than those an overlay is built from, and a Recognition Code GDCM does not
