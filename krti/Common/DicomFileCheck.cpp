@@ -19,8 +19,12 @@
 
 namespace {
 
-const int kDicomCheckMaxDepth = 64;
+// GDCM reads nested sequences recursively and runs out of stack a few thousand deep.
+const int kDicomCheckMaxDepth = 1000;
 const std::uint32_t kDicomUndefinedLength = 0xFFFFFFFFu;
+// Largest value GDCM may allocate reading an element of an unknown VR code the way it
+// then gives up on, where the file is smaller.
+const std::uint32_t kDicomFirstReadingLimit = std::uint32_t(16) << 20;
 // Largest data set a deflated file may inflate to.
 const std::uint64_t kDicomInflateLimit = std::uint64_t(1) << 31;
 
@@ -79,9 +83,26 @@ struct DicomCheckEncoding {
     bool bigEndian;
 };
 
+// How an element of an explicit-VR set whose VR code GDCM does not know is read. GDCM
+// takes a code of two other letters for UN (reserved bytes and a 32-bit length) and fails
+// on other bytes; when the data set then does not parse, it reads it again taking such
+// elements with a 16-bit length after the code, or (other bytes) as implicit elements with
+// a 32-bit length after the tag. The walk tries the same readings.
+struct DicomUnknownVRReading {
+    bool letters16;   // a code of two other letters: 16-bit length (else as UN)
+    bool implicitVR;  // other bytes: a 32-bit length after the tag (else a 16-bit length)
+};
+const DicomUnknownVRReading kDicomUnknownVRReadings[] = {{false, true}, {true, true}, {false, false}, {true, false}};
+
 class DicomWalker {
 public:
-    DicomWalker(DicomCheckSource& source, DicomFileFacts& facts) : src(source), facts(facts) {}
+    DicomWalker(DicomCheckSource& source, DicomFileFacts& facts, DicomUnknownVRReading unknown = {false, true})
+        : src(source), facts(facts), unknown(unknown) {}
+    // An element of a VR code GDCM does not know was met; a delimiter out of its place.
+    bool metUnknownVR = false;
+    bool strayDelimiter = false;
+    // Top-level pixel data of an unknown VR code, or encapsulated but not marked OB or OW.
+    bool oddPixelData = false;
 
     // Elements up to end (defined length) or up to the item delimiter (undefined).
     bool DataSet(std::uint64_t end, bool undefined, DicomCheckEncoding enc, int depth, bool top) {
@@ -92,9 +113,18 @@ public:
             const std::uint16_t group = DicomCheckU16(head, enc.bigEndian);
             const std::uint16_t element = DicomCheckU16(head + 2, enc.bigEndian);
             if (group == 0xFFFE) {
-                // Only the item delimiter of an undefined-length item may stand here.
-                if (!undefined || element != 0xE00D) return false;
-                return src.Read(head, 4);
+                // The item delimiter of an undefined-length item; GDCM also reads a stray
+                // one in the top-level set (as an empty element) and a sequence delimiter
+                // ending an undefined-length item and its sequence at once.
+                if (undefined && element == 0xE0DD) {
+                    sequenceEnded = strayDelimiter = true;
+                    return src.Read(head, 4);
+                }
+                if (element != 0xE00D || !(undefined || top)) return false;
+                if (!src.Read(head, 4)) return false;
+                if (undefined) return true;
+                strayDelimiter = true;
+                continue;
             }
             std::uint32_t length = 0;
             gdcm::VR::VRType vr = gdcm::VR::INVALID;
@@ -102,8 +132,36 @@ public:
                 char code[3] = {0, 0, 0};
                 if (!src.Read(code, 2)) return false;
                 vr = gdcm::VR::GetVRTypeFromFile(code);
-                if (vr == gdcm::VR::INVALID || vr == gdcm::VR::VR_END) return false;
-                if (vr & gdcm::VR::VL32) {
+                const bool other = vr == gdcm::VR::INVALID || vr == gdcm::VR::VR_END;
+                const bool letters = vr == gdcm::VR::UN && !(code[0] == 'U' && code[1] == 'N');
+                if (other || letters) metUnknownVR = true;
+                // GDCM reads other bytes with a 16-bit length within an item by a reader
+                // that asserts on the sequence's delimiter.
+                if (other && !unknown.implicitVR && !top) return false;
+                if (other && unknown.implicitVR) {
+                    if (!src.Seek(src.Pos() - 2) || !src.Read(head, 4)) return false;
+                    length = DicomCheckU32(head, enc.bigEndian);
+                    vr = gdcm::VR::INVALID;
+                } else if (other || (letters && unknown.letters16)) {
+                    if (!src.Read(head, 2)) return false;
+                    length = DicomCheckU16(head, enc.bigEndian);
+                    vr = gdcm::VR::UN;
+                    // GDCM also reads such an element with a 32-bit length (for letters the
+                    // value's first four bytes, for other bytes the code and the 16-bit
+                    // length) and allocates all of it before it finds the value too long:
+                    // up to 4 GB for a small file. Refused beyond the file and 16 MB.
+                    const std::uint64_t at = src.Pos();
+                    std::uint32_t first = 0;
+                    if (letters) {
+                        if (!src.Read(head + 2, 4)) return false;
+                        first = DicomCheckU32(head + 2, enc.bigEndian);
+                    } else {
+                        const unsigned char asImplicit[4] = {(unsigned char)code[0], (unsigned char)code[1], head[0],
+                                                             head[1]};
+                        first = DicomCheckU32(asImplicit, enc.bigEndian);
+                    }
+                    if ((first > src.Size() - at && first > kDicomFirstReadingLimit) || !src.Seek(at)) return false;
+                } else if (vr & gdcm::VR::VL32) {
                     if (!src.Read(head, 6)) return false;
                     length = DicomCheckU32(head + 2, enc.bigEndian);
                 } else {
@@ -115,6 +173,10 @@ public:
                 length = DicomCheckU32(head, enc.bigEndian);
             }
             const bool pixelData = group == 0x7FE0 && element == 0x0010;
+            if (top && pixelData && enc.explicitVR &&
+                (vr == gdcm::VR::INVALID || vr == gdcm::VR::UN ||
+                 (length == kDicomUndefinedLength && vr != gdcm::VR::OB && vr != gdcm::VR::OW)))
+                oddPixelData = true;
             if (!Value(group, element, vr, length, undefined ? src.Size() : end, enc, depth, top && pixelData))
                 return false;
             if (!undefined && src.Pos() > end) return false;
@@ -125,9 +187,6 @@ private:
     bool Value(std::uint16_t group, std::uint16_t element, gdcm::VR::VRType vr, std::uint32_t length,
                std::uint64_t end, DicomCheckEncoding enc, int depth, bool topPixelData) {
         const bool top = depth == 0;
-        // A private creator holds a text; GDCM reads it as one and stops on anything else.
-        const bool creator = (group & 1) != 0 && element >= 0x0010 && element <= 0x00FF;
-        if (creator && (vr == gdcm::VR::SQ || length == kDicomUndefinedLength)) return false;
         if (topPixelData) {
             facts.hasPixelData = true;
             facts.pixelDataEncapsulated = length == kDicomUndefinedLength;
@@ -136,26 +195,34 @@ private:
         if (length == kDicomUndefinedLength) {
             if (group == 0x7FE0 && element == 0x0010 && (vr == gdcm::VR::INVALID || vr == gdcm::VR::OB ||
                                                          vr == gdcm::VR::OW || vr == gdcm::VR::UN))
-                return Fragments(enc.bigEndian);
+                return Fragments(enc.bigEndian, topPixelData);
             if (enc.explicitVR && vr == gdcm::VR::UN) return Sequence(0, true, DicomCheckEncoding{false, false}, depth);
             if (enc.explicitVR && vr != gdcm::VR::SQ) return false;
             return Sequence(0, true, enc, depth);
         }
         const std::uint64_t start = src.Pos();
+        if (topPixelData && vr != gdcm::VR::SQ && end == src.Size() && length > end - start &&
+            length - (end - start) <= ImageBytes()) {
+            // GDCM reads pixel data cut short by the end of the file, the rest of its value
+            // zeros; only the bytes there count. It allocates all of the value: more missing
+            // bytes than the image has are refused.
+            facts.pixelDataLength = end - start;
+            return src.Seek(end);
+        }
         if (length > end - start || length > src.Size() - start) return false;
         const std::uint64_t valueEnd = start + length;
         if (vr == gdcm::VR::SQ) return Sequence(valueEnd, false, enc, depth);
         // An implicit or UN value that opens with an item tag is read as a sequence by
         // GDCM when its dictionary says so: walk it as one.
-        if ((!enc.explicitVR || vr == gdcm::VR::UN) && length >= 8) {
+        const bool asUN = enc.explicitVR && (vr == gdcm::VR::UN || vr == gdcm::VR::INVALID);
+        if ((!enc.explicitVR || asUN) && length >= 8) {
             unsigned char first[4];
             if (!src.Read(first, 4)) return false;
-            const bool be = vr == gdcm::VR::UN ? false : enc.bigEndian;
+            const bool be = asUN ? false : enc.bigEndian;
             const bool item = DicomCheckU16(first, be) == 0xFFFE && DicomCheckU16(first + 2, be) == 0xE000;
             if (!src.Seek(start)) return false;
             if (item) {
-                if (creator) return false;
-                const DicomCheckEncoding inner = vr == gdcm::VR::UN ? DicomCheckEncoding{false, false} : enc;
+                const DicomCheckEncoding inner = asUN ? DicomCheckEncoding{false, false} : enc;
                 return Sequence(valueEnd, false, inner, depth);
             }
         }
@@ -181,10 +248,20 @@ private:
             const std::uint16_t element = DicomCheckU16(head + 2, enc.bigEndian);
             const std::uint32_t length = DicomCheckU32(head + 4, enc.bigEndian);
             if (group != 0xFFFE) return false;
-            if (element == 0xE0DD) return undefined;
+            // GDCM passes over a sequence delimiter within a sequence of defined length.
+            if (element == 0xE0DD && undefined) return true;
+            if (element == 0xE0DD) {
+                strayDelimiter = true;
+                continue;
+            }
             if (element != 0xE000) return false;
             if (length == kDicomUndefinedLength) {
+                sequenceEnded = false;
                 if (!DataSet(0, true, enc, depth + 1, false)) return false;
+                if (sequenceEnded) {
+                    sequenceEnded = false;
+                    return undefined;
+                }
             } else {
                 const std::uint64_t start = src.Pos();
                 const std::uint64_t limit = undefined ? src.Size() : end;
@@ -195,10 +272,14 @@ private:
         }
     }
 
-    // Encapsulated pixel data: items of defined length up to the sequence delimiter.
-    bool Fragments(bool bigEndian) {
-        for (;;) {
+    // Encapsulated pixel data: items of defined length up to the sequence delimiter. GDCM
+    // reads those of the top-level set to the end of the file without the delimiter, the
+    // last fragment cut short too.
+    bool Fragments(bool bigEndian, bool top) {
+        // GDCM asserts on a basic offset table (the first item) cut short.
+        for (bool table = true;; table = false) {
             unsigned char head[8];
+            if (top && !table && src.Pos() == src.Size()) return true;
             if (!src.Read(head, 8)) return false;
             const std::uint16_t group = DicomCheckU16(head, bigEndian);
             const std::uint16_t element = DicomCheckU16(head + 2, bigEndian);
@@ -206,8 +287,25 @@ private:
             if (group != 0xFFFE) return false;
             if (element == 0xE0DD) return true;
             if (element != 0xE000 || length == kDicomUndefinedLength) return false;
+            if (top && !table && length > src.Size() - src.Pos() &&
+                length - (src.Size() - src.Pos()) <= ImageBytes()) {
+                facts.pixelDataCutShort = true;
+                return src.Seek(src.Size());
+            }
             if (!src.Skip(length)) return false;
         }
+    }
+
+    // The bytes of the uncompressed image as the attributes gathered so far describe it,
+    // rounded up to even; 0 when they do not.
+    std::uint64_t ImageBytes() const {
+        if (facts.rows < 1 || facts.columns < 1 || facts.bitsAllocated < 1) return 0;
+        const unsigned long long frames = facts.frames > 1 ? facts.frames : 1;
+        const unsigned long long samples = facts.samples > 1 ? facts.samples : 1;
+        const unsigned __int128 bits =
+            (unsigned __int128)facts.rows * facts.columns * frames * samples * (unsigned long long)facts.bitsAllocated;
+        const unsigned __int128 bytes = (bits + 15) / 16 * 2;
+        return bytes > kDicomUndefinedLength ? kDicomUndefinedLength : std::uint64_t(bytes);
     }
 
     static bool Gathered(std::uint16_t group, std::uint16_t element) {
@@ -249,8 +347,9 @@ private:
             }
             case 0x1101: case 0x1102: case 0x1103: {
                 const int c = element - 0x1101;
-                facts.lutDescriptorValues[c] = v.size() == 6 ? 3 : -1;
-                for (int k = 0; k < 3 && v.size() == 6; ++k) facts.lutDescriptor[c][k] = DicomCheckU16(&v[2 * k], bigEndian);
+                facts.lutDescriptorValues[c] = v.size() >= 6 ? 3 : v.size() >= 4 ? 2 : v.empty() ? 0 : 1;
+                for (int k = 0; k < 3 && v.size() >= 6; ++k)
+                    facts.lutDescriptor[c][k] = DicomCheckU16(&v[2 * k], bigEndian);
                 break;
             }
             case 0x1201: case 0x1202: case 0x1203: facts.lutDataLength[element - 0x1201] = (long long)v.size(); break;
@@ -260,6 +359,9 @@ private:
 
     DicomCheckSource& src;
     DicomFileFacts& facts;
+    DicomUnknownVRReading unknown;
+    // An undefined-length item was ended by its sequence's delimiter.
+    bool sequenceEnded = false;
 };
 
 // The encoding of a data set without meta group, guessed from its first tag and the two
@@ -325,8 +427,26 @@ bool DicomCheckInflate(DicomCheckSource& src, std::vector<unsigned char>& out) {
     return status == Z_STREAM_END;
 }
 
+// The data set from the source's position to its end, read as GDCM reads it: again with
+// the other readings of unknown VR codes while one was met and the set did not parse.
+bool DicomCheckWalkDataSet(DicomCheckSource& src, DicomFileFacts& facts, DicomCheckEncoding enc) {
+    const std::uint64_t at = src.Pos();
+    const DicomFileFacts before = facts;
+    for (const DicomUnknownVRReading& reading : kDicomUnknownVRReadings) {
+        facts = before;
+        if (!src.Seek(at)) return false;
+        DicomWalker walker(src, facts, reading);
+        const bool parsed = walker.DataSet(src.Size(), false, enc, 0, true);
+        if (!walker.metUnknownVR) return parsed;
+        // GDCM's readings of a data set with unknown VR codes assert on the delimiters its
+        // first reading passes over, and on pixel data of other VRs than OB and OW.
+        if (walker.strayDelimiter || walker.oddPixelData) return false;
+        if (parsed) return true;
+    }
+    return false;
+}
+
 bool DicomCheckWalkFile(DicomCheckSource& src, DicomFileFacts& facts) {
-    DicomWalker walker(src, facts);
     unsigned char head[132];
     std::uint64_t start = 0;
     if (src.Size() >= 132) {
@@ -398,10 +518,9 @@ bool DicomCheckWalkFile(DicomCheckSource& src, DicomFileFacts& facts) {
         std::vector<unsigned char> inflated;
         if (!DicomCheckInflate(src, inflated)) return false;
         DicomCheckSource memory(inflated.data(), inflated.size());
-        DicomWalker inner(memory, facts);
-        return inner.DataSet(memory.Size(), false, enc, 0, true);
+        return DicomCheckWalkDataSet(memory, facts, enc);
     }
-    return walker.DataSet(src.Size(), false, enc, 0, true);
+    return DicomCheckWalkDataSet(src, facts, enc);
 }
 
 }  // namespace
@@ -429,14 +548,17 @@ void DicomImageCheck(const std::string& path, const DicomFileFacts& f) {
     ok = ok && (f.samples < 0 || f.samples == 1 || f.samples == 3 || f.samples == 4);
     gdcm::PhotometricInterpretation::PIType pi = gdcm::PhotometricInterpretation::UNKNOWN;
     if (f.hasPhotometric) pi = gdcm::PhotometricInterpretation::GetPIType(f.photometric.c_str());
+    const bool knownPi = pi != gdcm::PhotometricInterpretation::UNKNOWN && pi != gdcm::PhotometricInterpretation::PI_END;
+    // GDCM asserts on the buffer length of a 1-bit image of several samples.
+    const int piSamples = knownPi ? gdcm::PhotometricInterpretation(pi).GetSamplesPerPixel() : 1;
+    ok = ok && !(ba == 1 && (piSamples > 1 || f.samples > 1));
     if (ok && ba > 0 && f.hasPixelData && !f.pixelDataEncapsulated) {
         // Uncompressed pixel data at least as long as the geometry needs: GDCM copies what
         // there is and leaves the rest of the buffer as it was, or reads past the value
         // when it expands YBR_FULL_422 (two samples a pixel) to three. It takes its
         // samples from the photometric interpretation; the larger count is checked.
         const bool ybr422 = pi == gdcm::PhotometricInterpretation::YBR_FULL_422;
-        const bool knownPi = pi != gdcm::PhotometricInterpretation::UNKNOWN && pi != gdcm::PhotometricInterpretation::PI_END;
-        unsigned long long stored = ybr422 ? 2 : knownPi ? gdcm::PhotometricInterpretation(pi).GetSamplesPerPixel() : 1;
+        unsigned long long stored = ybr422 ? 2 : piSamples;
         if (!ybr422 && f.samples > 0 && static_cast<unsigned long long>(f.samples) > stored) stored = f.samples;
         const unsigned __int128 count = (unsigned __int128)f.rows * f.columns * frames * stored;
         const unsigned __int128 need = (count * static_cast<unsigned long long>(ba) + 7) / 8;
@@ -451,18 +573,24 @@ void DicomImageCheck(const std::string& path, const DicomFileFacts& f) {
     }
     if (!ok) DicomCheckRefuse(path);
     if (pi != gdcm::PhotometricInterpretation::PALETTE_COLOR) return;
+    const char* const unsupported = "Internal Error: Unsupported palette type";
+    // GDCM reads three values out of a descriptor of one; of two or none it refuses itself.
+    for (int c = 0; c < 3; ++c) Exception::Verify(f.lutDescriptorValues[c] != 1, unsupported, __FILE__, __LINE__, 0);
+    // It asserts on segmented tables and on palettes of images of other sample sizes.
+    Exception::Verify(!f.segmentedLut && (ba == 8 || ba == 16), unsupported, __FILE__, __LINE__, 0);
     for (int c = 0; c < 3; ++c)
-        Exception::Verify(f.lutDescriptorValues[c] == 3, "Internal Error: Unsupported palette type", __FILE__, __LINE__, 0);
+        if (f.lutDescriptorValues[c] != 3) return;
     Exception::Verify(f.lutDescriptor[0][0] == f.lutDescriptor[1][0] && f.lutDescriptor[0][0] == f.lutDescriptor[2][0],
                       "Internal Error:Inconsistent palette size", __FILE__, __LINE__, 0);
+    // It asserts on a first mapped value other than 0, on a table of 8- or 16-bit entries
+    // of another length than its entries (a descriptor count of 0 means 65536) and on a
+    // 256-entry palette of a 16-bit image; entries of other sizes it refuses itself.
     const long long entries = f.lutDescriptor[0][0] == 0 ? 65536 : f.lutDescriptor[0][0];
-    bool palette = !f.segmentedLut && (ba == 8 || ba == 16) && f.samples == 1;
-    palette = palette && !(ba == 16 && entries == 256);
-    for (int c = 0; c < 3 && palette; ++c) {
+    bool palette = !(ba == 16 && entries == 256);
+    for (int c = 0; c < 3; ++c) {
         const unsigned bitsize = f.lutDescriptor[c][2];
-        palette = f.lutDescriptor[c][1] == 0 && (bitsize == 8 || bitsize == 16);
-        const long long bytes = entries * (bitsize / 8);
-        palette = palette && f.lutDataLength[c] == bytes;
+        palette = palette && f.lutDescriptor[c][1] == 0;
+        if (bitsize == 8 || bitsize == 16) palette = palette && f.lutDataLength[c] == entries * (bitsize / 8);
     }
-    Exception::Verify(palette, "Internal Error: Unsupported palette type", __FILE__, __LINE__, 0);
+    Exception::Verify(palette, unsupported, __FILE__, __LINE__, 0);
 }

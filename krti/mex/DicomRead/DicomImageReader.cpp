@@ -26,28 +26,36 @@ std::uint32_t DicomBE32(const unsigned char* p) {
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
 }
 
-// The marker segments of a JPEG or JPEG-LS frame from SOI up to SOS, within its first
-// fragment. IJG's warnings while GDCM reads a header (bytes other than fill bytes between
-// segments, a header cut short, a JFIF segment of another major version) end the process,
-// and so do a frame precision GDCM has no decoder for and a JPEG-LS frame whose size,
-// samples or sample size differ from the image's (GDCM copies the image's buffer length
-// out of the decoded frame). A precision above bits allocated, or a JPEG-LS frame of fewer
-// columns, is decoded to other values. What else the decoders cannot use they refuse
-// safely, and is left to them.
-bool DicomJpegHeaderAgrees(const unsigned char* p, std::size_t n, const DicomCodestreamImage& im, bool jpegLS) {
-    if (n < 4 || p[0] != 0xFF || p[1] != 0xD8) return false;
+enum class DicomHeader { kAgrees, kDisagrees, kCutShort };
+
+// The marker segments of a JPEG or JPEG-LS frame from SOI up to SOS. IJG's warnings while
+// GDCM reads a header (bytes other than fill bytes between segments, a header cut short, a
+// JFIF segment of another major version) end the process, and so do a frame precision
+// GDCM has no decoder for and a JPEG-LS frame whose size, samples or sample size differ
+// from the image's (GDCM copies the image's buffer length out of the decoded frame). A
+// precision above bits allocated, or a JPEG-LS frame of fewer columns, is decoded to other
+// values. What else the decoders cannot use they refuse safely, and is left to them.
+// frameSeen: the frame header (SOF) lies within the n bytes.
+DicomHeader DicomJpegHeader(const unsigned char* p, std::size_t n, const DicomCodestreamImage& im, bool jpegLS,
+                            bool& frameSeen) {
+    const DicomHeader disagrees = DicomHeader::kDisagrees, cutShort = DicomHeader::kCutShort;
+    frameSeen = false;
+    if (n < 4) return cutShort;
+    if (p[0] != 0xFF || p[1] != 0xD8) return disagrees;
     std::size_t at = 2;
     for (;;) {
-        if (at >= n || p[at] != 0xFF) return false;
+        if (at >= n) return cutShort;
+        if (p[at] != 0xFF) return disagrees;
         while (at < n && p[at] == 0xFF) ++at;  // fill bytes
-        if (at >= n) return false;
+        if (at >= n) return cutShort;
         const unsigned char marker = p[at++];
         // Markers without a segment before SOS are the decoder's to refuse.
         if (marker == 0x00 || marker == 0x01 || marker == 0xD8 || marker == 0xD9 || (marker >= 0xD0 && marker <= 0xD7))
-            return true;
-        if (at + 2 > n) return false;
+            return DicomHeader::kAgrees;
+        if (at + 2 > n) return cutShort;
         const std::size_t length = DicomBE16(p + at);
-        if (length < 2 || at + length > n) return false;
+        if (length < 2) return disagrees;
+        if (at + length > n) return cutShort;
         const unsigned char* s = p + at + 2;
         const std::size_t sn = length - 2;
         const bool sof = jpegLS ? marker == 0xF7
@@ -56,29 +64,30 @@ bool DicomJpegHeaderAgrees(const unsigned char* p, std::size_t n, const DicomCod
             const int precision = s[0];
             const long long rows = DicomBE16(s + 1), columns = DicomBE16(s + 3);
             const int components = s[5];
-            if (components != im.samples) return false;
+            frameSeen = true;
+            if (components != im.samples) return disagrees;
             if (jpegLS) {
                 // CharLS writes (precision + 7) / 8 bytes a sample; GDCM copies the image's.
-                if (rows != im.rows || columns != im.columns) return false;
-                if (precision < 2 || precision > 16 || (precision + 7) / 8 != im.bitsAllocated / 8) return false;
-                if (im.bitsAllocated != 8 && im.bitsAllocated != 16) return false;
+                if (rows != im.rows || columns != im.columns) return disagrees;
+                if (precision < 2 || precision > 16 || (precision + 7) / 8 != im.bitsAllocated / 8) return disagrees;
+                if (im.bitsAllocated != 8 && im.bitsAllocated != 16) return disagrees;
             } else {
                 // GDCM takes a one-frame image's size from the frame header, but decodes
                 // the frames of a multi-frame image into nothing, or asserts, when theirs
                 // differs from the data set's.
-                if (im.frames > 1 && (rows != im.rows || columns != im.columns)) return false;
+                if (im.frames > 1 && (rows != im.rows || columns != im.columns)) return disagrees;
                 // GDCM's 8-, 12- and 16-bit decoders: a lossy precision other than 1, 8, 12
                 // or 16 fails an assertion, a lossless one above 16 a null pointer; a
                 // precision above bits allocated is scaled down.
                 const bool lossless = marker == 0xC3 || marker == 0xC7 || marker == 0xCB || marker == 0xCF;
                 const bool precisionOk = lossless ? precision >= 1 && precision <= 16
                                                   : precision == 1 || precision == 8 || precision == 12 || precision == 16;
-                if (!precisionOk || precision > im.bitsAllocated || im.bitsAllocated > 16) return false;
+                if (!precisionOk || precision > im.bitsAllocated || im.bitsAllocated > 16) return disagrees;
             }
         } else if (!jpegLS && marker == 0xE0 && sn >= 7 && std::memcmp(s, "JFIF\0", 5) == 0) {
-            if (s[5] != 1) return false;
+            if (s[5] != 1) return disagrees;
         } else if (marker == 0xDA) {
-            return true;
+            return DicomHeader::kAgrees;
         }
         at += length;
     }
@@ -163,14 +172,35 @@ bool DicomCodestreamsAgree(const gdcm::DataElement& pixels, const gdcm::Transfer
     const bool j2k = DicomIsJ2k(ts);
     // One codestream a frame when the fragments are the frames, else one in all.
     const bool framePerFragment = im.frames > 1 && count == std::size_t(im.frames);
+    // GDCM's RLE decoder asserts on samples of other sizes than 8, 16 and 32 bits.
+    if (ts == gdcm::TransferSyntax::RLELossless && im.bitsAllocated > 0 && im.bitsAllocated != 8 &&
+        im.bitsAllocated != 16 && im.bitsAllocated != 32)
+        return false;
     int j2kSampleBytes = 0;
     for (std::size_t k = 0; k < count; ++k) {
         std::size_t n = 0;
         const unsigned char* p = DicomFragmentBytes(fragments->GetFragment(k), n);
         if (p == nullptr || n < 4) continue;
         if (jpeg || jpegLS) {
-            // A frame starts where a fragment starts with SOI; its header lies in it.
-            if (p[0] == 0xFF && p[1] == 0xD8 && !DicomJpegHeaderAgrees(p, n, im, jpegLS)) return false;
+            // A frame starts where a fragment starts with SOI.
+            if (p[0] != 0xFF || p[1] != 0xD8) continue;
+            bool frameSeen = false;
+            DicomHeader header = DicomJpegHeader(p, n, im, jpegLS, frameSeen);
+            if (header == DicomHeader::kCutShort) {
+                // GDCM takes the image's description from the frame header in the first
+                // fragment alone, and asserts when it is not there. The decoders read a
+                // header on into the frame's next fragments.
+                if (k == 0 && jpeg && !frameSeen) return false;
+                std::vector<unsigned char> frame(p, p + n);
+                for (std::size_t next = k + 1; next < count; ++next) {
+                    std::size_t m = 0;
+                    const unsigned char* q = DicomFragmentBytes(fragments->GetFragment(next), m);
+                    if (q != nullptr && m >= 2 && q[0] == 0xFF && q[1] == 0xD8) break;
+                    if (q != nullptr) frame.insert(frame.end(), q, q + m);
+                }
+                header = DicomJpegHeader(frame.data(), frame.size(), im, jpegLS, frameSeen);
+            }
+            if (header != DicomHeader::kAgrees) return false;
         } else if (j2k && (k == 0 || framePerFragment)) {
             const bool codestream = DicomBE16(p) == 0xFF4F;
             const bool jp2 = n >= 12 && DicomBE32(p) == 12 && std::memcmp(p + 4, "jP  ", 4) == 0;
@@ -184,8 +214,9 @@ bool DicomCodestreamsAgree(const gdcm::DataElement& pixels, const gdcm::Transfer
     return true;
 }
 
-// The fragments of a one-frame JPEG 2000 image as one: GDCM reads the codestream's header
-// from the first fragment alone and leaks its decoder when the header does not end there.
+// The fragments of a one-frame JPEG 2000 or JPEG-LS image as one: GDCM reads the
+// codestream's header from the first fragment alone and leaks its decoder (or its copy of
+// the fragment) when the header does not end there.
 void DicomJoinFragments(gdcm::DataSet& ds, const gdcm::Tag& tag) {
     const gdcm::SequenceOfFragments* fragments = ds.GetDataElement(tag).GetSequenceOfFragments();
     if (fragments == nullptr || fragments->GetNumberOfFragments() < 2) return;
@@ -227,6 +258,24 @@ bool DicomKnownRecognitionCode(const gdcm::DataElement& de, bool acrNema) {
         return text == "ACR-NEMA 2.0" || text == "ACR-NEMA 1.0" || text == "ACRNEMA_LIBIDO_1.1" ||
                text == "ACRNEMA_LIBIDO_1.0";
     return text.rfind("ACR-NEMA", 0) == 0 || text.rfind("ACRNEMA", 0) == 0 || text.rfind("MIPS 2.0", 0) == 0;
+}
+
+// The planes of an old three-dimensional image: named, at least one, and held by
+// uncompressed pixel data (GDCM leaves the rest of its buffer as it was).
+bool DicomPlanesHeld(const gdcm::DataSet& ds, const gdcm::Tag& planes, const DicomFileFacts& facts) {
+    if (!ds.FindDataElement(planes)) return false;
+    const gdcm::ByteValue* bv = ds.GetDataElement(planes).GetByteValue();
+    if (bv == nullptr || bv->GetLength() < 2) return false;
+    unsigned short count = 0;
+    std::memcpy(&count, bv->GetPointer(), 2);
+    if (count == 0) return false;
+    const gdcm::Tag pixelTag(0x7FE0, 0x0010);
+    const gdcm::ByteValue* pixels = ds.FindDataElement(pixelTag) ? ds.GetDataElement(pixelTag).GetByteValue() : nullptr;
+    if (pixels == nullptr || facts.bitsAllocated <= 0 || facts.rows < 0 || facts.columns < 0) return true;
+    const unsigned long long samples = facts.samples > 1 ? facts.samples : 1;
+    const unsigned __int128 bits =
+        (unsigned __int128)facts.rows * facts.columns * count * samples * (unsigned long long)facts.bitsAllocated;
+    return pixels->GetLength() >= (bits + 7) / 8;
 }
 
 // Overlay elements GDCM builds an overlay from; it asserts on the others.
@@ -277,21 +326,25 @@ bool DicomImageReader::PrepareDataSet(bool acrNema) {
         {0x0002, VR::US}, {0x0006, VR::US}, {0x0008, VR::IS}, {0x0010, VR::US}, {0x0011, VR::US},
         {0x0100, VR::US}, {0x0101, VR::US}, {0x0102, VR::US}, {0x0103, VR::US}, {0x2110, VR::CS},
     };
+    // A US value of one byte: GDCM reads a second byte it does not hold (an assertion on
+    // the samples, other values elsewhere).
     for (const Attribute& a : kImage)
-        if (!DicomAttributeAgrees(ds, gdcm::Tag(0x0028, a.element), a.vr)) return false;
-    // Image Dimensions (retired): GDCM reads it when its VR fits (an old file's also as
-    // SS), and then the planes, which an old file of three dimensions must name.
+        if (!DicomAttributeAgrees(ds, gdcm::Tag(0x0028, a.element), a.vr, a.vr == VR::US ? 2 : 0)) return false;
+    // Image Dimensions (retired): GDCM reads it when its VR fits (an old file's also as SS,
+    // asserting on other VRs), and for three dimensions (or a value too short to tell) the
+    // planes, asserting on a VR that does not fit; an old file must name them, and GDCM
+    // takes that many planes of pixel data, however many the file holds.
     const gdcm::Tag dimensions(0x0028, 0x0005), planes(0x0028, 0x0012);
     if (ds.FindDataElement(dimensions)) {
         const gdcm::DataElement& de = ds.GetDataElement(dimensions);
         const bool fits = VR(VR::US).Compatible(de.GetVR());
         if (acrNema && !fits && de.GetVR() != VR::SS) return false;
-        if ((fits || acrNema) && !DicomAttributeAgrees(ds, planes, VR::US)) return false;
         const gdcm::ByteValue* bv = de.GetByteValue();
         unsigned short value = 0;
         if (bv != nullptr && bv->GetLength() >= 2) std::memcpy(&value, bv->GetPointer(), 2);
-        if (acrNema && value == 3 && (!ds.FindDataElement(planes) || ds.GetDataElement(planes).IsEmpty()))
-            return false;
+        const bool three = value == 3 || (bv != nullptr && bv->GetLength() < 2);
+        if ((fits || acrNema) && three && !DicomAttributeAgrees(ds, planes, VR::US)) return false;
+        if (acrNema && three && !DicomPlanesHeld(ds, planes, facts)) return false;
     }
 
     // GDCM asserts on a Planar Configuration above 1 and on signed 1-bit samples (it reads
@@ -362,11 +415,13 @@ bool DicomImageReader::PrepareDataSet(bool acrNema) {
         im.frames = facts.frames < 1 ? 1 : facts.frames;
         im.samples = knownPi ? gdcm::PhotometricInterpretation(pi).GetSamplesPerPixel() : facts.samples < 0 ? 1 : facts.samples;
         im.bitsAllocated = facts.bitsAllocated;
-        if (!DicomCodestreamsAgree(ds.GetDataElement(pixelTag), ts, im)) {
+        // A fragment cut short by the end of the file: GDCM decodes the zeros it puts in
+        // place of the missing bytes.
+        if (facts.pixelDataCutShort || !DicomCodestreamsAgree(ds.GetDataElement(pixelTag), ts, im)) {
             pixelDataRefused = true;
             return false;
         }
-        if (DicomIsJ2k(ts) && im.frames == 1) DicomJoinFragments(ds, pixelTag);
+        if ((DicomIsJ2k(ts) || DicomIsJpegLS(ts)) && im.frames == 1) DicomJoinFragments(ds, pixelTag);
     }
     return true;
 }

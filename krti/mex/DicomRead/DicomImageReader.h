@@ -7,8 +7,12 @@
 // - the image attributes it reads through typed attributes (samples, planar
 //   configuration, frames, rows, columns, bits allocated, stored, high bit, pixel
 //   representation, Lossy Image Compression, the overlay attributes) must carry a VR
-//   compatible with theirs (GDCM asserts otherwise), an old three-dimensional ACR-NEMA
-//   image its planes; Planar Configuration must be 0 or 1 and a 1-bit image unsigned;
+//   compatible with theirs (GDCM asserts otherwise) and, for US, two bytes (GDCM takes a
+//   missing byte from memory); Image Dimensions of an old ACR-NEMA file a VR GDCM reads
+//   (US or SS), and three dimensions (of any file whose Image Dimensions GDCM reads) planes
+//   of a compatible VR, an old file's at least one of them, held by its pixel data (GDCM
+//   leaves the rest of its buffer as it was); Planar Configuration must be 0 or 1 and a
+//   1-bit image unsigned;
 //   unused bits, outside JPEG-LS and JPEG 2000, not in 12- or 32-bit samples (GDCM clears
 //   them in 16-bit samples only and asserts on these; 8-bit samples are handed to it with
 //   all 8 bits stored, as it leaves them unchanged); at most 16 overlays, an overlay kept
@@ -16,17 +20,21 @@
 //   pixel data. DicomRead refuses these files with "Could not read file: " + path + line
 //   feed.
 // - encapsulated pixel data must hold a fragment, and the codestreams must not describe
-//   an image GDCM decodes unsafely or into other values: a JPEG frame header IJG warns
-//   about (GDCM ends the process on the warning), a JPEG precision GDCM has no decoder for
+//   an image GDCM decodes unsafely or into other values: no fragment cut short by the end
+//   of the file (GDCM decodes zeros in place of the missing bytes), a JPEG frame header IJG
+//   warns about (GDCM ends the process on the warning; a header may run on into the frame's
+//   next fragments, but the first frame header must lie in the first fragment, from which
+//   alone GDCM takes the image's description), a JPEG precision GDCM has no decoder for
 //   or above bits allocated (or bits allocated above 16), JPEG frames of another size than
 //   a multi-frame data set's, a JPEG-LS frame of another size, samples or sample size, a
 //   JPEG 2000 codestream of another size or samples than the data set, with subsampled
 //   components, or (in a later frame) another sample size than the first, an RLE header
-//   of more than 15 segments.
+//   of more than 15 segments, RLE samples of other sizes than 8, 16 or 32 bits.
 //   PixelDataRefused() tells these apart: the data set reads, and DicomRead fails with
 //   "Failed decoding image".
-// The fragments of a one-frame JPEG 2000 image are joined into one in the reader's copy of
-// the data set (GDCM leaks its decoder reading a header that runs past the first).
+// The fragments of a one-frame JPEG 2000 or JPEG-LS image are joined into one in the
+// reader's copy of the data set (GDCM leaks what it reads a header that runs past the first
+// with).
 // What GDCM would only assert on without using it for the pixels is taken out of the
 // reader's copy of the data set first: the icon image sequence, the curve groups, overlay
 // elements other than those an overlay is built from, and a Recognition Code GDCM does not

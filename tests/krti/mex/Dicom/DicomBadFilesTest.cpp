@@ -104,11 +104,12 @@ TEST_F(DicomBadFilesTest, SeededByteFlips) {
 TEST_F(DicomBadFilesTest, StructuralFaultsAreRefused) {
     std::vector<std::pair<std::string, std::vector<unsigned char>>> cases;
     {
-        // Pixel data longer than the file.
+        // An element longer than the file (pixel data cut short GDCM reads).
         DicomBytes d;
         d.Start(kExplicitLE);
         d.GreyImage(2, 2);
-        d.b[d.b.size() - 4 - 2] = 0x7F;
+        d.Header(0x0010, 0x0010, "PN", 0xFFF0, true);
+        d.Raw("AB", 2);
         cases.push_back({"length past the end", d.b});
     }
     {
@@ -122,11 +123,11 @@ TEST_F(DicomBadFilesTest, StructuralFaultsAreRefused) {
     {
         DicomBytes d;
         d.Start(kExplicitLE);
-        for (int k = 0; k < 70; ++k) {
+        for (int k = 0; k < 1001; ++k) {
             d.Header(0x0008, 0x1140, "SQ", 0xFFFFFFFF, true);
             d.Item(0xFFFFFFFF);
         }
-        for (int k = 0; k < 70; ++k) {
+        for (int k = 0; k < 1001; ++k) {
             d.ItemEnd();
             d.SequenceEnd();
         }
@@ -142,18 +143,6 @@ TEST_F(DicomBadFilesTest, StructuralFaultsAreRefused) {
         d.Text(0x0008, 0x1150, "UI", "1.2.3");
         d.GreyImage(2, 2);
         cases.push_back({"item past its sequence", d.b});
-    }
-    {
-        // A private creator that holds a sequence instead of its text.
-        DicomBytes d;
-        d.Start(kExplicitLE);
-        d.Header(0x0009, 0x0010, "SQ", 0xFFFFFFFF, true);
-        d.Item(0xFFFFFFFF);
-        d.ItemEnd();
-        d.SequenceEnd();
-        d.Text(0x0009, 0x1001, "LO", "private");
-        d.GreyImage(2, 2);
-        cases.push_back({"creator sequence", d.b});
     }
     {
         // A pixel data value shorter than the geometry.
@@ -178,7 +167,7 @@ TEST_F(DicomBadFilesTest, StructuralFaultsAreRefused) {
 }
 
 // Palette descriptors and tables that do not agree, and the 256-entry table on a
-// 16-bit image that GDCM cannot read.
+// 16-bit image, on which GDCM asserts.
 TEST_F(DicomBadFilesTest, PaletteFaults) {
     struct Case {
         const char* what;
@@ -189,7 +178,6 @@ TEST_F(DicomBadFilesTest, PaletteFaults) {
     const Case cases[] = {
         {"sizes differ", 8, {4, 4, 2}, 0, 8, 4, "Internal Error:Inconsistent palette size"},
         {"first mapped value", 8, {4, 4, 4}, 1, 8, 4, "Internal Error: Unsupported palette type"},
-        {"entry bits", 8, {4, 4, 4}, 0, 12, 8, "Internal Error: Unsupported palette type"},
         {"table too short", 8, {4, 4, 4}, 0, 16, 4, "Internal Error: Unsupported palette type"},
         {"16-bit image, 256 entries", 16, {256, 256, 256}, 0, 16, 512, "Internal Error: Unsupported palette type"},
     };

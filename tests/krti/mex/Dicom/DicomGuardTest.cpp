@@ -4,8 +4,11 @@
 // meta groups, image attributes, codestreams; unusual but valid encapsulated files
 // (codestream precisions other than Bits Stored, a JPEG scan header with Se 0, JFIF and
 // Adobe segments, a JP2 box, a frame in two fragments) read against the picture encoded;
-// every refusal shown failing in GDCM on its own; and a seeded fuzz run over seeds of every
-// transfer syntax the readers accept, with structured mutations.
+// every refusal shown failing in GDCM on its own; damaged files GDCM reads right (unknown VR
+// codes, pixel data to the end of the file, delimiters GDCM passes over, private creators
+// holding items, deep nesting, old image dimensions, palettes) read, and what the walk,
+// the old image dimensions and the palette checks refuse shown failing in GDCM; and a seeded
+// fuzz run over seeds of every transfer syntax the readers accept, with structured mutations.
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
@@ -13,6 +16,7 @@
 
 #include <gdcmImageChangeTransferSyntax.h>
 #include <gdcmImageReader.h>
+#include <gdcmReader.h>
 
 #include "Dicom/DicomTestSupport.h"
 #include "MexTestSupport.h"
@@ -877,6 +881,17 @@ int GdcmAloneInChild(const std::string& path, const std::vector<long>& expected)
 }
 const int kGdcmWrongPixels = 3;
 
+// GDCM's image reader alone fails on the file: it dies, or (where it does not end the
+// process on them) decodes other values than the picture.
+void ExpectGdcmImageFailure(const std::string& path, const std::vector<long>& picture, bool otherValues) {
+    const int alone = GdcmAloneInChild(path, picture);
+    if (otherValues) {
+        EXPECT_TRUE(alone == kGdcmWrongPixels || alone >= 128) << alone;
+    } else {
+        EXPECT_GE(alone, 128);
+    }
+}
+
 }  // namespace
 
 // Valid but unusual encapsulated files, each checked against the picture encoded: a
@@ -1186,18 +1201,530 @@ TEST_F(DicomGuardTest, EachRefusalStandsOnAFailureOfGdcm) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path = Write("refused.dcm", c.bytes);
-        const int alone = GdcmAloneInChild(path, c.picture);
-        if (c.failure == kDies) {
-            EXPECT_GE(alone, 128);
-        } else {
-            // Other values, where GDCM does not end the process on them.
-            EXPECT_TRUE(alone == kGdcmWrongPixels || alone >= 128) << alone;
-        }
+        ExpectGdcmImageFailure(path, c.picture, c.failure == kWrongPixels);
         const int outcome = ReadBothInChild(path);
         EXPECT_EQ(outcome, c.infoReads ? 2 : 0);
         if (outcome >= 128 || outcome == kBrokenContract) continue;
         zoraru::Array file = Text(path);
         EXPECT_EQ(ErrorOf("DicomReadMex", 1, {file.get()}),
                   Msg(c.message == kFailedDecoding ? "Failed decoding image" : "Could not read file: " + path + "\n"));
+    }
+}
+
+// --- The walk, old three-dimensional images and palettes: what GDCM reads and what it fails on ---
+
+namespace {
+
+// GDCM 3.0.21's parser alone (the reader under DicomInfo) on the file, in a child: 0 when
+// it reads it, 1 when it refuses it, 128 + signal when it dies.
+int GdcmParserAloneInChild(const std::string& path) {
+    return RunInChild([&] {
+        if (std::freopen("/dev/null", "w", stderr) == nullptr) return 16;
+        std::signal(SIGSEGV, SIG_DFL);
+        std::signal(SIGBUS, SIG_DFL);
+        gdcm::Reader reader;
+        reader.SetFileName(path.c_str());
+        return reader.Read() ? 0 : 1;
+    });
+}
+
+// Pieces of hand-written files.
+void Element16(DicomBytes& d, uint16_t group, uint16_t element, const char code[2], const std::string& value) {
+    d.U16(group);
+    d.U16(element);
+    d.Raw(code, 2);
+    d.U16(uint16_t(value.size()));
+    d.Raw(value.data(), value.size());
+}
+void ImplicitElement(DicomBytes& d, uint16_t group, uint16_t element, const std::string& value) {
+    d.U16(group);
+    d.U16(element);
+    d.U32(uint32_t(value.size()));
+    d.Raw(value.data(), value.size());
+}
+// An undefined-length Referenced Image Sequence of one undefined-length item holding body;
+// the delimiters follow only when asked.
+void OpenSequence(DicomBytes& d, const std::function<void(DicomBytes&)>& body) {
+    d.Header(0x0008, 0x1140, "SQ", 0xFFFFFFFF, true);
+    d.Item(0xFFFFFFFF);
+    d.Text(0x0008, 0x1150, "UI", "1.2.3");
+    body(d);
+}
+void Sequence(DicomBytes& d, const std::function<void(DicomBytes&)>& body) {
+    OpenSequence(d, body);
+    d.ItemEnd();
+    d.SequenceEnd();
+}
+// Sequences nested depth deep, each of one item, undefined lengths.
+void Nested(DicomBytes& d, int depth) {
+    for (int k = 0; k < depth; ++k) {
+        d.Header(0x0008, 0x1140, "SQ", 0xFFFFFFFF, true);
+        d.Item(0xFFFFFFFF);
+    }
+    d.Text(0x0008, 0x1150, "UI", "1.2");
+    for (int k = 0; k < depth; ++k) {
+        d.ItemEnd();
+        d.SequenceEnd();
+    }
+}
+// The grey 4 x 6 image of DicomBytes::GreyImage, 10 r + c, in file order.
+std::vector<long> GreyPictureInFileOrder() {
+    std::vector<long> v;
+    for (int i = 0; i < 24; ++i) v.push_back(10 * (i / 6) + i % 6);
+    return v;
+}
+
+// An old ACR-NEMA file (no preamble, no meta group, implicit VR unless asked): a 4 x 6
+// 8-bit image of values 1 to 24, with what dims writes before the size.
+std::vector<unsigned char> AcrNema(bool explicitVR, const std::function<void(DicomBytes&)>& dims) {
+    DicomBytes d;
+    d.explicitVR = explicitVR;
+    d.Text(0x0008, 0x0010, "LO", "ACR-NEMA 2.0");
+    dims(d);
+    d.US(0x0028, 0x0010, {4});
+    d.US(0x0028, 0x0011, {6});
+    d.US(0x0028, 0x0100, {8});
+    d.US(0x0028, 0x0101, {8});
+    d.US(0x0028, 0x0102, {7});
+    d.US(0x0028, 0x0103, {0});
+    std::vector<unsigned char> pixels(24);
+    for (int i = 0; i < 24; ++i) pixels[i] = uint8_t(i + 1);
+    d.Elem(0x7FE0, 0x0010, "OW", pixels.data(), pixels.size());
+    return d.b;
+}
+std::vector<long> AcrNemaPicture() {
+    std::vector<long> v;
+    for (int i = 0; i < 24; ++i) v.push_back(i + 1);
+    return v;
+}
+
+// A 4 x 6 palette image (pixels 0 to 3): three descriptors, three tables of tableBytes (entry
+// c of colour k is 40 c + k, in bytes), bits allocated, samples and segmented tables as asked.
+struct DicomPaletteSpec {
+    uint16_t bits = 8, samples = 1;
+    std::vector<uint16_t> descriptor[3] = {{4, 0, 8}, {4, 0, 8}, {4, 0, 8}};
+    std::size_t tableBytes[3] = {4, 4, 4};
+    bool segmented = false;
+};
+std::vector<unsigned char> PaletteImage(const DicomPaletteSpec& p) {
+    DicomBytes d;
+    d.Start(kExplicitLE);
+    GreyAttributes(d, "PALETTE COLOR", p.samples);
+    SizeAttributes(d, 4, 6, p.bits);
+    for (int c = 0; c < 3; ++c)
+        d.Elem(0x0028, uint16_t(0x1101 + c), "US", p.descriptor[c].data(), p.descriptor[c].size() * 2);
+    for (int c = 0; c < 3; ++c) {
+        std::vector<unsigned char> table(p.tableBytes[c]);
+        for (std::size_t i = 0; i < table.size(); ++i) table[i] = uint8_t(40 * i + c);
+        d.Elem(0x0028, uint16_t(0x1201 + c), "OW", table.data(), table.size());
+    }
+    if (p.segmented) {
+        const uint16_t segment[6] = {0, 4, 0, 10, 20, 30};  // one discrete segment of four entries
+        for (int c = 0; c < 3; ++c) d.Elem(0x0028, uint16_t(0x1221 + c), "OW", segment, sizeof segment);
+    }
+    std::vector<unsigned char> pixels(std::size_t(24) * p.samples * (p.bits / 8));
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(p.bits == 16 && i % 2 ? 0 : (i / (p.bits / 8)) % 4);
+    d.Elem(0x7FE0, 0x0010, p.bits == 8 ? "OB" : "OW", pixels.data(), pixels.size());
+    return d.b;
+}
+
+}  // namespace
+
+// Damaged files GDCM 3.0.21 reads with the file's values, which the walk used to refuse:
+// VR codes GDCM does not know (two other letters with a 16-bit length, other bytes as an
+// implicit element or with a 16-bit length), pixel data and fragments running to the end of
+// the file, delimiters GDCM passes over, private creators holding items, nesting deeper than
+// 64; and the forms of Image Dimensions, palettes and JPEG headers across fragments that
+// GDCM reads. Each reads through both readers, DicomRead with the picture in the file.
+TEST_F(DicomGuardTest, DamagedFilesGdcmReadsAreRead) {
+    struct Case {
+        std::string what;
+        std::vector<unsigned char> bytes;
+        std::vector<long> picture;  // in file order
+    };
+    std::vector<Case> cases;
+    auto grey = [&](const std::string& what, const std::function<void(DicomBytes&)>& before) {
+        DicomBytes d;
+        d.Start(kExplicitLE);
+        before(d);
+        d.GreyImage(4, 6);
+        cases.push_back({what, d.b, GreyPictureInFileOrder()});
+    };
+    grey("two unknown letters with a 16-bit length", [](DicomBytes& d) {
+        Element16(d, 0x0010, 0x0010, "ZZ", "AB");
+        d.Text(0x0010, 0x0020, "LO", "ID12");
+    });
+    grey("an implicit element in the explicit set", [](DicomBytes& d) {
+        d.Text(0x0010, 0x0010, "PN", "ABCD");
+        ImplicitElement(d, 0x0010, 0x0020, "ID12");
+    });
+    grey("a code of other bytes with a 16-bit length", [](DicomBytes& d) {
+        d.Text(0x0010, 0x0010, "PN", "ABCD");
+        Element16(d, 0x0010, 0x0020, "\x01\x02", "ID12");
+    });
+    grey("two unknown letters with a 16-bit length in an item",
+         [](DicomBytes& d) {
+             Sequence(d, [](DicomBytes& s) { Element16(s, 0x0008, 0x1155, "ZZ", std::string("1.3\0", 4)); });
+         });
+    grey("an implicit element in an item",
+         [](DicomBytes& d) { Sequence(d, [](DicomBytes& s) { ImplicitElement(s, 0x0008, 0x1155, "1.3"); }); });
+    grey("a stray item delimiter", [](DicomBytes& d) {
+        d.Text(0x0008, 0x0060, "CS", "OT");
+        d.ItemEnd();
+    });
+    grey("an item ended by its sequence's delimiter", [](DicomBytes& d) {
+        OpenSequence(d, [](DicomBytes&) {});
+        d.SequenceEnd();
+    });
+    grey("a sequence delimiter within a defined-length sequence", [](DicomBytes& d) {
+        DicomBytes item;
+        item.Text(0x0008, 0x1150, "UI", "1.2");
+        d.Header(0x0008, 0x1140, "SQ", uint32_t(8 + item.b.size() + 8), true);
+        d.Item(uint32_t(item.b.size()));
+        d.Raw(item.b.data(), item.b.size());
+        d.SequenceEnd();
+    });
+    grey("a private creator holding a sequence", [](DicomBytes& d) {
+        d.Header(0x0009, 0x0010, "SQ", 0xFFFFFFFF, true);
+        d.Item(0xFFFFFFFF);
+        d.Text(0x0008, 0x1150, "UI", "1.2");
+        d.ItemEnd();
+        d.SequenceEnd();
+    });
+    grey("a private creator marked UN holding an item", [](DicomBytes& d) {
+        d.Header(0x0009, 0x0010, "UN", 0xFFFFFFFF, true);
+        d.Item(0xFFFFFFFF);
+        d.ItemEnd();
+        d.SequenceEnd();
+    });
+    grey("sequences nested 100 deep", [](DicomBytes& d) { Nested(d, 100); });
+    {
+        // 24 bytes of pixel data under a length 20 bytes past the end of the file.
+        DicomBytes d;
+        d.Start(kExplicitLE);
+        GreyAttributes(d);
+        SizeAttributes(d, 4, 6, 8);
+        d.Header(0x7FE0, 0x0010, "OB", 44, true);
+        for (long v : GreyPictureInFileOrder()) d.b.push_back(uint8_t(v));
+        cases.push_back({"pixel data past the end of the file", d.b, GreyPictureInFileOrder()});
+    }
+    cases.push_back({"ACR-NEMA, two dimensions, planes marked FD",
+                     AcrNema(true,
+                             [](DicomBytes& d) {
+                                 d.US(0x0028, 0x0005, {2});
+                                 d.Elem(0x0028, 0x0012, "FD", "\0\0\0\0\0\0\xf0\x3f", 8);
+                             }),
+                     AcrNemaPicture()});
+    cases.push_back({"ACR-NEMA, three dimensions of one plane", AcrNema(false,
+                                                                        [](DicomBytes& d) {
+                                                                            d.US(0x0028, 0x0005, {3});
+                                                                            d.US(0x0028, 0x0012, {1});
+                                                                        }),
+                     AcrNemaPicture()});
+    grey("two dimensions, planes marked FD", [](DicomBytes& d) {
+        d.US(0x0028, 0x0005, {2});
+        d.Elem(0x0028, 0x0012, "FD", "\0\0\0\0\0\0\xf0\x3f", 8);
+    });
+    // Encapsulated: the sequence delimiter missing at the end of the file; a JPEG-LS
+    // header running on into the second fragment.
+    const DicomPicture lossless = {gdcm::TransferSyntax::JPEGLosslessProcess14_1, 16, 16, 16, false, 1, 16, 16, 1};
+    const DicomPicture jpegLS = {gdcm::TransferSyntax::JPEGLSLossless, 8, 8, 8, false, 1, 16, 16, 1};
+    {
+        std::vector<unsigned char> b = EncodePicture(dir.File("encoded.dcm"), lossless);
+        ASSERT_FALSE(b.empty());
+        b.resize(b.size() - 8);
+        cases.push_back({"JPEG lossless without the sequence delimiter", b, PictureValues(lossless)});
+    }
+    {
+        std::vector<unsigned char> b = EncodePicture(dir.File("encoded.dcm"), jpegLS);
+        ASSERT_FALSE(b.empty());
+        const std::size_t item = FragmentItems(b).at(0);
+        const uint32_t length = LE32(b, item + 4);
+        SetLE32(b, item + 4, 20);
+        const std::vector<unsigned char> head = {0xFE, 0xFF, 0x00, 0xE0, 0, 0, 0, 0};
+        b.insert(b.begin() + long(item + 8 + 20), head.begin(), head.end());
+        SetLE32(b, item + 8 + 20 + 4, length - 20);
+        cases.push_back({"JPEG-LS header in two fragments", b, PictureValues(jpegLS)});
+    }
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = Write("damaged.dcm", c.bytes);
+        EXPECT_EQ(GdcmParserAloneInChild(path), 0);
+        EXPECT_EQ(GdcmAloneInChild(path, c.picture), 0);
+        ASSERT_EQ(ReadBothInChild(path), 3);
+        zoraru::Result r = Read(path);
+        ASSERT_TRUE(r.ok()) << r.error;
+        const std::vector<long> got = IntegerValues(r.outputs[0].get());
+        const unsigned rows = c.picture.size() == 24 ? 4 : 16, columns = c.picture.size() == 24 ? 6 : 16;
+        EXPECT_EQ(got, InZoraruOrder(c.picture, rows, columns, 1));
+    }
+    // What GDCM reads only after allocating far more than the file holds, refused by both:
+    // pixel data that runs past the end by more than the image's bytes (GDCM allocates all
+    // of the value, here 4 GB for a file of 300 bytes), and letters with a 16-bit length
+    // whose value GDCM first takes for a 32-bit length ("ABCD": 1.1 GB).
+    std::vector<std::vector<unsigned char>> refused;
+    DicomBytes far;
+    far.Start(kExplicitLE);
+    GreyAttributes(far);
+    SizeAttributes(far, 4, 6, 8);
+    far.Header(0x7FE0, 0x0010, "OB", 0xFFFFFFF0u, true);
+    for (long v : GreyPictureInFileOrder()) far.b.push_back(uint8_t(v));
+    refused.push_back(far.b);
+    DicomBytes letters;
+    letters.Start(kExplicitLE);
+    Element16(letters, 0x0010, 0x0010, "ZZ", "ABCD");
+    letters.GreyImage(4, 6);
+    refused.push_back(letters.b);
+    for (const std::vector<unsigned char>& b : refused) {
+        const std::string path = Write("far.dcm", b);
+        EXPECT_EQ(ReadBothInChild(path), 0);
+        zoraru::Array file = Text(path);
+        EXPECT_EQ(ErrorOf("DicomInfoMex", 1, {file.get()}), Msg("Could not read file: " + path + "\n"));
+    }
+}
+
+// Palettes GDCM reads: descriptors of four values, three samples per pixel (GDCM reads
+// one, as the photometric interpretation says), 16-bit entries on an 8-bit image; the
+// colour map holds the tables. Entry sizes GDCM has no table for it refuses itself.
+TEST_F(DicomGuardTest, PalettesGdcmReadsAreRead) {
+    struct Case {
+        const char* what;
+        DicomPaletteSpec palette;
+    };
+    std::vector<Case> cases(3);
+    cases[0].what = "descriptors of four values";
+    for (auto& d : cases[0].palette.descriptor) d.push_back(0);
+    cases[1].what = "three samples a pixel";
+    cases[1].palette.samples = 3;
+    cases[2].what = "16-bit entries on an 8-bit image";
+    for (int c = 0; c < 3; ++c) {
+        cases[2].palette.descriptor[c] = {4, 0, 16};
+        cases[2].palette.tableBytes[c] = 8;
+    }
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const std::string path = Write("palette.dcm", PaletteImage(k.palette));
+        std::vector<long> indices;
+        for (int i = 0; i < 24; ++i) indices.push_back(i % 4);
+        EXPECT_EQ(GdcmAloneInChild(path, indices), 0);
+        ASSERT_EQ(ReadBothInChild(path), 3);
+        zoraru::Array file = Text(path);
+        zoraru::Result r = Call("DicomReadMex", 2, {file.get()});
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(IntegerValues(r.outputs[0].get()), InZoraruOrder(indices, 4, 6, 1));
+        ASSERT_EQ(DimsOf(r.outputs[1]), (std::vector<unsigned>{4, 3}));
+        const std::vector<double> map = zoraru::Real<double>(r.outputs[1].get());
+        const bool wide = k.palette.descriptor[0][2] == 16;
+        for (int c = 0; c < 3; ++c)
+            for (int j = 0; j < 4; ++j) {
+                // Entry j of colour c: byte 40 j + c; of 16-bit entries, which an 8-bit image's
+                // table keeps in 8 bits, the high byte, 40 (2 j + 1) + c.
+                const double want = (wide ? uint8_t(80 * j + 40 + c) : uint8_t(40 * j + c)) / 255.0;
+                EXPECT_DOUBLE_EQ(map[j + 4 * c], want) << "entry " << j << ", colour " << c;
+            }
+    }
+    DicomPaletteSpec twelve;
+    for (int c = 0; c < 3; ++c) twelve.descriptor[c] = {4, 0, 12};
+    const std::string path = Write("palette.dcm", PaletteImage(twelve));
+    EXPECT_EQ(GdcmAloneInChild(path, {}), 1);
+    EXPECT_EQ(ReadBothInChild(path), 2);
+    zoraru::Array file = Text(path);
+    EXPECT_EQ(ErrorOf("DicomReadMex", 1, {file.get()}), Msg("Could not read file: " + path + "\n"));
+}
+
+// What the walk, the old image dimensions, the palette checks and the codestream checks
+// still refuse, each shown failing in GDCM 3.0.21 alone (its parser or its image reader
+// ended by an assertion or a signal, or pixels other than the file's), and refused by our
+// readers with an error: "Could not read file: " + path + line feed by both where GDCM
+// cannot parse the file; by DicomRead where it cannot read the image ("Failed decoding
+// image" for pixel data alone, the palette messages for palettes), DicomInfo reading it.
+TEST_F(DicomGuardTest, WalkImageAndPaletteRefusalsStandOnAFailureOfGdcm) {
+    enum Failure { kParserDies, kImageDies, kWrongPixels };
+    struct Case {
+        std::string what;
+        std::vector<unsigned char> bytes;
+        Failure failure;
+        std::string message;  // DicomRead's; empty: "Could not read file: " + path + line feed
+        std::vector<long> picture;
+    };
+    std::vector<Case> cases;
+    auto walk = [&](const std::string& what, const std::function<void(DicomBytes&)>& body) {
+        DicomBytes d;
+        d.Start(kExplicitLE);
+        body(d);
+        cases.push_back({what, d.b, kParserDies, "", {}});
+    };
+    // The walk.
+    walk("an item longer than its defined-length sequence", [](DicomBytes& d) {
+        d.Header(0x0008, 0x1140, "SQ", 20, true);
+        d.Item(40);
+        d.Text(0x0008, 0x1150, "UI", "1.2.3.4");
+        d.Text(0x0008, 0x1155, "UI", "1.2.3.4.5.6.7.8.9.10.11");
+        d.GreyImage(4, 6);
+    });
+    walk("an undefined-length sequence and item cut by the end of the file", [](DicomBytes& d) {
+        OpenSequence(d, [](DicomBytes&) {});
+        d.GreyImage(4, 6);
+    });
+    walk("nothing after the meta group", [](DicomBytes&) {});
+    {
+        DicomBytes d;
+        d.b.assign(128, 0);
+        d.Raw("DICM", 4);
+        cases.push_back({"nothing after the preamble", d.b, kParserDies, "", {}});
+    }
+    walk("a code of other bytes with a 16-bit length in an item", [](DicomBytes& d) {
+        Sequence(d, [](DicomBytes& s) { Element16(s, 0x0008, 0x1155, "\x01\x02", "1.3"); });
+        d.GreyImage(4, 6);
+    });
+    walk("a code of other bytes and an item ended by its sequence's delimiter", [](DicomBytes& d) {
+        OpenSequence(d, [](DicomBytes& s) { ImplicitElement(s, 0x0008, 0x1155, ""); });
+        d.SequenceEnd();
+        d.GreyImage(4, 6);
+    });
+    walk("a basic offset table cut by the end of the file", [](DicomBytes& d) {
+        GreyAttributes(d);
+        SizeAttributes(d, 4, 6, 8);
+        d.Header(0x7FE0, 0x0010, "OB", 0xFFFFFFFF, true);
+        d.Item(16);
+        d.U32(0);
+        d.U32(0);
+    });
+    walk("pixel data of other bytes for a VR and the reserved bytes not zero", [](DicomBytes& d) {
+        GreyAttributes(d);
+        SizeAttributes(d, 4, 6, 8);
+        d.U16(0x7FE0);
+        d.U16(0x0010);
+        d.Raw("O\xdf\x07\x00", 4);
+        d.U32(24);
+        for (long v : GreyPictureInFileOrder()) d.b.push_back(uint8_t(v));
+    });
+    walk("sequences nested 20000 deep", [](DicomBytes& d) {
+        Nested(d, 20000);
+        d.GreyImage(4, 6);
+    });
+    // Old three-dimensional images.
+    auto image = [&](const std::string& what, std::vector<unsigned char> bytes, Failure failure,
+                     const std::string& message = "", std::vector<long> picture = {}) {
+        cases.push_back({what, std::move(bytes), failure, message, std::move(picture)});
+    };
+    image("ACR-NEMA, three dimensions without planes", AcrNema(false, [](DicomBytes& d) { d.US(0x0028, 0x0005, {3}); }),
+          kImageDies);
+    image("ACR-NEMA, Image Dimensions marked LO", AcrNema(true, [](DicomBytes& d) { d.Text(0x0028, 0x0005, "LO", "2"); }),
+          kImageDies);
+    image("ACR-NEMA, Image Dimensions of one byte",
+          AcrNema(false, [](DicomBytes& d) { d.Elem(0x0028, 0x0005, "US", "\x03", 1); }), kImageDies);
+    image("ACR-NEMA, two planes over one plane of pixel data", AcrNema(false,
+                                                                       [](DicomBytes& d) {
+                                                                           d.US(0x0028, 0x0005, {3});
+                                                                           d.US(0x0028, 0x0012, {2});
+                                                                       }),
+          kWrongPixels, "", AcrNemaPicture());
+    image("ACR-NEMA, no planes", AcrNema(false,
+                                         [](DicomBytes& d) {
+                                             d.US(0x0028, 0x0005, {3});
+                                             d.US(0x0028, 0x0012, {0});
+                                         }),
+          kWrongPixels, "", AcrNemaPicture());
+    {
+        DicomBytes d;
+        d.Start(kExplicitLE);
+        d.US(0x0028, 0x0005, {3});
+        d.Elem(0x0028, 0x0012, "FD", "\0\0\0\0\0\0\xf0\x3f", 8);
+        d.GreyImage(4, 6);
+        image("three dimensions, planes marked FD", d.b, kImageDies);
+    }
+    // Palettes.
+    const std::string unsupported = "Internal Error: Unsupported palette type";
+    auto palette = [&](const std::string& what, const std::function<void(DicomPaletteSpec&)>& edit,
+                       const std::string& message) {
+        DicomPaletteSpec p;
+        edit(p);
+        image("palette: " + what, PaletteImage(p), kImageDies, message);
+    };
+    palette("green descriptor of one value", [](DicomPaletteSpec& p) { p.descriptor[1] = {4}; }, unsupported);
+    palette("4, 3 and 4 entries", [](DicomPaletteSpec& p) { p.descriptor[1][0] = 3; },
+            "Internal Error:Inconsistent palette size");
+    palette("first mapped value 1", [](DicomPaletteSpec& p) { for (auto& d : p.descriptor) d[1] = 1; }, unsupported);
+    palette("blue table of 8 bytes for 4 entries", [](DicomPaletteSpec& p) { p.tableBytes[2] = 8; }, unsupported);
+    palette("16-bit tables of 6 bytes for 4 entries", [](DicomPaletteSpec& p) {
+        for (int c = 0; c < 3; ++c) {
+            p.descriptor[c][2] = 16;
+            p.tableBytes[c] = 6;
+        }
+    }, unsupported);
+    palette("segmented tables", [](DicomPaletteSpec& p) { p.segmented = true; }, unsupported);
+    palette("256 entries on a 16-bit image", [](DicomPaletteSpec& p) {
+        p.bits = 16;
+        for (int c = 0; c < 3; ++c) {
+            p.descriptor[c] = {256, 0, 16};
+            p.tableBytes[c] = 512;
+        }
+    }, unsupported);
+    palette("32 bits allocated", [](DicomPaletteSpec& p) { p.bits = 32; }, unsupported);
+    // Codestreams and sample formats, made by GDCM's encoders and edited.
+    const gdcm::TransferSyntax le(gdcm::TransferSyntax::ExplicitVRLittleEndian);
+    auto coded = [&](const std::string& what, const DicomPicture& p,
+                     const std::function<void(std::vector<unsigned char>&)>& edit, Failure failure,
+                     const std::string& message) {
+        std::vector<unsigned char> b = EncodePicture(dir.File("encoded.dcm"), p);
+        ASSERT_FALSE(b.empty()) << what;
+        edit(b);
+        image(what, b, failure, message, PictureValues(p));
+    };
+    const std::string failed = "Failed decoding image";
+    coded("JPEG: the frame header beyond the first fragment",
+          {gdcm::TransferSyntax::JPEGBaselineProcess1, 8, 8, 8, false, 1, 16, 16, 1},
+          [](std::vector<unsigned char>& b) {
+              const std::size_t item = FragmentItems(b).at(0);
+              const uint32_t length = LE32(b, item + 4);
+              SetLE32(b, item + 4, 20);
+              const std::vector<unsigned char> head = {0xFE, 0xFF, 0x00, 0xE0, 0, 0, 0, 0};
+              b.insert(b.begin() + long(item + 8 + 20), head.begin(), head.end());
+              SetLE32(b, item + 8 + 20 + 4, length - 20);
+          },
+          kImageDies, failed);
+    coded("JPEG: the last fragment cut by the end of the file",
+          {gdcm::TransferSyntax::JPEGLosslessProcess14_1, 16, 16, 16, false, 1, 16, 16, 1},
+          [](std::vector<unsigned char>& b) { b.resize(b.size() - 8 - 40); }, kWrongPixels, failed);
+    const DicomPicture rle = {gdcm::TransferSyntax::RLELossless, 8, 8, 8, false, 1, 12, 16, 1};
+    coded("RLE: 64 bits allocated", rle, [&](std::vector<unsigned char>& b) { PatchUS(b, le, 0x0028, 0x0100, 64); },
+          kImageDies, failed);
+    coded("RLE: 1 bit allocated", rle, [&](std::vector<unsigned char>& b) { PatchUS(b, le, 0x0028, 0x0100, 1); },
+          kImageDies, failed);
+    coded("1-bit RGB samples", {gdcm::TransferSyntax::RLELossless, 8, 8, 8, false, 3, 12, 16, 1},
+          [&](std::vector<unsigned char>& b) { PatchUS(b, le, 0x0028, 0x0100, 1); }, kImageDies, "");
+    {
+        // Samples per Pixel of one byte: GDCM takes the other byte of the value from memory
+        // it does not hold; with a low byte of 2 no count it accepts can come out.
+        DicomBytes d;
+        d.Start(kExplicitLE);
+        d.Elem(0x0028, 0x0002, "US", "\x02", 1);
+        d.Text(0x0028, 0x0004, "CS", "MONOCHROME2");
+        SizeAttributes(d, 4, 6, 8);
+        std::vector<unsigned char> pixels(24, 7);
+        d.Elem(0x7FE0, 0x0010, "OB", pixels.data(), pixels.size());
+        image("Samples per Pixel of one byte", d.b, kImageDies);
+    }
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = Write("refused.dcm", c.bytes);
+        if (c.failure == kParserDies) {
+            EXPECT_GE(GdcmParserAloneInChild(path), 128);
+        } else {
+            EXPECT_EQ(GdcmParserAloneInChild(path), 0);
+            ExpectGdcmImageFailure(path, c.picture, c.failure == kWrongPixels);
+        }
+        const int outcome = ReadBothInChild(path);
+        EXPECT_EQ(outcome, c.failure == kParserDies ? 0 : 2);
+        if (outcome >= 128 || outcome == kBrokenContract) continue;
+        zoraru::Array file = Text(path);
+        const std::string couldNot = "Could not read file: " + path + "\n";
+        EXPECT_EQ(ErrorOf("DicomReadMex", 1, {file.get()}), Msg(c.message.empty() ? couldNot : c.message));
+        if (c.failure == kParserDies) {
+            EXPECT_EQ(ErrorOf("DicomInfoMex", 1, {file.get()}), Msg(couldNot));
+        }
     }
 }

@@ -1,5 +1,8 @@
 // DicomInfoMex on data sets the test writes byte by byte: names, texts, person names,
-// number lists, packed numbers, words, UN, dual VRs, private elements and sequences.
+// number lists, packed numbers, words, UN, dual VRs, private elements and sequences, and
+// damaged data sets GDCM reads.
+#include <functional>
+
 #include "Dicom/DicomTestSupport.h"
 #include "MexTestSupport.h"
 
@@ -122,6 +125,69 @@ TEST_F(DicomInfoTest, ImplicitDualVRAndTheIgnoredDictionary) {
     const zoraru::Array& info = r.outputs[0];
     EXPECT_EQ(zoraru::Real<uint16_t>(Field(info, Entry(info, "Smallest Image Pixel Value"), "value")),
               (std::vector<uint16_t>{7}));
+}
+
+// Damaged data sets GDCM reads, each followed by Patient ID "ID12": an element of unknown
+// letters or other bytes for its VR with a 16-bit length, an implicit element, a stray item
+// delimiter, an item ended by its sequence's delimiter, a private creator holding a
+// sequence. Every element after the damage reads with its value.
+TEST_F(DicomInfoTest, DamagedDataSetsGdcmReadsAreRead) {
+    auto element16 = [](DicomBytes& d, uint16_t element, const char code[2], const std::string& value) {
+        d.U16(0x0010);
+        d.U16(element);
+        d.Raw(code, 2);
+        d.U16(uint16_t(value.size()));
+        d.Raw(value.data(), value.size());
+    };
+    struct Case {
+        const char* what;
+        std::function<void(DicomBytes&)> damage;
+    };
+    const std::vector<Case> cases = {
+        {"unknown letters", [&](DicomBytes& d) { element16(d, 0x0010, "ZZ", "AB"); }},
+        {"other bytes", [&](DicomBytes& d) { element16(d, 0x0010, "\x01\x02", "ABCD"); }},
+        {"an implicit element",
+         [](DicomBytes& d) {
+             d.U16(0x0010);
+             d.U16(0x0010);
+             d.U32(4);
+             d.Raw("ABCD", 4);
+         }},
+        {"a stray item delimiter", [](DicomBytes& d) { d.ItemEnd(); }},
+        {"an item ended by its sequence's delimiter",
+         [](DicomBytes& d) {
+             d.Header(0x0008, 0x1140, "SQ", 0xFFFFFFFF, true);
+             d.Item(0xFFFFFFFF);
+             d.Text(0x0008, 0x1150, "UI", "1.2.3");
+             d.SequenceEnd();
+         }},
+        {"a private creator holding a sequence",
+         [](DicomBytes& d) {
+             d.Header(0x0009, 0x0010, "SQ", 0xFFFFFFFF, true);
+             d.Item(0xFFFFFFFF);
+             d.Text(0x0008, 0x1150, "UI", "1.2.3");
+             d.ItemEnd();
+             d.SequenceEnd();
+         }},
+    };
+    for (const Case& k : cases) {
+        DicomBytes d;
+        d.Start(kExplicitLE);
+        d.Text(0x0008, 0x0016, "UI", "1.2.840.10008.5.1.4.1.1.7");
+        k.damage(d);
+        d.Text(0x0010, 0x0020, "LO", "ID12");
+        d.Text(0x0010, 0x0040, "CS", "O");
+        const std::string path = dir.File("damaged.dcm");
+        WriteBytes(path, d.b);
+        zoraru::Array file = Text(path);
+        zoraru::Result r = Info({file.get()});
+        ASSERT_TRUE(r.ok()) << k.what << ": " << r.error;
+        const zoraru::Array& info = r.outputs[0];
+        ASSERT_GE(Entry(info, "Patient ID"), 0) << k.what;
+        EXPECT_EQ(zoraru::Text(Field(info, Entry(info, "Patient ID"), "value")), "ID12") << k.what;
+        ASSERT_GE(Entry(info, "Patient's Sex"), 0) << k.what;
+        EXPECT_EQ(zoraru::Text(Field(info, Entry(info, "Patient's Sex"), "value")), "O") << k.what;
+    }
 }
 
 TEST_F(DicomInfoTest, ArgumentAndFileErrors) {
