@@ -13,10 +13,10 @@ void CheckHasElements(const AutoPtr<myA>& arg, const char* name, int number) {
                            "\"\nExpecting non-empty.");
 }
 
-Size2d<int> CheckRequestedSize(double rows, double columns, int elementSize) {
+Size2d<int> CheckRequestedSize(double rows, double columns, int elementSize, const char* message) {
     const double limit = 2147483647.0;
     Require(std::isfinite(rows) && std::isfinite(columns) && rows >= 0 && columns >= 0 && rows <= limit &&
                 columns <= limit && rows * columns <= limit && rows * columns * elementSize <= limit,
-            "Requested size is too large");
+            message);
     return Size2d<int>(static_cast<int>(rows), static_cast<int>(columns));
 }

@@ -2,7 +2,10 @@
 // D(k, n) = c(k) sqrt(2/N) cos(pi (2n + 1) k / (2N)), c(0) = 0.7071067811865475, else 1,
 // so D times a column of N samples gives their DCT. Size: a positive integer scalar of
 // any numeric class.
-// Its messages name it "DCT Matrix".
+// Its messages name it "DCT Matrix". An N whose N x N doubles no host array can hold
+// (more than 2^31 - 1 bytes) fails with "Zoraru failed to allocate memory.", whatever
+// its class, before anything is allocated.
+#include "CheckInput/ArgumentExtent.h"
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
 #include "Common/Transpose.h"
@@ -33,12 +36,15 @@ extern "C" void DctMtxMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* pr
         CheckDctMtxArguments(args);
 
         AutoPtr<myArray> sizeArg(args[0]);
-        int N = 0;
-        GetValue(sizeArg, N, 0);
-        // An array holds at most 2^31 - 1 bytes (the host's element count is 2^31 - 1).
-        Exception::Verify(static_cast<long long>(N) * N * static_cast<long long>(sizeof(double)) <= 2147483647LL,
-                          "Matrix size is too large", __FILE__, __LINE__, 0);
-        AutoPtr<myArray> output = CreateMyMatrix(Size2d<int>(N, N), MyType(mtDouble), false);
+        // Read as double, so that a size beyond int is seen as it is, not saturated.
+        double n = 0;
+        GetValue(sizeArg, n, 0);
+        // An N x N double matrix the host cannot hold (more than 2^31 - 1 bytes) fails as its
+        // creation would, whatever the size's class and value, before anything is allocated.
+        const Size2d<int> size =
+            CheckRequestedSize(n, n, static_cast<int>(sizeof(double)), "Zoraru failed to allocate memory.");
+        const int N = size.width;
+        AutoPtr<myArray> output = CreateMyMatrix(size, MyType(mtDouble), false);
         AssignOutput(outputs, output, 0);
         Array2dT<double> view;
         GetArray2dT(output, view, true);

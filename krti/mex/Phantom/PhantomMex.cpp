@@ -4,8 +4,8 @@
 // (any letter case, anywhere in the list) replaces a given table. Column j of P is at
 // X = -1 + 2j / (n - 1), row i at Y = 1 - 2i / (n - 1). E is the table drawn.
 #include <cstdint>
-#include <limits>
 
+#include "CheckInput/ArgumentExtent.h"
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
 #include "Exception.h"
@@ -67,9 +67,7 @@ extern "C" void PhantomMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* p
         else if (code != -1)
             GetPhantomTable(code, table);
         // The image is an n x n double array: at most 2^31 - 1 bytes.
-        Exception::Verify(static_cast<std::int64_t>(n) * n * static_cast<std::int64_t>(sizeof(double)) <=
-                              std::numeric_limits<int>::max(),
-                          "Memory allocation failed", __FILE__, __LINE__, 0);
+        CheckRequestedSize(n, n, static_cast<int>(sizeof(double)), "Memory allocation failed");
 
         AutoPtr<myArray> P = CreateMyMatrix(Size2d<int>(n, n), MyType(mtDouble), false);
         AssignOutput(outputs, P, 0);

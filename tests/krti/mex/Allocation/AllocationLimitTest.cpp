@@ -197,7 +197,7 @@ TEST_F(AllocationLimits, OutputSizes) {
     Array m = zoraru::MakeScalar(10000), one = zoraru::MakeScalar(1);  // 20000 x 20000 doubles: 3.2 GB
     ExpectRefused("CheckerBoardMex", 1, {one.get(), m.get(), m.get()}, "Requested size is too large");
     Array dct = zoraru::MakeScalar(40000);
-    ExpectRefused("DctMtxMex", 1, {dct.get()}, "Matrix size is too large");
+    ExpectRefused("DctMtxMex", 1, {dct.get()}, "Zoraru failed to allocate memory.");
 }
 
 }  // namespace

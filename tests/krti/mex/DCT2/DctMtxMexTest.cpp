@@ -69,8 +69,31 @@ TEST_F(DctMtx, Refusals) {
     EXPECT_EQ(ErrorOf("DctMtxMex", 1, {}), Msg("DCT Matrix: number of input arguments must be at least 1."));
     EXPECT_EQ(ErrorOf("DctMtxMex", 0, {half.get()}),
               Msg("DCT Matrix: number of output arguments must be at least 1."));
-    Array huge = zoraru::MakeScalar(100000);
-    EXPECT_EQ(ErrorOf("DctMtxMex", 1, {huge.get()}), Msg("Matrix size is too large"));
+}
+
+// Every N whose N x N double matrix passes 2^31 - 1 bytes fails as the matrix's creation
+// would, whatever the class and value of N, and nothing is left behind (checked by the
+// fixture after every call). 16384 is the first such N (16384^2 * 8 = 2^31); 3037000500
+// is the first whose N^2 * 8 passes 2^63, the others pass 2^63 in N^2 alone. Floating
+// sizes beyond int never get this far: the argument check's integer test refuses them.
+TEST_F(DctMtx, SizesNoArrayHoldsFailAlike) {
+    const struct {
+        const char* label;
+        Array size;
+    } cases[] = {
+        {"16384", zoraru::MakeScalar(16384)},
+        {"50000", zoraru::MakeScalar(50000)},
+        {"int32 max", zoraru::MakeNumeric<std::int32_t>({INT32_MAX}, {1, 1})},
+        {"uint32 max", zoraru::MakeNumeric<std::uint32_t>({UINT32_MAX}, {1, 1})},
+        {"int64 3037000500", zoraru::MakeNumeric<std::int64_t>({std::int64_t(3037000500)}, {1, 1})},
+        {"int64 2^62", zoraru::MakeNumeric<std::int64_t>({std::int64_t(1) << 62}, {1, 1})},
+        {"int64 max", zoraru::MakeNumeric<std::int64_t>({INT64_MAX}, {1, 1})},
+        {"uint64 max", zoraru::MakeNumeric<std::uint64_t>({UINT64_MAX}, {1, 1})},
+        {"double 2^31 - 1", zoraru::MakeScalar(2147483647.0)},
+        {"single 2^30", zoraru::MakeNumeric<float>({1073741824.0f}, {1, 1})},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ErrorOf("DctMtxMex", 1, {c.size.get()}), Msg("Zoraru failed to allocate memory.")) << c.label;
 }
 
 }  // namespace

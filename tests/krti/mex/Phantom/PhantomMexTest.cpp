@@ -150,8 +150,15 @@ TEST_F(Phantom, BadTablesAndSizesAreRefused) {
               Msg("Error while checking input argument #2, \"Size\"\nExpecting positive values."));
     Array letter = Text("x");
     EXPECT_NE(ErrorOf("PhantomMex", 1, {letter.get()}).find("\"Size\""), std::string::npos);
-    Array huge = zoraru::MakeScalar(1e6);
-    EXPECT_EQ(ErrorOf("PhantomMex", 1, {huge.get()}), Msg("Memory allocation failed"));
+    // n x n doubles past 2^31 - 1 bytes, up to sizes whose n * n * 8 passes 2^63.
+    Array huge[] = {zoraru::MakeScalar(16384), zoraru::MakeScalar(1e6),
+                    zoraru::MakeNumeric<std::int64_t>({std::int64_t(3037000500)}, {1, 1}),
+                    zoraru::MakeNumeric<std::int64_t>({INT64_MAX}, {1, 1}),
+                    zoraru::MakeNumeric<std::uint64_t>({UINT64_MAX}, {1, 1})};
+    for (const Array& n : huge) {
+        EXPECT_EQ(ErrorOf("PhantomMex", 1, {n.get()}), Msg("Memory allocation failed"));
+        EXPECT_EQ(ErrorOf("PhantomMex", 1, {table.get(), n.get()}), Msg("Memory allocation failed"));
+    }
     Array a = zoraru::MakeScalar(3.0);
     EXPECT_EQ(ErrorOf("PhantomMex", 1, {a.get(), a.get(), a.get()}),
               Msg("Phantom: number of input arguments must be at most 2."));
