@@ -802,14 +802,18 @@ void InsertInFragment(std::vector<unsigned char>& b, std::size_t item, std::size
     SetLE32(b, item + 4, LE32(b, item + 4) + uint32_t(bytes.size()));
     b.insert(b.begin() + long(at), bytes.begin(), bytes.end());
 }
-// The first fragment cut in two after its first half (rounded to even).
-void SplitFirstFragment(std::vector<unsigned char>& b) {
+// The first fragment cut in two after its first `first` bytes.
+void SplitFirstFragmentAt(std::vector<unsigned char>& b, uint32_t first) {
     const std::size_t item = FragmentItems(b).at(0);
-    const uint32_t length = LE32(b, item + 4), first = length / 4 * 2;
+    const uint32_t length = LE32(b, item + 4);
     SetLE32(b, item + 4, first);
     const std::vector<unsigned char> head = {0xFE, 0xFF, 0x00, 0xE0, 0, 0, 0, 0};
     b.insert(b.begin() + long(item + 8 + first), head.begin(), head.end());
     SetLE32(b, item + 8 + first + 4, length - first);
+}
+// The first fragment cut in two after its first half (rounded to even).
+void SplitFirstFragment(std::vector<unsigned char>& b) {
+    SplitFirstFragmentAt(b, LE32(b, FragmentItems(b).at(0) + 4) / 4 * 2);
 }
 // The SIZ segment's fields, from the marker's offset.
 std::size_t SizAt(const std::vector<unsigned char>& b, std::size_t from = 132) {
@@ -1438,12 +1442,7 @@ TEST_F(DicomGuardTest, DamagedFilesGdcmReadsAreRead) {
     {
         std::vector<unsigned char> b = EncodePicture(dir.File("encoded.dcm"), jpegLS);
         ASSERT_FALSE(b.empty());
-        const std::size_t item = FragmentItems(b).at(0);
-        const uint32_t length = LE32(b, item + 4);
-        SetLE32(b, item + 4, 20);
-        const std::vector<unsigned char> head = {0xFE, 0xFF, 0x00, 0xE0, 0, 0, 0, 0};
-        b.insert(b.begin() + long(item + 8 + 20), head.begin(), head.end());
-        SetLE32(b, item + 8 + 20 + 4, length - 20);
+        SplitFirstFragmentAt(b, 20);
         cases.push_back({"JPEG-LS header in two fragments", b, PictureValues(jpegLS)});
     }
 
@@ -1676,14 +1675,7 @@ TEST_F(DicomGuardTest, WalkImageAndPaletteRefusalsStandOnAFailureOfGdcm) {
     const std::string failed = "Failed decoding image";
     coded("JPEG: the frame header beyond the first fragment",
           {gdcm::TransferSyntax::JPEGBaselineProcess1, 8, 8, 8, false, 1, 16, 16, 1},
-          [](std::vector<unsigned char>& b) {
-              const std::size_t item = FragmentItems(b).at(0);
-              const uint32_t length = LE32(b, item + 4);
-              SetLE32(b, item + 4, 20);
-              const std::vector<unsigned char> head = {0xFE, 0xFF, 0x00, 0xE0, 0, 0, 0, 0};
-              b.insert(b.begin() + long(item + 8 + 20), head.begin(), head.end());
-              SetLE32(b, item + 8 + 20 + 4, length - 20);
-          },
+          [](std::vector<unsigned char>& b) { SplitFirstFragmentAt(b, 20); },
           kImageDies, failed);
     coded("JPEG: the last fragment cut by the end of the file",
           {gdcm::TransferSyntax::JPEGLosslessProcess14_1, 16, 16, 16, false, 1, 16, 16, 1},
