@@ -22,9 +22,6 @@ namespace {
 // GDCM reads nested sequences recursively and runs out of stack a few thousand deep.
 const int kDicomCheckMaxDepth = 1000;
 const std::uint32_t kDicomUndefinedLength = 0xFFFFFFFFu;
-// Largest value GDCM may allocate reading an element of an unknown VR code the way it
-// then gives up on, where the file is smaller.
-const std::uint32_t kDicomFirstReadingLimit = std::uint32_t(16) << 20;
 // Largest data set a deflated file may inflate to.
 const std::uint64_t kDicomInflateLimit = std::uint64_t(1) << 31;
 
@@ -83,26 +80,9 @@ struct DicomCheckEncoding {
     bool bigEndian;
 };
 
-// How an element of an explicit-VR set whose VR code GDCM does not know is read. GDCM
-// takes a code of two other letters for UN (reserved bytes and a 32-bit length) and fails
-// on other bytes; when the data set then does not parse, it reads it again taking such
-// elements with a 16-bit length after the code, or (other bytes) as implicit elements with
-// a 32-bit length after the tag. The walk tries the same readings.
-struct DicomUnknownVRReading {
-    bool letters16;   // a code of two other letters: 16-bit length (else as UN)
-    bool implicitVR;  // other bytes: a 32-bit length after the tag (else a 16-bit length)
-};
-const DicomUnknownVRReading kDicomUnknownVRReadings[] = {{false, true}, {true, true}, {false, false}, {true, false}};
-
 class DicomWalker {
 public:
-    DicomWalker(DicomCheckSource& source, DicomFileFacts& facts, DicomUnknownVRReading unknown = {false, true})
-        : src(source), facts(facts), unknown(unknown) {}
-    // An element of a VR code GDCM does not know was met; a delimiter out of its place.
-    bool metUnknownVR = false;
-    bool strayDelimiter = false;
-    // Top-level pixel data of an unknown VR code, or encapsulated but not marked OB or OW.
-    bool oddPixelData = false;
+    DicomWalker(DicomCheckSource& source, DicomFileFacts& facts) : src(source), facts(facts) {}
 
     // Elements up to end (defined length) or up to the item delimiter (undefined).
     bool DataSet(std::uint64_t end, bool undefined, DicomCheckEncoding enc, int depth, bool top) {
@@ -113,18 +93,11 @@ public:
             const std::uint16_t group = DicomCheckU16(head, enc.bigEndian);
             const std::uint16_t element = DicomCheckU16(head + 2, enc.bigEndian);
             if (group == 0xFFFE) {
-                // The item delimiter of an undefined-length item; GDCM also reads a stray
-                // one in the top-level set (as an empty element) and a sequence delimiter
-                // ending an undefined-length item and its sequence at once.
-                if (undefined && element == 0xE0DD) {
-                    sequenceEnded = strayDelimiter = true;
-                    return src.Read(head, 4);
-                }
-                if (element != 0xE00D || !(undefined || top)) return false;
-                if (!src.Read(head, 4)) return false;
-                if (undefined) return true;
-                strayDelimiter = true;
-                continue;
+                // The one delimiter a data set holds: the item delimiter, of length 0, that
+                // ends an undefined-length item. Any other (a stray one, a sequence
+                // delimiter in place of the item's, an item tag) is broken nesting.
+                if (!undefined || element != 0xE00D || !src.Read(head, 4)) return false;
+                return DicomCheckU32(head, enc.bigEndian) == 0;
             }
             std::uint32_t length = 0;
             gdcm::VR::VRType vr = gdcm::VR::INVALID;
@@ -132,36 +105,13 @@ public:
                 char code[3] = {0, 0, 0};
                 if (!src.Read(code, 2)) return false;
                 vr = gdcm::VR::GetVRTypeFromFile(code);
-                const bool other = vr == gdcm::VR::INVALID || vr == gdcm::VR::VR_END;
-                const bool letters = vr == gdcm::VR::UN && !(code[0] == 'U' && code[1] == 'N');
-                if (other || letters) metUnknownVR = true;
-                // GDCM reads other bytes with a 16-bit length within an item by a reader
-                // that asserts on the sequence's delimiter.
-                if (other && !unknown.implicitVR && !top) return false;
-                if (other && unknown.implicitVR) {
-                    if (!src.Seek(src.Pos() - 2) || !src.Read(head, 4)) return false;
-                    length = DicomCheckU32(head, enc.bigEndian);
-                    vr = gdcm::VR::INVALID;
-                } else if (other || (letters && unknown.letters16)) {
-                    if (!src.Read(head, 2)) return false;
-                    length = DicomCheckU16(head, enc.bigEndian);
-                    vr = gdcm::VR::UN;
-                    // GDCM also reads such an element with a 32-bit length (for letters the
-                    // value's first four bytes, for other bytes the code and the 16-bit
-                    // length) and allocates all of it before it finds the value too long:
-                    // up to 4 GB for a small file. Refused beyond the file and 16 MB.
-                    const std::uint64_t at = src.Pos();
-                    std::uint32_t first = 0;
-                    if (letters) {
-                        if (!src.Read(head + 2, 4)) return false;
-                        first = DicomCheckU32(head + 2, enc.bigEndian);
-                    } else {
-                        const unsigned char asImplicit[4] = {(unsigned char)code[0], (unsigned char)code[1], head[0],
-                                                             head[1]};
-                        first = DicomCheckU32(asImplicit, enc.bigEndian);
-                    }
-                    if ((first > src.Size() - at && first > kDicomFirstReadingLimit) || !src.Seek(at)) return false;
-                } else if (vr & gdcm::VR::VL32) {
+                // A code that names no VR is a broken encoding: GDCM reads the element as
+                // UN or gives up and reads the whole set again other ways, taking lengths
+                // from value bytes and allocating them (gigabytes for a file of kilobytes).
+                // (It reads two other letters as UN, hence the second test.)
+                if (vr == gdcm::VR::INVALID || vr == gdcm::VR::VR_END) return false;
+                if (vr == gdcm::VR::UN && !(code[0] == 'U' && code[1] == 'N')) return false;
+                if (vr & gdcm::VR::VL32) {
                     if (!src.Read(head, 6)) return false;
                     length = DicomCheckU32(head + 2, enc.bigEndian);
                 } else {
@@ -173,10 +123,6 @@ public:
                 length = DicomCheckU32(head, enc.bigEndian);
             }
             const bool pixelData = group == 0x7FE0 && element == 0x0010;
-            if (top && pixelData && enc.explicitVR &&
-                (vr == gdcm::VR::INVALID || vr == gdcm::VR::UN ||
-                 (length == kDicomUndefinedLength && vr != gdcm::VR::OB && vr != gdcm::VR::OW)))
-                oddPixelData = true;
             if (!Value(group, element, vr, length, undefined ? src.Size() : end, enc, depth, top && pixelData))
                 return false;
             if (!undefined && src.Pos() > end) return false;
@@ -193,28 +139,21 @@ private:
             facts.pixelDataLength = length == kDicomUndefinedLength ? 0 : length;
         }
         if (length == kDicomUndefinedLength) {
-            if (group == 0x7FE0 && element == 0x0010 && (vr == gdcm::VR::INVALID || vr == gdcm::VR::OB ||
-                                                         vr == gdcm::VR::OW || vr == gdcm::VR::UN))
-                return Fragments(enc.bigEndian, topPixelData);
+            if (group == 0x7FE0 && element == 0x0010 &&
+                (!enc.explicitVR || vr == gdcm::VR::OB || vr == gdcm::VR::OW || vr == gdcm::VR::UN))
+                return Fragments(enc.bigEndian);
+            // UN of undefined length holds a sequence in implicit VR little endian.
             if (enc.explicitVR && vr == gdcm::VR::UN) return Sequence(0, true, DicomCheckEncoding{false, false}, depth);
             if (enc.explicitVR && vr != gdcm::VR::SQ) return false;
             return Sequence(0, true, enc, depth);
         }
         const std::uint64_t start = src.Pos();
-        if (topPixelData && vr != gdcm::VR::SQ && end == src.Size() && length > end - start &&
-            length - (end - start) <= ImageBytes()) {
-            // GDCM reads pixel data cut short by the end of the file, the rest of its value
-            // zeros; only the bytes there count. It allocates all of the value: more missing
-            // bytes than the image has are refused.
-            facts.pixelDataLength = end - start;
-            return src.Seek(end);
-        }
         if (length > end - start || length > src.Size() - start) return false;
         const std::uint64_t valueEnd = start + length;
         if (vr == gdcm::VR::SQ) return Sequence(valueEnd, false, enc, depth);
         // An implicit or UN value that opens with an item tag is read as a sequence by
         // GDCM when its dictionary says so: walk it as one.
-        const bool asUN = enc.explicitVR && (vr == gdcm::VR::UN || vr == gdcm::VR::INVALID);
+        const bool asUN = enc.explicitVR && vr == gdcm::VR::UN;
         if ((!enc.explicitVR || asUN) && length >= 8) {
             unsigned char first[4];
             if (!src.Read(first, 4)) return false;
@@ -237,7 +176,7 @@ private:
         return src.Skip(length);
     }
 
-    // Items up to end (defined length) or up to the sequence delimiter.
+    // Items up to end (defined length) or up to the sequence delimiter, of length 0.
     bool Sequence(std::uint64_t end, bool undefined, DicomCheckEncoding enc, int depth) {
         if (depth + 1 > kDicomCheckMaxDepth) return false;
         for (;;) {
@@ -248,20 +187,10 @@ private:
             const std::uint16_t element = DicomCheckU16(head + 2, enc.bigEndian);
             const std::uint32_t length = DicomCheckU32(head + 4, enc.bigEndian);
             if (group != 0xFFFE) return false;
-            // GDCM passes over a sequence delimiter within a sequence of defined length.
-            if (element == 0xE0DD && undefined) return true;
-            if (element == 0xE0DD) {
-                strayDelimiter = true;
-                continue;
-            }
+            if (element == 0xE0DD) return undefined && length == 0;
             if (element != 0xE000) return false;
             if (length == kDicomUndefinedLength) {
-                sequenceEnded = false;
                 if (!DataSet(0, true, enc, depth + 1, false)) return false;
-                if (sequenceEnded) {
-                    sequenceEnded = false;
-                    return undefined;
-                }
             } else {
                 const std::uint64_t start = src.Pos();
                 const std::uint64_t limit = undefined ? src.Size() : end;
@@ -272,40 +201,21 @@ private:
         }
     }
 
-    // Encapsulated pixel data: items of defined length up to the sequence delimiter. GDCM
-    // reads those of the top-level set to the end of the file without the delimiter, the
-    // last fragment cut short too.
-    bool Fragments(bool bigEndian, bool top) {
-        // GDCM asserts on a basic offset table (the first item) cut short.
+    // Encapsulated pixel data: the basic offset table and the fragments, items of defined
+    // length within the file, then the sequence delimiter of length 0.
+    bool Fragments(bool bigEndian) {
         for (bool table = true;; table = false) {
             unsigned char head[8];
-            if (top && !table && src.Pos() == src.Size()) return true;
             if (!src.Read(head, 8)) return false;
             const std::uint16_t group = DicomCheckU16(head, bigEndian);
             const std::uint16_t element = DicomCheckU16(head + 2, bigEndian);
             const std::uint32_t length = DicomCheckU32(head + 4, bigEndian);
             if (group != 0xFFFE) return false;
-            if (element == 0xE0DD) return true;
+            // The first item is the offset table; the delimiter comes after it.
+            if (element == 0xE0DD && !table) return length == 0;
             if (element != 0xE000 || length == kDicomUndefinedLength) return false;
-            if (top && !table && length > src.Size() - src.Pos() &&
-                length - (src.Size() - src.Pos()) <= ImageBytes()) {
-                facts.pixelDataCutShort = true;
-                return src.Seek(src.Size());
-            }
             if (!src.Skip(length)) return false;
         }
-    }
-
-    // The bytes of the uncompressed image as the attributes gathered so far describe it,
-    // rounded up to even; 0 when they do not.
-    std::uint64_t ImageBytes() const {
-        if (facts.rows < 1 || facts.columns < 1 || facts.bitsAllocated < 1) return 0;
-        const unsigned long long frames = facts.frames > 1 ? facts.frames : 1;
-        const unsigned long long samples = facts.samples > 1 ? facts.samples : 1;
-        const unsigned __int128 bits =
-            (unsigned __int128)facts.rows * facts.columns * frames * samples * (unsigned long long)facts.bitsAllocated;
-        const unsigned __int128 bytes = (bits + 15) / 16 * 2;
-        return bytes > kDicomUndefinedLength ? kDicomUndefinedLength : std::uint64_t(bytes);
     }
 
     static bool Gathered(std::uint16_t group, std::uint16_t element) {
@@ -359,9 +269,6 @@ private:
 
     DicomCheckSource& src;
     DicomFileFacts& facts;
-    DicomUnknownVRReading unknown;
-    // An undefined-length item was ended by its sequence's delimiter.
-    bool sequenceEnded = false;
 };
 
 // The encoding of a data set without meta group, guessed from its first tag and the two
@@ -427,23 +334,10 @@ bool DicomCheckInflate(DicomCheckSource& src, std::vector<unsigned char>& out) {
     return status == Z_STREAM_END;
 }
 
-// The data set from the source's position to its end, read as GDCM reads it: again with
-// the other readings of unknown VR codes while one was met and the set did not parse.
+// The data set from the source's position to its end.
 bool DicomCheckWalkDataSet(DicomCheckSource& src, DicomFileFacts& facts, DicomCheckEncoding enc) {
-    const std::uint64_t at = src.Pos();
-    const DicomFileFacts before = facts;
-    for (const DicomUnknownVRReading& reading : kDicomUnknownVRReadings) {
-        facts = before;
-        if (!src.Seek(at)) return false;
-        DicomWalker walker(src, facts, reading);
-        const bool parsed = walker.DataSet(src.Size(), false, enc, 0, true);
-        if (!walker.metUnknownVR) return parsed;
-        // GDCM's readings of a data set with unknown VR codes assert on the delimiters its
-        // first reading passes over, and on pixel data of other VRs than OB and OW.
-        if (walker.strayDelimiter || walker.oddPixelData) return false;
-        if (parsed) return true;
-    }
-    return false;
+    DicomWalker walker(src, facts);
+    return walker.DataSet(src.Size(), false, enc, 0, true);
 }
 
 bool DicomCheckWalkFile(DicomCheckSource& src, DicomFileFacts& facts) {

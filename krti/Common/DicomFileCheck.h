@@ -1,29 +1,24 @@
 // DicomFileCheck (path, facts): a walk over a DICOM file with bounded reads, run before
-// GDCM parses it. GDCM keeps its assertions and ends the process on some malformed
-// files; the walk refuses them first with "Could not read file: " + path + line feed:
-// anything but a regular file, an element or item longer than its container or the file,
-// an undefined length without its delimiter, a delimiter out of its place (but for a
-// stray item delimiter in the top-level set, a sequence delimiter ending an undefined-length
-// item and its sequence, and one within a sequence of defined length, which GDCM passes
-// over), nesting deeper than 1000 sequences (GDCM recurses and runs out of stack a few
-// thousand deep), nothing after the preamble or after the meta group, a meta element marked
-// SQ or with a VR code GDCM does not know (other VR codes GDCM reads, whatever the element),
-// a meta group without a transfer syntax GDCM knows (GDCM reads no data set after it). It
-// reads the optional 128-byte preamble and "DICM", the file meta group (explicit VR little
-// endian), then the data set in the transfer syntax the meta group names (implicit or
-// explicit VR, little or big endian; deflated sets are inflated with zlib first); without a
-// meta group the encoding is guessed from the first element as GDCM guesses it, and a file
-// GDCM cannot guess is refused (GDCM refuses it too). In an explicit-VR set an element of a
-// VR code GDCM does not know is read as GDCM reads it: two other letters as UN, other bytes
-// as an implicit element, and where the set then does not parse, again with a 16-bit
-// length after the code (other bytes only in the top-level set: GDCM's reader for them
-// asserts within items; and only where the 32-bit length GDCM also reads there, and
-// allocates, is within the file or 16 MB), never together with the delimiters above or
-// pixel data of another VR than OB or OW (GDCM's later readings assert on them). Top-level
-// pixel data (uncompressed, or its fragments) may run to the end of the file, as GDCM reads
-// it, by at most the bytes of the uncompressed image (GDCM allocates the whole value); only
-// the bytes there count. Values are skipped by seeking, so a large file costs a few reads
-// of its headers.
+// GDCM parses it. It is strict about structure and leaves values alone: a file whose
+// encoding is broken gives no trustworthy values, and GDCM, given one, ends the process on
+// some (assertions) and on others retries readings that take their lengths from value
+// bytes and allocate them (gigabytes for a file of kilobytes). Refused with "Could not read
+// file: " + path + line feed: anything but a regular file; nothing after the preamble or
+// after the meta group; a meta element marked SQ or with a VR code GDCM does not know; a
+// meta group without a transfer syntax GDCM knows (GDCM reads no data set after it); in an
+// explicit-VR set, a VR code that names no VR (VRs of every edition GDCM knows, OV, SV and
+// UV included, are read); an element, item or fragment longer than its container or the
+// file; an undefined length on anything but a sequence, UN or pixel data; a delimiter out
+// of its place or of a length other than 0 (the item delimiter ends an undefined-length
+// item and nothing else, the sequence delimiter an undefined-length sequence or the
+// fragments of encapsulated pixel data, which must have it); an item tag outside a
+// sequence; nesting deeper than 1000 sequences (GDCM recurses and runs out of stack a few
+// thousand deep). It reads the optional 128-byte preamble and "DICM", the file meta group
+// (explicit VR little endian), then the data set in the transfer syntax the meta group
+// names (implicit or explicit VR, little or big endian; deflated sets are inflated with
+// zlib first); without a meta group the encoding is guessed from the first element as
+// GDCM guesses it, and a file GDCM cannot guess is refused (GDCM refuses it too). Values
+// are skipped by seeking, so a large file costs a few reads of its headers.
 // The top-level attributes of the image module are gathered into facts on the way.
 //
 // DicomImageCheck (path, facts): what the image reader needs before GDCM decodes, each
@@ -70,7 +65,6 @@ struct DicomFileFacts {
     // Pixel data (7FE0,0010).
     bool hasPixelData = false;
     bool pixelDataEncapsulated = false;
-    bool pixelDataCutShort = false;  // a fragment runs past the end of the file
     std::uint64_t pixelDataLength = 0;
 };
 

@@ -415,9 +415,7 @@ bool DicomImageReader::PrepareDataSet(bool acrNema) {
         im.frames = facts.frames < 1 ? 1 : facts.frames;
         im.samples = knownPi ? gdcm::PhotometricInterpretation(pi).GetSamplesPerPixel() : facts.samples < 0 ? 1 : facts.samples;
         im.bitsAllocated = facts.bitsAllocated;
-        // A fragment cut short by the end of the file: GDCM decodes the zeros it puts in
-        // place of the missing bytes.
-        if (facts.pixelDataCutShort || !DicomCodestreamsAgree(ds.GetDataElement(pixelTag), ts, im)) {
+        if (!DicomCodestreamsAgree(ds.GetDataElement(pixelTag), ts, im)) {
             pixelDataRefused = true;
             return false;
         }

@@ -20,8 +20,7 @@
 //   pixel data. DicomRead refuses these files with "Could not read file: " + path + line
 //   feed.
 // - encapsulated pixel data must hold a fragment, and the codestreams must not describe
-//   an image GDCM decodes unsafely or into other values: no fragment cut short by the end
-//   of the file (GDCM decodes zeros in place of the missing bytes), a JPEG frame header IJG
+//   an image GDCM decodes unsafely or into other values: no JPEG frame header IJG
 //   warns about (GDCM ends the process on the warning; a header may run on into the frame's
 //   next fragments, but the first frame header must lie in the first fragment, from which
 //   alone GDCM takes the image's description), a JPEG precision GDCM has no decoder for

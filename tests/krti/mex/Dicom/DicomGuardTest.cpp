@@ -4,11 +4,12 @@
 // meta groups, image attributes, codestreams; unusual but valid encapsulated files
 // (codestream precisions other than Bits Stored, a JPEG scan header with Se 0, JFIF and
 // Adobe segments, a JP2 box, a frame in two fragments) read against the picture encoded;
-// every refusal shown failing in GDCM on its own; damaged files GDCM reads right (unknown VR
-// codes, pixel data to the end of the file, delimiters GDCM passes over, private creators
-// holding items, deep nesting, old image dimensions, palettes) read, and what the walk,
-// the old image dimensions and the palette checks refuse shown failing in GDCM; and a seeded
-// fuzz run over seeds of every transfer syntax the readers accept, with structured mutations.
+// every refusal shown failing in GDCM on its own; broken encodings GDCM reads (unknown VR
+// codes, pixel data to the end of the file, misplaced delimiters) refused; unusual but
+// well-formed files (private creators holding items, newer VRs, deep nesting, old image
+// dimensions, palettes) read, and what the walk, the old image dimensions and the palette
+// checks refuse shown failing in GDCM; and a seeded fuzz run over seeds of every transfer
+// syntax the readers accept, with structured mutations.
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
@@ -1334,30 +1335,26 @@ std::vector<unsigned char> PaletteImage(const DicomPaletteSpec& p) {
 
 }  // namespace
 
-// Damaged files GDCM 3.0.21 reads with the file's values, which the walk used to refuse:
-// VR codes GDCM does not know (two other letters with a 16-bit length, other bytes as an
-// implicit element or with a 16-bit length), pixel data and fragments running to the end of
-// the file, delimiters GDCM passes over, private creators holding items, nesting deeper than
-// 64; and the forms of Image Dimensions, palettes and JPEG headers across fragments that
-// GDCM reads. Each reads through both readers, DicomRead with the picture in the file.
-TEST_F(DicomGuardTest, DamagedFilesGdcmReadsAreRead) {
-    struct Case {
-        std::string what;
-        std::vector<unsigned char> bytes;
-        std::vector<long> picture;  // in file order
-    };
-    std::vector<Case> cases;
+// Broken encodings GDCM 3.0.21 reads, or reads after retrying it in other ways: refused
+// by both readers, as nothing in them can be trusted, with "Could not read file: " + path
+// + line feed. VR codes that name no VR (two other letters, other bytes, an implicit element
+// in an explicit set; at the top and in an item), delimiters out of their place, pixel data
+// and fragments cut by the end of the file, encapsulated pixel data without its delimiter.
+TEST_F(DicomGuardTest, BrokenEncodingsAreRefusedWhereGdcmReadsThem) {
+    std::vector<std::pair<std::string, std::vector<unsigned char>>> cases;
     auto grey = [&](const std::string& what, const std::function<void(DicomBytes&)>& before) {
         DicomBytes d;
         d.Start(kExplicitLE);
         before(d);
         d.GreyImage(4, 6);
-        cases.push_back({what, d.b, GreyPictureInFileOrder()});
+        cases.push_back({what, d.b});
     };
     grey("two unknown letters with a 16-bit length", [](DicomBytes& d) {
         Element16(d, 0x0010, 0x0010, "ZZ", "AB");
         d.Text(0x0010, 0x0020, "LO", "ID12");
     });
+    grey("two unknown letters with a 16-bit length GDCM takes for a 32-bit one",
+         [](DicomBytes& d) { Element16(d, 0x0010, 0x0010, "ZZ", "ABCD"); });
     grey("an implicit element in the explicit set", [](DicomBytes& d) {
         d.Text(0x0010, 0x0010, "PN", "ABCD");
         ImplicitElement(d, 0x0010, 0x0020, "ID12");
@@ -1380,6 +1377,13 @@ TEST_F(DicomGuardTest, DamagedFilesGdcmReadsAreRead) {
         OpenSequence(d, [](DicomBytes&) {});
         d.SequenceEnd();
     });
+    grey("an item delimiter of length 4", [](DicomBytes& d) {
+        OpenSequence(d, [](DicomBytes&) {});
+        d.U16(0xFFFE);
+        d.U16(0xE00D);
+        d.U32(4);
+        d.SequenceEnd();
+    });
     grey("a sequence delimiter within a defined-length sequence", [](DicomBytes& d) {
         DicomBytes item;
         item.Text(0x0008, 0x1150, "UI", "1.2");
@@ -1388,6 +1392,58 @@ TEST_F(DicomGuardTest, DamagedFilesGdcmReadsAreRead) {
         d.Raw(item.b.data(), item.b.size());
         d.SequenceEnd();
     });
+    {
+        // 24 bytes of pixel data under a length 20 bytes past the end of the file; and
+        // 4 GB past it (GDCM allocates all of the value).
+        for (uint32_t length : {44u, 0xFFFFFFF0u}) {
+            DicomBytes d;
+            d.Start(kExplicitLE);
+            GreyAttributes(d);
+            SizeAttributes(d, 4, 6, 8);
+            d.Header(0x7FE0, 0x0010, "OB", length, true);
+            for (long v : GreyPictureInFileOrder()) d.b.push_back(uint8_t(v));
+            cases.push_back({"pixel data of length " + std::to_string(length) + " past the end of the file", d.b});
+        }
+    }
+    const DicomPicture lossless = {gdcm::TransferSyntax::JPEGLosslessProcess14_1, 16, 16, 16, false, 1, 16, 16, 1};
+    {
+        std::vector<unsigned char> b = EncodePicture(dir.File("encoded.dcm"), lossless);
+        ASSERT_FALSE(b.empty());
+        b.resize(b.size() - 8);
+        cases.push_back({"JPEG lossless without the sequence delimiter", b});
+        b.resize(b.size() - 40);
+        cases.push_back({"JPEG lossless, the last fragment cut by the end of the file", b});
+    }
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        const std::string path = Write("broken.dcm", c.second);
+        EXPECT_EQ(ReadBothInChild(path), 0);
+        zoraru::Array file = Text(path);
+        EXPECT_EQ(ErrorOf("DicomReadMex", 1, {file.get()}), Msg("Could not read file: " + path + "\n"));
+        EXPECT_EQ(ErrorOf("DicomInfoMex", 1, {file.get()}), Msg("Could not read file: " + path + "\n"));
+    }
+}
+
+// Unusual but well-formed files GDCM 3.0.21 reads with the file's values: a private
+// creator marked SQ holding a sequence, UN of undefined length holding an item, elements
+// of the newer VRs (OV, SV, UV) and of another VR of the same form, sequences nested 100
+// deep, old Image Dimensions forms, and a JPEG-LS header running on into the second
+// fragment. Each reads through both readers, DicomRead with the picture in the file.
+TEST_F(DicomGuardTest, UnusualWellFormedFilesRead) {
+    struct Case {
+        std::string what;
+        std::vector<unsigned char> bytes;
+        std::vector<long> picture;  // in file order
+    };
+    std::vector<Case> cases;
+    auto grey = [&](const std::string& what, const std::function<void(DicomBytes&)>& before) {
+        DicomBytes d;
+        d.Start(kExplicitLE);
+        before(d);
+        d.GreyImage(4, 6);
+        cases.push_back({what, d.b, GreyPictureInFileOrder()});
+    };
     grey("a private creator holding a sequence", [](DicomBytes& d) {
         d.Header(0x0009, 0x0010, "SQ", 0xFFFFFFFF, true);
         d.Item(0xFFFFFFFF);
@@ -1401,17 +1457,25 @@ TEST_F(DicomGuardTest, DamagedFilesGdcmReadsAreRead) {
         d.ItemEnd();
         d.SequenceEnd();
     });
+    grey("elements of the VRs OV, SV and UV", [](DicomBytes& d) {
+        const unsigned char eight[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+        d.Elem(0x0009, 0x0010, "LO", "KRT ", 4);
+        const char* const vrs[3] = {"OV", "SV", "UV"};
+        for (uint16_t k = 0; k < 3; ++k) {
+            // Long form: two reserved bytes and a 32-bit length.
+            d.U16(0x0009);
+            d.U16(uint16_t(0x1001 + k));
+            d.Raw(vrs[k], 2);
+            d.U16(0);
+            d.U32(8);
+            d.Raw(eight, 8);
+        }
+    });
+    grey("Patient's Name marked LO and Study Date marked SH", [](DicomBytes& d) {
+        d.Text(0x0008, 0x0020, "SH", "20261218");
+        d.Text(0x0010, 0x0010, "LO", "ABCD");
+    });
     grey("sequences nested 100 deep", [](DicomBytes& d) { Nested(d, 100); });
-    {
-        // 24 bytes of pixel data under a length 20 bytes past the end of the file.
-        DicomBytes d;
-        d.Start(kExplicitLE);
-        GreyAttributes(d);
-        SizeAttributes(d, 4, 6, 8);
-        d.Header(0x7FE0, 0x0010, "OB", 44, true);
-        for (long v : GreyPictureInFileOrder()) d.b.push_back(uint8_t(v));
-        cases.push_back({"pixel data past the end of the file", d.b, GreyPictureInFileOrder()});
-    }
     cases.push_back({"ACR-NEMA, two dimensions, planes marked FD",
                      AcrNema(true,
                              [](DicomBytes& d) {
@@ -1429,16 +1493,7 @@ TEST_F(DicomGuardTest, DamagedFilesGdcmReadsAreRead) {
         d.US(0x0028, 0x0005, {2});
         d.Elem(0x0028, 0x0012, "FD", "\0\0\0\0\0\0\xf0\x3f", 8);
     });
-    // Encapsulated: the sequence delimiter missing at the end of the file; a JPEG-LS
-    // header running on into the second fragment.
-    const DicomPicture lossless = {gdcm::TransferSyntax::JPEGLosslessProcess14_1, 16, 16, 16, false, 1, 16, 16, 1};
     const DicomPicture jpegLS = {gdcm::TransferSyntax::JPEGLSLossless, 8, 8, 8, false, 1, 16, 16, 1};
-    {
-        std::vector<unsigned char> b = EncodePicture(dir.File("encoded.dcm"), lossless);
-        ASSERT_FALSE(b.empty());
-        b.resize(b.size() - 8);
-        cases.push_back({"JPEG lossless without the sequence delimiter", b, PictureValues(lossless)});
-    }
     {
         std::vector<unsigned char> b = EncodePicture(dir.File("encoded.dcm"), jpegLS);
         ASSERT_FALSE(b.empty());
@@ -1448,7 +1503,7 @@ TEST_F(DicomGuardTest, DamagedFilesGdcmReadsAreRead) {
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string path = Write("damaged.dcm", c.bytes);
+        const std::string path = Write("unusual.dcm", c.bytes);
         EXPECT_EQ(GdcmParserAloneInChild(path), 0);
         EXPECT_EQ(GdcmAloneInChild(path, c.picture), 0);
         ASSERT_EQ(ReadBothInChild(path), 3);
@@ -1457,29 +1512,6 @@ TEST_F(DicomGuardTest, DamagedFilesGdcmReadsAreRead) {
         const std::vector<long> got = IntegerValues(r.outputs[0].get());
         const unsigned rows = c.picture.size() == 24 ? 4 : 16, columns = c.picture.size() == 24 ? 6 : 16;
         EXPECT_EQ(got, InZoraruOrder(c.picture, rows, columns, 1));
-    }
-    // What GDCM reads only after allocating far more than the file holds, refused by both:
-    // pixel data that runs past the end by more than the image's bytes (GDCM allocates all
-    // of the value, here 4 GB for a file of 300 bytes), and letters with a 16-bit length
-    // whose value GDCM first takes for a 32-bit length ("ABCD": 1.1 GB).
-    std::vector<std::vector<unsigned char>> refused;
-    DicomBytes far;
-    far.Start(kExplicitLE);
-    GreyAttributes(far);
-    SizeAttributes(far, 4, 6, 8);
-    far.Header(0x7FE0, 0x0010, "OB", 0xFFFFFFF0u, true);
-    for (long v : GreyPictureInFileOrder()) far.b.push_back(uint8_t(v));
-    refused.push_back(far.b);
-    DicomBytes letters;
-    letters.Start(kExplicitLE);
-    Element16(letters, 0x0010, 0x0010, "ZZ", "ABCD");
-    letters.GreyImage(4, 6);
-    refused.push_back(letters.b);
-    for (const std::vector<unsigned char>& b : refused) {
-        const std::string path = Write("far.dcm", b);
-        EXPECT_EQ(ReadBothInChild(path), 0);
-        zoraru::Array file = Text(path);
-        EXPECT_EQ(ErrorOf("DicomInfoMex", 1, {file.get()}), Msg("Could not read file: " + path + "\n"));
     }
 }
 
@@ -1677,9 +1709,6 @@ TEST_F(DicomGuardTest, WalkImageAndPaletteRefusalsStandOnAFailureOfGdcm) {
           {gdcm::TransferSyntax::JPEGBaselineProcess1, 8, 8, 8, false, 1, 16, 16, 1},
           [](std::vector<unsigned char>& b) { SplitFirstFragmentAt(b, 20); },
           kImageDies, failed);
-    coded("JPEG: the last fragment cut by the end of the file",
-          {gdcm::TransferSyntax::JPEGLosslessProcess14_1, 16, 16, 16, false, 1, 16, 16, 1},
-          [](std::vector<unsigned char>& b) { b.resize(b.size() - 8 - 40); }, kWrongPixels, failed);
     const DicomPicture rle = {gdcm::TransferSyntax::RLELossless, 8, 8, 8, false, 1, 12, 16, 1};
     coded("RLE: 64 bits allocated", rle, [&](std::vector<unsigned char>& b) { PatchUS(b, le, 0x0028, 0x0100, 64); },
           kImageDies, failed);

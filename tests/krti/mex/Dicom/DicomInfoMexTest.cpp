@@ -127,11 +127,12 @@ TEST_F(DicomInfoTest, ImplicitDualVRAndTheIgnoredDictionary) {
               (std::vector<uint16_t>{7}));
 }
 
-// Damaged data sets GDCM reads, each followed by Patient ID "ID12": an element of unknown
-// letters or other bytes for its VR with a 16-bit length, an implicit element, a stray item
-// delimiter, an item ended by its sequence's delimiter, a private creator holding a
-// sequence. Every element after the damage reads with its value.
-TEST_F(DicomInfoTest, DamagedDataSetsGdcmReadsAreRead) {
+// Data sets followed by Patient ID "ID12" and Patient's Sex "O". Broken encodings, which
+// GDCM reads (an element of unknown letters or other bytes for its VR with a 16-bit
+// length, an implicit element, a stray item delimiter, an item ended by its sequence's
+// delimiter), are refused; well-formed oddities (a private creator marked SQ holding a
+// sequence, a Patient's Name marked LO) read, every element after them with its value.
+TEST_F(DicomInfoTest, BrokenEncodingsRefusedWellFormedOdditiesRead) {
     auto element16 = [](DicomBytes& d, uint16_t element, const char code[2], const std::string& value) {
         d.U16(0x0010);
         d.U16(element);
@@ -141,27 +142,28 @@ TEST_F(DicomInfoTest, DamagedDataSetsGdcmReadsAreRead) {
     };
     struct Case {
         const char* what;
+        bool reads;
         std::function<void(DicomBytes&)> damage;
     };
     const std::vector<Case> cases = {
-        {"unknown letters", [&](DicomBytes& d) { element16(d, 0x0010, "ZZ", "AB"); }},
-        {"other bytes", [&](DicomBytes& d) { element16(d, 0x0010, "\x01\x02", "ABCD"); }},
-        {"an implicit element",
+        {"unknown letters", false, [&](DicomBytes& d) { element16(d, 0x0010, "ZZ", "AB"); }},
+        {"other bytes", false, [&](DicomBytes& d) { element16(d, 0x0010, "\x01\x02", "ABCD"); }},
+        {"an implicit element", false,
          [](DicomBytes& d) {
              d.U16(0x0010);
              d.U16(0x0010);
              d.U32(4);
              d.Raw("ABCD", 4);
          }},
-        {"a stray item delimiter", [](DicomBytes& d) { d.ItemEnd(); }},
-        {"an item ended by its sequence's delimiter",
+        {"a stray item delimiter", false, [](DicomBytes& d) { d.ItemEnd(); }},
+        {"an item ended by its sequence's delimiter", false,
          [](DicomBytes& d) {
              d.Header(0x0008, 0x1140, "SQ", 0xFFFFFFFF, true);
              d.Item(0xFFFFFFFF);
              d.Text(0x0008, 0x1150, "UI", "1.2.3");
              d.SequenceEnd();
          }},
-        {"a private creator holding a sequence",
+        {"a private creator holding a sequence", true,
          [](DicomBytes& d) {
              d.Header(0x0009, 0x0010, "SQ", 0xFFFFFFFF, true);
              d.Item(0xFFFFFFFF);
@@ -169,6 +171,7 @@ TEST_F(DicomInfoTest, DamagedDataSetsGdcmReadsAreRead) {
              d.ItemEnd();
              d.SequenceEnd();
          }},
+        {"Patient's Name marked LO", true, [](DicomBytes& d) { d.Text(0x0010, 0x0010, "LO", "ABCD"); }},
     };
     for (const Case& k : cases) {
         DicomBytes d;
@@ -180,6 +183,10 @@ TEST_F(DicomInfoTest, DamagedDataSetsGdcmReadsAreRead) {
         const std::string path = dir.File("damaged.dcm");
         WriteBytes(path, d.b);
         zoraru::Array file = Text(path);
+        if (!k.reads) {
+            EXPECT_EQ(ErrorOf("DicomInfoMex", 1, {file.get()}), Msg("Could not read file: " + path + "\n")) << k.what;
+            continue;
+        }
         zoraru::Result r = Info({file.get()});
         ASSERT_TRUE(r.ok()) << k.what << ": " << r.error;
         const zoraru::Array& info = r.outputs[0];
