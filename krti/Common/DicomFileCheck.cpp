@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,19 +23,65 @@ namespace {
 // GDCM reads nested sequences recursively and runs out of stack a few thousand deep.
 const int kDicomCheckMaxDepth = 1000;
 const std::uint32_t kDicomUndefinedLength = 0xFFFFFFFFu;
-// Largest data set a deflated file may inflate to.
+// Largest data set a deflated file may inflate to, and what it may inflate to beyond the
+// image it declares: 16 MB and 32 times its compressed size (metadata deflates a few times).
 const std::uint64_t kDicomInflateLimit = std::uint64_t(1) << 31;
+const std::uint64_t kDicomInflateAllowance = std::uint64_t(16) << 20;
+const std::uint64_t kDicomInflateRatio = 32;
 
-// Bytes of the file or of an inflated data set, read within their size only.
+// A raw deflate stream held in memory, inflated a piece at a time.
+class DicomInflater {
+public:
+    explicit DicomInflater(std::vector<unsigned char> compressed) : in(std::move(compressed)) { Restart(); }
+    ~DicomInflater() {
+        if (open) inflateEnd(&z);
+    }
+    DicomInflater(const DicomInflater&) = delete;
+    DicomInflater& operator=(const DicomInflater&) = delete;
+
+    bool Restart() {
+        if (open) inflateEnd(&z);
+        std::memset(&z, 0, sizeof z);
+        open = inflateInit2(&z, -MAX_WBITS) == Z_OK;
+        z.next_in = in.data();
+        z.avail_in = static_cast<uInt>(in.size());
+        status = open ? Z_OK : Z_MEM_ERROR;
+        return open;
+    }
+    // The next bytes of the set into out (replacing its contents); false at the end or
+    // on a broken stream (Ended() tells them apart).
+    bool Next(std::vector<unsigned char>& out) {
+        out.resize(1 << 16);
+        if (status != Z_OK) return false;
+        z.next_out = out.data();
+        z.avail_out = static_cast<uInt>(out.size());
+        status = inflate(&z, Z_NO_FLUSH);
+        out.resize(out.size() - z.avail_out);
+        if (status == Z_OK && out.empty() && z.avail_in == 0) status = Z_BUF_ERROR;
+        if (status != Z_OK && status != Z_STREAM_END) return false;
+        return !out.empty() || status == Z_OK;
+    }
+    bool Ended() const { return status == Z_STREAM_END; }
+
+private:
+    std::vector<unsigned char> in;
+    z_stream z;
+    bool open = false;
+    int status = Z_OK;
+};
+
+// Bytes of the file, or of a deflated data set inflated as they are read, within their
+// size only. An inflated set is read forward: a seek back reaches only the last bytes.
 class DicomCheckSource {
 public:
-    DicomCheckSource(std::FILE* file, std::uint64_t size) : file(file), data(nullptr), size(size), pos(0) {}
-    DicomCheckSource(const unsigned char* data, std::uint64_t size) : file(nullptr), data(data), size(size), pos(0) {}
+    DicomCheckSource(std::FILE* file, std::uint64_t size) : file(file), size(size) {}
+    DicomCheckSource(DicomInflater& inflater, std::uint64_t size) : inflater(&inflater), size(size) {}
 
     bool Read(void* destination, std::uint64_t n) {
         if (n > size - pos) return false;
-        if (data != nullptr) {
-            std::memcpy(destination, data + pos, n);
+        if (inflater != nullptr) {
+            if (!Inflate(pos + n)) return false;
+            if (n > 0) std::memcpy(destination, window.data() + (pos - windowStart), n);
         } else if (n > 0 && std::fread(destination, 1, n, file) != n) {
             return false;
         }
@@ -43,6 +90,7 @@ public:
     }
     bool Seek(std::uint64_t target) {
         if (target > size) return false;
+        if (inflater != nullptr && target < windowStart) return false;
         if (file != nullptr && target != pos && fseeko(file, static_cast<off_t>(target), SEEK_SET) != 0) return false;
         pos = target;
         return true;
@@ -52,10 +100,37 @@ public:
     std::uint64_t Size() const { return size; }
 
 private:
-    std::FILE* file;
-    const unsigned char* data;
+    // The window holds the inflated bytes from pos on to at least end; what lies before pos
+    // is dropped but for a few bytes.
+    bool Inflate(std::uint64_t end) {
+        const std::uint64_t keep = pos > 16 ? pos - 16 : 0;
+        if (keep > windowStart) {
+            const std::uint64_t drop = std::min<std::uint64_t>(keep - windowStart, window.size());
+            window.erase(window.begin(), window.begin() + static_cast<std::ptrdiff_t>(drop));
+            windowStart += drop;
+        }
+        while (windowStart + window.size() < end) {
+            if (!inflater->Next(chunk)) return false;
+            if (window.empty() && windowStart + chunk.size() <= keep) {
+                windowStart += chunk.size();  // wholly before pos: skipped
+                continue;
+            }
+            window.insert(window.end(), chunk.begin(), chunk.end());
+            if (windowStart < keep && window.size() > (std::size_t(1) << 20)) {
+                const std::uint64_t drop = std::min<std::uint64_t>(keep - windowStart, window.size());
+                window.erase(window.begin(), window.begin() + static_cast<std::ptrdiff_t>(drop));
+                windowStart += drop;
+            }
+        }
+        return true;
+    }
+
+    std::FILE* file = nullptr;
+    DicomInflater* inflater = nullptr;
+    std::vector<unsigned char> window, chunk;
+    std::uint64_t windowStart = 0;
     std::uint64_t size;
-    std::uint64_t pos;
+    std::uint64_t pos = 0;
 };
 
 std::uint16_t DicomCheckU16(const unsigned char* b, bool bigEndian) {
@@ -304,34 +379,32 @@ struct DicomCheckFileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-// Inflates the raw deflate stream from the source's position to its end.
-bool DicomCheckInflate(DicomCheckSource& src, std::vector<unsigned char>& out) {
+// The size of the deflated data set from the source's position to the end of the file,
+// inflated once and counted; false when the stream is broken or inflates beyond the limit.
+bool DicomCheckInflatedSize(DicomCheckSource& src, std::unique_ptr<DicomInflater>& inflater, std::uint64_t& size) {
     const std::uint64_t remaining = src.Size() - src.Pos();
     if (remaining > kDicomInflateLimit) return false;
     std::vector<unsigned char> in(static_cast<std::size_t>(remaining));
     if (!src.Read(in.data(), remaining)) return false;
-    z_stream z;
-    std::memset(&z, 0, sizeof z);
-    if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return false;
-    z.next_in = in.data();
-    z.avail_in = static_cast<uInt>(in.size());
-    int status = Z_OK;
-    std::vector<unsigned char> chunk(1 << 16);
-    while (status == Z_OK) {
-        z.next_out = chunk.data();
-        z.avail_out = static_cast<uInt>(chunk.size());
-        status = inflate(&z, Z_NO_FLUSH);
-        if (status != Z_OK && status != Z_STREAM_END) break;
-        const std::size_t produced = chunk.size() - z.avail_out;
-        if (out.size() + produced > kDicomInflateLimit) {
-            status = Z_MEM_ERROR;
-            break;
-        }
-        out.insert(out.end(), chunk.begin(), chunk.begin() + produced);
-        if (produced == 0 && z.avail_in == 0 && status == Z_OK) status = Z_BUF_ERROR;
+    inflater = std::make_unique<DicomInflater>(std::move(in));
+    std::vector<unsigned char> chunk;
+    size = 0;
+    while (inflater->Next(chunk)) {
+        size += chunk.size();
+        if (size > kDicomInflateLimit) return false;
     }
-    inflateEnd(&z);
-    return status == Z_STREAM_END;
+    return inflater->Ended() && inflater->Restart();
+}
+
+// The bytes of the uncompressed image the gathered attributes describe; 0 when they don't.
+std::uint64_t DicomCheckImageBytes(const DicomFileFacts& f) {
+    if (f.rows < 1 || f.columns < 1 || f.bitsAllocated < 1) return 0;
+    const unsigned long long frames = f.frames > 1 ? f.frames : 1;
+    const unsigned long long samples = f.samples > 1 ? f.samples : 1;
+    const unsigned __int128 bits =
+        (unsigned __int128)f.rows * f.columns * frames * samples * (unsigned long long)f.bitsAllocated;
+    const unsigned __int128 bytes = (bits + 7) / 8;
+    return bytes > kDicomInflateLimit ? kDicomInflateLimit : std::uint64_t(bytes);
 }
 
 // The data set from the source's position to its end.
@@ -409,10 +482,16 @@ bool DicomCheckWalkFile(DicomCheckSource& src, DicomFileFacts& facts) {
     facts.explicitVR = enc.explicitVR;
     facts.bigEndian = enc.bigEndian;
     if (deflated) {
-        std::vector<unsigned char> inflated;
-        if (!DicomCheckInflate(src, inflated)) return false;
-        DicomCheckSource memory(inflated.data(), inflated.size());
-        return DicomCheckWalkDataSet(memory, facts, enc);
+        // GDCM inflates the whole set: beyond the image the set declares, it may hold no
+        // more than a generous multiple of the file (a few kilobytes of deflate can stand
+        // for gigabytes).
+        const std::uint64_t compressed = src.Size() - src.Pos();
+        std::unique_ptr<DicomInflater> inflater;
+        std::uint64_t size = 0;
+        if (!DicomCheckInflatedSize(src, inflater, size)) return false;
+        DicomCheckSource inflated(*inflater, size);
+        if (!DicomCheckWalkDataSet(inflated, facts, enc)) return false;
+        return size <= kDicomInflateAllowance + kDicomInflateRatio * compressed + DicomCheckImageBytes(facts);
     }
     return DicomCheckWalkDataSet(src, facts, enc);
 }

@@ -10,7 +10,11 @@
 // dimensions, palettes) read, and what the walk, the old image dimensions and the palette
 // checks refuse shown failing in GDCM; and a seeded fuzz run over seeds of every transfer
 // syntax the readers accept, with structured mutations.
+#include <sys/resource.h>
+#include <zlib.h>
+
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <random>
@@ -1513,6 +1517,97 @@ TEST_F(DicomGuardTest, UnusualWellFormedFilesRead) {
         const unsigned rows = c.picture.size() == 24 ? 4 : 16, columns = c.picture.size() == 24 ? 6 : 16;
         EXPECT_EQ(got, InZoraruOrder(c.picture, rows, columns, 1));
     }
+}
+
+namespace {
+
+// Peak resident size (bytes) of a forked child over its fork-time size (the parent's),
+// its run time, and its exit status as RunInChild gives it.
+struct DicomChildUse {
+    int status;
+    long long peakAboveFork;
+    double seconds;
+};
+DicomChildUse MeasureInChild(const std::function<int()>& body) {
+    long pages = 0, resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    const long long atFork = (long long)resident * sysconf(_SC_PAGESIZE);
+    std::fflush(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) _exit(body());
+    int status = 0;
+    struct rusage use;
+    wait4(pid, &status, 0, &use);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const int outcome = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WIFEXITED(status) ? WEXITSTATUS(status) : 255;
+    return {outcome, (long long)use.ru_maxrss * 1024 - atFork, seconds};
+}
+
+// A deflated explicit little-endian file: the meta group, then the data set body wrote,
+// deflated raw.
+std::vector<unsigned char> Deflated(const std::function<void(DicomBytes&)>& body) {
+    DicomBytes d;
+    d.Start("1.2.840.10008.1.2.1.99");
+    DicomBytes set;
+    body(set);
+    z_stream z;
+    std::memset(&z, 0, sizeof z);
+    if (deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY) != Z_OK) return {};
+    std::vector<unsigned char> out(deflateBound(&z, uLong(set.b.size())));
+    z.next_in = set.b.data();
+    z.avail_in = uInt(set.b.size());
+    z.next_out = out.data();
+    z.avail_out = uInt(out.size());
+    const int status = deflate(&z, Z_FINISH);
+    out.resize(out.size() - z.avail_out);
+    deflateEnd(&z);
+    if (status != Z_STREAM_END) return {};
+    d.Raw(out.data(), out.size());
+    return d.b;
+}
+
+}  // namespace
+
+// A deflated data set inflates to the image it declares and a little more: a set of a few
+// hundred kilobytes that stands for 256 MB beyond its 4 x 6 image is refused by both
+// readers without either taking that memory; an image of 18 MB of zeros (deflated over
+// 1000 times) reads.
+TEST_F(DicomGuardTest, DeflatedSetsInflateToLittleMoreThanTheirImage) {
+    const std::vector<unsigned char> bomb = Deflated([](DicomBytes& s) {
+        s.Text(0x0009, 0x0010, "LO", "KRT");
+        s.Header(0x0009, 0x1001, "OB", 256u << 20, true);
+        s.b.resize(s.b.size() + (256u << 20), 0);
+        s.GreyImage(4, 6);
+    });
+    ASSERT_FALSE(bomb.empty());
+    ASSERT_LT(bomb.size(), std::size_t(1) << 20);
+    const std::string path = Write("bomb.dcm", bomb);
+    const DicomChildUse use = MeasureInChild([&] { return ReadBothInChild(path); });
+    EXPECT_EQ(use.status, 0);
+    EXPECT_LT(use.peakAboveFork, 64ll << 20);
+    zoraru::Array file = Text(path);
+    EXPECT_EQ(ErrorOf("DicomReadMex", 1, {file.get()}), Msg("Could not read file: " + path + "\n"));
+    EXPECT_EQ(ErrorOf("DicomInfoMex", 1, {file.get()}), Msg("Could not read file: " + path + "\n"));
+
+    const std::vector<unsigned char> large = Deflated([](DicomBytes& s) {
+        GreyAttributes(s);
+        SizeAttributes(s, 3000, 3000, 16);
+        s.Header(0x7FE0, 0x0010, "OW", 3000u * 3000u * 2u, true);
+        s.b.resize(s.b.size() + 3000u * 3000u * 2u, 0);
+    });
+    ASSERT_FALSE(large.empty());
+    ASSERT_LT(large.size() * 1000, std::size_t(3000) * 3000 * 2);
+    const std::string largePath = Write("large.dcm", large);
+    ASSERT_EQ(ReadBothInChild(largePath), 3);
+    zoraru::Result r = Read(largePath);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(DimsOf(r.outputs[0]), (std::vector<unsigned>{3000, 3000}));
+    const std::vector<uint16_t> pixels = zoraru::Real<uint16_t>(r.outputs[0].get());
+    EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](uint16_t v) { return v == 0; }));
 }
 
 // Palettes GDCM reads: descriptors of four values, three samples per pixel (GDCM reads
