@@ -62,7 +62,7 @@ std::vector<IndexCall> IndexCallsA() {
          [] { return Inputs(MakeChar("HMin"), Grey()); }},
         {"ImImposeMinMex", "J = ImImposeMinMex(I, marker, conn = [])", 1, 1,
          [] { return Inputs(Grey(), Square()); }},
-        {"ImFillMex", "J = ImFillMex(I, locations = [], conn = [], ...)", 1, 1, [] { return Inputs(Square()); }},
+        {"ImFillMex", "J = ImFillMex(I, locations = [], conn = [])", 1, 1, [] { return Inputs(Square()); }},
         {"LabelCCMex", "[L, n] = LabelCCMex(BW, conn = [])", 1, 2, [] { return Inputs(Square()); }},
         {"WatershedMex", "L = WatershedMex(I, seeds, ...)", 1, 1,
          [] {

@@ -1,6 +1,8 @@
 // ConvertImageMex(DataType, Image[, 'Indexed']) -> image of the class DataType names
-// DataType: "LOGICAL", "UINT8", "INT8", "UINT16", "INT16", "SINGLE" or "DOUBLE" (any
-// letter case); the word is added by the caller side and does not count as an input.
+// DataType: "LOGICAL", "UINT8", "UINT16", "INT16", "SINGLE" or "DOUBLE" (any letter
+// case); "INT8" is a known word, but only an empty image converts to it (any other is
+// refused: "unsupported type"). The word is added by the caller side and does not count
+// as an input.
 // Image: logical, uint8, uint16, int16, int32, single or double, real, any number of
 // dimensions. The result has the image's dimensions.
 // An intensity image maps the value range of its class onto the target's: the whole

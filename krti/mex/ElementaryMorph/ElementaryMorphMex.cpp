@@ -4,8 +4,8 @@
 // Strel: a mask (non-zero cells are members) or a cell array of masks applied one after
 // the other; StrelHeight: heights of the same kind (empty: flat). The result has the
 // image's class and, for "Same" (the default), its size; "Full" enlarges every
-// dimension by the element's extents, the image lying at offset sum(floor(s / 2)) over
-// the masks of size s, and pads it with the value that cannot lower an erosion (the
+// dimension by sum(s - 1) over the masks of size s, the image lying at offset
+// sum(floor(s / 2)), and pads it with the value that cannot lower an erosion (the
 // type's largest, +Inf for single and double) or raise any other operation (the
 // smallest, -Inf). Classes: logical, uint8, int8, uint16, int16, single, double.
 // Logical images of up to three dimensions with a flat element of up to two take the

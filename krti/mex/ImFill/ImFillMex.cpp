@@ -1,12 +1,14 @@
-// ImFillMex(Image[, Locations | Connectivity][, Connectivity][, "holes" | "noholes"])
+// ImFillMex(Image[, Locations[, Connectivity]])
+// ImFillMex(Image[, Connectivity], "holes" | "noholes")  (at most three inputs)
 // A logical image is filled in its holes ("holes") or from seed locations: linear
 // indices (a column or a single number) or subscripts (one row per seed, one column
 // per dimension), all 1-based and inside the image, of class uint8, uint16, int16,
 // single or double. A numeric image (uint8, int8, uint16, int16, single, double)
 // always has its holes filled by reconstruction; seed locations and "noholes" do not
-// apply to it and are refused. The option word may stand anywhere. Connectivity: a
-// scalar (4, 6, 8, 18, 26) or an all-one 3 x ... x 3 array; default the face
-// neighbours (4 in two dimensions, 6 in three).
+// apply to it and are refused. The option word may stand anywhere and takes the place
+// of the locations: beside it, a number is the connectivity. Connectivity: a scalar
+// (4, 6, 8, 18, 26) or an all-one 3 x ... x 3 array; default the face neighbours (4 in
+// two dimensions, 6 in three).
 // A logical image with neither "holes" nor locations comes back unchanged.
 #include <cmath>
 

@@ -10,9 +10,9 @@
 // to [0, 1] (uint8 v / 255, int8 (v + 128) / 255, uint16 v / 65535, int16
 // (v + 32768) / 65535; single and double keep their values). Noise levels, given or
 // estimated (the mean over the plane of the local variances, in double), are variances
-// in that scale; the second output holds the level of each plane. Both the estimate
-// and the filter run over fixed bands of rows on the thread pool: the result is the
-// same for every pool size.
+// in that scale; the second output holds the level of each plane, a column of one per
+// plane. Both the estimate and the filter run over fixed bands of rows on the thread
+// pool: the result is the same for every pool size.
 //
 // The border word ("const" by default, "symmetric", "replicate", "circular") and the
 // pair "PadVal", values (one value, or one per plane; default 0 for every class) may
