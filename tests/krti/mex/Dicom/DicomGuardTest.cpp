@@ -1343,7 +1343,8 @@ std::vector<unsigned char> PaletteImage(const DicomPaletteSpec& p) {
 // by both readers, as nothing in them can be trusted, with "Could not read file: " + path
 // + line feed. VR codes that name no VR (two other letters, other bytes, an implicit element
 // in an explicit set; at the top and in an item), delimiters out of their place, pixel data
-// and fragments cut by the end of the file, encapsulated pixel data without its delimiter.
+// and fragments cut by the end of the file, encapsulated pixel data without its delimiter,
+// zeros after the last element.
 TEST_F(DicomGuardTest, BrokenEncodingsAreRefusedWhereGdcmReadsThem) {
     std::vector<std::pair<std::string, std::vector<unsigned char>>> cases;
     auto grey = [&](const std::string& what, const std::function<void(DicomBytes&)>& before) {
@@ -1408,6 +1409,14 @@ TEST_F(DicomGuardTest, BrokenEncodingsAreRefusedWhereGdcmReadsThem) {
             for (long v : GreyPictureInFileOrder()) d.b.push_back(uint8_t(v));
             cases.push_back({"pixel data of length " + std::to_string(length) + " past the end of the file", d.b});
         }
+    }
+    {
+        // Zeros after the last element, which GDCM reads only on its retries.
+        DicomBytes d;
+        d.Start(kExplicitLE);
+        d.GreyImage(4, 6);
+        d.b.resize(d.b.size() + 16, 0);
+        cases.push_back({"16 zero bytes after the pixel data", d.b});
     }
     const DicomPicture lossless = {gdcm::TransferSyntax::JPEGLosslessProcess14_1, 16, 16, 16, false, 1, 16, 16, 1};
     {
