@@ -574,7 +574,8 @@ std::vector<DicomFuzzSeed> MakeFuzzSeeds(DicomTempDir& dir) {
 // file (named in the failure) so that it can become a fixture.
 void FuzzSeeds(DicomTempDir& dir, unsigned seed, int mutantsPerSeed, DicomFuzzTotals& totals) {
     std::mt19937 random(seed);
-    for (const DicomFuzzSeed& s : MakeFuzzSeeds(dir)) {
+    const std::vector<DicomFuzzSeed> seeds = MakeFuzzSeeds(dir);
+    for (const DicomFuzzSeed& s : seeds) {
         const std::string path = dir.File("mutant.dcm");
         WriteBytes(path, s.bytes);
         const int seedOutcome = ReadBothInChild(path);
@@ -585,8 +586,14 @@ void FuzzSeeds(DicomTempDir& dir, unsigned seed, int mutantsPerSeed, DicomFuzzTo
         }
         ASSERT_EQ(seedOutcome, 3) << "seed " << s.name << " does not read";
         const DicomMutator mutator(s.bytes, s.syntax);
+        // A developer's copy of every mutant, to compare what two builds read.
+        const char* dump = std::getenv("KRT_DICOM_FUZZ_DUMP");
         for (int m = 0; m < mutantsPerSeed; ++m) {
             WriteBytes(path, mutator.Mutate(random));
+            if (dump != nullptr)
+                WriteBytes(std::string(dump) + "/" + std::to_string(seed) + "_" + std::to_string(&s - &seeds[0]) + "_" +
+                               std::to_string(m) + ".dcm",
+                           ReadBytes(path));
             const int outcome = ReadBothInChild(path);
             ++totals.mutants;
             if (outcome >= 128 || outcome == kBrokenContract) {
@@ -760,7 +767,8 @@ TEST_F(DicomGuardTest, SeedsOfEverySyntaxReadAndMutantsNeverAbort) {
 }
 
 // The long run, a developer tool: KRT_DICOM_FUZZ_MUTANTS mutants a seed (default 200),
-// KRT_DICOM_FUZZ_SEED the generator's seed; prints the totals.
+// KRT_DICOM_FUZZ_SEED the generator's seed, KRT_DICOM_FUZZ_DUMP a folder that keeps every
+// mutant; prints the totals.
 TEST_F(DicomGuardTest, DISABLED_LongFuzzRun) {
     const char* mutants = std::getenv("KRT_DICOM_FUZZ_MUTANTS");
     const char* seed = std::getenv("KRT_DICOM_FUZZ_SEED");
