@@ -400,7 +400,7 @@ TEST_F(IndexStatementsC, DctMtxRowsAreFrequencies) {
 }
 
 TEST_F(IndexStatementsC, DWT2GivesFourSingleHalvesAndTheInverseDoubles) {
-    // Haar on a 4 x 4 image of ones: approximation 2 (the orthonormal pair), details 0.
+    // Haar on a 4 x 4 image of ones: approximation 2 (the orthonormal pair).
     Array fwd = Text("Fwd"), image = Fill<std::uint8_t>(4, 4, 1), haar = Text("haar");
     std::vector<Array> parts = Outputs("DWT2Mex", 4, {fwd.get(), image.get(), haar.get()});
     ASSERT_TRUE(parts[3]);
@@ -408,9 +408,27 @@ TEST_F(IndexStatementsC, DWT2GivesFourSingleHalvesAndTheInverseDoubles) {
         EXPECT_EQ(ClassOf(parts[k].get()), zoraru::kSingleClass);
         EXPECT_EQ(zoraru::Dims(parts[k].get()), Dims({2, 2}));
     }
-    // The border "const" (zeros) shows where the filter reaches past the image: the
-    // interior approximation is 2; the detail parts hold only what the zeros make.
-    EXPECT_NEAR(Values(parts[0].get())[0], 2, 1e-6);
+    for (double v : Values(parts[0].get())) EXPECT_NEAR(v, 2, 1e-6);
+    // The border: "db4" (taps (1 + s, 3 + s, 3 - s, 1 - s) / (4 sqrt 2), s = sqrt 3)
+    // reaches one sample past the 4 x 4 image. By default, as with "const", that sample
+    // is 0 and each output sees three taps: (7 - s) / (4 sqrt 2) on one side, (7 + s) /
+    // (4 sqrt 2) on the other, their products in two dimensions; "symmetric" keeps the
+    // constant, 2.
+    const double s3 = std::sqrt(3.0), lo = (7 - s3) / (4 * std::sqrt(2.0)), hi = (7 + s3) / (4 * std::sqrt(2.0));
+    Array db4 = Text("db4"), ones = Fill<double>(4, 4, 1);
+    for (const char* border : {"", "const", "symmetric"}) {
+        SCOPED_TRACE(border);
+        Array word = Text(border);
+        std::vector<const mxArray*> in = {fwd.get(), ones.get(), db4.get()};
+        if (*border) in.push_back(word.get());
+        std::vector<Array> a = Outputs("DWT2Mex", 4, in);
+        ASSERT_TRUE(a[0]);
+        const std::vector<double> got = Values(a[0].get());
+        const std::vector<double> want = std::string(border) == "symmetric"
+                                             ? std::vector<double>(4, 2)
+                                             : std::vector<double>({lo * lo, lo * hi, lo * hi, hi * hi});
+        for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(got[k], want[k], 1e-5) << k;
+    }
     Array inv = Text("Inv");
     std::vector<Array> back =
         Outputs("DWT2Mex", 1, {inv.get(), parts[0].get(), parts[1].get(), parts[2].get(), parts[3].get(), haar.get()});
