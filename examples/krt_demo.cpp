@@ -320,17 +320,17 @@ int main(int argc, char** argv) {
     std::printf("ImRead     %-7s %s, PNG round trip %s\n", ClassName(read.outputs[0].get()),
                 Size(read.outputs[0].get()).c_str(), same ? "identical" : "DIFFERENT");
 
-    // SetNumberOfThreads: set 2, read back; 0 raises to 1.
+    // SetThreadsMex: set 2, read back; 0 raises to 1.
     zoraru::Array two = zoraru::MakeScalar(2);
     zoraru::Result set = zoraru::Call("SetThreadsMex", 1, {two.get()});
     if (!Ok(set, "SetThreadsMex")) return 1;
-    std::printf("Threads    %-7s %s, pool size after SetNumberOfThreads(2) = %d\n",
+    std::printf("Threads    %-7s %s, pool size after SetThreadsMex(2) = %d\n",
                 ClassName(set.outputs[0].get()), Size(set.outputs[0].get()).c_str(),
                 zoraru::Real<std::int32_t>(set.outputs[0].get())[0]);
     zoraru::Array zero = zoraru::MakeScalar(0);
     zoraru::Result low = zoraru::Call("SetThreadsMex", 1, {zero.get()});
     if (!Ok(low, "SetThreadsMex")) return 1;
-    std::printf("Threads    pool size after SetNumberOfThreads(0) = %d\n",
+    std::printf("Threads    pool size after SetThreadsMex(0) = %d\n",
                 zoraru::Real<std::int32_t>(low.outputs[0].get())[0]);
 
     // A refused call comes back as a host error with the library's message.

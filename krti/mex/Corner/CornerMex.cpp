@@ -3,7 +3,8 @@
 // Image: every numeric class, real, two-dimensional, non-empty. Method: "Harris"
 // (default) or "MinimumEigenvalue". The smoothing kernel is the outer product c * c'
 // of the coefficients (odd count; default: five Gaussian samples, sigma 1.5, sum 1),
-// used as given, not normalised. k (default 0.04) applies to Harris only.
+// used as given, not normalised. k (default 0.04) is Harris's only: given with
+// "MinimumEigenvalue" it is refused.
 // Classes: single and double are read in place; uint8, int8, uint16, int16 are mapped
 // onto [0, 1] in single precision, int32 and uint32 in double precision; the result is
 // double for double, int32 and uint32, single otherwise. Images with fewer than 3 rows

@@ -1,8 +1,13 @@
 // [A, map] = ImReadMex(type, fileName [, format] [, pages] [, 'WIC']): an image file read
 // through FreeImage, or through the imaging component with 'WIC'.
 //
-// type "Image" returns the pixels (FIBitmap2MyArray) and the colour map (an empty
-// double array when the bitmap has none); "Exif" returns the metadata tags as an N x 1
+// type "Image" returns the pixels (FIBitmap2MyArray) and the colour map: whenever an 8-
+// or 1-bit bitmap has a palette, an N x 3 double array of its 0..255 bytes with the
+// row count FreeImage gives (256 for 8-bit PNG and BMP files, so an 8-bit grey PNG
+// gives the grey ramp), else an empty double array. A 1-bit image is logical, 1 where
+// the pixel's palette entry has the larger red byte; when that is the second entry,
+// the map becomes [255 255 255; 0 0 0], else it is the file's two entries (for black
+// and white the same map either way, which shows the image inverted). "Exif" returns the metadata tags as an N x 1
 // struct of "Name", "Value", "Description" (an empty double array when there are
 // none) and an empty double array second. A third output, when asked for, is an empty
 // double array. The format is found from the content unless a format name

@@ -3,7 +3,8 @@
 //
 // image: logical, uint8, uint16, single or double, at most 3 dimensions; map: an N x 3
 // colour map (range-mapped to [0, 1]). The format is the name given (ImWriteFormatTable)
-// or the one FreeImage gives the file name's extension. dims (2 or 3 positive integers
+// or the one FreeImage gives the file name's extension: JPEG, PBM, PGM, PNG, PPM, TIFF,
+// GIF, EXR, J2K or JP2, any other (BMP among them) "Unsupported file format.". dims (2 or 3 positive integers
 // whose product is the element count) re-reads the data as M x N x planes; without it
 // the image's third dimension is the plane count (1 or 3). double images, and single
 // images for every format but EXR, are written as 8 bits: with a colour map the value

@@ -1,6 +1,7 @@
 // PhantomMex([name][, table][, n]) -> [P, E]: an n x n double image (default 256) of an
-// ellipse phantom: the "modified shepp-logan" head (default), the "shepp-logan"
-// head, or the caller's m x 6 table [A a b x0 y0 phi] (rows are ellipses). A name
+// ellipse phantom: the "modified shepp-logan" head (default; intensities 1, -0.98,
+// -0.02, -0.02, 0.01, ...), the "shepp-logan" head (1, -0.8, -0.2, -0.2, 0.1, ...),
+// or the caller's m x 6 table [A a b x0 y0 phi] (rows are ellipses). A name
 // (any letter case, anywhere in the list) replaces a given table. Column j of P is at
 // X = -1 + 2j / (n - 1), row i at Y = 1 - 2i / (n - 1). E is the table drawn.
 #include <cstdint>

@@ -9,8 +9,10 @@
 // 0, negative values and NaN are background. A label without pixels leaves its
 // element's fields empty. The largest label may not exceed the number of pixels
 // ("Label values must not exceed the number of pixels").
-// Points are [column row], 1-based; Orientation lies in (-90, 90] degrees,
-// counter-clockwise from the row direction.
+// Points are [column row], 1-based; Orientation lies in (-90, 90] degrees: the angle
+// from the x axis (along a row, toward higher columns) to the major axis, counter-
+// clockwise as the image is shown with row 1 at the top. A horizontal bar gives 0, a
+// vertical one 90, a diagonal whose row grows with its column -45.
 // Its messages name it "Region Props".
 #include <cstring>
 

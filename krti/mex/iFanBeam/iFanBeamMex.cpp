@@ -8,7 +8,8 @@
 // "FanRotationIncrement", "FanSensorGeometry" ("Arc"/"Line"), "FanSensorSpacing"
 // (default 1), "FrequencyScaling" (in (0, 1], default 1), "Interpolation" of the back
 // projection ("Linear" default, "Nearest", "Cubic"/"PCHIP", "Spline") and
-// "OutputSize". The result is double; H is the filter's real response.
+// "OutputSize". The result is double, its origin at row and column N/2 of the N x N
+// grid (integer halving, from 1) as in iRadonMex; H is the filter's real response.
 #include <cmath>
 #include <cstdint>
 #include <limits>

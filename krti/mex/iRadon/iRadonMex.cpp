@@ -6,6 +6,8 @@
 // 2 floor(M / (2 sqrt 2)), M the rows of R), "Nyq" (frequency scale of the filter, in
 // [0, inf), default 1) and "ROI" [x1 y1 x2 y2] (rows y1 .. y2 - 1 and columns x1 ..
 // x2 - 1 of the centred grid, rounded to whole numbers, x1 <= x2 and y1 <= y2). The
+// centred N x N grid has its origin at row and column N/2 (integer halving, from 1):
+// RadonMex's centre pixel for even N, one row and column before it for odd N. The
 // third positional argument is accepted and ignored. A double R gives a double image,
 // every other numeric class a single one; an empty grid gives an empty matrix. H is
 // the filter's real response in FFT bin order.
