@@ -391,7 +391,8 @@ TEST_F(IndexStatementsB, TransformsAndRegistration) {
         {"MakeResamplerMex: struct fields", "MakeResamplerMex", [] { return Of(W("linear"), W("Fill")); }, 1, {}, "",
          [](const std::vector<Array>& out) {
              EXPECT_EQ(zoraru::Text(Field(out[0].get(), "padmethod")), "fill");
-             EXPECT_EQ(Values(Field(out[0].get(), "ndims")), std::vector<double>{std::numeric_limits<double>::infinity()});
+             const double every = std::numeric_limits<double>::infinity();  // one kernel for every dimension
+             EXPECT_EQ(Values(Field(out[0].get(), "ndims")), std::vector<double>{every});
          }},
         // The template [1 5; 2 3] is the source's rows 1-2, columns 2-3.
         {"NCC2Mex: \"full\" by default, single", "NCC2Mex",
@@ -405,7 +406,8 @@ TEST_F(IndexStatementsB, TransformsAndRegistration) {
          {{0, kF, {2, 3}}}, "",
          [](const std::vector<Array>& out) { EXPECT_NEAR(Values(out[0].get())[2], 1.0, 1e-6); }},
         // [1 2] over [1 2 4]: sum (S - T)^2 / sqrt(sum T^2 sum S^2); outside the source 0.
-        {"SSD2Mex: \"valid\" by default, single", "SSD2Mex", [] { return Of(U8({1, 2}, {1, 2}), U8({1, 2, 4}, {1, 3})); },
+        {"SSD2Mex: \"valid\" by default, single", "SSD2Mex",
+         [] { return Of(U8({1, 2}, {1, 2}), U8({1, 2, 4}, {1, 3})); },
          1, {{0, kF, {1, 2}, {0, 5 / std::sqrt(100.0)}, 1e-6}}},
         {"SSD2Mex: \"full\"", "SSD2Mex", [] { return Of(U8({1, 2}, {1, 2}), U8({1, 2, 4}, {1, 3}), W("full")); }, 1,
          {{0, kF, {1, 4}, {2 / std::sqrt(5.0), 0, 0.5, 13 / std::sqrt(80.0)}, 1e-6}}},
@@ -483,7 +485,8 @@ TEST_F(IndexStatementsB, Colour) {
              EXPECT_NEAR(Values(out[1].get())[1], 1 / 63.0, 1e-12);
              EXPECT_EQ(Values(out[1].get())[63], 1.0);
          }},
-        {"Gray2IndMex: 2 levels for logical", "Gray2IndMex", [] { return Of(zoraru::MakeLogical({false, true}, {1, 2})); },
+        {"Gray2IndMex: 2 levels for logical", "Gray2IndMex",
+         [] { return Of(zoraru::MakeLogical({false, true}, {1, 2})); },
          2, {{0, kU8, {1, 2}, {0, 1}}, {1, kD, {2, 3}, {0, 1, 0, 1, 0, 1}}}},
         {"Gray2IndMex: uint16 indices past 256 levels", "Gray2IndMex",
          [] { return Of(zoraru::MakeNumeric<std::uint16_t>({0, 65535}, {1, 2}), S(300)); }, 1,
@@ -558,9 +561,10 @@ TEST_F(IndexStatementsB, Colour) {
          {{0, kU8, {1, 1}, {245}}}},
         {"ImComplementMex: int16 -1 - x", "ImComplementMex",
          [] { return Of(zoraru::MakeNumeric<std::int16_t>({5}, {1, 1})); }, 1, {{0, kI16, {1, 1}, {-6}}}},
-        {"ImComplementMex: double 1 - x, logical not", "ImComplementMex", [] { return Of(Row({0.25})); }, 1,
+        {"ImComplementMex: double 1 - x", "ImComplementMex", [] { return Of(Row({0.25})); }, 1,
          {{0, kD, {1, 1}, {0.75}}}},
-        {"ImComplementMex: logical", "ImComplementMex", [] { return Of(zoraru::MakeLogical({true, false}, {1, 2})); },
+        {"ImComplementMex: logical not", "ImComplementMex",
+         [] { return Of(zoraru::MakeLogical({true, false}, {1, 2})); },
          1, {{0, kL, {1, 2}, {0, 1}}}},
         // The low limit is the first level whose share of the values below it and at it
         // passes 0.01, the high one the first that reaches 0.99.
@@ -660,7 +664,8 @@ TEST_F(IndexStatementsB, HistogramsAndStatistics) {
          {{0, kD, {1, 1}, {2.5}, 1e-12}}},
         {"ImageFuncMex: \"Std\" divides by n - 1", "ImageFuncMex", [] { return Of(W("Std"), Row({1, 2, 3, 4})); }, 1,
          {{0, kD, {1, 1}, {std::sqrt(5.0 / 3)}, 1e-6}}},
-        {"ImageFuncMex: \"Entropy\" in bits", "ImageFuncMex", [] { return Of(W("Entropy"), U8({0, 0, 255, 255}, {1, 4})); },
+        {"ImageFuncMex: \"Entropy\" in bits", "ImageFuncMex",
+         [] { return Of(W("Entropy"), U8({0, 0, 255, 255}, {1, 4})); },
          1, {{0, kD, {1, 1}, {1}, 1e-6}}},
         {"ImageNormMex: \"L2\" by default", "ImageNormMex", [] { return Of(Row({3, 4})); }, 1,
          {{0, kD, {1, 1}, {5}, 1e-6}}},
@@ -783,7 +788,8 @@ TEST_F(IndexStatementsB, TheDefaultsShownMayBeSpelledOut) {
         {"Label2RGBMex", [](const IndexCall&) { return Of(W("jet"), Row({1, 1, 1}), W("noshuffle")); }},
         {"GammaMex", [](const IndexCall&) { return Of(None()); }},
         {"Im2BWMex", [](const IndexCall&) { return Of(S(0.5)); }},
-        {"ImAdjustMex", [](const IndexCall& row) { return Of(Made("StretchLimMex", row.inputs()), Row({0, 1}), S(1)); }},
+        {"ImAdjustMex",
+         [](const IndexCall& row) { return Of(Made("StretchLimMex", row.inputs()), Row({0, 1}), S(1)); }},
         {"StretchLimMex", [](const IndexCall&) { return Of(Row({0.01, 0.99})); }},
         {"HistogramMex", [](const IndexCall&) { return Of(None(), W("Centers")); }},
         {"HistEqMex", [](const IndexCall&) { return Of(S(64)); }},
@@ -795,7 +801,8 @@ TEST_F(IndexStatementsB, TheDefaultsShownMayBeSpelledOut) {
         {"ImThresholdMex", [](const IndexCall&) { return Of(S(8)); }},
         {"ImageNormMex", [](const IndexCall&) { return Of(None(), W("L2")); }},
         {"ImMomentsMex", [](const IndexCall&) { return Of(W("Spatial")); }},
-        {"CoOccurrenceMex", [](const IndexCall&) { return Of(W("Offset"), Row({0, 1}), W("NumLevels"), S(8), W("Symmetric"), S(0)); }},
+        {"CoOccurrenceMex",
+         [](const IndexCall&) { return Of(W("Offset"), Row({0, 1}), W("NumLevels"), S(8), W("Symmetric"), S(0)); }},
         {"CoOccurrencePropsMex", [](const IndexCall&) { return Of(W("all")); }},
     };
     const std::vector<IndexCall> rows = IndexCallsB();
@@ -858,7 +865,9 @@ TEST_F(IndexStatementsB, AColourMapOfBytes) {
         const char* file;
         double unit;  // what 1 reads back as
     };
-    for (const Writer& w : {Writer{"ImWriteMex", "ImReadMex", "map.png", 255}, Writer{"DicomWriteMex", "DicomReadMex", "map.dcm", 1}}) {
+    const Writer writers[] = {{"ImWriteMex", "ImReadMex", "map.png", 255},
+                              {"DicomWriteMex", "DicomReadMex", "map.dcm", 1}};
+    for (const Writer& w : writers) {
         for (double scale : {1.0, 255.0}) {
             SCOPED_TRACE(std::string(w.name) + (scale == 1 ? " in [0, 1]" : " saturates"));
             const std::string path = (folder / w.file).string();
