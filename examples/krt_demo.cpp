@@ -290,7 +290,8 @@ int main(int argc, char** argv) {
                 Size(hat.outputs[0].get()).c_str(), hatMean, unsigned(*std::max_element(th8.begin(), th8.end())));
 
     // Colour: an RGB image (red the uint8 image, green its complement, blue 128) to CIE
-    // Lab, encoded in the image's class.
+    // Lab, encoded in the image's class. ColorSpaceTransMex reads RGB as linear (no sRGB
+    // curve); an sRGB picture goes through MakeCFormMex("srgb2lab") and ApplyCFormMex.
     std::vector<std::uint8_t> rgbValues(b.size() * 3);
     for (std::size_t i = 0; i < b.size(); ++i) {
         rgbValues[i] = b[i];
@@ -303,9 +304,9 @@ int main(int argc, char** argv) {
     if (!Ok(lab, "ColorSpaceTransMex")) return 1;
     const std::vector<std::uint8_t> labValues = zoraru::Real<std::uint8_t>(lab.outputs[0].get());
     const std::size_t mid = 255 + 255 * static_cast<std::size_t>(n);
-    std::printf("Colour     %-7s %s, RGB2Lab: Lab(256,256) = %u %u %u (encoded)\n", ClassName(lab.outputs[0].get()),
-                Size(lab.outputs[0].get()).c_str(), unsigned(labValues[mid]), unsigned(labValues[b.size() + mid]),
-                unsigned(labValues[2 * b.size() + mid]));
+    std::printf("Colour     %-7s %s, RGB2Lab of linear RGB: Lab(256,256) = %u %u %u (encoded)\n",
+                ClassName(lab.outputs[0].get()), Size(lab.outputs[0].get()).c_str(), unsigned(labValues[mid]),
+                unsigned(labValues[b.size() + mid]), unsigned(labValues[2 * b.size() + mid]));
 
     // Image files: the uint8 image written as PNG and read back unchanged.
     const std::string png = (std::filesystem::temp_directory_path() / "krt_demo.png").string();

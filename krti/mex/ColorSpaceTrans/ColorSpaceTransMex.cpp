@@ -7,7 +7,9 @@
 // uint16, single, double or char (read as uint8). The result has the input's class
 // (single for RGB2NTSC on 8- and 16-bit input) and shape (M x N for RGB2GRAY on an
 // image; a colour map keeps N x 3, with three equal columns for RGB2GRAY). The white
-// point (default D65) serves the CIE transforms.
+// point (default D65) serves the CIE transforms. Their RGB is linear: the sRGB matrix
+// without the transfer curve, so a 0.5 grey has L = 76.07; sRGB pictures go through
+// MakeCFormMex("srgb2lab") and ApplyCFormMex (L = 53.39).
 // Its messages name it "Color Transformation".
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"

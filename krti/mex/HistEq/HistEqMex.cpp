@@ -4,7 +4,8 @@
 // and one map. TargetHistogram: a number of flat bins (fraction dropped, more than 1:
 // "Number of bins must be >1"; default 64) or the target's values (their sum must be
 // a positive finite number). Output 1 has the image's class and dimensions; output 2
-// is the 1 x 256 map scaled to [0, 1].
+// is the 1 x 256 map scaled to [0, 1] in single precision: level k of m times
+// single(1 / (m - 1)), so the top entry may pass 1 by a few parts in 10^8.
 // Each element is mapped by the entry of the bin it was counted in: integer classes
 // through a table over every value of the class, single and double through the unit
 // range (values below 0 and NaN take the first entry, values above 1 the last).

@@ -2,11 +2,11 @@
 // Labels: M x N logical, uint8, uint16, single or double, non-negative whole numbers.
 // Label 0 takes ZeroColor (a colour name or three values in [0, 1], default white);
 // label k takes row k of the colour map, and labels past its last row the last row.
-// ColorMap: an n x 3 matrix (any numeric class, read by value), the name or handle of
-// a colour-map function called with the largest label, or empty for "jet". "shuffle"
-// puts the rows in a fixed pseudo-random order (the generator seeded with 1017 at
-// every call, ties kept in row order); "noshuffle" keeps them. Rows equal to ZeroColor
-// are named in a warning.
+// ColorMap: an n x 3 matrix (any numeric class, read by value; components above 1
+// give 255, below 0 give 0), the name or handle of a colour-map function called with
+// the largest label, or empty for "jet". "shuffle" puts the rows in a fixed
+// pseudo-random order (the generator seeded with 1017 at every call, ties kept in row
+// order); "noshuffle" keeps them. Rows equal to ZeroColor are named in a warning.
 #include <algorithm>
 #include <climits>
 #include <cmath>

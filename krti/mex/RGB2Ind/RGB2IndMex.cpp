@@ -6,7 +6,8 @@
 //                  39, with a warning), only the colours in use, sorted by blue, green,
 //                  red; uint8 0-based labels up to 256 colours, else double 1-based;
 //   X >= 1         at most floor(X) colours by variance-based quantisation;
-//   an n x 3 map   the given colour map (double, finite, non-negative, n <= 65536).
+//   an n x 3 map   the given colour map (double, finite, non-negative, n <= 65536;
+//                  components above 1 are read as 1), handed back as given.
 // The map output is double. Dithering (Floyd-Steinberg error diffusion, default on)
 // applies to the grid, the quantised map and a given map of more than one row.
 // Option words are matched whole and without regard to case.
