@@ -98,7 +98,9 @@ DicomHeader DicomJpegHeader(const unsigned char* p, std::size_t n, const DicomCo
 // rows, columns and samples (a larger codestream writes past it, other samples fail an
 // assertion) and takes no account of subsampled components. GDCM takes the sample format
 // from the first frame's codestream: the other frames must have its sample size.
-bool DicomJ2kHeaderAgrees(const unsigned char* p, std::size_t n, const DicomCodestreamImage& im, int& sampleBytes) {
+// sign: 1 when every component is signed, 0 when none is, -1 for a mixture.
+bool DicomJ2kHeaderAgrees(const unsigned char* p, std::size_t n, const DicomCodestreamImage& im, int& sampleBytes,
+                          int& sign) {
     static const unsigned char kJp2[12] = {0, 0, 0, 12, 0x6A, 0x50, 0x20, 0x20, 0x0D, 0x0A, 0x87, 0x0A};
     if (n >= 12 && std::memcmp(p, kJp2, 12) == 0) {
         std::size_t at = 12;
@@ -115,7 +117,7 @@ bool DicomJ2kHeaderAgrees(const unsigned char* p, std::size_t n, const DicomCode
             }
             if (box < head || box > n - at) return false;
             if (std::memcmp(p + at + 4, "jp2c", 4) == 0)
-                return DicomJ2kHeaderAgrees(p + at + head, box - head, im, sampleBytes);
+                return DicomJ2kHeaderAgrees(p + at + head, box - head, im, sampleBytes, sign);
             at += box;
         }
     }
@@ -134,6 +136,8 @@ bool DicomJ2kHeaderAgrees(const unsigned char* p, std::size_t n, const DicomCode
         const int bytes = (comp[0] & 0x7F) < 8 ? 1 : (comp[0] & 0x7F) < 16 ? 2 : 4;
         if (sampleBytes == 0) sampleBytes = bytes;
         if (bytes != sampleBytes || comp[1] != 1 || comp[2] != 1) return false;
+        const int componentSign = comp[0] >> 7;
+        sign = c == 0 || sign == componentSign ? componentSign : -1;
     }
     return true;
 }
@@ -161,9 +165,10 @@ bool DicomIsJ2k(const gdcm::TransferSyntax& ts) {
 
 // The codestreams of encapsulated pixel data against the image. GDCM fails an assertion
 // on pixel data without fragments. Fragments that do not open with the codestream's
-// signature are the decoder's to refuse.
+// signature are the decoder's to refuse. j2kSigns: the signedness of each JPEG 2000
+// codestream whose header was read (see DicomImageReader::J2kSigns).
 bool DicomCodestreamsAgree(const gdcm::DataElement& pixels, const gdcm::TransferSyntax& ts,
-                           const DicomCodestreamImage& im) {
+                           const DicomCodestreamImage& im, std::vector<int>& j2kSigns) {
     const gdcm::SequenceOfFragments* fragments = pixels.GetSequenceOfFragments();
     if (fragments == nullptr || fragments->GetNumberOfFragments() == 0) return false;
     const std::size_t count = fragments->GetNumberOfFragments();
@@ -180,7 +185,10 @@ bool DicomCodestreamsAgree(const gdcm::DataElement& pixels, const gdcm::Transfer
     for (std::size_t k = 0; k < count; ++k) {
         std::size_t n = 0;
         const unsigned char* p = DicomFragmentBytes(fragments->GetFragment(k), n);
-        if (p == nullptr || n < 4) continue;
+        if (p == nullptr || n < 4) {
+            if (j2k && (k == 0 || framePerFragment)) j2kSigns.push_back(-1);
+            continue;
+        }
         if (jpeg || jpegLS) {
             // A frame starts where a fragment starts with SOI.
             if (p[0] != 0xFF || p[1] != 0xD8) continue;
@@ -204,7 +212,9 @@ bool DicomCodestreamsAgree(const gdcm::DataElement& pixels, const gdcm::Transfer
         } else if (j2k && (k == 0 || framePerFragment)) {
             const bool codestream = DicomBE16(p) == 0xFF4F;
             const bool jp2 = n >= 12 && DicomBE32(p) == 12 && std::memcmp(p + 4, "jP  ", 4) == 0;
-            if ((codestream || jp2) && !DicomJ2kHeaderAgrees(p, n, im, j2kSampleBytes)) return false;
+            int sign = -1;
+            if ((codestream || jp2) && !DicomJ2kHeaderAgrees(p, n, im, j2kSampleBytes, sign)) return false;
+            j2kSigns.push_back(sign);
         } else if (ts == gdcm::TransferSyntax::RLELossless && (k == 0 || framePerFragment)) {
             // An RLE header names at most 15 segments; GDCM asserts on some larger counts
             // and refuses the others itself.
@@ -308,6 +318,7 @@ bool DicomImageReader::PrepareDataSet(bool acrNema) {
     gdcm::DataSet& ds = F->GetDataSet();
     const gdcm::TransferSyntax& ts = F->GetHeader().GetDataSetTransferSyntax();
     using VR = gdcm::VR;
+    j2kSigns.clear();
 
     // Parts of the data set DicomRead does not return, which GDCM reads on its way.
     const gdcm::Tag recognition(0x0008, 0x0010);
@@ -415,7 +426,7 @@ bool DicomImageReader::PrepareDataSet(bool acrNema) {
         im.frames = facts.frames < 1 ? 1 : facts.frames;
         im.samples = knownPi ? gdcm::PhotometricInterpretation(pi).GetSamplesPerPixel() : facts.samples < 0 ? 1 : facts.samples;
         im.bitsAllocated = facts.bitsAllocated;
-        if (!DicomCodestreamsAgree(ds.GetDataElement(pixelTag), ts, im)) {
+        if (!DicomCodestreamsAgree(ds.GetDataElement(pixelTag), ts, im, j2kSigns)) {
             pixelDataRefused = true;
             return false;
         }

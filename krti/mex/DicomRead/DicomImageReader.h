@@ -44,6 +44,8 @@
 #ifndef KRT_MEX_DICOMREAD_DICOMIMAGEREADER_H
 #define KRT_MEX_DICOMREAD_DICOMIMAGEREADER_H
 
+#include <vector>
+
 #include <gdcmImageReader.h>
 
 #include "Common/DicomFileCheck.h"
@@ -54,6 +56,11 @@ public:
     // Read() failed on encapsulated pixel data GDCM cannot decode safely, the data set
     // itself being readable.
     bool PixelDataRefused() const { return pixelDataRefused; }
+    // After a successful Read() of JPEG 2000 pixel data: the signedness its codestreams
+    // declare (the SIZ segment's Ssiz, bit 7), one entry a frame when each frame is one
+    // fragment, else the first codestream's alone: 1 every component signed, 0 none,
+    // -1 a mixture or a codestream not read. Empty for other pixel data.
+    const std::vector<int>& J2kSigns() const { return j2kSigns; }
 
 protected:
     bool ReadImage(const gdcm::MediaStorage& ms) override;
@@ -63,6 +70,7 @@ private:
     bool PrepareDataSet(bool acrNema);
     const DicomFileFacts& facts;
     bool pixelDataRefused = false;
+    std::vector<int> j2kSigns;
 };
 
 #endif  // KRT_MEX_DICOMREAD_DICOMIMAGEREADER_H

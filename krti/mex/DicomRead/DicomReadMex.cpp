@@ -5,7 +5,9 @@
 // 'Frames' gives X a fourth dimension even for a one-frame image. map is the palette
 // as an L x 3 double array in [0, 1] (8-bit entries / 255, 16-bit entries / 65535) or
 // empty; alpha is always empty; overlays is a logical rows x columns x 1 x G array of
-// the overlay planes or an empty double array. YBR_FULL images come out as RGB.
+// the overlay planes or an empty double array. YBR_FULL images come out as RGB. JPEG 2000
+// samples are read as the data set's Pixel Representation and Bits Stored say where a
+// codestream declares the other signedness (ReadDicomFrames.h).
 // The file is walked by DicomFileCheck before GDCM reads it, and DicomImageReader checks
 // what GDCM's image reader trusts, so malformed files are refused with
 // "Could not read file: " + path + line feed, and pixel data GDCM cannot decode safely
@@ -183,6 +185,9 @@ extern "C" void DicomReadMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray*
         request.fileFrames = n == 3 ? static_cast<int>(dims[2]) : 1;
         request.planar = planar;
         request.convertYbrFull = photometric == gdcm::PhotometricInterpretation::YBR_FULL;
+        request.j2kSigns = reader.J2kSigns();
+        // The data set's own: GDCM's pixel format may take it from the first codestream.
+        request.bitsStored = facts.bitsStored >= 1 && facts.bitsStored <= 64 ? int(facts.bitsStored) : 0;
         if (selected) {
             int largest = 0;
             for (int f : frames) largest = std::max(largest, f);

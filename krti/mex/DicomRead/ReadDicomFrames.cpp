@@ -45,6 +45,36 @@ void DicomFramesYbr(const T* ybr, T* rgb, int R, int C) {
     }
 }
 
+// The frames of T samples whose JPEG 2000 codestream's signedness is not T's: each
+// sample becomes its low bits stored bits, sign-extended for a signed T. signs holds one
+// entry a frame, or one for all frames (see DicomImageReader::J2kSigns).
+template <class T>
+void DicomFollowPixelRepresentation(T* decoded, std::uint64_t frameValues, std::uint64_t frames,
+                                    const std::vector<int>& signs, int bitsStored) {
+    if constexpr (std::is_integral_v<T>) {
+        using U = std::make_unsigned_t<T>;
+        if (signs.empty() || bitsStored < 1 || bitsStored >= int(8 * sizeof(T))) return;
+        const U mask = U((U(1) << bitsStored) - 1);
+        const U high = U(U(1) << (bitsStored - 1));
+        for (std::uint64_t f = 0; f < frames; ++f) {
+            const int sign = signs.size() == frames ? signs[f] : signs[0];
+            if (sign < 0 || (sign == 1) == std::is_signed_v<T>) continue;
+            T* frame = decoded + f * frameValues;
+            for (std::uint64_t i = 0; i < frameValues; ++i) {
+                U bits = U(U(frame[i]) & mask);
+                if (std::is_signed_v<T> && (bits & high) != 0) bits = U(bits | U(~mask));
+                frame[i] = T(bits);
+            }
+        }
+    } else {
+        (void)decoded;
+        (void)frameValues;
+        (void)frames;
+        (void)signs;
+        (void)bitsStored;
+    }
+}
+
 std::uint32_t DecodeRleNumber(const unsigned char* b) {
     return std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) | (std::uint32_t(b[2]) << 16) | (std::uint32_t(b[3]) << 24);
 }
@@ -183,6 +213,7 @@ void ReadDicomFrames(const gdcmImage& image, const DicomFrameRequest& q, AutoPtr
     Require(decoded != nullptr, "Memory allocation failed");
     std::unique_ptr<T[]> decodedOwner(decoded);
     Require(DecodeDicomPixels(image, reinterpret_cast<char*>(decoded)), "Failed decoding image");
+    DicomFollowPixelRepresentation(decoded, frameValues, F, q.j2kSigns, q.bitsStored);
 
     result = CreateMyNdArray(q.outputDims, MyType(ArrayNT<T>::TypeCode()), false);
     if (frameValues * K == 0) return;

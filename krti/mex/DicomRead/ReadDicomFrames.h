@@ -6,6 +6,12 @@
 // frames); the frames asked for are taken in the order asked, interleaved samples become
 // planes, each plane is transposed into the result, and YBR_FULL images are converted to
 // RGB with the full-range matrix (YCbCrFull2RGB). No rescale, window or palette is applied.
+// JPEG 2000 samples follow the data set's Pixel Representation (T's signedness) where a
+// codestream says otherwise: GDCM hands on the decoder's numbers, so an unsigned 13-bit
+// codestream of a signed image gives 0 .. 8191 for -4096 .. 4095. The frames of such a
+// codestream keep the low Bits Stored bits of each sample, sign-extended when T is signed
+// (DicomFollowPixelRepresentation); frames whose codestream agrees, or says nothing
+// readable, keep GDCM's values.
 // T: unsigned char, unsigned short, short, unsigned int, int, float, double.
 // Failures: "Memory allocation failed" (more elements than the host holds, or no
 // memory), "Failed decoding image" (GDCM's buffer length differs from the geometry, or
@@ -56,6 +62,10 @@ struct DicomFrameRequest {
     CVector2<int> outputDims;          // rows, columns, samples [, frames asked for]
     bool planar = false;               // planar configuration 1
     bool convertYbrFull = false;
+    // JPEG 2000: the signedness of the codestreams (DicomImageReader::J2kSigns) and the
+    // data set's Bits Stored.
+    std::vector<int> j2kSigns;
+    int bitsStored = 0;
 };
 
 template <class T>

@@ -1,6 +1,10 @@
 // DicomReadMex on files written in the test through GDCM: pixel types, planar and
-// interleaved colour, frame selection, palettes, overlays, YBR_FULL, argument errors.
+// interleaved colour, frame selection, palettes, overlays, YBR_FULL, JPEG 2000 samples
+// whose codestream's signedness differs from the data set's, argument errors.
+#include <algorithm>
 #include <cmath>
+
+#include <gdcmImageChangeTransferSyntax.h>
 
 #include "Dicom/DicomTestSupport.h"
 #include "MexTestSupport.h"
@@ -281,6 +285,223 @@ TEST_F(DicomReadTest, YbrFullBecomesRgbByTheFullRangeFormula) {
                     EXPECT_NEAR(rgb[row + R * (c + C * (p + 3 * k))], clamped, 1.0) << k << p;
                 }
             }
+}
+
+// A JPEG 2000 lossless file written by GDCM's codec: rows x columns x frames samples of
+// one sample a pixel in bitsAllocated, bitsStored of them stored, handed to the codec as
+// signed or unsigned numbers (values, in DICOM order), so that its codestreams say so;
+// then the data set's Pixel Representation is overwritten with declared. The bytes of the
+// file written at path, or none when GDCM could not write it.
+std::vector<unsigned char> J2kFile(const std::string& path, unsigned short bitsAllocated, unsigned short bitsStored,
+                                   bool codestreamSigned, uint16_t declared, unsigned rows, unsigned columns,
+                                   unsigned frames, const std::vector<long>& values) {
+    gdcm::Trace::SetWarning(false);
+    gdcm::Trace::SetError(false);
+    gdcm::SmartPointer<gdcm::Image> image = new gdcm::Image;
+    image->SetNumberOfDimensions(frames > 1 ? 3 : 2);
+    image->SetDimension(0, columns);
+    image->SetDimension(1, rows);
+    if (frames > 1) image->SetDimension(2, frames);
+    using PF = gdcm::PixelFormat;
+    PF pf(bitsAllocated == 8 ? (codestreamSigned ? PF::INT8 : PF::UINT8) : (codestreamSigned ? PF::INT16 : PF::UINT16));
+    pf.SetBitsStored(bitsStored);
+    pf.SetHighBit(static_cast<unsigned short>(bitsStored - 1));
+    image->SetPixelFormat(pf);
+    image->SetPhotometricInterpretation(gdcm::PhotometricInterpretation::MONOCHROME2);
+    const std::size_t bytes = bitsAllocated / 8;
+    std::vector<char> pixels(values.size() * bytes);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        for (std::size_t k = 0; k < bytes; ++k) pixels[i * bytes + k] = char((unsigned long)values[i] >> (8 * k));
+    gdcm::DataElement pixelData(gdcm::Tag(0x7fe0, 0x0010));
+    pixelData.SetByteValue(pixels.data(), static_cast<uint32_t>(pixels.size()));
+    image->SetDataElement(pixelData);
+    image->SetTransferSyntax(gdcm::TransferSyntax::ExplicitVRLittleEndian);
+    gdcm::ImageChangeTransferSyntax change;
+    change.SetTransferSyntax(gdcm::TransferSyntax::JPEG2000Lossless);
+    change.SetInput(*image);
+    if (!change.Change()) return {};
+    gdcm::ImageWriter writer;
+    writer.SetImage(change.GetOutput());
+    writer.SetFileName(path.c_str());
+    if (frames > 1) {
+        // Enhanced CT: GDCM's writer finds no multi-frame storage class of its own for
+        // signed samples.
+        const char sop[] = "1.2.840.10008.5.1.4.1.1.2.1";
+        AddDicomElement(writer.GetFile().GetDataSet(), 0x0008, 0x0016, gdcm::VR::UI, sop, sizeof sop);
+    }
+    if (!writer.Write()) return {};
+    std::vector<unsigned char> b = ReadBytes(path);
+    // (0028,0103) US, length 2, in explicit VR little endian.
+    const unsigned char tag[8] = {0x28, 0x00, 0x03, 0x01, 'U', 'S', 0x02, 0x00};
+    const auto at = std::search(b.begin() + 132, b.end(), tag, tag + 8);
+    if (at == b.end()) return {};
+    at[8] = uint8_t(declared);
+    at[9] = 0;
+    WriteBytes(path, b);
+    return b;
+}
+
+// The SIZ segment's Ssiz byte of the first component of each codestream in the file:
+// bit 7 signed, bits 0 to 6 the precision less one.
+std::vector<int> CodestreamSsiz(const std::vector<unsigned char>& b) {
+    std::vector<int> out;
+    for (std::size_t i = 132; i + 43 <= b.size(); ++i)
+        if (b[i] == 0xFF && b[i + 1] == 0x4F && b[i + 2] == 0xFF && b[i + 3] == 0x51) out.push_back(b[i + 42]);
+    return out;
+}
+
+// The fragment items after an empty basic offset table, each with its 8-byte header.
+std::vector<std::vector<unsigned char>> FragmentItems(const std::vector<unsigned char>& b, std::size_t& first) {
+    const unsigned char tag[4] = {0xE0, 0x7F, 0x10, 0x00};
+    std::size_t at = std::size_t(std::search(b.begin() + 132, b.end(), tag, tag + 4) - b.begin()) + 12 + 8;
+    first = at;
+    std::vector<std::vector<unsigned char>> items;
+    while (at + 8 <= b.size() && b[at + 2] == 0x00 && b[at + 3] == 0xE0) {
+        const std::size_t n = std::size_t(b[at + 4]) | std::size_t(b[at + 5]) << 8 | std::size_t(b[at + 6]) << 16 |
+                              std::size_t(b[at + 7]) << 24;
+        items.emplace_back(b.begin() + long(at), b.begin() + long(at + 8 + n));
+        at += 8 + n;
+    }
+    return items;
+}
+
+// A picture of signed numbers of bits bits: a CT's air, water and bone first (13 bits),
+// then the extremes, then spread over the range.
+std::vector<long> SignedPicture(int bits, std::size_t count) {
+    const long half = 1L << (bits - 1);
+    const long start[8] = {-2000, -1000, 0, 1896, -4096, 4095, -1, 1};
+    std::vector<long> v(count);
+    for (std::size_t i = 0; i < count; ++i)
+        v[i] = bits == 13 && i < 8 ? start[i] : long((i * 397 + 11) % std::size_t(2 * half)) - half;
+    return v;
+}
+
+// The data set's reading of a picture's bits low bits: two's complement when declared 1.
+std::vector<long> DataSetReading(const std::vector<long>& picture, int bits, uint16_t declared) {
+    const long half = 1L << (bits - 1), mask = 2 * half - 1;
+    std::vector<long> v(picture.size());
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const long low = picture[i] & mask;
+        v[i] = declared == 1 && low >= half ? low - 2 * half : low;
+    }
+    return v;
+}
+
+// DicomRead's output X(r, c, 1, k) against want (DICOM order, frame fastest last) for the
+// file's frames in frames, read as int16, uint16 or uint8.
+void ExpectFrames(const zoraru::Array& x, unsigned R, unsigned C, const std::vector<long>& want,
+                  const std::vector<unsigned>& frames) {
+    std::vector<long> got;
+    switch (_mx2qv_GetClassID(x.get())) {
+        case zoraru::kInt16Class:
+            for (int16_t e : zoraru::Real<int16_t>(x.get())) got.push_back(e);
+            break;
+        case zoraru::kUint16Class:
+            for (uint16_t e : zoraru::Real<uint16_t>(x.get())) got.push_back(e);
+            break;
+        default:
+            for (uint8_t e : zoraru::Real<uint8_t>(x.get())) got.push_back(e);
+    }
+    ASSERT_EQ(got.size(), std::size_t(R) * C * frames.size());
+    for (std::size_t f = 0; f < frames.size(); ++f)
+        for (unsigned c = 0; c < C; ++c)
+            for (unsigned row = 0; row < R; ++row)
+                ASSERT_EQ(got[row + R * (c + C * f)], want[(frames[f] * R + row) * C + c])
+                    << "row " << row << " column " << c << " frame " << frames[f];
+}
+
+// Samples of a JPEG 2000 codestream that are signed where the data set says unsigned, or
+// the reverse, come back as the data set says: the Bits Stored low bits of each sample,
+// sign-extended for Pixel Representation 1, as they are for Pixel Representation 0. Where
+// the two agree, the values are those encoded.
+TEST_F(DicomReadTest, J2kSamplesFollowTheDataSetsPixelRepresentation) {
+    const unsigned R = 20, C = 24;  // the codec needs a few resolution levels
+    struct Case {
+        const char* what;
+        unsigned short bitsAllocated, bitsStored;
+        bool codestreamSigned;
+        uint16_t declared;
+        unsigned frames;
+    };
+    const Case cases[] = {
+        {"13 bits, codestream unsigned, data set signed", 16, 13, false, 1, 1},
+        {"13 bits, codestream signed, data set unsigned", 16, 13, true, 0, 1},
+        {"13 bits, both signed", 16, 13, true, 1, 1},
+        {"13 bits, both unsigned", 16, 13, false, 0, 1},
+        {"13 bits, 3 frames, codestreams unsigned, data set signed", 16, 13, false, 1, 3},
+        {"13 bits, 3 frames, codestreams signed, data set unsigned", 16, 13, true, 0, 3},
+        {"13 bits, 3 frames, both signed", 16, 13, true, 1, 3},
+        {"7 bits in 8, codestream signed, data set unsigned", 8, 7, true, 0, 1},
+        {"7 bits in 8, both unsigned", 8, 7, false, 0, 1},
+    };
+    int index = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const std::string path = dir.File("j2k" + std::to_string(index++) + ".dcm");
+        const std::vector<long> picture = SignedPicture(k.bitsStored, std::size_t(R) * C * k.frames);
+        // The encoder's numbers: the same bits read as unsigned for an unsigned codestream.
+        const std::vector<long> encoded = k.codestreamSigned ? picture : DataSetReading(picture, k.bitsStored, 0);
+        const std::vector<unsigned char> b =
+            J2kFile(path, k.bitsAllocated, k.bitsStored, k.codestreamSigned, k.declared, R, C, k.frames, encoded);
+        ASSERT_FALSE(b.empty());
+        // The file is what the case says: one codestream a frame, of the sign asked for
+        // (GDCM's codec gives them the precision of Bits Allocated).
+        const std::vector<int> ssiz = CodestreamSsiz(b);
+        ASSERT_EQ(ssiz.size(), k.frames);
+        for (int v : ssiz) ASSERT_EQ(v, (k.codestreamSigned ? 0x80 : 0) | (k.bitsAllocated - 1));
+
+        const std::vector<long> want = DataSetReading(picture, k.bitsStored, k.declared);
+        zoraru::Array file = Text(path);
+        zoraru::Result r = Call("DicomReadMex", 1, {file.get()});
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(_mx2qv_GetClassID(r.outputs[0].get()),
+                  k.declared == 1 ? zoraru::kInt16Class : k.bitsAllocated == 8 ? zoraru::kUint8Class : zoraru::kUint16Class);
+        if (k.frames == 1) {
+            EXPECT_EQ(DimsOf(r.outputs[0]), (std::vector<unsigned>{R, C}));
+            ExpectFrames(r.outputs[0], R, C, want, {0});
+        } else {
+            EXPECT_EQ(DimsOf(r.outputs[0]), (std::vector<unsigned>{R, C, 1, k.frames}));
+            ExpectFrames(r.outputs[0], R, C, want, {0, 1, 2});
+            zoraru::Array name = Text("Frames"), some = Row<double>({3, 1});
+            zoraru::Result selected = Call("DicomReadMex", 1, {file.get(), name.get(), some.get()});
+            ASSERT_TRUE(selected.ok()) << selected.error;
+            ExpectFrames(selected.outputs[0], R, C, want, {2, 0});
+        }
+    }
+}
+
+// Each frame's codestream is taken at its word: frames signed, unsigned, signed in one
+// file read as the data set says, whichever way it says.
+TEST_F(DicomReadTest, J2kFramesFollowTheDataSetEachByItsOwnCodestream) {
+    const unsigned R = 20, C = 24, F = 3;
+    const std::vector<long> picture = SignedPicture(13, std::size_t(R) * C * F);
+    for (uint16_t declared = 0; declared < 2; ++declared) {
+        SCOPED_TRACE(declared);
+        const std::string path = dir.File("mixed" + std::to_string(declared) + ".dcm");
+        const std::vector<unsigned char> signedFile = J2kFile(path, 16, 13, true, declared, R, C, F, picture);
+        const std::vector<unsigned char> unsignedFile =
+            J2kFile(path, 16, 13, false, declared, R, C, F, DataSetReading(picture, 13, 0));
+        ASSERT_FALSE(signedFile.empty());
+        ASSERT_FALSE(unsignedFile.empty());
+        // The signed file with the second frame's fragment of the unsigned one.
+        std::size_t first = 0, unused = 0;
+        const std::vector<std::vector<unsigned char>> s = FragmentItems(signedFile, first);
+        const std::vector<std::vector<unsigned char>> u = FragmentItems(unsignedFile, unused);
+        ASSERT_EQ(s.size(), F);
+        ASSERT_EQ(u.size(), F);
+        std::vector<unsigned char> b(signedFile.begin(), signedFile.begin() + long(first));
+        for (const std::vector<unsigned char>* item : {&s[0], &u[1], &s[2]}) b.insert(b.end(), item->begin(), item->end());
+        const std::size_t rest = first + s[0].size() + s[1].size() + s[2].size();
+        b.insert(b.end(), signedFile.begin() + long(rest), signedFile.end());
+        const std::vector<int> ssiz = CodestreamSsiz(b);
+        ASSERT_EQ(ssiz, (std::vector<int>{0x8F, 0x0F, 0x8F}));
+        WriteBytes(path, b);
+
+        zoraru::Array file = Text(path);
+        zoraru::Result r = Call("DicomReadMex", 1, {file.get()});
+        ASSERT_TRUE(r.ok()) << r.error;
+        ExpectFrames(r.outputs[0], R, C, DataSetReading(picture, 13, declared), {0, 1, 2});
+    }
 }
 
 TEST_F(DicomReadTest, ArgumentAndFileErrors) {
