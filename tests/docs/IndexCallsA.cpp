@@ -4,7 +4,7 @@
 
 #include "IndexCalls.h"
 
-namespace {
+namespace index_calls_a {
 
 using zoraru::Array;
 using zoraru::MakeChar;
@@ -40,9 +40,7 @@ Array Ones3() { return Doubles(std::vector<double>(9, 1.0), {3, 3}); }
 
 Array Empty() { return Doubles({}, {0, 0}); }
 
-}  // namespace
-
-std::vector<IndexCall> IndexCallsA() {
+std::vector<IndexCall> Rows() {
     return {
         // Threads and classes
         {"SetThreadsMex", "pool = SetThreadsMex(n = [])", 0, 1, [] { return Inputs(); }},
@@ -123,3 +121,7 @@ std::vector<IndexCall> IndexCallsA() {
          [] { return Inputs(Grey(), Doubles({2, 2}, {1, 2})); }},
     };
 }
+
+}  // namespace index_calls_a
+
+std::vector<IndexCall> IndexCallsA() { return index_calls_a::Rows(); }

@@ -4,7 +4,7 @@
 
 #include "IndexCalls.h"
 
-namespace {
+namespace index_calls_b {
 
 using zoraru::Array;
 using Inputs = std::vector<Array>;
@@ -47,9 +47,7 @@ Inputs Of(A&&... a) {
     return v;
 }
 
-}  // namespace
-
-std::vector<IndexCall> IndexCallsB() {
+std::vector<IndexCall> Rows() {
     using zoraru::MakeChar;
     return {
         // Geometry and sampling
@@ -150,3 +148,7 @@ std::vector<IndexCall> IndexCallsB() {
          [] { return Of(Doubles({4, 1, 0, 2, 3, 1, 0, 1, 5}, {3, 3})); }},
     };
 }
+
+}  // namespace index_calls_b
+
+std::vector<IndexCall> IndexCallsB() { return index_calls_b::Rows(); }

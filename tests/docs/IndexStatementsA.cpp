@@ -12,146 +12,30 @@
 #include <utility>
 #include <vector>
 
-#include "zoraru.hpp"
+#include "IndexStatements.h"
 
-namespace {
-
-using zoraru::Array;
+namespace index_statements::a {
 
 const double kInf = std::numeric_limits<double>::infinity();
-
-// A matrix written row by row, kept column-major as the host stores it.
-struct Matrix {
-    std::vector<unsigned> dims;
-    std::vector<double> values;
-};
-
-Matrix M(const std::vector<std::vector<double>>& rows) {
-    Matrix m;
-    const std::size_t r = rows.size(), c = rows.empty() ? 0 : rows[0].size();
-    m.dims = {static_cast<unsigned>(r), static_cast<unsigned>(c)};
-    for (std::size_t j = 0; j < c; ++j)
-        for (std::size_t i = 0; i < r; ++i) m.values.push_back(rows[i][j]);
-    return m;
-}
-
-template <class T>
-Array Num(const Matrix& m) {
-    std::vector<T> v;
-    for (double x : m.values) v.push_back(static_cast<T>(x));
-    return zoraru::MakeNumeric<T>(v, m.dims);
-}
 
 Array D(const std::vector<std::vector<double>>& rows) { return Num<double>(M(rows)); }
 Array U8(const std::vector<std::vector<double>>& rows) { return Num<std::uint8_t>(M(rows)); }
 Array U16(const std::vector<std::vector<double>>& rows) { return Num<std::uint16_t>(M(rows)); }
+Array Bw(const std::vector<std::vector<double>>& rows) { return Logical(M(rows)); }
 
-Array Bw(const std::vector<std::vector<double>>& rows) {
-    const Matrix m = M(rows);
-    std::vector<bool> v;
-    for (double x : m.values) v.push_back(x != 0);
-    return zoraru::MakeLogical(v, m.dims);
-}
-
-Array W(const char* word) { return zoraru::MakeChar(word); }
-Array N(double x) { return zoraru::MakeScalar(x); }
-Array Empty() { return zoraru::MakeNumeric<double>({}, {0, 0}); }
-
-template <class... A>
-std::vector<Array> In(A&&... a) {
-    std::vector<Array> v;
-    (v.push_back(std::forward<A>(a)), ...);
-    return v;
-}
-
-// Every element of a real dense array, or of a logical one as 0 / 1, as a double.
-template <class T>
-std::vector<double> AsDouble(const mxArray* a) {
-    const std::vector<T> v = zoraru::Real<T>(a);
-    return std::vector<double>(v.begin(), v.end());
-}
-
-std::vector<double> Values(const mxArray* a) {
-    switch (_mx2qv_GetClassID(a)) {
-        case zoraru::kDoubleClass: return AsDouble<double>(a);
-        case zoraru::kSingleClass: return AsDouble<float>(a);
-        case zoraru::kInt8Class: return AsDouble<std::int8_t>(a);
-        case zoraru::kUint8Class: return AsDouble<std::uint8_t>(a);
-        case zoraru::kInt16Class: return AsDouble<std::int16_t>(a);
-        case zoraru::kUint16Class: return AsDouble<std::uint16_t>(a);
-        case zoraru::kInt32Class: return AsDouble<std::int32_t>(a);
-        case zoraru::kUint32Class: return AsDouble<std::uint32_t>(a);
-        case zoraru::kLogicalClass: {
-            const std::vector<bool> b = zoraru::Logical(a);
-            return std::vector<double>(b.begin(), b.end());
-        }
-        default: ADD_FAILURE() << "class " << _mx2qv_GetClassID(a) << " is not read here"; return {};
-    }
-}
-
-// One output as the row states it: its class, its size and its values.
-struct Expect {
-    int output;  // from 0
-    int cls;
-    Matrix value;  // the whole output, or its size and the one element at `at`
-    double tol = 0;
-    long at = -1;  // column-major, from 0
-};
-
-void CheckArray(const mxArray* a, int cls, const Matrix& want, double tol, long at = -1) {
-    ASSERT_NE(a, nullptr);
-    EXPECT_EQ(_mx2qv_GetClassID(a), cls);
-    ASSERT_EQ(zoraru::Dims(a), want.dims);
-    std::vector<double> got = Values(a);
-    if (at >= 0) got = {got.at(static_cast<std::size_t>(at))};
-    ASSERT_EQ(got.size(), want.values.size());
-    for (std::size_t k = 0; k < got.size(); ++k)
-        EXPECT_TRUE(got[k] == want.values[k] || std::fabs(got[k] - want.values[k]) <= tol)
-            << "element " << (at >= 0 ? at : static_cast<long>(k)) << " (column-major): " << got[k]
-            << ", expected " << want.values[k];
-}
-
-// A statement of a row, its call, and the outputs the statement predicts.
-struct Case {
-    std::string statement;
-    std::string name;
-    std::function<std::vector<Array>()> inputs;
-    std::vector<Expect> expect;
-};
-
-void RunCases(const std::vector<Case>& cases) {
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name + ": " + c.statement);
-        int nlhs = 1;
-        for (const Expect& e : c.expect) nlhs = std::max(nlhs, e.output + 1);
-        const long live = zoraru::LiveArrays();
-        {
-            const std::vector<Array> owned = c.inputs();
-            std::vector<const mxArray*> in;
-            for (const Array& a : owned) in.push_back(a.get());
-            const zoraru::Result r = zoraru::Call(c.name, nlhs, in);
-            EXPECT_TRUE(r.ok()) << r.error;
-            if (r.ok())
-                for (const Expect& e : c.expect) {
-                    SCOPED_TRACE("output " + std::to_string(e.output + 1));
-                    CheckArray(r.outputs[static_cast<std::size_t>(e.output)].get(), e.cls, e.value, e.tol, e.at);
-                }
-        }
-        EXPECT_EQ(zoraru::LiveArrays(), live) << "host arrays left behind";
-    }
-}
-
-constexpr int kD = zoraru::kDoubleClass, kS = zoraru::kSingleClass, kL = zoraru::kLogicalClass,
-              kU8 = zoraru::kUint8Class, kU16 = zoraru::kUint16Class, kI16 = zoraru::kInt16Class,
-              kI32 = zoraru::kInt32Class, kU32 = zoraru::kUint32Class;
-
+// The whole of an output.
 Expect Out(int output, int cls, const std::vector<std::vector<double>>& rows, double tol = 0) {
-    return {output, cls, M(rows), tol};
+    Matrix m = M(rows);
+    return {output, cls, std::move(m.dims), std::move(m.values), tol};
 }
+
+// The whole of an output given as a matrix.
+Expect Whole(int cls, const Matrix& m) { return {0, cls, m.dims, m.values}; }
 
 // One element (row r, column c from 1) of an output of the given size.
 Expect At(int output, int cls, std::vector<unsigned> dims, unsigned r, unsigned c, double value, double tol = 0) {
-    return {output, cls, {dims, {value}}, tol, static_cast<long>((r - 1) + dims[0] * (c - 1))};
+    const long at = static_cast<long>((r - 1) + dims[0] * (c - 1));
+    return {output, cls, std::move(dims), {value}, tol, at};
 }
 
 // The sample standard deviation (divisor n - 1) of the values.
@@ -173,17 +57,12 @@ double Entropy2(double a, double b) {
 // A 3 x 3 uint8 image holding 1 .. 9 row by row, so rows and columns tell apart.
 Array Nine() { return U8({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}); }
 
-class IndexStatementsA : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { zoraru::Load(KRTI_LIBRARY); }
-};
+class IndexStatementsA : public EntryPointTest {};
 
 TEST_F(IndexStatementsA, SetThreadsClampsBelowOneAndLeavesThePoolWithoutAValue) {
     const long live = zoraru::LiveArrays();
     auto pool = [](std::vector<Array> in) {
-        std::vector<const mxArray*> p;
-        for (const Array& a : in) p.push_back(a.get());
-        const zoraru::Result r = zoraru::Call("SetThreadsMex", 1, p);
+        const zoraru::Result r = zoraru::Call("SetThreadsMex", 1, Pointers(in));
         EXPECT_TRUE(r.ok()) << r.error;
         if (!r.ok()) return -1.0;
         EXPECT_EQ(_mx2qv_GetClassID(r.outputs[0].get()), kI32);
@@ -213,7 +92,7 @@ TEST_F(IndexStatementsA, SetThreadsClampsBelowOneAndLeavesThePoolWithoutAValue) 
 }
 
 TEST_F(IndexStatementsA, ClassConversionAndScaling) {
-    RunCases({
+    RunStatements({
         {"uint8 range onto float [0, 1]", "ConvertImageMex", [] { return In(W("DOUBLE"), U8({{0, 51, 255}})); },
          {Out(0, kD, {{0, 0.2, 1}})}},
         {"float [0, 1] onto the uint8 range", "ConvertImageMex", [] { return In(W("UINT8"), D({{0, 0.2, 1}})); },
@@ -237,15 +116,6 @@ TEST_F(IndexStatementsA, ClassConversionAndScaling) {
          {Out(0, kD, {{0, 0.5, 1}})}},
         {"logical input", "Mat2GrayMex", [] { return In(Bw({{0, 1}})); }, {Out(0, kD, {{0, 1}})}},
     });
-}
-
-// A strel made by StrelMex, to be passed on.
-Array MadeStrel(const std::vector<Array>& in) {
-    std::vector<const mxArray*> p;
-    for (const Array& a : in) p.push_back(a.get());
-    zoraru::Result r = zoraru::Call("StrelMex", 1, p);
-    if (!r.ok()) throw zoraru::Error(r.error);
-    return std::move(r.outputs[0]);
 }
 
 // Each shape by its "nhood" field (logical); a default too far from a hand-worked shape
@@ -275,10 +145,10 @@ TEST_F(IndexStatementsA, StrelShapesAndOffsetsAreFirstDimensionFirst) {
          M({{1, 0, 0, 0, 0}, {0, 0, 1, 0, 0}, {0, 0, 0, 0, 1}})},
         {"a 0/1 neighbourhood", [] { return In(W("Construct"), D({{0, 2}, {1, 0}})); }, M({{0, 1}, {1, 0}})},
         {"Reflect: a pair at [1 2] through the origin",
-         [] { return In(W("Reflect"), MadeStrel(In(W("Construct"), W("Pair"), D({{1, 2}})))); },
+         [] { return In(W("Reflect"), Made("StrelMex", In(W("Construct"), W("Pair"), D({{1, 2}})))); },
          M({{1, 0, 0, 0, 0}, {0, 0, 1, 0, 0}, {0, 0, 0, 0, 0}})},
         {"Translate: offsets first dimension first",
-         [] { return In(W("Translate"), MadeStrel(In(W("Construct"), D({{1}}))), D({{1, 2}})); },
+         [] { return In(W("Translate"), Made("StrelMex", In(W("Construct"), D({{1}}))), D({{1, 2}})); },
          M({{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 1}})},
         {"Octagon r: 2r + 1 square", [] { return In(W("Construct"), W("Octagon"), N(3)); },
          M({{0, 0, 1, 1, 1, 0, 0},
@@ -290,17 +160,15 @@ TEST_F(IndexStatementsA, StrelShapesAndOffsetsAreFirstDimensionFirst) {
             {0, 0, 1, 1, 1, 0, 0}})},
     };
     auto nhoodOf = [](const std::vector<Array>& in, Matrix& nhood, std::size_t* parts = nullptr) {
-        std::vector<const mxArray*> p;
-        for (const Array& a : in) p.push_back(a.get());
-        zoraru::Result r = zoraru::Call("StrelMex", 1, p);
+        zoraru::Result r = zoraru::Call("StrelMex", 1, Pointers(in));
         if (r.ok()) {
             const mxArray* s = r.outputs[0].get();
-            const mxArray* n = _mx2qv_GetFieldByNumber(s, 0, zoraru::FieldNumber(s, "nhood"));
+            const mxArray* n = Field(s, "nhood");
             EXPECT_EQ(_mx2qv_GetClassID(n), kL);
             nhood.dims = zoraru::Dims(n);
             nhood.values = Values(n);
             if (parts) {
-                const mxArray* se = _mx2qv_GetFieldByNumber(s, 0, zoraru::FieldNumber(s, "se"));
+                const mxArray* se = Field(s, "se");
                 *parts = static_cast<std::size_t>(_mx2qv_GetM(se)) * static_cast<std::size_t>(_mx2qv_GetN(se));
             }
         }
@@ -346,11 +214,11 @@ TEST_F(IndexStatementsA, StrelShapesAndOffsetsAreFirstDimensionFirst) {
 }
 
 TEST_F(IndexStatementsA, ConnectivityAndElementaryMorphology) {
-    RunCases({
+    RunStatements({
         {"Minimal in 2-D: the centre and its faces, double 3 x 3", "ConnDefMex",
          [] { return In(N(2), W("Minimal")); }, {Out(0, kD, {{0, 1, 0}, {1, 1, 1}, {0, 1, 0}})}},
         {"Maximal in 3-D: 3 x 3 x 3 ones", "ConnDefMex", [] { return In(N(3), W("Maximal")); },
-         {Expect{0, kD, {{3, 3, 3}, std::vector<double>(27, 1)}}}},
+         {Expect{0, kD, {3, 3, 3}, std::vector<double>(27, 1)}}},
         {"dilate by a 1 x 3 mask, Same by default, the image's class", "ElementaryMorphMex",
          [] { return In(W("dilate"), U8({{0, 0, 9, 0, 0}}), D({{1, 1, 1}})); },
          {Out(0, kU8, {{0, 9, 9, 9, 0}})}},
@@ -383,7 +251,7 @@ TEST_F(IndexStatementsA, ConnectivityAndElementaryMorphology) {
 
 TEST_F(IndexStatementsA, ConnectivityDefaultsOfReconstructionAndMinima) {
     // Two pixels that touch at a corner: one object under 8, two under 4.
-    RunCases({
+    RunStatements({
         {"conn []: every neighbour (8 in 2-D)", "MorphReconstructMex",
          [] { return In(U8({{5, 0}, {0, 0}}), U8({{5, 0}, {0, 5}})); }, {Out(0, kU8, {{5, 0}, {0, 5}})}},
         {"conn 4", "MorphReconstructMex", [] { return In(U8({{5, 0}, {0, 0}}), U8({{5, 0}, {0, 5}}), N(4)); },
@@ -432,7 +300,7 @@ TEST_F(IndexStatementsA, FillingLabellingAndWatersheds) {
     const std::vector<std::vector<double>> plus = {{0, 1, 0}, {1, 0, 1}, {0, 1, 0}};
     // A ring round one hole.
     const std::vector<std::vector<double>> ring = {{1, 1, 1}, {1, 0, 1}, {1, 1, 1}};
-    RunCases({
+    RunStatements({
         {"a linear index from 1, conn []: 4", "ImFillMex", [plus] { return In(Bw(plus), N(5)); },
          {Out(0, kL, {{0, 1, 0}, {1, 1, 1}, {0, 1, 0}})}},
         {"a [row col] row per seed", "ImFillMex", [plus] { return In(Bw(plus), D({{2, 2}})); },
@@ -490,7 +358,7 @@ TEST_F(IndexStatementsA, BinaryOperations) {
         if (i < 16) lut16[i] = i;
         lut512[i] = i;
     }
-    RunCases({
+    RunStatements({
         // The table holds its index, so the result is the index itself.
         {"2 x 2: 2^(i + 2j), the pixel itself at the top left", "ApplyLutMex",
          [lut16] { return In(Bw({{0, 1}, {1, 0}}), Num<std::uint8_t>({{16, 1}, lut16})); },
@@ -529,7 +397,7 @@ TEST_F(IndexStatementsA, BinaryOperations) {
          {[] {
              std::vector<std::vector<double>> col(64, std::vector<double>(1, 0));
              col[0][0] = col[2][0] = col[32][0] = 1;
-             return Expect{0, kL, M(col)};
+             return Out(0, kL, col);
          }()}},
         {"UnPack with a height", "BwPackMex", [] { return In(W("UnPack"), Num<std::uint32_t>(M({{5}})), N(3)); },
          {Out(0, kL, {{1}, {0}, {1}})}},
@@ -569,7 +437,7 @@ TEST_F(IndexStatementsA, DistancesSelectionAndTracing) {
     // A 2 x 3 block at rows 2-3, columns 2-4.
     const std::vector<std::vector<double>> block = {
         {0, 0, 0, 0, 0}, {0, 1, 1, 1, 0}, {0, 1, 1, 1, 0}, {0, 0, 0, 0, 0}};
-    RunCases({
+    RunStatements({
         {"euclidean by default, single", "BwDistMex", [corner] { return In(corner()); },
          {Out(0, kS, {{0, 1, 2}, {1, r2, r5}, {2, r5, r8}}, 1e-6)}},
         {"cityblock", "BwDistMex", [corner] { return In(corner(), W("cityblock")); },
@@ -633,22 +501,18 @@ TEST_F(IndexStatementsA, BoundariesOfObjectsAndHoles) {
         SCOPED_TRACE(c.statement);
         const long live = zoraru::LiveArrays();
         {
-            const std::vector<Array> owned = c.inputs();
-            std::vector<const mxArray*> in;
-            for (const Array& a : owned) in.push_back(a.get());
-            const zoraru::Result r = zoraru::Call("BoundariesMex", 4, in);
+            const zoraru::Result r = zoraru::Call("BoundariesMex", 4, Pointers(c.inputs()));
             ASSERT_TRUE(r.ok()) << r.error;
             const mxArray* b = r.outputs[0].get();
             ASSERT_TRUE(_mx2qv_IsCell(b));
             ASSERT_EQ(zoraru::Dims(b), (std::vector<unsigned>{static_cast<unsigned>(c.boundaries.size()), 1}));
             for (std::size_t k = 0; k < c.boundaries.size(); ++k) {
                 SCOPED_TRACE("boundary " + std::to_string(k + 1));
-                CheckArray(_mx2qv_GetCell(b, static_cast<int>(k)), kD, c.boundaries[k], 0);
+                CheckArray(_mx2qv_GetCell(b, static_cast<int>(k)), Whole(kD, c.boundaries[k]));
             }
-            CheckArray(r.outputs[1].get(), kS, c.labels, 0);
-            CheckArray(r.outputs[2].get(), kD, M({{c.objects}}), 0);
-            Matrix parents{{static_cast<unsigned>(c.parents.size()), 1}, c.parents};
-            CheckArray(r.outputs[3].get(), kI32, parents, 0);
+            CheckArray(r.outputs[1].get(), Whole(kS, c.labels));
+            CheckArray(r.outputs[2].get(), Out(2, kD, {{c.objects}}));
+            CheckArray(r.outputs[3].get(), Expect{3, kI32, {static_cast<unsigned>(c.parents.size()), 1}, c.parents});
         }
         EXPECT_EQ(zoraru::LiveArrays(), live);
     }
@@ -662,7 +526,7 @@ TEST_F(IndexStatementsA, LinearFilters) {
     const std::vector<std::vector<double>> gauss = {
         {e2 / g, e1 / g, e2 / g}, {e1 / g, 1 / g, e1 / g}, {e2 / g, e1 / g, e2 / g}};
     const double a = 0.2 / 1.2, b = 0.8 / 1.2;  // laplacian, alpha 0.2: 4 / (alpha + 1) x ...
-    RunCases({
+    RunStatements({
         {"Corr, const 0, Same by default", "ImFilterMex", [=] { return In(row(), right()); },
          {Out(0, kD, {{2, 3, 0}})}},
         {"padval", "ImFilterMex", [=] { return In(row(), right(), N(7)); }, {Out(0, kD, {{2, 3, 7}})}},
@@ -728,7 +592,7 @@ TEST_F(IndexStatementsA, RankAndLocalStatisticFilters) {
     // and five outside positions.
     const std::vector<double> symCorner = {1, 1, 1, 1, 2, 2, 4, 4, 5}, zeroCorner = {0, 0, 0, 0, 0, 1, 2, 4, 5};
     const double sAll = SampleStd({1, 2, 3, 4, 5, 6, 7, 8, 9});
-    RunCases({
+    RunStatements({
         {"[m n] = [3 3], zeros: the corner's median is a pad zero, the image's class", "MedianFilterMex",
          [] { return In(Nine(), D({{3, 3}})); }, {Out(0, kU8, {{0, 2, 0}, {2, 5, 3}, {0, 5, 0}})}},
         {"[]: 3 x 3", "MedianFilterMex", [] { return In(Nine(), Empty()); },
@@ -794,7 +658,7 @@ TEST_F(IndexStatementsA, WienerFilterWorksOnTheClassRangeScaledToOne) {
     // "PadVal" 255 (1 on [0, 1]): a corner window holds 6 ones (variance 18/81), an edge
     // window 4 (20/81), the centre's 1 (8/81).
     const double padded = (4 * 18.0 + 4 * 20.0 + 8.0) / 81.0 / 9.0;
-    RunCases({
+    RunStatements({
         {"[3 3], noise estimated, const 0 by default; double noise", "WienerFilterMex",
          [=] { return In(spot()); }, {Out(0, kU8, ninth), Out(1, kD, {{8.0 / 81}}, 1e-12)}},
         {"[m n]: m rows, n columns", "WienerFilterMex", [=] { return In(spot(), D({{3, 5}})); },
@@ -817,7 +681,7 @@ TEST_F(IndexStatementsA, WienerFilterWorksOnTheClassRangeScaledToOne) {
 TEST_F(IndexStatementsA, PadArraySizesMethodsAndDirections) {
     const auto row = [] { return D({{1, 2, 3}}); };
     const auto two = [] { return D({{0, 2}}); };  // no rows, two columns each side
-    RunCases({
+    RunStatements({
         {"const 0, both by default; one size per dimension, rows first", "PadArrayMex",
          [=] { return In(row(), two()); }, {Out(0, kD, {{0, 0, 1, 2, 3, 0, 0}})}},
         {"padval", "PadArrayMex", [=] { return In(row(), two(), N(9)); }, {Out(0, kD, {{9, 9, 1, 2, 3, 9, 9}})}},
@@ -838,4 +702,4 @@ TEST_F(IndexStatementsA, PadArraySizesMethodsAndDirections) {
     });
 }
 
-}  // namespace
+}  // namespace index_statements::a

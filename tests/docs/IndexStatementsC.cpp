@@ -17,44 +17,24 @@
 #include <utility>
 #include <vector>
 
-#include "zoraru.hpp"
+#include "IndexStatements.h"
 
-namespace index_statements_c {
-
-using zoraru::Array;
+namespace index_statements::c {
 
 constexpr double kPi = 3.141592653589793;
 
-class IndexStatementsC : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { zoraru::Load(KRTI_LIBRARY); }
-    void SetUp() override { live_ = zoraru::LiveArrays(); }
-    void TearDown() override { EXPECT_EQ(zoraru::LiveArrays(), live_) << "host arrays left behind"; }
-
-private:
-    long live_ = 0;
-};
+class IndexStatementsC : public EntryPointTest {};
 
 // ---- making inputs -------------------------------------------------------------------------
-
-Array Text(const std::string& s) { return zoraru::MakeChar(s); }
-Array Num(double v) { return zoraru::MakeScalar(v); }
 
 // An m x n array of the class of T from its values written row after row.
 template <class T>
 Array Mat(unsigned m, unsigned n, const std::vector<double>& rowMajor) {
-    std::vector<T> v(m * n);
-    for (unsigned r = 0; r < m; ++r)
-        for (unsigned c = 0; c < n; ++c) v[r + m * c] = static_cast<T>(rowMajor[r * n + c]);
-    return zoraru::MakeNumeric<T>(v, {m, n});
+    return Num<T>(M(m, n, rowMajor));
 }
-Array Row(const std::vector<double>& v) { return Mat<double>(1, static_cast<unsigned>(v.size()), v); }
 
 Array LogicalMat(unsigned m, unsigned n, const std::vector<int>& rowMajor) {
-    std::vector<bool> v(m * n);
-    for (unsigned r = 0; r < m; ++r)
-        for (unsigned c = 0; c < n; ++c) v[r + m * c] = rowMajor[r * n + c] != 0;
-    return zoraru::MakeLogical(v, {m, n});
+    return Logical(M(m, n, std::vector<double>(rowMajor.begin(), rowMajor.end())));
 }
 
 // An m x n array of one value.
@@ -67,42 +47,9 @@ Array Fill(unsigned m, unsigned n, double value) {
 
 int ClassOf(const mxArray* a) { return _mx2qv_GetClassID(a); }
 
-// The real values of a dense numeric or logical array, as double, in storage order.
-std::vector<double> Values(const mxArray* a) {
-    const std::size_t n = _mx2qv_GetNumberOfDimensions(a) == 0 ? 0 : [&] {
-        std::size_t k = 1;
-        for (unsigned d : zoraru::Dims(a)) k *= d;
-        return k;
-    }();
-    std::vector<double> v(n);
-    const void* p = _mx2qv_GetPr(a);
-    auto copy = [&](auto tag) {
-        using T = decltype(tag);
-        const T* q = static_cast<const T*>(p);
-        for (std::size_t i = 0; i < n; ++i) v[i] = static_cast<double>(q[i]);
-    };
-    switch (ClassOf(a)) {
-        case zoraru::kDoubleClass: copy(double()); break;
-        case zoraru::kSingleClass: copy(float()); break;
-        case zoraru::kInt8Class: copy(std::int8_t()); break;
-        case zoraru::kLogicalClass:
-        case zoraru::kUint8Class: copy(std::uint8_t()); break;
-        case zoraru::kInt16Class: copy(std::int16_t()); break;
-        case zoraru::kUint16Class: copy(std::uint16_t()); break;
-        case zoraru::kInt32Class: copy(std::int32_t()); break;
-        case zoraru::kUint32Class: copy(std::uint32_t()); break;
-        default: ADD_FAILURE() << "class " << ClassOf(a) << " is not dense numeric"; break;
-    }
-    return v;
-}
-
 // Element (r, c), from 1, of a matrix.
 double At(const mxArray* a, unsigned r, unsigned c) {
     return Values(a)[(r - 1) + _mx2qv_GetM(a) * (c - 1)];
-}
-
-const mxArray* Field(const mxArray* s, int index, const std::string& name) {
-    return _mx2qv_GetFieldByNumber(s, index, zoraru::FieldNumber(s, name));
 }
 
 std::vector<std::string> FieldNames(const mxArray* s) {
@@ -113,37 +60,10 @@ std::vector<std::string> FieldNames(const mxArray* s) {
 
 using Dims = std::vector<unsigned>;
 
-// A call that must succeed; its outputs.
-std::vector<Array> Outputs(const std::string& name, int nlhs, const std::vector<const mxArray*>& in) {
-    zoraru::Result r = zoraru::Call(name, nlhs, in);
-    EXPECT_TRUE(r.ok()) << name << ": " << r.error;
-    if (!r.ok()) r.outputs.clear();
-    r.outputs.resize(static_cast<std::size_t>(std::max(nlhs, 1)));
-    return std::move(r.outputs);
-}
-
-// A call that must be refused with this text.
-void Refused(const std::string& name, int nlhs, const std::vector<const mxArray*>& in, const std::string& text) {
-    zoraru::Result r = zoraru::Call(name, nlhs, in);
-    EXPECT_EQ(r.status, 1) << name;
-    EXPECT_EQ(r.error, "Error Message: " + text) << name;
-}
-
 // A folder of this run for the file cases, removed at exit.
 const std::string& Folder() {
-    struct Dir {
-        std::string path;
-        Dir() {
-            char pattern[] = "/tmp/krt_index_statements_XXXXXX";
-            path = mkdtemp(pattern) != nullptr ? pattern : "/tmp";
-        }
-        ~Dir() {
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
-        }
-    };
-    static const Dir dir;
-    return dir.path;
+    static const TempFolder dir;
+    return dir.path();
 }
 
 void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
@@ -166,12 +86,12 @@ TEST_F(IndexStatementsC, ImArithmaticKeepsAClassRoundsAndSaturates) {
         std::vector<double> expected;
     };
     const std::vector<Case> cases = {
-        {"uint8 sum saturates", "ImAdd", [] { return Mat<std::uint8_t>(1, 2, {200, 10}); }, [] { return Num(100); },
+        {"uint8 sum saturates", "ImAdd", [] { return Mat<std::uint8_t>(1, 2, {200, 10}); }, [] { return N(100); },
          zoraru::kUint8Class, {255, 110}},
         {"uint8 difference saturates at 0", "ImSubtract", [] { return Mat<std::uint8_t>(1, 2, {10, 30}); },
-         [] { return Num(20); }, zoraru::kUint8Class, {0, 10}},
+         [] { return N(20); }, zoraru::kUint8Class, {0, 10}},
         {"uint8 quotient rounded", "ImDivide", [] { return Mat<std::uint8_t>(1, 2, {5, 7}); },
-         [] { return Num(3); }, zoraru::kUint8Class, {2, 2}},
+         [] { return N(3); }, zoraru::kUint8Class, {2, 2}},
         {"logical A gives double", "ImAdd", [] { return LogicalMat(1, 2, {1, 1}); },
          [] { return LogicalMat(1, 2, {1, 0}); }, zoraru::kDoubleClass, {2, 1}},
         {"logical A, ImAbsDiff gives logical", "ImAbsDiff", [] { return LogicalMat(1, 2, {1, 1}); },
@@ -198,32 +118,20 @@ TEST_F(IndexStatementsC, ImLinCombSumsPairsAndAConstantInAClass) {
     };
     const std::vector<Case> cases = {
         // 0.5 x 3 = 1.5: halves away from zero; 2 x 200 saturates.
-        {"A1's class, rounded", [] { std::vector<Array> v; v.push_back(Num(0.5)); v.push_back(Mat<std::uint8_t>(1, 2, {3, 200})); return v; },
-         zoraru::kUint8Class, {2, 100}},
-        {"saturated", [] { std::vector<Array> v; v.push_back(Num(2)); v.push_back(Mat<std::uint8_t>(1, 2, {3, 200})); return v; },
-         zoraru::kUint8Class, {6, 255}},
-        {"two pairs and a constant", [] {
-             std::vector<Array> v;
-             v.push_back(Num(1)); v.push_back(Mat<std::uint8_t>(1, 2, {3, 200}));
-             v.push_back(Num(-1)); v.push_back(Mat<std::uint8_t>(1, 2, {1, 50}));
-             v.push_back(Num(7));
-             return v;
-         }, zoraru::kUint8Class, {9, 157}},
-        {"a class word last", [] {
-             std::vector<Array> v;
-             v.push_back(Num(0.5)); v.push_back(Mat<std::uint8_t>(1, 2, {3, 200}));
-             v.push_back(Num(0.25)); v.push_back(Text("double"));
-             return v;
-         }, zoraru::kDoubleClass, {1.75, 100.25}},
-        {"logical gives double", [] { std::vector<Array> v; v.push_back(Num(0.5)); v.push_back(LogicalMat(1, 2, {1, 0})); return v; },
+        {"A1's class, rounded", [] { return In(N(0.5), Mat<std::uint8_t>(1, 2, {3, 200})); }, zoraru::kUint8Class,
+         {2, 100}},
+        {"saturated", [] { return In(N(2), Mat<std::uint8_t>(1, 2, {3, 200})); }, zoraru::kUint8Class, {6, 255}},
+        {"two pairs and a constant",
+         [] { return In(N(1), Mat<std::uint8_t>(1, 2, {3, 200}), N(-1), Mat<std::uint8_t>(1, 2, {1, 50}), N(7)); },
+         zoraru::kUint8Class, {9, 157}},
+        {"a class word last", [] { return In(N(0.5), Mat<std::uint8_t>(1, 2, {3, 200}), N(0.25), Text("double")); },
+         zoraru::kDoubleClass, {1.75, 100.25}},
+        {"logical gives double", [] { return In(N(0.5), LogicalMat(1, 2, {1, 0})); },
          zoraru::kDoubleClass, {0.5, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<Array> in = c.in();
-        std::vector<const mxArray*> p;
-        for (const Array& a : in) p.push_back(a.get());
-        std::vector<Array> out = Outputs("ImLinCombMex", 1, p);
+        std::vector<Array> out = Outputs("ImLinCombMex", 1, Pointers(c.in()));
         ASSERT_TRUE(out[0]);
         EXPECT_EQ(ClassOf(out[0].get()), c.cls);
         EXPECT_EQ(Values(out[0].get()), c.expected);
@@ -359,7 +267,7 @@ TEST_F(IndexStatementsC, DCT2IsOrthonormalPaddedToTheSizeAndSingleButForDouble) 
         {"uint8 by value", [] { return Fill<std::uint8_t>(2, 2, 1); }, {}, zoraru::kSingleClass, {2, 2}, 2},
         {"sz = [2 3]", [] { return Fill<double>(2, 2, 1); }, {[] { return Row({2, 3}); }}, zoraru::kDoubleClass,
          {2, 3}, 4 / std::sqrt(6.0)},
-        {"rows, columns", [] { return Fill<double>(2, 2, 1); }, {[] { return Num(2); }, [] { return Num(3); }},
+        {"rows, columns", [] { return Fill<double>(2, 2, 1); }, {[] { return N(2); }, [] { return N(3); }},
          zoraru::kDoubleClass, {2, 3}, 4 / std::sqrt(6.0)},
         {"cropped to [1 1]", [] { return Fill<double>(2, 2, 1); }, {[] { return Row({1, 1}); }},
          zoraru::kDoubleClass, {1, 1}, 1},
@@ -388,7 +296,7 @@ TEST_F(IndexStatementsC, DCT2IsOrthonormalPaddedToTheSizeAndSingleButForDouble) 
 TEST_F(IndexStatementsC, DctMtxRowsAreFrequencies) {
     // N = 3: D(k, n) = c(k) sqrt(2/3) cos(pi (2n + 1) k / 6); row 1 is 1/sqrt(3),
     // D(2, 1) = sqrt(2/3) cos(pi/6) = 1/sqrt(2), D(2, 3) = -1/sqrt(2).
-    Array n = Num(3);
+    Array n = N(3);
     std::vector<Array> out = Outputs("DctMtxMex", 1, {n.get()});
     ASSERT_TRUE(out[0]);
     EXPECT_EQ(ClassOf(out[0].get()), zoraru::kDoubleClass);
@@ -512,7 +420,7 @@ TEST_F(IndexStatementsC, DeconvolutionsKeepTheClassAndTheirDefaults) {
     // Ten iterations by default: the call without them is the call with 10, not with 1.
     for (const char* name : {"DeconvLRMex", "DeconvBlindMex"}) {
         SCOPED_TRACE(name);
-        Array ten = Num(10), one = Num(1);
+        Array ten = N(10), one = N(1);
         const int nlhs = std::string(name) == "DeconvBlindMex" ? 2 : 1;
         std::vector<Array> byDefault = Outputs(name, nlhs, {u8.get(), box.get()});
         std::vector<Array> byTen = Outputs(name, nlhs, {u8.get(), box.get(), ten.get()});
@@ -522,7 +430,7 @@ TEST_F(IndexStatementsC, DeconvolutionsKeepTheClassAndTheirDefaults) {
         EXPECT_NE(Values(byDefault[0].get()), Values(byOne[0].get()));
     }
     // Lucy-Richardson damping is of the image's class, in its units.
-    Array ten = Num(10), damping = Num(5);
+    Array ten = N(10), damping = N(5);
     Refused("DeconvLRMex", 1, {u8.get(), box.get(), ten.get(), damping.get()},
             "Damping argument must be of the same class as the image");
     Array damping8 = Mat<std::uint8_t>(1, 1, {5});
@@ -606,7 +514,7 @@ TEST_F(IndexStatementsC, iRadonCentresItsImageOnPixelHalfN) {
     ASSERT_TRUE(r[0]);
     for (const unsigned n : {9u, 10u}) {
         SCOPED_TRACE(n);
-        Array outputSize = Text("OutputSize"), size = Num(n);
+        Array outputSize = Text("OutputSize"), size = N(n);
         std::vector<Array> back = Outputs("iRadonMex", 2, {r[0].get(), theta.get(), outputSize.get(), size.get()});
         ASSERT_TRUE(back[1]);
         EXPECT_EQ(ClassOf(back[0].get()), zoraru::kDoubleClass);
@@ -632,7 +540,7 @@ TEST_F(IndexStatementsC, iRadonCentresItsImageOnPixelHalfN) {
 TEST_F(IndexStatementsC, FanBeamDefaultsAndItsReconstruction) {
     // Defaults: sensors on an arc 1 degree apart, rotations 0, 1, ..., 359 degrees;
     // one row per sensor, one column per rotation.
-    Array image = Fill<double>(9, 9, 0), d = Num(20);
+    Array image = Fill<double>(9, 9, 0), d = N(20);
     std::vector<Array> out = Outputs("FanBeamMex", 3, {image.get(), d.get()});
     ASSERT_TRUE(out[2]);
     const std::vector<double> sensors = Values(out[1].get()), angles = Values(out[2].get());
@@ -643,7 +551,7 @@ TEST_F(IndexStatementsC, FanBeamDefaultsAndItsReconstruction) {
     for (std::size_t k = 1; k < sensors.size(); ++k) EXPECT_NEAR(sensors[k] - sensors[k - 1], 1, 1e-12);
     EXPECT_NEAR(sensors.front(), -sensors.back(), 1e-12) << "centred on the central ray";
     // "Line" with a spacing of 2: sensor positions 2 pixels apart.
-    Array geometry = Text("FanSensorGeometry"), line = Text("Line"), spacing = Text("FanSensorSpacing"), two = Num(2);
+    Array geometry = Text("FanSensorGeometry"), line = Text("Line"), spacing = Text("FanSensorSpacing"), two = N(2);
     std::vector<Array> lined =
         Outputs("FanBeamMex", 2, {image.get(), d.get(), geometry.get(), line.get(), spacing.get(), two.get()});
     ASSERT_TRUE(lined[1]);
@@ -656,7 +564,7 @@ TEST_F(IndexStatementsC, FanBeamDefaultsAndItsReconstruction) {
     // (floor(N/2), floor(N/2)) = (10, 10), as iRadonMex's.
     std::vector<double> pixels(21 * 21, 0);
     pixels[6 + 21 * 13] = 1;  // row 7, column 14
-    Array point = zoraru::MakeNumeric<double>(pixels, {21, 21}), d40 = Num(40), size21 = Text("OutputSize"), n21 = Num(21);
+    Array point = zoraru::MakeNumeric<double>(pixels, {21, 21}), d40 = N(40), size21 = Text("OutputSize"), n21 = N(21);
     std::vector<Array> f = Outputs("FanBeamMex", 1, {point.get(), d40.get()});
     ASSERT_TRUE(f[0]);
     std::vector<Array> back = Outputs("iFanBeamMex", 2, {f[0].get(), d40.get(), size21.get(), n21.get()});
@@ -676,7 +584,7 @@ TEST_F(IndexStatementsC, PhantomDefaultsAndAxes) {
     EXPECT_EQ(ClassOf(byDefault[0].get()), zoraru::kDoubleClass);
     EXPECT_EQ(_mx2qv_GetN(byDefault[1].get()), 6);
     EXPECT_EQ(At(byDefault[1].get(), 2, 1), -0.98);
-    Array original = Text("shepp-logan"), n = Num(16);
+    Array original = Text("shepp-logan"), n = N(16);
     std::vector<Array> named = Outputs("PhantomMex", 2, {original.get()});
     ASSERT_TRUE(named[1]);
     EXPECT_EQ(zoraru::Dims(named[0].get()), Dims({256, 256}));
@@ -687,7 +595,7 @@ TEST_F(IndexStatementsC, PhantomDefaultsAndAxes) {
     // A small disc at x = 0.5, y = 0.5 in a 21 x 21 image: column j from 0 at
     // -1 + 2j/20, row i at 1 - 2i/20, so the disc is at row 6, column 16 (from 1):
     // right of and above the centre.
-    Array table = Row({1, 0.05, 0.05, 0.5, 0.5, 0}), n21 = Num(21);
+    Array table = Row({1, 0.05, 0.05, 0.5, 0.5, 0}), n21 = N(21);
     std::vector<Array> disc = Outputs("PhantomMex", 1, {table.get(), n21.get()});
     ASSERT_TRUE(disc[0]);
     EXPECT_EQ(At(disc[0].get(), 6, 16), 1);
@@ -729,14 +637,14 @@ TEST_F(IndexStatementsC, EdgeThresholdsAreForTheImageMappedOntoZeroOne) {
         EXPECT_GT(std::accumulate(e.begin(), e.end(), 0.0), 0) << "the step is found";
     }
     // Canny's one threshold t: [0.4 t, t].
-    Array canny = Text("Canny"), image = Square<double>(16, 1), t = Num(0.5);
+    Array canny = Text("Canny"), image = Square<double>(16, 1), t = N(0.5);
     std::vector<Array> c = Outputs("EdgeMex", 2, {canny.get(), image.get(), t.get()});
     ASSERT_TRUE(c[1]);
     ASSERT_EQ(Values(c[1].get()).size(), 2u);
     EXPECT_NEAR(Values(c[1].get())[0], 0.2, 1e-7);
     EXPECT_NEAR(Values(c[1].get())[1], 0.5, 1e-7);
     // "LoG": sigma follows the threshold (the fourth input); at most two outputs.
-    Array log = Text("LoG"), none = zoraru::MakeNumeric<double>({}, {0, 0}), sigma1 = Num(1), sigma3 = Num(3);
+    Array log = Text("LoG"), none = zoraru::MakeNumeric<double>({}, {0, 0}), sigma1 = N(1), sigma3 = N(3);
     std::vector<Array> s1 = Outputs("EdgeMex", 1, {log.get(), image.get(), none.get(), sigma1.get()});
     std::vector<Array> s3 = Outputs("EdgeMex", 1, {log.get(), image.get(), none.get(), sigma3.get()});
     ASSERT_TRUE(s1[0] && s3[0]);
@@ -764,8 +672,8 @@ TEST_F(IndexStatementsC, CornerDefaultsAndTheMappedIntegerImage) {
     for (int i = -2; i <= 2; ++i) taps[i + 2] = std::exp(-i * i / (2 * 1.5 * 1.5));
     const double sum = std::accumulate(taps.begin(), taps.end(), 0.0);
     for (double& x : taps) x /= sum;
-    Array harris = Text("Harris"), kName = Text("SensitivityFactor"), k = Num(0.04), cName = Text("FilterCoefficients"),
-          coefficients = Row(taps), k2 = Num(0.2), minEig = Text("MinimumEigenvalue");
+    Array harris = Text("Harris"), kName = Text("SensitivityFactor"), k = N(0.04), cName = Text("FilterCoefficients"),
+          coefficients = Row(taps), k2 = N(0.2), minEig = Text("MinimumEigenvalue");
     std::vector<Array> spelled =
         Outputs("CornerMex", 1, {f64.get(), harris.get(), kName.get(), k.get(), cName.get(), coefficients.get()});
     ASSERT_TRUE(spelled[0]);
@@ -785,7 +693,7 @@ TEST_F(IndexStatementsC, HoughLinesAreColumnCosPlusRowSinFromZero) {
     std::vector<int> v(1600, 0);
     for (unsigned r = 0; r < 40; ++r) v[r * 40 + 3] = 1;
     Array bw = LogicalMat(40, 40, v), transform = Text("HoughTransform"), peaks = Text("HoughPeaks"),
-          lines = Text("HoughLines"), pixels = Text("HoughPixels"), minLength = Text("MinLength"), ten = Num(10);
+          lines = Text("HoughLines"), pixels = Text("HoughPixels"), minLength = Text("MinLength"), ten = N(10);
     std::vector<Array> h = Outputs("HoughMex", 3, {transform.get(), bw.get()});
     ASSERT_TRUE(h[2]);
     const std::vector<double> theta = Values(h[1].get()), rho = Values(h[2].get());
@@ -801,8 +709,8 @@ TEST_F(IndexStatementsC, HoughLinesAreColumnCosPlusRowSinFromZero) {
         Outputs("HoughMex", 1, {lines.get(), bw.get(), h[1].get(), h[2].get(), p[0].get(), minLength.get(), ten.get()});
     ASSERT_TRUE(s[0]);
     ASSERT_EQ(_mx2qv_GetN(s[0].get()) * _mx2qv_GetM(s[0].get()), 1);
-    std::vector<double> ends = Values(Field(s[0].get(), 0, "point1"));
-    const std::vector<double> end2 = Values(Field(s[0].get(), 0, "point2"));
+    std::vector<double> ends = Values(Field(s[0].get(), "point1"));
+    const std::vector<double> end2 = Values(Field(s[0].get(), "point2"));
     ends.insert(ends.end(), end2.begin(), end2.end());
     std::vector<double> sorted = {std::min(ends[1], ends[3]), std::max(ends[1], ends[3])};
     EXPECT_EQ(ends[0], 4);
@@ -820,13 +728,13 @@ TEST_F(IndexStatementsC, HoughLinesAreColumnCosPlusRowSinFromZero) {
 Array AcceptAll(double h, double w) {
     Array s = zoraru::MakeStruct(
         {1, 1}, {"stageThreshold", "rects", "weights", "thresholds", "below", "above", "counts"});
-    zoraru::SetField(s, 0, "stageThreshold", Num(-1));
+    zoraru::SetField(s, 0, "stageThreshold", N(-1));
     zoraru::SetField(s, 0, "rects", Mat<double>(2, 4, {0, 0, h, w, 0, 0, h, w}));
     zoraru::SetField(s, 0, "weights", zoraru::MakeNumeric<double>({1, 1}, {2, 1}));
-    zoraru::SetField(s, 0, "thresholds", Num(0));
-    zoraru::SetField(s, 0, "below", Num(0));
-    zoraru::SetField(s, 0, "above", Num(0));
-    zoraru::SetField(s, 0, "counts", Num(2));
+    zoraru::SetField(s, 0, "thresholds", N(0));
+    zoraru::SetField(s, 0, "below", N(0));
+    zoraru::SetField(s, 0, "above", N(0));
+    zoraru::SetField(s, 0, "counts", N(2));
     return s;
 }
 
@@ -867,14 +775,14 @@ TEST_F(IndexStatementsC, RegionPropertiesPointsAndOrientation) {
     ASSERT_TRUE(out[0]);
     ASSERT_EQ(zoraru::Dims(out[0].get()), Dims({4, 1}));
     // [column row] from 1; the box from the pixel edges: [left top width height].
-    EXPECT_EQ(Values(Field(out[0].get(), 0, "Centroid")), std::vector<double>({3, 2}));
-    EXPECT_EQ(Values(Field(out[0].get(), 0, "BoundingBox")), std::vector<double>({1.5, 1.5, 3, 1}));
-    EXPECT_EQ(Values(Field(out[0].get(), 1, "Centroid")), std::vector<double>({6, 2.5}));
+    EXPECT_EQ(Values(Field(out[0].get(), "Centroid")), std::vector<double>({3, 2}));
+    EXPECT_EQ(Values(Field(out[0].get(), "BoundingBox")), std::vector<double>({1.5, 1.5, 3, 1}));
+    EXPECT_EQ(Values(Field(out[0].get(), "Centroid", 1)), std::vector<double>({6, 2.5}));
     // Orientation: degrees from the row direction (along a row, toward higher
     // columns), counter-clockwise as the image is shown (rows downward).
     const double expected[4] = {0, 90, -45, 45};
     for (int k = 0; k < 4; ++k)
-        EXPECT_NEAR(Values(Field(out[0].get(), k, "Orientation"))[0], expected[k], 1e-9) << "label " << k + 1;
+        EXPECT_NEAR(Values(Field(out[0].get(), "Orientation", k))[0], expected[k], 1e-9) << "label " << k + 1;
     // Alone: Area, Centroid and BoundingBox; "all": 22 properties.
     std::vector<Array> plain = Outputs("RegionPropertiesMex", 1, {labels.get()});
     ASSERT_TRUE(plain[0]);
@@ -900,7 +808,7 @@ TEST_F(IndexStatementsC, Im2GraphNumbersNodesColumnMajorFromOne) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.conn);
-        Array size = Row({2, 3}), conn = Num(c.conn);
+        Array size = Row({2, 3}), conn = N(c.conn);
         std::vector<Array> out = Outputs("Im2GraphMex", 3, {size.get(), conn.get()});
         ASSERT_TRUE(out[2]);
         const std::vector<double> from = Values(out[0].get()), to = Values(out[1].get()), w = Values(out[2].get());
@@ -977,7 +885,7 @@ TEST_F(IndexStatementsC, PolygonMasksTakeXAlongTheColumns) {
     EXPECT_EQ(zoraru::Dims(out[0].get()), Dims({3, 4}));
     EXPECT_EQ(Values(out[0].get()), Values(expected.get()));
     // The size as [m n] or m, n.
-    Array mn = Row({2, 5}), m = Num(2), n = Num(5);
+    Array mn = Row({2, 5}), m = N(2), n = N(5);
     std::vector<Array> a = Outputs("RasterPolygonMex", 1, {x.get(), y.get(), mn.get()});
     std::vector<Array> b = Outputs("RasterPolygonMex", 1, {x.get(), y.get(), m.get(), n.get()});
     ASSERT_TRUE(a[0] && b[0]);
@@ -1002,7 +910,7 @@ TEST_F(IndexStatementsC, PolygonMasksTakeXAlongTheColumns) {
     EXPECT_EQ(Values(five[2].get()), Values(expected.get()));
     EXPECT_EQ(Values(five[3].get()), std::vector<double>({0.5, 3.5, 3.5, 0.5, 0.5}));
     EXPECT_EQ(Values(five[4].get()), std::vector<double>({0.5, 0.5, 2.2, 2.2, 0.5}));
-    Array m3 = Num(3), n4 = Num(4);
+    Array m3 = N(3), n4 = N(4);
     std::vector<Array> sized = Outputs("ROIPolyMex", 3, {m3.get(), n4.get(), x.get(), y.get()});
     ASSERT_TRUE(sized[2]);
     EXPECT_EQ(Values(sized[0].get()), Values(expected.get()));
@@ -1036,7 +944,7 @@ TEST_F(IndexStatementsC, ROIFillFillsTheInteriorFromTheBorder) {
 }
 
 TEST_F(IndexStatementsC, ROIColorBoundsAreInclusive) {
-    Array image = Mat<std::uint8_t>(1, 4, {10, 20, 30, 40}), low = Num(20), high = Num(30), set = Row({10, 30});
+    Array image = Mat<std::uint8_t>(1, 4, {10, 20, 30, 40}), low = N(20), high = N(30), set = Row({10, 30});
     std::vector<Array> range = Outputs("ROIColorMex", 1, {image.get(), low.get(), high.get()});
     std::vector<Array> values = Outputs("ROIColorMex", 1, {image.get(), set.get()});
     ASSERT_TRUE(range[0] && values[0]);
@@ -1060,11 +968,11 @@ TEST_F(IndexStatementsC, FloodFillSeedsAreRowColumnAndTheDefaultsShow) {
     const std::vector<Case> cases = {
         {"defaults: value 0, conn 8, Normal", {}, {1, 2},
          {0, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0}, {3, 2, 4, 1, 2}},
-        {"conn 4", {[] { return Num(0); }, [] { return Num(4); }}, {1, 2},
+        {"conn 4", {[] { return N(0); }, [] { return N(4); }}, {1, 2},
          {0, 0, 0, 0, 0, 0, 8, 0, 7, 0, 0, 0, 0, 0, 0}, {2, 2, 3, 1, 1}},
-        {"Range [0 1] takes the 8", {[] { return Num(1); }, [] { return Num(8); }, [] { return Text("Range"); }},
+        {"Range [0 1] takes the 8", {[] { return N(1); }, [] { return N(8); }, [] { return Text("Range"); }},
          {1, 2}, {0, 1, 1, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0}, {4, 2, 4, 1, 2}},
-        {"seed [2 1]: row 2, column 1", {[] { return Num(5); }}, {2, 1},
+        {"seed [2 1]: row 2, column 1", {[] { return N(5); }}, {2, 1},
          {5, 7, 7, 5, 5, 5, 8, 5, 7, 5, 5, 5, 5, 5, 5}, {11, 1, 5, 1, 3}},
     };
     for (const Case& c : cases) {
@@ -1087,7 +995,7 @@ TEST_F(IndexStatementsC, FloodFillSeedsAreRowColumnAndTheDefaultsShow) {
 
 TEST_F(IndexStatementsC, CheckerBoardStartsDarkAndDimsItsRightHalf) {
     // n = 1, rows = 1, cols = 2: a 2 x 4 board, right half light at 0.7.
-    Array one = Num(1), two = Num(2);
+    Array one = N(1), two = N(2);
     std::vector<Array> out = Outputs("CheckerBoardMex", 1, {one.get(), one.get(), two.get()});
     ASSERT_TRUE(out[0]);
     Array expected = Mat<double>(2, 4, {0, 1, 0, 0.7, 1, 0, 0.7, 0});
@@ -1307,8 +1215,8 @@ TEST_F(IndexStatementsC, AnalyzeVolumesHaveRowsAlongYInEitherByteOrder) {
         std::vector<Array> info = Outputs("Analyze75InfoMex", 1, {name.get()});
         ASSERT_TRUE(info[0]);
         EXPECT_EQ(zoraru::Dims(info[0].get()), Dims({1, 1}));
-        EXPECT_EQ(zoraru::Text(Field(info[0].get(), 0, "ByteOrder")), big ? "ieee-be" : "ieee-le");
-        EXPECT_EQ(Values(Field(info[0].get(), 0, "Dimensions")), std::vector<double>({4, 3}));
+        EXPECT_EQ(zoraru::Text(Field(info[0].get(), "ByteOrder")), big ? "ieee-be" : "ieee-le");
+        EXPECT_EQ(Values(Field(info[0].get(), "Dimensions")), std::vector<double>({4, 3}));
         for (const mxArray* source : std::vector<const mxArray*>{name.get(), img.get(), info[0].get()}) {
             std::vector<Array> v = Outputs("Analyze75ReadMex", 1, {source});
             ASSERT_TRUE(v[0]);
@@ -1370,7 +1278,7 @@ TEST_F(IndexStatementsC, DicomReadsFramesFromOneAndRefusesOneBitImages) {
     for (unsigned k = 0; k < 12; ++k) frames[k] = std::uint8_t(k);
     Array image = zoraru::MakeNumeric<std::uint8_t>(frames, {2, 3, 1, 2}), name = Text(path);
     Outputs("DicomWriteMex", 0, {image.get(), name.get()});
-    Array framesWord = Text("Frames"), two = Num(2);
+    Array framesWord = Text("Frames"), two = N(2);
     std::vector<Array> second = Outputs("DicomReadMex", 4, {name.get(), framesWord.get(), two.get()});
     ASSERT_TRUE(second[3]);
     EXPECT_EQ(ClassOf(second[0].get()), zoraru::kUint8Class);
@@ -1415,7 +1323,7 @@ TEST_F(IndexStatementsC, DicomMetadataGoesInByNameAndComesBackAsNameValue) {
     std::vector<Array> list = Outputs("DicomWriteMex", 1, {image.get(), name.get(), meta.get()});
     ASSERT_TRUE(list[0]);
     ASSERT_EQ(_mx2qv_GetM(list[0].get()) * _mx2qv_GetN(list[0].get()), 1);
-    EXPECT_EQ(zoraru::Text(Field(list[0].get(), 0, "name")), "No Such Attribute");
+    EXPECT_EQ(zoraru::Text(Field(list[0].get(), "name")), "No Such Attribute");
     std::vector<Array> info = Outputs("DicomInfoMex", 1, {name.get()});
     ASSERT_TRUE(info[0]);
     EXPECT_EQ(FieldNames(info[0].get()), std::vector<std::string>({"name", "value"}));
@@ -1423,11 +1331,11 @@ TEST_F(IndexStatementsC, DicomMetadataGoesInByNameAndComesBackAsNameValue) {
     EXPECT_EQ(zoraru::Dims(info[0].get()), Dims({n, 1}));
     int found = 0;
     for (unsigned k = 0; k < n; ++k) {
-        const std::string entry = zoraru::Text(Field(info[0].get(), int(k), "name"));
-        const mxArray* value = Field(info[0].get(), int(k), "value");
+        const std::string entry = zoraru::Text(Field(info[0].get(), "name", int(k)));
+        const mxArray* value = Field(info[0].get(), "value", int(k));
         if (entry == "Patient's Name") {
             ++found;
-            EXPECT_EQ(zoraru::Text(Field(value, 0, "FamilyName")), "Doe");
+            EXPECT_EQ(zoraru::Text(Field(value, "FamilyName")), "Doe");
         } else if (entry == "Rows") {
             ++found;
             EXPECT_EQ(Values(value), std::vector<double>({2}));
@@ -1436,4 +1344,4 @@ TEST_F(IndexStatementsC, DicomMetadataGoesInByNameAndComesBackAsNameValue) {
     EXPECT_EQ(found, 2);
 }
 
-}  // namespace index_statements_c
+}  // namespace index_statements::c
