@@ -15,9 +15,9 @@ goes back in as one, a FunctionHandle as itself; None stands for a field or cell
 holds nothing.
 
 Outputs come back as Python values: real numeric and logical arrays as numpy arrays, char
-arrays as str, cell arrays as Cell lists, a 1 x 1 struct as a dict and a struct array as a list
-of dicts (field name -> value, converted the same way), a field or cell that holds nothing
-as None, and a function handle (for instance the conversion inside the struct
+arrays as str, cell arrays as Cell lists, a 1 x 1 struct as a dict and a struct array as a
+list of dicts (field name -> value, converted the same way), a field or cell that holds
+nothing as None, and a function handle (for instance the conversion inside the struct
 MakeCFormMex returns) as a FunctionHandle: an opaque object that can only be passed in
 again and that holds its own host array until Python drops it. Sparse matrices and complex
 arrays are not converted: the call raises TypeError. Every host array a call makes (its
