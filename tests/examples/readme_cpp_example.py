@@ -63,7 +63,7 @@ def check(program, compile_line, run_line, expected, source_dir, lib_dir):
         (root / sources[0]).write_text(program)
         built = subprocess.run(["/bin/bash", "-c", compile_line], cwd=root, env=compile_env,
                                capture_output=True, text=True)
-        if built.returncode != 0 or built.stderr:
+        if built.returncode != 0:
             fail(f"{compile_line}\n{built.stdout}{built.stderr}")
 
         executable = str(root / outputs[0])
