@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """readme_cpp_example.py <README.md> <source folder> <library folder>
 
-The C++ example of the README as a user meets it: the whole program of the first C++
-block is written to a fresh folder, compiled there with the README's own compile line
-(run unchanged through the shell, in a folder that stands for the repository root:
-platform/ is the source tree's and build/lib the library folder), then run from a
-second folder with the library's full path. Its output must be the one the README
-shows; run without the path from that folder, it must fail to load the library with
-zoraru::Error's message.
+The C++ examples of the README as a user meets them: each whole program (a C++ block with
+a main, followed by its compile and run lines and by its output) is written to a fresh
+folder, compiled there with the README's own compile line (run unchanged through the
+shell, in a folder that stands for the repository root: platform/ is the source tree's and
+build/lib the library folder), then run from a second folder with the library's full path.
+Its output must be the one the README shows. Run without the path from that folder, it
+must fail to load the library with zoraru::Error's message; given the host's own library,
+which exports no entry point, it must fail with the message that says so.
 """
 import os
 import pathlib
@@ -27,21 +28,26 @@ def fail(message):
     sys.exit(1)
 
 
-def main():
-    if len(sys.argv) != 4:
-        fail(__doc__.splitlines()[0])
-    readme, source_dir, lib_dir = (pathlib.Path(a).resolve() for a in sys.argv[1:])
-    found = blocks(readme.read_text())
-    at = next((i for i, (word, body) in enumerate(found) if word == "cpp" and "int main(" in body), None)
-    if at is None or at + 2 >= len(found):
+def programs(found):
+    """(program, compile line, run line, expected output) of each C++ program."""
+    result = []
+    for at, (word, body) in enumerate(found):
+        if word != "cpp" or "int main(" not in body:
+            continue
+        if at + 2 >= len(found):
+            fail("README.md: a C++ program not followed by its compile line and its output")
+        commands = [line for line in found[at + 1][1].splitlines() if line.strip()]
+        compile_line = next((c for c in commands if c.startswith(("g++", "c++", "clang++"))), None)
+        run_line = next((c for c in commands if c.startswith("./")), None)
+        if compile_line is None or run_line is None:
+            fail(f"README.md: the block after a program has no compile and run line:\n{found[at + 1][1]}")
+        result.append((body, compile_line, run_line, found[at + 2][1]))
+    if not result:
         fail("README.md: no C++ program followed by its compile line and its output")
-    program = found[at][1]
-    commands = [line for line in found[at + 1][1].splitlines() if line.strip()]
-    expected = found[at + 2][1]
-    compile_line = next((c for c in commands if c.startswith(("g++", "c++", "clang++"))), None)
-    run_line = next((c for c in commands if c.startswith("./")), None)
-    if compile_line is None or run_line is None:
-        fail(f"README.md: the block after the program has no compile and run line:\n{found[at + 1][1]}")
+    return result
+
+
+def check(program, compile_line, run_line, expected, source_dir, lib_dir):
     sources = [w for w in compile_line.split() if w.endswith(".cpp")]
     outputs = re.findall(r"-o\s+(\S+)", compile_line)
     if len(sources) != 1 or len(outputs) != 1:
@@ -70,7 +76,21 @@ def main():
         lost = subprocess.run([executable], cwd=elsewhere, capture_output=True, text=True)
         if lost.returncode != 1 or not lost.stderr.startswith("Cannot load build/lib/libKRTIWJX.so"):
             fail(f"{executable} without the library's path gave status {lost.returncode}:\n{lost.stderr}")
-    print(f"README example: compiled with\n  {compile_line}\nand run from another folder; output as shown")
+        # A library that loads but holds no entry point is refused with its reason.
+        host = str(lib_dir / "libMexLinkWJX.so")
+        wrong = subprocess.run([executable, host], cwd=elsewhere, capture_output=True, text=True)
+        reason = f'Cannot load {host}: the library exports no entry point (no function whose name ends in "Mex")\n'
+        if wrong.returncode != 1 or wrong.stderr != reason:
+            fail(f"{executable} {host} gave status {wrong.returncode}:\n{wrong.stderr}")
+    print(f"README example {sources[0]}: compiled with\n  {compile_line}\nand run from another folder; output as shown")
+
+
+def main():
+    if len(sys.argv) != 4:
+        fail(__doc__.splitlines()[0])
+    readme, source_dir, lib_dir = (pathlib.Path(a).resolve() for a in sys.argv[1:])
+    for program in programs(blocks(readme.read_text())):
+        check(*program, source_dir, lib_dir)
 
 
 if __name__ == "__main__":

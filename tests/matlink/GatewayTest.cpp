@@ -63,6 +63,6 @@ TEST_F(MatLinkGateways, RefusalsEndTheCall) {
         zoraru::Result r = zoraru::Call("MatLinkFieldNamesMex", 2, {c.input});
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.error, c.error);
-        EXPECT_EQ(r.outputs[0].get(), nullptr);
+        EXPECT_TRUE(r.outputs.empty());
     }
 }

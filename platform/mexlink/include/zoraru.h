@@ -35,12 +35,16 @@ extern "C" {
 typedef int (*zoraru_fn)(void* context, int nlhs, void** plhs, int nrhs, void* const* prhs);
 
 /* Loads a library of entry points (dlopen). 0 on success; otherwise non-zero and the
- * loader's message becomes the last error. Loading the same library twice is harmless. */
+ * reason becomes the last error: the loader's message, or, for a library that exports
+ * no function whose name ends in "Mex" (the entry points' naming), "the library exports
+ * no entry point (no function whose name ends in "Mex")"; such a library is not kept.
+ * Loading the same library twice is harmless. */
 int zoraru_load(const char* path);
 
 /* Runs the entry point `name` of the loaded libraries (first library loaded first).
  * Returns 0 when it returned normally, 1 when the call failed with a host error (see
- * above; also for unusable arguments), 2 when no such entry point exists. */
+ * above; also for unusable arguments), 2 when no such entry point exists: then plhs is
+ * all null and the last error is 'No entry point "NAME" in the loaded libraries.'. */
 int zoraru_call(const char* name, int nlhs, void** plhs, int nrhs, void* const* prhs);
 
 /* Runs fn(context, ...) as one host call, with exactly the rules of zoraru_call (0 or 1;

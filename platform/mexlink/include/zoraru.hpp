@@ -185,6 +185,22 @@ inline int FieldNumber(const mxArray* s, const std::string& field) {
   throw Error("No field named " + field);
 }
 
+// The value held by field `field` of element `index` of a struct (from 0), or the element
+// `index` of a cell. Either stays the container's: do not destroy it; it lives as long as
+// the container does. Null when the slot holds nothing. Throws for a non-container, a
+// missing field or an index out of range.
+inline const mxArray* Field(const mxArray* s, const std::string& field, int index = 0) {
+  if (!_mx2qv_IsStruct(s) || index < 0 || static_cast<std::size_t>(index) >= detail::Count(s))
+    throw Error("Field: not a struct or index out of range");
+  return _mx2qv_GetFieldByNumber(s, index, FieldNumber(s, field));
+}
+
+inline const mxArray* Cell(const mxArray* c, int index) {
+  if (!_mx2qv_IsCell(c) || index < 0 || static_cast<std::size_t>(index) >= detail::Count(c))
+    throw Error("Cell: not a cell or index out of range");
+  return _mx2qv_GetCell(c, index);
+}
+
 inline void SetField(const Array& s, int index, const std::string& field, Array value) {
   if (!_mx2qv_IsStruct(s.get()) || index < 0 ||
       static_cast<std::size_t>(index) >= detail::Count(s.get()))
@@ -342,7 +358,7 @@ inline SparseData ReadSparse(const mxArray* a) {
 // What a call gave back; error and warnings are those of the calling thread's call.
 struct Result {
   int status = 0;  // 0 normal, 1 host error, 2 no such entry point
-  std::vector<Array> outputs;
+  std::vector<Array> outputs;  // nlhs arrays after a normal return; none otherwise
   std::string error;
   std::vector<std::string> warnings;
   bool ok() const { return status == 0; }
@@ -352,13 +368,17 @@ namespace detail {
 inline Result Collect(int status, std::vector<void*>& out) {
   Result r;
   r.status = status;
-  for (void* p : out) r.outputs.emplace_back(static_cast<mxArray*>(p));
+  // A failed call leaves every slot null: it has no outputs.
+  if (status == 0)
+    for (void* p : out) r.outputs.emplace_back(static_cast<mxArray*>(p));
   r.error = zoraru_last_error();
   for (int i = 0; i < zoraru_warning_count(); ++i) r.warnings.emplace_back(zoraru_warning(i));
   return r;
 }
 }  // namespace detail
 
+// Loads a library of entry points; throws "Cannot load <path>: <reason>" when it cannot
+// be loaded or exports no entry point (no function whose name ends in "Mex").
 inline void Load(const std::string& path) {
   if (zoraru_load(path.c_str()) != 0) throw Error(std::string("Cannot load ") + path + ": " +
                                                   zoraru_last_error());

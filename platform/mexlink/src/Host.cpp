@@ -93,6 +93,12 @@ Gateway FindEntryPoint(const char* name) {
   return nullptr;
 }
 
+// The text of a call by a name that no loaded library exports.
+std::string UnknownEntryPoint(const char* name) {
+  if (name == nullptr) return "No entry point name given.";
+  return std::string("No entry point \"") + name + "\" in the loaded libraries.";
+}
+
 }  // namespace
 
 void RecordError(const std::string& text) {
@@ -225,10 +231,16 @@ extern "C" {
 int zoraru_load(const char* path) {
   if (path == nullptr) return 1;
   void* h = dlopen(path, RTLD_NOW | RTLD_LOCAL);
-  if (h == nullptr) {
-    const char* msg = dlerror();
+  if (h == nullptr || !ExportsEntryPoint(h)) {
     Published& s = State();
-    s.lastError = msg != nullptr ? msg : "Cannot load library.";
+    if (h == nullptr) {
+      const char* msg = dlerror();
+      s.lastError = msg != nullptr ? msg : "Cannot load library.";
+    } else {
+      // A library without entry points would load and then fail every call by name.
+      dlclose(h);
+      s.lastError = "the library exports no entry point (no function whose name ends in \"Mex\")";
+    }
     s.lastWarnings.clear();
     return 1;
   }
@@ -244,8 +256,10 @@ int zoraru_load(const char* path) {
 int zoraru_call(const char* name, int nlhs, void** plhs, int nrhs, void* const* prhs) {
   Gateway gw = name != nullptr ? FindEntryPoint(name) : nullptr;
   if (gw == nullptr) {
+    if (plhs != nullptr)
+      for (int i = 0; i < nlhs; ++i) plhs[i] = nullptr;
     Published& s = State();
-    s.lastError.clear();
+    s.lastError = UnknownEntryPoint(name);
     s.lastWarnings.clear();
     return 2;
   }

@@ -49,6 +49,10 @@ struct HostFunction {
 bool FindFunction(const std::string& name, HostFunction& out);
 void RegisterFunction(const std::string& name, HostFunction f);
 
+// Whether a loaded library (a dlopen handle) holds entry points: it exports a function
+// whose name ends in "Mex" (EntryPointScan.cpp).
+bool ExportsEntryPoint(void* handle);
+
 // Runs a named host function or function handle as a nested function of the running
 // call; returns normally on success and throws HostError on failure.
 void CallNested(const std::string& name, HostFunction f, int nlhs, void** plhs, int nrhs,

@@ -473,6 +473,31 @@ TEST_F(MexLinkStore, FunctionHandleIsAOneByOneArrayWithoutData) {
   EXPECT_EQ(Live(), 2);
 }
 
+// The C++ layer's getters read a struct's field by name and element and a cell's element,
+// handing out the container's own arrays; misuse throws.
+TEST_F(MexLinkStore, CxxLayerReadsFieldsAndCells) {
+  Array s = MakeStruct({2, 1}, {"Area", "Centroid"});
+  SetField(s, 1, "Centroid", MakeNumeric<double>({2.5, 4}, {1, 2}));
+  SetField(s, 0, "Area", MakeScalar(6));
+  EXPECT_EQ(Real<double>(Field(s.get(), "Area")), std::vector<double>{6});
+  EXPECT_EQ(Real<double>(Field(s.get(), "Centroid", 1)), (std::vector<double>{2.5, 4}));
+  EXPECT_EQ(Field(s.get(), "Area", 1), nullptr);  // never set
+  EXPECT_EQ(Field(s.get(), "Centroid", 1), _mx2qv_GetFieldByNumber(s.get(), 1, 1));
+  Array cell = MakeCell({1, 3});
+  SetCell(cell, 2, MakeChar("disk"));
+  EXPECT_EQ(Text(Cell(cell.get(), 2)), "disk");
+  EXPECT_EQ(Cell(cell.get(), 0), nullptr);
+  EXPECT_EQ(Live(), 5);
+
+  EXPECT_THROW(Field(s.get(), "Perimeter"), Error);
+  EXPECT_THROW(Field(s.get(), "Area", 2), Error);
+  EXPECT_THROW(Field(s.get(), "Area", -1), Error);
+  EXPECT_THROW(Field(cell.get(), "Area"), Error);
+  EXPECT_THROW(Cell(cell.get(), 3), Error);
+  EXPECT_THROW(Cell(s.get(), 0), Error);
+  EXPECT_THROW(Cell(nullptr, 0), Error);
+}
+
 TEST_F(MexLinkStore, CxxLayerRefusesMisuse) {
   EXPECT_THROW(MakeNumeric<double>({1, 2, 3}, {2, 2}), Error);
   EXPECT_THROW(MakeSparse(2, 2, {0}, {0, 1}, {1}), Error);  // jc too short

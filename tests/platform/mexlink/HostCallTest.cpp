@@ -29,6 +29,26 @@ TEST_F(MexLinkHost, LoadReportsFailureAndToleratesRepeats) {
   EXPECT_EQ(zoraru_load(MEXLINK_TEST_GATEWAYS), 0);
 }
 
+// A library that loads but exports no entry point is refused, not kept: the host's own
+// library (functions, none named ...Mex) and the C maths library.
+TEST_F(MexLinkHost, LoadRefusesALibraryWithoutEntryPoints) {
+  const std::string reason = "the library exports no entry point (no function whose name ends in \"Mex\")";
+  for (const char* path : {MEXLINK_LIBRARY, "libm.so.6"}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(zoraru_load(path), 1);
+    EXPECT_EQ(zoraru_last_error(), reason);
+    try {
+      Load(path);
+      ADD_FAILURE() << "Load accepted " << path;
+    } catch (const Error& e) {
+      EXPECT_EQ(e.what(), "Cannot load " + std::string(path) + ": " + reason);
+    }
+  }
+  // The library of entry points loaded before still answers.
+  Array in = MakeScalar(3);
+  EXPECT_EQ(Call("CopyMex", 1, {in.get()}).status, 0);
+}
+
 TEST_F(MexLinkHost, CopyGivesTheCallerANewArrayAndLeavesTheInput) {
   Array in = MakeNumeric<double>({1, 2, 3, 4, 5, 6}, {2, 3});
   Result r = Call("CopyMex", 1, {in.get()});
@@ -42,11 +62,21 @@ TEST_F(MexLinkHost, CopyGivesTheCallerANewArrayAndLeavesTheInput) {
   EXPECT_EQ(Live(), 2);
 }
 
-TEST_F(MexLinkHost, UnknownEntryPointIsStatusTwo) {
+// A misspelt name: status 2, no outputs and a text that names what was asked for.
+TEST_F(MexLinkHost, UnknownEntryPointIsStatusTwoWithItsName) {
   void* out[1] = {reinterpret_cast<void*>(1)};
-  EXPECT_EQ(zoraru_call("NoSuchMex", 1, out, 0, nullptr), 2);
-  EXPECT_STREQ(zoraru_last_error(), "");
+  EXPECT_EQ(zoraru_call("CopyMexx", 1, out, 0, nullptr), 2);
+  EXPECT_STREQ(zoraru_last_error(), "No entry point \"CopyMexx\" in the loaded libraries.");
+  EXPECT_EQ(out[0], nullptr);
   EXPECT_EQ(zoraru_call(nullptr, 0, nullptr, 0, nullptr), 2);
+  EXPECT_STREQ(zoraru_last_error(), "No entry point name given.");
+  Result r = Call("copymex", 2, {});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.error, "No entry point \"copymex\" in the loaded libraries.");
+  EXPECT_TRUE(r.outputs.empty());
+  // The next call clears the text.
+  Array in = MakeScalar(1);
+  EXPECT_EQ(Call("CopyMex", 1, {in.get()}).error, "");
 }
 
 // Each failing entry point: the first text raised is reported, nothing is left behind.
@@ -253,7 +283,7 @@ TEST_F(MexLinkHost, HostFunctionFailuresAreErrorsOfTheCall) {
     Result r = Call("FevalCatchMex", 1, c.inputs);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.error, c.error);
-    EXPECT_TRUE(r.outputs[0].get() == nullptr);
+    EXPECT_TRUE(r.outputs.empty());
   }
   // Unknown function names and unusable arguments are answered, not raised.
   Result unknown = Call("CallByNameMex", 1, {nosuch.get()});
