@@ -913,7 +913,8 @@ void ExpectGdcmImageFailure(const std::string& path, const std::vector<long>& pi
 
 // Valid but unusual encapsulated files, each checked against the picture encoded: a
 // JPEG 2000 codestream precision other than Bits Stored (converters keep the container's
-// 16 bits, encoders store only the bits used), a sequential JPEG scan header with Se 0 (a
+// 16 bits; the codestream's precision is checked to be what each case names), values of
+// fewer bits than either, a sequential JPEG scan header with Se 0 (a
 // writer's slip IJG only warns about), JFIF and Adobe segments, a codestream in a JP2 box,
 // a frame in several fragments. GDCM alone decodes each of them to the same values.
 TEST_F(DicomGuardTest, UnusualEncapsulatedFilesRead) {
@@ -936,11 +937,11 @@ TEST_F(DicomGuardTest, UnusualEncapsulatedFilesRead) {
          {TS::JPEG2000Lossless, 16, 16, 14, true, 1, 24, 20, 1}, storedBits(14), 0},
         {"JPEG 2000, signed, precision 16 over 14 bits stored",
          {TS::JPEG2000, 16, 16, 14, true, 1, 24, 20, 1}, storedBits(14), 64},
-        {"JPEG 2000 lossless, unsigned, precision 10 under 12 bits stored",
+        {"JPEG 2000 lossless, unsigned, precision 16 over 12 bits stored, values of 10 bits",
          {TS::JPEG2000Lossless, 16, 10, 10, false, 1, 24, 20, 1}, storedBits(12), 0},
         {"JPEG 2000 lossless, unsigned, precision 16 over 12 bits stored",
          {TS::JPEG2000Lossless, 16, 16, 12, false, 1, 24, 20, 1}, storedBits(12), 0},
-        {"JPEG 2000 lossless, signed, precision 12 under 16 bits stored",
+        {"JPEG 2000 lossless, signed, precision 16, 16 bits stored, values of 12 bits",
          {TS::JPEG2000Lossless, 16, 12, 12, true, 1, 24, 20, 1}, storedBits(16), 0},
         {"JPEG 2000 lossless, codestream in a JP2 box", {TS::JPEG2000Lossless, 16, 12, 12, false, 1, 24, 20, 1},
          [](std::vector<unsigned char>& b) {
@@ -1004,6 +1005,13 @@ TEST_F(DicomGuardTest, UnusualEncapsulatedFilesRead) {
         ASSERT_FALSE(encoded.empty());
         std::vector<unsigned char> b = encoded;
         k.edit(b);
+        const std::string what = k.what;
+        const std::size_t precisionAt = what.find("precision ");
+        if (precisionAt != std::string::npos) {
+            // The codestream's own precision, as the case names it (SIZ: Ssiz of component 0).
+            const int named = std::atoi(what.c_str() + precisionAt + 10);
+            EXPECT_EQ((b[SizAt(b) + 38] & 0x7F) + 1, named);
+        }
         const std::string path = Write("unusual.dcm", b);
         const std::vector<long> picture = PictureValues(k.picture);
         if (k.tolerance == 0) {
