@@ -148,12 +148,6 @@ const unsigned char* DicomFragmentBytes(const gdcm::Fragment& fragment, std::siz
     return bv != nullptr ? reinterpret_cast<const unsigned char*>(bv->GetPointer()) : nullptr;
 }
 
-bool DicomIsJpeg(const gdcm::TransferSyntax& ts) {
-    using TS = gdcm::TransferSyntax;
-    return ts == TS::JPEGBaselineProcess1 || ts == TS::JPEGExtendedProcess2_4 || ts == TS::JPEGExtendedProcess3_5 ||
-           ts == TS::JPEGSpectralSelectionProcess6_8 || ts == TS::JPEGFullProgressionProcess10_12 ||
-           ts == TS::JPEGLosslessProcess14 || ts == TS::JPEGLosslessProcess14_1;
-}
 bool DicomIsJpegLS(const gdcm::TransferSyntax& ts) {
     return ts == gdcm::TransferSyntax::JPEGLSLossless || ts == gdcm::TransferSyntax::JPEGLSNearLossless;
 }
@@ -313,6 +307,13 @@ void DicomRemoveCurvesAndOddOverlayElements(gdcm::DataSet& ds) {
 }
 
 }  // namespace
+
+bool DicomIsJpeg(const gdcm::TransferSyntax& ts) {
+    using TS = gdcm::TransferSyntax;
+    return ts == TS::JPEGBaselineProcess1 || ts == TS::JPEGExtendedProcess2_4 || ts == TS::JPEGExtendedProcess3_5 ||
+           ts == TS::JPEGSpectralSelectionProcess6_8 || ts == TS::JPEGFullProgressionProcess10_12 ||
+           ts == TS::JPEGLosslessProcess14 || ts == TS::JPEGLosslessProcess14_1;
+}
 
 bool DicomImageReader::PrepareDataSet(bool acrNema) {
     gdcm::DataSet& ds = F->GetDataSet();

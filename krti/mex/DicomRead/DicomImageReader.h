@@ -73,4 +73,7 @@ private:
     std::vector<int> j2kSigns;
 };
 
+// The transfer syntaxes of the JPEG family GDCM decodes with IJG (not JPEG-LS).
+bool DicomIsJpeg(const gdcm::TransferSyntax& ts);
+
 #endif  // KRT_MEX_DICOMREAD_DICOMIMAGEREADER_H

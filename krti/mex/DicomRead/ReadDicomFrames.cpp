@@ -23,6 +23,7 @@
 #include "MexArrays.h"
 #include "NCT/ColorTrans.h"
 #include "TypesConversion/CreateMyNdArray.h"
+#include "mex/DicomRead/DicomImageReader.h"
 #include "mex/DicomRead/gdcmImage.h"
 
 namespace {
@@ -163,6 +164,37 @@ bool DecodeRleFrame(const unsigned char* frame, std::size_t length, std::size_t 
     return true;
 }
 
+// The frames of a multi-frame JPEG image, each decoded as an image of its own: GDCM's
+// JPEG codec decodes every frame in one pass and fails an assertion when one of them
+// cannot be decoded. A frame opens with the fragment that opens with SOI and takes the
+// fragments up to the next such one; there must be as many as the image has frames.
+bool DecodeJpegFrames(const gdcmImage& image, std::size_t frames, char* buffer) {
+    const gdcm::SequenceOfFragments* fragments = image.GetDataElement().GetSequenceOfFragments();
+    if (fragments == nullptr) return false;
+    std::vector<std::vector<std::size_t>> frameFragments;
+    for (std::size_t k = 0; k < fragments->GetNumberOfFragments(); ++k) {
+        const gdcm::ByteValue* bv = fragments->GetFragment(k).GetByteValue();
+        const bool soi = bv != nullptr && bv->GetLength() >= 2 && static_cast<unsigned char>(bv->GetPointer()[0]) == 0xFF &&
+                         static_cast<unsigned char>(bv->GetPointer()[1]) == 0xD8;
+        if (soi) frameFragments.emplace_back();
+        if (frameFragments.empty()) return false;
+        frameFragments.back().push_back(k);
+    }
+    if (frameFragments.size() != frames) return false;
+    gdcmImage one(image);
+    one.SetNumberOfDimensions(2);
+    const std::size_t frameBytes = one.GetBufferLength();
+    for (std::size_t f = 0; f < frames; ++f) {
+        gdcm::SmartPointer<gdcm::SequenceOfFragments> sequence = new gdcm::SequenceOfFragments;
+        for (std::size_t k : frameFragments[f]) sequence->AddFragment(fragments->GetFragment(k));
+        gdcm::DataElement pixelData(image.GetDataElement());
+        pixelData.SetValue(*sequence);
+        one.SetDataElement(pixelData);
+        if (!one.GetBuffer(buffer + f * frameBytes)) return false;
+    }
+    return true;
+}
+
 bool DecodeDicomPixels(const gdcmImage& image, char* buffer) {
     const gdcm::PixelFormat& format = image.GetPixelFormat();
     const gdcm::TransferSyntax& syntax = image.GetTransferSyntax();
@@ -181,6 +213,8 @@ bool DecodeDicomPixels(const gdcmImage& image, char* buffer) {
         plain.SetTransferSyntax(gdcm::TransferSyntax::ExplicitVRLittleEndian);
         return plain.GetBuffer(buffer);
     }
+    const std::size_t frames = image.GetNumberOfDimensions() > 2 ? image.GetDimension(2) : 1;
+    if (frames > 1 && DicomIsJpeg(syntax)) return DecodeJpegFrames(image, frames, buffer);
     if (!image.GetBuffer(buffer)) return false;
     if (syntax == gdcm::TransferSyntax::ExplicitVRBigEndian && bits == 32 &&
         image.GetDataElement().GetVR() == gdcm::VR::OW) {

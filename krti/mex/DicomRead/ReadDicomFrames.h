@@ -32,6 +32,10 @@
 // - Explicit VR big endian with 32-bit samples in an OW value: GDCM swaps the 16-bit
 //   words of the value and stops there, so each sample comes back with its two halves
 //   exchanged; they are exchanged back.
+// - JPEG (not JPEG-LS) of several frames: GDCM's codec decodes every frame in one pass and
+//   fails an assertion, ending the process, when the last cannot be decoded. Each frame
+//   (the fragment that opens with SOI and those up to the next) is handed to GDCM as a
+//   one-frame image of its own; the fragments must make as many frames as the image has.
 // Returns false when GDCM cannot decode the data or an RLE frame is malformed (wrong
 // segment count, a segment offset outside the frame, a segment that ends early, a
 // fragment count that matches no frame layout).

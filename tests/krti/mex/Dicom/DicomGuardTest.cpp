@@ -816,8 +816,8 @@ void InsertInFragment(std::vector<unsigned char>& b, std::size_t item, std::size
     b.insert(b.begin() + long(at), bytes.begin(), bytes.end());
 }
 // The first fragment cut in two after its first `first` bytes.
-void SplitFirstFragmentAt(std::vector<unsigned char>& b, uint32_t first) {
-    const std::size_t item = FragmentItems(b).at(0);
+void SplitFragmentAt(std::vector<unsigned char>& b, std::size_t index, uint32_t first) {
+    const std::size_t item = FragmentItems(b).at(index);
     const uint32_t length = LE32(b, item + 4);
     SetLE32(b, item + 4, first);
     const std::vector<unsigned char> head = {0xFE, 0xFF, 0x00, 0xE0, 0, 0, 0, 0};
@@ -825,8 +825,30 @@ void SplitFirstFragmentAt(std::vector<unsigned char>& b, uint32_t first) {
     SetLE32(b, item + 8 + first + 4, length - first);
 }
 // The first fragment cut in two after its first half (rounded to even).
+void SplitFirstFragmentAt(std::vector<unsigned char>& b, uint32_t first) { SplitFragmentAt(b, 0, first); }
 void SplitFirstFragment(std::vector<unsigned char>& b) {
     SplitFirstFragmentAt(b, LE32(b, FragmentItems(b).at(0) + 4) / 4 * 2);
+}
+// The basic offset table filled in: the offset of each fragment that opens with SOI (a
+// JPEG frame), from the first fragment's item.
+void FillOffsetTable(std::vector<unsigned char>& b) {
+    const std::size_t table = FindBytes(b, {0xE0, 0x7F, 0x10, 0x00}) + 12;
+    std::vector<unsigned char> offsets;
+    const std::vector<std::size_t> items = FragmentItems(b);
+    for (std::size_t item : items)
+        if (b[item + 8] == 0xFF && b[item + 9] == 0xD8) {
+            const uint32_t offset = uint32_t(item - items.at(0));
+            for (int k = 0; k < 4; ++k) offsets.push_back(uint8_t(offset >> (8 * k)));
+        }
+    const uint32_t old = LE32(b, table + 4);
+    b.erase(b.begin() + long(table + 8), b.begin() + long(table + 8 + old));
+    b.insert(b.begin() + long(table + 8), offsets.begin(), offsets.end());
+    SetLE32(b, table + 4, uint32_t(offsets.size()));
+}
+// Every fragment in two at its middle (rounded down to even), the last first.
+void SplitEveryFragment(std::vector<unsigned char>& b) {
+    for (std::size_t k = FragmentItems(b).size(); k-- > 0;)
+        SplitFragmentAt(b, k, LE32(b, FragmentItems(b).at(k) + 4) / 4 * 2);
 }
 // The SIZ segment's fields, from the marker's offset.
 std::size_t SizAt(const std::vector<unsigned char>& b, std::size_t from = 132) {
@@ -998,6 +1020,15 @@ TEST_F(DicomGuardTest, UnusualEncapsulatedFilesRead) {
          40},
         {"JPEG lossless, a frame in two fragments", {TS::JPEGLosslessProcess14_1, 16, 16, 16, false, 1, 24, 20, 1},
          SplitFirstFragment, 0},
+        {"JPEG lossless, three frames, each in two fragments, and an offset table",
+         {TS::JPEGLosslessProcess14_1, 16, 16, 16, false, 1, 24, 20, 3},
+         [](std::vector<unsigned char>& b) {
+             SplitEveryFragment(b);
+             FillOffsetTable(b);
+         },
+         0},
+        {"JPEG baseline, three frames", {TS::JPEGBaselineProcess1, 8, 8, 8, false, 1, 24, 64, 3},
+         [](std::vector<unsigned char>&) {}, 40},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -1021,8 +1052,9 @@ TEST_F(DicomGuardTest, UnusualEncapsulatedFilesRead) {
         zoraru::Result r = Read(path);
         ASSERT_TRUE(r.ok()) << r.error;
         const DicomPicture& p = k.picture;
-        ASSERT_EQ(DimsOf(r.outputs[0]), p.samples == 1 ? (std::vector<unsigned>{p.rows, p.columns})
-                                                       : (std::vector<unsigned>{p.rows, p.columns, p.samples}));
+        ASSERT_EQ(DimsOf(r.outputs[0]), p.frames > 1    ? (std::vector<unsigned>{p.rows, p.columns, p.samples, p.frames})
+                                        : p.samples == 1 ? (std::vector<unsigned>{p.rows, p.columns})
+                                                         : (std::vector<unsigned>{p.rows, p.columns, p.samples}));
         const std::vector<long> got = IntegerValues(r.outputs[0].get());
         const std::vector<long> want = InZoraruOrder(picture, p.rows, p.columns, p.samples);
         ASSERT_EQ(got.size(), want.size());
@@ -1828,6 +1860,16 @@ TEST_F(DicomGuardTest, WalkImageAndPaletteRefusalsStandOnAFailureOfGdcm) {
     coded("JPEG: the frame header beyond the first fragment",
           {gdcm::TransferSyntax::JPEGBaselineProcess1, 8, 8, 8, false, 1, 16, 16, 1},
           [](std::vector<unsigned char>& b) { SplitFirstFragmentAt(b, 20); },
+          kImageDies, failed);
+    coded("JPEG: frames in two fragments each and an offset table, the last frame's Huffman table counting more codes than it holds",
+          {gdcm::TransferSyntax::JPEGLosslessProcess14_1, 16, 16, 16, false, 1, 16, 16, 3},
+          [](std::vector<unsigned char>& b) {
+              // GDCM decodes the frames in one pass and asserts when one fails.
+              SplitEveryFragment(b);
+              FillOffsetTable(b);
+              const std::size_t dht = FindBytes(b, {0xFF, 0xC4}, FragmentItems(b).at(4));
+              b[dht + 5 + 7] = 0xC7;
+          },
           kImageDies, failed);
     const DicomPicture rle = {gdcm::TransferSyntax::RLELossless, 8, 8, 8, false, 1, 12, 16, 1};
     coded("RLE: 64 bits allocated", rle, [&](std::vector<unsigned char>& b) { PatchUS(b, le, 0x0028, 0x0100, 64); },
