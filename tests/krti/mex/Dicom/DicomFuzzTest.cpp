@@ -106,6 +106,11 @@ ChildRun RunLimited(const std::function<int(int)>& body, const Limits& limits) {
         _exit(body(fds[1]));
     }
     close(fds[1]);
+    if (pid < 0) {
+        close(fds[0]);
+        ADD_FAILURE() << "fork";
+        return run;
+    }
     fcntl(fds[0], F_SETFL, O_NONBLOCK);
     int status = 0;
     rusage usage{};
@@ -916,22 +921,23 @@ namespace fuzz {
 // GDCM 3.0.21 alone on the file, in a child: its parser (what DicomInfo reads the data set
 // with), or its image reader and the pixel buffer (what DicomRead reads with). 0 read, 1
 // refused, 2 buffer refused, 128 + signal when it died.
-int GdcmAlone(const std::string& path, bool image) {
-    return RunInChild([&] {
-        if (std::freopen("/dev/null", "w", stderr) == nullptr) return 16;
-        std::signal(SIGSEGV, SIG_DFL);  // a sanitizer's handler would turn the signal into an exit
-        std::signal(SIGBUS, SIG_DFL);
-        if (!image) {
-            gdcm::Reader reader;
-            reader.SetFileName(path.c_str());
-            return reader.Read() ? 0 : 1;
-        }
-        gdcm::ImageReader reader;
+int GdcmAloneBody(const std::string& path, bool image) {
+    if (std::freopen("/dev/null", "w", stderr) == nullptr) return 16;
+    std::signal(SIGSEGV, SIG_DFL);  // a sanitizer's handler would turn the signal into an exit
+    std::signal(SIGBUS, SIG_DFL);
+    if (!image) {
+        gdcm::Reader reader;
         reader.SetFileName(path.c_str());
-        if (!reader.Read()) return 1;
-        std::vector<char> buffer(reader.GetImage().GetBufferLength());
-        return reader.GetImage().GetBuffer(buffer.data()) ? 0 : 2;
-    });
+        return reader.Read() ? 0 : 1;
+    }
+    gdcm::ImageReader reader;
+    reader.SetFileName(path.c_str());
+    if (!reader.Read()) return 1;
+    std::vector<char> buffer(reader.GetImage().GetBufferLength());
+    return reader.GetImage().GetBuffer(buffer.data()) ? 0 : 2;
+}
+int GdcmAlone(const std::string& path, bool image) {
+    return RunInChild([&] { return GdcmAloneBody(path, image); });
 }
 
 // One entry point on the file in a limited child: 0 when it failed with "Could not read
@@ -951,6 +957,35 @@ ChildRun OneReaderLimited(const char* name, const std::string& path, const Limit
             return r.error == Msg("Could not read file: " + path + "\n") ? 0 : 2;
         },
         limits);
+}
+
+// GDCM's parser or image reader alone on the file in a limited child, measured.
+ChildRun GdcmAloneLimited(const std::string& path, bool image, const Limits& limits) {
+    return RunLimited([&](int) { return GdcmAloneBody(path, image); }, limits);
+}
+
+// The file is refused by both readers (each in its own child, measured) with "Could not
+// read file: " + path + line feed, within a small multiple of the file's size and the
+// image it declares (imageBytes) above the size at fork, and a few seconds. Whether both
+// were: only then is the file read again in the test's own process.
+bool ExpectBoundedRefusal(const std::string& path, std::size_t imageBytes) {
+    const long boundMB = long((8 * ReadBytes(path).size() + imageBytes) >> 20) + 64;
+    const double seconds = 5;
+    Limits measured;
+    measured.seconds = 60;
+    bool refused = true;
+    for (const char* name : {"DicomInfoMex", "DicomReadMex"}) {
+        SCOPED_TRACE(name);
+        const ChildRun run = OneReaderLimited(name, path, measured);
+        EXPECT_LE(run.GrowthMB(), boundMB);
+        EXPECT_LE(run.seconds, seconds);
+        EXPECT_FALSE(run.timedOut);
+        EXPECT_EQ(run.signal, 0);
+        EXPECT_EQ(run.exitCode, 0) << run.note;
+        refused = refused && run.GrowthMB() <= boundMB && run.seconds <= seconds && !run.timedOut && run.signal == 0 &&
+                  run.exitCode == 0;
+    }
+    return refused;
 }
 
 // An implicit-VR little-endian file of the 4 x 6 image holding sequences of undefined
@@ -1084,35 +1119,85 @@ TEST_F(DicomFuzzTest, FilesThatEndedTheHostOrTookGigabytesAreRefused) {
         WriteBytes(path, b);
         EXPECT_GT(b.size(), 9000u);
         EXPECT_LT(b.size(), 12000u);
-        // A small multiple of the file, the image it declares, and what reading needs.
-        const long boundMB = long((8 * b.size() + rows * columns) >> 20) + 64;
-        const double seconds = 5;
+        // GDCM alone on the file takes what the readers must not.
         fuzz::Limits measured;
         measured.seconds = 60;
-        for (const char* name : {"DicomInfoMex", "DicomReadMex"}) {
-            SCOPED_TRACE(name);
-            const fuzz::ChildRun run = fuzz::OneReaderLimited(name, path, measured);
-            EXPECT_LE(run.GrowthMB(), boundMB);
-            EXPECT_LE(run.seconds, seconds);
-            EXPECT_FALSE(run.timedOut);
-            EXPECT_EQ(run.signal, 0);
-            EXPECT_EQ(run.exitCode, 0) << run.note;
-        }
-        // GDCM alone on the file takes what the readers must not.
-        const fuzz::ChildRun gdcmAlone = fuzz::RunLimited(
-            [&](int) {
-                if (std::freopen("/dev/null", "w", stderr) == nullptr) return 16;
-                gdcm::Reader reader;
-                reader.SetFileName(path.c_str());
-                return reader.Read() ? 0 : 1;
-            },
-            measured);
-        EXPECT_TRUE(gdcmAlone.GrowthMB() > boundMB || gdcmAlone.seconds > seconds || gdcmAlone.signal != 0)
+        const fuzz::ChildRun gdcmAlone = fuzz::GdcmAloneLimited(path, false, measured);
+        EXPECT_TRUE(gdcmAlone.GrowthMB() > 256 || gdcmAlone.seconds > 5 || gdcmAlone.signal != 0)
             << gdcmAlone.GrowthMB() << " MB, " << gdcmAlone.seconds << " s";
-        zoraru::Array file = Text(path);
-        if (!HasFailure()) {
+        if (fuzz::ExpectBoundedRefusal(path, rows * columns)) {
+            zoraru::Array file = Text(path);
             EXPECT_EQ(ErrorOf("DicomInfoMex", 1, {file.get()}), Msg("Could not read file: " + path + "\n"));
             EXPECT_EQ(ErrorOf("DicomReadMex", 1, {file.get()}), Msg("Could not read file: " + path + "\n"));
         }
+    }
+}
+
+// What the structural fuzz run found beyond those, on files built in the test, each shown on
+// GDCM 3.0.21 alone, and refused by both readers with "Could not read file: " + path + line
+// feed within the bounds of memory and time:
+// - the sequence delimiter of encapsulated pixel data with a length other than 0: GDCM
+//   allocates that length (gigabytes for a file of 1 KB);
+// - a one-frame JPEG image in two fragments without the sequence delimiter: GDCM's JPEG
+//   decoder asserts on the count of fragments;
+// - JPEG-LS pixel data cut after its offset table of one entry: GDCM asserts on the fragment
+//   it has no value for.
+TEST_F(DicomFuzzTest, FilesTheStructuralRunFoundAreRefused) {
+    enum Failure { kGdcmBloats, kGdcmImageDies };
+    struct Case {
+        std::string what;
+        std::vector<unsigned char> bytes;
+        Failure failure;
+        std::size_t imageBytes;
+    };
+    std::vector<Case> cases;
+    const std::string encoded = dir.File("encoded.dcm");
+    auto seed = [&](const fuzz::EncodedSpec& spec, bool split) {
+        std::vector<unsigned char> b = fuzz::Encode(encoded, spec, 12, 16);
+        EXPECT_FALSE(b.empty()) << spec.name;
+        return b.empty() ? b : fuzz::Refragment(b, split);
+    };
+    using TS = gdcm::TransferSyntax;
+    const fuzz::EncodedSpec j2k = {"JPEG 2000", TS::JPEG2000Lossless, 16, 16, 1, 1, true};
+    const fuzz::EncodedSpec baseline = {"JPEG baseline", TS::JPEGBaselineProcess1, 8, 8, 1, 1, true};
+    const fuzz::EncodedSpec jpegLS = {"JPEG-LS", TS::JPEGLSLossless, 16, 12, 1, 1, true};
+    for (uint32_t length : {0x7FFFFFFFu, 0xF0000000u}) {
+        std::vector<unsigned char> b = seed(j2k, true);
+        ASSERT_GE(b.size(), 8u);
+        for (int k = 0; k < 4; ++k) b[b.size() - 4 + k] = uint8_t(length >> (8 * k));
+        cases.push_back({"JPEG 2000, the sequence delimiter of length " + std::to_string(length), b, kGdcmBloats, 12 * 16 * 2});
+    }
+    {
+        std::vector<unsigned char> b = seed(baseline, true);
+        ASSERT_GE(b.size(), 8u);
+        b.resize(b.size() - 8);
+        cases.push_back({"JPEG baseline, one frame in two fragments, no sequence delimiter", b, kGdcmImageDies, 12 * 16});
+    }
+    {
+        std::vector<unsigned char> b = seed(jpegLS, false);
+        const std::vector<fuzz::Piece> pieces = fuzz::Scanner(b, true).pieces;
+        const auto table = std::find_if(pieces.begin(), pieces.end(), [](const fuzz::Piece& p) { return p.kind == fuzz::kFragment; });
+        ASSERT_NE(table, pieces.end());
+        ASSERT_EQ(table->length, 4u);
+        b.resize(table->HeaderEnd() + 4);
+        cases.push_back({"JPEG-LS, an offset table of one entry and the end of the file", b, kGdcmImageDies, 12 * 16 * 2});
+    }
+    fuzz::Limits measured;
+    measured.seconds = 60;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir.File("found.dcm");
+        WriteBytes(path, c.bytes);
+        if (c.failure == kGdcmBloats) {
+            const fuzz::ChildRun alone = fuzz::GdcmAloneLimited(path, false, measured);
+            EXPECT_GT(alone.GrowthMB(), 256) << alone.seconds << " s";
+        } else {
+            EXPECT_EQ(fuzz::GdcmAlone(path, false), 0);
+            EXPECT_GE(fuzz::GdcmAlone(path, true), 128);
+        }
+        if (!fuzz::ExpectBoundedRefusal(path, c.imageBytes)) continue;
+        zoraru::Array file = Text(path);
+        EXPECT_EQ(ErrorOf("DicomReadMex", 1, {file.get()}), Msg("Could not read file: " + path + "\n"));
+        EXPECT_EQ(ErrorOf("DicomInfoMex", 1, {file.get()}), Msg("Could not read file: " + path + "\n"));
     }
 }
