@@ -534,7 +534,19 @@ std::vector<unsigned char> Encode(const std::string& path, const EncodedSpec& s,
     gdcm::ImageWriter writer;
     writer.SetImage(change.GetOutput());
     writer.SetFileName(path.c_str());
-    if (extra) extra(writer.GetFile().GetDataSet());
+    // Fixed identifiers and dates, so that a seed, and the mutants of a generator seed, are
+    // the same from run to run (GDCM makes new ones otherwise).
+    gdcm::DataSet& ds = writer.GetFile().GetDataSet();
+    const std::pair<gdcm::Tag, std::string> fixed[] = {
+        {gdcm::Tag(0x0008, 0x0018), std::string("1.2.3.4.5.6.1\0", 14)}, {gdcm::Tag(0x0008, 0x0020), "20261218"},
+        {gdcm::Tag(0x0008, 0x0030), "120000"}, {gdcm::Tag(0x0020, 0x000D), std::string("1.2.3.4.5.6.2\0", 14)},
+        {gdcm::Tag(0x0020, 0x000E), std::string("1.2.3.4.5.6.3\0", 14)}};
+    for (const auto& [tag, value] : fixed) {
+        gdcm::DataElement de(tag);
+        de.SetByteValue(value.data(), static_cast<uint32_t>(value.size()));
+        ds.Replace(de);
+    }
+    if (extra) extra(ds);
     if (!writer.Write()) return {};
     return ReadBytes(path);
 }
@@ -817,7 +829,7 @@ private:
 struct Totals {
     long mutants = 0, readReads = 0, infoReads = 0, crashes = 0, broken = 0, timeOuts = 0, memory = 0,
          allocationRefusals = 0;
-    long worstGrowthMB = 0;
+    long worstGrowthMB = 0;  // of the mutants that passed
     double slowest = 0;
     std::map<std::string, long> failuresByMutation;
     long Failures() const { return crashes + broken + timeOuts + memory; }
@@ -858,9 +870,11 @@ void Run(DicomTempDir& dir, unsigned generatorSeed, int perKind, int mutants, co
             totals.readReads += o.readOk;
             totals.infoReads += o.infoOk;
             totals.allocationRefusals += o.allocation;
-            totals.worstGrowthMB = std::max(totals.worstGrowthMB, o.run.GrowthMB());
-            totals.slowest = std::max(totals.slowest, o.run.seconds);
-            if (!o.Failed(limits)) continue;
+            if (!o.Failed(limits)) {
+                totals.worstGrowthMB = std::max(totals.worstGrowthMB, o.run.GrowthMB());
+                totals.slowest = std::max(totals.slowest, o.run.seconds);
+                continue;
+            }
             totals.crashes += o.Crashed();
             totals.broken += o.broken;
             totals.timeOuts += o.run.timedOut;
@@ -878,7 +892,7 @@ void Run(DicomTempDir& dir, unsigned generatorSeed, int perKind, int mutants, co
 void Print(const Totals& t) {
     std::printf("DICOM structural fuzz: %ld mutants, DicomRead read %ld, DicomInfo read %ld, %ld crashes, "
                 "%ld time-outs, %ld memory failures, %ld broken contracts; %ld \"Memory allocation failed\"; "
-                "slowest %.2f s, largest growth %ld MB\n",
+                "of those that passed, slowest %.2f s, largest growth %ld MB\n",
                 t.mutants, t.readReads, t.infoReads, t.crashes, t.timeOuts, t.memory, t.broken, t.allocationRefusals,
                 t.slowest, t.worstGrowthMB);
     for (const auto& [kind, n] : t.failuresByMutation) std::printf("  failures of %s mutations: %ld\n", kind.c_str(), n);
