@@ -5,7 +5,8 @@
 // delete or insert runs of bytes, replace VR codes, damage delimiters at every depth and set
 // lengths huge or zero. A crash, a broken contract, a time-out or a memory failure each count
 // as a failure and keep their file under /tmp. Then the files that ended the host or took
-// gigabytes, each shown on GDCM alone and refused by the entry points.
+// gigabytes, and those the run found, each shown failing in GDCM alone and refused by the
+// entry points within bounds of memory and time.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
