@@ -1,0 +1,1218 @@
+// A fuzz run over the structure of DICOM files, through both readers, each mutant in a
+// forked child under a time and a memory limit: seeds with nested sequences of defined and
+// undefined length (implicit and explicit VR, public and private) and encapsulated seeds of
+// every syntax GDCM writes with several fragments a frame; mutations that cut the file,
+// delete or insert runs of bytes, replace VR codes, damage delimiters at every depth and set
+// lengths huge or zero. A crash, a broken contract, a time-out or a memory failure each count
+// as a failure and keep their file under /tmp. Then the files that ended the host or took
+// gigabytes, and those the run found, each shown failing in GDCM alone and refused by the
+// entry points within bounds of memory and time.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+
+#include <gdcmImageChangeTransferSyntax.h>
+#include <gdcmImageReader.h>
+#include <gdcmReader.h>
+
+#include "Dicom/DicomTestSupport.h"
+#include "MexTestSupport.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KRT_FUZZ_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KRT_FUZZ_ASAN 1
+#endif
+#endif
+#ifndef KRT_FUZZ_ASAN
+#define KRT_FUZZ_ASAN 0
+#endif
+
+namespace {
+namespace fuzz {
+
+// --- A child with limits ---
+
+// Resident and virtual size of this process, in kB.
+long StatusKB(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string key = std::string(field) + ":";
+    while (std::getline(in, line))
+        if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + key.size());
+    return 0;
+}
+
+struct Limits {
+    double seconds = 20;  // wall time before the parent kills the child
+    long memoryMB = 256;  // peak resident size of the child above the parent's at fork
+};
+
+// Limits of the fuzz runs; KRT_DICOM_FUZZ_SECONDS and KRT_DICOM_FUZZ_MEMORY_MB change them.
+Limits FuzzLimits() {
+    Limits l;
+    if (const char* s = std::getenv("KRT_DICOM_FUZZ_SECONDS")) l.seconds = std::atof(s);
+    if (const char* m = std::getenv("KRT_DICOM_FUZZ_MEMORY_MB")) l.memoryMB = std::atol(m);
+    return l;
+}
+
+struct ChildRun {
+    int exitCode = -1;   // what the body returned, when it did
+    int signal = 0;      // the signal that ended it, when one did (not the parent's kill)
+    bool timedOut = false;
+    long rssAtForkKB = 0, peakKB = 0;
+    double seconds = 0;
+    std::string note;    // what the child wrote to its note pipe
+    long GrowthMB() const { return (peakKB - rssAtForkKB) / 1024; }
+};
+
+// Runs body(noteFd) in a forked child, killed after limits.seconds. In the plain build the
+// child's address space is bounded too (far above the memory limit, so that a reader that
+// takes too much still shows it in its peak resident size); AddressSanitizer reserves
+// terabytes of address space, so not there.
+ChildRun RunLimited(const std::function<int(int)>& body, const Limits& limits) {
+    ChildRun run;
+    int fds[2];
+    if (pipe(fds) != 0) {
+        ADD_FAILURE() << "pipe";
+        return run;
+    }
+    std::fflush(nullptr);
+    run.rssAtForkKB = StatusKB("VmRSS");
+    const long virtualKB = StatusKB("VmSize");
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        if (!KRT_FUZZ_ASAN) {
+            const rlim_t extra = rlim_t(std::max<long>(4096, 16 * limits.memoryMB)) << 20;
+            rlimit r;
+            r.rlim_cur = r.rlim_max = rlim_t(virtualKB) * 1024 + extra;
+            setrlimit(RLIMIT_AS, &r);
+        }
+        _exit(body(fds[1]));
+    }
+    close(fds[1]);
+    if (pid < 0) {
+        close(fds[0]);
+        ADD_FAILURE() << "fork";
+        return run;
+    }
+    fcntl(fds[0], F_SETFL, O_NONBLOCK);
+    int status = 0;
+    rusage usage{};
+    bool open = true;
+    for (;;) {
+        const pid_t done = wait4(pid, &status, WNOHANG, &usage);
+        if (done == pid) break;
+        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (elapsed > limits.seconds) {
+            kill(pid, SIGKILL);
+            wait4(pid, &status, 0, &usage);
+            run.timedOut = true;
+            break;
+        }
+        if (open) {
+            pollfd p = {fds[0], POLLIN, 0};
+            poll(&p, 1, 5);
+            char buffer[512];
+            const ssize_t n = read(fds[0], buffer, sizeof buffer);
+            if (n > 0 && run.note.size() < 4096) run.note.append(buffer, std::size_t(n));
+            if (n == 0) open = false;
+        } else {
+            usleep(200);
+        }
+    }
+    char buffer[512];
+    ssize_t n;
+    while ((n = read(fds[0], buffer, sizeof buffer)) > 0)
+        if (run.note.size() < 4096) run.note.append(buffer, std::size_t(n));
+    close(fds[0]);
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.peakKB = usage.ru_maxrss;
+    if (!run.timedOut) {
+        if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
+        if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+    }
+    return run;
+}
+
+void Note(int fd, const std::string& text) {
+    const std::string line = text + "\n";
+    if (write(fd, line.data(), line.size()) < 0) return;
+}
+
+// The error texts a read of a damaged file may end in, besides "Could not read file: " +
+// path + line feed.
+bool ExpectedError(const std::string& name, const std::string& error, const std::string& path) {
+    if (error == Msg("Could not read file: " + path + "\n") || error == Msg("Memory allocation failed")) return true;
+    if (name == "DicomInfoMex") return false;
+    static const char* const kRead[] = {
+        "Failed decoding image", "Internal Error:Inconsistent palette size", "Internal Error: Unsupported palette type",
+        "Internal Error: Wrong size of overlay data", "no support for 8-bits signed data ", "Unsupported data type",
+        "Alpha channel not supported", "Unsupported type for color conversion", "Expecting 3 samples per pixel",
+    };
+    for (const char* m : kRead)
+        if (error == Msg(m)) return true;
+    return false;
+}
+
+// One call in the child, its contract checked: a failed call leaves no outputs and an
+// expected error text; either way the host's live-array count comes back. Returns whether
+// it read the file; broken and allocation are set as seen.
+bool CallChecked(const char* name, int nlhs, const std::string& path, int noteFd, bool& broken, bool& allocation) {
+    zoraru::Array file = zoraru::MakeChar(path);
+    const long before = zoraru::LiveArrays();
+    zoraru::Result r = zoraru::Call(name, nlhs, {file.get()});
+    long outputs = 0;
+    for (const zoraru::Array& a : r.outputs) outputs += a ? 1 : 0;
+    const bool ok = r.ok();
+    r.outputs.clear();
+    const long after = zoraru::LiveArrays();
+    auto fail = [&](const std::string& what) {
+        broken = true;
+        Note(noteFd, std::string(name) + ": " + what);
+    };
+    // Outputs hold arrays of their own (a struct's fields): the count is checked once they are gone.
+    if (after != before) fail("live arrays " + std::to_string(before) + " before, " + std::to_string(after) + " after");
+    if (ok) return true;
+    if (outputs != 0) fail("outputs left by a failed call");
+    if (r.status != 1 || !ExpectedError(name, r.error, path)) fail("error \"" + r.error + "\"");
+    if (r.error == Msg("Memory allocation failed")) allocation = true;
+    return false;
+}
+
+// Outcome of reading a file with both readers in one child.
+struct ReadOutcome {
+    ChildRun run;
+    bool readOk = false, infoOk = false, broken = false, allocation = false;
+    bool Crashed() const { return !run.timedOut && (run.signal != 0 || run.exitCode < 64 || run.exitCode > 79); }
+    bool MemoryFailure(const Limits& l) const { return !run.timedOut && run.GrowthMB() > l.memoryMB; }
+    bool Failed(const Limits& l) const { return Crashed() || broken || run.timedOut || MemoryFailure(l); }
+    std::string What(const Limits& l) const {
+        std::ostringstream s;
+        s.precision(3);
+        if (run.timedOut) s << "time-out after " << run.seconds << " s; ";
+        if (run.signal != 0) s << "signal " << run.signal << "; ";
+        if (!run.timedOut && run.signal == 0 && (run.exitCode < 64 || run.exitCode > 79))
+            s << "exit code " << run.exitCode << "; ";
+        if (MemoryFailure(l)) s << "peak " << run.GrowthMB() << " MB above the parent; ";
+        if (broken) s << "broken contract: " << run.note;
+        return s.str();
+    }
+};
+
+// DicomReadMex (all four outputs) and DicomInfoMex on the file, in one child; the child's
+// exit code is 64 + flags, so that a sanitizer's exit or a signal shows as a crash.
+ReadOutcome ReadBothLimited(const std::string& path, const Limits& limits) {
+    ReadOutcome o;
+    o.run = RunLimited(
+        [&](int noteFd) {
+            if (std::freopen("/dev/null", "w", stderr) == nullptr) return 1;
+            bool broken = false, allocation = false;
+            const bool read = CallChecked("DicomReadMex", 4, path, noteFd, broken, allocation);
+            const bool info = CallChecked("DicomInfoMex", 1, path, noteFd, broken, allocation);
+            return 64 | (read ? 1 : 0) | (info ? 2 : 0) | (broken ? 4 : 0) | (allocation ? 8 : 0);
+        },
+        limits);
+    if (!o.Crashed() && !o.run.timedOut) {
+        o.readOk = o.run.exitCode & 1;
+        o.infoOk = o.run.exitCode & 2;
+        o.broken = o.run.exitCode & 4;
+        o.allocation = o.run.exitCode & 8;
+    }
+    return o;
+}
+
+// --- Seeds ---
+
+// Pieces of a data set in either encoding, as bytes.
+std::vector<unsigned char> Elem(bool explicitVR, uint16_t g, uint16_t e, const std::string& vr, std::string value) {
+    DicomBytes d;
+    d.explicitVR = explicitVR;
+    d.Text(g, e, vr, std::move(value));
+    return d.b;
+}
+std::vector<unsigned char> Join(const std::vector<std::vector<unsigned char>>& parts) {
+    std::vector<unsigned char> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+// An item of defined or undefined length holding content.
+std::vector<unsigned char> Item(bool defined, const std::vector<std::vector<unsigned char>>& content) {
+    const std::vector<unsigned char> body = Join(content);
+    DicomBytes d;
+    d.Item(defined ? uint32_t(body.size()) : 0xFFFFFFFF);
+    d.Raw(body.data(), body.size());
+    if (!defined) d.ItemEnd();
+    return d.b;
+}
+// A sequence of defined or undefined length holding items (as Item makes them).
+std::vector<unsigned char> Sequence(bool explicitVR, uint16_t g, uint16_t e, bool defined,
+                                    const std::vector<std::vector<unsigned char>>& items) {
+    const std::vector<unsigned char> body = Join(items);
+    DicomBytes d;
+    d.Header(g, e, "SQ", defined ? uint32_t(body.size()) : 0xFFFFFFFF, explicitVR);
+    d.Raw(body.data(), body.size());
+    if (!defined) d.SequenceEnd();
+    return d.b;
+}
+
+// The image module of a 4 x 6 grey uint8 image, and its pixel data (10 r + c).
+void ImageModule(DicomBytes& d) {
+    d.US(0x0028, 0x0002, {1});
+    d.Text(0x0028, 0x0004, "CS", "MONOCHROME2");
+    d.US(0x0028, 0x0010, {4});
+    d.US(0x0028, 0x0011, {6});
+    d.US(0x0028, 0x0100, {8});
+    d.US(0x0028, 0x0101, {8});
+    d.US(0x0028, 0x0102, {7});
+    d.US(0x0028, 0x0103, {0});
+}
+void PixelData(DicomBytes& d) {
+    std::vector<unsigned char> pixels(24);
+    for (int i = 0; i < 24; ++i) pixels[i] = uint8_t(10 * (i / 6) + i % 6);
+    d.Elem(0x7FE0, 0x0010, d.explicitVR ? "OB" : "OW", pixels.data(), pixels.size());
+}
+
+// Public sequences: a Referenced Series Sequence whose undefined-length item holds an
+// undefined-length Referenced Instance Sequence, then a defined-length item holding a
+// defined-length one; an RT structure set's Structure Set ROI Sequence (defined lengths)
+// and ROI Contour Sequence (undefined) whose item holds a Contour Sequence of a defined-
+// and an undefined-length item with Contour Data. lengths: 0 mixed, 1 all defined, 2 all
+// undefined.
+struct Nesting {
+    bool explicitVR;
+    int lengths;
+    bool Defined(bool mixed) const { return lengths == 0 ? mixed : lengths == 1; }
+};
+std::vector<unsigned char> ReferencedSeries(const Nesting& n) {
+    const bool x = n.explicitVR;
+    auto instance = [&](const char* uid, bool defined) {
+        return Item(defined, {Elem(x, 0x0008, 0x1150, "UI", "1.2.840.10008.5.1.4.1.1.7"), Elem(x, 0x0008, 0x1155, "UI", uid)});
+    };
+    return Sequence(x, 0x0008, 0x1115, n.Defined(false),
+                    {Item(n.Defined(false), {Sequence(x, 0x0008, 0x114A, n.Defined(false),
+                                                      {instance("1.2.3.1", n.Defined(false)), instance("1.2.3.2", n.Defined(true))}),
+                                             Elem(x, 0x0020, 0x000E, "UI", "1.2.3")}),
+                     Item(n.Defined(true), {Sequence(x, 0x0008, 0x114A, n.Defined(true), {instance("1.2.4.1", n.Defined(true))}),
+                                            Elem(x, 0x0020, 0x000E, "UI", "1.2.4")})});
+}
+std::vector<unsigned char> StructureSet(const Nesting& n) {
+    const bool x = n.explicitVR;
+    auto roi = [&](const char* number, const char* name) {
+        return Item(n.Defined(true), {Elem(x, 0x3006, 0x0022, "IS", number), Elem(x, 0x3006, 0x0024, "UI", "1.2.5"),
+                                      Elem(x, 0x3006, 0x0026, "LO", name)});
+    };
+    auto contour = [&](bool defined, const char* data) {
+        return Item(defined, {Elem(x, 0x3006, 0x0042, "CS", "CLOSED_PLANAR"), Elem(x, 0x3006, 0x0046, "IS", "4"),
+                              Elem(x, 0x3006, 0x0050, "DS", data)});
+    };
+    return Join({Sequence(x, 0x3006, 0x0020, n.Defined(true), {roi("1", "BODY"), roi("2", "TARGET")}),
+                 Sequence(x, 0x3006, 0x0039, n.Defined(false),
+                          {Item(n.Defined(false),
+                                {Elem(x, 0x3006, 0x002A, "IS", "255\\0\\0"),
+                                 Sequence(x, 0x3006, 0x0040, n.Defined(false),
+                                          {contour(n.Defined(true), "0\\0\\0\\10\\0\\0\\10\\10\\0\\0\\10\\0"),
+                                           contour(n.Defined(false), "1\\1\\0\\9\\1\\0\\9\\9\\0\\1\\9\\0")}),
+                                 Elem(x, 0x3006, 0x0084, "IS", "1")})})});
+}
+// A private creator and a private sequence of undefined length whose undefined-length item
+// holds its own creator and another private sequence of undefined-length items; then a
+// defined-length item holding a defined-length private sequence.
+std::vector<unsigned char> PrivateSequences(const Nesting& n) {
+    const bool x = n.explicitVR;
+    auto inner = [&](bool defined, const char* text) {
+        return Item(defined, {Elem(x, 0x0029, 0x0010, "LO", "KRT FUZZ"), Elem(x, 0x0029, 0x1030, "LO", text)});
+    };
+    return Join({Elem(x, 0x0029, 0x0010, "LO", "KRT FUZZ"),
+                 Sequence(x, 0x0029, 0x1010, n.Defined(false),
+                          {Item(n.Defined(false), {Elem(x, 0x0029, 0x0010, "LO", "KRT FUZZ"),
+                                                   Sequence(x, 0x0029, 0x1020, n.Defined(false),
+                                                            {inner(n.Defined(false), "A"), inner(n.Defined(false), "BB")})}),
+                           Item(n.Defined(true), {Elem(x, 0x0029, 0x0010, "LO", "KRT FUZZ"),
+                                                  Sequence(x, 0x0029, 0x1021, n.Defined(true), {inner(n.Defined(true), "C")})})})});
+}
+
+// A file of the 4 x 6 image with the sequences asked for, in implicit or explicit VR little
+// endian.
+std::vector<unsigned char> NestedFile(const Nesting& n, bool publicSequences, bool privateSequences) {
+    DicomBytes d;
+    d.Start(n.explicitVR ? kExplicitLE : kImplicitLE);
+    d.explicitVR = n.explicitVR;
+    d.Text(0x0008, 0x0016, "UI", "1.2.840.10008.5.1.4.1.1.7");
+    d.Text(0x0008, 0x0018, "UI", "1.2.3.4.5");
+    d.Text(0x0008, 0x0060, "CS", "OT");
+    if (publicSequences) {
+        const std::vector<unsigned char> s = ReferencedSeries(n);
+        d.Raw(s.data(), s.size());
+    }
+    ImageModule(d);
+    if (privateSequences) {
+        const std::vector<unsigned char> s = PrivateSequences(n);
+        d.Raw(s.data(), s.size());
+    }
+    if (publicSequences) {
+        const std::vector<unsigned char> s = StructureSet(n);
+        d.Raw(s.data(), s.size());
+    }
+    PixelData(d);
+    return d.b;
+}
+
+// --- Structural scan ---
+
+enum PieceKind { kElement, kSequence, kItem, kItemEnd, kSequenceEnd, kPixelData, kFragment };
+
+// A header in the file: where its tag lies, its VR code (if any), its length field.
+struct Piece {
+    PieceKind kind;
+    std::size_t at;
+    int depth;
+    bool vrCode;
+    std::size_t lengthAt;
+    int lengthSize;
+    uint32_t length;
+    std::size_t HeaderEnd() const { return lengthAt + std::size_t(lengthSize); }
+};
+
+// The headers of a well-formed little-endian file at every depth: the meta group (explicit),
+// then the data set (explicit or implicit as said), sequences and items of either length,
+// encapsulated pixel data and its fragments.
+class Scanner {
+public:
+    Scanner(const std::vector<unsigned char>& b, bool explicitVR) : b(b), explicitVR(explicitVR) {
+        std::size_t at = b.size() > 132 && std::memcmp(&b[128], "DICM", 4) == 0 ? 132 : 0;
+        Set(at, b.size(), 0, false);
+    }
+    std::vector<Piece> pieces;
+
+private:
+    uint16_t U16(std::size_t p) const { return uint16_t(b[p] | (b[p + 1] << 8)); }
+    uint32_t U32(std::size_t p) const { return uint32_t(U16(p)) | (uint32_t(U16(p + 2)) << 16); }
+    bool ItemTagAt(std::size_t p) const { return p + 4 <= b.size() && U16(p) == 0xFFFE && U16(p + 2) == 0xE000; }
+
+    // Elements up to end, or up to the item delimiter of an undefined-length item.
+    void Set(std::size_t& at, std::size_t end, int depth, bool undefinedItem) {
+        while (at + 8 <= end) {
+            const uint16_t g = U16(at), e = U16(at + 2);
+            if (g == 0xFFFE) {
+                if (e == 0xE00D) pieces.push_back({kItemEnd, at, depth, false, at + 4, 4, U32(at + 4)});
+                at += 8;
+                if (undefinedItem) return;
+                continue;
+            }
+            Piece p{kElement, at, depth, false, at + 4, 4, 0};
+            std::string vr;
+            if (explicitVR || g == 0x0002) {
+                vr.assign(reinterpret_cast<const char*>(&b[at + 4]), 2);
+                p.vrCode = true;
+                if (DicomBytes::LongVR(vr)) {
+                    p.lengthAt = at + 8;
+                } else {
+                    p.lengthAt = at + 6;
+                    p.lengthSize = 2;
+                }
+            }
+            if (p.HeaderEnd() > b.size()) return;
+            p.length = p.lengthSize == 2 ? U16(p.lengthAt) : U32(p.lengthAt);
+            at = p.HeaderEnd();
+            if (g == 0x7FE0 && e == 0x0010 && p.length == 0xFFFFFFFF) {
+                p.kind = kPixelData;
+                pieces.push_back(p);
+                Fragments(at, depth + 1);
+            } else if (vr == "SQ" || (vr.empty() && (p.length == 0xFFFFFFFF || ItemTagAt(at)))) {
+                p.kind = kSequence;
+                pieces.push_back(p);
+                Items(at, p.length, depth + 1);
+            } else {
+                pieces.push_back(p);
+                at += p.length;
+            }
+        }
+    }
+    void Items(std::size_t& at, uint32_t length, int depth) {
+        const std::size_t end = length == 0xFFFFFFFF ? b.size() : at + length;
+        while (at + 8 <= end) {
+            const uint16_t g = U16(at), e = U16(at + 2);
+            const uint32_t l = U32(at + 4);
+            if (g == 0xFFFE && e == 0xE0DD) {
+                pieces.push_back({kSequenceEnd, at, depth - 1, false, at + 4, 4, l});
+                at += 8;
+                return;
+            }
+            if (g != 0xFFFE || e != 0xE000) return;
+            pieces.push_back({kItem, at, depth, false, at + 4, 4, l});
+            at += 8;
+            if (l == 0xFFFFFFFF) {
+                Set(at, b.size(), depth, true);
+            } else {
+                std::size_t inner = at;
+                Set(inner, at + l, depth, false);
+                at += l;
+            }
+        }
+    }
+    void Fragments(std::size_t& at, int depth) {
+        while (at + 8 <= b.size()) {
+            const uint16_t e = U16(at + 2);
+            const uint32_t l = U32(at + 4);
+            if (U16(at) != 0xFFFE) return;
+            if (e == 0xE0DD) {
+                pieces.push_back({kSequenceEnd, at, depth - 1, false, at + 4, 4, l});
+                at += 8;
+                return;
+            }
+            pieces.push_back({kFragment, at, depth, false, at + 4, 4, l});
+            at += 8 + l;
+        }
+    }
+
+    const std::vector<unsigned char>& b;
+    bool explicitVR;
+};
+
+// --- Encapsulated seeds ---
+
+struct EncodedSpec {
+    const char* name;
+    gdcm::TransferSyntax::TSType syntax;
+    unsigned short bits, stored, samples;
+    unsigned frames;
+    bool split;  // each frame over two or three fragments
+};
+
+// A rows x columns picture of smooth values and some texture, of the spec's format,
+// encoded by GDCM into the syntax; the file's bytes, or none when GDCM cannot write it.
+std::vector<unsigned char> Encode(const std::string& path, const EncodedSpec& s, unsigned rows, unsigned columns,
+                                  const std::function<void(gdcm::DataSet&)>& extra = nullptr) {
+    gdcm::Trace::SetWarning(false);
+    gdcm::Trace::SetError(false);
+    gdcm::SmartPointer<gdcm::Image> image = new gdcm::Image;
+    image->SetNumberOfDimensions(s.frames > 1 ? 3 : 2);
+    image->SetDimension(0, columns);
+    image->SetDimension(1, rows);
+    if (s.frames > 1) image->SetDimension(2, s.frames);
+    gdcm::PixelFormat pf(s.bits == 8 ? gdcm::PixelFormat::UINT8 : gdcm::PixelFormat::UINT16);
+    pf.SetSamplesPerPixel(s.samples);
+    pf.SetBitsStored(s.stored);
+    pf.SetHighBit(static_cast<unsigned short>(s.stored - 1));
+    image->SetPixelFormat(pf);
+    image->SetPhotometricInterpretation(s.samples == 3 ? gdcm::PhotometricInterpretation::RGB
+                                                       : gdcm::PhotometricInterpretation::MONOCHROME2);
+    const std::size_t count = std::size_t(rows) * columns * s.samples * s.frames, bytes = s.bits / 8;
+    std::vector<char> pixels(count * bytes);
+    std::mt19937 texture(7);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t pixel = i / s.samples, r = pixel / columns % rows, c = pixel % columns;
+        const unsigned long v = ((r * 5 + c * 3 + i % s.samples * 40 + pixel / (rows * columns) * 17) * 7 +
+                                 texture() % 24) % (1ul << s.stored);
+        for (std::size_t k = 0; k < bytes; ++k) pixels[i * bytes + k] = char(v >> (8 * k));
+    }
+    gdcm::DataElement pixelData(gdcm::Tag(0x7fe0, 0x0010));
+    pixelData.SetByteValue(pixels.data(), static_cast<uint32_t>(pixels.size()));
+    image->SetDataElement(pixelData);
+    image->SetPlanarConfiguration(0);
+    image->SetTransferSyntax(gdcm::TransferSyntax::ExplicitVRLittleEndian);
+    gdcm::ImageChangeTransferSyntax change;
+    change.SetTransferSyntax(gdcm::TransferSyntax(s.syntax));
+    change.SetInput(*image);
+    if (!change.Change()) return {};
+    gdcm::ImageWriter writer;
+    writer.SetImage(change.GetOutput());
+    writer.SetFileName(path.c_str());
+    // Fixed identifiers and dates, so that a seed, and the mutants of a generator seed, are
+    // the same from run to run (GDCM makes new ones otherwise).
+    gdcm::DataSet& ds = writer.GetFile().GetDataSet();
+    const std::pair<gdcm::Tag, std::string> fixed[] = {
+        {gdcm::Tag(0x0008, 0x0018), std::string("1.2.3.4.5.6.1\0", 14)}, {gdcm::Tag(0x0008, 0x0020), "20261218"},
+        {gdcm::Tag(0x0008, 0x0030), "120000"}, {gdcm::Tag(0x0020, 0x000D), std::string("1.2.3.4.5.6.2\0", 14)},
+        {gdcm::Tag(0x0020, 0x000E), std::string("1.2.3.4.5.6.3\0", 14)}};
+    for (const auto& [tag, value] : fixed) {
+        gdcm::DataElement de(tag);
+        de.SetByteValue(value.data(), static_cast<uint32_t>(value.size()));
+        ds.Replace(de);
+    }
+    if (extra) extra(ds);
+    if (!writer.Write()) return {};
+    return ReadBytes(path);
+}
+
+void PutLE32(std::vector<unsigned char>& b, uint32_t v) {
+    for (int k = 0; k < 4; ++k) b.push_back(uint8_t(v >> (8 * k)));
+}
+
+// The encapsulated pixel data written again: a basic offset table with the offset of each
+// frame's first fragment, each frame's codestream split over two or three fragments (of
+// even lengths) when asked, the sequence delimiter. GDCM writes one fragment a frame.
+std::vector<unsigned char> Refragment(const std::vector<unsigned char>& b, bool split) {
+    const Scanner scan(b, true);
+    std::size_t pixelData = 0;
+    std::vector<std::pair<std::size_t, uint32_t>> frames;  // value offset, length
+    for (const Piece& p : scan.pieces) {
+        if (p.kind == kPixelData) pixelData = p.at;
+        if (p.kind == kFragment) frames.push_back({p.HeaderEnd(), p.length});
+    }
+    if (pixelData == 0 || frames.size() < 2) return {};
+    frames.erase(frames.begin());  // GDCM's empty offset table
+    std::vector<unsigned char> out(b.begin(), b.begin() + long(pixelData + 12));
+    std::vector<unsigned char> fragments;
+    std::vector<uint32_t> offsets;
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+        offsets.push_back(uint32_t(fragments.size()));
+        const std::size_t at = frames[f].first, length = frames[f].second;
+        // The splits fall in the entropy-coded data, past the headers the decoders read
+        // first: after the JPEG scan header, the JPEG 2000 start of data.
+        std::size_t headers = 0;
+        for (std::size_t i = at; i + 4 < at + length && headers == 0; ++i) {
+            if (b[i] == 0xFF && b[i + 1] == 0xDA) headers = i + 2 + (std::size_t(b[i + 2]) << 8 | b[i + 3]) - at;
+            if (b[i] == 0xFF && b[i + 1] == 0x93) headers = i + 2 - at;
+        }
+        const std::size_t data = length - std::min(length, headers);
+        const std::size_t pieces = split && data >= 16 ? 2 + f % 2 : 1;
+        std::size_t done = 0;
+        for (std::size_t k = 0; k < pieces; ++k) {
+            const std::size_t n = k + 1 == pieces ? length - done
+                                                  : (k == 0 ? headers + data / pieces : data / pieces) / 2 * 2;
+            fragments.insert(fragments.end(), {0xFE, 0xFF, 0x00, 0xE0});
+            PutLE32(fragments, uint32_t(n));
+            fragments.insert(fragments.end(), b.begin() + long(at + done), b.begin() + long(at + done + n));
+            done += n;
+        }
+    }
+    out.insert(out.end(), {0xFE, 0xFF, 0x00, 0xE0});
+    PutLE32(out, uint32_t(4 * offsets.size()));
+    for (uint32_t o : offsets) PutLE32(out, o);
+    out.insert(out.end(), fragments.begin(), fragments.end());
+    out.insert(out.end(), {0xFE, 0xFF, 0xDD, 0xE0, 0, 0, 0, 0});
+    return out;
+}
+
+using TS = gdcm::TransferSyntax;
+// RLE keeps one fragment a frame, as the standard asks; multi-frame JPEG-LS and JPEG 2000
+// too, which GDCM decodes only a fragment a frame (DicomRead refuses them otherwise).
+const EncodedSpec kEncoded[] = {
+    {"RLE grey 16, 2 frames", TS::RLELossless, 16, 16, 1, 2, false},
+    {"RLE RGB", TS::RLELossless, 8, 8, 3, 1, false},
+    {"JPEG baseline grey", TS::JPEGBaselineProcess1, 8, 8, 1, 1, true},
+    {"JPEG baseline RGB", TS::JPEGBaselineProcess1, 8, 8, 3, 1, true},
+    {"JPEG baseline, 3 frames", TS::JPEGBaselineProcess1, 8, 8, 1, 3, true},
+    {"JPEG lossless grey 16, 2 frames", TS::JPEGLosslessProcess14_1, 16, 16, 1, 2, true},
+    {"JPEG lossless RGB", TS::JPEGLosslessProcess14_1, 8, 8, 3, 1, true},
+    {"JPEG-LS grey 12", TS::JPEGLSLossless, 16, 12, 1, 1, true},
+    {"JPEG-LS RGB, 2 frames", TS::JPEGLSLossless, 8, 8, 3, 2, false},
+    {"JPEG 2000 grey 16", TS::JPEG2000Lossless, 16, 16, 1, 1, true},
+    {"JPEG 2000 grey, 3 frames", TS::JPEG2000Lossless, 8, 8, 1, 3, false},
+    {"JPEG 2000 RGB 16", TS::JPEG2000Lossless, 16, 16, 3, 1, true},
+};
+
+struct Seed {
+    std::string name;
+    std::vector<unsigned char> bytes;
+    bool explicitVR;
+};
+
+std::vector<Seed> MakeSeeds(DicomTempDir& dir) {
+    std::vector<Seed> seeds;
+    for (bool x : {false, true}) {
+        const std::string e = x ? "explicit" : "implicit";
+        seeds.push_back({e + ", public sequences, mixed lengths", NestedFile({x, 0}, true, false), x});
+        seeds.push_back({e + ", private sequences, mixed lengths", NestedFile({x, 0}, false, true), x});
+        seeds.push_back({e + ", all sequences, " + (x ? "defined" : "undefined") + " lengths",
+                         NestedFile({x, x ? 1 : 2}, true, true), x});
+    }
+    const std::string path = dir.File("encoded.dcm");
+    for (const EncodedSpec& s : kEncoded) {
+        const std::vector<unsigned char> encoded = Encode(path, s, 12, 16);
+        const std::vector<unsigned char> b = encoded.empty() ? encoded : Refragment(encoded, s.split);
+        if (b.empty()) {
+            ADD_FAILURE() << "seed " << s.name << " not written";
+            continue;
+        }
+        seeds.push_back({s.name, b, true});
+    }
+    return seeds;
+}
+
+// --- Mutations ---
+
+enum Mutation {
+    kCut,           // the file cut at an offset, most often in or after a header
+    kDelete,        // a run of bytes taken out
+    kInsert,        // a run of random or repeated bytes put in
+    kVRCode,        // a VR code replaced: unknown letters, other bytes, another VR
+    kDelimiter,     // an item or sequence delimiter damaged, deleted, duplicated or moved
+    kHugeLength,    // a length of an element, item or fragment set huge or past the end
+    kZeroLength,    // a length set to zero
+    kHeaderBytes,   // a byte of a header, or of anywhere, replaced
+    kMutationCount
+};
+const char* const kMutationNames[] = {"cut",          "delete", "insert",      "VR code",
+                                      "delimiter",    "huge length", "zero length", "header byte"};
+
+class Mutator {
+public:
+    Mutator(const std::vector<unsigned char>& seed, bool explicitVR) : seed(seed), pieces(Scanner(seed, explicitVR).pieces) {
+        for (const Piece& p : pieces) {
+            if (p.kind == kItem || p.kind == kFragment || p.kind == kPixelData || p.kind == kSequence ||
+                p.kind == kItemEnd || p.kind == kSequenceEnd)
+                structural.push_back(&p);
+            if (p.kind == kItemEnd || p.kind == kSequenceEnd) delimiters.push_back(&p);
+            if (p.vrCode) (p.at >= 132 && seed[p.at] == 0x02 && seed[p.at + 1] == 0x00 ? metaCodes : codes).push_back(&p);
+            if (p.kind != kItemEnd && p.kind != kSequenceEnd) lengths.push_back(&p);
+        }
+    }
+
+    std::vector<unsigned char> Mutate(Mutation kind, std::mt19937& random) const {
+        std::vector<unsigned char> b = seed;
+        switch (kind) {
+            case kCut: b.resize(Offset(random)); break;
+            case kDelete: {
+                const std::size_t at = Offset(random);
+                const std::size_t n = random() % 4 == 0 ? 1 + random() % 512 : 1 + random() % 16;
+                b.erase(b.begin() + long(at), b.begin() + long(std::min(b.size(), at + n)));
+                break;
+            }
+            case kInsert: {
+                const std::size_t at = Offset(random);
+                const std::size_t n = random() % 4 == 0 ? 1 + random() % 256 : 1 + random() % 16;
+                std::vector<unsigned char> run(n);
+                static const unsigned char kFills[] = {0x00, 0xFF, 0xFE, 0xE0, 0x20};
+                const int style = int(random() % 3);
+                const unsigned char fill = random() % 2 ? kFills[random() % 5] : uint8_t(random());
+                for (unsigned char& c : run) c = style == 0 ? uint8_t(random()) : fill;
+                if (style == 2 && n >= 8) {  // an item header at the start of the run
+                    const unsigned char head[8] = {0xFE, 0xFF, 0x00, 0xE0, uint8_t(random()), 0, 0, 0};
+                    std::copy(head, head + 8, run.begin());
+                }
+                b.insert(b.begin() + long(at), run.begin(), run.end());
+                break;
+            }
+            case kVRCode: {
+                const Piece* p = codes.empty() || (!metaCodes.empty() && random() % 5 == 0) ? Pick(metaCodes, random)
+                                                                                              : Pick(codes, random);
+                if (p == nullptr) return Mutate(kHeaderBytes, random);
+                static const char* const kKnown[] = {"AE", "AS", "AT", "CS", "DA", "DS", "DT", "FD", "FL", "IS",
+                                                     "LO", "LT", "OB", "OD", "OF", "OL", "OV", "OW", "PN", "SH",
+                                                     "SL", "SQ", "SS", "ST", "SV", "TM", "UC", "UI", "UL", "UN",
+                                                     "UR", "US", "UT", "UV"};
+                unsigned char code[2];
+                switch (random() % 4) {
+                    case 0: code[0] = 'X', code[1] = 'X'; break;
+                    case 1: code[0] = 'Z', code[1] = 'q'; break;
+                    case 2:
+                        for (unsigned char& c : code) {
+                            do c = uint8_t(random());
+                            while (std::isalpha(c));
+                        }
+                        break;
+                    default: {
+                        const char* vr = kKnown[random() % (sizeof kKnown / sizeof *kKnown)];
+                        code[0] = uint8_t(vr[0]), code[1] = uint8_t(vr[1]);
+                    }
+                }
+                b[p->at + 4] = code[0];
+                b[p->at + 5] = code[1];
+                break;
+            }
+            case kDelimiter: {
+                const Piece* p = Pick(delimiters, random);
+                if (p == nullptr) return Mutate(kCut, random);
+                static const uint16_t kGroups[] = {0xFFFF, 0xFE7F, 0x7FFE, 0xFFFC, 0xFEFF, 0x0000, 0xFFEE};
+                static const uint16_t kElements[] = {0xE00E, 0xE00C, 0xE000, 0xE0DD, 0xE00D, 0xE10D, 0x000D};
+                static const uint32_t kLengths[] = {1, 2, 4, 8, 16, 0xFFFFFFFF, 0x7FFFFFFF};
+                auto put16 = [&](std::size_t at, uint16_t v) {
+                    b[at] = uint8_t(v & 0xFF);
+                    b[at + 1] = uint8_t(v >> 8);
+                };
+                const std::vector<unsigned char> header(seed.begin() + long(p->at), seed.begin() + long(p->at + 8));
+                switch (random() % 6) {
+                    case 0: put16(p->at, kGroups[random() % 7]); break;
+                    case 1: put16(p->at + 2, kElements[random() % 7]); break;
+                    case 2: {
+                        const uint32_t l = random() % 3 == 0 ? uint32_t(random()) : kLengths[random() % 7];
+                        for (int k = 0; k < 4; ++k) b[p->at + 4 + k] = uint8_t(l >> (8 * k));
+                        break;
+                    }
+                    case 3: b.erase(b.begin() + long(p->at), b.begin() + long(p->at + 8)); break;
+                    case 4: b.insert(b.begin() + long(p->at + 8), header.begin(), header.end()); break;
+                    default: {  // moved to another header's place (or the end)
+                        b.erase(b.begin() + long(p->at), b.begin() + long(p->at + 8));
+                        const Piece* to = Pick(structural, random);
+                        std::size_t at = to == nullptr || random() % 8 == 0 ? b.size() : to->at;
+                        if (at > p->at) at = at >= 8 ? at - 8 : 0;
+                        b.insert(b.begin() + long(std::min(at, b.size())), header.begin(), header.end());
+                    }
+                }
+                break;
+            }
+            case kHugeLength:
+            case kZeroLength: {
+                const Piece* p = random() % 3 == 0 ? Pick(lengths, random) : PickLengthOfStructure(random);
+                if (p == nullptr) return Mutate(kHeaderBytes, random);
+                uint32_t l = 0;
+                if (kind == kHugeLength) {
+                    const uint32_t size = uint32_t(b.size()), k = uint32_t(random() % 64);
+                    const uint32_t options[] = {0xFFFFFFFF, 0xFFFFFFF0, size + k, uint32_t(size - p->HeaderEnd() + k),
+                                                0x80000000, 0x7FFFFFFF};
+                    l = options[random() % 6];
+                    if (p->lengthSize == 2) l = random() % 2 ? 0xFFFF : 0xFFF0;
+                }
+                for (int k = 0; k < p->lengthSize; ++k) b[p->lengthAt + k] = uint8_t(l >> (8 * k));
+                break;
+            }
+            case kHeaderBytes:
+            default: {
+                const Piece* p = Pick(pieces, random);
+                if (p == nullptr || random() % 4 == 0) {
+                    b[128 + random() % (b.size() - 128)] = uint8_t(random());
+                } else {
+                    const std::size_t at = p->at + random() % (p->HeaderEnd() - p->at);
+                    b[at] = random() % 2 ? uint8_t(random()) : uint8_t(b[at] ^ (1u << (random() % 8)));
+                }
+            }
+        }
+        return b;
+    }
+
+private:
+    template <class T>
+    static const Piece* Pick(const std::vector<T>& from, std::mt19937& random) {
+        if (from.empty()) return nullptr;
+        const T& p = from[random() % from.size()];
+        if constexpr (std::is_pointer_v<T>) {
+            return p;
+        } else {
+            return &p;
+        }
+    }
+    const Piece* PickLengthOfStructure(std::mt19937& random) const {
+        std::vector<const Piece*> s;
+        for (const Piece* p : structural)
+            if (p->kind == kItem || p->kind == kFragment || p->kind == kSequence || p->kind == kPixelData) s.push_back(p);
+        return Pick(s, random);
+    }
+    // An offset in the file: two times in three in or just after a header of the structure
+    // (pixel data, sequences, items, fragments, delimiters), else anywhere past the preamble.
+    std::size_t Offset(std::mt19937& random) const {
+        const Piece* p = Pick(structural, random);
+        std::size_t at;
+        if (p != nullptr && random() % 3 != 0) {
+            const long from = long(p->at) - 2, span = long(p->HeaderEnd() - p->at) + 26;
+            at = std::size_t(std::max(0L, from + long(random() % std::size_t(span))));
+        } else {
+            at = 128 + random() % (seed.size() - 127);
+        }
+        return std::min(at, seed.size());
+    }
+
+    const std::vector<unsigned char>& seed;
+    std::vector<Piece> pieces;
+    std::vector<const Piece*> structural, delimiters, codes, metaCodes, lengths;
+};
+
+// --- The run ---
+
+struct Totals {
+    long mutants = 0, readReads = 0, infoReads = 0, crashes = 0, broken = 0, timeOuts = 0, memory = 0,
+         allocationRefusals = 0;
+    long worstGrowthMB = 0;  // of the mutants that passed
+    double slowest = 0;
+    std::map<std::string, long> failuresByMutation;
+    long Failures() const { return crashes + broken + timeOuts + memory; }
+};
+
+std::string Slug(const std::string& s) {
+    std::string out;
+    for (char c : s) out += std::isalnum(static_cast<unsigned char>(c)) ? c : '-';
+    return out;
+}
+
+// Every seed read first (both readers must read it), then its mutants: perKind mutants of
+// each mutation, or (perKind 0) mutants of mutations drawn at random. A mutant's generator
+// is seeded by (generator seed, seed index, mutant index), so that a kept file can be made
+// again; a failing one is kept as /tmp/krt_dicom_fuzz_<generator seed>_<seed>_<index>.dcm.
+void Run(DicomTempDir& dir, unsigned generatorSeed, int perKind, int mutants, const Limits& limits, Totals& totals) {
+    const std::vector<Seed> seeds = MakeSeeds(dir);
+    const std::string path = dir.File("mutant.dcm");
+    for (std::size_t si = 0; si < seeds.size(); ++si) {
+        const Seed& s = seeds[si];
+        WriteBytes(path, s.bytes);
+        const ReadOutcome seedRead = ReadBothLimited(path, limits);
+        if (!seedRead.readOk || !seedRead.infoOk || seedRead.Failed(limits)) {
+            ADD_FAILURE() << "seed " << s.name << " does not read with both readers: " << seedRead.What(limits)
+                          << " read " << seedRead.readOk << ", info " << seedRead.infoOk << " " << seedRead.run.note;
+            continue;
+        }
+        const Mutator mutator(s.bytes, s.explicitVR);
+        const int count = perKind > 0 ? perKind * kMutationCount : mutants;
+        for (int m = 0; m < count; ++m) {
+            std::seed_seq sequence{generatorSeed, unsigned(si), unsigned(m)};
+            std::mt19937 random(sequence);
+            const Mutation kind = perKind > 0 ? Mutation(m / perKind) : Mutation(random() % kMutationCount);
+            const std::vector<unsigned char> mutant = mutator.Mutate(kind, random);
+            WriteBytes(path, mutant);
+            const ReadOutcome o = ReadBothLimited(path, limits);
+            ++totals.mutants;
+            totals.readReads += o.readOk;
+            totals.infoReads += o.infoOk;
+            totals.allocationRefusals += o.allocation;
+            if (!o.Failed(limits)) {
+                totals.worstGrowthMB = std::max(totals.worstGrowthMB, o.run.GrowthMB());
+                totals.slowest = std::max(totals.slowest, o.run.seconds);
+                continue;
+            }
+            totals.crashes += o.Crashed();
+            totals.broken += o.broken;
+            totals.timeOuts += o.run.timedOut;
+            totals.memory += o.MemoryFailure(limits);
+            ++totals.failuresByMutation[kMutationNames[kind]];
+            const std::string kept = "/tmp/krt_dicom_fuzz_" + std::to_string(generatorSeed) + "_" + Slug(s.name) + "_" +
+                                     std::to_string(m) + ".dcm";
+            WriteBytes(kept, mutant);
+            ADD_FAILURE() << "seed " << s.name << ", " << kMutationNames[kind] << " mutant " << m << ": " << o.What(limits)
+                          << " (" << std::lround(o.run.seconds * 1000) << " ms, " << o.run.GrowthMB() << " MB), kept as " << kept;
+        }
+    }
+}
+
+void Print(const Totals& t) {
+    std::printf("DICOM structural fuzz: %ld mutants, DicomRead read %ld, DicomInfo read %ld, %ld crashes, "
+                "%ld time-outs, %ld memory failures, %ld broken contracts; %ld \"Memory allocation failed\"; "
+                "of those that passed, slowest %.2f s, largest growth %ld MB\n",
+                t.mutants, t.readReads, t.infoReads, t.crashes, t.timeOuts, t.memory, t.broken, t.allocationRefusals,
+                t.slowest, t.worstGrowthMB);
+    for (const auto& [kind, n] : t.failuresByMutation) std::printf("  failures of %s mutations: %ld\n", kind.c_str(), n);
+}
+
+}  // namespace fuzz
+}  // namespace
+
+class DicomFuzzTest : public EntryPointTest {
+protected:
+    DicomTempDir dir;
+};
+
+// Every seed reads; a few mutants of each seed and mutation, fixed generator seed, none
+// crashes, hangs, takes unbounded memory or breaks the contract.
+TEST_F(DicomFuzzTest, StructuralMutantsNeverCrashHangOrBloat) {
+    fuzz::Totals totals;
+    fuzz::Run(dir, 20261218, 4, 0, fuzz::FuzzLimits(), totals);
+    fuzz::Print(totals);
+    EXPECT_GT(totals.mutants, 0);
+    EXPECT_EQ(totals.Failures(), 0);
+}
+
+// The long run, a developer tool: KRT_DICOM_FUZZ_MUTANTS mutants a seed (default 300),
+// KRT_DICOM_FUZZ_SEED the generator's seed (default 1), and the limits of FuzzLimits.
+TEST_F(DicomFuzzTest, DISABLED_LongFuzzRunStructural) {
+    const char* mutants = std::getenv("KRT_DICOM_FUZZ_MUTANTS");
+    const char* seed = std::getenv("KRT_DICOM_FUZZ_SEED");
+    fuzz::Totals totals;
+    fuzz::Run(dir, seed != nullptr ? unsigned(std::atol(seed)) : 1u, 0, mutants != nullptr ? std::atoi(mutants) : 300,
+              fuzz::FuzzLimits(), totals);
+    fuzz::Print(totals);
+    EXPECT_EQ(totals.Failures(), 0);
+}
+
+
+namespace {
+namespace fuzz {
+
+// GDCM 3.0.21 alone on the file, in a child: its parser (what DicomInfo reads the data set
+// with), or its image reader and the pixel buffer (what DicomRead reads with). 0 read, 1
+// refused, 2 buffer refused, 128 + signal when it died.
+int GdcmAloneBody(const std::string& path, bool image) {
+    if (std::freopen("/dev/null", "w", stderr) == nullptr) return 16;
+    std::signal(SIGSEGV, SIG_DFL);  // a sanitizer's handler would turn the signal into an exit
+    std::signal(SIGBUS, SIG_DFL);
+    if (!image) {
+        gdcm::Reader reader;
+        reader.SetFileName(path.c_str());
+        return reader.Read() ? 0 : 1;
+    }
+    gdcm::ImageReader reader;
+    reader.SetFileName(path.c_str());
+    if (!reader.Read()) return 1;
+    std::vector<char> buffer(reader.GetImage().GetBufferLength());
+    return reader.GetImage().GetBuffer(buffer.data()) ? 0 : 2;
+}
+int GdcmAlone(const std::string& path, bool image) {
+    return RunInChild([&] { return GdcmAloneBody(path, image); });
+}
+
+// One entry point on the file in a limited child: 0 when it failed with "Could not read
+// file: " + path + line feed, the live count back; 1 when it read the file; 2 another error.
+ChildRun OneReaderLimited(const char* name, const std::string& path, const Limits& limits) {
+    return RunLimited(
+        [&](int noteFd) {
+            if (std::freopen("/dev/null", "w", stderr) == nullptr) return 3;
+            zoraru::Array file = zoraru::MakeChar(path);
+            const long before = zoraru::LiveArrays();
+            zoraru::Result r = zoraru::Call(name, 1, {file.get()});
+            const bool ok = r.ok();
+            Note(noteFd, r.error);
+            r.outputs.clear();
+            if (zoraru::LiveArrays() != before) return 4;
+            if (ok) return 1;
+            return r.error == Msg("Could not read file: " + path + "\n") ? 0 : 2;
+        },
+        limits);
+}
+
+// GDCM's parser or image reader alone on the file in a limited child, measured.
+ChildRun GdcmAloneLimited(const std::string& path, bool image, const Limits& limits) {
+    return RunLimited([&](int) { return GdcmAloneBody(path, image); }, limits);
+}
+
+// The file is refused by both readers (each in its own child, measured) with "Could not
+// read file: " + path + line feed, within a small multiple of the file's size and the
+// image it declares (imageBytes) above the size at fork, and a few seconds. Whether both
+// were: only then is the file read again in the test's own process.
+bool ExpectBoundedRefusal(const std::string& path, std::size_t imageBytes) {
+    const long boundMB = long((8 * ReadBytes(path).size() + imageBytes) >> 20) + 64;
+    const double seconds = 5;
+    Limits measured;
+    measured.seconds = 60;
+    bool refused = true;
+    for (const char* name : {"DicomInfoMex", "DicomReadMex"}) {
+        SCOPED_TRACE(name);
+        const ChildRun run = OneReaderLimited(name, path, measured);
+        EXPECT_LE(run.GrowthMB(), boundMB);
+        EXPECT_LE(run.seconds, seconds);
+        EXPECT_FALSE(run.timedOut);
+        EXPECT_EQ(run.signal, 0);
+        EXPECT_EQ(run.exitCode, 0) << run.note;
+        refused = refused && run.GrowthMB() <= boundMB && run.seconds <= seconds && !run.timedOut && run.signal == 0 &&
+                  run.exitCode == 0;
+    }
+    return refused;
+}
+
+// An implicit-VR little-endian file of the 4 x 6 image holding sequences of undefined
+// length: a private one whose undefined-length item holds another private sequence of an
+// undefined-length item, or an RT structure set's ROI Contour Sequence whose
+// undefined-length item holds a Contour Sequence of one.
+std::vector<unsigned char> ImplicitNested(bool rtStructureSet) {
+    DicomBytes d;
+    d.Start(kImplicitLE);
+    d.explicitVR = false;
+    d.Text(0x0008, 0x0016, "UI", "1.2.840.10008.5.1.4.1.1.7");
+    d.Text(0x0008, 0x0060, "CS", "OT");
+    ImageModule(d);
+    std::vector<unsigned char> s;
+    if (rtStructureSet) {
+        s = Sequence(false, 0x3006, 0x0039, false,
+                     {Item(false, {Elem(false, 0x3006, 0x002A, "IS", "255\\0\\0"),
+                                   Sequence(false, 0x3006, 0x0040, false,
+                                            {Item(false, {Elem(false, 0x3006, 0x0042, "CS", "POINT"),
+                                                          Elem(false, 0x3006, 0x0046, "IS", "1"),
+                                                          Elem(false, 0x3006, 0x0050, "DS", "1\\2\\3")})}),
+                                   Elem(false, 0x3006, 0x0084, "IS", "1")})});
+    } else {
+        s = Join({Elem(false, 0x0029, 0x0010, "LO", "KRT FUZZ"),
+                  Sequence(false, 0x0029, 0x1010, false,
+                           {Item(false, {Elem(false, 0x0029, 0x0010, "LO", "KRT FUZZ"),
+                                         Sequence(false, 0x0029, 0x1020, false,
+                                                  {Item(false, {Elem(false, 0x0029, 0x1030, "LO", "A")})})})})});
+    }
+    d.Raw(s.data(), s.size());
+    PixelData(d);
+    return d.b;
+}
+
+}  // namespace fuzz
+}  // namespace
+
+
+// The files that ended the host or took gigabytes. Each is shown on GDCM 3.0.21 alone in a
+// child, and refused by the entry points with "Could not read file: " + path + line feed,
+// the live count back:
+// - implicit VR, nested sequences of undefined length, the item delimiter closing the inner
+//   item damaged (its group FFFF, FE7F or 7FFE, its element E00E or FFFF): GDCM's parser
+//   asserts (DataSet::ReadNested); both readers;
+// - RLE Lossless RGB whose encapsulated pixel data holds only an empty basic offset table,
+//   then the file ends: GDCM's image reader asserts when it takes the pixels; DicomRead;
+// - a JPEG baseline file of 10 KB with an SL element's code changed to "XX": GDCM takes
+//   gigabytes and seconds before it refuses it; both readers, in a child, must stay within
+//   a small multiple of the file and the image it declares, and a few seconds.
+TEST_F(DicomFuzzTest, FilesThatEndedTheHostOrTookGigabytesAreRefused) {
+    const fuzz::Limits limits = fuzz::FuzzLimits();
+    auto refusedByBoth = [&](const std::string& path, bool info) {
+        const fuzz::ReadOutcome o = fuzz::ReadBothLimited(path, limits);
+        ASSERT_FALSE(o.Failed(limits)) << o.What(limits);
+        EXPECT_FALSE(o.readOk);
+        if (info) {
+            EXPECT_FALSE(o.infoOk);
+        }
+        zoraru::Array file = Text(path);
+        const std::string couldNot = Msg("Could not read file: " + path + "\n");
+        EXPECT_EQ(ErrorOf("DicomReadMex", 1, {file.get()}), couldNot);
+        if (info) {
+            EXPECT_EQ(ErrorOf("DicomInfoMex", 1, {file.get()}), couldNot);
+        }
+    };
+    // Nested sequences, the inner item's delimiter damaged.
+    struct Damage {
+        const char* what;
+        std::size_t at;  // offset in the delimiter
+        std::vector<unsigned char> bytes;
+    };
+    const Damage damages[] = {
+        {"group FFFF", 0, {0xFF, 0xFF}},
+        {"group FE7F", 0, {0x7F, 0xFE}},
+        {"group 7FFE", 0, {0xFE, 0x7F}},
+        {"element E00E", 2, {0x0E, 0xE0}},
+        {"element FFFF", 2, {0xFF, 0xFF}},
+    };
+    for (bool rt : {false, true}) {
+        const std::vector<unsigned char> seed = fuzz::ImplicitNested(rt);
+        const std::string path = dir.File("nested.dcm");
+        WriteBytes(path, seed);
+        ASSERT_EQ(fuzz::GdcmAlone(path, false), 0);
+        const fuzz::ReadOutcome sound = fuzz::ReadBothLimited(path, limits);
+        ASSERT_TRUE(sound.readOk && sound.infoOk && !sound.Failed(limits)) << sound.What(limits);
+        // The first item delimiter in the file closes the innermost item.
+        const std::vector<fuzz::Piece> pieces = fuzz::Scanner(seed, false).pieces;
+        const auto inner = std::find_if(pieces.begin(), pieces.end(), [](const fuzz::Piece& p) { return p.kind == fuzz::kItemEnd; });
+        ASSERT_NE(inner, pieces.end());
+        ASSERT_EQ(inner->depth, 2);
+        for (const Damage& k : damages) {
+            SCOPED_TRACE(std::string(rt ? "ROI Contour Sequence, " : "private sequence, ") + k.what);
+            std::vector<unsigned char> b = seed;
+            std::copy(k.bytes.begin(), k.bytes.end(), b.begin() + long(inner->at + k.at));
+            WriteBytes(path, b);
+            EXPECT_GE(fuzz::GdcmAlone(path, false), 128);
+            refusedByBoth(path, true);
+        }
+    }
+    // RLE RGB: the offset table item, then the end of the file.
+    {
+        SCOPED_TRACE("RLE RGB, an empty offset table and the end of the file");
+        const std::string path = dir.File("rle.dcm");
+        const fuzz::EncodedSpec rle = {"RLE RGB", gdcm::TransferSyntax::RLELossless, 8, 8, 3, 1, false};
+        std::vector<unsigned char> b = fuzz::Encode(path, rle, 12, 16);
+        ASSERT_FALSE(b.empty());
+        const std::vector<fuzz::Piece> pieces = fuzz::Scanner(b, true).pieces;
+        const auto table = std::find_if(pieces.begin(), pieces.end(), [](const fuzz::Piece& p) { return p.kind == fuzz::kFragment; });
+        ASSERT_NE(table, pieces.end());
+        ASSERT_EQ(table->length, 0u);
+        b.resize(table->HeaderEnd());
+        WriteBytes(path, b);
+        EXPECT_GE(fuzz::GdcmAlone(path, true), 128);
+        refusedByBoth(path, false);
+    }
+    // JPEG baseline with an SL element marked "XX".
+    {
+        const std::string path = dir.File("xx.dcm");
+        const fuzz::EncodedSpec baseline = {"JPEG baseline", gdcm::TransferSyntax::JPEGBaselineProcess1, 8, 8, 1, 1, false};
+        const int32_t x0 = 1000;
+        const unsigned rows = 64, columns = 96;
+        std::vector<unsigned char> b = fuzz::Encode(path, baseline, rows, columns, [&](gdcm::DataSet& ds) {
+            AddDicomElement(ds, 0x0018, 0x6020, gdcm::VR::SL, &x0, 4);  // Reference Pixel X0
+        });
+        ASSERT_FALSE(b.empty());
+        const std::vector<unsigned char> code = {0x18, 0x00, 0x20, 0x60, 'S', 'L'};
+        const auto at = std::search(b.begin(), b.end(), code.begin(), code.end());
+        ASSERT_NE(at, b.end());
+        at[4] = 'X';
+        at[5] = 'X';
+        WriteBytes(path, b);
+        EXPECT_GT(b.size(), 9000u);
+        EXPECT_LT(b.size(), 12000u);
+        // GDCM alone on the file takes what the readers must not.
+        fuzz::Limits measured;
+        measured.seconds = 60;
+        const fuzz::ChildRun gdcmAlone = fuzz::GdcmAloneLimited(path, false, measured);
+        EXPECT_TRUE(gdcmAlone.GrowthMB() > 256 || gdcmAlone.seconds > 5 || gdcmAlone.signal != 0)
+            << gdcmAlone.GrowthMB() << " MB, " << gdcmAlone.seconds << " s";
+        if (fuzz::ExpectBoundedRefusal(path, rows * columns)) {
+            zoraru::Array file = Text(path);
+            EXPECT_EQ(ErrorOf("DicomInfoMex", 1, {file.get()}), Msg("Could not read file: " + path + "\n"));
+            EXPECT_EQ(ErrorOf("DicomReadMex", 1, {file.get()}), Msg("Could not read file: " + path + "\n"));
+        }
+    }
+}
+
+// What the structural fuzz run found beyond those, on files built in the test, each shown on
+// GDCM 3.0.21 alone, and refused by both readers with "Could not read file: " + path + line
+// feed within the bounds of memory and time:
+// - the sequence delimiter of encapsulated pixel data with a length other than 0: GDCM
+//   allocates that length (gigabytes for a file of 1 KB);
+// - a one-frame JPEG image in two fragments without the sequence delimiter: GDCM's JPEG
+//   decoder asserts on the count of fragments;
+// - JPEG-LS pixel data cut after its offset table of one entry: GDCM asserts on the fragment
+//   it has no value for.
+TEST_F(DicomFuzzTest, FilesTheStructuralRunFoundAreRefused) {
+    enum Failure { kGdcmBloats, kGdcmImageDies };
+    struct Case {
+        std::string what;
+        std::vector<unsigned char> bytes;
+        Failure failure;
+        std::size_t imageBytes;
+    };
+    std::vector<Case> cases;
+    const std::string encoded = dir.File("encoded.dcm");
+    auto seed = [&](const fuzz::EncodedSpec& spec, bool split) {
+        std::vector<unsigned char> b = fuzz::Encode(encoded, spec, 12, 16);
+        EXPECT_FALSE(b.empty()) << spec.name;
+        return b.empty() ? b : fuzz::Refragment(b, split);
+    };
+    using TS = gdcm::TransferSyntax;
+    const fuzz::EncodedSpec j2k = {"JPEG 2000", TS::JPEG2000Lossless, 16, 16, 1, 1, true};
+    const fuzz::EncodedSpec baseline = {"JPEG baseline", TS::JPEGBaselineProcess1, 8, 8, 1, 1, true};
+    const fuzz::EncodedSpec jpegLS = {"JPEG-LS", TS::JPEGLSLossless, 16, 12, 1, 1, true};
+    for (uint32_t length : {0x7FFFFFFFu, 0xF0000000u}) {
+        std::vector<unsigned char> b = seed(j2k, true);
+        ASSERT_GE(b.size(), 8u);
+        for (int k = 0; k < 4; ++k) b[b.size() - 4 + k] = uint8_t(length >> (8 * k));
+        cases.push_back({"JPEG 2000, the sequence delimiter of length " + std::to_string(length), b, kGdcmBloats, 12 * 16 * 2});
+    }
+    {
+        std::vector<unsigned char> b = seed(baseline, true);
+        ASSERT_GE(b.size(), 8u);
+        b.resize(b.size() - 8);
+        cases.push_back({"JPEG baseline, one frame in two fragments, no sequence delimiter", b, kGdcmImageDies, 12 * 16});
+    }
+    {
+        std::vector<unsigned char> b = seed(jpegLS, false);
+        const std::vector<fuzz::Piece> pieces = fuzz::Scanner(b, true).pieces;
+        const auto table = std::find_if(pieces.begin(), pieces.end(), [](const fuzz::Piece& p) { return p.kind == fuzz::kFragment; });
+        ASSERT_NE(table, pieces.end());
+        ASSERT_EQ(table->length, 4u);
+        b.resize(table->HeaderEnd() + 4);
+        cases.push_back({"JPEG-LS, an offset table of one entry and the end of the file", b, kGdcmImageDies, 12 * 16 * 2});
+    }
+    fuzz::Limits measured;
+    measured.seconds = 60;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir.File("found.dcm");
+        WriteBytes(path, c.bytes);
+        if (c.failure == kGdcmBloats) {
+            const fuzz::ChildRun alone = fuzz::GdcmAloneLimited(path, false, measured);
+            EXPECT_GT(alone.GrowthMB(), 256) << alone.seconds << " s";
+        } else {
+            EXPECT_EQ(fuzz::GdcmAlone(path, false), 0);
+            EXPECT_GE(fuzz::GdcmAlone(path, true), 128);
+        }
+        if (!fuzz::ExpectBoundedRefusal(path, c.imageBytes)) continue;
+        zoraru::Array file = Text(path);
+        EXPECT_EQ(ErrorOf("DicomReadMex", 1, {file.get()}), Msg("Could not read file: " + path + "\n"));
+        EXPECT_EQ(ErrorOf("DicomInfoMex", 1, {file.get()}), Msg("Could not read file: " + path + "\n"));
+    }
+}
