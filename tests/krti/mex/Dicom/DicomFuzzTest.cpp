@@ -28,128 +28,18 @@
 #include <gdcmImageReader.h>
 #include <gdcmReader.h>
 
+#include "Dicom/DicomLimitedChild.h"
 #include "Dicom/DicomTestSupport.h"
 #include "MexTestSupport.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KRT_FUZZ_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KRT_FUZZ_ASAN 1
-#endif
-#endif
-#ifndef KRT_FUZZ_ASAN
-#define KRT_FUZZ_ASAN 0
-#endif
 
 namespace {
 namespace fuzz {
 
-// --- A child with limits ---
-
-// Resident and virtual size of this process, in kB.
-long StatusKB(const char* field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(in, line))
-        if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + key.size());
-    return 0;
-}
-
-struct Limits {
-    double seconds = 20;  // wall time before the parent kills the child
-    long memoryMB = 256;  // peak resident size of the child above the parent's at fork
-};
-
-// Limits of the fuzz runs; KRT_DICOM_FUZZ_SECONDS and KRT_DICOM_FUZZ_MEMORY_MB change them.
-Limits FuzzLimits() {
-    Limits l;
-    if (const char* s = std::getenv("KRT_DICOM_FUZZ_SECONDS")) l.seconds = std::atof(s);
-    if (const char* m = std::getenv("KRT_DICOM_FUZZ_MEMORY_MB")) l.memoryMB = std::atol(m);
-    return l;
-}
-
-struct ChildRun {
-    int exitCode = -1;   // what the body returned, when it did
-    int signal = 0;      // the signal that ended it, when one did (not the parent's kill)
-    bool timedOut = false;
-    long rssAtForkKB = 0, peakKB = 0;
-    double seconds = 0;
-    std::string note;    // what the child wrote to its note pipe
-    long GrowthMB() const { return (peakKB - rssAtForkKB) / 1024; }
-};
-
-// Runs body(noteFd) in a forked child, killed after limits.seconds. In the plain build the
-// child's address space is bounded too (far above the memory limit, so that a reader that
-// takes too much still shows it in its peak resident size); AddressSanitizer reserves
-// terabytes of address space, so not there.
-ChildRun RunLimited(const std::function<int(int)>& body, const Limits& limits) {
-    ChildRun run;
-    int fds[2];
-    if (pipe(fds) != 0) {
-        ADD_FAILURE() << "pipe";
-        return run;
-    }
-    std::fflush(nullptr);
-    run.rssAtForkKB = StatusKB("VmRSS");
-    const long virtualKB = StatusKB("VmSize");
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        if (!KRT_FUZZ_ASAN) {
-            const rlim_t extra = rlim_t(std::max<long>(4096, 16 * limits.memoryMB)) << 20;
-            rlimit r;
-            r.rlim_cur = r.rlim_max = rlim_t(virtualKB) * 1024 + extra;
-            setrlimit(RLIMIT_AS, &r);
-        }
-        _exit(body(fds[1]));
-    }
-    close(fds[1]);
-    if (pid < 0) {
-        close(fds[0]);
-        ADD_FAILURE() << "fork";
-        return run;
-    }
-    fcntl(fds[0], F_SETFL, O_NONBLOCK);
-    int status = 0;
-    rusage usage{};
-    bool open = true;
-    for (;;) {
-        const pid_t done = wait4(pid, &status, WNOHANG, &usage);
-        if (done == pid) break;
-        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (elapsed > limits.seconds) {
-            kill(pid, SIGKILL);
-            wait4(pid, &status, 0, &usage);
-            run.timedOut = true;
-            break;
-        }
-        if (open) {
-            pollfd p = {fds[0], POLLIN, 0};
-            poll(&p, 1, 5);
-            char buffer[512];
-            const ssize_t n = read(fds[0], buffer, sizeof buffer);
-            if (n > 0 && run.note.size() < 4096) run.note.append(buffer, std::size_t(n));
-            if (n == 0) open = false;
-        } else {
-            usleep(200);
-        }
-    }
-    char buffer[512];
-    ssize_t n;
-    while ((n = read(fds[0], buffer, sizeof buffer)) > 0)
-        if (run.note.size() < 4096) run.note.append(buffer, std::size_t(n));
-    close(fds[0]);
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.peakKB = usage.ru_maxrss;
-    if (!run.timedOut) {
-        if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
-        if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-    }
-    return run;
-}
+using ::ChildRun;
+using ::FuzzLimits;
+using ::RunLimited;
+using Limits = ::DicomLimits;
 
 void Note(int fd, const std::string& text) {
     const std::string line = text + "\n";

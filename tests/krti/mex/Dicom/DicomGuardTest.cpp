@@ -10,11 +10,9 @@
 // dimensions, palettes) read, and what the walk, the old image dimensions and the palette
 // checks refuse shown failing in GDCM; and a seeded fuzz run over seeds of every transfer
 // syntax the readers accept, with structured mutations.
-#include <sys/resource.h>
 #include <zlib.h>
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <random>
@@ -23,6 +21,7 @@
 #include <gdcmImageReader.h>
 #include <gdcmReader.h>
 
+#include "Dicom/DicomLimitedChild.h"
 #include "Dicom/DicomTestSupport.h"
 #include "MexTestSupport.h"
 
@@ -1578,32 +1577,6 @@ TEST_F(DicomGuardTest, UnusualWellFormedFilesRead) {
 
 namespace {
 
-// Peak resident size (bytes) of a forked child over its fork-time size (the parent's),
-// its run time, and its exit status as RunInChild gives it.
-struct DicomChildUse {
-    int status;
-    long long peakAboveFork;
-    double seconds;
-};
-DicomChildUse MeasureInChild(const std::function<int()>& body) {
-    long pages = 0, resident = 0;
-    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(statm);
-    }
-    const long long atFork = (long long)resident * sysconf(_SC_PAGESIZE);
-    std::fflush(nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) _exit(body());
-    int status = 0;
-    struct rusage use;
-    wait4(pid, &status, 0, &use);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const int outcome = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WIFEXITED(status) ? WEXITSTATUS(status) : 255;
-    return {outcome, (long long)use.ru_maxrss * 1024 - atFork, seconds};
-}
-
 // A deflated explicit little-endian file: the meta group, then the data set body wrote,
 // deflated raw.
 std::vector<unsigned char> Deflated(const std::function<void(DicomBytes&)>& body) {
@@ -1643,9 +1616,17 @@ TEST_F(DicomGuardTest, DeflatedSetsInflateToLittleMoreThanTheirImage) {
     ASSERT_FALSE(bomb.empty());
     ASSERT_LT(bomb.size(), std::size_t(1) << 20);
     const std::string path = Write("bomb.dcm", bomb);
-    const DicomChildUse use = MeasureInChild([&] { return ReadBothInChild(path); });
-    EXPECT_EQ(use.status, 0);
-    EXPECT_LT(use.peakAboveFork, 64ll << 20);
+    // Both readers in one limited child: the peak of its resident size over its size at the
+    // fork, and the number of readers that read the file.
+    const ChildRun use = RunLimited(
+        [&](int) {
+            zoraru::Array file = zoraru::MakeChar(path);
+            return int(zoraru::Call("DicomReadMex", 1, {file.get()}).ok()) +
+                   int(zoraru::Call("DicomInfoMex", 1, {file.get()}).ok());
+        },
+        DicomLimits{20, 64});
+    EXPECT_EQ(use.exitCode, 0);
+    EXPECT_LT(use.GrowthMB(), 64);
     zoraru::Array file = Text(path);
     EXPECT_EQ(ErrorOf("DicomReadMex", 1, {file.get()}), Msg("Could not read file: " + path + "\n"));
     EXPECT_EQ(ErrorOf("DicomInfoMex", 1, {file.get()}), Msg("Could not read file: " + path + "\n"));
