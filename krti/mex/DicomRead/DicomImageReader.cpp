@@ -29,8 +29,9 @@ std::uint32_t DicomBE32(const unsigned char* p) {
 enum class DicomHeader { kAgrees, kDisagrees, kCutShort };
 
 // The marker segments of a JPEG or JPEG-LS frame from SOI up to SOS. IJG's warnings while
-// GDCM reads a header (bytes other than fill bytes between segments, a header cut short, a
-// JFIF segment of another major version) end the process, and so do a frame precision
+// GDCM reads a header (bytes other than fill bytes between segments or after a marker
+// without a segment, a stuffed zero, a header cut short, a JFIF segment of another major
+// version) end the process, and so do a frame precision
 // GDCM has no decoder for and a JPEG-LS frame whose size, samples or sample size differ
 // from the image's (GDCM copies the image's buffer length out of the decoded frame). A
 // precision above bits allocated, or a JPEG-LS frame of fewer columns, is decoded to other
@@ -49,9 +50,13 @@ DicomHeader DicomJpegHeader(const unsigned char* p, std::size_t n, const DicomCo
         while (at < n && p[at] == 0xFF) ++at;  // fill bytes
         if (at >= n) return cutShort;
         const unsigned char marker = p[at++];
-        // Markers without a segment before SOS are the decoder's to refuse.
-        if (marker == 0x00 || marker == 0x01 || marker == 0xD8 || marker == 0xD9 || (marker >= 0xD0 && marker <= 0xD7))
-            return DicomHeader::kAgrees;
+        // A stuffed zero is no marker: IJG drops it with the bytes after it as extraneous
+        // data and warns. TEM and RSTn have no segment: IJG passes over them, and warns on
+        // whatever follows that is not a marker. A second SOI or an EOI before SOS is an
+        // error of the decoder's, which it refuses.
+        if (marker == 0x00) return disagrees;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
+        if (marker == 0xD8 || marker == 0xD9) return DicomHeader::kAgrees;
         if (at + 2 > n) return cutShort;
         const std::size_t length = DicomBE16(p + at);
         if (length < 2) return disagrees;

@@ -1214,6 +1214,14 @@ TEST_F(DicomGuardTest, EachRefusalStandsOnAFailureOfGdcm) {
         const std::size_t item = FragmentItems(b).at(0);
         InsertInFragment(b, item, firstFrameHeader(b, 0xC0), {0x12, 0x34});
     }, kDies);
+    // Found by the fuzz run: a DQT marker turned into RST0, whose segment IJG then reads as
+    // bytes after a marker without one.
+    coded("JPEG: a quantisation table's marker turned into RST0", extended,
+          [&](std::vector<unsigned char>& b) { b[firstFrameHeader(b, 0xDB) + 1] = 0xD0; }, kDies);
+    coded("JPEG: a stuffed zero before the frame header", baseline, [&](std::vector<unsigned char>& b) {
+        const std::size_t item = FragmentItems(b).at(0);
+        InsertInFragment(b, item, firstFrameHeader(b, 0xC0), {0xFF, 0x00});
+    }, kDies);
     coded("JPEG: JFIF 2.01 segment in the second frame", extended, [&](std::vector<unsigned char>& b) {
         const std::size_t item = FragmentItems(b).at(1);
         InsertInFragment(b, item, item + 10, {0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0, 2, 1, 0, 0, 1, 0, 1, 0, 0});
