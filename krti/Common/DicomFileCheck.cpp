@@ -549,8 +549,10 @@ void DicomImageCheck(const std::string& path, const DicomFileFacts& f) {
     const char* const unsupported = "Internal Error: Unsupported palette type";
     // GDCM reads three values out of a descriptor of one; of two or none it refuses itself.
     for (int c = 0; c < 3; ++c) Exception::Verify(f.lutDescriptorValues[c] != 1, unsupported, __FILE__, __LINE__, 0);
-    // It asserts on segmented tables and on palettes of images of other sample sizes.
+    // It asserts on segmented tables, on palettes of images of other sample sizes, and on
+    // a colour without its table.
     Exception::Verify(!f.segmentedLut && (ba == 8 || ba == 16), unsupported, __FILE__, __LINE__, 0);
+    for (int c = 0; c < 3; ++c) Exception::Verify(f.lutDataLength[c] > 0, unsupported, __FILE__, __LINE__, 0);
     for (int c = 0; c < 3; ++c)
         if (f.lutDescriptorValues[c] != 3) return;
     Exception::Verify(f.lutDescriptor[0][0] == f.lutDescriptor[1][0] && f.lutDescriptor[0][0] == f.lutDescriptor[2][0],

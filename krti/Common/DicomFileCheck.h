@@ -35,7 +35,8 @@
 // safely by itself (no pixel data, a photometric interpretation it does not know, pixel
 // data encapsulated or not against the transfer syntax) is left to it. Failures: "Could
 // not read file: " + path + line feed. Palette images, where GDCM asserts otherwise: no
-// descriptor of a single value, no segmented tables, bits allocated 8 or 16; with three
+// descriptor of a single value, no segmented tables, bits allocated 8 or 16, a table of
+// each colour; with three
 // descriptors of three values, equal entry counts ("Internal Error:Inconsistent palette
 // size" otherwise), first mapped value 0, tables of 8- or 16-bit entries of exactly entries
 // (a descriptor count of 0 means 65536) times entry bytes, no 256-entry table on a 16-bit

@@ -224,6 +224,25 @@ AutoPtr<myA> DicomInfoValue(const gdcm::DataElement& element, gdcm::VR::VRType v
     return AutoPtr<myA>(packed);
 }
 
+// Whether GDCM can choose between the VRs of a dual-VR element: ComputeVR reads Bits
+// Allocated and Pixel Representation (of the item, then of the top-level set), and an
+// overlay's Overlay Bits Allocated, through typed attributes that fail an assertion on a VR
+// other than US and read a second byte that a one-byte value lacks.
+bool DicomInfoCanComputeVR(const gdcm::DataSet& dataSet, const gdcm::DataSet& top, const gdcm::Tag& tag) {
+    std::vector<gdcm::Tag> read = {gdcm::Tag(0x0028, 0x0100), gdcm::Tag(0x0028, 0x0103)};
+    if (tag.GetGroup() >= 0x6000 && tag.GetGroup() <= 0x60FF) read.emplace_back(tag.GetGroup(), 0x0100);
+    for (const gdcm::DataSet* ds : {&dataSet, &top})
+        for (const gdcm::Tag& t : read) {
+            if (!ds->FindDataElement(t)) continue;
+            const gdcm::DataElement& de = ds->GetDataElement(t);
+            if (de.IsEmpty()) continue;
+            if (!gdcm::VR(gdcm::VR::US).Compatible(de.GetVR()) && de.GetVR() != gdcm::VR::INVALID) return false;
+            const gdcm::ByteValue* bv = de.GetByteValue();
+            if (bv == nullptr || bv->GetLength() < 2) return false;
+        }
+    return true;
+}
+
 }  // namespace
 
 void DataElement2MyStruct(const gdcm::DataElement& element, const gdcm::File& file, const gdcm::DataSet& meta,
@@ -244,7 +263,14 @@ void DataElement2MyStruct(const gdcm::DataElement& element, const gdcm::File& fi
     } else if (vr == gdcm::VR::UN && entry.GetVR() != gdcm::VR::INVALID) {
         vr = entry.GetVR();
     }
-    if (vr.IsDual()) vr = gdcm::DataSetHelper::ComputeVR(file, dataSet, tag);
+    if (vr.IsDual()) {
+        // Where GDCM cannot tell, the first of the VRs: US for US or SS, OW for OB or OW.
+        const gdcm::VR::VRType dual = gdcm::VR::VRType(vr);
+        if (DicomInfoCanComputeVR(dataSet, file.GetDataSet(), tag))
+            vr = gdcm::DataSetHelper::ComputeVR(file, dataSet, tag);
+        else
+            vr = (dual & gdcm::VR::US) ? gdcm::VR::US : (dual & gdcm::VR::OW) ? gdcm::VR::OW : gdcm::VR::UN;
+    }
     const AutoPtr<myA> value =
         DicomInfoValue(element, gdcm::VR::VRType(vr), name, file, meta, dataSet, dicts, publicDict);
     if (value.Get() != nullptr) result->SetField(slot, 1, value);

@@ -1368,6 +1368,7 @@ struct DicomPaletteSpec {
     uint16_t bits = 8, samples = 1;
     std::vector<uint16_t> descriptor[3] = {{4, 0, 8}, {4, 0, 8}, {4, 0, 8}};
     std::size_t tableBytes[3] = {4, 4, 4};
+    bool table[3] = {true, true, true};  // the table of each colour written
     bool segmented = false;
 };
 std::vector<unsigned char> PaletteImage(const DicomPaletteSpec& p) {
@@ -1378,6 +1379,7 @@ std::vector<unsigned char> PaletteImage(const DicomPaletteSpec& p) {
     for (int c = 0; c < 3; ++c)
         d.Elem(0x0028, uint16_t(0x1101 + c), "US", p.descriptor[c].data(), p.descriptor[c].size() * 2);
     for (int c = 0; c < 3; ++c) {
+        if (!p.table[c]) continue;
         std::vector<unsigned char> table(p.tableBytes[c]);
         for (std::size_t i = 0; i < table.size(); ++i) table[i] = uint8_t(40 * i + c);
         d.Elem(0x0028, uint16_t(0x1201 + c), "OW", table.data(), table.size());
@@ -1827,6 +1829,12 @@ TEST_F(DicomGuardTest, WalkImageAndPaletteRefusalsStandOnAFailureOfGdcm) {
         }
     }, unsupported);
     palette("segmented tables", [](DicomPaletteSpec& p) { p.segmented = true; }, unsupported);
+    // Found by the fuzz run: the blue table's tag damaged, its descriptor naming entries of
+    // a size GDCM refuses by itself when the table is there.
+    palette("no blue table, blue entries of 12 bits", [](DicomPaletteSpec& p) {
+        p.table[2] = false;
+        p.descriptor[2][2] = 12;
+    }, unsupported);
     palette("256 entries on a 16-bit image", [](DicomPaletteSpec& p) {
         p.bits = 16;
         for (int c = 0; c < 3; ++c) {

@@ -3,6 +3,9 @@
 // damaged data sets GDCM reads.
 #include <functional>
 
+#include <gdcmDataSetHelper.h>
+#include <gdcmReader.h>
+
 #include "Dicom/DicomTestSupport.h"
 #include "MexTestSupport.h"
 
@@ -194,6 +197,69 @@ TEST_F(DicomInfoTest, BrokenEncodingsRefusedWellFormedOdditiesRead) {
         EXPECT_EQ(zoraru::Text(Field(info, Entry(info, "Patient ID"), "value")), "ID12") << k.what;
         ASSERT_GE(Entry(info, "Patient's Sex"), 0) << k.what;
         EXPECT_EQ(zoraru::Text(Field(info, Entry(info, "Patient's Sex"), "value")), "O") << k.what;
+    }
+}
+
+// Elements of two possible VRs (pixel data marked UN: OB or OW; Smallest Image Pixel Value
+// marked UN: US or SS) where the attributes GDCM chooses by (Bits Allocated, Pixel
+// Representation) are not US (GDCM's choice fails an assertion; found by the fuzz run) or
+// are one byte (it reads a byte past the value): DicomInfo reads them as the first VR, OW
+// or US, and the entries after.
+TEST_F(DicomInfoTest, DualVRsWhereGdcmCannotChooseReadAsTheFirst) {
+    struct Case {
+        const char* what;
+        bool gdcmAborts;  // else it reads a byte past the value
+        std::function<void(DicomBytes&)> attributes;
+    };
+    const std::vector<Case> cases = {
+        {"Bits Allocated marked DS", true, [](DicomBytes& d) { d.Text(0x0028, 0x0100, "DS", "8"); }},
+        {"Bits Allocated of one byte", false, [](DicomBytes& d) { d.Elem(0x0028, 0x0100, "US", "\x08", 1); }},
+        {"Pixel Representation marked FD", true, [](DicomBytes& d) {
+             d.US(0x0028, 0x0100, {8});
+             d.Elem(0x0028, 0x0103, "FD", "\0\0\0\0\0\0\0\0", 8);
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        DicomBytes d;
+        d.Start(kExplicitLE);
+        d.Text(0x0008, 0x0016, "UI", "1.2.840.10008.5.1.4.1.1.7");
+        k.attributes(d);
+        d.Header(0x0028, 0x0106, "UN", 2, true);
+        d.U16(7);
+        d.Text(0x0028, 0x1054, "LO", "US");
+        d.Header(0x7FE0, 0x0010, "UN", 4, true);
+        d.U16(0x0201);
+        d.U16(0x0403);
+        const std::string path = dir.File("dual.dcm");
+        WriteBytes(path, d.b);
+        // GDCM alone, choosing the pixel data's VR.
+        const int alone = RunInChild([&] {
+            if (std::freopen("/dev/null", "w", stderr) == nullptr) return 16;
+            gdcm::Reader reader;
+            reader.SetFileName(path.c_str());
+            if (!reader.Read()) return 1;
+            const gdcm::DataSet& ds = reader.GetFile().GetDataSet();
+            gdcm::DataSetHelper::ComputeVR(reader.GetFile(), ds, gdcm::Tag(0x0028, 0x0106));
+            gdcm::DataSetHelper::ComputeVR(reader.GetFile(), ds, gdcm::Tag(0x7FE0, 0x0010));
+            return 0;
+        });
+        if (k.gdcmAborts) {
+            EXPECT_GE(alone, 128);
+        }
+        zoraru::Array file = Text(path);
+        // In a child first: an abort there is a failure of this case alone.
+        ASSERT_EQ(RunInChild([&] { return Info({file.get()}).ok() ? 0 : 1; }), 0);
+        zoraru::Result r = Info({file.get()});
+        ASSERT_TRUE(r.ok()) << r.error;
+        const zoraru::Array& info = r.outputs[0];
+        ASSERT_GE(Entry(info, "Smallest Image Pixel Value"), 0);
+        EXPECT_EQ(zoraru::Real<uint16_t>(Field(info, Entry(info, "Smallest Image Pixel Value"), "value")),
+                  (std::vector<uint16_t>{7}));
+        ASSERT_GE(Entry(info, "Pixel Data"), 0);
+        EXPECT_EQ(zoraru::Real<uint16_t>(Field(info, Entry(info, "Pixel Data"), "value")),
+                  (std::vector<uint16_t>{0x0201, 0x0403}));
+        ASSERT_GE(Entry(info, "Rescale Type"), 0);
     }
 }
 
