@@ -553,18 +553,23 @@ void DicomImageCheck(const std::string& path, const DicomFileFacts& f) {
     // a colour without its table.
     Exception::Verify(!f.segmentedLut && (ba == 8 || ba == 16), unsupported, __FILE__, __LINE__, 0);
     for (int c = 0; c < 3; ++c) Exception::Verify(f.lutDataLength[c] > 0, unsupported, __FILE__, __LINE__, 0);
-    for (int c = 0; c < 3; ++c)
-        if (f.lutDescriptorValues[c] != 3) return;
-    Exception::Verify(f.lutDescriptor[0][0] == f.lutDescriptor[1][0] && f.lutDescriptor[0][0] == f.lutDescriptor[2][0],
-                      "Internal Error:Inconsistent palette size", __FILE__, __LINE__, 0);
+    bool all = true;
+    for (int c = 0; c < 3; ++c) all = all && f.lutDescriptorValues[c] == 3;
+    if (all)
+        Exception::Verify(
+            f.lutDescriptor[0][0] == f.lutDescriptor[1][0] && f.lutDescriptor[0][0] == f.lutDescriptor[2][0],
+            "Internal Error:Inconsistent palette size", __FILE__, __LINE__, 0);
     // It asserts on a first mapped value other than 0, on a table of 8- or 16-bit entries
     // of another length than its entries (a descriptor count of 0 means 65536) and on a
-    // 256-entry palette of a 16-bit image; entries of other sizes it refuses itself.
-    const long long entries = f.lutDescriptor[0][0] == 0 ? 65536 : f.lutDescriptor[0][0];
-    bool palette = !(ba == 16 && entries == 256);
+    // 256-entry palette of a 16-bit image; entries of other sizes it refuses itself. Each
+    // colour whose descriptor is whole is checked, also where another's is not (GDCM goes
+    // on to the tables of the others before it refuses).
+    bool palette = true;
     for (int c = 0; c < 3; ++c) {
+        if (f.lutDescriptorValues[c] != 3) continue;
+        const long long entries = f.lutDescriptor[c][0] == 0 ? 65536 : f.lutDescriptor[c][0];
         const unsigned bitsize = f.lutDescriptor[c][2];
-        palette = palette && f.lutDescriptor[c][1] == 0;
+        palette = palette && f.lutDescriptor[c][1] == 0 && !(ba == 16 && entries == 256);
         if (bitsize == 8 || bitsize == 16) palette = palette && f.lutDataLength[c] == entries * (bitsize / 8);
     }
     Exception::Verify(palette, unsupported, __FILE__, __LINE__, 0);

@@ -1829,6 +1829,12 @@ TEST_F(DicomGuardTest, WalkImageAndPaletteRefusalsStandOnAFailureOfGdcm) {
         }
     }, unsupported);
     palette("segmented tables", [](DicomPaletteSpec& p) { p.segmented = true; }, unsupported);
+    // Found by the fuzz run: a red descriptor of two values, which GDCM refuses only after
+    // it has taken the green table for 8452 entries.
+    palette("red descriptor of two values, green of 8452 entries over 4", [](DicomPaletteSpec& p) {
+        p.descriptor[0] = {4, 0};
+        p.descriptor[1][0] = 8452;
+    }, unsupported);
     // Found by the fuzz run: the blue table's tag damaged, its descriptor naming entries of
     // a size GDCM refuses by itself when the table is there.
     palette("no blue table, blue entries of 12 bits", [](DicomPaletteSpec& p) {
