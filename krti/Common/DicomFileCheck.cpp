@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include <gdcmPhotometricInterpretation.h>
@@ -208,7 +209,10 @@ private:
     bool Value(std::uint16_t group, std::uint16_t element, gdcm::VR::VRType vr, std::uint32_t length,
                std::uint64_t end, DicomCheckEncoding enc, int depth, bool topPixelData) {
         const bool top = depth == 0;
-        if (topPixelData) {
+        // GDCM keeps the first of elements of the same tag and drops the others: so do the
+        // facts.
+        const bool first = top && seen.insert((std::uint32_t(group) << 16) | element).second;
+        if (topPixelData && first) {
             facts.hasPixelData = true;
             facts.pixelDataEncapsulated = length == kDicomUndefinedLength;
             facts.pixelDataLength = length == kDicomUndefinedLength ? 0 : length;
@@ -240,14 +244,14 @@ private:
                 return Sequence(valueEnd, false, inner, depth);
             }
         }
-        if (top && length <= 64 && Gathered(group, element)) {
+        if (first && length <= 64 && Gathered(group, element)) {
             std::vector<unsigned char> value(length);
             if (!src.Read(value.data(), length)) return false;
             Gather(group, element, value, enc.bigEndian);
             return true;
         }
-        if (top && group == 0x0028 && element >= 0x1201 && element <= 0x1203) facts.lutDataLength[element - 0x1201] = length;
-        if (top && group == 0x0028 && element >= 0x1221 && element <= 0x1223) facts.segmentedLut = true;
+        if (first && group == 0x0028 && element >= 0x1201 && element <= 0x1203) facts.lutDataLength[element - 0x1201] = length;
+        if (first && group == 0x0028 && element >= 0x1221 && element <= 0x1223) facts.segmentedLut = true;
         return src.Skip(length);
     }
 
@@ -344,6 +348,7 @@ private:
 
     DicomCheckSource& src;
     DicomFileFacts& facts;
+    std::set<std::uint32_t> seen;  // tags of the top-level set met so far
 };
 
 // The encoding of a data set without meta group, guessed from its first tag and the two

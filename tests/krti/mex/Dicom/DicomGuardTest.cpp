@@ -1882,6 +1882,18 @@ TEST_F(DicomGuardTest, WalkImageAndPaletteRefusalsStandOnAFailureOfGdcm) {
     coded("1-bit RGB samples", {gdcm::TransferSyntax::RLELossless, 8, 8, 8, false, 3, 12, 16, 1},
           [&](std::vector<unsigned char>& b) { PatchUS(b, le, 0x0028, 0x0100, 1); }, kImageDies, "");
     {
+        // Found by the fuzz run: Planar Configuration twice, 3 then 0; GDCM keeps the first.
+        DicomBytes d;
+        d.Start(kExplicitLE);
+        GreyAttributes(d, "RGB", 3);
+        d.US(0x0028, 0x0006, {3});
+        d.US(0x0028, 0x0006, {0});
+        SizeAttributes(d, 4, 6, 8);
+        std::vector<unsigned char> pixels(72, 7);
+        d.Elem(0x7FE0, 0x0010, "OB", pixels.data(), pixels.size());
+        image("Planar Configuration 3, then 0", d.b, kImageDies);
+    }
+    {
         // Samples per Pixel of one byte: GDCM takes the other byte of the value from memory
         // it does not hold; with a low byte of 2 no count it accepts can come out.
         DicomBytes d;
