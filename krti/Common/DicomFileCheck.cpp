@@ -520,6 +520,9 @@ void DicomImageCheck(const std::string& path, const DicomFileFacts& f) {
     const long long ba = f.bitsAllocated;
     // Other sample sizes GDCM reads as another picture (24 bits as three 8-bit samples).
     bool ok = ba < 0 || ba == 1 || ba == 8 || ba == 12 || ba == 16 || ba == 32 || ba == 64;
+    // Bits Stored without Bits Allocated (absent or empty): GDCM takes 0 bits allocated and
+    // asserts that the bits stored fit.
+    ok = ok && !(ba < 0 && f.bitsStored >= 1);
     // Rows and columns: GDCM asserts on encapsulated pixel data of an image without them.
     ok = ok && f.rows >= 1 && f.columns >= 1;
     // GDCM's pixel format asserts on any other number of samples.

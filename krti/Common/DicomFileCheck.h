@@ -24,7 +24,8 @@
 // DicomImageCheck (path, facts): what the image reader needs before GDCM decodes, each
 // a value GDCM 3.0.21 fails on unsafely or reads as another picture: rows and columns
 // of at least 1 (GDCM asserts on encapsulated pixel data without them); bits allocated,
-// when given, 1, 8, 12, 16, 32 or 64 (24 bits are read as three 8-bit samples); samples,
+// when given, 1, 8, 12, 16, 32 or 64 (24 bits are read as three 8-bit samples), and given
+// where bits stored are (GDCM takes 0 and asserts that the bits stored fit); samples,
 // when given, 1, 3 or 4 (GDCM's pixel format asserts on others), and one for 1-bit
 // samples; uncompressed pixel data at least as long as the geometry needs: rows x columns x
 // frames x the samples of the photometric interpretation or of the data set, the larger

@@ -1881,6 +1881,27 @@ TEST_F(DicomGuardTest, WalkImageAndPaletteRefusalsStandOnAFailureOfGdcm) {
           kImageDies, failed);
     coded("1-bit RGB samples", {gdcm::TransferSyntax::RLELossless, 8, 8, 8, false, 3, 12, 16, 1},
           [&](std::vector<unsigned char>& b) { PatchUS(b, le, 0x0028, 0x0100, 1); }, kImageDies, "");
+    for (const bool empty : {true, false}) {
+        // Found by the fuzz run: Bits Stored 8 and Bits Allocated empty, or none, in a data
+        // set without meta group of a SOP class GDCM does not know, with rescale values
+        // (GDCM asserts as it reads them).
+        DicomBytes d;
+        d.explicitVR = false;
+        d.Text(0x0008, 0x0016, "UI", "1.2.3.4");
+        GreyAttributes(d);
+        d.US(0x0028, 0x0010, {4});
+        d.US(0x0028, 0x0011, {6});
+        if (empty) d.Elem(0x0028, 0x0100, "US", "", 0);
+        d.US(0x0028, 0x0101, {8});
+        d.US(0x0028, 0x0102, {7});
+        d.US(0x0028, 0x0103, {0});
+        d.Text(0x0028, 0x1052, "DS", "0");
+        d.Text(0x0028, 0x1053, "DS", "1");
+        std::vector<unsigned char> pixels(24, 7);
+        d.Elem(0x7FE0, 0x0010, "OW", pixels.data(), pixels.size());
+        image(empty ? "no meta group, Bits Stored 8, Bits Allocated empty" : "no meta group, Bits Stored 8, no Bits Allocated",
+              d.b, kImageDies);
+    }
     {
         // Found by the fuzz run: Planar Configuration twice, 3 then 0; GDCM keeps the first.
         DicomBytes d;
