@@ -24,7 +24,6 @@
 #include <random>
 #include <sstream>
 
-#include <gdcmImageChangeTransferSyntax.h>
 #include <gdcmImageReader.h>
 #include <gdcmReader.h>
 
@@ -162,23 +161,6 @@ std::vector<unsigned char> Sequence(bool explicitVR, uint16_t g, uint16_t e, boo
     return d.b;
 }
 
-// The image module of a 4 x 6 grey uint8 image, and its pixel data (10 r + c).
-void ImageModule(DicomBytes& d) {
-    d.US(0x0028, 0x0002, {1});
-    d.Text(0x0028, 0x0004, "CS", "MONOCHROME2");
-    d.US(0x0028, 0x0010, {4});
-    d.US(0x0028, 0x0011, {6});
-    d.US(0x0028, 0x0100, {8});
-    d.US(0x0028, 0x0101, {8});
-    d.US(0x0028, 0x0102, {7});
-    d.US(0x0028, 0x0103, {0});
-}
-void PixelData(DicomBytes& d) {
-    std::vector<unsigned char> pixels(24);
-    for (int i = 0; i < 24; ++i) pixels[i] = uint8_t(10 * (i / 6) + i % 6);
-    d.Elem(0x7FE0, 0x0010, d.explicitVR ? "OB" : "OW", pixels.data(), pixels.size());
-}
-
 // Public sequences: a Referenced Series Sequence whose undefined-length item holds an
 // undefined-length Referenced Instance Sequence, then a defined-length item holding a
 // defined-length one; an RT structure set's Structure Set ROI Sequence (defined lengths)
@@ -251,7 +233,7 @@ std::vector<unsigned char> NestedFile(const Nesting& n, bool publicSequences, bo
         const std::vector<unsigned char> s = ReferencedSeries(n);
         d.Raw(s.data(), s.size());
     }
-    ImageModule(d);
+    d.GreyImageModule(4, 6);
     if (privateSequences) {
         const std::vector<unsigned char> s = PrivateSequences(n);
         d.Raw(s.data(), s.size());
@@ -260,7 +242,7 @@ std::vector<unsigned char> NestedFile(const Nesting& n, bool publicSequences, bo
         const std::vector<unsigned char> s = StructureSet(n);
         d.Raw(s.data(), s.size());
     }
-    PixelData(d);
+    d.GreyPixelData(4, 6);
     return d.b;
 }
 
@@ -386,60 +368,36 @@ struct EncodedSpec {
     bool split;  // each frame over two or three fragments
 };
 
-// A rows x columns picture of smooth values and some texture, of the spec's format,
+// A rows x columns picture of smooth values and some texture, in the format s names,
 // encoded by GDCM into the syntax; the file's bytes, or none when GDCM cannot write it.
 std::vector<unsigned char> Encode(const std::string& path, const EncodedSpec& s, unsigned rows, unsigned columns,
                                   const std::function<void(gdcm::DataSet&)>& extra = nullptr) {
-    gdcm::Trace::SetWarning(false);
-    gdcm::Trace::SetError(false);
-    gdcm::SmartPointer<gdcm::Image> image = new gdcm::Image;
-    image->SetNumberOfDimensions(s.frames > 1 ? 3 : 2);
-    image->SetDimension(0, columns);
-    image->SetDimension(1, rows);
-    if (s.frames > 1) image->SetDimension(2, s.frames);
-    gdcm::PixelFormat pf(s.bits == 8 ? gdcm::PixelFormat::UINT8 : gdcm::PixelFormat::UINT16);
-    pf.SetSamplesPerPixel(s.samples);
-    pf.SetBitsStored(s.stored);
-    pf.SetHighBit(static_cast<unsigned short>(s.stored - 1));
-    image->SetPixelFormat(pf);
-    image->SetPhotometricInterpretation(s.samples == 3 ? gdcm::PhotometricInterpretation::RGB
-                                                       : gdcm::PhotometricInterpretation::MONOCHROME2);
-    const std::size_t count = std::size_t(rows) * columns * s.samples * s.frames, bytes = s.bits / 8;
-    std::vector<char> pixels(count * bytes);
+    const std::size_t count = std::size_t(rows) * columns * s.samples * s.frames;
+    std::vector<long> values(count);
     std::mt19937 texture(7);
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t pixel = i / s.samples, r = pixel / columns % rows, c = pixel % columns;
-        const unsigned long v = ((r * 5 + c * 3 + i % s.samples * 40 + pixel / (rows * columns) * 17) * 7 +
-                                 texture() % 24) % (1ul << s.stored);
-        for (std::size_t k = 0; k < bytes; ++k) pixels[i * bytes + k] = char(v >> (8 * k));
+        values[i] = long(((r * 5 + c * 3 + i % s.samples * 40 + pixel / (rows * columns) * 17) * 7 + texture() % 24) %
+                         (1ul << s.stored));
     }
-    gdcm::DataElement pixelData(gdcm::Tag(0x7fe0, 0x0010));
-    pixelData.SetByteValue(pixels.data(), static_cast<uint32_t>(pixels.size()));
-    image->SetDataElement(pixelData);
-    image->SetPlanarConfiguration(0);
-    image->SetTransferSyntax(gdcm::TransferSyntax::ExplicitVRLittleEndian);
-    gdcm::ImageChangeTransferSyntax change;
-    change.SetTransferSyntax(gdcm::TransferSyntax(s.syntax));
-    change.SetInput(*image);
-    if (!change.Change()) return {};
-    gdcm::ImageWriter writer;
-    writer.SetImage(change.GetOutput());
-    writer.SetFileName(path.c_str());
-    // Fixed identifiers and dates, so that a seed, and the mutants of a generator seed, are
-    // the same from run to run (GDCM makes new ones otherwise).
-    gdcm::DataSet& ds = writer.GetFile().GetDataSet();
-    const std::pair<gdcm::Tag, std::string> fixed[] = {
-        {gdcm::Tag(0x0008, 0x0018), std::string("1.2.3.4.5.6.1\0", 14)}, {gdcm::Tag(0x0008, 0x0020), "20261218"},
-        {gdcm::Tag(0x0008, 0x0030), "120000"}, {gdcm::Tag(0x0020, 0x000D), std::string("1.2.3.4.5.6.2\0", 14)},
-        {gdcm::Tag(0x0020, 0x000E), std::string("1.2.3.4.5.6.3\0", 14)}};
-    for (const auto& [tag, value] : fixed) {
-        gdcm::DataElement de(tag);
-        de.SetByteValue(value.data(), static_cast<uint32_t>(value.size()));
-        ds.Replace(de);
-    }
-    if (extra) extra(ds);
-    if (!writer.Write()) return {};
-    return ReadBytes(path);
+    return EncodeDicomImage(path, {s.syntax, s.bits, s.stored, false, s.samples, rows, columns, s.frames}, values,
+                            [&](gdcm::DataSet& ds) {
+                                // Fixed identifiers and dates, so that a seed, and the mutants of a
+                                // generator seed, are the same from run to run (GDCM makes new ones
+                                // otherwise).
+                                const std::pair<gdcm::Tag, std::string> fixed[] = {
+                                    {gdcm::Tag(0x0008, 0x0018), std::string("1.2.3.4.5.6.1\0", 14)},
+                                    {gdcm::Tag(0x0008, 0x0020), "20261218"},
+                                    {gdcm::Tag(0x0008, 0x0030), "120000"},
+                                    {gdcm::Tag(0x0020, 0x000D), std::string("1.2.3.4.5.6.2\0", 14)},
+                                    {gdcm::Tag(0x0020, 0x000E), std::string("1.2.3.4.5.6.3\0", 14)}};
+                                for (const auto& [tag, value] : fixed) {
+                                    gdcm::DataElement de(tag);
+                                    de.SetByteValue(value.data(), static_cast<uint32_t>(value.size()));
+                                    ds.Replace(de);
+                                }
+                                if (extra) extra(ds);
+                            });
 }
 
 void PutLE32(std::vector<unsigned char>& b, uint32_t v) {
@@ -903,7 +861,7 @@ std::vector<unsigned char> ImplicitNested(bool rtStructureSet) {
     d.explicitVR = false;
     d.Text(0x0008, 0x0016, "UI", "1.2.840.10008.5.1.4.1.1.7");
     d.Text(0x0008, 0x0060, "CS", "OT");
-    ImageModule(d);
+    d.GreyImageModule(4, 6);
     std::vector<unsigned char> s;
     if (rtStructureSet) {
         s = Sequence(false, 0x3006, 0x0039, false,
@@ -921,7 +879,7 @@ std::vector<unsigned char> ImplicitNested(bool rtStructureSet) {
                                                   {Item(false, {Elem(false, 0x0029, 0x1030, "LO", "A")})})})})});
     }
     d.Raw(s.data(), s.size());
-    PixelData(d);
+    d.GreyPixelData(4, 6);
     return d.b;
 }
 

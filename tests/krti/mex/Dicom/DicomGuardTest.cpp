@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <random>
 
-#include <gdcmImageChangeTransferSyntax.h>
 #include <gdcmImageReader.h>
 #include <gdcmReader.h>
 
@@ -301,47 +300,8 @@ std::vector<long> PictureValues(const DicomPicture& p) {
 
 // The file is written at path; its bytes, or none when GDCM could not write it.
 std::vector<unsigned char> EncodePicture(const std::string& path, const DicomPicture& p) {
-    gdcm::Trace::SetWarning(false);
-    gdcm::Trace::SetError(false);
-    gdcm::SmartPointer<gdcm::Image> image = new gdcm::Image;
-    image->SetNumberOfDimensions(p.frames > 1 ? 3 : 2);
-    image->SetDimension(0, p.columns);
-    image->SetDimension(1, p.rows);
-    if (p.frames > 1) image->SetDimension(2, p.frames);
-    using PF = gdcm::PixelFormat;
-    gdcm::PixelFormat pf(p.bitsAllocated == 8 ? (p.isSigned ? PF::INT8 : PF::UINT8)
-                                              : (p.isSigned ? PF::INT16 : PF::UINT16));
-    pf.SetSamplesPerPixel(p.samples);
-    pf.SetBitsStored(p.bitsStored);
-    pf.SetHighBit(static_cast<unsigned short>(p.bitsStored - 1));
-    image->SetPixelFormat(pf);
-    image->SetPhotometricInterpretation(p.samples == 3 ? gdcm::PhotometricInterpretation::RGB
-                                                       : gdcm::PhotometricInterpretation::MONOCHROME2);
-    const std::vector<long> values = PictureValues(p);
-    const std::size_t bytes = p.bitsAllocated / 8;
-    std::vector<char> pixels(values.size() * bytes);
-    for (std::size_t i = 0; i < values.size(); ++i)
-        for (std::size_t k = 0; k < bytes; ++k) pixels[i * bytes + k] = char((unsigned long)values[i] >> (8 * k));
-    gdcm::DataElement pixelData(gdcm::Tag(0x7fe0, 0x0010));
-    pixelData.SetByteValue(pixels.data(), static_cast<uint32_t>(pixels.size()));
-    image->SetDataElement(pixelData);
-    image->SetPlanarConfiguration(0);
-    const gdcm::TransferSyntax ts(p.syntax);
-    gdcm::ImageWriter writer;
-    gdcm::ImageChangeTransferSyntax change;
-    if (ts.IsEncapsulated()) {
-        image->SetTransferSyntax(gdcm::TransferSyntax::ExplicitVRLittleEndian);
-        change.SetTransferSyntax(ts);
-        change.SetInput(*image);
-        if (!change.Change()) return {};
-        writer.SetImage(change.GetOutput());
-    } else {
-        image->SetTransferSyntax(ts);
-        writer.SetImage(*image);
-    }
-    writer.SetFileName(path.c_str());
-    if (!writer.Write()) return {};
-    return ReadBytes(path);
+    return EncodeDicomImage(path, {p.syntax, p.bitsAllocated, p.bitsStored, p.isSigned, p.samples, p.rows, p.columns, p.frames},
+                            PictureValues(p));
 }
 
 // A 12 x 16 image of the seed's format, written in its transfer syntax by GDCM.

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <gdcmImageChangeTransferSyntax.h>
 
 #include "Dicom/DicomTestSupport.h"
 #include "MexTestSupport.h"
@@ -295,42 +294,15 @@ TEST_F(DicomReadTest, YbrFullBecomesRgbByTheFullRangeFormula) {
 std::vector<unsigned char> J2kFile(const std::string& path, unsigned short bitsAllocated, unsigned short bitsStored,
                                    bool codestreamSigned, uint16_t declared, unsigned rows, unsigned columns,
                                    unsigned frames, const std::vector<long>& values) {
-    gdcm::Trace::SetWarning(false);
-    gdcm::Trace::SetError(false);
-    gdcm::SmartPointer<gdcm::Image> image = new gdcm::Image;
-    image->SetNumberOfDimensions(frames > 1 ? 3 : 2);
-    image->SetDimension(0, columns);
-    image->SetDimension(1, rows);
-    if (frames > 1) image->SetDimension(2, frames);
-    using PF = gdcm::PixelFormat;
-    PF pf(bitsAllocated == 8 ? (codestreamSigned ? PF::INT8 : PF::UINT8) : (codestreamSigned ? PF::INT16 : PF::UINT16));
-    pf.SetBitsStored(bitsStored);
-    pf.SetHighBit(static_cast<unsigned short>(bitsStored - 1));
-    image->SetPixelFormat(pf);
-    image->SetPhotometricInterpretation(gdcm::PhotometricInterpretation::MONOCHROME2);
-    const std::size_t bytes = bitsAllocated / 8;
-    std::vector<char> pixels(values.size() * bytes);
-    for (std::size_t i = 0; i < values.size(); ++i)
-        for (std::size_t k = 0; k < bytes; ++k) pixels[i * bytes + k] = char((unsigned long)values[i] >> (8 * k));
-    gdcm::DataElement pixelData(gdcm::Tag(0x7fe0, 0x0010));
-    pixelData.SetByteValue(pixels.data(), static_cast<uint32_t>(pixels.size()));
-    image->SetDataElement(pixelData);
-    image->SetTransferSyntax(gdcm::TransferSyntax::ExplicitVRLittleEndian);
-    gdcm::ImageChangeTransferSyntax change;
-    change.SetTransferSyntax(gdcm::TransferSyntax::JPEG2000Lossless);
-    change.SetInput(*image);
-    if (!change.Change()) return {};
-    gdcm::ImageWriter writer;
-    writer.SetImage(change.GetOutput());
-    writer.SetFileName(path.c_str());
-    if (frames > 1) {
-        // Enhanced CT: GDCM's writer finds no multi-frame storage class of its own for
-        // signed samples.
-        const char sop[] = "1.2.840.10008.5.1.4.1.1.2.1";
-        AddDicomElement(writer.GetFile().GetDataSet(), 0x0008, 0x0016, gdcm::VR::UI, sop, sizeof sop);
-    }
-    if (!writer.Write()) return {};
-    std::vector<unsigned char> b = ReadBytes(path);
+    std::vector<unsigned char> b = EncodeDicomImage(
+        path, {gdcm::TransferSyntax::JPEG2000Lossless, bitsAllocated, bitsStored, codestreamSigned, 1, rows, columns, frames},
+        values, [&](gdcm::DataSet& ds) {
+            // Enhanced CT: GDCM's writer finds no multi-frame storage class of its own for
+            // signed samples.
+            const char sop[] = "1.2.840.10008.5.1.4.1.1.2.1";
+            if (frames > 1) AddDicomElement(ds, 0x0008, 0x0016, gdcm::VR::UI, sop, sizeof sop);
+        });
+    if (b.empty()) return {};
     // (0028,0103) US, length 2, in explicit VR little endian.
     const unsigned char tag[8] = {0x28, 0x00, 0x03, 0x01, 'U', 'S', 0x02, 0x00};
     const auto at = std::search(b.begin() + 132, b.end(), tag, tag + 8);

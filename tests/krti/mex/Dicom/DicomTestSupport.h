@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <gdcmImage.h>
+#include <gdcmImageChangeTransferSyntax.h>
 #include <gdcmImageWriter.h>
 #include <gdcmLookupTable.h>
 #include <gdcmTrace.h>
@@ -124,6 +125,63 @@ inline bool WriteDicomImage(const std::string& path, const DicomImageSpec& s) {
     return writer.Write();
 }
 
+// A picture written by GDCM: rows x columns x samples x frames values in DICOM order
+// (samples interleaved, frames last), in bitsAllocated with bitsStored of them stored,
+// handed to GDCM as signed or unsigned numbers, stored in the syntax (the encapsulated
+// ones through GDCM's encoders); extra edits the data set before it is written. The bytes
+// of the file written at path, or none when GDCM cannot write it.
+struct DicomEncoding {
+    gdcm::TransferSyntax::TSType syntax;
+    unsigned short bitsAllocated, bitsStored;
+    bool isSigned;
+    unsigned short samples;
+    unsigned rows, columns, frames;
+};
+inline std::vector<unsigned char> EncodeDicomImage(const std::string& path, const DicomEncoding& e,
+                                                   const std::vector<long>& values,
+                                                   const std::function<void(gdcm::DataSet&)>& extra = nullptr) {
+    gdcm::Trace::SetWarning(false);
+    gdcm::Trace::SetError(false);
+    gdcm::SmartPointer<gdcm::Image> image = new gdcm::Image;
+    image->SetNumberOfDimensions(e.frames > 1 ? 3 : 2);
+    image->SetDimension(0, e.columns);
+    image->SetDimension(1, e.rows);
+    if (e.frames > 1) image->SetDimension(2, e.frames);
+    using PF = gdcm::PixelFormat;
+    PF pf(e.bitsAllocated == 8 ? (e.isSigned ? PF::INT8 : PF::UINT8) : (e.isSigned ? PF::INT16 : PF::UINT16));
+    pf.SetSamplesPerPixel(e.samples);
+    pf.SetBitsStored(e.bitsStored);
+    pf.SetHighBit(static_cast<unsigned short>(e.bitsStored - 1));
+    image->SetPixelFormat(pf);
+    image->SetPhotometricInterpretation(e.samples == 3 ? gdcm::PhotometricInterpretation::RGB
+                                                       : gdcm::PhotometricInterpretation::MONOCHROME2);
+    const std::size_t bytes = e.bitsAllocated / 8;
+    std::vector<char> pixels(values.size() * bytes);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        for (std::size_t k = 0; k < bytes; ++k) pixels[i * bytes + k] = char((unsigned long)values[i] >> (8 * k));
+    gdcm::DataElement pixelData(gdcm::Tag(0x7FE0, 0x0010));
+    pixelData.SetByteValue(pixels.data(), static_cast<uint32_t>(pixels.size()));
+    image->SetDataElement(pixelData);
+    image->SetPlanarConfiguration(0);
+    const gdcm::TransferSyntax ts(e.syntax);
+    gdcm::ImageWriter writer;
+    gdcm::ImageChangeTransferSyntax change;
+    if (ts.IsEncapsulated()) {
+        image->SetTransferSyntax(gdcm::TransferSyntax::ExplicitVRLittleEndian);
+        change.SetTransferSyntax(ts);
+        change.SetInput(*image);
+        if (!change.Change()) return {};
+        writer.SetImage(change.GetOutput());
+    } else {
+        image->SetTransferSyntax(ts);
+        writer.SetImage(*image);
+    }
+    writer.SetFileName(path.c_str());
+    if (extra) extra(writer.GetFile().GetDataSet());
+    if (!writer.Write()) return {};
+    return ReadBytes(path);
+}
+
 // Runs body in a forked child; the child's exit status: 0 when body returned normally,
 // 128 + signal when it died from a signal (an abort gives 134).
 inline int RunInChild(const std::function<int()>& body) {
@@ -213,8 +271,13 @@ struct DicomBytes {
         Elem(0x0002, 0x0002, "UI", sopPadded.data(), sopPadded.size());
         Elem(0x0002, 0x0010, "UI", ts.data(), ts.size());
     }
-    // A small grey image: rows x columns uint8, pixel (r, c) = 10 r + c.
+    // A small grey image: rows x columns uint8, pixel (r, c) = 10 r + c: its image module
+    // and its pixel data, which other elements may come between.
     void GreyImage(uint16_t rows, uint16_t columns) {
+        GreyImageModule(rows, columns);
+        GreyPixelData(rows, columns);
+    }
+    void GreyImageModule(uint16_t rows, uint16_t columns) {
         US(0x0028, 0x0002, {1});
         Text(0x0028, 0x0004, "CS", "MONOCHROME2");
         US(0x0028, 0x0010, {rows});
@@ -223,6 +286,8 @@ struct DicomBytes {
         US(0x0028, 0x0101, {8});
         US(0x0028, 0x0102, {7});
         US(0x0028, 0x0103, {0});
+    }
+    void GreyPixelData(uint16_t rows, uint16_t columns) {
         std::vector<unsigned char> pixels(std::size_t(rows) * columns);
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < columns; ++c) pixels[std::size_t(r) * columns + c] = uint8_t(10 * r + c);
