@@ -102,28 +102,22 @@ public:
 
 private:
     // The window holds the inflated bytes from pos on to at least end; what lies before pos
-    // is dropped but for a few bytes.
+    // is dropped but for a few bytes, once it grows past a megabyte.
     bool Inflate(std::uint64_t end) {
         const std::uint64_t keep = pos > 16 ? pos - 16 : 0;
-        if (keep > windowStart) {
-            const std::uint64_t drop = std::min<std::uint64_t>(keep - windowStart, window.size());
-            window.erase(window.begin(), window.begin() + static_cast<std::ptrdiff_t>(drop));
-            windowStart += drop;
-        }
+        DropBefore(keep);
         while (windowStart + window.size() < end) {
             if (!inflater->Next(chunk)) return false;
-            if (window.empty() && windowStart + chunk.size() <= keep) {
-                windowStart += chunk.size();  // wholly before pos: skipped
-                continue;
-            }
             window.insert(window.end(), chunk.begin(), chunk.end());
-            if (windowStart < keep && window.size() > (std::size_t(1) << 20)) {
-                const std::uint64_t drop = std::min<std::uint64_t>(keep - windowStart, window.size());
-                window.erase(window.begin(), window.begin() + static_cast<std::ptrdiff_t>(drop));
-                windowStart += drop;
-            }
+            if (window.size() > (std::size_t(1) << 20)) DropBefore(keep);
         }
         return true;
+    }
+    void DropBefore(std::uint64_t keep) {
+        if (keep <= windowStart) return;
+        const std::uint64_t drop = std::min<std::uint64_t>(keep - windowStart, window.size());
+        window.erase(window.begin(), window.begin() + static_cast<std::ptrdiff_t>(drop));
+        windowStart += drop;
     }
 
     std::FILE* file = nullptr;
