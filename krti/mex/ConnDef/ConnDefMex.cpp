@@ -1,9 +1,13 @@
 // ConnDefMex(Dimensions, Type) -> double 3 x 3 x ... x 3 array (Dimensions extents)
 // Type "Minimal" (any letter case): ones at the centre and its 2 x Dimensions face
 // neighbours; "Maximal": ones everywhere. Dimensions is a real integer scalar from 2
-// to 19 (3^19 cells is the largest array the host can count).
+// to 17: from 18 on, 3^Dimensions doubles are more bytes than a host array holds
+// (2^31 - 1), and the call fails as the output's creation would, with "Zoraru failed to
+// allocate memory.", before anything is allocated.
+#include <cmath>
 #include <cstring>
 
+#include "CheckInput/ArgumentExtent.h"
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
 #include "Exception.h"
@@ -37,7 +41,8 @@ extern "C" void ConnDefMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* p
         double d = 0;
         GetValue(dimsArg, d, 0);
         Exception::Verify(d >= 2, "Input argument \"Dimensions\" must be >=2", __FILE__, __LINE__, 0);
-        Exception::Verify(d <= 19, "Input argument \"Dimensions\" must be <=19", __FILE__, __LINE__, 0);
+        // 3^Dimensions doubles, tested in double so that no count wraps.
+        CheckRequestedSize(std::pow(3.0, d), 1, static_cast<int>(sizeof(double)), "Zoraru failed to allocate memory.");
         const int n = static_cast<int>(d);
         int type = 0;
         GetValue(typeArg, type, 0);

@@ -1,5 +1,6 @@
 // ConnDefMex end to end: minimal and maximal connectivity arrays of 2 to 4
-// dimensions against the face-neighbour rule, and the refused inputs.
+// dimensions against the face-neighbour rule, and the refused inputs (among them the
+// counts whose array no host array can hold).
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -62,10 +63,12 @@ TEST_F(ConnDefMexTest, RefusedInputs) {
         Array dims = zoraru::MakeScalar(d);
         EXPECT_EQ(ErrorOf("ConnDefMex", 1, {dims.get(), t.get()}), Msg("Input argument \"Dimensions\" must be >=2"));
     }
-    // Too many dimensions is refused before anything is allocated.
-    for (double d : {20.0, 1e9}) {
+    // From 18 dimensions on, 3^n doubles (8 x 3^18 = 3.1 x 10^9 bytes) are more than a host
+    // array holds: refused as the output's creation would be, before anything is
+    // allocated, also where 3^n overflows every integer type.
+    for (double d : {18.0, 19.0, 20.0, 41.0, 1e9}) {
         Array dims = zoraru::MakeScalar(d);
-        EXPECT_EQ(ErrorOf("ConnDefMex", 1, {dims.get(), t.get()}), Msg("Input argument \"Dimensions\" must be <=19"));
+        EXPECT_EQ(ErrorOf("ConnDefMex", 1, {dims.get(), t.get()}), Msg("Zoraru failed to allocate memory.")) << d;
     }
     Array frac = zoraru::MakeScalar(2.5);
     EXPECT_NE(ErrorOf("ConnDefMex", 1, {frac.get(), t.get()}).find("#1, \"Dimensions\""), std::string::npos);
