@@ -1,7 +1,8 @@
 /* zoraru.h - C interface of the embedded ZORARU host (libMexLinkWJX.so).
  *
- * Usable from C, C++ and Python's ctypes. Arrays are passed as untyped pointers; they are
- * the same handles as mexlink.h's mxArray*.
+ * Usable from C, C++ and Python's ctypes. zoraru_call takes mexlink.h's arrays as they are
+ * (mxArray is struct ZoraruArray); the other calls pass arrays as untyped pointers, the
+ * same handles.
  *
  * A call runs one entry point (gateway shape: void NameMex(int nlhs, mxArray* plhs[],
  * int nrhs, const mxArray* prhs[]), C linkage) found by name in the loaded libraries.
@@ -29,6 +30,9 @@
 extern "C" {
 #endif
 
+/* mexlink.h's mxArray, declared here so that this header stands alone. */
+struct ZoraruArray;
+
 /* A host-side function: fills plhs[0 .. nlhs-1] with new arrays (plhs always has room for
  * at least one, as an entry point's does); returns 0 on success.
  * It may raise errors with _mx2qv_ErrMsgTxt. */
@@ -44,8 +48,14 @@ int zoraru_load(const char* path);
 /* Runs the entry point `name` of the loaded libraries (first library loaded first).
  * Returns 0 when it returned normally, 1 when the call failed with a host error (see
  * above; also for unusable arguments), 2 when no such entry point exists: then plhs is
- * all null and the last error is 'No entry point "NAME" in the loaded libraries.'. */
-int zoraru_call(const char* name, int nlhs, void** plhs, int nrhs, void* const* prhs);
+ * all null and the last error is 'No entry point "NAME" in the loaded libraries.'.
+ * plhs has room for nlhs arrays, prhs holds nrhs: an array of the mxArray* that
+ * _mx2qv_CreateNumericArray and the other creators return passes as it is, from C and
+ * C++. The inputs are not const-qualified because C converts mxArray** to
+ * mxArray* const* but not to const mxArray* const*; they are still never changed. A
+ * C++ caller holding const mxArray* inputs (a gateway's prhs) const_casts them. */
+int zoraru_call(const char* name, int nlhs, struct ZoraruArray** plhs, int nrhs,
+                struct ZoraruArray* const* prhs);
 
 /* Runs fn(context, ...) as one host call, with exactly the rules of zoraru_call (0 or 1;
  * a non-zero result of fn without an error text fails with "Host function failed").

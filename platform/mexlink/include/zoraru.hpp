@@ -365,12 +365,13 @@ struct Result {
 };
 
 namespace detail {
-inline Result Collect(int status, std::vector<void*>& out) {
+template <class P>
+Result Collect(int status, std::vector<P>& out) {
   Result r;
   r.status = status;
   // A failed call leaves every slot null: it has no outputs.
   if (status == 0)
-    for (void* p : out) r.outputs.emplace_back(static_cast<mxArray*>(p));
+    for (P p : out) r.outputs.emplace_back(static_cast<mxArray*>(p));
   r.error = zoraru_last_error();
   for (int i = 0; i < zoraru_warning_count(); ++i) r.warnings.emplace_back(zoraru_warning(i));
   return r;
@@ -386,8 +387,8 @@ inline void Load(const std::string& path) {
 
 // Calls an entry point with nlhs outputs; the inputs stay the caller's.
 inline Result Call(const std::string& name, int nlhs, const std::vector<const mxArray*>& inputs) {
-  std::vector<void*> out(static_cast<std::size_t>(nlhs > 0 ? nlhs : 0), nullptr);
-  std::vector<void*> in;
+  std::vector<mxArray*> out(static_cast<std::size_t>(nlhs > 0 ? nlhs : 0), nullptr);
+  std::vector<mxArray*> in;
   for (const mxArray* a : inputs) in.push_back(const_cast<mxArray*>(a));
   const int status = zoraru_call(name.c_str(), nlhs, out.data(), static_cast<int>(in.size()), in.data());
   return detail::Collect(status, out);

@@ -253,7 +253,8 @@ int zoraru_load(const char* path) {
   return 0;
 }
 
-int zoraru_call(const char* name, int nlhs, void** plhs, int nrhs, void* const* prhs) {
+int zoraru_call(const char* name, int nlhs, ZoraruArray** plhs, int nrhs,
+                ZoraruArray* const* prhs) {
   Gateway gw = name != nullptr ? FindEntryPoint(name) : nullptr;
   if (gw == nullptr) {
     if (plhs != nullptr)
@@ -268,7 +269,9 @@ int zoraru_call(const char* name, int nlhs, void** plhs, int nrhs, void* const* 
        const_cast<const mxArray**>(reinterpret_cast<mxArray* const*>(prhs)));
     return 0;
   };
-  return RunCall(name, body, nlhs, plhs, nrhs, prhs, "");
+  // The call machinery keeps its lists as untyped pointers, of the same representation.
+  return RunCall(name, body, nlhs, reinterpret_cast<void**>(plhs), nrhs,
+                 reinterpret_cast<void* const*>(prhs), "");
 }
 
 int zoraru_invoke(zoraru_fn fn, void* context, int nlhs, void** plhs, int nrhs,

@@ -64,7 +64,7 @@ TEST_F(MexLinkHost, CopyGivesTheCallerANewArrayAndLeavesTheInput) {
 
 // A misspelt name: status 2, no outputs and a text that names what was asked for.
 TEST_F(MexLinkHost, UnknownEntryPointIsStatusTwoWithItsName) {
-  void* out[1] = {reinterpret_cast<void*>(1)};
+  mxArray* out[1] = {reinterpret_cast<mxArray*>(1)};
   EXPECT_EQ(zoraru_call("CopyMexx", 1, out, 0, nullptr), 2);
   EXPECT_STREQ(zoraru_last_error(), "No entry point \"CopyMexx\" in the loaded libraries.");
   EXPECT_EQ(out[0], nullptr);
@@ -94,13 +94,13 @@ TEST_F(MexLinkHost, FailingCallsReportTheFirstErrorAndLeaveNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<void*> out(static_cast<std::size_t>(c.nlhs), reinterpret_cast<void*>(1));
+    std::vector<mxArray*> out(static_cast<std::size_t>(c.nlhs), reinterpret_cast<mxArray*>(1));
     EXPECT_EQ(zoraru_call(c.name, c.nlhs, out.data(), 0, nullptr), 1);
     EXPECT_STREQ(zoraru_last_error(), c.error);
     ASSERT_EQ(zoraru_warning_count(), static_cast<int>(c.warnings.size()));
     for (std::size_t i = 0; i < c.warnings.size(); ++i)
       EXPECT_EQ(zoraru_warning(static_cast<int>(i)), c.warnings[i]);
-    for (void* p : out) EXPECT_EQ(p, nullptr);
+    for (mxArray* p : out) EXPECT_EQ(p, nullptr);
     EXPECT_EQ(Live(), 0);
   }
 }
