@@ -5,7 +5,10 @@
 // data uncompressed, planar. metadata is a struct array with the fields "Name" and
 // "Value" (in this order); entries GDCM's dictionary does not name, or whose value cannot
 // be encoded, are listed in the optional output (fields "name" and "reason") and not
-// written. Options: "CompressionMode" (only "None" is honoured; others warn),
+// written. A sequence's value is a struct array of two fields, one element per item, and
+// is written as that many empty items: an item whose second field holds a value (as the
+// items DicomInfoMex gives, "(no value)") lists the sequence with "Sequence items cannot
+// hold values". Options: "CompressionMode" (only "None" is honoured; others warn),
 // "CreateMode", "Dictionary" (ignored), "TransferSyntax" (a UID; compressed syntaxes are
 // refused), "Endian" and "VR" (when TransferSyntax does not decide; Implicit VR Little
 // Endian by default, big endian needs explicit VR), "WritePrivate", "ObjectType" and

@@ -3,7 +3,8 @@
 // Image: logical, uint8, uint16, single or double, real, any dimensions. uint8 and
 // uint16 indices count from 0, single and double from 1 (clamped to the map's rows,
 // NaN selects row 1). A logical image is read as double 0 and 1 (both select row 1)
-// with a warning, and gives a double result; every other class keeps its class.
+// with the warning "Logical image is treated as Im2Double(Image,'Indexed')", and gives a
+// double result; every other class keeps its class.
 // ColorMap: N x 3, N >= 1, values in [0, 1] read by value whatever the class.
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
