@@ -110,6 +110,15 @@ TEST_F(IndexStatementsA, ClassConversionAndScaling) {
          [] { return In(W("UINT8"), D({{1, 2, 256}}), W("Indexed")); }, {Out(0, kU8, {{0, 1, 255}})}},
         {"indices 0-based in uint16, 1-based in float", "ConvertImageMex",
          [] { return In(W("DOUBLE"), U16({{0, 1, 300}}), W("Indexed")); }, {Out(0, kD, {{1, 2, 301}})}},
+        // "INT8" is one of the words, yet converts no pixel.
+        {"\"INT8\": an image with pixels refused", "ConvertImageMex", [] { return In(W("INT8"), U8({{0, 255}})); },
+         1, {}, Msg("unsupported type")},
+        {"\"INT8\": an empty image gives an empty int8 array", "ConvertImageMex",
+         [] { return In(W("INT8"), Num<double>(Matrix{{0, 3}, {}})); }, {Expect{0, zoraru::kInt8Class, {0, 3}}}},
+        {"an unknown word: the message's word list names INT8", "ConvertImageMex",
+         [] { return In(W("INT32"), U8({{0, 255}})); }, 1, {},
+         Msg("Error while evaluating input argument #1 of function \n expected to be one of the following "
+             "strings:\nLOGICAL, UINT8, INT8, UINT16, INT16, SINGLE, DOUBLE, \nInstead it have value:'INT32'.")},
         {"[low high] defaults to the image's minimum and maximum", "Mat2GrayMex",
          [] { return In(U8({{10, 20, 30}})); }, {Out(0, kD, {{0, 0.5, 1}})}},
         {"[low high] onto [0, 1], clamped", "Mat2GrayMex", [] { return In(U8({{10, 30, 50}}), D({{20, 40}})); },
@@ -247,6 +256,44 @@ TEST_F(IndexStatementsA, ConnectivityAndElementaryMorphology) {
         {"logical erosion stays logical", "ElementaryMorphMex",
          [] { return In(W("erode"), Bw({{1, 1, 1, 0}}), D({{1, 1, 1}})); }, {Out(0, kL, {{1, 1, 0, 0}})}},
     });
+}
+
+// 17 dimensions, the most that work: 3^17 = 129140163 doubles (1.03 x 10^9 bytes); 18 ask
+// for 3^18 doubles (3.1 x 10^9 bytes), more than a host array holds. Minimal
+// holds ones at the centre, linear index (3^17 - 1) / 2, and at the 34 cells one step from
+// it along a dimension, centre -+ 3^k for k = 0 .. 16; zeros elsewhere. Read in place, as a
+// copy would double the memory the case takes.
+TEST_F(IndexStatementsA, ConnDefGivesSeventeenDimensionsAtMost) {
+    const long live = zoraru::LiveArrays();
+    {
+        Array n = N(17), type = W("Minimal");
+        const zoraru::Result r = zoraru::Call("ConnDefMex", 1, {n.get(), type.get()});
+        ASSERT_TRUE(r.ok()) << r.error;
+        const mxArray* c = r.outputs[0].get();
+        EXPECT_EQ(_mx2qv_GetClassID(c), kD);
+        EXPECT_EQ(zoraru::Dims(c), std::vector<unsigned>(17, 3));
+        std::size_t count = 1;
+        for (int k = 0; k < 17; ++k) count *= 3;
+        const std::size_t centre = (count - 1) / 2;
+        std::vector<std::size_t> expectedOnes = {centre};
+        for (std::size_t step = 1; step < count; step *= 3) {
+            expectedOnes.push_back(centre - step);
+            expectedOnes.push_back(centre + step);
+        }
+        std::sort(expectedOnes.begin(), expectedOnes.end());
+        const double* p = static_cast<const double*>(_mx2qv_GetPr(c));
+        std::vector<std::size_t> ones;
+        std::size_t others = 0;
+        for (std::size_t k = 0; k < count; ++k) {
+            if (p[k] == 1) ones.push_back(k);
+            else if (p[k] != 0) ++others;
+        }
+        EXPECT_EQ(ones, expectedOnes);
+        EXPECT_EQ(others, 0u) << "values other than 0 and 1";
+    }
+    EXPECT_EQ(zoraru::LiveArrays(), live);
+    RunStatements({{"18 dimensions: the host's message", "ConnDefMex", [] { return In(N(18), W("Minimal")); }, 1, {},
+                    Msg("Zoraru failed to allocate memory.")}});
 }
 
 TEST_F(IndexStatementsA, ConnectivityDefaultsOfReconstructionAndMinima) {

@@ -374,9 +374,6 @@ TEST_F(IndexStatementsB, Colour) {
         {"Ind2GrayMex: uint16 over its range", "Ind2GrayMex",
          [primaries] { return In(zoraru::MakeNumeric<std::uint16_t>({0, 1, 2, 3}, {1, 4}), primaries()); }, 1,
          {{0, kU16, {1, 4}, {0, std::round(0.299 * 65535), std::round(0.587 * 65535), std::round(0.114 * 65535)}}}},
-        {"Ind2GrayMex: logical reads as double 0 and 1, both row 1", "Ind2GrayMex",
-         [primaries] { return In(zoraru::MakeLogical({false, true}, {1, 2}), primaries()); }, 1,
-         {{0, kD, {1, 2}, {0, 0}}}},
         {"Ind2GrayMex: double indices from 1", "Ind2GrayMex",
          [primaries] { return In(Row({1, 2, 3, 4}), primaries()); }, 1,
          {{0, kD, {1, 4}, {0, 0.299, 0.587, 0.114}, 1e-12}}},
@@ -463,6 +460,21 @@ TEST_F(IndexStatementsB, Colour) {
          1, {{0, kD, {2, 3}}}},
     };
     RunStatements(table);
+}
+
+// A logical index reads as double 0 and 1: 0 lies below the first row and is clamped to
+// it, 1 is row 1, so both give row 1's luminance (red, 0.299; row 2, green, would give
+// 0.587), in double, with a warning.
+TEST_F(IndexStatementsB, Ind2GrayReadsALogicalIndexAsRowOneWithAWarning) {
+    const long live = zoraru::LiveArrays();
+    {
+        Array index = zoraru::MakeLogical({false, true, true}, {1, 3}), map = D({1, 0, 0, 1, 0, 0}, {2, 3});
+        const zoraru::Result r = zoraru::Call("Ind2GrayMex", 1, {index.get(), map.get()});
+        ASSERT_TRUE(r.ok()) << r.error;
+        CheckArray(r.outputs[0].get(), {0, kD, {1, 3}, {0.299, 0.299, 0.299}, 1e-12});
+        EXPECT_EQ(r.warnings, std::vector<std::string>({"Logical image is treated as Im2Double(Image,'Indexed')"}));
+    }
+    EXPECT_EQ(zoraru::LiveArrays(), live);
 }
 
 TEST_F(IndexStatementsB, HistogramsAndStatistics) {
@@ -557,7 +569,7 @@ TEST_F(IndexStatementsB, HistogramsAndStatistics) {
          {{0, kD, {1, 1}, {1}, 1e-6}}},
         {"ImageNormMex: \"Corr\"", "ImageNormMex", [] { return In(Row({1, 2, 3}), Row({2, 4, 7}), W("Corr")); }, 1,
          {{0, kD, {1, 1}, {pearson}, 1e-6}}},
-        {"ImMomentsMex: (i, j) sums v c^(i-1) r^(j-1), c column, r row, from 1; NaN past order 3",
+        {"ImMomentsMex: (i, j) sums v c^(i-1) r^(j-1), c column, r row, from 1; NaN where i + j > 5",
          "ImMomentsMex", [dot] { return In(dot()); }, 1,
          {{0, kD, {4, 4}, {1, 3, 9, 27, 2, 6, 18, n, 4, 12, n, n, 8, n, n, n}}}},
         {"ImMomentsMex: \"Central\" about the centroid", "ImMomentsMex", [dot] { return In(dot(), W("Central")); }, 1,

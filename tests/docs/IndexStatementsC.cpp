@@ -75,6 +75,13 @@ void Put(std::vector<unsigned char>& b, std::size_t at, std::uint32_t v, int byt
     for (int k = 0; k < bytes; ++k) b[at + k] = static_cast<unsigned char>(v >> (8 * k));
 }
 
+// The low `bytes` bytes of v, little endian.
+std::string LittleEndian(std::uint32_t v, int bytes) {
+    std::string b;
+    for (int k = 0; k < bytes; ++k) b.push_back(static_cast<char>(v >> (8 * k)));
+    return b;
+}
+
 // ---- Arithmetic and noise -------------------------------------------------------------------
 
 TEST_F(IndexStatementsC, ImArithmaticKeepsAClassRoundsAndSaturates) {
@@ -723,6 +730,37 @@ TEST_F(IndexStatementsC, HoughLinesAreColumnCosPlusRowSinFromZero) {
     for (unsigned k = 1; k <= 40; ++k) EXPECT_EQ(At(px[0].get(), k, 1), 4);
 }
 
+// HoughLines' defaults, "FillGap" 20 and "MinLength" 40, on one vertical line in column 4
+// (from 1) of a 101 x 8 image, its pixels in rows 0-39, 60-70 and 90-100 (from 0). Pixels
+// 21 apart (rows 39 and 60) are not joined, 20 apart (70 and 90) are; the run 0-39 has its
+// ends 39 apart and is dropped, the joined run 60-100 has them 40 apart and is kept: one
+// segment, [x y] from 1, from [4 61] to [4 101], at theta 0 and rho 3.
+TEST_F(IndexStatementsC, HoughLinesJoinGapsUpToTwentyAndKeepSegmentsFromFortyByDefault) {
+    const long live = zoraru::LiveArrays();
+    {
+        std::vector<int> v(101 * 8, 0);
+        for (unsigned r = 0; r <= 100; ++r)
+            if (r <= 39 || (r >= 60 && r <= 70) || r >= 90) v[r * 8 + 3] = 1;
+        Array bw = LogicalMat(101, 8, v), transform = Text("HoughTransform"), lines = Text("HoughLines");
+        std::vector<Array> h = Outputs("HoughMex", 3, {transform.get(), bw.get()});
+        ASSERT_TRUE(h[2]);
+        // The line's bin, [rho index, theta index] from 1.
+        const std::vector<double> theta = Values(h[1].get()), rho = Values(h[2].get());
+        const auto t = std::find(theta.begin(), theta.end(), 0.0);
+        const auto r = std::find(rho.begin(), rho.end(), 3.0);
+        ASSERT_TRUE(t != theta.end() && r != rho.end());
+        Array peak = Mat<double>(1, 2, {double(r - rho.begin() + 1), double(t - theta.begin() + 1)});
+        std::vector<Array> s = Outputs("HoughMex", 1, {lines.get(), bw.get(), h[1].get(), h[2].get(), peak.get()});
+        ASSERT_TRUE(s[0]);
+        ASSERT_EQ(zoraru::Dims(s[0].get()), Dims({1, 1}));
+        EXPECT_EQ(Values(Field(s[0].get(), "point1")), std::vector<double>({4, 61}));
+        EXPECT_EQ(Values(Field(s[0].get(), "point2")), std::vector<double>({4, 101}));
+        EXPECT_EQ(Values(Field(s[0].get(), "theta")), std::vector<double>({0}));
+        EXPECT_EQ(Values(Field(s[0].get(), "rho")), std::vector<double>({3}));
+    }
+    EXPECT_EQ(zoraru::LiveArrays(), live);
+}
+
 // A one-stage cascade of one classifier over an h x w window of the engine that
 // accepts every window.
 Array AcceptAll(double h, double w) {
@@ -1227,47 +1265,50 @@ TEST_F(IndexStatementsC, AnalyzeVolumesHaveRowsAlongYInEitherByteOrder) {
     }
 }
 
+// One data element, explicit VR little endian: OB, OW and SQ with a 4-byte length.
+std::vector<unsigned char> Element(std::uint16_t group, std::uint16_t element, const char* vr,
+                                   const std::string& value) {
+    const std::string v(vr);
+    const bool longLength = v == "OB" || v == "OW" || v == "SQ";
+    const std::string b = LittleEndian(group, 2) + LittleEndian(element, 2) + v +
+                          (longLength ? LittleEndian(0, 2) + LittleEndian(std::uint32_t(value.size()), 4)
+                                      : LittleEndian(std::uint32_t(value.size()), 2)) +
+                          value;
+    return {b.begin(), b.end()};
+}
+
+// A sequence item of defined length holding these elements' bytes.
+std::string Item(const std::vector<unsigned char>& elements) {
+    return LittleEndian(0xFFFE, 2) + LittleEndian(0xE000, 2) + LittleEndian(std::uint32_t(elements.size()), 4) +
+           std::string(elements.begin(), elements.end());
+}
+
 // A DICOM file byte by byte (explicit VR little endian): a rows x columns grey image
-// of `bits` bits allocated and stored, pixel data as given.
+// of `bits` bits allocated and stored, pixel data as given; `dataSet` holds elements of
+// tags below (0028,0002), written ahead of the image's.
 std::vector<unsigned char> Dicom(std::uint16_t rows, std::uint16_t columns, std::uint16_t bits,
-                                 const std::vector<unsigned char>& pixels) {
+                                 const std::vector<unsigned char>& pixels,
+                                 const std::vector<unsigned char>& dataSet = {}) {
     std::vector<unsigned char> b(128, 0);
-    auto raw = [&](const void* p, std::size_t n) {
-        const auto* q = static_cast<const unsigned char*>(p);
-        b.insert(b.end(), q, q + n);
-    };
-    auto u16 = [&](std::uint16_t v) { raw(&v, 2); };
-    auto u32 = [&](std::uint32_t v) { raw(&v, 4); };
-    auto elem = [&](std::uint16_t g, std::uint16_t e, const char* vr, const void* data, std::size_t n) {
-        u16(g);
-        u16(e);
-        raw(vr, 2);
-        if (std::string(vr) == "OB" || std::string(vr) == "OW") {
-            u16(0);
-            u32(std::uint32_t(n));
-        } else {
-            u16(std::uint16_t(n));
-        }
-        raw(data, n);
-    };
-    auto us = [&](std::uint16_t g, std::uint16_t e, std::uint16_t v) { elem(g, e, "US", &v, 2); };
-    raw("DICM", 4);
+    auto add = [&b](const std::vector<unsigned char>& e) { b.insert(b.end(), e.begin(), e.end()); };
+    auto us = [&](std::uint16_t g, std::uint16_t e, std::uint16_t v) { add(Element(g, e, "US", LittleEndian(v, 2))); };
+    b.insert(b.end(), {'D', 'I', 'C', 'M'});
     const std::string sop("1.2.840.10008.5.1.4.1.1.7\0", 26), ts("1.2.840.10008.1.2.1\0", 20);
     const std::uint32_t groupLength = std::uint32_t(12 + 2 + 8 + sop.size() + 8 + ts.size());
-    elem(0x0002, 0x0000, "UL", &groupLength, 4);
-    const unsigned char version[2] = {0, 1};
-    elem(0x0002, 0x0001, "OB", version, 2);
-    elem(0x0002, 0x0002, "UI", sop.data(), sop.size());
-    elem(0x0002, 0x0010, "UI", ts.data(), ts.size());
+    add(Element(0x0002, 0x0000, "UL", LittleEndian(groupLength, 4)));
+    add(Element(0x0002, 0x0001, "OB", std::string("\0\1", 2)));
+    add(Element(0x0002, 0x0002, "UI", sop));
+    add(Element(0x0002, 0x0010, "UI", ts));
+    add(dataSet);
     us(0x0028, 0x0002, 1);
-    elem(0x0028, 0x0004, "CS", "MONOCHROME2 ", 12);
+    add(Element(0x0028, 0x0004, "CS", "MONOCHROME2 "));
     us(0x0028, 0x0010, rows);
     us(0x0028, 0x0011, columns);
     us(0x0028, 0x0100, bits);
     us(0x0028, 0x0101, bits);
     us(0x0028, 0x0102, std::uint16_t(bits - 1));
     us(0x0028, 0x0103, 0);
-    elem(0x7FE0, 0x0010, "OB", pixels.data(), pixels.size());
+    add(Element(0x7FE0, 0x0010, "OB", std::string(pixels.begin(), pixels.end())));
     return b;
 }
 
@@ -1342,6 +1383,111 @@ TEST_F(IndexStatementsC, DicomMetadataGoesInByNameAndComesBackAsNameValue) {
         }
     }
     EXPECT_EQ(found, 2);
+}
+
+// The value of the first entry `name` of a DicomInfoMex list, null when there is none;
+// `count` receives how many entries have that name.
+const mxArray* EntryValue(const mxArray* info, const std::string& name, int* count = nullptr) {
+    const mxArray* value = nullptr;
+    int n = 0;
+    for (int k = 0; k < int(_mx2qv_GetM(info) * _mx2qv_GetN(info)); ++k) {
+        if (zoraru::Text(Field(info, "name", k)) != name) continue;
+        if (n++ == 0) value = Field(info, "value", k);
+    }
+    if (count != nullptr) *count = n;
+    return value;
+}
+
+// The items of a sequence as DicomInfoMex gives them: a 2 x 1 struct of "name", "value",
+// each entry "Item" with "(no value)".
+void ExpectTwoEmptyItems(const mxArray* sequence) {
+    ASSERT_NE(sequence, nullptr);
+    ASSERT_EQ(ClassOf(sequence), zoraru::kStructClass);
+    EXPECT_EQ(FieldNames(sequence), std::vector<std::string>({"name", "value"}));
+    ASSERT_EQ(zoraru::Dims(sequence), Dims({2, 1}));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(zoraru::Text(Field(sequence, "name", i)), "Item");
+        EXPECT_EQ(zoraru::Text(Field(sequence, "value", i)), "(no value)");
+    }
+}
+
+// A file whose Referenced Image Sequence (0008,1140) holds two items, each with a
+// Referenced SOP Class UID and a Referenced SOP Instance UID. DicomInfoMex gives the
+// sequence as one entry whose value lists the items without their elements; passed back to
+// DicomWriteMex as a value, those items are refused, while items with empty values are
+// written as empty items. The metadata's fields go "Name", then "Value".
+TEST_F(IndexStatementsC, DicomSequencesComeBackAsEmptyItems) {
+    const long live = zoraru::LiveArrays();
+    const std::string sopClass("1.2.840.10008.5.1.4.1.1.7\0", 26);
+    std::string items;
+    for (const std::string instance : {"1.2.3.4", "1.2.3.5"}) {
+        std::vector<unsigned char> item = Element(0x0008, 0x1150, "UI", sopClass);
+        const std::vector<unsigned char> uid = Element(0x0008, 0x1155, "UI", instance + '\0');
+        item.insert(item.end(), uid.begin(), uid.end());
+        items += Item(item);
+    }
+    const std::string path = Folder() + "/sequence.dcm";
+    WriteBytes(path, Dicom(2, 2, 8, {1, 2, 3, 4}, Element(0x0008, 0x1140, "SQ", items)));
+
+    Array sequence;  // the sequence's value as DicomInfoMex gives it
+    {
+        Array name = Text(path);
+        std::vector<Array> info = Outputs("DicomInfoMex", 1, {name.get()});
+        ASSERT_TRUE(info[0]);
+        int entries = 0;
+        const mxArray* value = EntryValue(info[0].get(), "Referenced Image Sequence", &entries);
+        EXPECT_EQ(entries, 1);
+        ExpectTwoEmptyItems(value);
+        for (const char* inner : {"Referenced SOP Class UID", "Referenced SOP Instance UID"})
+            EXPECT_EQ(EntryValue(info[0].get(), inner), nullptr) << inner << ": the items' elements are no entries";
+        ASSERT_NE(value, nullptr);
+        sequence = Array(_mx2qv_DuplicateArray(value));
+    }
+    EXPECT_EQ(zoraru::LiveArrays(), live + 5) << "the copy of the sequence alone: a struct and its four texts";
+
+    auto metadata = [](Array value) {
+        Array meta = zoraru::MakeStruct({1, 1}, {"Name", "Value"});
+        zoraru::SetField(meta, 0, "Name", Text("Referenced Image Sequence"));
+        zoraru::SetField(meta, 0, "Value", std::move(value));
+        return meta;
+    };
+    // Passed back: the sequence is listed and not written.
+    {
+        const std::string back = Folder() + "/sequence-back.dcm";
+        Array image = Fill<std::uint8_t>(2, 2, 3), target = Text(back), meta = metadata(std::move(sequence));
+        std::vector<Array> list = Outputs("DicomWriteMex", 1, {image.get(), target.get(), meta.get()});
+        ASSERT_TRUE(list[0]);
+        ASSERT_EQ(_mx2qv_GetM(list[0].get()) * _mx2qv_GetN(list[0].get()), 1);
+        EXPECT_EQ(zoraru::Text(Field(list[0].get(), "name")), "Referenced Image Sequence");
+        EXPECT_EQ(zoraru::Text(Field(list[0].get(), "reason")), "Error Message: Sequence items cannot hold values");
+        std::vector<Array> info = Outputs("DicomInfoMex", 1, {target.get()});
+        ASSERT_TRUE(info[0]);
+        EXPECT_EQ(EntryValue(info[0].get(), "Referenced Image Sequence"), nullptr);
+    }
+    EXPECT_EQ(zoraru::LiveArrays(), live);
+    // Two items with empty values: written, and read back as the file's two items were.
+    {
+        const std::string written = Folder() + "/sequence-empty.dcm";
+        Array image = Fill<std::uint8_t>(2, 2, 3), target = Text(written);
+        Array meta = metadata(zoraru::MakeStruct({2, 1}, {"name", "value"}));
+        std::vector<Array> list = Outputs("DicomWriteMex", 1, {image.get(), target.get(), meta.get()});
+        ASSERT_TRUE(list[0]);
+        EXPECT_EQ(_mx2qv_GetM(list[0].get()) * _mx2qv_GetN(list[0].get()), 0);
+        std::vector<Array> info = Outputs("DicomInfoMex", 1, {target.get()});
+        ASSERT_TRUE(info[0]);
+        ExpectTwoEmptyItems(EntryValue(info[0].get(), "Referenced Image Sequence"));
+    }
+    EXPECT_EQ(zoraru::LiveArrays(), live);
+    // "Value" before "Name" is refused.
+    {
+        Array image = Fill<std::uint8_t>(2, 2, 3), target = Text(Folder() + "/swapped.dcm");
+        Array meta = zoraru::MakeStruct({1, 1}, {"Value", "Name"});
+        zoraru::SetField(meta, 0, "Name", Text("Patient's Name"));
+        zoraru::SetField(meta, 0, "Value", Text("Doe^Jane"));
+        Refused("DicomWriteMex", 1, {image.get(), target.get(), meta.get()},
+                "'MetaData' argument should have two fields: 'Name' and 'Value'");
+    }
+    EXPECT_EQ(zoraru::LiveArrays(), live);
 }
 
 }  // namespace index_statements::c
