@@ -8,28 +8,49 @@ calls. Host arrays are column-major like Fortran: an M x N host matrix is a nump
 shape (M, N) stored with order="F", so element (i, j) means row i, column j on both sides.
 
 Inputs go in as host arrays: numpy arrays and numbers as numeric or logical arrays of
-their dtype, a str as a char row, a dict as a 1 x 1 struct, a list of dicts as a 1 x N
-struct array (the fields of all its dicts; a field a dict lacks holds nothing), any other
-list as a 1 x N cell, a Cell (a list) always as a 1 x N cell, so that a cell of structs
-goes back in as one, a FunctionHandle as itself; None stands for a field or cell that
-holds nothing.
+their dtype (complex64 and complex128 as complex single and double), a str as a char row
+of its UTF-8 bytes, bytes as a char row of those bytes, a SciPy sparse matrix as a sparse
+double matrix (complex when its dtype is), a dict as a 1 x 1 struct, a list of dicts as a
+1 x N struct array (the fields of all its dicts; a field a dict lacks holds nothing), any
+other list as a 1 x N cell, a Cell (a list) always as a 1 x N cell, so that a cell of
+structs goes back in as one, a FunctionHandle as itself; None stands for a field or cell
+that holds nothing.
 
-Outputs come back as Python values: real numeric and logical arrays as numpy arrays, char
-arrays as str, cell arrays as Cell lists, a 1 x 1 struct as a dict and a struct array as a
-list of dicts (field name -> value, converted the same way), a field or cell that holds
-nothing as None, and a function handle (for instance the conversion inside the struct
-MakeCFormMex returns) as a FunctionHandle: an opaque object that can only be passed in
-again and that holds its own host array until Python drops it. Sparse matrices and complex
-arrays are not converted: the call raises TypeError. Every host array a call makes (its
-inputs and all its outputs) is destroyed before it returns or raises.
+Outputs come back as Python values: numeric and logical arrays as numpy arrays (complex
+single and double as complex64 and complex128), sparse matrices as SciPy CSC matrices
+(float64, complex128 or bool), char arrays as str, cell arrays as Cell lists, a 1 x 1
+struct as a dict and a struct array as a list of dicts (field name -> value, converted the
+same way), a field or cell that holds nothing as None, and a function handle (for
+instance the conversion inside the struct MakeCFormMex returns) as a FunctionHandle: an
+opaque object that can only be passed in again and that holds its own host array until
+Python drops it.
 
-Run it with Debian's python3 and python3-numpy, after building (./krt test or ./krt demo):
+Text: the host's char arrays hold bytes. A str goes in as its UTF-8 bytes and a char array
+comes back decoded as UTF-8, both with errors="surrogateescape": a byte that is not part
+of UTF-8 text (Latin-1 read from a file, say) comes back as a lone surrogate, U+DC80 to
+U+DCFF, as os.fsdecode gives it, and goes in again as that byte. So any bytes come back
+and go in again unchanged, and text.encode("utf-8", "surrogateescape") gives them. File
+names are such text: the entry points hand their bytes to the file system.
+
+Warnings of a call (the host's texts, in order) are issued with warnings.warn as
+HostWarning, a UserWarning, once the call has returned; a refused call issues them before
+it raises.
+
+SciPy is needed only for sparse matrices: without it a sparse result raises ImportError
+that names it. A complex integer array (no entry point returns one; numpy has no such
+type) raises TypeError. Every host array a call makes (its inputs and all its outputs) is
+destroyed before it returns or raises.
+
+Run it with Debian's python3 and python3-numpy (python3-scipy for sparse matrices), after
+building (./krt test or ./krt demo):
     python3 examples/krt_demo.py build/lib
 """
 import ctypes
+import importlib
 import math
 import pathlib
 import sys
+import warnings
 import weakref
 
 import numpy as np
@@ -42,11 +63,46 @@ CLASS_OF_DTYPE = {
     np.dtype(np.int64): 14, np.dtype(np.uint64): 15,
 }
 DTYPE_OF_CLASS = {c: d for d, c in CLASS_OF_DTYPE.items()}
-CELL_CLASS, STRUCT_CLASS, CHAR_CLASS, FUNCTION_CLASS = 1, 2, 4, 16
+CELL_CLASS, STRUCT_CLASS, LOGICAL_CLASS, CHAR_CLASS, FUNCTION_CLASS = 1, 2, 3, 4, 16
+# Complex numpy types and the class of their parts; the host keeps the real and the
+# imaginary parts in two blocks.
+COMPLEX_PARTS = {np.dtype(np.complex64): np.dtype(np.float32), np.dtype(np.complex128): np.dtype(np.float64)}
+COMPLEX_OF_CLASS = {CLASS_OF_DTYPE[part]: whole for whole, part in COMPLEX_PARTS.items()}
 
 
 class HostError(RuntimeError):
     """A call the library refused: the text is the library's message."""
+
+
+class HostWarning(UserWarning):
+    """A warning a call issued: the text is the library's."""
+
+
+def text_bytes(text):
+    """The bytes of a str as the host keeps them: UTF-8, lone surrogates U+DC80 .. U+DCFF
+    as the bytes they stand for."""
+    return text.encode("utf-8", "surrogateescape")
+
+
+def host_text(raw):
+    """A str of host bytes: UTF-8, every other byte as a lone surrogate (see text_bytes)."""
+    return raw.decode("utf-8", "surrogateescape")
+
+
+def _sparse_module(needed_for):
+    """scipy.sparse, or ImportError naming what is missing."""
+    try:
+        return importlib.import_module("scipy.sparse")
+    except ImportError as missing:
+        raise ImportError(f"{needed_for} needs SciPy (scipy.sparse; Debian's python3-scipy), "
+                          f"which cannot be imported: {missing}") from missing
+
+
+def _is_sparse(value):
+    """Whether value is a SciPy sparse matrix. Imports nothing: while scipy.sparse is not
+    loaded, nothing can be one."""
+    sparse = sys.modules.get("scipy.sparse")
+    return sparse is not None and sparse.issparse(value)
 
 
 class Cell(list):
@@ -89,10 +145,12 @@ class Host:
             ("zoraru_load", ctypes.c_int, [ctypes.c_char_p]),
             ("zoraru_call", ctypes.c_int, [ctypes.c_char_p, ctypes.c_int, handles, ctypes.c_int, handles]),
             ("zoraru_last_error", ctypes.c_char_p, []),
+            ("zoraru_warning_count", ctypes.c_int, []),
+            ("zoraru_warning", ctypes.c_char_p, [ctypes.c_int]),
             ("zoraru_live_arrays", ctypes.c_long, []),
             ("_mx2qv_CreateNumericArray", handle,
              [ctypes.c_int, ctypes.POINTER(ctypes.c_uint), ctypes.c_int, ctypes.c_ubyte]),
-            ("_mx2qv_CreateString", handle, [ctypes.c_char_p]),
+            ("_mx2qv_CreateSparse", handle, [ctypes.c_int, ctypes.c_int, ctypes.c_uint, ctypes.c_ubyte]),
             ("_mx2qv_CreateStructArray", handle,
              [ctypes.c_int, ctypes.POINTER(ctypes.c_uint), ctypes.c_int, ctypes.POINTER(ctypes.c_char_p)]),
             ("_mx2qv_CreateCellArray", handle, [ctypes.c_int, ctypes.POINTER(ctypes.c_uint)]),
@@ -104,6 +162,9 @@ class Host:
             ("_mx2qv_GetNumberOfDimensions", ctypes.c_int, [handle]),
             ("_mx2qv_GetDimensions", ctypes.POINTER(ctypes.c_uint), [handle]),
             ("_mx2qv_GetPr", ctypes.c_void_p, [handle]),
+            ("_mx2qv_GetPi", ctypes.c_void_p, [handle]),
+            ("_mx2qv_GetIr", ctypes.c_void_p, [handle]),
+            ("_mx2qv_GetJc", ctypes.c_void_p, [handle]),
             ("_mx2qv_IsComplex", ctypes.c_ubyte, [handle]),
             ("_mx2qv_IsSparse", ctypes.c_ubyte, [handle]),
             ("_mx2qv_GetNumberOfFields", ctypes.c_int, [handle]),
@@ -114,8 +175,8 @@ class Host:
             f = getattr(lib, name)
             f.restype, f.argtypes = res, args
         self.lib = lib
-        if lib.zoraru_load(str(libdir / "libKRTIWJX.so").encode()) != 0:
-            raise HostError(lib.zoraru_last_error().decode())
+        if lib.zoraru_load(text_bytes(str(libdir / "libKRTIWJX.so"))) != 0:
+            raise HostError(host_text(lib.zoraru_last_error()))
 
     def live_arrays(self):
         return self.lib.zoraru_live_arrays()
@@ -146,7 +207,7 @@ class Host:
                 if name not in names:
                     names.append(name)
         dims = (ctypes.c_uint * 2)(1, len(items))
-        encoded = (ctypes.c_char_p * max(1, len(names)))(*[n.encode() for n in names])
+        encoded = (ctypes.c_char_p * max(1, len(names)))(*[text_bytes(n) for n in names])
         h = self._made(self.lib._mx2qv_CreateStructArray(2, dims, len(names), encoded),
                        f"a struct of the fields {names}")
         slots = [((k, f), d.get(name)) for k, d in enumerate(items) for f, name in enumerate(names)]
@@ -163,7 +224,9 @@ class Host:
         if isinstance(value, FunctionHandle):
             return self._made(self.lib._mx2qv_DuplicateArray(value.handle()), "a function handle")
         if isinstance(value, str):
-            return self._made(self.lib._mx2qv_CreateString(value.encode()), "this text")
+            return self._chars(text_bytes(value))
+        if isinstance(value, (bytes, bytearray)):
+            return self._chars(bytes(value))
         if isinstance(value, dict):
             return self._struct([value])
         if isinstance(value, list):
@@ -172,32 +235,97 @@ class Host:
             return self._cell(value)
         if value is None:
             raise TypeError("None stands only for an empty field or cell, not for an input")
+        if _is_sparse(value):
+            return self._sparse(value)
         a = np.asarray(value)
+        if a.dtype in COMPLEX_PARTS:
+            return self._dense(a.shape, CLASS_OF_DTYPE[COMPLEX_PARTS[a.dtype]], a.real, a.imag)
         if a.dtype not in CLASS_OF_DTYPE:
             raise TypeError(f"no host class for {a.dtype}")
-        shape = a.shape + (1,) * (2 - a.ndim) if a.ndim < 2 else a.shape
+        return self._dense(a.shape, CLASS_OF_DTYPE[a.dtype], a)
+
+    @staticmethod
+    def _storage(a):
+        """The bytes of numpy array a in host order, first index fastest."""
+        return np.asfortranarray(a).tobytes(order="F")
+
+    def _dense(self, shape, cls, real, imag=None):
+        """A dense array of class cls holding numpy arrays real (and imag: complex)."""
+        shape = shape + (1,) * (2 - len(shape)) if len(shape) < 2 else shape
+        blocks = [self._storage(part) for part in (real, imag) if part is not None]
         dims = (ctypes.c_uint * len(shape))(*shape)
-        h = self.lib._mx2qv_CreateNumericArray(len(shape), dims, CLASS_OF_DTYPE[a.dtype], 0)
-        if not h:
-            raise HostError(f"the host cannot hold an array of shape {shape}")
-        data = np.asfortranarray(a).tobytes(order="F")
-        ctypes.memmove(self.lib._mx2qv_GetPr(h), data, len(data))
+        h = self._made(self.lib._mx2qv_CreateNumericArray(len(shape), dims, cls, int(imag is not None)),
+                       f"an array of shape {shape}")
+        for address, data in zip([self.lib._mx2qv_GetPr(h), self.lib._mx2qv_GetPi(h)], blocks):
+            ctypes.memmove(address, data, len(data))
+        return h
+
+    def _chars(self, raw):
+        """A 1 x N char array of these bytes (a zero byte too)."""
+        return self._dense((1, len(raw)), CHAR_CLASS, np.frombuffer(raw, dtype=np.uint8))
+
+    def _sparse(self, value):
+        """A sparse double matrix (complex for a complex matrix) of a SciPy sparse one:
+        compressed columns, duplicates added, rows in order within each column."""
+        if value.dtype == np.bool_:
+            raise TypeError("the host's C interface makes sparse double matrices only: "
+                            "pass a bool sparse matrix as .astype(float)")
+        if value.dtype.kind not in "iufc":
+            raise TypeError(f"no host class for a sparse matrix of {value.dtype}")
+        csc = value.tocsc(copy=True)
+        csc.sum_duplicates()  # which also puts the rows of each column in order
+        m, n = csc.shape
+        is_complex = csc.dtype.kind == "c"
+        blocks = [self._storage(csc.indices.astype(np.int32)), self._storage(csc.indptr.astype(np.int32)),
+                  self._storage(csc.data.real.astype(np.float64))]
+        if is_complex:
+            blocks.append(self._storage(csc.data.imag.astype(np.float64)))
+        h = self._made(self.lib._mx2qv_CreateSparse(m, n, csc.nnz, int(is_complex)),
+                       f"a sparse {m} x {n} matrix of {csc.nnz} values")
+        addresses = [self.lib._mx2qv_GetIr(h), self.lib._mx2qv_GetJc(h),
+                     self.lib._mx2qv_GetPr(h), self.lib._mx2qv_GetPi(h)]
+        for address, data in zip(addresses, blocks):
+            ctypes.memmove(address, data, len(data))
         return h
 
     def shape_of(self, h):
         ndim = self.lib._mx2qv_GetNumberOfDimensions(h)
         return tuple(self.lib._mx2qv_GetDimensions(h)[k] for k in range(ndim))
 
+    @staticmethod
+    def _read(address, dtype, count):
+        return np.frombuffer(ctypes.string_at(address, count * dtype.itemsize), dtype=dtype).copy()
+
     def to_numpy(self, h):
-        """A numpy copy of a real numeric or logical host array."""
+        """A numpy copy of a dense numeric or logical host array, complex as complex64 or
+        complex128."""
         cls = self.lib._mx2qv_GetClassID(h)
-        if cls not in DTYPE_OF_CLASS or self.lib._mx2qv_IsComplex(h) or self.lib._mx2qv_IsSparse(h):
-            raise TypeError(f"host class {cls} is not a real dense numeric or logical array")
+        if cls not in DTYPE_OF_CLASS or self.lib._mx2qv_IsSparse(h):
+            raise TypeError(f"host class {cls} is not a dense numeric or logical array")
         shape = self.shape_of(h)
         dtype = DTYPE_OF_CLASS[cls]
         count = math.prod(shape)
-        raw = ctypes.string_at(self.lib._mx2qv_GetPr(h), count * dtype.itemsize)
-        return np.frombuffer(raw, dtype=dtype).reshape(shape, order="F").copy()
+        values = self._read(self.lib._mx2qv_GetPr(h), dtype, count)
+        if self.lib._mx2qv_IsComplex(h):
+            if cls not in COMPLEX_OF_CLASS:
+                raise TypeError(f"numpy has no complex {dtype} type for a complex host array of class {cls}")
+            imag = self._read(self.lib._mx2qv_GetPi(h), dtype, count)
+            values = values.astype(COMPLEX_OF_CLASS[cls])
+            values.imag = imag
+        return values.reshape(shape, order="F")
+
+    def to_scipy(self, h):
+        """A SciPy CSC copy of a sparse host matrix: float64, complex128 or bool."""
+        sparse = _sparse_module("a sparse matrix result")
+        m, n = self.shape_of(h)
+        jc = self._read(self.lib._mx2qv_GetJc(h), np.dtype(np.int32), n + 1)
+        count = int(jc[n])
+        ir = self._read(self.lib._mx2qv_GetIr(h), np.dtype(np.int32), count)
+        logical = self.lib._mx2qv_GetClassID(h) == LOGICAL_CLASS
+        values = self._read(self.lib._mx2qv_GetPr(h), np.dtype(np.bool_ if logical else np.float64), count)
+        if self.lib._mx2qv_IsComplex(h):
+            values = values + 1j * self._read(self.lib._mx2qv_GetPi(h), np.dtype(np.float64), count)
+        return sparse.csc_matrix((values, ir, jc), shape=(m, n))
 
     def to_python(self, h, handles=None):
         """A Python copy of a host array (see the module's text); the array stays the
@@ -213,37 +341,44 @@ class Host:
             return f
         if cls == CHAR_CLASS:
             shape = self.shape_of(h)
-            text = ctypes.string_at(self.lib._mx2qv_GetPr(h), math.prod(shape)).decode("latin-1")
+            raw = ctypes.string_at(self.lib._mx2qv_GetPr(h), math.prod(shape))
             rows = shape[0]
-            # Storage order is column by column: row i is every rows-th character.
-            return text if rows <= 1 else [text[i::rows] for i in range(rows)]
+            # Storage order is column by column: row i is every rows-th byte; each row is
+            # decoded on its own, as a character may take several bytes.
+            return host_text(raw) if rows <= 1 else [host_text(raw[i::rows]) for i in range(rows)]
         if cls == CELL_CLASS:
             count = math.prod(self.shape_of(h))
             return Cell(self.to_python(self.lib._mx2qv_GetCell(h, k), handles) for k in range(count))
         if cls == STRUCT_CLASS:
             count = math.prod(self.shape_of(h))
-            names = [self.lib._mx2qv_GetFieldNameByNumber(h, f).decode()
+            names = [host_text(self.lib._mx2qv_GetFieldNameByNumber(h, f))
                      for f in range(self.lib._mx2qv_GetNumberOfFields(h))]
             items = [{name: self.to_python(self.lib._mx2qv_GetFieldByNumber(h, k, f), handles)
                       for f, name in enumerate(names)} for k in range(count)]
             return items[0] if count == 1 else items
+        if self.lib._mx2qv_IsSparse(h):
+            return self.to_scipy(h)
         return self.to_numpy(h)
 
     def call(self, name, nlhs, *inputs):
         """Runs an entry point by name; returns its outputs as Python values (a tuple when
-        nlhs > 1). Inputs are converted as the module's text says. Raises HostError with
-        the host's message when the call is refused or no entry point has that name,
-        TypeError for an input or output it cannot convert; either way no host array of the
-        call is left alive (the function handles among the outputs are the caller's)."""
+        nlhs > 1). Inputs are converted as the module's text says. Issues the call's
+        warnings as HostWarning. Raises HostError with the host's message when the call is
+        refused or no entry point has that name, TypeError for an input or output it
+        cannot convert (ImportError for a sparse one without SciPy); either way no host
+        array of the call is left alive (the function handles among the outputs are the
+        caller's)."""
         made, handles = [], []
         plhs = (ctypes.c_void_p * max(1, nlhs))()
         try:
             for v in inputs:
                 made.append(self.to_host(v))
             prhs = (ctypes.c_void_p * max(1, len(made)))(*made)
-            status = self.lib.zoraru_call(name.encode(), nlhs, plhs, len(made), prhs)
+            status = self.lib.zoraru_call(text_bytes(name), nlhs, plhs, len(made), prhs)
+            for k in range(self.lib.zoraru_warning_count()):
+                warnings.warn(host_text(self.lib.zoraru_warning(k)), HostWarning, stacklevel=2)
             if status != 0:
-                raise HostError(self.lib.zoraru_last_error().decode())
+                raise HostError(host_text(self.lib.zoraru_last_error()))
             outputs = [self.to_python(plhs[k], handles) for k in range(nlhs)]
         except BaseException:
             # The handles of a call that raises go with it, not with its traceback.
@@ -307,6 +442,13 @@ def main():
     rows, cols = np.nonzero(labels == 1)
     assert len(stats) == count[0, 0] and area == rows.size
     assert np.allclose(centroid, [cols.mean() + 1, rows.mean() + 1])
+
+    # Complex results come back as numpy complex arrays, and go in again as they are.
+    spectrum = host.call("FFT2Mex", 1, "Fwd", gray)
+    back = host.call("FFT2Mex", 1, "Inv", spectrum)
+    print(f"FFT2       {spectrum.dtype} {spectrum.shape}, F(1,1) = {spectrum[0, 0].real:.1f} (the sum of "
+          f"Mat2Gray's image); inverse within {np.abs(back - gray).max():.1e} of it")
+    assert abs(spectrum[0, 0] - gray.sum()) < 1e-5 * gray.sum() and np.abs(back - gray).max() < 1e-5
 
     try:
         host.call("ConvertImageMex", 1, "UINT7", image)
