@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """readme_cpp_example.py <README.md> <source folder> <library folder>
 
-The C++ examples of the README as a user meets them: each whole program (a C++ block with
-a main, followed by its compile and run lines and by its output) is written to a fresh
-folder, compiled there with the README's own compile line (run unchanged through the
+The C++ and C examples of the README as a user meets them: each whole program (a C++ or C
+block with a main, followed by its compile and run lines and by its output) is written to a
+fresh folder, compiled there with the README's own compile line (run unchanged through the
 shell, in a folder that stands for the repository root: platform/ is the source tree's and
-build/lib the library folder), then run from a second folder with the library's full path.
-Its output must be the one the README shows. Run without the path from that folder, it
-must fail to load the library with zoraru::Error's message; given the host's own library,
-which exports no entry point, it must fail with the message that says so.
+build/lib the library folder) without a compiler warning, then run from a second folder with the
+library's full path. Its output must be the one the README shows. Run without the path
+from that folder, it must fail to load the library with the message "Cannot load <path>:
+<reason>"; given the host's own library, which exports no entry point, it must fail with
+the message that says so. The README must hold at least one program of each language.
 """
 import os
 import pathlib
@@ -28,27 +29,33 @@ def fail(message):
     sys.exit(1)
 
 
+# Block word: (language, source suffix, compilers its compile line may start with).
+LANGUAGES = {"cpp": ("C++", ".cpp", ("g++", "c++", "clang++")), "c": ("C", ".c", ("gcc", "cc", "clang"))}
+
+
 def programs(found):
-    """(program, compile line, run line, expected output) of each C++ program."""
+    """(program, compile line, run line, expected output, source suffix) of each program."""
     result = []
     for at, (word, body) in enumerate(found):
-        if word != "cpp" or "int main(" not in body:
+        if word not in LANGUAGES or "int main(" not in body:
             continue
+        language, suffix, compilers = LANGUAGES[word]
         if at + 2 >= len(found):
-            fail("README.md: a C++ program not followed by its compile line and its output")
+            fail(f"README.md: a {language} program not followed by its compile line and its output")
         commands = [line for line in found[at + 1][1].splitlines() if line.strip()]
-        compile_line = next((c for c in commands if c.startswith(("g++", "c++", "clang++"))), None)
+        compile_line = next((c for c in commands if c.split()[0] in compilers), None)
         run_line = next((c for c in commands if c.startswith("./")), None)
         if compile_line is None or run_line is None:
-            fail(f"README.md: the block after a program has no compile and run line:\n{found[at + 1][1]}")
-        result.append((body, compile_line, run_line, found[at + 2][1]))
-    if not result:
-        fail("README.md: no C++ program followed by its compile line and its output")
+            fail(f"README.md: the block after a {language} program has no compile and run line:\n{found[at + 1][1]}")
+        result.append((body, compile_line, run_line, found[at + 2][1], suffix))
+    for language, suffix, _ in LANGUAGES.values():
+        if not any(p[4] == suffix for p in result):
+            fail(f"README.md: no {language} program followed by its compile line and its output")
     return result
 
 
-def check(program, compile_line, run_line, expected, source_dir, lib_dir):
-    sources = [w for w in compile_line.split() if w.endswith(".cpp")]
+def check(program, compile_line, run_line, expected, suffix, source_dir, lib_dir):
+    sources = [w for w in compile_line.split() if w.endswith(suffix)]
     outputs = re.findall(r"-o\s+(\S+)", compile_line)
     if len(sources) != 1 or len(outputs) != 1:
         fail(f"README.md: cannot tell the source and the program from: {compile_line}")
@@ -63,7 +70,10 @@ def check(program, compile_line, run_line, expected, source_dir, lib_dir):
         (root / sources[0]).write_text(program)
         built = subprocess.run(["/bin/bash", "-c", compile_line], cwd=root, env=compile_env,
                                capture_output=True, text=True)
-        if built.returncode != 0:
+        # The compiler's warnings on the program fail it; the linker's notes (the sanitizer
+        # runtime's, in a sanitizer build) do not.
+        warned = re.search(rf"^{re.escape(sources[0])}:\d+:\d+: warning:", built.stderr, re.M)
+        if built.returncode != 0 or warned:
             fail(f"{compile_line}\n{built.stdout}{built.stderr}")
 
         executable = str(root / outputs[0])
