@@ -152,7 +152,9 @@ struct DicomCheckEncoding {
 
 class DicomWalker {
 public:
-    DicomWalker(DicomCheckSource& source, DicomFileFacts& facts) : src(source), facts(facts) {}
+    // fromFile: the source is the file itself, so positions are the file's.
+    DicomWalker(DicomCheckSource& source, DicomFileFacts& facts, bool fromFile)
+        : src(source), facts(facts), fromFile(fromFile) {}
 
     // Elements up to end (defined length) or up to the item delimiter (undefined).
     bool DataSet(std::uint64_t end, bool undefined, DicomCheckEncoding enc, int depth, bool top) {
@@ -171,6 +173,7 @@ public:
             }
             std::uint32_t length = 0;
             gdcm::VR::VRType vr = gdcm::VR::INVALID;
+            longLength = true;
             if (enc.explicitVR) {
                 char code[3] = {0, 0, 0};
                 if (!src.Read(code, 2)) return false;
@@ -187,6 +190,7 @@ public:
                 } else {
                     if (!src.Read(head, 2)) return false;
                     length = DicomCheckU16(head, enc.bigEndian);
+                    longLength = false;
                 }
             } else {
                 if (!src.Read(head, 4)) return false;
@@ -210,6 +214,15 @@ private:
             facts.hasPixelData = true;
             facts.pixelDataEncapsulated = length == kDicomUndefinedLength;
             facts.pixelDataLength = length == kDicomUndefinedLength ? 0 : length;
+            if (fromFile && longLength && !facts.pixelDataEncapsulated) {
+                facts.pixelDataValueAt = src.Pos();
+                facts.pixelDataLengthAt = src.Pos() - 4;
+            }
+        }
+        if (first && group >= 0x6000 && group <= 0x60FE && group % 2 == 0 && (element == 0x0010 || element == 0x3000)) {
+            const unsigned bit = (group - 0x6000u) / 2u;
+            std::uint64_t* set = element == 0x0010 ? facts.overlayRows : facts.overlayData;
+            set[bit / 64] |= std::uint64_t(1) << (bit % 64);
         }
         if (length == kDicomUndefinedLength) {
             if (group == 0x7FE0 && element == 0x0010 &&
@@ -342,6 +355,8 @@ private:
 
     DicomCheckSource& src;
     DicomFileFacts& facts;
+    const bool fromFile;
+    bool longLength = true;        // the element being read has a 4-byte length field
     std::set<std::uint32_t> seen;  // tags of the top-level set met so far
 };
 
@@ -365,8 +380,23 @@ bool DicomCheckGuessEncoding(const unsigned char* b, DicomCheckEncoding& enc) {
     return true;
 }
 
-// GDCM's meta reader asserts on an element marked SQ; other VR codes it knows it reads.
-bool DicomCheckMetaVR(gdcm::VR::VRType vr) { return vr != gdcm::VR::SQ; }
+// The VR of an element of the file meta group. The file format fixes those of the elements
+// it defines; GDCM asserts on an element marked SQ, and on others reads what it knows.
+bool DicomCheckMetaVR(std::uint16_t element, gdcm::VR::VRType vr) {
+    using VR = gdcm::VR;
+    switch (element) {
+        case 0x0000: return vr == VR::UL;                     // group length
+        case 0x0001: case 0x0031: case 0x0035: case 0x0102:  // version, private and RTV bytes
+            return vr == VR::OB;
+        case 0x0002: case 0x0003: case 0x0010: case 0x0012: case 0x0100:  // UIDs
+            return vr == VR::UI;
+        case 0x0013: return vr == VR::SH;                     // implementation version name
+        case 0x0016: case 0x0017: case 0x0018: return vr == VR::AE;  // application entity titles
+        case 0x0026: case 0x0027: case 0x0028: case 0x0032: return vr == VR::UR;  // URLs
+        case 0x0033: return vr == VR::LO;                     // RTV meta information version
+        default: return vr != VR::SQ;
+    }
+}
 
 [[noreturn]] void DicomCheckRefuse(const std::string& path) {
     const std::string message = "Could not read file: " + path + "\n";
@@ -407,8 +437,8 @@ std::uint64_t DicomCheckImageBytes(const DicomFileFacts& f) {
 }
 
 // The data set from the source's position to its end.
-bool DicomCheckWalkDataSet(DicomCheckSource& src, DicomFileFacts& facts, DicomCheckEncoding enc) {
-    DicomWalker walker(src, facts);
+bool DicomCheckWalkDataSet(DicomCheckSource& src, DicomFileFacts& facts, DicomCheckEncoding enc, bool fromFile) {
+    DicomWalker walker(src, facts, fromFile);
     return walker.DataSet(src.Size(), false, enc, 0, true);
 }
 
@@ -439,7 +469,7 @@ bool DicomCheckWalkFile(DicomCheckSource& src, DicomFileFacts& facts) {
         // GDCM reads the meta group as implicit VR, asserting on it, unless its first
         // element carries a VR it knows; unknown codes are no meta group of ours.
         if (vr == gdcm::VR::INVALID || vr == gdcm::VR::VR_END || !gdcm::VR::IsValid(code)) return false;
-        if (!DicomCheckMetaVR(vr)) return false;
+        if (!DicomCheckMetaVR(DicomCheckU16(tag + 2, false), vr)) return false;
         std::uint32_t length;
         unsigned char b[6];
         if (vr & gdcm::VR::VL32) {
@@ -489,10 +519,10 @@ bool DicomCheckWalkFile(DicomCheckSource& src, DicomFileFacts& facts) {
         std::uint64_t size = 0;
         if (!DicomCheckInflatedSize(src, inflater, size)) return false;
         DicomCheckSource inflated(*inflater, size);
-        if (!DicomCheckWalkDataSet(inflated, facts, enc)) return false;
+        if (!DicomCheckWalkDataSet(inflated, facts, enc, false)) return false;
         return size <= kDicomInflateAllowance + kDicomInflateRatio * compressed + DicomCheckImageBytes(facts);
     }
-    return DicomCheckWalkDataSet(src, facts, enc);
+    return DicomCheckWalkDataSet(src, facts, enc, true);
 }
 
 }  // namespace
@@ -506,6 +536,7 @@ void DicomFileCheck(const std::string& path, DicomFileFacts* facts) {
     std::unique_ptr<std::FILE, DicomCheckFileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file) DicomCheckRefuse(path);
     DicomCheckSource src(file.get(), static_cast<std::uint64_t>(st.st_size));
+    f.fileSize = static_cast<std::uint64_t>(st.st_size);
     if (!DicomCheckWalkFile(src, f)) DicomCheckRefuse(path);
 }
 

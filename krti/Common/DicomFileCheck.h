@@ -4,8 +4,10 @@
 // some (assertions) and on others retries readings that take their lengths from value
 // bytes and allocate them (gigabytes for a file of kilobytes). Refused with "Could not read
 // file: " + path + line feed: anything but a regular file; nothing after the preamble or
-// after the meta group; a meta element marked SQ or with a VR code GDCM does not know; a
-// meta group without a transfer syntax GDCM knows (GDCM reads no data set after it); in an
+// after the meta group; an element of the meta group under another VR than the file
+// format gives it (the group length UL, the version OB, the UIDs UI, ...: GDCM takes
+// another road through the data set when the group length is not UL, and asserts on it
+// there), another meta element marked SQ or with a VR code GDCM does not know; a meta group without a transfer syntax GDCM knows (GDCM reads no data set after it); in an
 // explicit-VR set, a VR code that names no VR (VRs of every edition GDCM knows, OV, SV and
 // UV included, are read); an element, item or fragment longer than its container or the
 // file; an undefined length on anything but a sequence, UN or pixel data; a delimiter out
@@ -64,10 +66,22 @@ struct DicomFileFacts {
     unsigned lutDescriptor[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
     long long lutDataLength[3] = {-1, -1, -1};
     bool segmentedLut = false;
+    // Overlay groups 6000 to 60FE (bit (group - 0x6000) / 2): those with Overlay Rows,
+    // and those with Overlay Data; an overlay with rows and no data lies in the pixels' bits.
+    std::uint64_t overlayRows[2] = {0, 0}, overlayData[2] = {0, 0};
     // Pixel data (7FE0,0010).
     bool hasPixelData = false;
     bool pixelDataEncapsulated = false;
     std::uint64_t pixelDataLength = 0;
+    // Where the top-level pixel data lies in the file, when the data set is read from the
+    // file as it is (not inflated): its length field (4 bytes, little or big endian as
+    // the set) and its value. 0 otherwise.
+    std::uint64_t pixelDataLengthAt = 0, pixelDataValueAt = 0;
+    std::uint64_t fileSize = 0;
+
+    bool OverlayInPixelBits() const {
+        return ((overlayRows[0] & ~overlayData[0]) | (overlayRows[1] & ~overlayData[1])) != 0;
+    }
 };
 
 void DicomFileCheck(const std::string& path, DicomFileFacts* facts);

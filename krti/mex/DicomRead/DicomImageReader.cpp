@@ -1,8 +1,13 @@
 // DicomImageReader: see DicomImageReader.h.
 #include "mex/DicomRead/DicomImageReader.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -153,97 +158,214 @@ const unsigned char* DicomFragmentBytes(const gdcm::Fragment& fragment, std::siz
     return bv != nullptr ? reinterpret_cast<const unsigned char*>(bv->GetPointer()) : nullptr;
 }
 
-bool DicomIsJpegLS(const gdcm::TransferSyntax& ts) {
-    return ts == gdcm::TransferSyntax::JPEGLSLossless || ts == gdcm::TransferSyntax::JPEGLSNearLossless;
+// The bytes of the fragments named, one after the other.
+std::vector<unsigned char> DicomJoined(const gdcm::SequenceOfFragments& fragments, const std::vector<std::size_t>& which) {
+    std::vector<unsigned char> bytes;
+    for (std::size_t k : which) {
+        std::size_t n = 0;
+        const unsigned char* p = DicomFragmentBytes(fragments.GetFragment(k), n);
+        if (p != nullptr) bytes.insert(bytes.end(), p, p + n);
+    }
+    return bytes;
 }
-bool DicomIsJ2k(const gdcm::TransferSyntax& ts) {
-    using TS = gdcm::TransferSyntax;
-    return ts == TS::JPEG2000Lossless || ts == TS::JPEG2000 || ts == TS::JPEG2000Part2Lossless ||
-           ts == TS::JPEG2000Part2;
+
+// An RLE frame's header: a count of 1 to 15 segments, then 15 offsets from the start of
+// the frame, the first 64 (the header's own length) and each within the frame. It is the
+// frame's structure, which GDCM's decoder divides by and seeks through unchecked.
+bool DicomRleHeaderWhole(const unsigned char* p, std::size_t n) {
+    if (p == nullptr || n < 64) return false;
+    auto number = [p](std::size_t at) {
+        return std::uint32_t(p[at]) | (std::uint32_t(p[at + 1]) << 8) | (std::uint32_t(p[at + 2]) << 16) |
+               (std::uint32_t(p[at + 3]) << 24);
+    };
+    const std::uint32_t count = number(0);
+    if (count < 1 || count > 15) return false;
+    for (std::uint32_t k = 0; k < count; ++k) {
+        const std::uint32_t offset = number(4 + 4 * k);
+        if ((k == 0 && offset != 64) || offset < 64 || offset >= n) return false;
+    }
+    return true;
 }
 
 // The codestreams of encapsulated pixel data against the image. GDCM fails an assertion
 // on pixel data without fragments. Fragments that do not open with the codestream's
 // signature are the decoder's to refuse. j2kSigns: the signedness of each JPEG 2000
-// codestream whose header was read (see DicomImageReader::J2kSigns).
+// frame's codestream (see DicomImageReader::J2kSigns). frames: for JPEG 2000 and JPEG-LS,
+// the fragments of each frame (all of them for a one-frame image).
 bool DicomCodestreamsAgree(const gdcm::DataElement& pixels, const gdcm::TransferSyntax& ts,
-                           const DicomCodestreamImage& im, std::vector<int>& j2kSigns) {
+                           const DicomCodestreamImage& im, std::vector<int>& j2kSigns,
+                           std::vector<std::vector<std::size_t>>& frames) {
     const gdcm::SequenceOfFragments* fragments = pixels.GetSequenceOfFragments();
     if (fragments == nullptr || fragments->GetNumberOfFragments() == 0) return false;
     const std::size_t count = fragments->GetNumberOfFragments();
     const bool jpeg = DicomIsJpeg(ts);
     const bool jpegLS = DicomIsJpegLS(ts);
     const bool j2k = DicomIsJ2k(ts);
-    // One codestream a frame when the fragments are the frames, else one in all.
-    const bool framePerFragment = im.frames > 1 && count == std::size_t(im.frames);
-    // GDCM's RLE decoder asserts on samples of other sizes than 8, 16 and 32 bits.
-    if (ts == gdcm::TransferSyntax::RLELossless && im.bitsAllocated > 0 && im.bitsAllocated != 8 &&
-        im.bitsAllocated != 16 && im.bitsAllocated != 32)
-        return false;
-    int j2kSampleBytes = 0;
+    if (ts == gdcm::TransferSyntax::RLELossless) {
+        // Samples of 8, 16 or 32 bits; one frame a fragment (a one-frame image may spread
+        // its frame over several), each frame opening with a whole header.
+        if (im.bitsAllocated > 0 && im.bitsAllocated != 8 && im.bitsAllocated != 16 && im.bitsAllocated != 32)
+            return false;
+        if (im.frames > 1) {
+            if (count != std::size_t(im.frames)) return false;
+            for (std::size_t k = 0; k < count; ++k) {
+                std::size_t n = 0;
+                const unsigned char* p = DicomFragmentBytes(fragments->GetFragment(k), n);
+                if (!DicomRleHeaderWhole(p, n)) return false;
+            }
+            return true;
+        }
+        std::vector<std::size_t> all(count);
+        for (std::size_t k = 0; k < count; ++k) all[k] = k;
+        const std::vector<unsigned char> frame = DicomJoined(*fragments, all);
+        return DicomRleHeaderWhole(frame.data(), frame.size());
+    }
+    if (j2k || jpegLS) {
+        // Each frame's fragments; a one-frame image takes them all.
+        frames.clear();
+        if (im.frames > 1) {
+            if (!DicomFrameFragments(*fragments, ts, frames) || frames.size() != std::size_t(im.frames)) return false;
+        } else {
+            frames.emplace_back(count);
+            for (std::size_t k = 0; k < count; ++k) frames[0][k] = k;
+        }
+    }
+    if (j2k) {
+        // Each frame's codestream header, its fragments joined.
+        int j2kSampleBytes = 0;
+        for (const std::vector<std::size_t>& frame : frames) {
+            const std::vector<unsigned char> bytes = DicomJoined(*fragments, frame);
+            int sign = -1;
+            if (bytes.size() >= 4) {
+                const bool codestream = DicomBE16(bytes.data()) == 0xFF4F;
+                const bool jp2 = bytes.size() >= 12 && DicomBE32(bytes.data()) == 12 &&
+                                 std::memcmp(bytes.data() + 4, "jP  ", 4) == 0;
+                if ((codestream || jp2) && !DicomJ2kHeaderAgrees(bytes.data(), bytes.size(), im, j2kSampleBytes, sign))
+                    return false;
+            }
+            j2kSigns.push_back(sign);
+        }
+        return true;
+    }
+    if (!jpeg && !jpegLS) return true;
     for (std::size_t k = 0; k < count; ++k) {
         std::size_t n = 0;
         const unsigned char* p = DicomFragmentBytes(fragments->GetFragment(k), n);
-        if (p == nullptr || n < 4) {
-            if (j2k && (k == 0 || framePerFragment)) j2kSigns.push_back(-1);
-            continue;
-        }
-        if (jpeg || jpegLS) {
-            // A frame starts where a fragment starts with SOI.
-            if (p[0] != 0xFF || p[1] != 0xD8) continue;
-            bool frameSeen = false;
-            DicomHeader header = DicomJpegHeader(p, n, im, jpegLS, frameSeen);
-            if (header == DicomHeader::kCutShort) {
-                // GDCM takes the image's description from the frame header in the first
-                // fragment alone, and asserts when it is not there. The decoders read a
-                // header on into the frame's next fragments.
-                if (k == 0 && jpeg && !frameSeen) return false;
-                std::vector<unsigned char> frame(p, p + n);
-                for (std::size_t next = k + 1; next < count; ++next) {
-                    std::size_t m = 0;
-                    const unsigned char* q = DicomFragmentBytes(fragments->GetFragment(next), m);
-                    if (q != nullptr && m >= 2 && q[0] == 0xFF && q[1] == 0xD8) break;
-                    if (q != nullptr) frame.insert(frame.end(), q, q + m);
-                }
-                header = DicomJpegHeader(frame.data(), frame.size(), im, jpegLS, frameSeen);
+        if (p == nullptr || n < 4) continue;
+        // A frame starts where a fragment starts with SOI.
+        if (p[0] != 0xFF || p[1] != 0xD8) continue;
+        bool frameSeen = false;
+        DicomHeader header = DicomJpegHeader(p, n, im, jpegLS, frameSeen);
+        if (header == DicomHeader::kCutShort) {
+            // GDCM takes the image's description from the frame header in the first
+            // fragment alone, and asserts when it is not there. The decoders read a
+            // header on into the frame's next fragments.
+            if (k == 0 && jpeg && !frameSeen) return false;
+            std::vector<unsigned char> frame(p, p + n);
+            for (std::size_t next = k + 1; next < count; ++next) {
+                std::size_t m = 0;
+                const unsigned char* q = DicomFragmentBytes(fragments->GetFragment(next), m);
+                if (q != nullptr && m >= 2 && q[0] == 0xFF && q[1] == 0xD8) break;
+                if (q != nullptr) frame.insert(frame.end(), q, q + m);
             }
-            if (header != DicomHeader::kAgrees) return false;
-        } else if (j2k && (k == 0 || framePerFragment)) {
-            const bool codestream = DicomBE16(p) == 0xFF4F;
-            const bool jp2 = n >= 12 && DicomBE32(p) == 12 && std::memcmp(p + 4, "jP  ", 4) == 0;
-            int sign = -1;
-            if ((codestream || jp2) && !DicomJ2kHeaderAgrees(p, n, im, j2kSampleBytes, sign)) return false;
-            j2kSigns.push_back(sign);
-        } else if (ts == gdcm::TransferSyntax::RLELossless && (k == 0 || framePerFragment)) {
-            // An RLE header names at most 15 segments; GDCM asserts on some larger counts
-            // and refuses the others itself.
-            if (n >= 4 && (p[1] != 0 || p[2] != 0 || p[3] != 0 || p[0] > 15)) return false;
+            header = DicomJpegHeader(frame.data(), frame.size(), im, jpegLS, frameSeen);
         }
+        if (header != DicomHeader::kAgrees) return false;
     }
     return true;
 }
 
-// The fragments of a one-frame JPEG 2000 or JPEG-LS image as one: GDCM reads the
-// codestream's header from the first fragment alone and leaks its decoder (or its copy of
-// the fragment) when the header does not end there.
-void DicomJoinFragments(gdcm::DataSet& ds, const gdcm::Tag& tag) {
+// The pixel data of JPEG 2000 or JPEG-LS as one fragment a frame, each the frame's
+// fragments joined: GDCM reads a codestream's header from the frame's first fragment alone
+// (leaking its decoder, or its copy of the fragment, when the header does not end there),
+// and decodes a multi-frame image a fragment a frame.
+void DicomOneFragmentAFrame(gdcm::DataSet& ds, const gdcm::Tag& tag, const std::vector<std::vector<std::size_t>>& frames) {
     const gdcm::SequenceOfFragments* fragments = ds.GetDataElement(tag).GetSequenceOfFragments();
-    if (fragments == nullptr || fragments->GetNumberOfFragments() < 2) return;
-    std::vector<char> bytes;
-    for (std::size_t k = 0; k < fragments->GetNumberOfFragments(); ++k) {
-        const gdcm::ByteValue* bv = fragments->GetFragment(k).GetByteValue();
-        if (bv != nullptr) bytes.insert(bytes.end(), bv->GetPointer(), bv->GetPointer() + bv->GetLength());
+    if (fragments == nullptr) return;
+    bool already = frames.size() == fragments->GetNumberOfFragments();
+    for (const std::vector<std::size_t>& frame : frames) already = already && frame.size() == 1;
+    if (already) return;
+    gdcm::SmartPointer<gdcm::SequenceOfFragments> joined = new gdcm::SequenceOfFragments;
+    joined->GetTable() = fragments->GetTable();
+    for (const std::vector<std::size_t>& frame : frames) {
+        std::vector<unsigned char> bytes = DicomJoined(*fragments, frame);
+        if (bytes.size() % 2 != 0) bytes.push_back(0);
+        gdcm::Fragment one;
+        one.SetByteValue(reinterpret_cast<const char*>(bytes.data()), gdcm::VL(static_cast<std::uint32_t>(bytes.size())));
+        joined->AddFragment(one);
     }
-    if (bytes.size() % 2 != 0) bytes.push_back(0);
-    gdcm::Fragment joined;
-    joined.SetByteValue(bytes.data(), gdcm::VL(static_cast<std::uint32_t>(bytes.size())));
-    gdcm::SmartPointer<gdcm::SequenceOfFragments> one = new gdcm::SequenceOfFragments;
-    one->GetTable() = fragments->GetTable();
-    one->AddFragment(joined);
     gdcm::DataElement pixels(ds.GetDataElement(tag));
-    pixels.SetValue(*one);
+    pixels.SetValue(*joined);
     ds.Replace(pixels);
 }
+
+// The file as GDCM is to read it: its bytes, but for the value of the pixel data, which is
+// left out, and the value's length field, which reads 0.
+class DicomPixelValueLeftOut : public std::streambuf {
+public:
+    DicomPixelValueLeftOut(const std::string& path, std::uint64_t fileSize, std::uint64_t lengthAt,
+                           std::uint64_t valueAt, std::uint64_t valueLength)
+        : fd(open(path.c_str(), O_RDONLY | O_CLOEXEC)),
+          size(fileSize - valueLength),
+          lengthAt(lengthAt),
+          valueAt(valueAt),
+          valueLength(valueLength) {
+        setg(buffer, buffer, buffer);
+    }
+    ~DicomPixelValueLeftOut() override {
+        if (fd >= 0) close(fd);
+    }
+    DicomPixelValueLeftOut(const DicomPixelValueLeftOut&) = delete;
+    DicomPixelValueLeftOut& operator=(const DicomPixelValueLeftOut&) = delete;
+    bool IsOpen() const { return fd >= 0; }
+
+protected:
+    int_type underflow() override {
+        if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+        const std::uint64_t at = start + std::uint64_t(egptr() - eback());
+        const std::size_t n = Fill(at);
+        start = at;
+        setg(buffer, buffer, buffer + n);
+        return n == 0 ? traits_type::eof() : traits_type::to_int_type(*gptr());
+    }
+    pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode) override {
+        const std::int64_t base = dir == std::ios_base::beg   ? 0
+                                  : dir == std::ios_base::end ? std::int64_t(size)
+                                                              : std::int64_t(start) + (gptr() - eback());
+        return Move(base + off);
+    }
+    pos_type seekpos(pos_type pos, std::ios_base::openmode) override { return Move(std::int64_t(pos)); }
+
+private:
+    pos_type Move(std::int64_t to) {
+        if (to < 0 || std::uint64_t(to) > size) return pos_type(off_type(-1));
+        start = std::uint64_t(to);
+        setg(buffer, buffer, buffer);
+        return pos_type(to);
+    }
+    // The bytes from at on, as many as the buffer holds; 0 at the end or on a failure.
+    std::size_t Fill(std::uint64_t at) {
+        std::size_t filled = 0;
+        while (filled < sizeof buffer && at + filled < size) {
+            const std::uint64_t v = at + filled;
+            // Before the value, the file's own bytes; after it, the file's bytes past it.
+            const std::uint64_t file = v < valueAt ? v : v + valueLength;
+            const std::uint64_t stop = v < valueAt ? valueAt : size;
+            const std::size_t want = std::size_t(std::min<std::uint64_t>(sizeof buffer - filled, stop - v));
+            const ssize_t got = pread(fd, buffer + filled, want, off_t(file));
+            if (got <= 0) break;
+            filled += std::size_t(got);
+        }
+        for (std::uint64_t b = lengthAt; b < lengthAt + 4; ++b)
+            if (b >= at && b < at + filled) buffer[b - at] = 0;
+        return filled;
+    }
+
+    int fd;
+    std::uint64_t size, lengthAt, valueAt, valueLength;
+    std::uint64_t start = 0;  // the position of buffer[0]
+    char buffer[1 << 16];
+};
 
 // The element holds a value GDCM's typed attribute can take: a VR it accepts and a byte
 // value of at least minLength bytes.
@@ -270,21 +392,21 @@ bool DicomKnownRecognitionCode(const gdcm::DataElement& de, bool acrNema) {
 }
 
 // The planes of an old three-dimensional image: named, at least one, and held by
-// uncompressed pixel data (GDCM leaves the rest of its buffer as it was).
-bool DicomPlanesHeld(const gdcm::DataSet& ds, const gdcm::Tag& planes, const DicomFileFacts& facts) {
+// uncompressed pixel data of pixelLength bytes, -1 when there is none (GDCM leaves the
+// rest of its buffer as it was).
+bool DicomPlanesHeld(const gdcm::DataSet& ds, const gdcm::Tag& planes, const DicomFileFacts& facts,
+                     long long pixelLength) {
     if (!ds.FindDataElement(planes)) return false;
     const gdcm::ByteValue* bv = ds.GetDataElement(planes).GetByteValue();
     if (bv == nullptr || bv->GetLength() < 2) return false;
     unsigned short count = 0;
     std::memcpy(&count, bv->GetPointer(), 2);
     if (count == 0) return false;
-    const gdcm::Tag pixelTag(0x7FE0, 0x0010);
-    const gdcm::ByteValue* pixels = ds.FindDataElement(pixelTag) ? ds.GetDataElement(pixelTag).GetByteValue() : nullptr;
-    if (pixels == nullptr || facts.bitsAllocated <= 0 || facts.rows < 0 || facts.columns < 0) return true;
+    if (pixelLength < 0 || facts.bitsAllocated <= 0 || facts.rows < 0 || facts.columns < 0) return true;
     const unsigned long long samples = facts.samples > 1 ? facts.samples : 1;
     const unsigned __int128 bits =
         (unsigned __int128)facts.rows * facts.columns * count * samples * (unsigned long long)facts.bitsAllocated;
-    return pixels->GetLength() >= (bits + 7) / 8;
+    return (unsigned __int128)pixelLength >= (bits + 7) / 8;
 }
 
 // Overlay elements GDCM builds an overlay from; it asserts on the others.
@@ -320,11 +442,51 @@ bool DicomIsJpeg(const gdcm::TransferSyntax& ts) {
            ts == TS::JPEGLosslessProcess14 || ts == TS::JPEGLosslessProcess14_1;
 }
 
+bool DicomIsJpegLS(const gdcm::TransferSyntax& ts) {
+    return ts == gdcm::TransferSyntax::JPEGLSLossless || ts == gdcm::TransferSyntax::JPEGLSNearLossless;
+}
+
+bool DicomIsJ2k(const gdcm::TransferSyntax& ts) {
+    using TS = gdcm::TransferSyntax;
+    return ts == TS::JPEG2000Lossless || ts == TS::JPEG2000 || ts == TS::JPEG2000Part2Lossless ||
+           ts == TS::JPEG2000Part2;
+}
+
+bool DicomFrameFragments(const gdcm::SequenceOfFragments& fragments, const gdcm::TransferSyntax& ts,
+                         std::vector<std::vector<std::size_t>>& frames) {
+    frames.clear();
+    const bool j2k = DicomIsJ2k(ts);
+    for (std::size_t k = 0; k < fragments.GetNumberOfFragments(); ++k) {
+        std::size_t n = 0;
+        const unsigned char* p = DicomFragmentBytes(fragments.GetFragment(k), n);
+        bool opens = false;
+        if (j2k)
+            opens = (n >= 4 && DicomBE16(p) == 0xFF4F && DicomBE16(p + 2) == 0xFF51) ||
+                    (n >= 8 && DicomBE32(p) == 12 && std::memcmp(p + 4, "jP  ", 4) == 0);
+        else
+            opens = n >= 2 && p[0] == 0xFF && p[1] == 0xD8;
+        if (opens) frames.emplace_back();
+        if (frames.empty()) {
+            if (n > 0) return false;
+            continue;
+        }
+        frames.back().push_back(k);
+    }
+    return true;
+}
+
 bool DicomImageReader::PrepareDataSet(bool acrNema) {
     gdcm::DataSet& ds = F->GetDataSet();
     const gdcm::TransferSyntax& ts = F->GetHeader().GetDataSetTransferSyntax();
     using VR = gdcm::VR;
     j2kSigns.clear();
+    // The length of uncompressed pixel data, also where its value was left out; -1 without.
+    const gdcm::Tag pixelTag(0x7FE0, 0x0010);
+    const gdcm::ByteValue* pixelBytes =
+        ds.FindDataElement(pixelTag) ? ds.GetDataElement(pixelTag).GetByteValue() : nullptr;
+    const long long pixelLength = pixelValueLeftOut ? (long long)facts.pixelDataLength
+                                  : pixelBytes != nullptr ? (long long)pixelBytes->GetLength()
+                                                          : -1;
 
     // Parts of the data set DicomRead does not return, which GDCM reads on its way.
     const gdcm::Tag recognition(0x0008, 0x0010);
@@ -361,7 +523,7 @@ bool DicomImageReader::PrepareDataSet(bool acrNema) {
         if (bv != nullptr && bv->GetLength() >= 2) std::memcpy(&value, bv->GetPointer(), 2);
         const bool three = value == 3 || (bv != nullptr && bv->GetLength() < 2);
         if ((fits || acrNema) && three && !DicomAttributeAgrees(ds, planes, VR::US)) return false;
-        if (acrNema && three && !DicomPlanesHeld(ds, planes, facts)) return false;
+        if (acrNema && three && !DicomPlanesHeld(ds, planes, facts, pixelLength)) return false;
     }
 
     // GDCM asserts on a Planar Configuration above 1 and on signed 1-bit samples (it reads
@@ -410,18 +572,14 @@ bool DicomImageReader::PrepareDataSet(bool acrNema) {
         std::memcpy(&r, rows->GetPointer(), 2);
         std::memcpy(&c, cols->GetPointer(), 2);
         const long long pixels = (long long)r * c;
-        const gdcm::Tag pixelTag(0x7FE0, 0x0010);
-        const gdcm::ByteValue* bv =
-            ds.FindDataElement(pixelTag) ? ds.GetDataElement(pixelTag).GetByteValue() : nullptr;
         if (pixels % 8 != 0) return false;
         if (facts.bitsAllocated != 8 && facts.bitsAllocated != 16) continue;
-        if (bv == nullptr || (long long)bv->GetLength() < pixels * (facts.bitsAllocated / 8)) return false;
+        if (pixelLength < pixels * (facts.bitsAllocated / 8)) return false;
     }
     if (overlays > 16) return false;
 
     // Encapsulated pixel data: the codestreams describe the image of the data set.
     if (ts.IsEncapsulated()) {
-        const gdcm::Tag pixelTag(0x7FE0, 0x0010);
         if (!ds.FindDataElement(pixelTag)) return false;
         const gdcm::PhotometricInterpretation::PIType pi =
             gdcm::PhotometricInterpretation::GetPIType(facts.photometric.c_str());
@@ -432,18 +590,60 @@ bool DicomImageReader::PrepareDataSet(bool acrNema) {
         im.frames = facts.frames < 1 ? 1 : facts.frames;
         im.samples = knownPi ? gdcm::PhotometricInterpretation(pi).GetSamplesPerPixel() : facts.samples < 0 ? 1 : facts.samples;
         im.bitsAllocated = facts.bitsAllocated;
-        if (!DicomCodestreamsAgree(ds.GetDataElement(pixelTag), ts, im, j2kSigns)) {
+        std::vector<std::vector<std::size_t>> frames;
+        if (!DicomCodestreamsAgree(ds.GetDataElement(pixelTag), ts, im, j2kSigns, frames)) {
             pixelDataRefused = true;
             return false;
         }
-        if ((DicomIsJ2k(ts) || DicomIsJpegLS(ts)) && im.frames == 1) DicomJoinFragments(ds, pixelTag);
+        if (DicomIsJ2k(ts) || DicomIsJpegLS(ts)) DicomOneFragmentAFrame(ds, pixelTag, frames);
+        if (ts == gdcm::TransferSyntax::RLELossless) {
+            // This library decodes RLE itself: GDCM reads the image with pixel data of no
+            // value, which no codec claims, and is given the fragments back after.
+            rlePixelData = std::make_unique<gdcm::DataElement>(ds.GetDataElement(pixelTag));
+            gdcm::DataElement none(pixelTag);
+            none.SetVR(rlePixelData->GetVR());
+            ds.Replace(none);
+        }
     }
     return true;
 }
 
-bool DicomImageReader::ReadImage(const gdcm::MediaStorage& ms) {
-    // The pixel description only: GDCM's geometry readers are left out.
-    return PrepareDataSet(false) && gdcm::PixmapReader::ReadImage(ms);
+bool DicomImageReader::ReadPixmap(bool acrNema, const gdcm::MediaStorage& ms) {
+    rlePixelData.reset();
+    bool ok = PrepareDataSet(acrNema);
+    if (ok) ok = acrNema ? gdcm::PixmapReader::ReadACRNEMAImage() : gdcm::PixmapReader::ReadImage(ms);
+    if (rlePixelData) {
+        F->GetDataSet().Replace(*rlePixelData);
+        if (ok) PixelData->SetDataElement(*rlePixelData);
+        rlePixelData.reset();
+    }
+    return ok;
 }
 
-bool DicomImageReader::ReadACRNEMAImage() { return PrepareDataSet(true) && gdcm::PixmapReader::ReadACRNEMAImage(); }
+// The pixel description only: GDCM's geometry readers are left out.
+bool DicomImageReader::ReadImage(const gdcm::MediaStorage& ms) { return ReadPixmap(false, ms); }
+
+bool DicomImageReader::ReadACRNEMAImage() { return ReadPixmap(true, gdcm::MediaStorage()); }
+
+DicomImageReader::~DicomImageReader() = default;
+
+bool DicomImageReader::ReadFile(const std::string& path) {
+    pixelValueLeftOut = false;
+    const gdcm::TransferSyntax ts(gdcm::TransferSyntax::GetTSType(facts.transferSyntax.c_str()));
+    // GE's private syntax holds big-endian pixels in a little-endian set.
+    const bool leave = facts.pixelDataValueAt > 0 && !facts.bigEndian && !facts.OverlayInPixelBits() &&
+                       ts != gdcm::TransferSyntax::ImplicitVRBigEndianPrivateGE && facts.fileSize > 0;
+    if (leave) {
+        auto file = std::make_unique<DicomPixelValueLeftOut>(path, facts.fileSize, facts.pixelDataLengthAt,
+                                                             facts.pixelDataValueAt, facts.pixelDataLength);
+        if (file->IsOpen()) {
+            leftOutStream = std::make_unique<std::istream>(file.get());
+            leftOutFile = std::move(file);
+            SetStream(*leftOutStream);
+            pixelValueLeftOut = true;
+            return Read();
+        }
+    }
+    SetFileName(path.c_str());
+    return Read();
+}

@@ -44,15 +44,26 @@
 #ifndef KRT_MEX_DICOMREAD_DICOMIMAGEREADER_H
 #define KRT_MEX_DICOMREAD_DICOMIMAGEREADER_H
 
+#include <cstddef>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include <gdcmImageReader.h>
+#include <gdcmSequenceOfFragments.h>
 
 #include "Common/DicomFileCheck.h"
 
 class DicomImageReader : public gdcm::ImageReader {
 public:
     explicit DicomImageReader(const DicomFileFacts& facts) : facts(facts) {}
+    ~DicomImageReader() override;
+    // Reads the file at path (walked into facts). Native pixel data of a little-endian set
+    // read from the file as it is, without overlays in the pixels' bits, is left out of
+    // what GDCM reads (its length reads 0): the decoder reads the value from the file
+    // itself, where the walk found it (PixelValueLeftOut).
+    bool ReadFile(const std::string& path);
+    bool PixelValueLeftOut() const { return pixelValueLeftOut; }
     // Read() failed on encapsulated pixel data GDCM cannot decode safely, the data set
     // itself being readable.
     bool PixelDataRefused() const { return pixelDataRefused; }
@@ -68,12 +79,30 @@ protected:
 
 private:
     bool PrepareDataSet(bool acrNema);
+    bool ReadPixmap(bool acrNema, const gdcm::MediaStorage& ms);
     const DicomFileFacts& facts;
     bool pixelDataRefused = false;
+    bool pixelValueLeftOut = false;
     std::vector<int> j2kSigns;
+    // RLE pixel data, kept aside while GDCM reads the image (GDCM would decode every frame
+    // to learn that RLE is lossless, and divides by a segment count of 0).
+    std::unique_ptr<gdcm::DataElement> rlePixelData;
+    std::unique_ptr<std::streambuf> leftOutFile;
+    std::unique_ptr<std::istream> leftOutStream;
 };
 
-// The transfer syntaxes of the JPEG family GDCM decodes with IJG (not JPEG-LS).
+// The transfer syntaxes of the JPEG family GDCM decodes with IJG (not JPEG-LS), of
+// JPEG-LS and of JPEG 2000.
 bool DicomIsJpeg(const gdcm::TransferSyntax& ts);
+bool DicomIsJpegLS(const gdcm::TransferSyntax& ts);
+bool DicomIsJ2k(const gdcm::TransferSyntax& ts);
+
+// The fragments of each frame of JPEG, JPEG-LS or JPEG 2000 pixel data: a frame opens
+// with the fragment that opens with its codestream (SOI; SOC then SIZ, or a JP2 signature
+// box) and takes the fragments up to the next such one. The entropy-coded data of these
+// codestreams cannot hold those markers, so a fragment that opens with one opens a frame.
+// False when a fragment before the first frame holds bytes.
+bool DicomFrameFragments(const gdcm::SequenceOfFragments& fragments, const gdcm::TransferSyntax& ts,
+                         std::vector<std::vector<std::size_t>>& frames);
 
 #endif  // KRT_MEX_DICOMREAD_DICOMIMAGEREADER_H

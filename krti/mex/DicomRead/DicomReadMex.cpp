@@ -159,8 +159,7 @@ extern "C" void DicomReadMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray*
         DicomFileCheck(path, &facts);
         DicomImageCheck(path, facts);
         DicomImageReader reader(facts);
-        reader.SetFileName(path.c_str());
-        if (!reader.Read()) {
+        if (!reader.ReadFile(path)) {
             Require(!reader.PixelDataRefused(), "Failed decoding image");
             Require(false, "Could not read file: " + path + "\n");
         }
@@ -188,6 +187,12 @@ extern "C" void DicomReadMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray*
         request.j2kSigns = reader.J2kSigns();
         // The data set's own: GDCM's pixel format may take it from the first codestream.
         request.bitsStored = facts.bitsStored >= 1 && facts.bitsStored <= 64 ? int(facts.bitsStored) : 0;
+        if (reader.PixelValueLeftOut()) {
+            request.pixelValueLeftOut = true;
+            request.pixelFile = path;
+            request.pixelValueAt = facts.pixelDataValueAt;
+            request.pixelValueLength = facts.pixelDataLength;
+        }
         if (selected) {
             int largest = 0;
             for (int f : frames) largest = std::max(largest, f);

@@ -1,6 +1,11 @@
 // ReadDicomFrames<T>, DecodeDicomPixels, DecodeRleFrame: see ReadDicomFrames.h.
 #include "mex/DicomRead/ReadDicomFrames.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -12,15 +17,21 @@
 
 #include <gdcmByteValue.h>
 #include <gdcmDataElement.h>
+#include <gdcmPhotometricInterpretation.h>
 #include <gdcmFragment.h>
 #include <gdcmSequenceOfFragments.h>
 #include <gdcmTransferSyntax.h>
+#include <tbb/blocked_range.h>
+#include <tbb/info.h>
+#include <tbb/parallel_for.h>
 
 #include "ArrayNT.h"
 #include "Common/Transpose.h"
 #include "Exception.h"
 #include "IppUtils.h"
+#include "MatLink.h"
 #include "MexArrays.h"
+#include "PoolArena.h"
 #include "NCT/ColorTrans.h"
 #include "TypesConversion/CreateMyNdArray.h"
 #include "mex/DicomRead/DicomImageReader.h"
@@ -80,8 +91,8 @@ std::uint32_t DecodeRleNumber(const unsigned char* b) {
     return std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) | (std::uint32_t(b[2]) << 16) | (std::uint32_t(b[3]) << 24);
 }
 
-// Every RLE frame of the image, decoded into samples (the image's buffer layout).
-bool DecodeRleImage(const gdcmImage& image, std::vector<unsigned char>& samples) {
+// Every RLE frame of the image, decoded into buffer (the image's buffer layout).
+bool DecodeRleImage(const gdcmImage& image, char* buffer) {
     const gdcm::SequenceOfFragments* fragments = image.GetDataElement().GetSequenceOfFragments();
     if (fragments == nullptr) return false;
     const gdcm::PixelFormat& format = image.GetPixelFormat();
@@ -92,16 +103,15 @@ bool DecodeRleImage(const gdcmImage& image, std::vector<unsigned char>& samples)
     const int sampleBytes = format.GetBitsAllocated() / 8;
     const bool planar = image.GetPlanarConfiguration() != 0;
     const std::size_t frameBytes = pixels * std::size_t(S) * std::size_t(sampleBytes);
-    // A DICOM value holds less than 4 GiB: so does the uncompressed pixel data made here.
-    if (frameBytes * frames != image.GetBufferLength() || frameBytes * frames >= 0xFFFFFFFEu) return false;
-    samples.resize(frameBytes * frames);
+    if (sampleBytes < 1 || frameBytes * frames != image.GetBufferLength()) return false;
+    unsigned char* out = reinterpret_cast<unsigned char*>(buffer);
     const std::size_t n = fragments->GetNumberOfFragments();
     if (n == frames) {
         for (std::size_t f = 0; f < frames; ++f) {
             const gdcm::ByteValue* bytes = fragments->GetFragment(static_cast<unsigned int>(f)).GetByteValue();
             if (bytes == nullptr) return false;
             if (!DecodeRleFrame(reinterpret_cast<const unsigned char*>(bytes->GetPointer()), bytes->GetLength(), pixels,
-                                S, sampleBytes, planar, samples.data() + f * frameBytes))
+                                S, sampleBytes, planar, out + f * frameBytes))
                 return false;
         }
         return true;
@@ -115,7 +125,88 @@ bool DecodeRleImage(const gdcmImage& image, std::vector<unsigned char>& samples)
         const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes->GetPointer());
         frame.insert(frame.end(), p, p + bytes->GetLength());
     }
-    return DecodeRleFrame(frame.data(), frame.size(), pixels, S, sampleBytes, planar, samples.data());
+    return DecodeRleFrame(frame.data(), frame.size(), pixels, S, sampleBytes, planar, out);
+}
+
+// Whether GDCM's decoding of native samples in the machine's order is a copy, followed
+// for samples with unused bits by DicomClearUnusedBits: samples of 8, 16, 32 or 64 bits,
+// no byte swap, no YBR 4:2:2 to expand; where bits stored fall short of bits allocated,
+// a photometric interpretation GDCM's stream decoder takes (it fails on the others), 8- or
+// 16-bit samples (GDCM refuses or asserts on wider ones) and a high bit that gives its
+// shift a meaning. Other forms are left to GDCM.
+bool DicomDecodingIsCopy(const gdcm::Bitmap& image) {
+    const gdcm::PixelFormat& pf = image.GetPixelFormat();
+    const int ba = pf.GetBitsAllocated(), bs = pf.GetBitsStored(), hb = pf.GetHighBit();
+    using PI = gdcm::PhotometricInterpretation;
+    const PI::PIType pi = image.GetPhotometricInterpretation();
+    if (image.GetNeedByteSwap() || pi == PI::YBR_FULL_422) return false;
+    if (ba != 8 && ba != 16 && ba != 32 && ba != 64) return false;
+    if (bs == ba) return true;
+    if (bs < 1 || bs > ba) return false;
+    switch (pi) {
+        case PI::MONOCHROME1: case PI::MONOCHROME2: case PI::RGB: case PI::ARGB: case PI::YBR_FULL:
+        case PI::PALETTE_COLOR: case PI::YBR_ICT: case PI::YBR_RCT:
+            break;
+        default:
+            return false;
+    }
+    return ba == 8 || (ba == 16 && bs - hb - 1 >= 0 && bs - hb - 1 < 16);
+}
+
+// The unused bits of 16-bit samples cleared as GDCM clears them (where overlays may
+// live): each sample shifted down by bits stored - high bit - 1, then the bits above bits
+// stored cleared, or set for a negative signed sample.
+void DicomClearUnusedBits(const gdcm::Bitmap& image, char* buffer, std::size_t length) {
+    const gdcm::PixelFormat& pf = image.GetPixelFormat();
+    const int ba = pf.GetBitsAllocated(), bs = pf.GetBitsStored(), hb = pf.GetHighBit();
+    if (ba != 16 || bs == ba) return;
+    const int shift = bs - hb - 1;
+    const std::uint16_t keep = std::uint16_t(0xFFFFu >> (ba - bs));
+    const std::uint16_t sign = std::uint16_t(1u << (bs - 1));
+    const std::uint16_t extend = std::uint16_t(~keep);
+    const std::size_t count = length / 2;
+    std::uint16_t* samples = reinterpret_cast<std::uint16_t*>(buffer);
+    if (pf.GetPixelRepresentation() != 0) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint16_t c = std::uint16_t(samples[i] >> shift);
+            samples[i] = (c & sign) != 0 ? std::uint16_t(c | extend) : std::uint16_t(c & keep);
+        }
+    } else {
+        for (std::size_t i = 0; i < count; ++i) samples[i] = std::uint16_t((samples[i] >> shift) & keep);
+    }
+}
+
+// The file that holds native pixel data GDCM did not read; reads from several threads.
+class DicomPixelFile {
+public:
+    DicomPixelFile() = default;
+    ~DicomPixelFile() {
+        if (fd >= 0) close(fd);
+    }
+    DicomPixelFile(const DicomPixelFile&) = delete;
+    DicomPixelFile& operator=(const DicomPixelFile&) = delete;
+    bool Open(const std::string& path) {
+        fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        return fd >= 0;
+    }
+    // length bytes at offset into buffer; false when the file holds fewer.
+    bool Read(std::uint64_t offset, char* buffer, std::size_t length) const {
+        std::size_t done = 0;
+        while (done < length) {
+            const ssize_t got = pread(fd, buffer + done, length - done, off_t(offset + done));
+            if (got <= 0) return false;
+            done += std::size_t(got);
+        }
+        return true;
+    }
+
+private:
+    int fd = -1;
+};
+
+bool DicomRawSyntax(const gdcm::TransferSyntax& ts) {
+    return ts == gdcm::TransferSyntax::ImplicitVRLittleEndian || ts == gdcm::TransferSyntax::ExplicitVRLittleEndian ||
+           ts == gdcm::TransferSyntax::DeflatedExplicitVRLittleEndian;
 }
 
 }  // namespace
@@ -164,23 +255,16 @@ bool DecodeRleFrame(const unsigned char* frame, std::size_t length, std::size_t 
     return true;
 }
 
-// The frames of a multi-frame JPEG image, each decoded as an image of its own: GDCM's
-// JPEG codec decodes every frame in one pass and fails an assertion when one of them
-// cannot be decoded. A frame opens with the fragment that opens with SOI and takes the
-// fragments up to the next such one; there must be as many as the image has frames.
-bool DecodeJpegFrames(const gdcmImage& image, std::size_t frames, char* buffer) {
+// The frames of a multi-frame JPEG, JPEG-LS or JPEG 2000 image, each decoded as an image
+// of its own (DicomFrameFragments): GDCM's JPEG codec decodes every frame in one pass and
+// fails an assertion when one of them cannot be decoded. There must be as many frames as
+// the image has.
+bool DecodeFramesOneByOne(const gdcmImage& image, std::size_t frames, char* buffer) {
     const gdcm::SequenceOfFragments* fragments = image.GetDataElement().GetSequenceOfFragments();
-    if (fragments == nullptr) return false;
     std::vector<std::vector<std::size_t>> frameFragments;
-    for (std::size_t k = 0; k < fragments->GetNumberOfFragments(); ++k) {
-        const gdcm::ByteValue* bv = fragments->GetFragment(k).GetByteValue();
-        const bool soi = bv != nullptr && bv->GetLength() >= 2 && static_cast<unsigned char>(bv->GetPointer()[0]) == 0xFF &&
-                         static_cast<unsigned char>(bv->GetPointer()[1]) == 0xD8;
-        if (soi) frameFragments.emplace_back();
-        if (frameFragments.empty()) return false;
-        frameFragments.back().push_back(k);
-    }
-    if (frameFragments.size() != frames) return false;
+    if (fragments == nullptr || !DicomFrameFragments(*fragments, image.GetTransferSyntax(), frameFragments) ||
+        frameFragments.size() != frames)
+        return false;
     gdcmImage one(image);
     one.SetNumberOfDimensions(2);
     const std::size_t frameBytes = one.GetBufferLength();
@@ -195,30 +279,60 @@ bool DecodeJpegFrames(const gdcmImage& image, std::size_t frames, char* buffer) 
     return true;
 }
 
-bool DecodeDicomPixels(const gdcmImage& image, char* buffer) {
+// GDCM's decoding of native samples of the image, from value (length bytes).
+bool DecodeNativeWithGdcm(const gdcmImage& image, const char* value, std::size_t length, char* buffer) {
+    gdcmImage native(image);
+    gdcm::DataElement pixelData(image.GetDataElement());
+    pixelData.SetByteValue(value, gdcm::VL(static_cast<std::uint32_t>(length)));
+    native.SetDataElement(pixelData);
+    return native.GetBuffer(buffer);
+}
+
+bool DecodeDicomPixels(const gdcmImage& image, const DicomFrameRequest& q, char* buffer) {
     const gdcm::PixelFormat& format = image.GetPixelFormat();
     const gdcm::TransferSyntax& syntax = image.GetTransferSyntax();
     const int bits = format.GetBitsAllocated();
-    if (syntax == gdcm::TransferSyntax::RLELossless && format.GetSamplesPerPixel() == 3 && (bits == 16 || bits == 32)) {
-        std::vector<unsigned char> samples;
-        if (!DecodeRleImage(image, samples)) return false;
-        // The same image with the decoded samples as uncompressed pixel data.
-        gdcmImage plain(image);
-        gdcm::DataElement pixelData(gdcm::Tag(0x7FE0, 0x0010));
-        pixelData.SetVR(gdcm::VR::OW);
-        pixelData.SetByteValue(reinterpret_cast<const char*>(samples.data()),
-                               gdcm::VL(static_cast<std::uint32_t>(samples.size())));
-        std::vector<unsigned char>().swap(samples);
-        plain.SetDataElement(pixelData);
-        plain.SetTransferSyntax(gdcm::TransferSyntax::ExplicitVRLittleEndian);
-        return plain.GetBuffer(buffer);
+    const std::size_t length = image.GetBufferLength();
+    if (q.pixelValueLeftOut) {
+        // Native pixel data that GDCM did not read: from the file, where the walk found it.
+        if (q.pixelValueLength >= 0xFFFFFFFFu) return false;
+        DicomPixelFile file;
+        if (!file.Open(q.pixelFile)) return false;
+        if (DicomRawSyntax(syntax) && q.pixelValueLength >= length && DicomDecodingIsCopy(image)) {
+            if (!file.Read(q.pixelValueAt, buffer, length)) return false;
+            DicomClearUnusedBits(image, buffer, length);
+            return true;
+        }
+        std::vector<char> value(static_cast<std::size_t>(q.pixelValueLength));
+        return file.Read(q.pixelValueAt, value.data(), value.size()) &&
+               DecodeNativeWithGdcm(image, value.data(), value.size(), buffer);
+    }
+    if (syntax == gdcm::TransferSyntax::RLELossless) {
+        // This library's own RLE decoder: GDCM's pairs the bytes of different samples of
+        // 16- and 32-bit colour. The samples then take the native road.
+        if (!DecodeRleImage(image, buffer)) return false;
+        if (DicomDecodingIsCopy(image)) {
+            DicomClearUnusedBits(image, buffer, length);
+            return true;
+        }
+        const std::vector<char> samples(buffer, buffer + length);
+        gdcmImage native(image);
+        native.SetTransferSyntax(gdcm::TransferSyntax::ExplicitVRLittleEndian);
+        return DecodeNativeWithGdcm(native, samples.data(), samples.size(), buffer);
     }
     const std::size_t frames = image.GetNumberOfDimensions() > 2 ? image.GetDimension(2) : 1;
-    if (frames > 1 && DicomIsJpeg(syntax)) return DecodeJpegFrames(image, frames, buffer);
+    if (frames > 1 && (DicomIsJpeg(syntax) || DicomIsJpegLS(syntax) || DicomIsJ2k(syntax)))
+        return DecodeFramesOneByOne(image, frames, buffer);
+    const gdcm::ByteValue* value = image.GetDataElement().GetByteValue();
+    if (DicomRawSyntax(syntax) && value != nullptr && value->GetLength() >= length && DicomDecodingIsCopy(image)) {
+        std::memcpy(buffer, value->GetPointer(), length);
+        DicomClearUnusedBits(image, buffer, length);
+        return true;
+    }
     if (!image.GetBuffer(buffer)) return false;
     if (syntax == gdcm::TransferSyntax::ExplicitVRBigEndian && bits == 32 &&
         image.GetDataElement().GetVR() == gdcm::VR::OW) {
-        const std::size_t words = image.GetBufferLength() / 4;
+        const std::size_t words = length / 4;
         for (std::size_t i = 0; i < words; ++i) {
             char* w = buffer + 4 * i;
             std::swap(w[0], w[2]);
@@ -243,37 +357,80 @@ void ReadDicomFrames(const gdcmImage& image, const DicomFrameRequest& q, AutoPtr
     for (int f : q.frameIndices)
         Require(f >= 0 && std::uint64_t(f) < F, "plane index is out of range");
 
-    T* decoded = new (std::nothrow) T[frameValues * F];
-    Require(decoded != nullptr, "Memory allocation failed");
-    std::unique_ptr<T[]> decodedOwner(decoded);
-    Require(DecodeDicomPixels(image, reinterpret_cast<char*>(decoded)), "Failed decoding image");
-    DicomFollowPixelRepresentation(decoded, frameValues, F, q.j2kSigns, q.bitsStored);
+    // Native samples GDCM did not read and would only copy are read from the file a frame
+    // at a time, only the frames asked for; anything else is decoded whole, every frame.
+    const std::uint64_t frameBytes = frameValues * sizeof(T);
+    const bool fromFile = q.pixelValueLeftOut && DicomRawSyntax(image.GetTransferSyntax()) &&
+                          q.pixelValueLength >= bytes && DicomDecodingIsCopy(image);
+    std::unique_ptr<T[]> decodedOwner;
+    DicomPixelFile file;
+    if (fromFile) {
+        Require(file.Open(q.pixelFile), "Failed decoding image");
+    } else {
+        T* decoded = new (std::nothrow) T[frameValues * F];
+        Require(decoded != nullptr, "Memory allocation failed");
+        decodedOwner.reset(decoded);
+        Require(DecodeDicomPixels(image, q, reinterpret_cast<char*>(decoded)), "Failed decoding image");
+        DicomFollowPixelRepresentation(decoded, frameValues, F, q.j2kSigns, q.bitsStored);
+    }
 
     result = CreateMyNdArray(q.outputDims, MyType(ArrayNT<T>::TypeCode()), false);
     if (frameValues * K == 0) return;
     T* out = static_cast<T*>(result->GetPr());
-    // One frame of planes in the file's row order (interleaved samples split), and for
-    // YBR_FULL one frame of transposed planes before the conversion.
-    std::unique_ptr<T[]> planes, ybr;
-    if (q.samples > 1 && !q.planar) planes.reset(new T[frameValues]);
-    if (q.convertYbrFull) ybr.reset(new T[frameValues]);
     const std::uint64_t plane = C * R;
-    for (std::uint64_t k = 0; k < K; ++k) {
-        const T* frame = decoded + std::uint64_t(q.frameIndices[k]) * frameValues;
-        if (planes) {
-            for (std::uint64_t i = 0; i < plane; ++i)
-                for (std::uint64_t s = 0; s < S; ++s) planes[s * plane + i] = frame[i * S + s];
-            frame = planes.get();
+    // The frames k0 .. k1 - 1 asked for: each read (or found in the decoded buffer), its
+    // interleaved samples split into planes in the file's row order, each plane transposed
+    // into ZORARU's order, and for YBR_FULL the transposed planes converted. One worker's
+    // scratch: a frame read, a frame of planes, a frame before the conversion.
+    std::atomic<bool> failed{false};
+    auto frames = [&](std::uint64_t k0, std::uint64_t k1) {
+        std::unique_ptr<T[]> read, planes, ybr;
+        if (fromFile) read.reset(new T[frameValues]);
+        if (q.samples > 1 && !q.planar) planes.reset(new T[frameValues]);
+        if (q.convertYbrFull) ybr.reset(new T[frameValues]);
+        for (std::uint64_t k = k0; k < k1; ++k) {
+            const std::uint64_t index = std::uint64_t(q.frameIndices[k]);
+            const T* frame = nullptr;
+            if (fromFile) {
+                char* target = reinterpret_cast<char*>(read.get());
+                if (!file.Read(q.pixelValueAt + index * frameBytes, target, frameBytes)) {
+                    failed = true;
+                    return;
+                }
+                DicomClearUnusedBits(image, target, frameBytes);
+                frame = read.get();
+            } else {
+                frame = decodedOwner.get() + index * frameValues;
+            }
+            if (planes) {
+                for (std::uint64_t i = 0; i < plane; ++i)
+                    for (std::uint64_t s = 0; s < S; ++s) planes[s * plane + i] = frame[i * S + s];
+                frame = planes.get();
+            }
+            T* target = q.convertYbrFull ? ybr.get() : out + k * frameValues;
+            for (std::uint64_t s = 0; s < S; ++s) {
+                Array2dT<T> source, destination;
+                source.InitData(frame + s * plane, Size2d<int>(int(C), int(R)), C1);
+                destination.InitData(target + s * plane, Size2d<int>(int(R), int(C)), C1);
+                Transpose(source, destination);
+            }
+            if (q.convertYbrFull) DicomFramesYbr<T>(ybr.get(), out + k * frameValues, int(R), int(C));
         }
-        T* target = q.convertYbrFull ? ybr.get() : out + k * frameValues;
-        for (std::uint64_t s = 0; s < S; ++s) {
-            Array2dT<T> source, destination;
-            source.InitData(frame + s * plane, Size2d<int>(int(C), int(R)), C1);
-            destination.InitData(target + s * plane, Size2d<int>(int(R), int(C)), C1);
-            Transpose(source, destination);
-        }
-        if (q.convertYbrFull) DicomFramesYbr<T>(ybr.get(), out + k * frameValues, int(R), int(C));
+    };
+    // The colour conversion refuses some types: on the calling thread, before any split.
+    if (q.convertYbrFull && !(std::is_same_v<T, unsigned char> || std::is_same_v<T, unsigned short> ||
+                              std::is_same_v<T, unsigned int>))
+        DicomFramesYbr<T>(nullptr, nullptr, 0, 0);
+    const int workers = std::max(1, std::min(GetThreadPoolSize(), tbb::info::default_concurrency()));
+    if (workers == 1 || K == 1) {
+        frames(0, K);
+    } else {
+        ExecuteInPool(workers, [&] {
+            tbb::parallel_for(tbb::blocked_range<std::uint64_t>(0, K, 1),
+                              [&](const tbb::blocked_range<std::uint64_t>& r) { frames(r.begin(), r.end()); });
+        });
     }
+    Require(!failed, "Failed decoding image");
 }
 
 template void ReadDicomFrames<unsigned char>(const gdcmImage&, const DicomFrameRequest&, AutoPtr<myArray>&);

@@ -19,26 +19,32 @@
 // "Expecting 3 samples per pixel" (interleaved samples other than 3, or YBR_FULL with
 // another count), "Unsupported type for color conversion" (YBR_FULL of another type).
 //
-// DecodeDicomPixels (image, buffer): the whole pixel data of the image, every frame,
-// decoded into buffer (image.GetBufferLength() bytes): samples little endian, interleaved
-// or planar as the image's planar configuration says, bits outside bits stored cleared
-// as GDCM clears them. GDCM decodes, except for two forms whose values GDCM 3.0.21 gets
-// wrong:
-// - RLE with 16- or 32-bit samples and 3 samples per pixel: GDCM pairs the bytes of
-//   different samples. These frames are decoded here (DecodeRleFrame, one fragment per
-//   frame, or all fragments of a one-frame image together) and the samples handed to
-//   GDCM as uncompressed little-endian pixel data of the same image, so they go through
-//   the same steps as the picture stored uncompressed.
+// DecodeDicomPixels (image, request, buffer): the whole pixel data of the image, every
+// frame, decoded into buffer (image.GetBufferLength() bytes): samples little endian,
+// interleaved or planar as the image's planar configuration says, bits outside bits
+// stored cleared as GDCM clears them. GDCM decodes JPEG, JPEG-LS and JPEG 2000; the rest
+// is done here, to the same values, where GDCM is slow or wrong:
+// - Native samples whose decoding by GDCM is a copy (and a clearing of unused bits; see
+//   DicomDecodingIsCopy in the source) are copied: from the file, where the walk found
+//   them, when the reader left the value out of what GDCM read (request.pixelValueLeftOut),
+//   else from the value GDCM read. GDCM copies them through string streams, a few times
+//   slower than reading the file. Other native forms (byte swaps, packed 12-bit samples,
+//   YBR 4:2:2) go through GDCM.
+// - RLE: decoded here (DecodeRleFrame, one fragment per frame, or all fragments of a
+//   one-frame image together), then taken as native samples. GDCM pairs the bytes of
+//   different samples of 16- and 32-bit colour, divides by a segment count of 0, and
+//   decodes every frame once more to learn that RLE is lossless.
 // - Explicit VR big endian with 32-bit samples in an OW value: GDCM swaps the 16-bit
 //   words of the value and stops there, so each sample comes back with its two halves
 //   exchanged; they are exchanged back.
-// - JPEG (not JPEG-LS) of several frames: GDCM's codec decodes every frame in one pass and
-//   fails an assertion, ending the process, when the last cannot be decoded. Each frame
-//   (the fragment that opens with SOI and those up to the next) is handed to GDCM as a
-//   one-frame image of its own; the fragments must make as many frames as the image has.
-// Returns false when GDCM cannot decode the data or an RLE frame is malformed (wrong
-// segment count, a segment offset outside the frame, a segment that ends early, a
-// fragment count that matches no frame layout).
+// - JPEG, JPEG-LS and JPEG 2000 of several frames: GDCM's JPEG codec decodes every frame
+//   in one pass and fails an assertion, ending the process, when the last cannot be
+//   decoded. Each frame (DicomFrameFragments: the fragment that opens with the codestream
+//   and those up to the next) is handed to GDCM as a one-frame image of its own; the
+//   fragments must make as many frames as the image has.
+// Returns false when GDCM cannot decode the data, the file cannot be read, or an RLE frame
+// is malformed (wrong segment count, a segment offset outside the frame, a segment that
+// ends early, a fragment count that matches no frame layout).
 //
 // DecodeRleFrame (frame, length, pixels, samples, sampleBytes, planar, out): one RLE
 // frame: a 64-byte header of sixteen little-endian 32-bit numbers (the segment count,
@@ -51,6 +57,8 @@
 #define KRT_MEX_DICOMREAD_READDICOMFRAMES_H
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "AutoPtr.h"
@@ -70,12 +78,17 @@ struct DicomFrameRequest {
     // data set's Bits Stored.
     std::vector<int> j2kSigns;
     int bitsStored = 0;
+    // Native pixel data that GDCM did not read (DicomImageReader::PixelValueLeftOut): the
+    // file and where the value lies in it.
+    bool pixelValueLeftOut = false;
+    std::string pixelFile;
+    std::uint64_t pixelValueAt = 0, pixelValueLength = 0;
 };
 
 template <class T>
 void ReadDicomFrames(const gdcmImage& image, const DicomFrameRequest& request, AutoPtr<myArray>& result);
 
-bool DecodeDicomPixels(const gdcmImage& image, char* buffer);
+bool DecodeDicomPixels(const gdcmImage& image, const DicomFrameRequest& request, char* buffer);
 
 bool DecodeRleFrame(const unsigned char* frame, std::size_t length, std::size_t pixels, int samples, int sampleBytes,
                     bool planar, unsigned char* out);
