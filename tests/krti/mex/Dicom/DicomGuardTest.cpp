@@ -788,14 +788,14 @@ void SplitFirstFragmentAt(std::vector<unsigned char>& b, uint32_t first) { Split
 void SplitFirstFragment(std::vector<unsigned char>& b) {
     SplitFirstFragmentAt(b, LE32(b, FragmentItems(b).at(0) + 4) / 4 * 2);
 }
-// The basic offset table filled in: the offset of each fragment that opens with SOI (a
-// JPEG frame), from the first fragment's item.
+// The basic offset table filled in: the offset of each fragment that opens a codestream
+// (SOI of a JPEG or JPEG-LS frame, SOC of a JPEG 2000 one), from the first fragment's item.
 void FillOffsetTable(std::vector<unsigned char>& b) {
     const std::size_t table = FindBytes(b, {0xE0, 0x7F, 0x10, 0x00}) + 12;
     std::vector<unsigned char> offsets;
     const std::vector<std::size_t> items = FragmentItems(b);
     for (std::size_t item : items)
-        if (b[item + 8] == 0xFF && b[item + 9] == 0xD8) {
+        if (b[item + 8] == 0xFF && (b[item + 9] == 0xD8 || b[item + 9] == 0x4F)) {
             const uint32_t offset = uint32_t(item - items.at(0));
             for (int k = 0; k < 4; ++k) offsets.push_back(uint8_t(offset >> (8 * k)));
         }
@@ -808,6 +808,14 @@ void FillOffsetTable(std::vector<unsigned char>& b) {
 void SplitEveryFragment(std::vector<unsigned char>& b) {
     for (std::size_t k = FragmentItems(b).size(); k-- > 0;)
         SplitFragmentAt(b, k, LE32(b, FragmentItems(b).at(k) + 4) / 4 * 2);
+}
+// Every fragment in pieces of about equal, even lengths, the last fragment first.
+void SplitEveryFragmentIn(std::vector<unsigned char>& b, uint32_t pieces) {
+    for (std::size_t k = FragmentItems(b).size(); k-- > 0;)
+        for (uint32_t i = 0; i + 1 < pieces; ++i) {
+            const uint32_t rest = LE32(b, FragmentItems(b).at(k + i) + 4);
+            SplitFragmentAt(b, k + i, rest / (pieces - i) / 2 * 2);
+        }
 }
 // The SIZ segment's fields, from the marker's offset.
 std::size_t SizAt(const std::vector<unsigned char>& b, std::size_t from = 132) {
@@ -1906,4 +1914,350 @@ TEST_F(DicomGuardTest, WalkImageAndPaletteRefusalsStandOnAFailureOfGdcm) {
             EXPECT_EQ(ErrorOf("DicomInfoMex", 1, {file.get()}), Msg(couldNot));
         }
     }
+}
+
+// --- RLE frame headers, the meta group's VRs, frames in several fragments, native reads ---
+
+namespace {
+
+const char* const kRle = "1.2.840.10008.1.2.5";
+
+// A frame RLE-coded by hand, as the file format lays it out: a 64-byte header (the segment
+// count, then the offset of each segment), then one segment per byte of each sample, the
+// most significant byte first, sample after sample; each segment literal runs of up to
+// 128 bytes, padded to even length. values: the frame's samples, interleaved.
+std::vector<unsigned char> RleFrame(const std::vector<long>& values, unsigned samples, unsigned bytes) {
+    const std::size_t pixels = values.size() / samples;
+    std::vector<std::vector<unsigned char>> segments;
+    for (unsigned s = 0; s < samples; ++s)
+        for (unsigned k = bytes; k-- > 0;) {
+            std::vector<unsigned char> plane;
+            for (std::size_t p = 0; p < pixels; ++p)
+                plane.push_back(uint8_t((unsigned long)values[p * samples + s] >> (8 * k)));
+            std::vector<unsigned char> coded;
+            for (std::size_t at = 0; at < plane.size(); at += 128) {
+                const std::size_t n = std::min<std::size_t>(128, plane.size() - at);
+                coded.push_back(uint8_t(n - 1));
+                coded.insert(coded.end(), plane.begin() + long(at), plane.begin() + long(at + n));
+            }
+            if (coded.size() % 2) coded.push_back(0x80);  // a no-op control byte
+            segments.push_back(coded);
+        }
+    std::vector<unsigned char> frame(64, 0);
+    SetLE32(frame, 0, uint32_t(segments.size()));
+    for (std::size_t k = 0; k < segments.size(); ++k) {
+        SetLE32(frame, 4 + 4 * k, uint32_t(frame.size()));
+        frame.insert(frame.end(), segments[k].begin(), segments[k].end());
+    }
+    return frame;
+}
+
+// An RLE image of rows x columns x samples x frames of `bits` bits: values in file order,
+// each frame one fragment, an offset table.
+struct RleImage {
+    unsigned bits, samples, frames;
+    unsigned rows = 6, columns = 10;
+    std::vector<long> Values() const {
+        std::vector<long> v(std::size_t(rows) * columns * samples * frames);
+        const unsigned long top = bits == 32 ? 0xFFFFFFFFul : (1ul << bits) - 1;
+        for (std::size_t i = 0; i < v.size(); ++i) v[i] = long((i * 2654435761ul + i / 7) & top);
+        return v;
+    }
+    std::vector<unsigned char> File(const std::vector<std::vector<unsigned char>>& fragments) const {
+        DicomBytes d;
+        d.Start(kRle);
+        d.US(0x0028, 0x0002, {uint16_t(samples)});
+        d.Text(0x0028, 0x0004, "CS", samples == 3 ? "RGB" : "MONOCHROME2");
+        if (samples == 3) d.US(0x0028, 0x0006, {0});
+        if (frames > 1) d.Text(0x0028, 0x0008, "IS", std::to_string(frames));
+        d.US(0x0028, 0x0010, {uint16_t(rows)});
+        d.US(0x0028, 0x0011, {uint16_t(columns)});
+        d.US(0x0028, 0x0100, {uint16_t(bits)});
+        d.US(0x0028, 0x0101, {uint16_t(bits)});
+        d.US(0x0028, 0x0102, {uint16_t(bits - 1)});
+        d.US(0x0028, 0x0103, {0});
+        d.Header(0x7FE0, 0x0010, "OB", 0xFFFFFFFF, true);
+        d.Item(uint32_t(4 * fragments.size()));
+        uint32_t offset = 0;
+        for (const std::vector<unsigned char>& f : fragments) {
+            d.U32(offset);
+            offset += uint32_t(8 + f.size());
+        }
+        for (const std::vector<unsigned char>& f : fragments) {
+            d.Item(uint32_t(f.size()));
+            d.Raw(f.data(), f.size());
+        }
+        d.SequenceEnd();
+        return d.b;
+    }
+    std::vector<std::vector<unsigned char>> Frames() const {
+        const std::vector<long> v = Values();
+        const std::size_t per = std::size_t(rows) * columns * samples;
+        std::vector<std::vector<unsigned char>> out;
+        for (unsigned f = 0; f < frames; ++f)
+            out.push_back(RleFrame(std::vector<long>(v.begin() + long(f * per), v.begin() + long((f + 1) * per)),
+                                   samples, bits / 8));
+        return out;
+    }
+    std::string Name() const {
+        return std::to_string(bits) + "-bit " + (samples == 3 ? "RGB" : "grey") + ", " + std::to_string(frames) +
+               " frame(s)";
+    }
+};
+
+const RleImage kRleImages[] = {{8, 1, 1}, {16, 1, 3}, {32, 1, 1}, {8, 3, 3}, {16, 3, 1}, {32, 3, 2}};
+
+}  // namespace
+
+// RLE of every sample size, grey and colour, one frame and several: read with the values
+// coded. GDCM alone agrees on grey and 8-bit colour (it pairs the bytes of different
+// samples of wider colour, which is why the library decodes RLE itself).
+TEST_F(DicomGuardTest, RleOfEverySampleSizeAndFrameCountReads) {
+    for (const RleImage& image : kRleImages) {
+        SCOPED_TRACE(image.Name());
+        const std::string path = Write("rle.dcm", image.File(image.Frames()));
+        const std::vector<long> values = image.Values();
+        if (image.samples == 1 || image.bits == 8) {
+            EXPECT_EQ(GdcmAloneInChild(path, values), 0);
+        }
+        ASSERT_EQ(ReadBothInChild(path), 3);
+        zoraru::Result r = Read(path);
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(IntegerValues(r.outputs[0].get()), InZoraruOrder(values, image.rows, image.columns, image.samples));
+    }
+}
+
+// An RLE frame header is the frame's structure: a count of 1 to 15 segments, the first
+// offset 64, every offset within the fragment. GDCM divides by a count of 0 (SIGFPE), also
+// where an item of 4 zero bytes after the offset table stands as the first frame's
+// fragment of a one-frame image (of several frames, the count of fragments is then wrong,
+// which GDCM refuses); the others it decodes unchecked. DicomRead refuses each with "Failed decoding
+// image"; the data set reads (DicomInfo). Counts that are whole but one more or one fewer
+// than the samples' bytes are refused too.
+TEST_F(DicomGuardTest, RleFrameHeadersThatBreakTheirStructureAreRefused) {
+    struct Edit {
+        const char* what;
+        std::function<void(std::vector<std::vector<unsigned char>>&)> apply;
+        int gdcmDies;  // 0, 1, or kOneFrame: for a one-frame image
+    };
+    const int kOneFrame = 2;
+    const std::vector<Edit> edits = {
+        {"a count of 0", [](auto& f) { SetLE32(f[0], 0, 0); }, 1},
+        {"a count of 0 in the last frame", [](auto& f) { SetLE32(f.back(), 0, 0); }, 1},
+        {"an item of 4 zero bytes after the offset table", [](auto& f) { f.insert(f.begin(), {0, 0, 0, 0}); },
+         kOneFrame},
+        {"a count of 16", [](auto& f) { SetLE32(f[0], 0, 16); }, 0},
+        {"a count of 2^32 - 1", [](auto& f) { SetLE32(f[0], 0, 0xFFFFFFFFu); }, 0},
+        {"a first offset of 0", [](auto& f) { SetLE32(f[0], 4, 0); }, 0},
+        {"a first offset of 66", [](auto& f) { SetLE32(f[0], 4, 66); }, 0},
+        {"the last offset past the fragment",
+         [](auto& f) { SetLE32(f[0], 4 * LE32(f[0], 0), uint32_t(f[0].size())); }, 0},
+        {"a fragment of 62 bytes", [](auto& f) { f[0].resize(62); }, 0},
+        {"one segment more than the samples' bytes",
+         [](auto& f) {
+             const uint32_t n = LE32(f[0], 0);
+             SetLE32(f[0], 4 + 4 * n, LE32(f[0], 4 * n));
+             SetLE32(f[0], 0, n + 1);
+         },
+         0},
+        {"one segment fewer", [](auto& f) { SetLE32(f[0], 0, LE32(f[0], 0) - 1); }, 0},
+    };
+    for (const RleImage& image : kRleImages) {
+        for (const Edit& e : edits) {
+            SCOPED_TRACE(image.Name() + ", " + e.what);
+            std::vector<std::vector<unsigned char>> frames = image.Frames();
+            e.apply(frames);
+            const std::string path = Write("rle-broken.dcm", image.File(frames));
+            if (e.gdcmDies == 1 || (e.gdcmDies == kOneFrame && image.frames == 1)) {
+                EXPECT_GE(GdcmAloneInChild(path, image.Values()), 128);
+            }
+            ASSERT_EQ(ReadBothInChild(path), 2);
+            zoraru::Array file = Text(path);
+            EXPECT_EQ(ErrorOf("DicomReadMex", 1, {file.get()}), Msg("Failed decoding image"));
+        }
+    }
+}
+
+namespace {
+
+// An implicit-VR file whose private sequence's item holds an element of odd length (9
+// bytes; sequence and item of undefined length), a value fault real writers make, and a
+// grey image; the meta group's length is
+// marked lengthVR. Other meta elements may be given other codes.
+std::vector<unsigned char> OddElementInAnItem(const char lengthVR[2], const std::string& element = "",
+                                              const char elementVR[2] = "UI") {
+    DicomBytes d;
+    d.b.assign(128, 0);
+    d.Raw("DICM", 4);
+    const std::string sop = std::string("1.2.840.10008.5.1.4.1.1.7") + '\0';
+    const std::string ts = std::string(kImplicitLE) + '\0';
+    const uint32_t groupLength = uint32_t(8 + 4 + 8 + sop.size() + 8 + ts.size());
+    Element16(d, 0x0002, 0x0000, lengthVR, std::string(reinterpret_cast<const char*>(&groupLength), 4));
+    d.Elem(0x0002, 0x0001, "OB", "\x00\x01", 2);
+    Element16(d, 0x0002, 0x0002, element == "sop" ? elementVR : "UI", sop);
+    Element16(d, 0x0002, 0x0010, element == "syntax" ? elementVR : "UI", ts);
+    d.explicitVR = false;
+    d.Text(0x0008, 0x0060, "CS", "OT");
+    d.Text(0x0009, 0x0010, "LO", "KRT TEST");
+    // (0009,1001): one item, both of undefined length, holding (0009,1002) of 9 bytes.
+    d.Header(0x0009, 0x1001, "SQ", 0xFFFFFFFF, false);
+    d.Item(0xFFFFFFFF);
+    ImplicitElement(d, 0x0009, 0x1002, "123456789");
+    d.ItemEnd();
+    d.SequenceEnd();
+    d.GreyImage(4, 6);
+    return d.b;
+}
+
+}  // namespace
+
+// The file meta group's elements have the VRs the file format gives them. GDCM takes
+// another road through the data set when the group length is marked with any VR but UL,
+// and on it asserts on an item whose nested element has an odd length (a file GDCM reads
+// whole as it is). Every such meta group, and meta UIDs under another VR, are refused by
+// both readers with "Could not read file: " + path + line feed; the file as it is reads.
+TEST_F(DicomGuardTest, MetaElementsUnderAnotherVRAreRefused) {
+    const std::string whole = Write("odd-item.dcm", OddElementInAnItem("UL"));
+    EXPECT_EQ(GdcmParserAloneInChild(whole), 0);
+    EXPECT_EQ(ReadBothInChild(whole), 3);
+    {
+        zoraru::Result r = Read(whole);
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(IntegerValues(r.outputs[0].get()), InZoraruOrder(GreyPictureInFileOrder(), 4, 6, 1));
+    }
+    for (const char* vr : {"FD", "FL", "SS", "US", "SL", "AT", "DS", "CS", "UI", "LO", "SH", "AE"}) {
+        SCOPED_TRACE(std::string("group length as ") + vr);
+        const std::string path = Write("meta-vr.dcm", OddElementInAnItem(vr));
+        EXPECT_GE(GdcmParserAloneInChild(path), 128);
+        EXPECT_EQ(ReadBothInChild(path), 0);
+        zoraru::Array file = Text(path);
+        const std::string couldNot = Msg("Could not read file: " + path + "\n");
+        EXPECT_EQ(ErrorOf("DicomInfoMex", 1, {file.get()}), couldNot);
+        EXPECT_EQ(ErrorOf("DicomReadMex", 1, {file.get()}), couldNot);
+    }
+    for (const auto& [element, vr] : std::vector<std::pair<std::string, const char*>>{
+             {"sop", "LO"}, {"sop", "SH"}, {"syntax", "CS"}, {"syntax", "LO"}}) {
+        SCOPED_TRACE(element + " as " + vr);
+        const std::string path = Write("meta-uid.dcm", OddElementInAnItem("UL", element, vr));
+        EXPECT_EQ(ReadBothInChild(path), 0);
+    }
+}
+
+// Multi-frame JPEG-LS and JPEG 2000 with every frame in two or three fragments and a basic
+// offset table are as valid as one fragment a frame: each frame's fragments are joined and
+// decoded as a frame of its own, to the values of the file of one fragment a frame and of
+// the picture coded. Frames asked for in another order come in that order.
+TEST_F(DicomGuardTest, MultiFrameJpegLsAndJpeg2000InSeveralFragmentsAFrameRead) {
+    using TS = gdcm::TransferSyntax;
+    const DicomPicture pictures[] = {
+        {TS::JPEGLSLossless, 16, 16, 16, false, 1, 24, 20, 3},
+        {TS::JPEGLSLossless, 8, 8, 8, false, 3, 24, 20, 3},
+        {TS::JPEG2000Lossless, 16, 16, 16, false, 1, 24, 20, 3},
+        {TS::JPEG2000Lossless, 8, 8, 8, false, 3, 24, 20, 2},
+    };
+    for (const DicomPicture& p : pictures) {
+        const std::vector<unsigned char> one = EncodePicture(dir.File("one-fragment.dcm"), p);
+        ASSERT_FALSE(one.empty());
+        ASSERT_EQ(FragmentItems(one).size(), p.frames);
+        zoraru::Result reference = Read(Write("one-fragment.dcm", one));
+        ASSERT_TRUE(reference.ok()) << reference.error;
+        const std::vector<long> want = InZoraruOrder(PictureValues(p), p.rows, p.columns, p.samples);
+        ASSERT_EQ(IntegerValues(reference.outputs[0].get()), want);
+        for (uint32_t pieces : {2u, 3u}) {
+            SCOPED_TRACE(gdcm::TransferSyntax::GetTSString(p.syntax) + std::string(", ") +
+                         std::to_string(p.samples) + " sample(s), " + std::to_string(pieces) + " fragments a frame");
+            std::vector<unsigned char> b = one;
+            SplitEveryFragmentIn(b, pieces);
+            FillOffsetTable(b);
+            ASSERT_EQ(FragmentItems(b).size(), p.frames * pieces);
+            const std::string path = Write("fragments.dcm", b);
+            ASSERT_EQ(ReadBothInChild(path), 3);
+            zoraru::Result r = Read(path);
+            ASSERT_TRUE(r.ok()) << r.error;
+            EXPECT_EQ(IntegerValues(r.outputs[0].get()), want);
+            // The last frame, then the first.
+            zoraru::Array file = Text(path), frames = zoraru::MakeChar("Frames");
+            zoraru::Array order = zoraru::MakeNumeric<double>({double(p.frames), 1.0}, {1, 2});
+            zoraru::Result some = Call("DicomReadMex", 1, {file.get(), frames.get(), order.get()});
+            ASSERT_TRUE(some.ok()) << some.error;
+            const std::size_t frame = want.size() / p.frames;
+            std::vector<long> expected(want.end() - long(frame), want.end());
+            expected.insert(expected.end(), want.begin(), want.begin() + long(frame));
+            EXPECT_EQ(IntegerValues(some.outputs[0].get()), expected);
+        }
+    }
+}
+
+namespace {
+
+// A native 16-bit image of 12 bits stored (high bit 11) whose samples carry other bits
+// above them (overlay bits, which the readers clear), rows x columns x frames, explicit or
+// implicit VR; extra bytes after the image in the value and an element after the pixel
+// data when asked. The raw samples, in file order, are returned in raw.
+std::vector<unsigned char> Native12Of16(bool explicitVR, bool isSigned, unsigned rows, unsigned columns,
+                                        unsigned frames, bool trailing, std::vector<uint16_t>& raw) {
+    DicomBytes d;
+    d.Start(explicitVR ? kExplicitLE : kImplicitLE);
+    d.explicitVR = explicitVR;
+    d.US(0x0028, 0x0002, {1});
+    d.Text(0x0028, 0x0004, "CS", "MONOCHROME2");
+    d.Text(0x0028, 0x0008, "IS", std::to_string(frames));
+    d.US(0x0028, 0x0010, {uint16_t(rows)});
+    d.US(0x0028, 0x0011, {uint16_t(columns)});
+    d.US(0x0028, 0x0100, {16});
+    d.US(0x0028, 0x0101, {12});
+    d.US(0x0028, 0x0102, {11});
+    d.US(0x0028, 0x0103, {uint16_t(isSigned ? 1 : 0)});
+    raw.resize(std::size_t(rows) * columns * frames);
+    for (std::size_t i = 0; i < raw.size(); ++i) raw[i] = uint16_t(i * 40503u + (i / 3) * 7919u);
+    std::vector<uint16_t> value = raw;
+    if (trailing) value.insert(value.end(), {0xBEEF, 0xCAFE});
+    d.Elem(0x7FE0, 0x0010, "OW", value.data(), value.size() * 2);
+    if (trailing) d.Elem(0xFFFC, 0xFFFC, "OB", "\0\0\0\0", 4);
+    return d.b;
+}
+
+}  // namespace
+
+// Native samples are read from the file where the walk found them, a frame at a time,
+// to the values GDCM gives: the 4 bits above 12 bits stored cleared, or set for negative
+// signed samples (sign extension from bit 11). The same with 1 and 4 threads, with the
+// frames asked for in any order, with bytes after the image in the value and an element
+// after the pixel data.
+TEST_F(DicomGuardTest, NativeSamplesAreReadFromTheFileAsGdcmDecodesThem) {
+    zoraru::Array before = Call("SetThreadsMex", 1, {}).outputs.at(0).Clone();
+    const unsigned rows = 5, columns = 7, frames = 4;
+    for (bool explicitVR : {true, false})
+        for (bool isSigned : {false, true})
+            for (bool trailing : {false, true}) {
+                SCOPED_TRACE(std::string(explicitVR ? "explicit" : "implicit") + (isSigned ? ", signed" : ", unsigned") +
+                             (trailing ? ", trailing bytes" : ""));
+                std::vector<uint16_t> raw;
+                const std::string path =
+                    Write("native.dcm", Native12Of16(explicitVR, isSigned, rows, columns, frames, trailing, raw));
+                std::vector<long> stored(raw.size());
+                for (std::size_t i = 0; i < raw.size(); ++i) {
+                    const long low = raw[i] & 0x0FFF;
+                    stored[i] = isSigned && (low & 0x0800) != 0 ? low - 0x1000 : low;
+                }
+                EXPECT_EQ(GdcmAloneInChild(path, stored), 0);
+                const std::vector<long> want = InZoraruOrder(stored, rows, columns, 1);
+                const std::size_t frame = std::size_t(rows) * columns;
+                zoraru::Array file = Text(path), word = zoraru::MakeChar("Frames");
+                zoraru::Array order = zoraru::MakeNumeric<double>({3.0, 1.0, 3.0}, {1, 3});
+                std::vector<long> some;
+                for (long f : {2, 0, 2}) some.insert(some.end(), want.begin() + f * long(frame), want.begin() + (f + 1) * long(frame));
+                for (int threads : {1, 4}) {
+                    zoraru::Array n = zoraru::MakeScalar(threads);
+                    ASSERT_TRUE(Call("SetThreadsMex", 0, {n.get()}).ok());
+                    zoraru::Result all = Read(path);
+                    ASSERT_TRUE(all.ok()) << all.error;
+                    EXPECT_EQ(DimsOf(all.outputs[0]), (std::vector<unsigned>{rows, columns, 1, frames}));
+                    EXPECT_EQ(IntegerValues(all.outputs[0].get()), want) << threads << " thread(s)";
+                    zoraru::Result picked = Call("DicomReadMex", 1, {file.get(), word.get(), order.get()});
+                    ASSERT_TRUE(picked.ok()) << picked.error;
+                    EXPECT_EQ(IntegerValues(picked.outputs[0].get()), some) << threads << " thread(s)";
+                }
+            }
+    ASSERT_TRUE(Call("SetThreadsMex", 0, {before.get()}).ok());
 }
