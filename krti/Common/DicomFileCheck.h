@@ -7,7 +7,8 @@
 // after the meta group; an element of the meta group under another VR than the file
 // format gives it (the group length UL, the version OB, the UIDs UI, ...: GDCM takes
 // another road through the data set when the group length is not UL, and asserts on it
-// there), another meta element marked SQ or with a VR code GDCM does not know; a meta group without a transfer syntax GDCM knows (GDCM reads no data set after it); in an
+// there), another meta element marked SQ or with a VR code GDCM does not know; a meta
+// group without a transfer syntax GDCM knows (GDCM reads no data set after it); in an
 // explicit-VR set, a VR code that names no VR (VRs of every edition GDCM knows, OV, SV and
 // UV included, are read); an element, item or fragment longer than its container or the
 // file; an undefined length on anything but a sequence, UN or pixel data; a delimiter out

@@ -27,13 +27,18 @@
 //   or above bits allocated (or bits allocated above 16), JPEG frames of another size than
 //   a multi-frame data set's, a JPEG-LS frame of another size, samples or sample size, a
 //   JPEG 2000 codestream of another size or samples than the data set, with subsampled
-//   components, or (in a later frame) another sample size than the first, an RLE header
-//   of more than 15 segments, RLE samples of other sizes than 8, 16 or 32 bits.
-//   PixelDataRefused() tells these apart: the data set reads, and DicomRead fails with
-//   "Failed decoding image".
-// The fragments of a one-frame JPEG 2000 or JPEG-LS image are joined into one in the
-// reader's copy of the data set (GDCM leaks what it reads a header that runs past the first
-// with).
+//   components, or (in a later frame) another sample size than the first; the fragments of
+//   a multi-frame JPEG 2000 or JPEG-LS image must make its frames (DicomFrameFragments);
+//   RLE samples of 8, 16 or 32 bits, one fragment a frame (a one-frame image may use
+//   several), each frame opening with a whole header: a count of 1 to 15 segments, the
+//   first offset 64, every offset within the frame (GDCM divides by the count and seeks
+//   through the offsets unchecked). PixelDataRefused() tells these apart: the data set
+//   reads, and DicomRead fails with "Failed decoding image".
+// The fragments of each frame of a JPEG 2000 or JPEG-LS image are joined into one in the
+// reader's copy of the data set (GDCM leaks what it reads a header that runs past a frame's
+// first fragment with, and decodes a multi-frame image a fragment a frame). RLE pixel data
+// is kept from GDCM while it reads the image (it would decode every frame to learn that
+// RLE is lossless) and given back after: DicomRead decodes RLE itself.
 // What GDCM would only assert on without using it for the pixels is taken out of the
 // reader's copy of the data set first: the icon image sequence, the curve groups, overlay
 // elements other than those an overlay is built from, and a Recognition Code GDCM does not

@@ -3,9 +3,11 @@
 // T's class in ZORARU's order (element (r, c, s, k) is sample s of the pixel in row r,
 // column c of the k-th frame asked for). Every frame is decoded once into one buffer by
 // DecodeDicomPixels (columns fastest, then rows, samples interleaved or planar, then
-// frames); the frames asked for are taken in the order asked, interleaved samples become
-// planes, each plane is transposed into the result, and YBR_FULL images are converted to
-// RGB with the full-range matrix (YCbCrFull2RGB). No rescale, window or palette is applied.
+// frames), but for native samples GDCM did not read, which are read from the file a frame
+// at a time, only the frames asked for; the frames asked for are taken in the order asked,
+// interleaved samples become planes, each plane is transposed into the result, and
+// YBR_FULL images are converted to RGB with the full-range matrix (YCbCrFull2RGB), the
+// frames shared out over the thread pool. No rescale, window or palette is applied.
 // JPEG 2000 samples follow the data set's Pixel Representation (T's signedness) where a
 // codestream says otherwise: GDCM hands on the decoder's numbers, so an unsigned 13-bit
 // codestream of a signed image gives 0 .. 8191 for -4096 .. 4095. The frames of such a
