@@ -18,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -136,3 +137,117 @@ inline ChildRun RunLimited(const std::function<int(int)>& body, const DicomLimit
     return run;
 }
 
+
+// Children like RunLimited's, up to jobs of them at once: Start forks one (after waiting
+// for one of the running ones to end when all jobs are busy) and returns at once; each
+// child's run is handed to done, in the parent, as it ends. Slot() tells a caller the slot
+// (0 .. jobs - 1) the next child will take, so that it can give each running child files
+// of its own.
+class DicomChildPool {
+public:
+    using Done = std::function<void(std::size_t id, const ChildRun& run)>;
+    DicomChildPool(const DicomLimits& limits, int jobs, Done done)
+        : limits(limits), children(std::size_t(std::max(1, jobs))), done(std::move(done)) {}
+    ~DicomChildPool() { Wait(); }
+
+    int Slot() {
+        for (;;) {
+            for (std::size_t k = 0; k < children.size(); ++k)
+                if (children[k].pid < 0) return int(k);
+            Poll();
+        }
+    }
+    void Start(std::size_t id, const std::function<int(int)>& body) {
+        Child& c = children[std::size_t(Slot())];
+        c = Child();
+        c.id = id;
+        int fds[2];
+        if (pipe(fds) != 0) {
+            ADD_FAILURE() << "pipe";
+            return;
+        }
+        std::fflush(nullptr);
+        c.run.rssAtForkKB = StatusKB("VmRSS");
+        const long virtualKB = StatusKB("VmSize");
+        c.start = std::chrono::steady_clock::now();
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            for (const Child& other : children)
+                if (other.fd >= 0) close(other.fd);
+            if (!KRT_FUZZ_ASAN) {
+                const rlim_t extra = rlim_t(std::max<long>(4096, 16 * limits.memoryMB)) << 20;
+                rlimit r;
+                r.rlim_cur = r.rlim_max = rlim_t(virtualKB) * 1024 + extra;
+                setrlimit(RLIMIT_AS, &r);
+            }
+            _exit(body(fds[1]));
+        }
+        close(fds[1]);
+        if (pid < 0) {
+            close(fds[0]);
+            ADD_FAILURE() << "fork";
+            return;
+        }
+        fcntl(fds[0], F_SETFL, O_NONBLOCK);
+        c.pid = pid;
+        c.fd = fds[0];
+    }
+    // Until every child has ended.
+    void Wait() {
+        while (std::any_of(children.begin(), children.end(), [](const Child& c) { return c.pid >= 0; })) Poll();
+    }
+
+private:
+    struct Child {
+        pid_t pid = -1;
+        int fd = -1;
+        std::size_t id = 0;
+        ChildRun run;
+        std::chrono::steady_clock::time_point start;
+    };
+    static void Drain(Child& c) {
+        char buffer[512];
+        ssize_t n;
+        while (c.fd >= 0 && (n = read(c.fd, buffer, sizeof buffer)) > 0)
+            if (c.run.note.size() < 4096) c.run.note.append(buffer, std::size_t(n));
+    }
+    // Reads the notes, kills a child past its time, and reports those that ended.
+    void Poll() {
+        std::vector<pollfd> open;
+        for (const Child& c : children)
+            if (c.pid >= 0) open.push_back({c.fd, POLLIN, 0});
+        if (open.empty()) return;
+        poll(open.data(), open.size(), 5);
+        for (Child& c : children) {
+            if (c.pid < 0) continue;
+            Drain(c);
+            int status = 0;
+            rusage usage{};
+            pid_t ended = wait4(c.pid, &status, WNOHANG, &usage);
+            const auto now = std::chrono::steady_clock::now();
+            if (ended != c.pid && std::chrono::duration<double>(now - c.start).count() > limits.seconds) {
+                kill(c.pid, SIGKILL);
+                ended = wait4(c.pid, &status, 0, &usage);
+                c.run.timedOut = true;
+            }
+            if (ended != c.pid) continue;
+            Drain(c);
+            close(c.fd);
+            c.run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - c.start).count();
+            c.run.peakKB = usage.ru_maxrss;
+            if (!c.run.timedOut) {
+                if (WIFSIGNALED(status)) c.run.signal = WTERMSIG(status);
+                if (WIFEXITED(status)) c.run.exitCode = WEXITSTATUS(status);
+            }
+            const ChildRun run = c.run;
+            const std::size_t id = c.id;
+            c = Child();
+            done(id, run);
+        }
+    }
+
+    DicomLimits limits;
+    std::vector<Child> children;
+    Done done;
+};
