@@ -93,6 +93,9 @@ DicomHeader DicomJpegHeader(const unsigned char* p, std::size_t n, const DicomCo
                 const bool precisionOk = lossless ? precision >= 1 && precision <= 16
                                                   : precision == 1 || precision == 8 || precision == 12 || precision == 16;
                 if (!precisionOk || precision > im.bitsAllocated || im.bitsAllocated > 16) return disagrees;
+                // Of 8-bit samples GDCM takes the precision for bits stored and then asserts
+                // that they fill the sample.
+                if (im.bitsAllocated == 8 && precision != 8) return disagrees;
             }
         } else if (!jpegLS && marker == 0xE0 && sn >= 7 && std::memcmp(s, "JFIF\0", 5) == 0) {
             if (s[5] != 1) return disagrees;
@@ -101,6 +104,34 @@ DicomHeader DicomJpegHeader(const unsigned char* p, std::size_t n, const DicomCo
         }
         at += length;
     }
+}
+
+// Where a JPEG codestream ends: the offset just past its EOI, found by passing over the
+// marker segments and, after each scan header, the entropy-coded data (in which 0xFF is
+// followed only by a stuffed zero or a restart marker); n when there is no EOI.
+std::size_t DicomJpegEnd(const unsigned char* p, std::size_t n) {
+    std::size_t at = 2;
+    bool scan = false;
+    while (at + 1 < n) {
+        if (p[at] != 0xFF) {
+            if (!scan) return n;
+            ++at;
+            continue;
+        }
+        const unsigned char marker = p[at + 1];
+        if (marker == 0xFF) {
+            ++at;
+        } else if (marker == 0xD9) {
+            return at + 2;
+        } else if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            at += 2;
+        } else {
+            if (at + 4 > n) return n;
+            at += 2 + DicomBE16(p + at + 2);
+            scan = marker == 0xDA || scan;
+        }
+    }
+    return n;
 }
 
 // A JPEG 2000 codestream (or the one inside a JP2 file) whose SIZ segment describes the
@@ -248,10 +279,36 @@ bool DicomCodestreamsAgree(const gdcm::DataElement& pixels, const gdcm::Transfer
         return true;
     }
     if (!jpeg && !jpegLS) return true;
+    if (jpegLS) {
+        // A JPEG-LS frame ends with EOI (then at most padding of zeros): GDCM looks back for
+        // it through the frame and asserts when there is none, and CharLS takes seconds
+        // over a frame cut short.
+        for (const std::vector<std::size_t>& frame : frames) {
+            const std::vector<unsigned char> bytes = DicomJoined(*fragments, frame);
+            std::size_t end = bytes.size();
+            while (end > 0 && bytes[end - 1] == 0) --end;
+            if (end < 2 || bytes[end - 2] != 0xFF || bytes[end - 1] != 0xD9) return false;
+        }
+    } else {
+        // No fragment of a JPEG frame lies after its EOI: GDCM's decoder asserts on such a
+        // fragment once the frame has more than one before it.
+        std::vector<std::vector<std::size_t>> jpegFrames;
+        if (DicomFrameFragments(*fragments, ts, jpegFrames))
+            for (const std::vector<std::size_t>& frame : jpegFrames) {
+                std::size_t before = 0;  // bytes of the frame's fragments before the last
+                for (std::size_t i = 0; i + 1 < frame.size(); ++i) {
+                    std::size_t n = 0;
+                    DicomFragmentBytes(fragments->GetFragment(frame[i]), n);
+                    before += n;
+                }
+                const std::vector<unsigned char> bytes = DicomJoined(*fragments, frame);
+                if (frame.size() > 1 && DicomJpegEnd(bytes.data(), bytes.size()) <= before) return false;
+            }
+    }
     for (std::size_t k = 0; k < count; ++k) {
         std::size_t n = 0;
         const unsigned char* p = DicomFragmentBytes(fragments->GetFragment(k), n);
-        if (p == nullptr || n < 4) continue;
+        if (p == nullptr || n < 2) continue;
         // A frame starts where a fragment starts with SOI.
         if (p[0] != 0xFF || p[1] != 0xD8) continue;
         bool frameSeen = false;

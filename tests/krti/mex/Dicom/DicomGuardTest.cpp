@@ -2261,3 +2261,91 @@ TEST_F(DicomGuardTest, NativeSamplesAreReadFromTheFileAsGdcmDecodesThem) {
             }
     ASSERT_TRUE(Call("SetThreadsMex", 0, {before.get()}).ok());
 }
+
+namespace {
+
+// Fragment k's bytes replaced (the item's length follows; an odd count is padded).
+void ReplaceFragment(std::vector<unsigned char>& b, std::size_t k, std::vector<unsigned char> bytes) {
+    if (bytes.size() % 2) bytes.push_back(0);
+    const std::size_t item = FragmentItems(b).at(k);
+    const uint32_t length = LE32(b, item + 4);
+    b.erase(b.begin() + long(item + 8), b.begin() + long(item + 8 + length));
+    b.insert(b.begin() + long(item + 8), bytes.begin(), bytes.end());
+    SetLE32(b, item + 4, uint32_t(bytes.size()));
+}
+// Fragment k's bytes.
+std::vector<unsigned char> FragmentBytes(const std::vector<unsigned char>& b, std::size_t k) {
+    const std::size_t item = FragmentItems(b).at(k);
+    return std::vector<unsigned char>(b.begin() + long(item + 8), b.begin() + long(item + 8 + LE32(b, item + 4)));
+}
+// One more fragment after the last.
+void AppendFragment(std::vector<unsigned char>& b, const std::vector<unsigned char>& bytes) {
+    const std::size_t last = FragmentItems(b).back();
+    const std::size_t end = last + 8 + LE32(b, last + 4);
+    std::vector<unsigned char> item = {0xFE, 0xFF, 0x00, 0xE0, 0, 0, 0, 0};
+    SetLE32(item, 4, uint32_t(bytes.size()));
+    item.insert(item.end(), bytes.begin(), bytes.end());
+    b.insert(b.begin() + long(end), item.begin(), item.end());
+}
+
+}  // namespace
+
+// JPEG and JPEG-LS frames GDCM ends the process on, found by the field-aware fuzz run:
+// a fragment after a frame's EOI once the frame has two before it (GDCM's JPEG decoder
+// asserts on the count), a frame of SOI alone (it asserts on the missing precision, or on
+// the missing EOI of JPEG-LS), a lossless precision below 8 bits allocated (it asserts that
+// bits stored fill the sample). A JPEG-LS frame without EOI, which CharLS takes seconds
+// over, is refused too. DicomRead refuses each with "Failed decoding image"; the data set
+// reads.
+TEST_F(DicomGuardTest, JpegFramesGdcmEndsTheProcessOnAreRefused) {
+    using TS = gdcm::TransferSyntax;
+    struct Case {
+        const char* what;
+        DicomPicture picture;
+        std::function<void(std::vector<unsigned char>&)> edit;
+        bool gdcmDies;
+    };
+    const std::vector<Case> cases = {
+        {"JPEG baseline, 3 frames in 2 fragments each, a fragment of 2 zero bytes after the last",
+         {TS::JPEGBaselineProcess1, 8, 8, 8, false, 1, 24, 64, 3},
+         [](std::vector<unsigned char>& b) {
+             SplitEveryFragment(b);
+             AppendFragment(b, {0, 0});
+         },
+         true},
+        {"JPEG lossless, one frame in 2 fragments, a fragment of 4 zero bytes after it",
+         {TS::JPEGLosslessProcess14_1, 16, 16, 16, false, 1, 24, 20, 1},
+         [](std::vector<unsigned char>& b) {
+             SplitFirstFragment(b);
+             AppendFragment(b, {0, 0, 0, 0});
+         },
+         true},
+        {"JPEG baseline, a frame of SOI alone", {TS::JPEGBaselineProcess1, 8, 8, 8, false, 1, 24, 64, 1},
+         [](std::vector<unsigned char>& b) { ReplaceFragment(b, 0, {0xFF, 0xD8}); }, true},
+        {"JPEG lossless RGB, precision 7 of 8 bits allocated", {TS::JPEGLosslessProcess14_1, 8, 8, 8, false, 3, 24, 20, 1},
+         [](std::vector<unsigned char>& b) { b[FindBytes(b, {0xFF, 0xC3}) + 4] = 7; }, true},
+        {"JPEG-LS RGB, 2 frames, the second of SOI alone", {TS::JPEGLSLossless, 8, 8, 8, false, 3, 12, 16, 2},
+         [](std::vector<unsigned char>& b) { ReplaceFragment(b, 1, {0xFF, 0xD8}); }, true},
+        {"JPEG-LS RGB, 2 frames, the first without EOI", {TS::JPEGLSLossless, 8, 8, 8, false, 3, 12, 16, 2},
+         [](std::vector<unsigned char>& b) {
+             std::vector<unsigned char> f = FragmentBytes(b, 0);
+             while (!f.empty() && f.back() == 0) f.pop_back();
+             f.resize(f.size() - 2);
+             ReplaceFragment(b, 0, f);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<unsigned char> b = EncodePicture(dir.File("encoded.dcm"), c.picture);
+        ASSERT_FALSE(b.empty());
+        c.edit(b);
+        const std::string path = Write("jpeg-frames.dcm", b);
+        if (c.gdcmDies) {
+            EXPECT_GE(GdcmAloneInChild(path, PictureValues(c.picture)), 128);
+        }
+        ASSERT_EQ(ReadBothInChild(path), 2);
+        zoraru::Array file = Text(path);
+        EXPECT_EQ(ErrorOf("DicomReadMex", 1, {file.get()}), Msg("Failed decoding image"));
+    }
+}
