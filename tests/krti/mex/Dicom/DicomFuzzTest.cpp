@@ -316,6 +316,7 @@ int GdcmAloneBody(const std::string& path, bool image) {
     if (std::freopen("/dev/null", "w", stderr) == nullptr) return 16;
     std::signal(SIGSEGV, SIG_DFL);  // a sanitizer's handler would turn the signal into an exit
     std::signal(SIGBUS, SIG_DFL);
+    std::signal(SIGFPE, SIG_DFL);
     if (!image) {
         gdcm::Reader reader;
         reader.SetFileName(path.c_str());

@@ -865,6 +865,7 @@ int GdcmAloneInChild(const std::string& path, const std::vector<long>& expected)
         if (std::freopen("/dev/null", "w", stderr) == nullptr) return 16;
         std::signal(SIGSEGV, SIG_DFL);  // a sanitizer's handler would turn the signal into an exit
         std::signal(SIGBUS, SIG_DFL);
+        std::signal(SIGFPE, SIG_DFL);
         gdcm::ImageReader reader;
         reader.SetFileName(path.c_str());
         if (!reader.Read()) return 1;
@@ -1254,6 +1255,7 @@ int GdcmParserAloneInChild(const std::string& path) {
         if (std::freopen("/dev/null", "w", stderr) == nullptr) return 16;
         std::signal(SIGSEGV, SIG_DFL);
         std::signal(SIGBUS, SIG_DFL);
+        std::signal(SIGFPE, SIG_DFL);
         gdcm::Reader reader;
         reader.SetFileName(path.c_str());
         return reader.Read() ? 0 : 1;
