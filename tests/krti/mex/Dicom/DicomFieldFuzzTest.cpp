@@ -9,9 +9,13 @@
 //   emptied; RLE fragments cut shorter than their 64-byte header; an empty or tiny extra
 //   fragment put before the first frame (the offset table kept, or counting it in the first
 //   frame) or after the last;
-// - meta group VRs: in every seed, each element of the file meta group under each other VR
+// - meta group: in every seed, each element of the file meta group under each other VR
 //   code GDCM knows, its header written in that VR's form (a 2- or a 4-byte length) with
-//   the same value, the group length kept or made to fit the new layout.
+//   the same value, the group length kept or made to fit the new layout; and each element
+//   left out.
+// The tests take a part of each (the first frame, some values of each field in turn, some
+// VR codes of each meta element); the long runs, by hand with
+// --gtest_also_run_disabled_tests, take all of it.
 // A crash, a time-out, a memory failure or a broken contract each count as a failure; its
 // file is kept under /tmp/krt_dicom_field/ and the failures are printed by class (mutator,
 // field, reader, how it failed). KRT_DICOM_FUZZ_LOG names a file that gets one line per
@@ -586,8 +590,9 @@ std::vector<unsigned char> WriteMeta(const std::vector<unsigned char>& b, std::v
     return out;
 }
 
-// The meta-VR mutants of a seed: each meta element under each other VR code, the group
-// length fit to the new layout and, where the layout changed, also as it was. With scope's
+// The meta-group mutants of a seed: each meta element under each other VR code, the group
+// length fit to the new layout and, where the layout changed, also as it was; and each
+// element left out, the group length fit and as it was. With scope's
 // valuesPerField set (the test's run), each element but the group length takes that many
 // of the codes, in turn, and the group length takes every code when everyGroupLength.
 std::vector<Mutant> MetaMutants(const Seed& seed, const Scope& scope = {}, bool everyGroupLength = true) {
@@ -614,6 +619,14 @@ std::vector<Mutant> MetaMutants(const Seed& seed, const Scope& scope = {}, bool 
                 out.push_back({seed.name, std::string(tag) + meta[k].vr + " as " + vr, "group length as it was",
                                WriteMeta(seed.bytes, changed, end, false)});
         }
+        // The element left out (many writers leave out the group length).
+        std::vector<MetaElement> fewer = meta;
+        fewer.erase(fewer.begin() + long(k));
+        out.push_back({seed.name, std::string(tag) + meta[k].vr + " removed", k == 0 ? "" : "group length fit",
+                       WriteMeta(seed.bytes, fewer, end, k != 0)});
+        if (k != 0)
+            out.push_back({seed.name, std::string(tag) + meta[k].vr + " removed", "group length as it was",
+                           WriteMeta(seed.bytes, fewer, end, false)});
     }
     return out;
 }
@@ -731,17 +744,26 @@ std::string InfoAlone(const std::string& path, const Limits& limits) {
     return run.exitCode & 2 ? "reads it" : "refuses it";
 }
 
-// The line of a dying child's stderr that tells why: a failed assertion, a sanitizer's
-// report, or else the last line.
+// The lines of a dying child's stderr that tell why: a failed assertion, or a sanitizer's
+// report and the first three frames of its stack; else the last line.
 std::string KeyLine(const std::string& text) {
     std::istringstream in(text);
     std::string line, last, key;
+    int frames = -1;
     while (std::getline(in, line)) {
         if (line.find_first_not_of(" =-") == std::string::npos) continue;
         last = line;
-        if (key.empty() && (line.find("Assertion") != std::string::npos || line.find("runtime error") != std::string::npos ||
-                            line.find("ERROR: AddressSanitizer") != std::string::npos))
+        if (frames > 0 && line.find(" #") != std::string::npos && line.find(" in ") != std::string::npos) {
+            key += " | " + line.substr(line.find(" in ") + 4);
+            --frames;
+        }
+        if (!key.empty()) continue;
+        if (line.find("Assertion") != std::string::npos) key = line;
+        if (line.find("runtime error") != std::string::npos || line.find("ERROR: AddressSanitizer") != std::string::npos ||
+            line.find("ERROR: LeakSanitizer") != std::string::npos) {
             key = line;
+            frames = 3;
+        }
     }
     return Shown(key.empty() ? last : key);
 }
@@ -773,7 +795,7 @@ std::string ClassOf(const std::string& mutator, const Mutant& m, const ReadOutco
     else if (o.Crashed()) how = "exit code " + std::to_string(o.run.exitCode);
     else if (o.MemoryFailure(limits)) how = "memory";
     const std::size_t as = field.find(" as ");
-    if (mutator == "meta" && as != std::string::npos) field = field.substr(0, as) + " under another VR";
+    if (mutator == "meta" && as != std::string::npos && field.find(" removed") == std::string::npos) field = field.substr(0, as) + " under another VR";
     return mutator + " | " + field + " | " + reader + " | " + Shown(how);
 }
 
@@ -861,7 +883,8 @@ void Run(DicomTempDir& dir, const std::string& mutator, const std::vector<Seed>&
             if ((o.Crashed() || o.run.timedOut) && o.inReader == "DicomReadMex")
                 reader += ", DicomInfoMex alone " + InfoAlone(kept, limits);
             Totals::Class& c = totals.classes[ClassOf(mutator, m, o, reader, limits)];
-            c.values.insert(m.value.empty() ? m.field.substr(m.field.find(" as ") + 4) : m.value);
+            const std::size_t as = m.field.find(" as ");
+            c.values.insert(as != std::string::npos ? m.field.substr(as + 4) + (m.value.empty() ? "" : ", " + m.value) : m.value);
             if (c.count++ == 0) {
                 c.example = kept + " (" + s.name + ", " + m.field + (m.value.empty() ? "" : " = " + m.value) + ")";
                 c.what = Shown(o.What(limits)) + " " + KeyLine(o.stderrTail);
@@ -914,7 +937,7 @@ protected:
 };
 
 // The long runs, developer tools: every field of every frame at every value, and every
-// meta element under every other VR on every seed; the limits of FuzzLimits.
+// meta element under every other VR, and left out, on every seed; the limits of FuzzLimits.
 TEST_F(DicomFieldFuzzTest, DISABLED_CodecHeaderFieldsEveryValue) {
     namespace ff = fuzz::field;
     ff::Totals totals;
@@ -924,11 +947,11 @@ TEST_F(DicomFieldFuzzTest, DISABLED_CodecHeaderFieldsEveryValue) {
     EXPECT_EQ(totals.Failures(), 0);
 }
 
-TEST_F(DicomFieldFuzzTest, DISABLED_MetaElementsUnderEveryVR) {
+TEST_F(DicomFieldFuzzTest, DISABLED_MetaElementsUnderEveryVROrLeftOut) {
     namespace ff = fuzz::field;
     ff::Totals totals;
     ff::Run(dir, "meta", ff::MetaSeeds(dir), [](const fuzz::Seed& s) { return ff::MetaMutants(s); }, fuzz::FuzzLimits(),
             totals);
-    ff::Print("meta group VRs", totals);
+    ff::Print("meta group", totals);
     EXPECT_EQ(totals.Failures(), 0);
 }

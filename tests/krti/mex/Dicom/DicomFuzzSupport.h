@@ -135,7 +135,7 @@ inline ReadOutcome ReadOutcomeOf(const ChildRun& run, const std::string& stderrP
     }
     if (!stderrPath.empty() && (o.Crashed() || o.run.timedOut || o.broken)) {
         const std::vector<unsigned char> err = ReadBytes(stderrPath);
-        const std::size_t from = err.size() > 2000 ? err.size() - 2000 : 0;
+        const std::size_t from = err.size() > 32768 ? err.size() - 32768 : 0;
         o.stderrTail.assign(err.begin() + long(from), err.end());
     }
     return o;
