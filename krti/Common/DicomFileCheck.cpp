@@ -197,6 +197,7 @@ public:
                 length = DicomCheckU32(head, enc.bigEndian);
             }
             const bool pixelData = group == 0x7FE0 && element == 0x0010;
+            if (summed && length != kDicomUndefinedLength && length % 2 != 0) oddInSummedItem = true;
             if (!Value(group, element, vr, length, undefined ? src.Size() : end, enc, depth, top && pixelData))
                 return false;
             if (!undefined && src.Pos() > end) return false;
@@ -228,15 +229,19 @@ private:
             if (group == 0x7FE0 && element == 0x0010 &&
                 (!enc.explicitVR || vr == gdcm::VR::OB || vr == gdcm::VR::OW || vr == gdcm::VR::UN))
                 return Fragments(enc.bigEndian);
-            // UN of undefined length holds a sequence in implicit VR little endian.
-            if (enc.explicitVR && vr == gdcm::VR::UN) return Sequence(0, true, DicomCheckEncoding{false, false}, depth);
-            if (enc.explicitVR && vr != gdcm::VR::SQ) return false;
-            return Sequence(0, true, enc, depth);
+            if (enc.explicitVR && vr != gdcm::VR::SQ && vr != gdcm::VR::UN) return false;
+            // UN of undefined length holds a sequence in implicit VR little endian. The items
+            // of a sequence of undefined length in a top-level one, or at the top, are summed.
+            const bool outer = summed;
+            summed = top || summed;
+            const bool ok = Sequence(0, true, vr == gdcm::VR::UN ? DicomCheckEncoding{false, false} : enc, depth);
+            summed = outer;
+            return ok;
         }
         const std::uint64_t start = src.Pos();
         if (length > end - start || length > src.Size() - start) return false;
         const std::uint64_t valueEnd = start + length;
-        if (vr == gdcm::VR::SQ) return Sequence(valueEnd, false, enc, depth);
+        if (vr == gdcm::VR::SQ) return DefinedSequence(valueEnd, enc, depth);
         // An implicit or UN value that opens with an item tag is read as a sequence by
         // GDCM when its dictionary says so: walk it as one.
         const bool asUN = enc.explicitVR && vr == gdcm::VR::UN;
@@ -246,10 +251,7 @@ private:
             const bool be = asUN ? false : enc.bigEndian;
             const bool item = DicomCheckU16(first, be) == 0xFFFE && DicomCheckU16(first + 2, be) == 0xE000;
             if (!src.Seek(start)) return false;
-            if (item) {
-                const DicomCheckEncoding inner = asUN ? DicomCheckEncoding{false, false} : enc;
-                return Sequence(valueEnd, false, inner, depth);
-            }
+            if (item) return DefinedSequence(valueEnd, asUN ? DicomCheckEncoding{false, false} : enc, depth);
         }
         if (first && length <= 64 && Gathered(group, element)) {
             std::vector<unsigned char> value(length);
@@ -260,6 +262,15 @@ private:
         if (first && group == 0x0028 && element >= 0x1201 && element <= 0x1203) facts.lutDataLength[element - 0x1201] = length;
         if (first && group == 0x0028 && element >= 0x1221 && element <= 0x1223) facts.segmentedLut = true;
         return src.Skip(length);
+    }
+
+    // A sequence of defined length, whose items are not summed.
+    bool DefinedSequence(std::uint64_t end, DicomCheckEncoding enc, int depth) {
+        const bool outer = summed;
+        summed = false;
+        const bool ok = Sequence(end, false, enc, depth);
+        summed = outer;
+        return ok;
     }
 
     // Items up to end (defined length) or up to the sequence delimiter, of length 0.
@@ -357,6 +368,17 @@ private:
     DicomFileFacts& facts;
     const bool fromFile;
     bool longLength = true;        // the element being read has a 4-byte length field
+    // Reading an implicit set whose meta group does not open with its group length, GDCM
+    // sums the lengths of the items of top-level sequences of undefined length (and of
+    // such sequences within them; it holds the values of defined length as bytes), and
+    // asserts that each sum is even. summed: the data set being walked is such an item.
+    bool summed = false;
+    bool oddInSummedItem = false;
+
+public:
+    bool OddLengthInSummedItem() const { return oddInSummedItem; }
+
+private:
     std::set<std::uint32_t> seen;  // tags of the top-level set met so far
 };
 
@@ -437,9 +459,14 @@ std::uint64_t DicomCheckImageBytes(const DicomFileFacts& f) {
 }
 
 // The data set from the source's position to its end.
-bool DicomCheckWalkDataSet(DicomCheckSource& src, DicomFileFacts& facts, DicomCheckEncoding enc, bool fromFile) {
+// summedOdd: an element of odd length lies in an item whose length GDCM sums when it
+// reads the set without a group length (DicomWalker::summed).
+bool DicomCheckWalkDataSet(DicomCheckSource& src, DicomFileFacts& facts, DicomCheckEncoding enc, bool fromFile,
+                           bool& summedOdd) {
     DicomWalker walker(src, facts, fromFile);
-    return walker.DataSet(src.Size(), false, enc, 0, true);
+    const bool ok = walker.DataSet(src.Size(), false, enc, 0, true);
+    summedOdd = walker.OddLengthInSummedItem();
+    return ok;
 }
 
 bool DicomCheckWalkFile(DicomCheckSource& src, DicomFileFacts& facts) {
@@ -453,6 +480,9 @@ bool DicomCheckWalkFile(DicomCheckSource& src, DicomFileFacts& facts) {
     if (!src.Seek(start) || src.Pos() == src.Size()) return false;
     // File meta group: explicit VR little endian elements of group 0002.
     bool haveSyntax = false;
+    // The meta group opens with its group length, after the preamble: GDCM's road through
+    // the data set depends on it.
+    bool groupLengthFirst = false;
     for (;;) {
         const std::uint64_t at = src.Pos();
         unsigned char tag[6];
@@ -470,6 +500,7 @@ bool DicomCheckWalkFile(DicomCheckSource& src, DicomFileFacts& facts) {
         // element carries a VR it knows; unknown codes are no meta group of ours.
         if (vr == gdcm::VR::INVALID || vr == gdcm::VR::VR_END || !gdcm::VR::IsValid(code)) return false;
         if (!DicomCheckMetaVR(DicomCheckU16(tag + 2, false), vr)) return false;
+        if (at == start && start == 132 && DicomCheckU16(tag + 2, false) == 0x0000) groupLengthFirst = true;
         std::uint32_t length;
         unsigned char b[6];
         if (vr & gdcm::VR::VL32) {
@@ -519,10 +550,17 @@ bool DicomCheckWalkFile(DicomCheckSource& src, DicomFileFacts& facts) {
         std::uint64_t size = 0;
         if (!DicomCheckInflatedSize(src, inflater, size)) return false;
         DicomCheckSource inflated(*inflater, size);
-        if (!DicomCheckWalkDataSet(inflated, facts, enc, false)) return false;
+        bool summedOdd = false;
+        if (!DicomCheckWalkDataSet(inflated, facts, enc, false, summedOdd)) return false;
         return size <= kDicomInflateAllowance + kDicomInflateRatio * compressed + DicomCheckImageBytes(facts);
     }
-    return DicomCheckWalkDataSet(src, facts, enc, true);
+    bool summedOdd = false;
+    if (!DicomCheckWalkDataSet(src, facts, enc, true, summedOdd)) return false;
+    // An implicit little-endian set GDCM reads without the group length first in a meta
+    // group after the preamble (none, another first element, no preamble) it reads
+    // summing the lengths of items, and asserts on an odd one. The same set with its
+    // group length reads.
+    return !(summedOdd && !enc.explicitVR && !enc.bigEndian && !groupLengthFirst);
 }
 
 }  // namespace

@@ -2083,30 +2083,45 @@ TEST_F(DicomGuardTest, RleFrameHeadersThatBreakTheirStructureAreRefused) {
 namespace {
 
 // An implicit-VR file whose private sequence's item holds an element of odd length (9
-// bytes; sequence and item of undefined length), a value fault real writers make, and a
-// grey image; the meta group's length is
-// marked lengthVR. Other meta elements may be given other codes.
-std::vector<unsigned char> OddElementInAnItem(const char lengthVR[2], const std::string& element = "",
-                                              const char elementVR[2] = "UI") {
+// bytes; sequence and item of undefined length unless definedSequence), a value fault real
+// writers make, and a grey image; the meta group's length is marked lengthVR (left out
+// when empty). Other meta elements may be given other codes. Without preamble: the data
+// set alone, no meta group.
+struct OddItemFile {
+    std::string lengthVR = "UL";
+    std::string element, elementVR = "UI";
+    bool preamble = true, definedSequence = false;
+};
+std::vector<unsigned char> OddElementInAnItem(const OddItemFile& f) {
     DicomBytes d;
-    d.b.assign(128, 0);
-    d.Raw("DICM", 4);
-    const std::string sop = std::string("1.2.840.10008.5.1.4.1.1.7") + '\0';
-    const std::string ts = std::string(kImplicitLE) + '\0';
-    const uint32_t groupLength = uint32_t(8 + 4 + 8 + sop.size() + 8 + ts.size());
-    Element16(d, 0x0002, 0x0000, lengthVR, std::string(reinterpret_cast<const char*>(&groupLength), 4));
-    d.Elem(0x0002, 0x0001, "OB", "\x00\x01", 2);
-    Element16(d, 0x0002, 0x0002, element == "sop" ? elementVR : "UI", sop);
-    Element16(d, 0x0002, 0x0010, element == "syntax" ? elementVR : "UI", ts);
+    if (f.preamble) {
+        d.b.assign(128, 0);
+        d.Raw("DICM", 4);
+        const std::string sop = std::string("1.2.840.10008.5.1.4.1.1.7") + '\0';
+        const std::string ts = std::string(kImplicitLE) + '\0';
+        const uint32_t groupLength = uint32_t(8 + 4 + 8 + sop.size() + 8 + ts.size());
+        if (!f.lengthVR.empty())
+            Element16(d, 0x0002, 0x0000, f.lengthVR.c_str(), std::string(reinterpret_cast<const char*>(&groupLength), 4));
+        d.Elem(0x0002, 0x0001, "OB", "\x00\x01", 2);
+        Element16(d, 0x0002, 0x0002, f.element == "sop" ? f.elementVR.c_str() : "UI", sop);
+        Element16(d, 0x0002, 0x0010, f.element == "syntax" ? f.elementVR.c_str() : "UI", ts);
+    }
     d.explicitVR = false;
     d.Text(0x0008, 0x0060, "CS", "OT");
     d.Text(0x0009, 0x0010, "LO", "KRT TEST");
-    // (0009,1001): one item, both of undefined length, holding (0009,1002) of 9 bytes.
-    d.Header(0x0009, 0x1001, "SQ", 0xFFFFFFFF, false);
-    d.Item(0xFFFFFFFF);
-    ImplicitElement(d, 0x0009, 0x1002, "123456789");
-    d.ItemEnd();
-    d.SequenceEnd();
+    // (0009,1001): one item holding (0009,1002) of 9 bytes.
+    const std::string odd = "123456789";
+    if (f.definedSequence) {
+        d.Header(0x0009, 0x1001, "SQ", uint32_t(8 + 8 + odd.size()), false);
+        d.Item(uint32_t(8 + odd.size()));
+        ImplicitElement(d, 0x0009, 0x1002, odd);
+    } else {
+        d.Header(0x0009, 0x1001, "SQ", 0xFFFFFFFF, false);
+        d.Item(0xFFFFFFFF);
+        ImplicitElement(d, 0x0009, 0x1002, odd);
+        d.ItemEnd();
+        d.SequenceEnd();
+    }
     d.GreyImage(4, 6);
     return d.b;
 }
@@ -2116,10 +2131,12 @@ std::vector<unsigned char> OddElementInAnItem(const char lengthVR[2], const std:
 // The file meta group's elements have the VRs the file format gives them. GDCM takes
 // another road through the data set when the group length is marked with any VR but UL,
 // and on it asserts on an item whose nested element has an odd length (a file GDCM reads
-// whole as it is). Every such meta group, and meta UIDs under another VR, are refused by
-// both readers with "Could not read file: " + path + line feed; the file as it is reads.
+// whole as it is), as it does when the meta group has no group length or the file no
+// preamble. Every such meta group, meta UIDs under another VR, and the files without group
+// length or preamble whose sums GDCM asserts on are refused by both readers with "Could
+// not read file: " + path + line feed; the file as it is reads.
 TEST_F(DicomGuardTest, MetaElementsUnderAnotherVRAreRefused) {
-    const std::string whole = Write("odd-item.dcm", OddElementInAnItem("UL"));
+    const std::string whole = Write("odd-item.dcm", OddElementInAnItem({}));
     EXPECT_EQ(GdcmParserAloneInChild(whole), 0);
     EXPECT_EQ(ReadBothInChild(whole), 3);
     {
@@ -2129,7 +2146,7 @@ TEST_F(DicomGuardTest, MetaElementsUnderAnotherVRAreRefused) {
     }
     for (const char* vr : {"FD", "FL", "SS", "US", "SL", "AT", "DS", "CS", "UI", "LO", "SH", "AE"}) {
         SCOPED_TRACE(std::string("group length as ") + vr);
-        const std::string path = Write("meta-vr.dcm", OddElementInAnItem(vr));
+        const std::string path = Write("meta-vr.dcm", OddElementInAnItem({vr}));
         EXPECT_GE(GdcmParserAloneInChild(path), 128);
         EXPECT_EQ(ReadBothInChild(path), 0);
         zoraru::Array file = Text(path);
@@ -2140,8 +2157,26 @@ TEST_F(DicomGuardTest, MetaElementsUnderAnotherVRAreRefused) {
     for (const auto& [element, vr] : std::vector<std::pair<std::string, const char*>>{
              {"sop", "LO"}, {"sop", "SH"}, {"syntax", "CS"}, {"syntax", "LO"}}) {
         SCOPED_TRACE(element + " as " + vr);
-        const std::string path = Write("meta-uid.dcm", OddElementInAnItem("UL", element, vr));
+        const std::string path = Write("meta-uid.dcm", OddElementInAnItem({"UL", element, vr}));
         EXPECT_EQ(ReadBothInChild(path), 0);
+    }
+    // Without the group length first (left out, or no preamble and no meta group) GDCM
+    // takes the same road: refused. With the sequence of defined length, which GDCM holds
+    // as bytes there, the file reads.
+    for (OddItemFile f : {OddItemFile{""}, OddItemFile{"UL", "", "UI", false}}) {
+        SCOPED_TRACE(f.preamble ? "no group length" : "no preamble");
+        const std::string path = Write("odd-summed.dcm", OddElementInAnItem(f));
+        EXPECT_GE(GdcmParserAloneInChild(path), 128);
+        EXPECT_EQ(ReadBothInChild(path), 0);
+        zoraru::Array file = Text(path);
+        EXPECT_EQ(ErrorOf("DicomInfoMex", 1, {file.get()}), Msg("Could not read file: " + path + "\n"));
+        f.definedSequence = true;
+        const std::string held = Write("odd-held.dcm", OddElementInAnItem(f));
+        EXPECT_EQ(GdcmParserAloneInChild(held), 0);
+        EXPECT_EQ(ReadBothInChild(held), 3);
+        zoraru::Result r = Read(held);
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(IntegerValues(r.outputs[0].get()), InZoraruOrder(GreyPictureInFileOrder(), 4, 6, 1));
     }
 }
 
