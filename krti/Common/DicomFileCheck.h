@@ -15,7 +15,10 @@
 // of its place or of a length other than 0 (the item delimiter ends an undefined-length
 // item and nothing else, the sequence delimiter an undefined-length sequence or the
 // fragments of encapsulated pixel data, which must have it); an item tag outside a
-// sequence; nesting deeper than 1000 sequences (GDCM recurses and runs out of stack a few
+// sequence; an implicit little-endian set without its group length first in a meta group
+// after the preamble (GDCM then sums the lengths of the items of sequences of undefined
+// length and asserts that each is even) whose such item holds an element of odd length;
+// nesting deeper than 1000 sequences (GDCM recurses and runs out of stack a few
 // thousand deep). It reads the optional 128-byte preamble and "DICM", the file meta group
 // (explicit VR little endian), then the data set in the transfer syntax the meta group
 // names (implicit or explicit VR, little or big endian; deflated sets are inflated with
