@@ -936,6 +936,45 @@ protected:
     DicomTempDir dir;
 };
 
+// Each encapsulated seed (RLE, JPEG baseline and lossless, JPEG-LS with and without preset
+// parameters, JPEG 2000; one and several frames, one and several fragments a frame): each
+// field of its first frame's codec header at 0 and at one other of its values in turn (1,
+// the largest, one below and one above the seed's), the first frame's codestream cut at and
+// just after each marker, the offset table's entries at one value in turn, the table
+// emptied, and the extra fragments; none crashes, hangs, takes unbounded memory or breaks
+// the contract. The fields of every codec header are met.
+TEST_F(DicomFieldFuzzTest, CodecHeaderFieldsNeverCrashHangOrBloat) {
+    namespace ff = fuzz::field;
+    ff::Totals totals;
+    ff::Run(
+        dir, "codec", ff::EncapsulatedSeeds(dir),
+        [](const fuzz::Seed& s) { return ff::CodecMutants(s, {false, 1, ff::StartOf(s.name), true}); }, fuzz::FuzzLimits(),
+        totals);
+    ff::Print("codec headers", totals);
+    for (const char* kind : {"RLE", "SOF0", "SOF3", "SOF55", "LSE", "SOS", "DHT", "DQT", "SIZ", "COD", "QCD", "SOT",
+                             "codestream", "offset", "extra"})
+        EXPECT_GT(totals.fieldsSeen[kind], 0) << kind;
+    EXPECT_EQ(totals.Failures(), 0);
+}
+
+// Each seed: the group length under every other VR code in the implicit-VR seeds (where
+// GDCM takes another road through the data set for a group length that is not UL, and sums
+// the lengths of undefined-length items), every other meta element under two codes in turn,
+// and each meta element left out; none crashes, hangs, takes unbounded memory or breaks the
+// contract.
+TEST_F(DicomFieldFuzzTest, MetaElementsUnderOtherVRsOrLeftOutNeverCrashHangOrBloat) {
+    namespace ff = fuzz::field;
+    ff::Totals totals;
+    ff::Run(
+        dir, "meta", ff::MetaSeeds(dir),
+        [](const fuzz::Seed& s) { return ff::MetaMutants(s, {false, 2, ff::StartOf(s.name)}, !s.explicitVR); },
+        fuzz::FuzzLimits(), totals);
+    ff::Print("meta group", totals);
+    for (const char* element : {"(0002,0000)", "(0002,0001)", "(0002,0002)", "(0002,0003)", "(0002,0010)"})
+        EXPECT_GT(totals.fieldsSeen[element], 0) << element;
+    EXPECT_EQ(totals.Failures(), 0);
+}
+
 // The long runs, developer tools: every field of every frame at every value, and every
 // meta element under every other VR, and left out, on every seed; the limits of FuzzLimits.
 TEST_F(DicomFieldFuzzTest, DISABLED_CodecHeaderFieldsEveryValue) {
