@@ -134,6 +134,30 @@ std::size_t DicomJpegEnd(const unsigned char* p, std::size_t n) {
     return n;
 }
 
+// The marker segments of a JPEG 2000 codestream from SOC up to the first SOD: GDCM walks
+// them to learn whether the transform is reversible, skipping each by its length unchecked
+// and reading COD's fields unchecked, so every segment must lie within the codestream, COD
+// must hold its fields (12 bytes at least) and SOT be of its fixed length, 10; SOD must be
+// met.
+bool DicomJ2kSegmentsWhole(const unsigned char* p, std::size_t n) {
+    std::size_t at = 0;
+    while (at + 2 <= n) {
+        const unsigned marker = DicomBE16(p + at);
+        at += 2;
+        if (marker == 0xFF93) return true;  // SOD
+        const bool noLength = (marker >= 0xFF30 && marker <= 0xFF3F) || marker == 0xFF4F || marker == 0xFFD9 ||
+                              marker == 0xFF92;
+        if (noLength) continue;
+        if (at + 2 > n) return false;
+        const std::size_t length = DicomBE16(p + at);
+        if (length < 2 || length > n - at) return false;
+        if (marker == 0xFF52 && length < 12) return false;  // COD
+        if (marker == 0xFF90 && length != 10) return false;  // SOT
+        at += length;
+    }
+    return false;
+}
+
 // A JPEG 2000 codestream (or the one inside a JP2 file) whose SIZ segment describes the
 // image: GDCM's decoder writes the codestream's samples into a buffer of the data set's
 // rows, columns and samples (a larger codestream writes past it, other samples fail an
@@ -180,7 +204,7 @@ bool DicomJ2kHeaderAgrees(const unsigned char* p, std::size_t n, const DicomCode
         const int componentSign = comp[0] >> 7;
         sign = c == 0 || sign == componentSign ? componentSign : -1;
     }
-    return true;
+    return DicomJ2kSegmentsWhole(p, n);
 }
 
 const unsigned char* DicomFragmentBytes(const gdcm::Fragment& fragment, std::size_t& n) {

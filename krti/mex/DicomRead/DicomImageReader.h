@@ -27,7 +27,10 @@
 //   or above bits allocated (or bits allocated above 16), JPEG frames of another size than
 //   a multi-frame data set's, a JPEG-LS frame of another size, samples or sample size, a
 //   JPEG 2000 codestream of another size or samples than the data set, with subsampled
-//   components, or (in a later frame) another sample size than the first; the fragments of
+//   components, or (in a later frame) another sample size than the first, or marker
+//   segments up to the first SOD that run past the codestream (GDCM skips them unchecked);
+//   a JPEG precision other than 8 of 8-bit samples, a JPEG frame with a fragment after its
+//   EOI, a JPEG-LS frame not ending with EOI (GDCM asserts on these three); the fragments of
 //   a multi-frame JPEG 2000 or JPEG-LS image must make its frames (DicomFrameFragments);
 //   RLE samples of 8, 16 or 32 bits, one fragment a frame (a one-frame image may use
 //   several), each frame opening with a whole header: a count of 1 to 15 segments, the

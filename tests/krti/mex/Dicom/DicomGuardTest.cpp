@@ -2091,6 +2091,19 @@ struct OddItemFile {
     std::string lengthVR = "UL";
     std::string element, elementVR = "UI";
     bool preamble = true, definedSequence = false;
+    static OddItemFile Meta(const std::string& lengthVR, const std::string& element = "",
+                            const std::string& elementVR = "UI") {
+        OddItemFile f;
+        f.lengthVR = lengthVR;
+        f.element = element;
+        f.elementVR = elementVR;
+        return f;
+    }
+    static OddItemFile NoPreamble() {
+        OddItemFile f;
+        f.preamble = false;
+        return f;
+    }
 };
 std::vector<unsigned char> OddElementInAnItem(const OddItemFile& f) {
     DicomBytes d;
@@ -2146,7 +2159,7 @@ TEST_F(DicomGuardTest, MetaElementsUnderAnotherVRAreRefused) {
     }
     for (const char* vr : {"FD", "FL", "SS", "US", "SL", "AT", "DS", "CS", "UI", "LO", "SH", "AE"}) {
         SCOPED_TRACE(std::string("group length as ") + vr);
-        const std::string path = Write("meta-vr.dcm", OddElementInAnItem({vr}));
+        const std::string path = Write("meta-vr.dcm", OddElementInAnItem(OddItemFile::Meta(vr)));
         EXPECT_GE(GdcmParserAloneInChild(path), 128);
         EXPECT_EQ(ReadBothInChild(path), 0);
         zoraru::Array file = Text(path);
@@ -2157,13 +2170,13 @@ TEST_F(DicomGuardTest, MetaElementsUnderAnotherVRAreRefused) {
     for (const auto& [element, vr] : std::vector<std::pair<std::string, const char*>>{
              {"sop", "LO"}, {"sop", "SH"}, {"syntax", "CS"}, {"syntax", "LO"}}) {
         SCOPED_TRACE(element + " as " + vr);
-        const std::string path = Write("meta-uid.dcm", OddElementInAnItem({"UL", element, vr}));
+        const std::string path = Write("meta-uid.dcm", OddElementInAnItem(OddItemFile::Meta("UL", element, vr)));
         EXPECT_EQ(ReadBothInChild(path), 0);
     }
     // Without the group length first (left out, or no preamble and no meta group) GDCM
     // takes the same road: refused. With the sequence of defined length, which GDCM holds
     // as bytes there, the file reads.
-    for (OddItemFile f : {OddItemFile{""}, OddItemFile{"UL", "", "UI", false}}) {
+    for (OddItemFile f : {OddItemFile::Meta(""), OddItemFile::NoPreamble()}) {
         SCOPED_TRACE(f.preamble ? "no group length" : "no preamble");
         const std::string path = Write("odd-summed.dcm", OddElementInAnItem(f));
         EXPECT_GE(GdcmParserAloneInChild(path), 128);
@@ -2381,6 +2394,30 @@ TEST_F(DicomGuardTest, JpegFramesGdcmEndsTheProcessOnAreRefused) {
         if (c.gdcmDies) {
             EXPECT_GE(GdcmAloneInChild(path, PictureValues(c.picture)), 128);
         }
+        ASSERT_EQ(ReadBothInChild(path), 2);
+        zoraru::Array file = Text(path);
+        EXPECT_EQ(ErrorOf("DicomReadMex", 1, {file.get()}), Msg("Failed decoding image"));
+    }
+}
+
+// A JPEG 2000 codestream whose marker segments GDCM walks past their end: it skips each
+// segment of the main and first tile-part headers by its length, unchecked, so an SOT of
+// another length than its fixed 10 bytes sends it reading beyond the codestream (seen
+// under the sanitizers; without them it refuses what it read there). DicomRead refuses
+// such codestreams with "Failed decoding image"; the data set reads.
+TEST_F(DicomGuardTest, Jpeg2000SegmentsBeyondTheirCodestreamAreRefused) {
+    using TS = gdcm::TransferSyntax;
+    const DicomPicture picture = {TS::JPEG2000Lossless, 16, 16, 16, false, 1, 24, 20, 1};
+    const std::vector<unsigned char> encoded = EncodePicture(dir.File("encoded.dcm"), picture);
+    ASSERT_FALSE(encoded.empty());
+    for (uint16_t length : {9, 11, 65535}) {
+        SCOPED_TRACE("SOT of length " + std::to_string(length));
+        std::vector<unsigned char> b = encoded;
+        const std::size_t sot = FindBytes(b, {0xFF, 0x90}, SizAt(b));
+        ASSERT_EQ((b[sot + 2] << 8) | b[sot + 3], 10);
+        b[sot + 2] = uint8_t(length >> 8);
+        b[sot + 3] = uint8_t(length & 0xFF);
+        const std::string path = Write("j2k-sot.dcm", b);
         ASSERT_EQ(ReadBothInChild(path), 2);
         zoraru::Array file = Text(path);
         EXPECT_EQ(ErrorOf("DicomReadMex", 1, {file.get()}), Msg("Failed decoding image"));
