@@ -66,6 +66,18 @@ struct ChildRun {
     long GrowthMB() const { return (peakKB - rssAtForkKB) / 1024; }
 };
 
+// In a child: its address space bounded to what the parent had at the fork (virtualKB)
+// and a generous multiple of the memory limit, so that a runaway allocation fails there
+// instead of taking the machine's memory. Not under the sanitizers, which reserve far more
+// address space than they use.
+inline void LimitAddressSpace(long virtualKB, const DicomLimits& limits) {
+    if (KRT_FUZZ_ASAN) return;
+    const rlim_t extra = rlim_t(std::max<long>(4096, 16 * limits.memoryMB)) << 20;
+    rlimit r;
+    r.rlim_cur = r.rlim_max = rlim_t(virtualKB) * 1024 + extra;
+    setrlimit(RLIMIT_AS, &r);
+}
+
 // Runs body(noteFd) in a forked child, killed after limits.seconds. In the plain build the
 // child's address space is bounded too (far above the memory limit, so that a reader that
 // takes too much still shows it in its peak resident size); AddressSanitizer reserves
@@ -84,12 +96,7 @@ inline ChildRun RunLimited(const std::function<int(int)>& body, const DicomLimit
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
-        if (!KRT_FUZZ_ASAN) {
-            const rlim_t extra = rlim_t(std::max<long>(4096, 16 * limits.memoryMB)) << 20;
-            rlimit r;
-            r.rlim_cur = r.rlim_max = rlim_t(virtualKB) * 1024 + extra;
-            setrlimit(RLIMIT_AS, &r);
-        }
+        LimitAddressSpace(virtualKB, limits);
         _exit(body(fds[1]));
     }
     close(fds[1]);
@@ -175,12 +182,7 @@ public:
             close(fds[0]);
             for (const Child& other : children)
                 if (other.fd >= 0) close(other.fd);
-            if (!KRT_FUZZ_ASAN) {
-                const rlim_t extra = rlim_t(std::max<long>(4096, 16 * limits.memoryMB)) << 20;
-                rlimit r;
-                r.rlim_cur = r.rlim_max = rlim_t(virtualKB) * 1024 + extra;
-                setrlimit(RLIMIT_AS, &r);
-            }
+            LimitAddressSpace(virtualKB, limits);
             _exit(body(fds[1]));
         }
         close(fds[1]);
