@@ -133,9 +133,9 @@ class HostTest(unittest.TestCase):
         self.assertEqual(str(caught.exception), 'No entry point "MedianFiltreMex" in the loaded libraries.')
 
 
-class RoundTripTest(unittest.TestCase):
-    """Outputs of one entry point sent into the next, a refused call in the middle of each
-    pair, and the live-array count back at its start after each (also after the refusal)."""
+class HostCase(unittest.TestCase):
+    """One host for the class, a scratch folder for each test, and the live-array count
+    back at its start after each."""
 
     @classmethod
     def setUpClass(cls):
@@ -149,6 +149,11 @@ class RoundTripTest(unittest.TestCase):
     def tearDown(self):
         gc.collect()
         self.assertEqual(self.host.live_arrays(), self.live, "host arrays were left behind")
+
+
+class RoundTripTest(HostCase):
+    """Outputs of one entry point sent into the next, a refused call in the middle of each
+    pair, and the live-array count back at its start after each (also after the refusal)."""
 
     def refused(self, pattern, name, nlhs, *inputs):
         with self.assertRaisesRegex(krt_demo.HostError, pattern):
@@ -287,22 +292,9 @@ class RoundTripTest(unittest.TestCase):
         np.testing.assert_array_equal(np.ravel([again["Rows"], again["Columns"]]), [4, 3])
 
 
-class ValuesTest(unittest.TestCase):
+class ValuesTest(HostCase):
     """Texts as bytes, complex and sparse arrays both ways, warnings; the live-array count
     back at its start after each test, also where a call is refused on the way."""
-
-    @classmethod
-    def setUpClass(cls):
-        cls.host = krt_demo.Host(LIBDIR)
-
-    def setUp(self):
-        self.live = self.host.live_arrays()
-        self.dir = tempfile.TemporaryDirectory()
-        self.addCleanup(self.dir.cleanup)
-
-    def tearDown(self):
-        gc.collect()
-        self.assertEqual(self.host.live_arrays(), self.live, "host arrays were left behind")
 
     def echo(self, value):
         """value through a host char array (or whatever it becomes) and back: a custom
