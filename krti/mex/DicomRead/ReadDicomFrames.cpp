@@ -209,6 +209,13 @@ bool DicomRawSyntax(const gdcm::TransferSyntax& ts) {
            ts == gdcm::TransferSyntax::DeflatedExplicitVRLittleEndian;
 }
 
+// Native samples GDCM did not read, whose decoding is a copy of the file's bytes: they are
+// read from the file where the walk found them.
+bool DicomCopiedFromFile(const gdcmImage& image, const DicomFrameRequest& q) {
+    return q.pixelValueLeftOut && DicomRawSyntax(image.GetTransferSyntax()) &&
+           q.pixelValueLength >= image.GetBufferLength() && DicomDecodingIsCopy(image);
+}
+
 }  // namespace
 
 bool DecodeRleFrame(const unsigned char* frame, std::size_t length, std::size_t pixels, int samples, int sampleBytes,
@@ -298,7 +305,7 @@ bool DecodeDicomPixels(const gdcmImage& image, const DicomFrameRequest& q, char*
         if (q.pixelValueLength >= 0xFFFFFFFFu) return false;
         DicomPixelFile file;
         if (!file.Open(q.pixelFile)) return false;
-        if (DicomRawSyntax(syntax) && q.pixelValueLength >= length && DicomDecodingIsCopy(image)) {
+        if (DicomCopiedFromFile(image, q)) {
             if (!file.Read(q.pixelValueAt, buffer, length)) return false;
             DicomClearUnusedBits(image, buffer, length);
             return true;
@@ -360,8 +367,7 @@ void ReadDicomFrames(const gdcmImage& image, const DicomFrameRequest& q, AutoPtr
     // Native samples GDCM did not read and would only copy are read from the file a frame
     // at a time, only the frames asked for; anything else is decoded whole, every frame.
     const std::uint64_t frameBytes = frameValues * sizeof(T);
-    const bool fromFile = q.pixelValueLeftOut && DicomRawSyntax(image.GetTransferSyntax()) &&
-                          q.pixelValueLength >= bytes && DicomDecodingIsCopy(image);
+    const bool fromFile = DicomCopiedFromFile(image, q);
     std::unique_ptr<T[]> decodedOwner;
     DicomPixelFile file;
     if (fromFile) {
