@@ -78,74 +78,7 @@ inline void LimitAddressSpace(long virtualKB, const DicomLimits& limits) {
     setrlimit(RLIMIT_AS, &r);
 }
 
-// Runs body(noteFd) in a forked child, killed after limits.seconds. In the plain build the
-// child's address space is bounded too (far above the memory limit, so that a reader that
-// takes too much still shows it in its peak resident size); AddressSanitizer reserves
-// terabytes of address space, so not there.
-inline ChildRun RunLimited(const std::function<int(int)>& body, const DicomLimits& limits) {
-    ChildRun run;
-    int fds[2];
-    if (pipe(fds) != 0) {
-        ADD_FAILURE() << "pipe";
-        return run;
-    }
-    std::fflush(nullptr);
-    run.rssAtForkKB = StatusKB("VmRSS");
-    const long virtualKB = StatusKB("VmSize");
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        LimitAddressSpace(virtualKB, limits);
-        _exit(body(fds[1]));
-    }
-    close(fds[1]);
-    if (pid < 0) {
-        close(fds[0]);
-        ADD_FAILURE() << "fork";
-        return run;
-    }
-    fcntl(fds[0], F_SETFL, O_NONBLOCK);
-    int status = 0;
-    rusage usage{};
-    bool open = true;
-    for (;;) {
-        const pid_t done = wait4(pid, &status, WNOHANG, &usage);
-        if (done == pid) break;
-        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (elapsed > limits.seconds) {
-            kill(pid, SIGKILL);
-            wait4(pid, &status, 0, &usage);
-            run.timedOut = true;
-            break;
-        }
-        if (open) {
-            pollfd p = {fds[0], POLLIN, 0};
-            poll(&p, 1, 5);
-            char buffer[512];
-            const ssize_t n = read(fds[0], buffer, sizeof buffer);
-            if (n > 0 && run.note.size() < 4096) run.note.append(buffer, std::size_t(n));
-            if (n == 0) open = false;
-        } else {
-            usleep(200);
-        }
-    }
-    char buffer[512];
-    ssize_t n;
-    while ((n = read(fds[0], buffer, sizeof buffer)) > 0)
-        if (run.note.size() < 4096) run.note.append(buffer, std::size_t(n));
-    close(fds[0]);
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.peakKB = usage.ru_maxrss;
-    if (!run.timedOut) {
-        if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
-        if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-    }
-    return run;
-}
-
-
-// Children like RunLimited's, up to jobs of them at once: Start forks one (after waiting
+// Children run under the limits (see RunLimited), up to jobs of them at once: Start forks one (after waiting
 // for one of the running ones to end when all jobs are busy) and returns at once; each
 // child's run is handed to done, in the parent, as it ends. Slot() tells a caller the slot
 // (0 .. jobs - 1) the next child will take, so that it can give each running child files
@@ -253,3 +186,15 @@ private:
     std::vector<Child> children;
     Done done;
 };
+
+// Runs body(noteFd) in a forked child, killed after limits.seconds. In the plain build the
+// child's address space is bounded too (far above the memory limit, so that a reader that
+// takes too much still shows it in its peak resident size); AddressSanitizer reserves
+// terabytes of address space, so not there.
+inline ChildRun RunLimited(const std::function<int(int)>& body, const DicomLimits& limits) {
+    ChildRun result;
+    DicomChildPool one(limits, 1, [&](std::size_t, const ChildRun& run) { result = run; });
+    one.Start(0, body);
+    one.Wait();
+    return result;
+}
