@@ -33,6 +33,7 @@
 #include "MexArrays.h"
 #include "TypesConversion/CreateMyNdArray.h"
 #include "TypesConversion/GetValue.h"
+#include "mex/ImRead/Bounds/ImageBounds.h"
 #include "mex/ImRead/FIBitmap2MyArray.h"
 #include "mex/ImRead/ReadEXIF.h"
 #include "mex/ImRead/ReadImageWIC.h"
@@ -95,10 +96,10 @@ bool ImReadSwap(FIBITMAP* bitmap) {
              FreeImage_GetColorType(bitmap) == FIC_CMYK);
 }
 
-// Refuses, from the file's header alone where the format allows it, a bitmap whose pixel
-// memory would pass 2^31 - 1 bytes: beyond the host's reach, and the mark of a damaged
-// or hostile header (the file is not read further). The stream is rewound. A header
-// that cannot be loaded ends the call with FreeImage's message.
+// Refuses, from FreeImage's reading of the file's header where the format allows it, a
+// bitmap whose pixel memory would pass 2^31 - 1 bytes: beyond the host's reach (the file
+// is not read further). The stream is rewound. A header that cannot be loaded ends the
+// call with FreeImage's message.
 void ImReadCheckSize(FREE_IMAGE_FORMAT format, FreeImageIO& io, FILE* stream) {
     if (!FreeImage_FIFSupportsNoPixels(format)) return;
     FreeImageClearMessage();
@@ -115,10 +116,36 @@ void ImReadCheckSize(FREE_IMAGE_FORMAT format, FreeImageIO& io, FILE* stream) {
     Require(bytes <= double(INT_MAX), "Memory allocation failed");
 }
 
-FIBITMAP* ImReadLockPage(ImReadHandles& h, double page) {
+// Before page `page` is decoded: refused when the file's bytes cannot hold it (cut, or a
+// header declaring more than its data can give) or when its pixels would pass 2^31 - 1
+// bytes. Both come from the format's headers as parsed here; where they are not (other
+// formats, headers the parse does not follow), from FreeImage's own reading of the
+// first page's header.
+void ImReadCheckPage(const FileView& view, FREE_IMAGE_FORMAT format, int page, FreeImageIO& io, FILE* stream) {
+    const PageExtent extent = ImagePageExtent(view, format, page);
+    RequireDataHoldImage(extent);
+    if (extent.known)
+        Require(extent.pixelBytes <= double(INT_MAX), "Memory allocation failed");
+    else if (page == 1)
+        ImReadCheckSize(format, io, stream);
+}
+
+// After FreeImage decoded page `page` into h.bitmap, or failed to: data that ended before
+// the image did are refused as truncated, whether the decoder noticed (and failed) or
+// filled in what was missing; any other failure with FreeImage's message.
+void ImReadCheckDecoded(const ImReadHandles& h, const FileView& view, FREE_IMAGE_FORMAT format, int page) {
+    const bool failed = FreeImageHasMessage() || h.bitmap == nullptr;
+    if (ImageDataCut(view, format, page, !failed)) {
+        FreeImageClearMessage();
+        Fail(kTruncatedImageFile);
+    }
+    FreeImageRaiseMessage();
+}
+
+FIBITMAP* ImReadLockPage(ImReadHandles& h, const FileView& view, FREE_IMAGE_FORMAT format, double page) {
     FreeImageClearMessage();
     h.bitmap = FreeImage_LockPage(h.multi, static_cast<int>(page - 1.0));
-    FreeImageRaiseMessage();
+    ImReadCheckDecoded(h, view, format, static_cast<int>(page));
     Require(h.bitmap != nullptr, "Page number exceeds image available pages");
     return h.bitmap;
 }
@@ -254,12 +281,14 @@ extern "C" void ImReadMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* pr
         for (int code : kImReadFormatCodes) accepted = accepted || code == fif;
         Require(accepted, "Unsupported file format.");
         const FREE_IMAGE_FORMAT fiFormat = static_cast<FREE_IMAGE_FORMAT>(fif);
+        const FileView view(fileno(handles.stream));
 
         const bool single = pages.size() == 1 && pages[0] == 1.0;
         if (op == 2 || single) {
-            ImReadCheckSize(fiFormat, io, handles.stream);
+            ImReadCheckPage(view, fiFormat, 1, io, handles.stream);
+            FreeImageClearMessage();
             handles.bitmap = FreeImage_LoadFromHandle(fiFormat, &io, handles.stream, ImReadLoadFlag(fif));
-            FreeImageRaiseMessage();
+            ImReadCheckDecoded(handles, view, fiFormat, 1);
             Require(handles.bitmap != nullptr, "Failed to load image");
         }
         if (op == 2) {
@@ -275,9 +304,10 @@ extern "C" void ImReadMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* pr
             const int count = FreeImage_GetPageCount(handles.multi);
             FreeImageRaiseMessage();
             for (double p : pages) Require(p <= double(count), "Page number exceeds image available pages");
+            for (double p : pages) ImReadCheckPage(view, fiFormat, static_cast<int>(p), io, handles.stream);
         }
         if (pages.size() == 1) {
-            if (!single) ImReadLockPage(handles, pages[0]);
+            if (!single) ImReadLockPage(handles, view, fiFormat, pages[0]);
             AutoPtr<myArray> image, map;
             FIBitmap2MyArray(handles.bitmap, image, map, ImReadSwap(handles.bitmap));
             AssignOutput(outputs, image, 0);
@@ -290,7 +320,7 @@ extern "C" void ImReadMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* pr
             AssignOutput(outputs, images, 0);
             AssignOutput(outputs, maps, 1);
             for (int i = 0; i < n; ++i) {
-                ImReadLockPage(handles, pages[i]);
+                ImReadLockPage(handles, view, fiFormat, pages[i]);
                 AutoPtr<myArray> image, map;
                 FIBitmap2MyArray(handles.bitmap, image, map, ImReadSwap(handles.bitmap));
                 images->SetCell(i, image);

@@ -4,15 +4,28 @@
 #include <climits>
 #include <cstdint>
 
+#include "Common/FreeImageAPI.h"
 #include "Exception.h"
 #include "Vector2.h"
 #include "krtwic.h"
+#include "mex/ImRead/Bounds/ImageBounds.h"
 
 int ReadImageWIC(std::string name, Array2dT<unsigned char>& out) {
+    // The decoders here are FreeImage's too: the TIFF library under it kept off standard
+    // error as on the other road.
+    FreeImageRouteMessages(FreeImageMessageHandler);
     std::unique_ptr<krtwin::WicBitmapDecoder> decoder;
     Require(krtwin::WicCreateDecoderFromFilename(name, decoder) == krtwin::kWicOk, "WIC: Failed create decoder");
+    // The file's bytes must hold the frame before it is decoded, and the decoder must not
+    // have filled in data that ended early: the rules of the other road.
+    int format = -1;
+    decoder->GetContainerFormat(format);
+    const FileView view(name);
+    RequireDataHoldImage(ImagePageExtent(view, format, 1));
     std::unique_ptr<krtwin::WicBitmapFrame> frame;
-    Require(decoder->GetFrame(0, frame) == krtwin::kWicOk, "WIC: Failed to retrieve frame");
+    const bool decoded = decoder->GetFrame(0, frame) == krtwin::kWicOk;
+    Require(!ImageDataCut(view, format, 1, decoded), kTruncatedImageFile);
+    Require(decoded, "WIC: Failed to retrieve frame");
     unsigned w = 0, h = 0;
     Require(frame->GetSize(w, h) == krtwin::kWicOk, "WIC: Failed to read image dimensions");
     const std::int64_t bytes = 3 * std::int64_t(w) * std::int64_t(h);

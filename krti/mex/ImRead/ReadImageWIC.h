@@ -5,6 +5,8 @@
 // element (y, c W + x) holds channel c (red, green, blue) of pixel (x, y), row 0 the
 // top row. Failures, each "Error Message: " + text:
 //   missing, unreadable or unknown file   "WIC: Failed create decoder"
+//   data that cannot hold the frame, or   "Truncated image file: its pixel data end
+//   that end before it                     before the image does" (ImageBounds.h)
 //   first frame cannot be loaded          "WIC: Failed to retrieve frame"
 //   3 W H beyond 2^31 - 1 bytes           "WIC: Failed to read image dimensions"
 //   conversion to RGB fails               "WIC: Failed to decode image"

@@ -6,6 +6,8 @@
 // call). What each step covers:
 //   WicCreateDecoderFromFilename: the file exists, is a regular file, can be read and
 //     its content is a format FreeImage can read (found from the content alone).
+//   GetContainerFormat: the format found (FreeImage's format code, where the original
+//     gives the container's GUID).
 //   GetFrame (0): loads the first page; any other index fails.
 //   GetSize: the frame's width and height in pixels.
 //   CopyPixels24bppRGB: the whole frame, top row first, three bytes a pixel red,
@@ -32,6 +34,7 @@ class WicBitmapFrame;
 class WicBitmapDecoder {
 public:
     ~WicBitmapDecoder();
+    WicStatus GetContainerFormat(int& container) const;
     WicStatus GetFrame(unsigned index, std::unique_ptr<WicBitmapFrame>& frame);
 
 private:

@@ -62,6 +62,11 @@ WicStatus WicCreateDecoderFromFilename(const std::string& name, std::unique_ptr<
 
 WicBitmapDecoder::~WicBitmapDecoder() {}
 
+WicStatus WicBitmapDecoder::GetContainerFormat(int& container) const {
+    container = format;
+    return kWicOk;
+}
+
 WicStatus WicBitmapDecoder::GetFrame(unsigned index, std::unique_ptr<WicBitmapFrame>& frame) {
     if (index != 0) return kWicFail;
     const FREE_IMAGE_FORMAT fif = static_cast<FREE_IMAGE_FORMAT>(format);

@@ -1,0 +1,102 @@
+// BMP: the file header's data offset and the info header's size, depth and coding.
+// Uncompressed rows (BI_RGB, bit fields) lie from the data offset on, each padded to 4
+// bytes (the last row's padding may be missing, as some writers leave it). Run-length
+// bitmaps may end early by their own end-of-bitmap code, so they have no bound; their
+// codes are walked after decoding instead.
+#include <cstdlib>
+
+#include "mex/ImRead/Bounds/FormatBounds.h"
+
+namespace imagebounds {
+
+namespace {
+
+struct BmpHeader {
+    bool valid = false;
+    std::uint64_t offset = 0;  // of the pixel data
+    double width = 0, height = 0;
+    int bpp = 0;
+    int compression = 0;  // 0 none, 1 RLE8, 2 RLE4, 3 bit fields, ... as the Windows header
+    bool os2 = false;     // an OS/2 2.x header, whose codes 3 and 4 are Huffman and RLE24
+};
+
+BmpHeader ReadBmpHeader(const FileView& file) {
+    BmpHeader h;
+    std::uint64_t offset = 0, info = 0, w = 0, ht = 0, bpp = 0, compression = 0;
+    if (file.Byte(0) != 'B' || file.Byte(1) != 'M' || !file.Uint(10, 4, false, offset) ||
+        !file.Uint(14, 4, false, info))
+        return h;
+    if (info == 12) {
+        if (!file.Uint(18, 2, false, w) || !file.Uint(20, 2, false, ht) || !file.Uint(24, 2, false, bpp)) return h;
+        h.height = double(ht);
+    } else if (info >= 16 && info <= 124) {
+        if (!file.Uint(18, 4, false, w) || !file.Uint(22, 4, false, ht) || !file.Uint(28, 2, false, bpp)) return h;
+        if (info >= 20 && !file.Uint(30, 4, false, compression)) return h;
+        w = std::uint64_t(std::int64_t(std::int32_t(std::uint32_t(w))));
+        h.height = std::fabs(double(std::int32_t(std::uint32_t(ht))));
+        h.os2 = info != 40 && info != 52 && info != 56 && info != 108 && info != 124;
+    } else {
+        return h;
+    }
+    h.width = double(std::int64_t(w));
+    h.bpp = int(bpp);
+    h.compression = int(compression);
+    h.offset = offset;
+    h.valid = h.width > 0 && h.height > 0 &&
+              (h.bpp == 1 || h.bpp == 4 || h.bpp == 8 || h.bpp == 16 || h.bpp == 24 || h.bpp == 32);
+    return h;
+}
+
+bool BmpRunLength(const BmpHeader& h) { return !h.os2 && (h.compression == 1 || h.compression == 2); }
+
+}  // namespace
+
+PageExtent BmpExtent(const FileView& file, int page) {
+    PageExtent e;
+    const BmpHeader h = ReadBmpHeader(file);
+    if (page != 1 || !h.valid) return e;
+    e.known = true;
+    const double stride = BitmapPitch(h.width, h.bpp);
+    e.pixelBytes = stride * h.height;
+    e.decodedBytes = stride * (h.height - 1) + std::ceil(h.width * h.bpp / 8.0);
+    const bool uncompressed = h.compression == 0 || (!h.os2 && (h.compression == 3 || h.compression == 6));
+    if (uncompressed) e.maxDecodedBytes = BytesFrom(file, h.offset);
+    return e;
+}
+
+// The run-length codes from the data offset: complete at the end-of-bitmap code or once
+// the last row is reached and filled; cut when the file ends first.
+bool BmpDataCut(const FileView& file, int page) {
+    const BmpHeader h = ReadBmpHeader(file);
+    if (page != 1 || !h.valid || !BmpRunLength(h)) return false;
+    const bool four = h.compression == 2;
+    double x = 0, y = 0;
+    std::uint64_t at = h.offset;
+    for (;;) {
+        if (y >= h.height || (y == h.height - 1 && x >= h.width)) return false;
+        const int count = file.Byte(at), code = file.Byte(at + 1);
+        if (count < 0 || code < 0) return true;
+        at += 2;
+        if (count > 0) {
+            x += count;
+        } else if (code == 0) {
+            x = 0;
+            y += 1;
+        } else if (code == 1) {
+            return false;
+        } else if (code == 2) {
+            const int dx = file.Byte(at), dy = file.Byte(at + 1);
+            if (dx < 0 || dy < 0) return true;
+            at += 2;
+            x += dx;
+            y += dy;
+        } else {
+            const std::uint64_t bytes = four ? (std::uint64_t(code) + 1) / 2 : std::uint64_t(code);
+            at += bytes + (bytes & 1);
+            if (at > file.Size()) return true;
+            x += code;
+        }
+    }
+}
+
+}  // namespace imagebounds

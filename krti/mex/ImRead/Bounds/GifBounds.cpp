@@ -1,0 +1,154 @@
+// GIF: the screen descriptor and its colour table, then blocks: extensions (a label and
+// sub-blocks), images (a descriptor of place and size, a local colour table, the LZW
+// code size and the data's sub-blocks) and the trailer. A page is an image. Its data are
+// LZW codes of at least the first code size (the code size + 1) in bits, each code at
+// most 4096 bytes; after decoding, the codes' lengths are followed (no pixel is made) to
+// see that they cover the image.
+#include <vector>
+
+#include "mex/ImRead/Bounds/FormatBounds.h"
+
+namespace imagebounds {
+
+namespace {
+
+struct GifImage {
+    bool found = false;
+    bool cut = false;       // the blocks run past the end of the file before the page's end
+    double width = 0, height = 0;
+    int codeSize = 0;       // the LZW minimum code size
+    std::uint64_t data = 0; // the first sub-block of the image's data
+    double dataBytes = 0;   // what its sub-blocks hold
+};
+
+// Skips sub-blocks from at; false when they run past the end of the file.
+bool SkipSubBlocks(const FileView& file, std::uint64_t& at, double* bytes) {
+    for (;;) {
+        const int n = file.Byte(at);
+        if (n < 0) return false;
+        at += 1 + std::uint64_t(n);
+        if (n == 0) return true;
+        if (at > file.Size()) return false;
+        if (bytes != nullptr) *bytes += n;
+    }
+}
+
+GifImage FindGifImage(const FileView& file, int page) {
+    GifImage g;
+    unsigned char head[6];
+    if (!file.Read(0, head, 6) || head[0] != 'G' || head[1] != 'I' || head[2] != 'F' || page < 1) return g;
+    const int flags = file.Byte(10);
+    if (flags < 0) return g;
+    std::uint64_t at = 13 + ((flags & 0x80) ? 3ull << ((flags & 7) + 1) : 0);
+    for (int image = 0;;) {
+        const int block = file.Byte(at++);
+        if (block == 0x21) {
+            if (file.Byte(at++) < 0 || !SkipSubBlocks(file, at, nullptr)) {
+                g.cut = true;
+                return g;
+            }
+        } else if (block == 0x2C) {
+            std::uint64_t w, h;
+            const int local = file.Byte(at + 8);
+            if (!file.Uint(at + 4, 2, false, w) || !file.Uint(at + 6, 2, false, h) || local < 0) {
+                g.cut = true;
+                return g;
+            }
+            at += 9 + ((local & 0x80) ? 3ull << ((local & 7) + 1) : 0);
+            const int codeSize = file.Byte(at++);
+            double bytes = 0;
+            const std::uint64_t data = at;
+            const bool whole = codeSize >= 0 && SkipSubBlocks(file, at, &bytes);
+            if (++image == page) {
+                g.found = true;
+                g.cut = !whole;
+                g.width = double(w);
+                g.height = double(h);
+                g.codeSize = codeSize;
+                g.data = data;
+                g.dataBytes = bytes;
+                return g;
+            }
+            if (!whole) {
+                g.cut = true;
+                return g;
+            }
+        } else {
+            return g;  // the trailer, or no block: the page is not there
+        }
+    }
+}
+
+}  // namespace
+
+PageExtent GifExtent(const FileView& file, int page) {
+    PageExtent e;
+    const GifImage g = FindGifImage(file, page);
+    if (!g.found && !g.cut) return e;
+    e.known = true;
+    e.cut = g.cut;
+    if (g.width <= 0 || g.height <= 0) return e.cut ? e : PageExtent();
+    e.pixelBytes = BitmapPitch(g.width, 8) * g.height;
+    e.decodedBytes = g.width * g.height;
+    const double firstCodeBits = std::min(std::max(g.codeSize + 1, 2), 12);
+    e.maxDecodedBytes = kLzwBytesPerCode * std::floor(g.dataBytes * 8 / firstCodeBits);
+    return e;
+}
+
+// The LZW codes followed to the end code or the end of the data, adding up the lengths of
+// the strings they stand for: cut when they come short of the image.
+bool GifDataCut(const FileView& file, int page) {
+    const GifImage g = FindGifImage(file, page);
+    if (g.cut) return true;
+    if (!g.found || g.width <= 0 || g.height <= 0 || g.codeSize < 1 || g.codeSize > 11) return false;
+    const double pixels = g.width * g.height;
+    const int clear = 1 << g.codeSize, end = clear + 1;
+    std::vector<std::uint16_t> length(4096, 1);
+    int size = g.codeSize + 1, next = clear + 2, previous = -1;
+    double out = 0;
+    std::uint32_t bits = 0;
+    int held = 0;
+    std::uint64_t at = g.data;
+    int left = 0;  // bytes left in the current sub-block
+    while (out < pixels) {
+        while (held < size) {
+            if (left == 0) {
+                left = file.Byte(at++);
+                if (left <= 0) return true;  // the data end (or the file does)
+            }
+            const int b = file.Byte(at++);
+            if (b < 0) return true;
+            --left;
+            bits |= std::uint32_t(b) << held;
+            held += 8;
+        }
+        const int code = int(bits & ((1u << size) - 1));
+        bits >>= size;
+        held -= size;
+        if (code == clear) {
+            size = g.codeSize + 1;
+            next = clear + 2;
+            previous = -1;
+            continue;
+        }
+        if (code == end) return true;
+        if (previous < 0) {
+            if (code >= clear) return true;  // a code the table does not hold
+            out += 1;
+        } else if (code <= next) {
+            // A string of the table, or (code == next) the previous one and its first byte.
+            if (next < 4096) {
+                length[next] = std::uint16_t(length[previous] + 1);
+                ++next;
+            }
+            out += length[code];
+        } else {
+            return true;
+        }
+        if (next == (1 << size) && size < 12) ++size;
+        previous = code;
+    }
+    return false;
+}
+
+}  // namespace imagebounds

@@ -1,0 +1,126 @@
+// The file view, and the formats' bounds dispatched by FreeImage's format code.
+#include "mex/ImRead/Bounds/ImageBounds.h"
+
+#include <FreeImage.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "Exception.h"
+#include "mex/ImRead/Bounds/FormatBounds.h"
+
+const char* const kTruncatedImageFile = "Truncated image file: its pixel data end before the image does";
+
+namespace {
+
+std::uint64_t DescriptorSize(int fd) {
+    struct stat info;
+    if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) return 0;
+    return std::uint64_t(info.st_size);
+}
+
+// pread until n bytes are in or the file ends.
+bool ReadAt(int fd, std::uint64_t offset, unsigned char* out, std::size_t n) {
+    while (n > 0) {
+        const ssize_t got = pread(fd, out, n, off_t(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        out += got;
+        offset += std::uint64_t(got);
+        n -= std::size_t(got);
+    }
+    return true;
+}
+
+}  // namespace
+
+FileView::FileView(int fd) : fd(fd), size(DescriptorSize(fd)) {}
+
+FileView::FileView(const std::string& path) : fd(open(path.c_str(), O_RDONLY | O_CLOEXEC)), owned(true) {
+    size = DescriptorSize(fd);
+}
+
+FileView::~FileView() {
+    delete[] window;
+    if (owned && fd >= 0) close(fd);
+}
+
+bool FileView::Read(std::uint64_t offset, void* out, std::size_t n) const {
+    if (offset > size || n > size - offset) return false;
+    if (offset >= windowStart && offset + n <= windowStart + windowSize) {
+        std::memcpy(out, window + (offset - windowStart), n);
+        return true;
+    }
+    return ReadAt(fd, offset, static_cast<unsigned char*>(out), n);
+}
+
+int FileView::Refill(std::uint64_t offset) const {
+    if (offset >= size) return -1;
+    if (window == nullptr) window = new unsigned char[kWindow];
+    const std::uint64_t n = std::min<std::uint64_t>(kWindow, size - offset);
+    if (!ReadAt(fd, offset, window, std::size_t(n))) {
+        windowSize = 0;
+        return -1;
+    }
+    windowStart = offset;
+    windowSize = n;
+    return window[0];
+}
+
+bool FileView::Uint(std::uint64_t offset, int bytes, bool bigEndian, std::uint64_t& value) const {
+    unsigned char b[8];
+    if (bytes < 1 || bytes > 8 || !Read(offset, b, std::size_t(bytes))) return false;
+    value = 0;
+    for (int i = 0; i < bytes; ++i) value |= std::uint64_t(b[bigEndian ? bytes - 1 - i : i]) << (8 * i);
+    return true;
+}
+
+PageExtent ImagePageExtent(const FileView& file, int format, int page) {
+    using namespace imagebounds;
+    switch (format) {
+        case FIF_BMP: return BmpExtent(file, page);
+        case FIF_PBM: case FIF_PBMRAW: case FIF_PGM: case FIF_PGMRAW: case FIF_PPM: case FIF_PPMRAW:
+            return PnmExtent(file, page);
+        case FIF_PCX: return PcxExtent(file, page);
+        case FIF_RAS: return RasExtent(file, page);
+        case FIF_PSD: return PsdExtent(file, page);
+        case FIF_PNG: return PngExtent(file, page);
+        case FIF_JPEG: return JpegExtent(file, page);
+        case FIF_TIFF: return TiffExtent(file, page);
+        case FIF_GIF: return GifExtent(file, page);
+        case FIF_J2K: case FIF_JP2: return Jpeg2000Extent(file, page);
+        case FIF_EXR: return ExrExtent(file, page);
+        default: return PageExtent();
+    }
+}
+
+void RequireDataHoldImage(const PageExtent& extent) {
+    Require(!extent.known || (!extent.cut && extent.decodedBytes <= extent.maxDecodedBytes), kTruncatedImageFile);
+}
+
+bool ImageDataCut(const FileView& file, int format, int page, bool afterRead) {
+    using namespace imagebounds;
+    switch (format) {
+        case FIF_BMP: return BmpDataCut(file, page);
+        case FIF_PBM: case FIF_PBMRAW: case FIF_PGM: case FIF_PGMRAW: case FIF_PPM: case FIF_PPMRAW:
+            return PnmDataCut(file, page);
+        case FIF_PCX: return PcxDataCut(file, page);
+        case FIF_RAS: return RasDataCut(file, page);
+        case FIF_GIF: return GifDataCut(file, page);
+        case FIF_EXR: return ExrDataCut(file, page);
+        // OpenJPEG decodes what a cut codestream holds when it can: asked every time.
+        case FIF_J2K: case FIF_JP2: return Jpeg2000DataCut(file, page);
+        // libpng and libjpeg refuse data that stop early themselves: asked only which
+        // failure it was.
+        case FIF_PNG: return !afterRead && PngDataCut(file, page);
+        case FIF_JPEG: return !afterRead && JpegDataCut(file, page);
+        default: {
+            if (afterRead) return false;
+            const PageExtent extent = ImagePageExtent(file, format, page);
+            return extent.known && (extent.cut || extent.decodedBytes > extent.maxDecodedBytes);
+        }
+    }
+}

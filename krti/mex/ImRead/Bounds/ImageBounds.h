@@ -1,0 +1,95 @@
+// Whether an image file's bytes can hold the image its headers declare.
+//
+// A cut file, or a few bytes whose header declares gigapixels, must not reach the
+// decoders: FreeImage allocates the whole bitmap from the header, then fills what the
+// data do not give (zeros, a repeated byte, the background). Before decoding, the
+// headers of the page to be read are parsed here (no pixel is decoded) into what the
+// page's coded data must decode to and the most that the bytes the file holds for them
+// can decode to, by the coding's own bound:
+//   uncompressed data (BMP, binary PNM, TIFF, Sun raster, PSD)  1 byte a byte
+//   text PNM                     one sample needs a digit and a separator
+//   deflate (PNG, TIFF, PSD)     1032 bytes a byte (a 258-byte match in 2 bits)
+//   PackBits (TIFF, PSD)         128 bytes from 2
+//   PCX run length               63 bytes from 2; Sun raster run length 256 from 3
+//   LZW (GIF, TIFF)              4096 bytes a code of at least the first code size
+//   Huffman JPEG                 one bit at least for every 8 x 8 block of every
+//                                component (in the scan that holds its DC), one for every
+//                                sample of a lossless one
+// and whether the structure itself runs past the end of the file (a strip, a chunk, a
+// sub-block, a table). Codings without such a bound (arithmetic JPEG, JPEG 2000, BMP run
+// length, which may end the bitmap early, CCITT and the rarer TIFF codings) have none
+// here; the host's size limit holds for them as for every file.
+//
+// After decoding, data that met the bound but still ended before the image did are
+// found by walking the coded data without decoding them (run lengths, LZW code lengths,
+// text samples, JPEG markers): ImageDataCut. The decoders that fill in missing pixels
+// (BMP, PNM, PCX, GIF, Sun raster) are asked after every read; every format is asked
+// when its decoder failed, so that a cut file gets the one message whichever decoder
+// noticed it.
+#ifndef KRT_MEX_IMREAD_BOUNDS_IMAGEBOUNDS_H
+#define KRT_MEX_IMREAD_BOUNDS_IMAGEBOUNDS_H
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+// The refusal of a file whose bytes cannot hold its image (cut or lying about its size).
+extern const char* const kTruncatedImageFile;
+
+// A file read at any offset without moving anyone's stream position (pread): small
+// reads at given offsets for header walks, and a window for byte-by-byte scans.
+class FileView {
+public:
+    // Over an open descriptor, which stays the caller's.
+    explicit FileView(int fd);
+    // Opens path for reading; Size() is 0 when it cannot be opened.
+    explicit FileView(const std::string& path);
+    ~FileView();
+    FileView(const FileView&) = delete;
+    FileView& operator=(const FileView&) = delete;
+
+    std::uint64_t Size() const { return size; }
+    // n bytes at offset into out; false when they do not all lie within the file.
+    bool Read(std::uint64_t offset, void* out, std::size_t n) const;
+    // The byte at offset, or -1 beyond the end.
+    int Byte(std::uint64_t offset) const {
+        if (offset - windowStart < windowSize) return window[offset - windowStart];
+        return Refill(offset);
+    }
+    // Unsigned integers of 1 to 8 bytes, little or big endian; false beyond the end.
+    bool Uint(std::uint64_t offset, int bytes, bool bigEndian, std::uint64_t& value) const;
+
+private:
+    int Refill(std::uint64_t offset) const;
+    int fd = -1;
+    bool owned = false;
+    std::uint64_t size = 0;
+    static constexpr std::size_t kWindow = 65536;
+    mutable unsigned char* window = nullptr;
+    mutable std::uint64_t windowStart = 0, windowSize = 0;
+};
+
+// What the headers of one page declare, against what the file holds for it.
+struct PageExtent {
+    bool known = false;        // the headers were read as the format: the rest holds
+    double pixelBytes = 0;     // the bitmap the decoder makes of the page
+    double decodedBytes = 0;   // what the page's coded data must decode to (in the units
+                               // of maxDecodedBytes: bytes, or bits of Huffman data)
+    double maxDecodedBytes = std::numeric_limits<double>::infinity();  // the most the
+                               // data the file holds for the page can decode to
+    bool cut = false;          // the page's structure runs past the end of the file
+};
+
+// The extent of page `page` (from 1) of a file in FreeImage's format `format`; unknown for
+// formats not parsed here and pages a format does not have.
+PageExtent ImagePageExtent(const FileView& file, int format, int page);
+
+// Refuses (kTruncatedImageFile) a page whose data cannot hold it.
+void RequireDataHoldImage(const PageExtent& extent);
+
+// Whether the page's pixel data end before its image does. afterRead: asked after a read
+// that succeeded, when only the decoders that fill in missing pixels need asking.
+bool ImageDataCut(const FileView& file, int format, int page, bool afterRead);
+
+#endif  // KRT_MEX_IMREAD_BOUNDS_IMAGEBOUNDS_H

@@ -1,0 +1,79 @@
+// PCX: a 128-byte header (window, bits a pixel a plane, planes, bytes a plane line),
+// then the lines, each plane's bytes in turn, run-length coded (a byte of the two top
+// bits set counts up to 63 copies of the next byte) or stored. An 8-bit picture of one
+// plane keeps its 256 colours in the last 769 bytes of the file, a 12 first.
+#include "mex/ImRead/Bounds/FormatBounds.h"
+
+namespace imagebounds {
+
+namespace {
+
+constexpr std::uint64_t kPcxData = 128, kPcxPalette = 769;
+
+struct PcxHeader {
+    bool valid = false;
+    bool coded = false;
+    int version = 0, bpp = 0, planes = 0;
+    double width = 0, height = 0, lineBytes = 0;
+};
+
+PcxHeader ReadPcxHeader(const FileView& file) {
+    PcxHeader h;
+    std::uint64_t x0, y0, x1, y1, line;
+    if (file.Size() < kPcxData || file.Byte(0) != 0x0A || !file.Uint(4, 2, false, x0) ||
+        !file.Uint(6, 2, false, y0) || !file.Uint(8, 2, false, x1) || !file.Uint(10, 2, false, y1) ||
+        !file.Uint(66, 2, false, line))
+        return h;
+    h.version = file.Byte(1);
+    h.coded = file.Byte(2) == 1;
+    h.bpp = file.Byte(3);
+    h.planes = file.Byte(65);
+    h.width = double(x1) - double(x0) + 1;
+    h.height = double(y1) - double(y0) + 1;
+    h.lineBytes = double(line);
+    h.valid = h.width > 0 && h.height > 0 && h.bpp > 0 && h.planes > 0 && h.lineBytes > 0;
+    return h;
+}
+
+bool PcxHasPalette(const PcxHeader& h) { return h.version == 5 && h.bpp == 8 && h.planes == 1; }
+
+}  // namespace
+
+PageExtent PcxExtent(const FileView& file, int page) {
+    PageExtent e;
+    const PcxHeader h = ReadPcxHeader(file);
+    if (page != 1 || !h.valid) return e;
+    e.known = true;
+    e.pixelBytes = BitmapPitch(h.width, double(h.bpp) * h.planes) * h.height;
+    e.decodedBytes = h.lineBytes * h.planes * h.height;
+    const double bytes = BytesFrom(file, kPcxData);
+    e.maxDecodedBytes = h.coded ? RunLengthMax(bytes, 2, 63) : bytes;
+    return e;
+}
+
+// The runs counted from the header on: cut when the file ends before every line is in,
+// or, for an 8-bit picture, before its palette.
+bool PcxDataCut(const FileView& file, int page) {
+    const PcxHeader h = ReadPcxHeader(file);
+    if (page != 1 || !h.valid) return false;
+    const double total = h.lineBytes * h.planes * h.height;
+    double out = 0;
+    std::uint64_t at = kPcxData;
+    if (!h.coded) {
+        out = BytesFrom(file, at);
+        at += std::uint64_t(std::min(out, total));
+    }
+    while (out < total) {
+        const int c = file.Byte(at++);
+        if (c < 0) return true;
+        if (h.coded && (c & 0xC0) == 0xC0) {
+            if (file.Byte(at++) < 0) return true;
+            out += c & 0x3F;
+        } else {
+            out += 1;
+        }
+    }
+    return PcxHasPalette(h) && (file.Size() < kPcxPalette || at > file.Size() - kPcxPalette);
+}
+
+}  // namespace imagebounds

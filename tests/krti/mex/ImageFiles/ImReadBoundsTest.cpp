@@ -1,0 +1,258 @@
+// Files that hold less than they declare: cut files of every format, and hand-made files
+// of the codings whose decoders fill in what is missing (run lengths, LZW, text samples),
+// read whole with their hand-worked values and refused once cut, on both roads.
+#include "ImageFiles/ImageFileTestSupport.h"
+
+// Named, so that the unity build's other sources keep their own helpers.
+namespace imreadbounds {
+
+using Bytes = std::vector<unsigned char>;
+
+const char* const kTruncated = "Truncated image file: its pixel data end before the image does";
+
+void Put16(Bytes& b, std::size_t at, unsigned v, bool big = false) {
+    b[at + (big ? 1 : 0)] = BYTE(v);
+    b[at + (big ? 0 : 1)] = BYTE(v >> 8);
+}
+void Put32(Bytes& b, std::size_t at, std::uint32_t v, bool big = false) {
+    for (int i = 0; i < 4; ++i) b[at + std::size_t(big ? 3 - i : i)] = BYTE(v >> (8 * i));
+}
+Bytes Concat(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+// An 8-bit BMP of a grey palette whose pixel data are `data` under `compression`.
+Bytes Bmp8(int width, int height, int compression, const Bytes& data) {
+    Bytes b(54 + 1024, 0);
+    b[0] = 'B';
+    b[1] = 'M';
+    Put32(b, 2, std::uint32_t(b.size() + data.size()));
+    Put32(b, 10, 54 + 1024);
+    Put32(b, 14, 40);
+    Put32(b, 18, std::uint32_t(width));
+    Put32(b, 22, std::uint32_t(height));
+    Put16(b, 26, 1);
+    Put16(b, 28, 8);
+    Put32(b, 30, std::uint32_t(compression));
+    Put32(b, 34, std::uint32_t(data.size()));
+    Put32(b, 46, 256);
+    for (int k = 0; k < 256; ++k) b[54 + 4 * k] = b[55 + 4 * k] = b[56 + 4 * k] = BYTE(k);
+    return Concat({b, data});
+}
+
+// A run-length PCX of bits a pixel a plane, planes, lineBytes bytes a plane line; an
+// 8-bit picture of one plane gets a grey palette after its data.
+Bytes Pcx(int width, int height, int bpp, int planes, int lineBytes, const Bytes& data) {
+    Bytes h(128, 0);
+    h[0] = 0x0A;
+    h[1] = 5;
+    h[2] = 1;
+    h[3] = BYTE(bpp);
+    Put16(h, 8, unsigned(width - 1));
+    Put16(h, 10, unsigned(height - 1));
+    h[65] = BYTE(planes);
+    Put16(h, 66, unsigned(lineBytes));
+    h[68] = 1;
+    Bytes palette;
+    if (bpp == 8 && planes == 1) {
+        palette.push_back(0x0C);
+        for (int k = 0; k < 256; ++k) palette.insert(palette.end(), {BYTE(k), BYTE(k), BYTE(k)});
+    }
+    return Concat({h, data, palette});
+}
+
+// A Sun raster of 8-bit grey samples, type 1 (stored) or 2 (run length).
+Bytes Ras8(int width, int height, int type, const Bytes& data) {
+    Bytes h(32, 0);
+    Put32(h, 0, 0x59A66A95, true);
+    Put32(h, 4, std::uint32_t(width), true);
+    Put32(h, 8, std::uint32_t(height), true);
+    Put32(h, 12, 8, true);
+    Put32(h, 16, std::uint32_t(data.size()), true);
+    Put32(h, 20, std::uint32_t(type), true);
+    return Concat({h, data});
+}
+
+// A PSD of 8-bit RGB, its merged image stored (0) or PackBits-coded (1) as `data` says.
+Bytes PsdRgb(int width, int height, int compression, const Bytes& data) {
+    Bytes h(26 + 12 + 2, 0);
+    std::memcpy(h.data(), "8BPS", 4);
+    Put16(h, 4, 1, true);
+    Put16(h, 12, 3, true);
+    Put32(h, 14, std::uint32_t(height), true);
+    Put32(h, 18, std::uint32_t(width), true);
+    Put16(h, 22, 8, true);
+    Put16(h, 24, 3, true);
+    Put16(h, 38, unsigned(compression), true);
+    return Concat({h, data});
+}
+
+// A GIF of a 256-grey table and one width x height image whose LZW data (code size 2)
+// are the codes given, packed in 3 bits each (the codes keep the table below 8
+// entries, so their size does not grow).
+Bytes Gif(int width, int height, const std::vector<int>& codes) {
+    Bytes b = {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0x87, 0, 0};
+    Put16(b, 6, unsigned(width));
+    Put16(b, 8, unsigned(height));
+    for (int k = 0; k < 256; ++k) b.insert(b.end(), {BYTE(k), BYTE(k), BYTE(k)});
+    b.insert(b.end(), {0x2C, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    Put16(b, b.size() - 5, unsigned(width));
+    Put16(b, b.size() - 3, unsigned(height));
+    b.push_back(2);
+    Bytes data;
+    unsigned bits = 0, held = 0;
+    for (int c : codes) {
+        bits |= unsigned(c) << held;
+        held += 3;
+        while (held >= 8) {
+            data.push_back(BYTE(bits));
+            bits >>= 8;
+            held -= 8;
+        }
+    }
+    if (held > 0) data.push_back(BYTE(bits));
+    b.push_back(BYTE(data.size()));
+    b.insert(b.end(), data.begin(), data.end());
+    b.insert(b.end(), {0, 0x3B});
+    return b;
+}
+
+class ImReadBoundsTest : public EntryPointTest {
+protected:
+    ImageTempDir dir;
+
+    zoraru::Result Read(const std::string& path, const char* format, bool wic) {
+        std::vector<zoraru::Array> in;
+        in.push_back(Text("Image"));
+        in.push_back(Text(path));
+        if (format != nullptr) {
+            in.push_back(Text(format));
+            in.push_back(zoraru::MakeNumeric<double>({}, {0, 0}));
+        }
+        if (wic) in.push_back(Text("WIC"));
+        std::vector<const mxArray*> p;
+        for (const zoraru::Array& a : in) p.push_back(a.get());
+        return Call("ImReadMex", 2, p);
+    }
+    std::string Write(const std::string& name, const Bytes& bytes) {
+        const std::string path = dir.File(name);
+        WriteFileBytes(path, bytes);
+        return path;
+    }
+    // The file read whole gives `values` (column order) on the first road; cut at each
+    // of `cuts` (byte counts), it is refused as truncated on both.
+    void ReadsWholeRefusedCut(const std::string& name, const Bytes& file, const char* format,
+                              const std::vector<double>& values, const std::vector<std::size_t>& cuts) {
+        zoraru::Result r = Read(Write(name, file), format, false);
+        ASSERT_TRUE(r.ok()) << name << ": " << r.error;
+        EXPECT_EQ(ValuesOf<uint8_t>(r.outputs[0].get()), values) << name;
+        for (std::size_t n : cuts) {
+            const std::string cut = Write("cut_" + name, Bytes(file.begin(), file.begin() + std::ptrdiff_t(n)));
+            EXPECT_EQ(Read(cut, format, false).error, Msg(kTruncated)) << name << " cut to " << n;
+            EXPECT_EQ(Read(cut, nullptr, true).error, Msg(kTruncated)) << name << " cut to " << n << ", WIC";
+        }
+    }
+};
+
+// Every format FreeImage writes, cut at half and at 90 % of its length: refused as
+// truncated on both roads, whichever decoder would have noticed. Formats whose pixel data
+// run to the file's last byte also one byte short.
+TEST_F(ImReadBoundsTest, CutFilesOfEveryFormatAreRefused) {
+    FIBITMAP* rgb = MakeBitmap(FIT_BITMAP, 24, 64, 48, [](BYTE* line, int y) {
+        for (int i = 0; i < 64 * 3; ++i) line[i] = BYTE(y * 7 + i * 13);
+    });
+    FIBITMAP* grey = FreeImage_ConvertTo8Bits(rgb);
+    FIBITMAP* floats = FreeImage_ConvertToRGBF(rgb);
+    const struct {
+        const char* name;
+        FREE_IMAGE_FORMAT format;
+        FIBITMAP* bitmap;
+        int flags;
+        const char* named;  // the format named in the call, where content detection would refuse it
+        bool lastByteIsPixels;
+    } cases[] = {
+        {"c24.bmp", FIF_BMP, rgb, 0, nullptr, true},           {"c8.bmp", FIF_BMP, grey, 0, nullptr, true},
+        {"c.ppm", FIF_PPM, rgb, 0, "ppm", true},               {"c.pgm", FIF_PGM, grey, 0, "pgm", true},
+        {"t.ppm", FIF_PPM, rgb, PNM_SAVE_ASCII, nullptr, false}, {"c.gif", FIF_GIF, grey, 0, nullptr, false},
+        {"c.png", FIF_PNG, rgb, 0, nullptr, false},            {"c.jpg", FIF_JPEG, rgb, 0, nullptr, true},
+        {"p.jpg", FIF_JPEG, rgb, JPEG_PROGRESSIVE, nullptr, true}, {"n.tif", FIF_TIFF, rgb, TIFF_NONE, nullptr, false},
+        {"l.tif", FIF_TIFF, rgb, TIFF_LZW, nullptr, false},    {"z.tif", FIF_TIFF, rgb, TIFF_DEFLATE, nullptr, false},
+        {"b.tif", FIF_TIFF, rgb, TIFF_PACKBITS, nullptr, false}, {"c.j2k", FIF_J2K, rgb, 0, nullptr, true},
+        {"c.jp2", FIF_JP2, rgb, 0, nullptr, true},             {"c.exr", FIF_EXR, floats, 0, nullptr, true},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.File(c.name);
+        ASSERT_TRUE(FreeImage_Save(c.format, c.bitmap, path.c_str(), c.flags)) << c.name;
+        const Bytes whole = FileBytes(path);
+        zoraru::Result r = Read(path, c.named, false);
+        ASSERT_TRUE(r.ok()) << c.name << ": " << r.error;
+        std::vector<std::size_t> cuts = {whole.size() / 2, whole.size() * 9 / 10};
+        if (c.lastByteIsPixels) cuts.push_back(whole.size() - 1);
+        for (std::size_t n : cuts) {
+            const std::string cut = Write(std::string("cut_") + c.name, Bytes(whole.begin(), whole.begin() + std::ptrdiff_t(n)));
+            EXPECT_EQ(Read(cut, c.named, false).error, Msg(kTruncated)) << c.name << " cut to " << n;
+            EXPECT_EQ(Read(cut, nullptr, true).error, Msg(kTruncated)) << c.name << " cut to " << n << ", WIC";
+        }
+    }
+    for (FIBITMAP* b : {rgb, grey, floats}) FreeImage_Unload(b);
+}
+
+// Run-length and text codings, whose decoders would fill in what is missing: each file
+// (hand-coded, values worked out by hand) reads whole; cut inside its data it is refused.
+TEST_F(ImReadBoundsTest, RunLengthLzwAndTextDataThatStopEarlyAreRefused) {
+    // RLE8 BMP, 4 x 2, rows bottom up: a run of four 7s, end of line; four stored bytes
+    // 1 2 3 4; end of bitmap (the decoder refuses an end of line after the last row).
+    const Bytes rle = {4, 7, 0, 0, 0, 4, 1, 2, 3, 4, 0, 1};
+    const Bytes bmp = Bmp8(4, 2, 1, rle);
+    ReadsWholeRefusedCut("r.bmp", bmp, nullptr, {1, 7, 2, 7, 3, 7, 4, 7}, {bmp.size() - 6, bmp.size() - 9});
+    // PCX, 4 x 2 at 8 bits, lines top down: four 5s as one run; 1 2 3 stored and 200 (a
+    // byte with its top bits set) as a run of one; then the palette. Cut one byte short,
+    // the palette is not whole.
+    const Bytes pcx = Pcx(4, 2, 8, 1, 4, {0xC4, 5, 1, 2, 3, 0xC1, 200});
+    ReadsWholeRefusedCut("r.pcx", pcx, nullptr, {5, 1, 5, 2, 5, 3, 5, 200}, {pcx.size() - 1, 128 + 4});
+    // PCX of three planes, 2 x 2: each line's red, green and blue, two bytes each.
+    const Bytes pcx24 = Pcx(2, 2, 8, 3, 2, {0xC2, 10, 20, 30, 0xC2, 40, 0xC2, 10, 20, 30, 0xC2, 40});
+    ReadsWholeRefusedCut("c.pcx", pcx24, nullptr, {10, 10, 10, 10, 20, 20, 30, 30, 40, 40, 40, 40},
+                         {pcx24.size() - 1, 128 + 9});
+    // Sun raster, stored and run-length coded (0x80 3 9: four 9s).
+    const Bytes ras = Ras8(4, 2, 1, {1, 2, 3, 4, 5, 6, 7, 8});
+    ReadsWholeRefusedCut("s.ras", ras, nullptr, {1, 5, 2, 6, 3, 7, 4, 8}, {ras.size() - 1, 36});
+    const Bytes rasRle = Ras8(4, 2, 2, {0x80, 3, 9, 5, 6, 7, 8});
+    ReadsWholeRefusedCut("r.ras", rasRle, nullptr, {9, 5, 9, 6, 9, 7, 9, 8}, {rasRle.size() - 1, 34});
+    // PSD, RGB 2 x 1: stored planes; PackBits rows (0xFF v: two copies of v) behind
+    // their byte counts.
+    const Bytes psd = PsdRgb(2, 1, 0, {10, 20, 30, 40, 50, 60});
+    ReadsWholeRefusedCut("s.psd", psd, nullptr, {10, 20, 30, 40, 50, 60}, {psd.size() - 1});
+    const Bytes psdRle = PsdRgb(2, 1, 1, {0, 2, 0, 2, 0, 2, 0xFF, 10, 0xFF, 30, 0xFF, 50});
+    ReadsWholeRefusedCut("r.psd", psdRle, nullptr, {10, 10, 30, 30, 50, 50}, {psdRle.size() - 1, psdRle.size() - 5});
+    // GIF, 4 x 2, codes (clear 4, end 5) that spell 0 1 2 3 on each row, a clear every two
+    // literals; the same image whose codes end after its first row.
+    const Bytes gif = Gif(4, 2, {4, 0, 1, 4, 2, 3, 4, 0, 1, 4, 2, 3, 5});
+    ReadsWholeRefusedCut("l.gif", gif, nullptr, {0, 0, 1, 1, 2, 2, 3, 3}, {});
+    const std::string shortGif = Write("s.gif", Gif(4, 2, {4, 0, 1, 4, 2, 3, 5}));
+    EXPECT_EQ(Read(shortGif, nullptr, false).error, Msg(kTruncated));
+    EXPECT_EQ(Read(shortGif, nullptr, true).error, Msg(kTruncated));
+    // Text PGM: three samples need five bytes at the least ("1 2 3", which the decoder
+    // wants ended by white space); two samples, or one number fewer, cannot be the image.
+    const std::string text = "P2 3 1 255\n";
+    ReadsWholeRefusedCut("t.pgm", Concat({Bytes(text.begin(), text.end()), {'1', ' ', '2', ' ', '3', '\n'}}), nullptr,
+                         {1, 2, 3}, {text.size() + 3, text.size() + 4});
+    const std::string merged = text + "12 3";
+    EXPECT_EQ(Read(Write("m.pgm", Bytes(merged.begin(), merged.end())), nullptr, false).error, Msg(kTruncated));
+}
+
+// A run-length BMP may end its bitmap at once: a few bytes are a valid image of any size.
+// Beyond 2^31 - 1 bytes of pixels it is refused by its size, before anything is decoded.
+TEST_F(ImReadBoundsTest, ValidFilesBeyondTheHostsSizeAreRefusedBySize) {
+    const std::string small = Write("eob.bmp", Bmp8(4, 2, 1, {4, 7, 0, 1}));
+    zoraru::Result r = Read(small, nullptr, false);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(ValuesOf<uint8_t>(r.outputs[0].get()), (std::vector<double>{0, 7, 0, 7, 0, 7, 0, 7}));
+    const std::string huge = Write("huge.bmp", Bmp8(50000, 50000, 1, {0, 1}));
+    EXPECT_EQ(Read(huge, nullptr, false).error, Msg("Memory allocation failed"));
+    EXPECT_EQ(Read(huge, nullptr, true).error, Msg("WIC: Failed to read image dimensions"));
+}
+
+}  // namespace imreadbounds
