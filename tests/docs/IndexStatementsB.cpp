@@ -238,6 +238,12 @@ TEST_F(IndexStatementsB, TransformsAndRegistration) {
         {"TFormFwdMex: U1, U2 in, one coordinate per output", "TFormFwdMex",
          [] { return In(Shift23(), Col({1, 0}), Col({1, 0})); }, 2,
          {{0, kD, {2, 1}, {3, 2}}, {1, kD, {2, 1}, {4, 3}}}},
+        // The README's Python note: a 1-D numpy array goes in as an N x 1 column, which is
+        // no point of a 2-D form; the point is a 1 x 2 row.
+        {"TFormFwdMex: the point (1, 2) as a 1 x 2 row", "TFormFwdMex", [] { return In(Shift23(), Row({1, 2})); }, 1,
+         {{0, kD, {1, 2}, {3, 5}}}},
+        {"TFormFwdMex: (1, 2) as a 2 x 1 column is refused", "TFormFwdMex", [] { return In(Shift23(), Col({1, 2})); },
+         1, {}, "Error Message: Input coordinates must be consistent with TForm"},
         {"TFormInvMex: points mapped back", "TFormInvMex", [] { return In(Shift23(), D({1, 0, 1, 0}, {2, 2})); }, 1,
          {{0, kD, {2, 2}, {-1, -2, -2, -3}}}},
         {"FlipTFormMex: the inverse's forward map", "TFormFwdMex",

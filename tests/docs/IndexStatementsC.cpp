@@ -1216,6 +1216,71 @@ TEST_F(IndexStatementsC, ImWriteWritesFloatAsEightBitsAndIndicesFromOne) {
     Refused("ImWriteMex", 0, {image.get(), bmp.get()}, "Unsupported file format.");
 }
 
+// An m x n uint8 image of noise (a linear congruential sequence), which no lossy coder
+// keeps level for level.
+Array Noise(unsigned m, unsigned n) {
+    std::vector<std::uint8_t> v(std::size_t(m) * n);
+    std::uint32_t x = 12345;
+    for (std::uint8_t& p : v) {
+        x = x * 1103515245u + 12345u;
+        p = static_cast<std::uint8_t>(x >> 16);
+    }
+    return zoraru::MakeNumeric<std::uint8_t>(v, {m, n});
+}
+
+TEST_F(IndexStatementsC, ImWriteJpeg2000IsLossyUnlessQualityIsOne) {
+    // "Quality" is a compression ratio, 8 when not given: the file read back differs
+    // from the image but for 1.
+    const Array image = Noise(64, 64);
+    struct Case {
+        const char* file;
+        double quality;  // NaN: none given
+        bool lossless;
+    };
+    const double none = std::nan("");
+    const std::vector<Case> cases = {
+        {"noise.j2k", none, false}, {"noise-8.j2k", 8, false}, {"noise-1.j2k", 1, true}, {"noise-0.j2k", 0, false},
+        {"noise-2.j2k", 2, false},  {"noise.jp2", none, false}, {"noise-1.jp2", 1, true},
+    };
+    std::vector<double> byDefault;  // the .j2k written without "Quality", read back
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Array name = Text(Folder() + "/" + c.file), word = Text("Quality"), quality = N(c.quality);
+        if (std::isnan(c.quality))
+            Outputs("ImWriteMex", 0, {image.get(), name.get()});
+        else
+            Outputs("ImWriteMex", 0, {image.get(), name.get(), word.get(), quality.get()});
+        auto [back, map] = Read(Folder() + "/" + c.file);
+        ASSERT_TRUE(back);
+        ASSERT_EQ(zoraru::Dims(back.get()), Dims({64, 64}));
+        const std::vector<double> got = Values(back.get());
+        EXPECT_EQ(got == Values(image.get()), c.lossless);
+        if (std::string(c.file) == "noise.j2k") byDefault = got;
+        if (c.quality == 8) {
+            EXPECT_EQ(got, byDefault) << "not the default's file";
+        }
+    }
+    // Under 32 pixels on either side: refused, lossless or not; 32 x 32 is written.
+    const std::string tooSmall = "Error: Number of resolutions is too high in comparison to the size of tiles\n";
+    struct Size {
+        unsigned m, n;
+        double quality;
+        bool written;
+    };
+    for (const Size& s : std::vector<Size>{{31, 64, none, false}, {64, 31, none, false}, {16, 16, 1, false},
+                                           {32, 32, none, true}, {32, 32, 1, true}}) {
+        SCOPED_TRACE(std::to_string(s.m) + " x " + std::to_string(s.n));
+        Array small = Noise(s.m, s.n), name = Text(Folder() + "/small.jp2"), word = Text("Quality"),
+              quality = N(s.quality);
+        std::vector<const mxArray*> in = {small.get(), name.get()};
+        if (!std::isnan(s.quality)) in.insert(in.end(), {word.get(), quality.get()});
+        if (s.written)
+            Outputs("ImWriteMex", 0, in);
+        else
+            Refused("ImWriteMex", 0, in, tooSmall);
+    }
+}
+
 // An Analyze 7.5 pair of x = 4 by y = 3 int16 voxels v(x, y) = 10 y + x (from 0),
 // stored x fastest, in the given byte order; the header's path.
 std::string AnalyzePair(const std::string& base, bool bigEndian) {
@@ -1283,23 +1348,48 @@ std::string Item(const std::vector<unsigned char>& elements) {
            std::string(elements.begin(), elements.end());
 }
 
+// A UID or text value padded to an even length (a UID with a zero byte, text with a
+// space).
+std::string Even(std::string value, char pad) {
+    if (value.size() % 2 != 0) value.push_back(pad);
+    return value;
+}
+
+std::vector<unsigned char> US(std::uint16_t group, std::uint16_t element, std::uint16_t value) {
+    return Element(group, element, "US", LittleEndian(value, 2));
+}
+
+// A DICOM file byte by byte: the preamble, the file meta group (explicit VR little endian,
+// as the format has it) naming this storage class and transfer syntax, then the data
+// set's bytes as given.
+std::vector<unsigned char> DicomFile(const std::string& storageClass, const std::string& syntax,
+                                     const std::vector<unsigned char>& dataSet) {
+    std::vector<unsigned char> meta, b(128, 0);
+    auto add = [](std::vector<unsigned char>& to, const std::vector<unsigned char>& e) {
+        to.insert(to.end(), e.begin(), e.end());
+    };
+    add(meta, Element(0x0002, 0x0001, "OB", std::string("\0\1", 2)));
+    add(meta, Element(0x0002, 0x0002, "UI", Even(storageClass, '\0')));
+    add(meta, Element(0x0002, 0x0010, "UI", Even(syntax, '\0')));
+    b.insert(b.end(), {'D', 'I', 'C', 'M'});
+    add(b, Element(0x0002, 0x0000, "UL", LittleEndian(std::uint32_t(meta.size()), 4)));
+    add(b, meta);
+    add(b, dataSet);
+    return b;
+}
+
+const char* const kSecondaryCapture = "1.2.840.10008.5.1.4.1.1.7";
+const char* const kExplicitLittleEndian = "1.2.840.10008.1.2.1";
+
 // A DICOM file byte by byte (explicit VR little endian): a rows x columns grey image
 // of `bits` bits allocated and stored, pixel data as given; `dataSet` holds elements of
 // tags below (0028,0002), written ahead of the image's.
 std::vector<unsigned char> Dicom(std::uint16_t rows, std::uint16_t columns, std::uint16_t bits,
                                  const std::vector<unsigned char>& pixels,
                                  const std::vector<unsigned char>& dataSet = {}) {
-    std::vector<unsigned char> b(128, 0);
+    std::vector<unsigned char> b = dataSet;
     auto add = [&b](const std::vector<unsigned char>& e) { b.insert(b.end(), e.begin(), e.end()); };
-    auto us = [&](std::uint16_t g, std::uint16_t e, std::uint16_t v) { add(Element(g, e, "US", LittleEndian(v, 2))); };
-    b.insert(b.end(), {'D', 'I', 'C', 'M'});
-    const std::string sop("1.2.840.10008.5.1.4.1.1.7\0", 26), ts("1.2.840.10008.1.2.1\0", 20);
-    const std::uint32_t groupLength = std::uint32_t(12 + 2 + 8 + sop.size() + 8 + ts.size());
-    add(Element(0x0002, 0x0000, "UL", LittleEndian(groupLength, 4)));
-    add(Element(0x0002, 0x0001, "OB", std::string("\0\1", 2)));
-    add(Element(0x0002, 0x0002, "UI", sop));
-    add(Element(0x0002, 0x0010, "UI", ts));
-    add(dataSet);
+    auto us = [&](std::uint16_t g, std::uint16_t e, std::uint16_t v) { add(US(g, e, v)); };
     us(0x0028, 0x0002, 1);
     add(Element(0x0028, 0x0004, "CS", "MONOCHROME2 "));
     us(0x0028, 0x0010, rows);
@@ -1309,7 +1399,7 @@ std::vector<unsigned char> Dicom(std::uint16_t rows, std::uint16_t columns, std:
     us(0x0028, 0x0102, std::uint16_t(bits - 1));
     us(0x0028, 0x0103, 0);
     add(Element(0x7FE0, 0x0010, "OB", std::string(pixels.begin(), pixels.end())));
-    return b;
+    return DicomFile(kSecondaryCapture, kExplicitLittleEndian, b);
 }
 
 TEST_F(IndexStatementsC, DicomReadsFramesFromOneAndRefusesOneBitImages) {
@@ -1488,6 +1578,270 @@ TEST_F(IndexStatementsC, DicomSequencesComeBackAsEmptyItems) {
                 "'MetaData' argument should have two fields: 'Name' and 'Value'");
     }
     EXPECT_EQ(zoraru::LiveArrays(), live);
+}
+
+TEST_F(IndexStatementsC, DicomWritesInt8ImagesThatDicomReadRefuses) {
+    const std::string path = Folder() + "/int8.dcm";
+    Array image = Mat<std::int8_t>(2, 3, {-3, -2, -1, 0, 1, 2}), name = Text(path);
+    Outputs("DicomWriteMex", 0, {image.get(), name.get()});
+    // The file holds signed 8-bit samples...
+    std::vector<Array> info = Outputs("DicomInfoMex", 1, {name.get()});
+    ASSERT_TRUE(info[0]);
+    const std::pair<const char*, double> signedBytes[] = {{"Bits Allocated", 8}, {"Pixel Representation", 1}};
+    for (const auto& [entry, value] : signedBytes) {
+        const mxArray* v = EntryValue(info[0].get(), entry);
+        ASSERT_NE(v, nullptr) << entry;
+        EXPECT_EQ(Values(v), std::vector<double>({value})) << entry;
+    }
+    // ...which DicomReadMex does not read; the text ends in a space.
+    Refused("DicomReadMex", 1, {name.get()}, "no support for 8-bits signed data ");
+}
+
+// A 3-sample 8-bit image of rows x columns under this photometric interpretation,
+// samples interleaved, with this pixel data element, in a file of this transfer syntax.
+std::vector<unsigned char> ColourDicom(const std::string& syntax, const std::string& photometric, std::uint16_t rows,
+                                       std::uint16_t columns, const std::vector<unsigned char>& pixelData) {
+    std::vector<unsigned char> b;
+    auto add = [&b](const std::vector<unsigned char>& e) { b.insert(b.end(), e.begin(), e.end()); };
+    add(US(0x0028, 0x0002, 3));
+    add(Element(0x0028, 0x0004, "CS", Even(photometric, ' ')));
+    add(US(0x0028, 0x0006, 0));
+    add(US(0x0028, 0x0010, rows));
+    add(US(0x0028, 0x0011, columns));
+    add(US(0x0028, 0x0100, 8));
+    add(US(0x0028, 0x0101, 8));
+    add(US(0x0028, 0x0102, 7));
+    add(US(0x0028, 0x0103, 0));
+    add(pixelData);
+    return DicomFile(kSecondaryCapture, syntax, b);
+}
+
+std::vector<unsigned char> NativePixels(const std::vector<unsigned char>& samples) {
+    return Element(0x7FE0, 0x0010, "OB", Even(std::string(samples.begin(), samples.end()), '\0'));
+}
+
+// Encapsulated pixel data: an empty offset table, then the codestream as one fragment.
+std::vector<unsigned char> EncapsulatedPixels(std::vector<unsigned char> codestream) {
+    if (codestream.size() % 2 != 0) codestream.push_back(0);
+    const std::string b = LittleEndian(0x7FE0, 2) + LittleEndian(0x0010, 2) + "OB" + LittleEndian(0, 2) +
+                          LittleEndian(0xFFFFFFFF, 4) + Item({}) + Item(codestream) + LittleEndian(0xFFFE, 2) +
+                          LittleEndian(0xE0DD, 2) + LittleEndian(0, 4);
+    return {b.begin(), b.end()};
+}
+
+std::vector<unsigned char> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The red (254, 0, 0) as full-range YCbCr, worked by hand: Y = 0.299 x 254 = 75.9,
+// Cb = 128 - 0.168736 x 254 = 85.1, Cr = 128 + 0.5 x 254 = 255; and back,
+// R = 76 + 1.402 x 127 = 254.05, G = 76 + 0.344136 x 43 - 0.714136 x 127 = 0.10,
+// B = 76 - 1.772 x 43 = -0.20, so (254, 0, 0).
+TEST_F(IndexStatementsC, DicomReadConvertsYbrFullAndGivesTheOtherYCbCrFormsAsSamples) {
+    // The codestreams: a 32 x 32 red image as JPEG (YCbCr inside) and as JPEG 2000,
+    // lossless (its reversible colour transform) and lossy (the irreversible one).
+    std::vector<double> red(32 * 32 * 3, 0);
+    std::fill(red.begin(), red.begin() + 32 * 32, 254);
+    const Array redImage = Num<std::uint8_t>(Matrix{{32, 32, 3}, red});
+    auto codestream = [&redImage](const std::string& file, double quality) {
+        Array name = Text(Folder() + "/" + file), word = Text("Quality"), q = N(quality);
+        Outputs("ImWriteMex", 0, {redImage.get(), name.get(), word.get(), q.get()});
+        return ReadBytes(Folder() + "/" + file);
+    };
+    const std::vector<unsigned char> jpeg = codestream("red.jpg", 100), rct = codestream("red.j2k", 1),
+                                     ict = codestream("red-lossy.j2k", 8);
+    using Pixel = std::array<double, 3>;
+    struct Case {
+        const char* what;
+        const char* syntax;
+        const char* photometric;
+        std::uint16_t rows, columns;
+        std::vector<unsigned char> pixelData;
+        std::vector<Pixel> expected;  // pixel by pixel along the row; one: every pixel
+        double tol;
+    };
+    const char* const jpegBaseline = "1.2.840.10008.1.2.4.50";
+    const std::vector<Case> cases = {
+        {"YBR_FULL, converted", kExplicitLittleEndian, "YBR_FULL", 1, 2,
+         NativePixels({76, 85, 255, 150, 128, 128}), {{254, 0, 0}, {150, 150, 150}}, 0},
+        // Y1 Y2 Cb Cr: the pair's Cb and Cr on both pixels.
+        {"YBR_FULL_422, samples", kExplicitLittleEndian, "YBR_FULL_422", 1, 2, NativePixels({76, 150, 85, 255}),
+         {{76, 85, 255}, {150, 85, 255}}, 0},
+        {"JPEG YBR_FULL_422, samples", jpegBaseline, "YBR_FULL_422", 32, 32, EncapsulatedPixels(jpeg),
+         {{76, 85, 255}}, 1},
+        {"JPEG YBR_PARTIAL_422, samples", jpegBaseline, "YBR_PARTIAL_422", 32, 32, EncapsulatedPixels(jpeg),
+         {{76, 85, 255}}, 1},
+        {"JPEG 2000 YBR_RCT, RGB", "1.2.840.10008.1.2.4.90", "YBR_RCT", 32, 32, EncapsulatedPixels(rct),
+         {{254, 0, 0}}, 0},
+        {"JPEG 2000 YBR_ICT, RGB", "1.2.840.10008.1.2.4.91", "YBR_ICT", 32, 32, EncapsulatedPixels(ict),
+         {{254, 0, 0}}, 2},
+    };
+    Array samples422;  // the YBR_FULL_422 case's image, written back below
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = Folder() + "/colour.dcm";
+        WriteBytes(path, ColourDicom(c.syntax, c.photometric, c.rows, c.columns, c.pixelData));
+        Array name = Text(path);
+        std::vector<Array> out = Outputs("DicomReadMex", 1, {name.get()});
+        ASSERT_TRUE(out[0]);
+        ASSERT_EQ(zoraru::Dims(out[0].get()), Dims({c.rows, c.columns, 3}));
+        const std::vector<double> v = Values(out[0].get());
+        const std::size_t plane = std::size_t(c.rows) * c.columns;
+        for (std::size_t k = 0; k < plane; ++k) {
+            const Pixel& want = c.expected.size() == 1 ? c.expected[0] : c.expected[k];
+            for (std::size_t p = 0; p < 3; ++p)
+                ASSERT_NEAR(v[k + p * plane], want[p], c.tol) << "pixel " << k << ", sample " << p;
+        }
+        if (std::string(c.photometric) == "YBR_FULL_422" && c.rows == 1) samples422 = std::move(out[0]);
+    }
+    // DicomWriteMex writes 3 samples as RGB: the YCbCr samples written back are now the
+    // colour (76, 85, 255), not red.
+    ASSERT_TRUE(samples422);
+    const std::string back = Folder() + "/colour-back.dcm";
+    Array backName = Text(back);
+    Outputs("DicomWriteMex", 0, {samples422.get(), backName.get()});
+    std::vector<Array> info = Outputs("DicomInfoMex", 1, {backName.get()});
+    ASSERT_TRUE(info[0]);
+    const mxArray* photometric = EntryValue(info[0].get(), "Photometric Interpretation");
+    ASSERT_NE(photometric, nullptr);
+    EXPECT_EQ(zoraru::Text(photometric), "RGB");
+    std::vector<Array> again = Outputs("DicomReadMex", 1, {backName.get()});
+    ASSERT_TRUE(again[0]);
+    EXPECT_EQ(Values(again[0].get()), std::vector<double>({76, 150, 85, 85, 255, 255}));
+    // ColorSpaceTransMex's "YCbCr2RGB" is the studio-range form, Y from 16 to 235
+    // (255 / 219 a level): Y 16, 128, 235 with Cb = Cr = 128 give 0, 130 (130.4), 255,
+    // where the full-range formula keeps Y.
+    Array conversion = Text("YCbCr2RGB");
+    Array greys = zoraru::MakeNumeric<std::uint8_t>({16, 128, 235, 128, 128, 128, 128, 128, 128}, {1, 3, 3});
+    std::vector<Array> studio = Outputs("ColorSpaceTransMex", 1, {conversion.get(), greys.get()});
+    ASSERT_TRUE(studio[0]);
+    EXPECT_EQ(Values(studio[0].get()), std::vector<double>({0, 130, 255, 0, 130, 255, 0, 130, 255}));
+}
+
+TEST_F(IndexStatementsC, DicomWriteOfSeveralFramesNeedsACtOrMrObjectTypeForMostClasses) {
+    // Under the default object type (a multi-frame secondary capture), and under "secondary
+    // capture image storage", several frames are written as uint8 or uint16 grey or uint8
+    // RGB only; "ct image storage" and "mr image storage" write them all. One frame is
+    // written whatever its class.
+    struct Case {
+        const char* what;
+        int cls;
+        unsigned samples, frames;
+        bool byDefault;
+        std::string readBack;  // empty: the values come back; else DicomReadMex's refusal
+    };
+    const std::string int8 = "no support for 8-bits signed data ", argb = "Expecting 3 samples per pixel";
+    const std::vector<Case> cases = {
+        {"uint8 grey", kU8, 1, 2, true, ""},
+        {"uint16 grey", kU16, 1, 2, true, ""},
+        {"uint8 RGB", kU8, 3, 2, true, ""},
+        {"int8 grey", zoraru::kInt8Class, 1, 2, false, int8},
+        {"int16 grey", kI16, 1, 2, false, ""},
+        {"uint32 grey", kU32, 1, 2, false, ""},
+        {"int32 grey", kI32, 1, 2, false, ""},
+        {"uint16 RGB", kU16, 3, 2, false, ""},
+        {"int16 RGB", kI16, 3, 2, false, ""},
+        {"uint32 RGB", kU32, 3, 2, false, ""},
+        {"int32 RGB", kI32, 3, 2, false, ""},
+        {"uint8 ARGB", kU8, 4, 2, false, argb},
+        {"uint16 ARGB", kU16, 4, 2, false, argb},
+        {"one frame of uint16 RGB", kU16, 3, 1, true, ""},
+        {"one frame of int32 grey", kI32, 1, 1, true, ""},
+    };
+    const std::vector<std::string> objectTypes = {"", "secondary capture image storage", "ct image storage",
+                                                  "mr image storage"};
+    for (const Case& c : cases) {
+        std::vector<double> counting(2 * 3 * c.samples * c.frames);
+        std::iota(counting.begin(), counting.end(), 0.0);
+        const Matrix m{c.frames > 1 ? Dims{2, 3, c.samples, c.frames} : Dims{2, 3, c.samples}, counting};
+        Array image;
+        switch (c.cls) {
+            case zoraru::kUint8Class: image = Num<std::uint8_t>(m); break;
+            case zoraru::kInt8Class: image = Num<std::int8_t>(m); break;
+            case zoraru::kUint16Class: image = Num<std::uint16_t>(m); break;
+            case zoraru::kInt16Class: image = Num<std::int16_t>(m); break;
+            case zoraru::kUint32Class: image = Num<std::uint32_t>(m); break;
+            default: image = Num<std::int32_t>(m); break;
+        }
+        for (const std::string& type : objectTypes) {
+            SCOPED_TRACE(std::string(c.what) + ", object type \"" + type + "\"");
+            const std::string path = Folder() + "/frames.dcm";
+            Array name = Text(path), word = Text("ObjectType"), value = Text(type);
+            std::vector<const mxArray*> in = {image.get(), name.get()};
+            if (!type.empty()) in.insert(in.end(), {word.get(), value.get()});
+            if (!c.byDefault && (type.empty() || type == "secondary capture image storage")) {
+                Refused("DicomWriteMex", 0, in, "Fail while writing to file");
+                continue;
+            }
+            Outputs("DicomWriteMex", 0, in);
+            if (!c.readBack.empty()) {
+                Refused("DicomReadMex", 1, {name.get()}, c.readBack);
+                continue;
+            }
+            std::vector<Array> back = Outputs("DicomReadMex", 1, {name.get()});
+            ASSERT_TRUE(back[0]);
+            EXPECT_EQ(ClassOf(back[0].get()), c.cls);
+            EXPECT_EQ(Values(back[0].get()), counting);
+        }
+    }
+}
+
+// A file of this storage class and modality, explicit VR little endian, whose data set
+// holds these further elements (of tags above (0008,0060)) and no image.
+std::vector<unsigned char> NoImageDicom(const std::string& storageClass, const std::string& modality,
+                                        const std::vector<unsigned char>& elements) {
+    std::vector<unsigned char> b;
+    auto add = [&b](const std::vector<unsigned char>& e) { b.insert(b.end(), e.begin(), e.end()); };
+    add(Element(0x0008, 0x0016, "UI", Even(storageClass, '\0')));
+    add(Element(0x0008, 0x0018, "UI", Even("1.2.3.4.5", '\0')));
+    add(Element(0x0008, 0x0060, "CS", Even(modality, ' ')));
+    add(elements);
+    return DicomFile(storageClass, kExplicitLittleEndian, b);
+}
+
+std::vector<unsigned char> Joined(const std::vector<std::vector<unsigned char>>& elements) {
+    std::vector<unsigned char> b;
+    for (const std::vector<unsigned char>& e : elements) b.insert(b.end(), e.begin(), e.end());
+    return b;
+}
+
+TEST_F(IndexStatementsC, DicomFilesWithoutAnImageAreReadByDicomInfoAlone) {
+    std::string samples;  // a waveform of 2 channels x 4 samples, 16 bits
+    for (std::uint32_t k = 0; k < 8; ++k) samples += LittleEndian(100 * k, 2);
+    struct Case {
+        const char* what;
+        const char* storageClass;
+        const char* modality;
+        std::vector<unsigned char> elements;
+    };
+    const std::vector<Case> cases = {
+        {"RT plan", "1.2.840.10008.5.1.4.1.1.481.5", "RTPLAN", Element(0x300A, 0x0002, "SH", Even("PLAN1", ' '))},
+        {"RT structure set", "1.2.840.10008.5.1.4.1.1.481.3", "RTSTRUCT",
+         Joined({Element(0x3006, 0x0002, "SH", "SET1"),
+                 Element(0x3006, 0x0020, "SQ",
+                         Item(Joined({Element(0x3006, 0x0022, "IS", Even("1", ' ')),
+                                      Element(0x3006, 0x0026, "LO", "BODY")})))})},
+        {"structured report", "1.2.840.10008.5.1.4.1.1.88.11", "SR",
+         Joined({Element(0x0040, 0xA040, "CS", Even("CONTAINER", ' ')), Element(0x0040, 0xA050, "CS", "SEPARATE")})},
+        {"waveform", "1.2.840.10008.5.1.4.1.1.9.1.1", "ECG",
+         Element(0x5400, 0x0100, "SQ",
+                 Item(Joined({US(0x003A, 0x0005, 2), Element(0x003A, 0x0010, "UL", LittleEndian(4, 4)),
+                              Element(0x003A, 0x001A, "DS", "500 "), US(0x5400, 0x1004, 16),
+                              Element(0x5400, 0x1006, "CS", "SS"), Element(0x5400, 0x1010, "OW", samples)})))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = Folder() + "/no-image.dcm";
+        WriteBytes(path, NoImageDicom(c.storageClass, c.modality, c.elements));
+        Array name = Text(path);
+        std::vector<Array> info = Outputs("DicomInfoMex", 1, {name.get()});
+        ASSERT_TRUE(info[0]);
+        const mxArray* modality = EntryValue(info[0].get(), "Modality");
+        ASSERT_NE(modality, nullptr);
+        EXPECT_EQ(zoraru::Text(modality), c.modality);
+        Refused("DicomReadMex", 1, {name.get()}, "Could not read file: " + path + "\n");
+    }
 }
 
 }  // namespace index_statements::c

@@ -1,0 +1,52 @@
+#!/usr/bin/env python3
+"""readme_python_statements.py <folder of libMexLinkWJX.so and libKRTIWJX.so>
+
+What the README says of the Python example's Host, shown by its calls: a 1-D numpy array
+of N elements goes in as an N x 1 column, so a point, a 1 x 2 row, is written 2-D.
+"""
+import pathlib
+import sys
+import unittest
+
+import numpy as np
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "examples"))
+import krt_demo  # noqa: E402
+
+LIBDIR = None
+
+
+class OneDimensionalArrays(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.host = krt_demo.Host(LIBDIR)
+        # Translation by (2, 3) on row vectors [x y 1].
+        cls.shift = cls.host.call("MakeTFormMex", 1, "Affine",
+                                  np.array([[1.0, 0.0, 0.0], [0.0, 1.0, 0.0], [2.0, 3.0, 1.0]]))
+
+    def setUp(self):
+        self.live = self.host.live_arrays()
+
+    def tearDown(self):
+        self.assertEqual(self.host.live_arrays(), self.live, "host arrays were left behind")
+
+    def test_a_1d_array_goes_in_as_a_column(self):
+        # Mat2GrayMex keeps the shape: [0 1 2] scaled onto [0, 1] comes back 3 x 1.
+        scaled = self.host.call("Mat2GrayMex", 1, np.array([0.0, 1.0, 2.0]))
+        self.assertEqual(scaled.shape, (3, 1))
+        np.testing.assert_array_equal(scaled, [[0.0], [0.5], [1.0]])
+
+    def test_a_point_goes_in_as_a_row(self):
+        np.testing.assert_array_equal(self.host.call("TFormFwdMex", 1, self.shift, np.array([[1.0, 2.0]])),
+                                      [[3.0, 5.0]])
+        with self.assertRaises(krt_demo.HostError) as refused:
+            self.host.call("TFormFwdMex", 1, self.shift, np.array([1.0, 2.0]))
+        self.assertEqual(str(refused.exception), "Error Message: Input coordinates must be consistent with TForm")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 2:
+        print(__doc__.splitlines()[1], file=sys.stderr)
+        sys.exit(2)
+    LIBDIR = sys.argv.pop(1)
+    unittest.main()
