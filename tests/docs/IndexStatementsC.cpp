@@ -1190,6 +1190,29 @@ TEST_F(IndexStatementsC, ImReadGivesTheBitmapsPaletteAsItsMap) {
     EXPECT_TRUE(_mx2qv_IsEmpty(three[2].get()));
 }
 
+TEST_F(IndexStatementsC, ImReadRefusesFilesThatHoldLessThanTheyDeclare) {
+    // An 8-bit BMP of 2 x 3 pixels (two rows of 4 bytes after the palette) reads whole;
+    // one byte short, or its header declaring 20000 x 20000 over the same bytes, it is
+    // refused before anything is decoded, on both roads and for "Exif".
+    const std::vector<unsigned char> whole = Bmp(8, {{0, 1, 2}, {2, 1, 0}}, {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}});
+    std::vector<unsigned char> large = whole;
+    for (int at : {18, 22}) {
+        large[at] = 0x20;
+        large[at + 1] = 0x4E;  // 20000
+    }
+    const std::string truncated = "Truncated image file: its pixel data end before the image does";
+    for (const auto& bytes : {std::vector<unsigned char>(whole.begin(), whole.end() - 1), large}) {
+        const std::string path = Folder() + "/less.bmp";
+        WriteBytes(path, bytes);
+        Array image = Text("Image"), exif = Text("Exif"), name = Text(path), wic = Text("WIC");
+        Refused("ImReadMex", 2, {image.get(), name.get()}, truncated);
+        Refused("ImReadMex", 2, {exif.get(), name.get()}, truncated);
+        Refused("ImReadMex", 2, {image.get(), name.get(), wic.get()}, truncated);
+    }
+    WriteBytes(Folder() + "/whole.bmp", whole);
+    EXPECT_TRUE(Read(Folder() + "/whole.bmp").first);
+}
+
 TEST_F(IndexStatementsC, ImWriteWritesFloatAsEightBitsAndIndicesFromOne) {
     // double [0 0.5 1 1.5] as 8 bits of [0, 1]: 0, 128 (127.5 rounded), 255, 255.
     const std::string path = Folder() + "/float.png";

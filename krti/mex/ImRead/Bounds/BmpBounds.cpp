@@ -64,11 +64,14 @@ PageExtent BmpExtent(const FileView& file, int page) {
     return e;
 }
 
-// The run-length codes from the data offset: complete at the end-of-bitmap code or once
-// the last row is reached and filled; cut when the file ends first.
-bool BmpDataCut(const FileView& file, int page) {
+// Run-length codes from the data offset: complete at the end-of-bitmap code or once the
+// last row is reached and filled; cut when the file ends first. Stored rows whose last
+// row's padding is missing pass the bound; where the decoder refused them for it, they
+// are cut.
+bool BmpDataCut(const FileView& file, int page, bool afterRead) {
     const BmpHeader h = ReadBmpHeader(file);
-    if (page != 1 || !h.valid || !BmpRunLength(h)) return false;
+    if (page != 1 || !h.valid) return false;
+    if (!BmpRunLength(h)) return !afterRead && BytesFrom(file, h.offset) < BitmapPitch(h.width, h.bpp) * h.height;
     const bool four = h.compression == 2;
     double x = 0, y = 0;
     std::uint64_t at = h.offset;

@@ -28,7 +28,7 @@ inline double BytesFrom(const FileView& file, std::uint64_t offset) {
 inline double RunLengthMax(double n, double in, double out) { return std::ceil(n / in) * out; }
 
 PageExtent BmpExtent(const FileView& file, int page);
-bool BmpDataCut(const FileView& file, int page);
+bool BmpDataCut(const FileView& file, int page, bool afterRead);
 PageExtent PnmExtent(const FileView& file, int page);
 bool PnmDataCut(const FileView& file, int page);
 PageExtent PcxExtent(const FileView& file, int page);

@@ -104,7 +104,7 @@ void RequireDataHoldImage(const PageExtent& extent) {
 bool ImageDataCut(const FileView& file, int format, int page, bool afterRead) {
     using namespace imagebounds;
     switch (format) {
-        case FIF_BMP: return BmpDataCut(file, page);
+        case FIF_BMP: return BmpDataCut(file, page, afterRead);
         case FIF_PBM: case FIF_PBMRAW: case FIF_PGM: case FIF_PGMRAW: case FIF_PPM: case FIF_PPMRAW:
             return PnmDataCut(file, page);
         case FIF_PCX: return PcxDataCut(file, page);
