@@ -57,3 +57,24 @@ function(krt_test name)
   set_tests_properties(${name} PROPERTIES
                        ENVIRONMENT "KRT_LIB_DIR=${CMAKE_LIBRARY_OUTPUT_DIRECTORY}" ${ARG_PROPERTIES})
 endfunction()
+
+# A test run by Debian's python3 (/usr/bin, with the packages ./krt installs): the script
+# and its arguments as given. Under the sanitizers, whose runtime the interpreter is not
+# built with, that runtime goes first (with the C++ runtime right after it, so that its
+# exception interceptor finds what it wraps), and the interpreter's own lifetime
+# allocations are not leak reports of ours.
+find_program(KRT_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+function(krt_python_test name)
+  if(NOT KRT_SYSTEM_PYTHON)
+    message(WARNING "python3 not found in /usr/bin: ${name} is not run")
+    return()
+  endif()
+  add_test(NAME ${name} COMMAND ${KRT_SYSTEM_PYTHON} ${ARGN})
+  if(KRT_SANITIZE)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so
+                    OUTPUT_VARIABLE asan OUTPUT_STRIP_TRAILING_WHITESPACE)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++.so.6
+                    OUTPUT_VARIABLE cxx OUTPUT_STRIP_TRAILING_WHITESPACE)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "LD_PRELOAD=${asan}:${cxx};ASAN_OPTIONS=detect_leaks=0")
+  endif()
+endfunction()

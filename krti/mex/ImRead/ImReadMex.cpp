@@ -116,18 +116,18 @@ void ImReadCheckSize(FREE_IMAGE_FORMAT format, FreeImageIO& io, FILE* stream) {
     Require(bytes <= double(INT_MAX), "Memory allocation failed");
 }
 
-// Before page `page` is decoded: refused when the file's bytes cannot hold it (cut, or a
-// header declaring more than its data can give) or when its pixels would pass 2^31 - 1
-// bytes. Both come from the format's headers as parsed here; where they are not (other
-// formats, headers the parse does not follow), from FreeImage's own reading of the
-// first page's header.
+// Before page `page` is decoded: refused when its pixels would pass 2^31 - 1 bytes, then
+// when the file's bytes cannot hold it (cut, or a header declaring more than its data can
+// give). Both from the format's headers as parsed here; where they are not (other
+// formats, headers the parse does not follow), the size from FreeImage's own reading of
+// the first page's header.
 void ImReadCheckPage(const FileView& view, FREE_IMAGE_FORMAT format, int page, FreeImageIO& io, FILE* stream) {
     const PageExtent extent = ImagePageExtent(view, format, page);
-    RequireDataHoldImage(extent);
     if (extent.known)
-        Require(extent.pixelBytes <= double(INT_MAX), "Memory allocation failed");
+        Require(extent.PixelBytes() <= double(INT_MAX), "Memory allocation failed");
     else if (page == 1)
         ImReadCheckSize(format, io, stream);
+    RequireDataHoldImage(extent);
 }
 
 // After FreeImage decoded page `page` into h.bitmap, or failed to: data that ended before

@@ -10,27 +10,35 @@
 #include "krtwic.h"
 #include "mex/ImRead/Bounds/ImageBounds.h"
 
+namespace {
+
+// Whether the 24-bit copy of a w x h frame, and its 3 w rows, stay within 2^31 - 1 bytes.
+bool WicFits(double w, double h) { return 3 * w * h <= INT_MAX && 3 * w <= INT_MAX && h <= INT_MAX; }
+
+}  // namespace
+
 int ReadImageWIC(std::string name, Array2dT<unsigned char>& out) {
     // The decoders here are FreeImage's too: the TIFF library under it kept off standard
     // error as on the other road.
     FreeImageRouteMessages(FreeImageMessageHandler);
     std::unique_ptr<krtwin::WicBitmapDecoder> decoder;
     Require(krtwin::WicCreateDecoderFromFilename(name, decoder) == krtwin::kWicOk, "WIC: Failed create decoder");
-    // The file's bytes must hold the frame before it is decoded, and the decoder must not
-    // have filled in data that ended early: the rules of the other road.
+    // Before the frame is decoded, its 24-bit copy must fit and the file's bytes must hold
+    // it; after, the decoder must not have filled in data that ended early: the rules of
+    // the other road, from the same headers.
     int format = -1;
     decoder->GetContainerFormat(format);
     const FileView view(name);
-    RequireDataHoldImage(ImagePageExtent(view, format, 1));
+    const PageExtent extent = ImagePageExtent(view, format, 1);
+    Require(!extent.known || WicFits(extent.width, extent.height), "WIC: Failed to read image dimensions");
+    RequireDataHoldImage(extent);
     std::unique_ptr<krtwin::WicBitmapFrame> frame;
     const bool decoded = decoder->GetFrame(0, frame) == krtwin::kWicOk;
     Require(!ImageDataCut(view, format, 1, decoded), kTruncatedImageFile);
     Require(decoded, "WIC: Failed to retrieve frame");
     unsigned w = 0, h = 0;
-    Require(frame->GetSize(w, h) == krtwin::kWicOk, "WIC: Failed to read image dimensions");
+    Require(frame->GetSize(w, h) == krtwin::kWicOk && WicFits(w, h), "WIC: Failed to read image dimensions");
     const std::int64_t bytes = 3 * std::int64_t(w) * std::int64_t(h);
-    Require(bytes <= INT_MAX && 3 * std::int64_t(w) <= INT_MAX && std::int64_t(h) <= INT_MAX,
-            "WIC: Failed to read image dimensions");
     const int W = static_cast<int>(w), H = static_cast<int>(h);
     out.Init(Size2d<int>(H, 3 * W), C1);
     CVector2<unsigned char> buffer(static_cast<int>(bytes));

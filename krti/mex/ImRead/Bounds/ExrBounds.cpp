@@ -92,7 +92,9 @@ PageExtent ExrExtent(const FileView& file, int page) {
     const ExrHeader x = ReadExrHeader(file);
     if (page != 1 || !x.valid) return e;
     e.known = true;
-    e.pixelBytes = x.width * x.height * (x.channels >= 4 ? 16 : x.channels == 3 ? 12 : 4);
+    e.width = x.width;
+    e.height = x.height;
+    e.bitsPerPixel = x.channels >= 4 ? 128 : x.channels == 3 ? 96 : 32;
     e.cut = x.chunks * 8 > BytesFrom(file, x.table);
     return e;
 }

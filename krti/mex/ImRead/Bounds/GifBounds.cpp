@@ -88,7 +88,9 @@ PageExtent GifExtent(const FileView& file, int page) {
     e.known = true;
     e.cut = g.cut;
     if (g.width <= 0 || g.height <= 0) return e.cut ? e : PageExtent();
-    e.pixelBytes = BitmapPitch(g.width, 8) * g.height;
+    e.width = g.width;
+    e.height = g.height;
+    e.bitsPerPixel = 8;
     e.decodedBytes = g.width * g.height;
     const double firstCodeBits = std::min(std::max(g.codeSize + 1, 2), 12);
     e.maxDecodedBytes = kLzwBytesPerCode * std::floor(g.dataBytes * 8 / firstCodeBits);
@@ -139,13 +141,12 @@ bool GifDataCut(const FileView& file, int page) {
             // A string of the table, or (code == next) the previous one and its first byte.
             if (next < 4096) {
                 length[next] = std::uint16_t(length[previous] + 1);
-                ++next;
+                if (++next == (1 << size) && size < 12) ++size;
             }
             out += length[code];
         } else {
             return true;
         }
-        if (next == (1 << size) && size < 12) ++size;
         previous = code;
     }
     return false;

@@ -13,6 +13,7 @@
 #include "mex/ImRead/Bounds/FormatBounds.h"
 
 const char* const kTruncatedImageFile = "Truncated image file: its pixel data end before the image does";
+const char* const kCorruptImageFile = "Corrupt image file: its coded rows do not fit the image";
 
 namespace {
 
@@ -98,6 +99,7 @@ PageExtent ImagePageExtent(const FileView& file, int format, int page) {
 }
 
 void RequireDataHoldImage(const PageExtent& extent) {
+    Require(!extent.known || !extent.broken, kCorruptImageFile);
     Require(!extent.known || (!extent.cut && extent.decodedBytes <= extent.maxDecodedBytes), kTruncatedImageFile);
 }
 
@@ -120,7 +122,7 @@ bool ImageDataCut(const FileView& file, int format, int page, bool afterRead) {
         default: {
             if (afterRead) return false;
             const PageExtent extent = ImagePageExtent(file, format, page);
-            return extent.known && (extent.cut || extent.decodedBytes > extent.maxDecodedBytes);
+            return extent.known && !extent.broken && (extent.cut || extent.decodedBytes > extent.maxDecodedBytes);
         }
     }
 }

@@ -29,6 +29,7 @@
 #ifndef KRT_MEX_IMREAD_BOUNDS_IMAGEBOUNDS_H
 #define KRT_MEX_IMREAD_BOUNDS_IMAGEBOUNDS_H
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -36,6 +37,9 @@
 
 // The refusal of a file whose bytes cannot hold its image (cut or lying about its size).
 extern const char* const kTruncatedImageFile;
+// The refusal of coded data that break their own structure where a decoder would write
+// beyond its image for them.
+extern const char* const kCorruptImageFile;
 
 // A file read at any offset without moving anyone's stream position (pread): small
 // reads at given offsets for header walks, and a window for byte-by-byte scans.
@@ -73,19 +77,24 @@ private:
 // What the headers of one page declare, against what the file holds for it.
 struct PageExtent {
     bool known = false;        // the headers were read as the format: the rest holds
-    double pixelBytes = 0;     // the bitmap the decoder makes of the page
+    double width = 0, height = 0, bitsPerPixel = 0;  // of the bitmap the decoder makes
     double decodedBytes = 0;   // what the page's coded data must decode to (in the units
                                // of maxDecodedBytes: bytes, or bits of Huffman data)
     double maxDecodedBytes = std::numeric_limits<double>::infinity();  // the most the
                                // data the file holds for the page can decode to
     bool cut = false;          // the page's structure runs past the end of the file
+    bool broken = false;       // its coded data break their structure (kCorruptImageFile)
+
+    // The decoder's bitmap: rows padded to 4 bytes.
+    double PixelBytes() const { return std::ceil(width * bitsPerPixel / 32) * 4 * height; }
 };
 
 // The extent of page `page` (from 1) of a file in FreeImage's format `format`; unknown for
 // formats not parsed here and pages a format does not have.
 PageExtent ImagePageExtent(const FileView& file, int format, int page);
 
-// Refuses (kTruncatedImageFile) a page whose data cannot hold it.
+// Refuses a page whose data break their structure (kCorruptImageFile) or cannot hold it
+// (kTruncatedImageFile).
 void RequireDataHoldImage(const PageExtent& extent);
 
 // Whether the page's pixel data end before its image does. afterRead: asked after a read

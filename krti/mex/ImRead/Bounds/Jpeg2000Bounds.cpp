@@ -75,7 +75,9 @@ PageExtent Jpeg2000Extent(const FileView& file, int page) {
     const int precision = (file.Byte(at + 42) & 0x7F) + 1;
     e.known = true;
     const double samples = std::min(double(components), 4.0);
-    e.pixelBytes = BitmapPitch(double(x - x0), samples * (precision > 8 ? 16 : 8)) * double(y - y0);
+    e.width = double(x - x0);
+    e.height = double(y - y0);
+    e.bitsPerPixel = samples * (precision > 8 ? 16 : 8);
     return e;
 }
 

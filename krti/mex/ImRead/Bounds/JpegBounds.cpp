@@ -95,7 +95,9 @@ PageExtent JpegExtent(const FileView& file, int page) {
     if (page != 1 || !j.frame) return e;
     e.known = true;
     e.cut = cut || !j.scan;
-    e.pixelBytes = BitmapPitch(j.width, 8.0 * (j.components == 2 ? 3 : j.components)) * j.height;
+    e.width = j.width;
+    e.height = j.height;
+    e.bitsPerPixel = 8.0 * (j.components == 2 ? 3 : j.components);
     // Counted in bits: one a unit at the least.
     e.decodedBytes = j.units;
     if (j.process <= 3) e.maxDecodedBytes = 8 * BytesFrom(file, j.data);

@@ -44,7 +44,9 @@ PageExtent PcxExtent(const FileView& file, int page) {
     const PcxHeader h = ReadPcxHeader(file);
     if (page != 1 || !h.valid) return e;
     e.known = true;
-    e.pixelBytes = BitmapPitch(h.width, double(h.bpp) * h.planes) * h.height;
+    e.width = h.width;
+    e.height = h.height;
+    e.bitsPerPixel = double(h.bpp) * h.planes;
     e.decodedBytes = h.lineBytes * h.planes * h.height;
     const double bytes = BytesFrom(file, kPcxData);
     e.maxDecodedBytes = h.coded ? RunLengthMax(bytes, 2, 63) : bytes;

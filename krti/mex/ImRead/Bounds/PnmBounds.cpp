@@ -69,7 +69,9 @@ PageExtent PnmExtent(const FileView& file, int page) {
     e.known = true;
     const bool bitmap = h.kind == 1 || h.kind == 4, wide = h.maxValue > 255;
     const double samples = PnmSamples(h);
-    e.pixelBytes = BitmapPitch(h.width, bitmap ? 1 : (wide ? 16 : 8) * (h.kind % 3 == 0 ? 3 : 1)) * h.height;
+    e.width = h.width;
+    e.height = h.height;
+    e.bitsPerPixel = bitmap ? 1 : (wide ? 16 : 8) * (h.kind % 3 == 0 ? 3 : 1);
     if (h.kind == 4) {
         e.decodedBytes = std::ceil(h.width / 8) * h.height;
         e.maxDecodedBytes = BytesFrom(file, h.end + 1);

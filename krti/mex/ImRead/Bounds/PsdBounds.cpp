@@ -3,6 +3,8 @@
 // resources, the layers: 8 bytes long in PSB), then the merged image: a 2-byte coding,
 // and the channels' rows stored (0), PackBits-coded behind a table of every row's byte
 // count (1: 2-byte counts, 4 in PSB), or deflated (2 and 3).
+#include <vector>
+
 #include "mex/ImRead/Bounds/FormatBounds.h"
 
 namespace imagebounds {
@@ -32,7 +34,9 @@ PageExtent PsdExtent(const FileView& file, int page) {
     std::uint64_t coding;
     e.known = true;
     const double w = double(width), h = double(height), c = double(channels);
-    e.pixelBytes = w * h * std::min(c, 4.0) * double(depth) / 8.0;
+    e.width = w;
+    e.height = h;
+    e.bitsPerPixel = std::min(c, 4.0) * double(depth);
     e.decodedBytes = c * h * std::ceil(w * double(depth) / 8.0);
     if (!file.Uint(at, 2, true, coding)) {
         e.cut = true;
@@ -49,16 +53,38 @@ PageExtent PsdExtent(const FileView& file, int page) {
             e.cut = true;
             return e;
         }
+        std::vector<std::uint64_t> counts(static_cast<std::size_t>(rows));
         double coded = 0;
-        for (std::uint64_t r = 0; double(r) < rows; ++r) {
-            const std::uint64_t p = at + r * std::uint64_t(entry);
-            coded += entry == 2 ? file.Byte(p) * 256.0 + file.Byte(p + 1)
-                                : ((file.Byte(p) * 256.0 + file.Byte(p + 1)) * 256.0 + file.Byte(p + 2)) * 256.0 +
-                                      file.Byte(p + 3);
+        for (std::uint64_t r = 0; r < counts.size(); ++r) {
+            file.Uint(at + r * std::uint64_t(entry), entry, true, counts[r]);
+            coded += double(counts[r]);
         }
-        const double held = BytesFrom(file, at + std::uint64_t(rows * entry));
+        const std::uint64_t data = at + std::uint64_t(rows * entry);
+        const double held = BytesFrom(file, data);
         e.cut = coded > held;
         e.maxDecodedBytes = RunLengthMax(std::min(coded, held), 2, 128);
+        // Within the bound, every row must decode to its own length: the decoder writes a
+        // row's runs into the row without looking at its end.
+        if (!e.cut && e.decodedBytes <= e.maxDecodedBytes) {
+            const double rowBytes = std::ceil(w * double(depth) / 8.0);
+            std::uint64_t p = data;
+            for (std::uint64_t count : counts) {
+                double out = 0;
+                for (const std::uint64_t end = p + count; p < end;) {
+                    const int n = file.Byte(p++);
+                    if (n < 128) {
+                        out += n + 1;
+                        p += std::uint64_t(n) + 1;
+                    } else if (n > 128) {
+                        out += 257 - n;
+                        p += 1;
+                    }
+                }
+                if (out > rowBytes || p > data + std::uint64_t(coded)) e.broken = true;
+                if (out < rowBytes) e.cut = true;
+                if (e.broken) break;
+            }
+        }
     } else if (coding == 2 || coding == 3) {
         e.maxDecodedBytes = kDeflateRatio * BytesFrom(file, at);
     }

@@ -38,7 +38,9 @@ PageExtent RasExtent(const FileView& file, int page) {
     const RasHeader h = ReadRasHeader(file);
     if (page != 1 || !h.valid) return e;
     e.known = true;
-    e.pixelBytes = BitmapPitch(h.width, h.depth) * h.height;
+    e.width = h.width;
+    e.height = h.height;
+    e.bitsPerPixel = h.depth;
     e.decodedBytes = RasRowBytes(h) * h.height;
     const double bytes = BytesFrom(file, h.offset);
     if (h.type == 2)

@@ -159,7 +159,9 @@ PageExtent TiffExtent(const FileView& file, int page) {
     if (w <= 0 || h <= 0 || bps < 1 || bps > 64 || spp < 1) return e;
     e.known = true;
     const double bitsPerPixel = spp == 2 && bps == 8 ? 32 : photometric == 6 && compression == 7 ? 24 : bps * spp;
-    e.pixelBytes = BitmapPitch(w, std::min(bitsPerPixel, 128.0)) * h;
+    e.width = w;
+    e.height = h;
+    e.bitsPerPixel = std::min(bitsPerPixel, 128.0);
 
     // What the strips or tiles decode to, and where they lie.
     const double planes = separate ? spp : 1, perPixel = separate ? bps : bps * spp;

@@ -227,6 +227,15 @@ TEST_F(ImReadBoundsTest, RunLengthLzwAndTextDataThatStopEarlyAreRefused) {
     ReadsWholeRefusedCut("s.psd", psd, nullptr, {10, 20, 30, 40, 50, 60}, {psd.size() - 1});
     const Bytes psdRle = PsdRgb(2, 1, 1, {0, 2, 0, 2, 0, 2, 0xFF, 10, 0xFF, 30, 0xFF, 50});
     ReadsWholeRefusedCut("r.psd", psdRle, nullptr, {10, 10, 30, 30, 50, 50}, {psdRle.size() - 1, psdRle.size() - 5});
+    // A PackBits row that decodes to more than its row (128 copies in a row of 2) is
+    // refused before the decoder writes it past the row; one that decodes to less, as
+    // data that stop early.
+    const std::string longRow = Write("long.psd", PsdRgb(2, 1, 1, {0, 2, 0, 2, 0, 2, 0x81, 10, 0xFF, 30, 0xFF, 50}));
+    const std::string shortRow = Write("short.psd", PsdRgb(2, 1, 1, {0, 2, 0, 2, 0, 2, 0x00, 10, 0xFF, 30, 0xFF, 50}));
+    for (bool wic : {false, true}) {
+        EXPECT_EQ(Read(longRow, nullptr, wic).error, Msg("Corrupt image file: its coded rows do not fit the image"));
+        EXPECT_EQ(Read(shortRow, nullptr, wic).error, Msg(kTruncated));
+    }
     // GIF, 4 x 2, codes (clear 4, end 5) that spell 0 1 2 3 on each row, a clear every two
     // literals; the same image whose codes end after its first row.
     const Bytes gif = Gif(4, 2, {4, 0, 1, 4, 2, 3, 4, 0, 1, 4, 2, 3, 5});
