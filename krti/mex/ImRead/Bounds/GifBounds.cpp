@@ -103,53 +103,58 @@ bool GifDataCut(const FileView& file, int page) {
     const GifImage g = FindGifImage(file, page);
     if (g.cut) return true;
     if (!g.found || g.width <= 0 || g.height <= 0 || g.codeSize < 1 || g.codeSize > 11) return false;
-    const double pixels = g.width * g.height;
+    const std::uint64_t pixels = std::uint64_t(g.width) * std::uint64_t(g.height);
     const int clear = 1 << g.codeSize, end = clear + 1;
     std::vector<std::uint16_t> length(4096, 1);
     int size = g.codeSize + 1, next = clear + 2, previous = -1;
-    double out = 0;
+    std::uint64_t out = 0;
     std::uint32_t bits = 0;
     int held = 0;
-    std::uint64_t at = g.data;
-    int left = 0;  // bytes left in the current sub-block
-    while (out < pixels) {
-        while (held < size) {
-            if (left == 0) {
-                left = file.Byte(at++);
-                if (left <= 0) return true;  // the data end (or the file does)
+    // One byte of data: 0 go on, 1 the image is whole, 2 the codes end before it is.
+    const auto feed = [&](unsigned byte) {
+        bits |= std::uint32_t(byte) << held;
+        for (held += 8; held >= size; ) {
+            const int code = int(bits & ((1u << size) - 1));
+            bits >>= size;
+            held -= size;
+            if (code == clear) {
+                size = g.codeSize + 1;
+                next = clear + 2;
+                previous = -1;
+                continue;
             }
-            const int b = file.Byte(at++);
-            if (b < 0) return true;
-            --left;
-            bits |= std::uint32_t(b) << held;
-            held += 8;
-        }
-        const int code = int(bits & ((1u << size) - 1));
-        bits >>= size;
-        held -= size;
-        if (code == clear) {
-            size = g.codeSize + 1;
-            next = clear + 2;
-            previous = -1;
-            continue;
-        }
-        if (code == end) return true;
-        if (previous < 0) {
-            if (code >= clear) return true;  // a code the table does not hold
-            out += 1;
-        } else if (code <= next) {
-            // A string of the table, or (code == next) the previous one and its first byte.
-            if (next < 4096) {
-                length[next] = std::uint16_t(length[previous] + 1);
-                if (++next == (1 << size) && size < 12) ++size;
+            if (code == end) return 2;
+            if (previous < 0) {
+                if (code >= clear) return 2;  // a code the table does not hold
+                out += 1;
+            } else if (code <= next) {
+                // A string of the table, or (code == next) the previous one and its first byte.
+                if (next < 4096) {
+                    length[next] = std::uint16_t(length[previous] + 1);
+                    if (++next == (1 << size) && size < 12) ++size;
+                }
+                out += length[code];
+            } else {
+                return 2;
             }
-            out += length[code];
-        } else {
-            return true;
+            previous = code;
+            if (out >= pixels) return 1;
         }
-        previous = code;
+        return 0;
+    };
+    for (std::uint64_t at = g.data;;) {
+        int left = file.Byte(at++);  // the sub-block's length
+        if (left <= 0) return true;  // the data end (or the file does)
+        while (left > 0) {
+            const unsigned char* p;
+            const std::size_t n = std::min<std::size_t>(file.Span(at, p), std::size_t(left));
+            if (n == 0) return true;
+            for (std::size_t i = 0; i < n; ++i)
+                if (const int state = feed(p[i])) return state == 2;
+            at += n;
+            left -= int(n);
+        }
     }
-    return false;
 }
 
 }  // namespace imagebounds

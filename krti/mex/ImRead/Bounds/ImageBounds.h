@@ -61,6 +61,13 @@ public:
         if (offset - windowStart < windowSize) return window[offset - windowStart];
         return Refill(offset);
     }
+    // The bytes from offset on that lie in one piece of memory (at least one unless the
+    // file ends at offset, then none): data points at them. For scans of coded data.
+    std::size_t Span(std::uint64_t offset, const unsigned char*& data) const {
+        if (offset - windowStart >= windowSize && Refill(offset) < 0) return 0;
+        data = window + (offset - windowStart);
+        return std::size_t(windowSize - (offset - windowStart));
+    }
     // Unsigned integers of 1 to 8 bytes, little or big endian; false beyond the end.
     bool Uint(std::uint64_t offset, int bytes, bool bigEndian, std::uint64_t& value) const;
 

@@ -59,20 +59,35 @@ bool PcxDataCut(const FileView& file, int page) {
     const PcxHeader h = ReadPcxHeader(file);
     if (page != 1 || !h.valid) return false;
     const double total = h.lineBytes * h.planes * h.height;
-    double out = 0;
     std::uint64_t at = kPcxData;
     if (!h.coded) {
-        out = BytesFrom(file, at);
-        at += std::uint64_t(std::min(out, total));
-    }
-    while (out < total) {
-        const int c = file.Byte(at++);
-        if (c < 0) return true;
-        if (h.coded && (c & 0xC0) == 0xC0) {
-            if (file.Byte(at++) < 0) return true;
-            out += c & 0x3F;
-        } else {
-            out += 1;
+        if (BytesFrom(file, at) < total) return true;
+        at += std::uint64_t(total);
+    } else {
+        const std::uint64_t whole = std::uint64_t(total);
+        std::uint64_t out = 0;
+        bool value = false;  // a count byte's value is the next byte
+        while (out < whole || value) {
+            const unsigned char* p;
+            const std::size_t n = file.Span(at, p);
+            if (n == 0) return true;
+            std::size_t i = 0;
+            if (value) {
+                value = false;
+                i = 1;
+            }
+            // Without branches on the data: a count byte takes its value byte along.
+            for (; i < n && out < whole;) {
+                const unsigned c = p[i];
+                const bool run = c >= 0xC0;
+                out += run ? (c & 0x3F) : 1;
+                i += 1 + std::size_t(run);
+            }
+            if (i > n) {  // the last run's value lies beyond this piece
+                value = true;
+                i = n;
+            }
+            at += i;
         }
     }
     return PcxHasPalette(h) && (file.Size() < kPcxPalette || at > file.Size() - kPcxPalette);

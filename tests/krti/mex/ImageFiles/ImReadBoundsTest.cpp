@@ -216,6 +216,16 @@ TEST_F(ImReadBoundsTest, RunLengthLzwAndTextDataThatStopEarlyAreRefused) {
     const Bytes pcx24 = Pcx(2, 2, 8, 3, 2, {0xC2, 10, 20, 30, 0xC2, 40, 0xC2, 10, 20, 30, 0xC2, 40});
     ReadsWholeRefusedCut("c.pcx", pcx24, nullptr, {10, 10, 10, 10, 20, 20, 30, 30, 40, 40, 40, 40},
                          {pcx24.size() - 1, 128 + 9});
+    // PCX of three planes, 2 pixels by 10923 lines: 65535 stored bytes, then a run of three
+    // whose count byte ends the first 64 KB of data and whose value opens the next. Cut
+    // just after the count byte, the run has no value.
+    Bytes lines(65535, 9);
+    lines.insert(lines.end(), {0xC3, 7});
+    const Bytes wide = Pcx(2, 10923, 8, 3, 2, lines);
+    zoraru::Result whole = Read(Write("w.pcx", wide), nullptr, false);
+    ASSERT_TRUE(whole.ok()) << whole.error;
+    EXPECT_EQ(ValuesOf<uint8_t>(whole.outputs[0].get()).back(), 7);
+    EXPECT_EQ(Read(Write("w.pcx", Bytes(wide.begin(), wide.end() - 1)), nullptr, false).error, Msg(kTruncated));
     // Sun raster, stored and run-length coded (0x80 3 9: four 9s).
     const Bytes ras = Ras8(4, 2, 1, {1, 2, 3, 4, 5, 6, 7, 8});
     ReadsWholeRefusedCut("s.ras", ras, nullptr, {1, 5, 2, 6, 3, 7, 4, 8}, {ras.size() - 1, 36});
