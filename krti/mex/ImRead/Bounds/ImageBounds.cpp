@@ -51,7 +51,7 @@ FileView::~FileView() {
 
 bool FileView::Read(std::uint64_t offset, void* out, std::size_t n) const {
     if (offset > size || n > size - offset) return false;
-    if (offset >= windowStart && offset + n <= windowStart + windowSize) {
+    if (windowSize > 0 && offset >= windowStart && offset + n <= windowStart + windowSize) {
         std::memcpy(out, window + (offset - windowStart), n);
         return true;
     }

@@ -3,6 +3,7 @@
 // resources, the layers: 8 bytes long in PSB), then the merged image: a 2-byte coding,
 // and the channels' rows stored (0), PackBits-coded behind a table of every row's byte
 // count (1: 2-byte counts, 4 in PSB), or deflated (2 and 3).
+#include <functional>
 #include <vector>
 
 #include "mex/ImRead/Bounds/FormatBounds.h"
@@ -53,13 +54,26 @@ PageExtent PsdExtent(const FileView& file, int page) {
             e.cut = true;
             return e;
         }
-        std::vector<std::uint64_t> counts(static_cast<std::size_t>(rows));
+        // The counts are read a batch at a time (the rows' data through the view's window).
+        const std::uint64_t n = std::uint64_t(rows);
+        std::vector<unsigned char> batch(4096 * std::size_t(entry));
+        const auto forCounts = [&](const std::function<bool(std::uint64_t)>& each) {
+            for (std::uint64_t r = 0; r < n; r += 4096) {
+                const std::uint64_t k = std::min<std::uint64_t>(4096, n - r);
+                file.Read(at + r * std::uint64_t(entry), batch.data(), std::size_t(k) * std::size_t(entry));
+                for (std::uint64_t i = 0; i < k; ++i) {
+                    std::uint64_t v = 0;
+                    for (int b = 0; b < entry; ++b) v = v << 8 | batch[std::size_t(i) * std::size_t(entry) + b];
+                    if (!each(v)) return;
+                }
+            }
+        };
         double coded = 0;
-        for (std::uint64_t r = 0; r < counts.size(); ++r) {
-            file.Uint(at + r * std::uint64_t(entry), entry, true, counts[r]);
-            coded += double(counts[r]);
-        }
-        const std::uint64_t data = at + std::uint64_t(rows * entry);
+        forCounts([&](std::uint64_t v) {
+            coded += double(v);
+            return true;
+        });
+        const std::uint64_t data = at + n * std::uint64_t(entry);
         const double held = BytesFrom(file, data);
         e.cut = coded > held;
         e.maxDecodedBytes = RunLengthMax(std::min(coded, held), 2, 128);
@@ -68,22 +82,25 @@ PageExtent PsdExtent(const FileView& file, int page) {
         if (!e.cut && e.decodedBytes <= e.maxDecodedBytes) {
             const double rowBytes = std::ceil(w * double(depth) / 8.0);
             std::uint64_t p = data;
-            for (std::uint64_t count : counts) {
+            forCounts([&](std::uint64_t v) {
+                // A run past the row's bytes, or decoding past its end, breaks it.
                 double out = 0;
-                for (const std::uint64_t end = p + count; p < end;) {
-                    const int n = file.Byte(p++);
-                    if (n < 128) {
-                        out += n + 1;
-                        p += std::uint64_t(n) + 1;
-                    } else if (n > 128) {
-                        out += 257 - n;
+                const std::uint64_t end = p + v;
+                while (p < end) {
+                    const int b = file.Byte(p++);
+                    if (b < 128) {
+                        out += b + 1;
+                        p += std::uint64_t(b) + 1;
+                    } else if (b > 128) {
+                        out += 257 - b;
                         p += 1;
                     }
                 }
-                if (out > rowBytes || p > data + std::uint64_t(coded)) e.broken = true;
+                if (out > rowBytes || p > end) e.broken = true;
                 if (out < rowBytes) e.cut = true;
-                if (e.broken) break;
-            }
+                p = end;
+                return !e.broken;
+            });
         }
     } else if (coding == 2 || coding == 3) {
         e.maxDecodedBytes = kDeflateRatio * BytesFrom(file, at);
