@@ -55,10 +55,7 @@ PageExtent BmpExtent(const FileView& file, int page) {
     PageExtent e;
     const BmpHeader h = ReadBmpHeader(file);
     if (page != 1 || !h.valid) return e;
-    e.known = true;
-    e.width = h.width;
-    e.height = h.height;
-    e.bitsPerPixel = h.bpp;
+    e.Declare(h.width, h.height, h.bpp);
     e.decodedBytes = BitmapPitch(h.width, h.bpp) * (h.height - 1) + std::ceil(h.width * h.bpp / 8.0);
     const bool uncompressed = h.compression == 0 || (!h.os2 && (h.compression == 3 || h.compression == 6));
     if (uncompressed) e.maxDecodedBytes = BytesFrom(file, h.offset);

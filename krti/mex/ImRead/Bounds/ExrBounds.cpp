@@ -91,10 +91,7 @@ PageExtent ExrExtent(const FileView& file, int page) {
     PageExtent e;
     const ExrHeader x = ReadExrHeader(file);
     if (page != 1 || !x.valid) return e;
-    e.known = true;
-    e.width = x.width;
-    e.height = x.height;
-    e.bitsPerPixel = x.channels >= 4 ? 128 : x.channels == 3 ? 96 : 32;
+    e.Declare(x.width, x.height, x.channels >= 4 ? 128 : x.channels == 3 ? 96 : 32);
     e.cut = x.chunks * 8 > BytesFrom(file, x.table);
     return e;
 }

@@ -85,12 +85,12 @@ PageExtent GifExtent(const FileView& file, int page) {
     PageExtent e;
     const GifImage g = FindGifImage(file, page);
     if (!g.found && !g.cut) return e;
-    e.known = true;
     e.cut = g.cut;
-    if (g.width <= 0 || g.height <= 0) return e.cut ? e : PageExtent();
-    e.width = g.width;
-    e.height = g.height;
-    e.bitsPerPixel = 8;
+    if (g.width <= 0 || g.height <= 0) {
+        e.known = g.cut;  // blocks cut before the page's image, or within its descriptor
+        return e;
+    }
+    e.Declare(g.width, g.height, 8);
     e.decodedBytes = g.width * g.height;
     const double firstCodeBits = std::min(std::max(g.codeSize + 1, 2), 12);
     e.maxDecodedBytes = kLzwBytesPerCode * std::floor(g.dataBytes * 8 / firstCodeBits);

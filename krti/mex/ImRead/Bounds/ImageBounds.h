@@ -92,6 +92,14 @@ struct PageExtent {
     bool cut = false;          // the page's structure runs past the end of the file
     bool broken = false;       // its coded data break their structure (kCorruptImageFile)
 
+    // The headers were read: the page is width x height pixels of bitsPerPixel bits in the
+    // decoder's bitmap.
+    void Declare(double w, double h, double bits) {
+        known = true;
+        width = w;
+        height = h;
+        bitsPerPixel = bits;
+    }
     // The decoder's bitmap: rows padded to 4 bytes.
     double PixelBytes() const { return std::ceil(width * bitsPerPixel / 32) * 4 * height; }
 };

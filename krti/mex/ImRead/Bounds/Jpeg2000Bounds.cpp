@@ -73,11 +73,8 @@ PageExtent Jpeg2000Extent(const FileView& file, int page) {
         !file.Uint(at + 40, 2, true, components) || x <= x0 || y <= y0 || components == 0)
         return e;
     const int precision = (file.Byte(at + 42) & 0x7F) + 1;
-    e.known = true;
     const double samples = std::min(double(components), 4.0);
-    e.width = double(x - x0);
-    e.height = double(y - y0);
-    e.bitsPerPixel = samples * (precision > 8 ? 16 : 8);
+    e.Declare(double(x - x0), double(y - y0), samples * (precision > 8 ? 16 : 8));
     return e;
 }
 

@@ -93,11 +93,8 @@ PageExtent JpegExtent(const FileView& file, int page) {
     bool cut = false;
     const JpegWalk j = WalkJpeg(file, cut);
     if (page != 1 || !j.frame) return e;
-    e.known = true;
     e.cut = cut || !j.scan;
-    e.width = j.width;
-    e.height = j.height;
-    e.bitsPerPixel = 8.0 * (j.components == 2 ? 3 : j.components);
+    e.Declare(j.width, j.height, 8.0 * (j.components == 2 ? 3 : j.components));
     // Counted in bits: one a unit at the least.
     e.decodedBytes = j.units;
     if (j.process <= 3) e.maxDecodedBytes = 8 * BytesFrom(file, j.data);

@@ -43,10 +43,7 @@ PageExtent PcxExtent(const FileView& file, int page) {
     PageExtent e;
     const PcxHeader h = ReadPcxHeader(file);
     if (page != 1 || !h.valid) return e;
-    e.known = true;
-    e.width = h.width;
-    e.height = h.height;
-    e.bitsPerPixel = double(h.bpp) * h.planes;
+    e.Declare(h.width, h.height, double(h.bpp) * h.planes);
     e.decodedBytes = h.lineBytes * h.planes * h.height;
     const double bytes = BytesFrom(file, kPcxData);
     e.maxDecodedBytes = h.coded ? RunLengthMax(bytes, 2, 63) : bytes;

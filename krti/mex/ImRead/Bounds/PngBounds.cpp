@@ -79,13 +79,10 @@ PageExtent PngExtent(const FileView& file, int page) {
     PageExtent e;
     const PngWalk p = WalkPng(file);
     if (page != 1 || !p.valid) return e;
-    e.known = true;
     e.cut = p.cut;
     const double bits = double(p.depth) * PngChannels(p.colour);
     const int decodedChannels = p.colour == 0 || p.colour == 3 ? 1 : p.colour == 2 ? 3 : 4;
-    e.width = p.width;
-    e.height = p.height;
-    e.bitsPerPixel = (p.depth == 16 ? 16 : 8) * decodedChannels;
+    e.Declare(p.width, p.height, (p.depth == 16 ? 16 : 8) * decodedChannels);
     if (p.interlace == 1) {
         // Adam7: starts and steps of columns and rows of the seven passes.
         static const int kPass[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},

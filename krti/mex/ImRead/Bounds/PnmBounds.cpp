@@ -66,12 +66,9 @@ PageExtent PnmExtent(const FileView& file, int page) {
     PageExtent e;
     const PnmHeader h = ReadPnmHeader(file);
     if (page != 1 || !h.valid) return e;
-    e.known = true;
     const bool bitmap = h.kind == 1 || h.kind == 4, wide = h.maxValue > 255;
     const double samples = PnmSamples(h);
-    e.width = h.width;
-    e.height = h.height;
-    e.bitsPerPixel = bitmap ? 1 : (wide ? 16 : 8) * (h.kind % 3 == 0 ? 3 : 1);
+    e.Declare(h.width, h.height, bitmap ? 1 : (wide ? 16 : 8) * (h.kind % 3 == 0 ? 3 : 1));
     if (h.kind == 4) {
         e.decodedBytes = std::ceil(h.width / 8) * h.height;
         e.maxDecodedBytes = BytesFrom(file, h.end + 1);

@@ -33,11 +33,8 @@ PageExtent PsdExtent(const FileView& file, int page) {
         at += length;
     }
     std::uint64_t coding;
-    e.known = true;
     const double w = double(width), h = double(height), c = double(channels);
-    e.width = w;
-    e.height = h;
-    e.bitsPerPixel = std::min(c, 4.0) * double(depth);
+    e.Declare(w, h, std::min(c, 4.0) * double(depth));
     e.decodedBytes = c * h * std::ceil(w * double(depth) / 8.0);
     if (!file.Uint(at, 2, true, coding)) {
         e.cut = true;

@@ -37,10 +37,7 @@ PageExtent RasExtent(const FileView& file, int page) {
     PageExtent e;
     const RasHeader h = ReadRasHeader(file);
     if (page != 1 || !h.valid) return e;
-    e.known = true;
-    e.width = h.width;
-    e.height = h.height;
-    e.bitsPerPixel = h.depth;
+    e.Declare(h.width, h.height, h.depth);
     e.decodedBytes = RasRowBytes(h) * h.height;
     const double bytes = BytesFrom(file, h.offset);
     if (h.type == 2)

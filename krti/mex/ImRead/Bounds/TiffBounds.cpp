@@ -157,11 +157,8 @@ PageExtent TiffExtent(const FileView& file, int page) {
     const std::uint64_t compression = d.Value(d.compression, 0, 1), photometric = d.Value(d.photometric, 0, 0);
     const bool separate = d.Value(d.planar, 0, 1) == 2, tiled = d.tileOffsets.present;
     if (w <= 0 || h <= 0 || bps < 1 || bps > 64 || spp < 1) return e;
-    e.known = true;
     const double bitsPerPixel = spp == 2 && bps == 8 ? 32 : photometric == 6 && compression == 7 ? 24 : bps * spp;
-    e.width = w;
-    e.height = h;
-    e.bitsPerPixel = std::min(bitsPerPixel, 128.0);
+    e.Declare(w, h, std::min(bitsPerPixel, 128.0));
 
     // What the strips or tiles decode to, and where they lie.
     const double planes = separate ? spp : 1, perPixel = separate ? bps : bps * spp;
