@@ -13,7 +13,7 @@
 #include "mex/ImRead/Bounds/FormatBounds.h"
 
 const char* const kTruncatedImageFile = "Truncated image file: its pixel data end before the image does";
-const char* const kCorruptImageFile = "Corrupt image file: its coded rows do not fit the image";
+const char* const kCorruptImageFile = "Corrupt image file: its headers or coded data do not fit the image";
 
 namespace {
 

@@ -37,8 +37,9 @@
 
 // The refusal of a file whose bytes cannot hold its image (cut or lying about its size).
 extern const char* const kTruncatedImageFile;
-// The refusal of coded data that break their own structure where a decoder would write
-// beyond its image for them.
+// The refusal of headers or coded data that contradict themselves where a decoder would
+// read or write beyond its buffers for them (FreeImage's PSD, PCX, Sun raster and TIFF
+// readers trust them).
 extern const char* const kCorruptImageFile;
 
 // A file read at any offset without moving anyone's stream position (pread): small

@@ -44,6 +44,9 @@ PageExtent PcxExtent(const FileView& file, int page) {
     const PcxHeader h = ReadPcxHeader(file);
     if (page != 1 || !h.valid) return e;
     e.Declare(h.width, h.height, double(h.bpp) * h.planes);
+    // A plane's line must hold the picture's width: the decoder reads the width's pixels
+    // out of a buffer of the line's bytes.
+    e.broken = h.lineBytes * 8 < h.width * h.bpp;
     e.decodedBytes = h.lineBytes * h.planes * h.height;
     const double bytes = BytesFrom(file, kPcxData);
     e.maxDecodedBytes = h.coded ? RunLengthMax(bytes, 2, 63) : bytes;

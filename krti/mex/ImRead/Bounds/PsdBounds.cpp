@@ -15,9 +15,14 @@ PageExtent PsdExtent(const FileView& file, int page) {
     std::uint64_t signature, version, channels, height, width, depth;
     if (page != 1 || !file.Uint(0, 4, true, signature) || signature != 0x38425053 || !file.Uint(4, 2, true, version) ||
         (version != 1 && version != 2) || !file.Uint(12, 2, true, channels) || !file.Uint(14, 4, true, height) ||
-        !file.Uint(18, 4, true, width) || !file.Uint(22, 2, true, depth) || channels == 0 || height == 0 ||
-        width == 0 || (depth != 1 && depth != 8 && depth != 16 && depth != 32))
+        !file.Uint(18, 4, true, width) || !file.Uint(22, 2, true, depth) || height == 0 || width == 0)
         return e;
+    // 1 to 56 channels of 1, 8, 16 or 32 bits: the decoder sizes its rows by any other depth
+    // and runs past them.
+    if (channels < 1 || channels > 56 || (depth != 1 && depth != 8 && depth != 16 && depth != 32)) {
+        e.known = e.broken = true;
+        return e;
+    }
     const bool big = version == 2;
     // The three sections; one that runs past the end leaves no image behind it.
     std::uint64_t at = 26;

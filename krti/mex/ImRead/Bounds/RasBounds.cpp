@@ -9,6 +9,7 @@ namespace {
 
 struct RasHeader {
     bool valid = false;
+    bool mapped = false;  // a colour map is given
     double width = 0, height = 0;
     int depth = 0;
     std::uint64_t type = 0, offset = 0;
@@ -25,6 +26,8 @@ RasHeader ReadRasHeader(const FileView& file) {
     h.height = double(ht);
     h.depth = int(depth);
     h.offset = 32 + map;
+    std::uint64_t mapType = 0;
+    h.mapped = file.Uint(24, 4, true, mapType) && mapType != 0 && map > 0;
     h.valid = h.width > 0 && h.height > 0 && (h.depth == 1 || h.depth == 8 || h.depth == 24 || h.depth == 32);
     return h;
 }
@@ -38,6 +41,9 @@ PageExtent RasExtent(const FileView& file, int page) {
     const RasHeader h = ReadRasHeader(file);
     if (page != 1 || !h.valid) return e;
     e.Declare(h.width, h.height, h.depth);
+    // Colours come from a map only for 8 bits or fewer; the decoder writes a map given to a
+    // deeper picture into a bitmap that has none.
+    e.broken = h.depth > 8 && h.mapped;
     e.decodedBytes = RasRowBytes(h) * h.height;
     const double bytes = BytesFrom(file, h.offset);
     if (h.type == 2)

@@ -159,6 +159,10 @@ PageExtent TiffExtent(const FileView& file, int page) {
     if (w <= 0 || h <= 0 || bps < 1 || bps > 64 || spp < 1) return e;
     const double bitsPerPixel = spp == 2 && bps == 8 ? 32 : photometric == 6 && compression == 7 ? 24 : bps * spp;
     e.Declare(w, h, std::min(bitsPerPixel, 128.0));
+    // RGB, YCbCr and CIE Lab take three samples a pixel at least; and the decoder's tiles of
+    // two samples are grey and alpha or nothing (it runs past its rows on others).
+    e.broken = ((photometric == 2 || photometric == 6 || photometric == 8) && spp < 3) ||
+               (tiled && spp == 2 && photometric > 1);
 
     // What the strips or tiles decode to, and where they lie.
     const double planes = separate ? spp : 1, perPixel = separate ? bps : bps * spp;

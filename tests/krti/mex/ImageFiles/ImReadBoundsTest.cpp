@@ -9,6 +9,7 @@ namespace imreadbounds {
 using Bytes = std::vector<unsigned char>;
 
 const char* const kTruncated = "Truncated image file: its pixel data end before the image does";
+const char* const kCorrupt = "Corrupt image file: its headers or coded data do not fit the image";
 
 void Put16(Bytes& b, std::size_t at, unsigned v, bool big = false) {
     b[at + (big ? 1 : 0)] = BYTE(v);
@@ -119,6 +120,40 @@ Bytes Gif(int width, int height, const std::vector<int>& codes) {
     return b;
 }
 
+// An uncompressed little-endian TIFF of width x height in tiles of 16 x 16, `samples`
+// samples of 8 bits a pixel under `photometric`, every tile's bytes given (value k + i).
+Bytes TiledTiff(int width, int height, int samples, int photometric) {
+    const int across = (width + 15) / 16, down = (height + 15) / 16, tiles = across * down;
+    const std::uint32_t tileBytes = 16u * 16u * std::uint32_t(samples);
+    Bytes b(8, 0);
+    b[0] = b[1] = 'I';
+    b[2] = 42;
+    for (int t = 0; t < tiles; ++t)
+        for (std::uint32_t i = 0; i < tileBytes; ++i) b.push_back(BYTE(t + i));
+    const std::uint32_t ifd = std::uint32_t(b.size());
+    Put32(b, 4, ifd);
+    const int n = 10;
+    const std::uint32_t arrays = ifd + 2 + 12 * n + 4;
+    Bytes d(2 + 12 * n + 4, 0);
+    Put16(d, 0, n);
+    const std::uint32_t entries[n][4] = {
+        {256, 3, 1, std::uint32_t(width)}, {257, 3, 1, std::uint32_t(height)}, {258, 3, 1, 8}, {259, 3, 1, 1},
+        {262, 3, 1, std::uint32_t(photometric)}, {277, 3, 1, std::uint32_t(samples)}, {322, 3, 1, 16},
+        {323, 3, 1, 16}, {324, 4, std::uint32_t(tiles), arrays}, {325, 4, std::uint32_t(tiles), arrays + 4u * tiles}};
+    for (int k = 0; k < n; ++k) {
+        Put16(d, 2 + 12 * k, entries[k][0]);
+        Put16(d, 4 + 12 * k, entries[k][1]);
+        Put32(d, 6 + 12 * k, entries[k][2]);
+        if (entries[k][1] == 3 && entries[k][2] == 1)
+            Put16(d, 10 + 12 * k, entries[k][3]);
+        else
+            Put32(d, 10 + 12 * k, entries[k][3]);
+    }
+    for (int t = 0; t < tiles; ++t) d.insert(d.end(), 4, 0), Put32(d, d.size() - 4, 8 + std::uint32_t(t) * tileBytes);
+    for (int t = 0; t < tiles; ++t) d.insert(d.end(), 4, 0), Put32(d, d.size() - 4, tileBytes);
+    return Concat({b, d});
+}
+
 class ImReadBoundsTest : public EntryPointTest {
 protected:
     ImageTempDir dir;
@@ -136,7 +171,7 @@ protected:
         for (const zoraru::Array& a : in) p.push_back(a.get());
         return Call("ImReadMex", 2, p);
     }
-    std::string Write(const std::string& name, const Bytes& bytes) {
+    std::string Write(const std::string& name, const Bytes& bytes = {}) {
         const std::string path = dir.File(name);
         WriteFileBytes(path, bytes);
         return path;
@@ -243,7 +278,7 @@ TEST_F(ImReadBoundsTest, RunLengthLzwAndTextDataThatStopEarlyAreRefused) {
     const std::string longRow = Write("long.psd", PsdRgb(2, 1, 1, {0, 2, 0, 2, 0, 2, 0x81, 10, 0xFF, 30, 0xFF, 50}));
     const std::string shortRow = Write("short.psd", PsdRgb(2, 1, 1, {0, 2, 0, 2, 0, 2, 0x00, 10, 0xFF, 30, 0xFF, 50}));
     for (bool wic : {false, true}) {
-        EXPECT_EQ(Read(longRow, nullptr, wic).error, Msg("Corrupt image file: its coded rows do not fit the image"));
+        EXPECT_EQ(Read(longRow, nullptr, wic).error, Msg(kCorrupt));
         EXPECT_EQ(Read(shortRow, nullptr, wic).error, Msg(kTruncated));
     }
     // GIF, 4 x 2, codes (clear 4, end 5) that spell 0 1 2 3 on each row, a clear every two
@@ -260,6 +295,52 @@ TEST_F(ImReadBoundsTest, RunLengthLzwAndTextDataThatStopEarlyAreRefused) {
                          {1, 2, 3}, {text.size() + 3, text.size() + 4});
     const std::string merged = text + "12 3";
     EXPECT_EQ(Read(Write("m.pgm", Bytes(merged.begin(), merged.end())), nullptr, false).error, Msg(kTruncated));
+}
+
+// Headers that contradict themselves where FreeImage's readers trust them (and run past
+// their buffers, each shown killing FreeImage alone where it does so at once): refused
+// before any decoding on both roads; the consistent file beside each reads.
+TEST_F(ImReadBoundsTest, HeadersTheDecodersWouldRunPastAreRefused) {
+    Bytes psd = PsdRgb(2, 1, 0, {10, 20, 30, 40, 50, 60});
+    Put16(psd, 22, 9, true);  // 9 bits a sample
+    Bytes pcx = Pcx(4, 2, 8, 3, 4, {0xC4, 1, 0xC4, 2, 0xC4, 3, 0xC4, 1, 0xC4, 2, 0xC4, 3});
+    Bytes narrow = pcx;
+    Put16(narrow, 8, 32767);  // 32768 pixels wide over lines of 4 bytes
+    // A 24-bit raster with a colour map: the decoder writes the map into a bitmap without one.
+    Bytes ras = Ras8(2, 1, 1, {1, 2, 3, 4, 5, 6});
+    Put32(ras, 12, 24, true);
+    Bytes mapped = ras;
+    Put32(mapped, 24, 1, true);
+    Put32(mapped, 28, 3, true);
+    mapped.insert(mapped.begin() + 32, {7, 8, 9});
+    const struct {
+        const char* name;
+        Bytes bad, good;
+        FREE_IMAGE_FORMAT format;
+        bool killsFreeImage;
+    } cases[] = {
+        {"depth.psd", psd, PsdRgb(2, 1, 0, {10, 20, 30, 40, 50, 60}), FIF_PSD, false},
+        {"narrow.pcx", narrow, pcx, FIF_PCX, false},
+        {"mapped.ras", mapped, ras, FIF_RAS, true},
+        {"rgb2.tif", TiledTiff(32, 32, 2, 2), TiledTiff(32, 32, 3, 2), FIF_TIFF, true},
+        {"ink2.tif", TiledTiff(32, 32, 2, 5), TiledTiff(32, 32, 1, 1), FIF_TIFF, true},
+    };
+    for (const auto& c : cases) {
+        const std::string bad = Write(std::string("bad_") + c.name), good = Write(std::string("good_") + c.name, c.good);
+        WriteFileBytes(bad, c.bad);
+        EXPECT_EQ(Read(bad, nullptr, false).error, Msg(kCorrupt)) << c.name;
+        EXPECT_EQ(Read(bad, nullptr, true).error, Msg(kCorrupt)) << c.name << ", WIC";
+        zoraru::Result r = Read(good, nullptr, false);
+        EXPECT_TRUE(r.ok()) << c.name << ": " << r.error;
+        if (c.killsFreeImage) {
+            const int status = ImageRunInChild([&] {
+                FIBITMAP* dib = FreeImage_Load(c.format, bad.c_str(), 0);
+                if (dib != nullptr) FreeImage_Unload(dib);
+                return 0;
+            });
+            EXPECT_GE(status, 128) << c.name << ": FreeImage alone ended with " << status;
+        }
+    }
 }
 
 // A run-length BMP may end its bitmap at once: a few bytes are a valid image of any size.
