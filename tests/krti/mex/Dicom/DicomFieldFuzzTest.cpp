@@ -744,30 +744,6 @@ std::string InfoAlone(const std::string& path, const Limits& limits) {
     return run.exitCode & 2 ? "reads it" : "refuses it";
 }
 
-// The lines of a dying child's stderr that tell why: a failed assertion, or a sanitizer's
-// report and the first three frames of its stack; else the last line.
-std::string KeyLine(const std::string& text) {
-    std::istringstream in(text);
-    std::string line, last, key;
-    int frames = -1;
-    while (std::getline(in, line)) {
-        if (line.find_first_not_of(" =-") == std::string::npos) continue;
-        last = line;
-        if (frames > 0 && line.find(" #") != std::string::npos && line.find(" in ") != std::string::npos) {
-            key += " | " + line.substr(line.find(" in ") + 4);
-            --frames;
-        }
-        if (!key.empty()) continue;
-        if (line.find("Assertion") != std::string::npos) key = line;
-        if (line.find("runtime error") != std::string::npos || line.find("ERROR: AddressSanitizer") != std::string::npos ||
-            line.find("ERROR: LeakSanitizer") != std::string::npos) {
-            key = line;
-            frames = 3;
-        }
-    }
-    return Shown(key.empty() ? last : key);
-}
-
 // An error as the log shows it: without the "Error Message: " prefix and the file's path.
 std::string ErrorShown(const std::string& error) {
     std::string e = error.rfind("Error Message: ", 0) == 0 ? error.substr(15) : error;
@@ -845,7 +821,7 @@ void Run(DicomTempDir& dir, const std::string& mutator, const std::vector<Seed>&
         }
         const std::vector<Mutant> mutants = make(s);
         std::vector<int> slotOf(mutants.size(), 0);
-        DicomChildPool pool(limits, jobs, [&](std::size_t id, const ChildRun& run) {
+        ChildPool pool(limits, jobs, [&](std::size_t id, const ChildRun& run) {
             const Mutant& m = mutants[id];
             const ReadOutcome o = ReadOutcomeOf(run, errors[std::size_t(slotOf[id])]);
             ++totals.mutants;
@@ -887,7 +863,7 @@ void Run(DicomTempDir& dir, const std::string& mutator, const std::vector<Seed>&
             c.values.insert(as != std::string::npos ? m.field.substr(as + 4) + (m.value.empty() ? "" : ", " + m.value) : m.value);
             if (c.count++ == 0) {
                 c.example = kept + " (" + s.name + ", " + m.field + (m.value.empty() ? "" : " = " + m.value) + ")";
-                c.what = Shown(o.What(limits)) + " " + KeyLine(o.stderrTail);
+                c.what = Shown(o.What(limits)) + " " + Shown(ChildStderrKeyLine(o.stderrTail));
             }
             ADD_FAILURE() << mutator << ": " << s.name << ", " << m.field << " = " << m.value << ": " << o.What(limits)
                           << " kept as " << kept;

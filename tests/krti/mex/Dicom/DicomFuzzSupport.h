@@ -16,16 +16,23 @@
 #include <string>
 #include <vector>
 
-#include "Dicom/DicomLimitedChild.h"
 #include "Dicom/DicomTestSupport.h"
+#include "LimitedChild.h"
 #include "MexTestSupport.h"
 
 namespace fuzz {
 
 using ::ChildRun;
-using ::FuzzLimits;
 using ::RunLimited;
-using Limits = ::DicomLimits;
+using Limits = ::ChildLimits;
+
+// Limits of the fuzz runs; KRT_DICOM_FUZZ_SECONDS and KRT_DICOM_FUZZ_MEMORY_MB change them.
+inline Limits FuzzLimits() {
+    Limits l;
+    if (const char* s = std::getenv("KRT_DICOM_FUZZ_SECONDS")) l.seconds = std::atof(s);
+    if (const char* m = std::getenv("KRT_DICOM_FUZZ_MEMORY_MB")) l.memoryMB = std::atol(m);
+    return l;
+}
 
 inline void Note(int fd, const std::string& text) {
     const std::string line = text + "\n";

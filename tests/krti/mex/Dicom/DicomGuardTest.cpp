@@ -20,8 +20,8 @@
 #include <gdcmImageReader.h>
 #include <gdcmReader.h>
 
-#include "Dicom/DicomLimitedChild.h"
 #include "Dicom/DicomTestSupport.h"
+#include "LimitedChild.h"
 #include "MexTestSupport.h"
 
 namespace {
@@ -1604,7 +1604,7 @@ TEST_F(DicomGuardTest, DeflatedSetsInflateToLittleMoreThanTheirImage) {
             return int(zoraru::Call("DicomReadMex", 1, {file.get()}).ok()) +
                    int(zoraru::Call("DicomInfoMex", 1, {file.get()}).ok());
         },
-        DicomLimits{20, 64});
+        ChildLimits{20, 64});
     EXPECT_EQ(use.exitCode, 0);
     EXPECT_LT(use.GrowthMB(), 64);
     zoraru::Array file = Text(path);

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "ImageFiles/ImageFileTestSupport.h"
+#include "ImageFiles/ImageSeeds.h"
 
 namespace {
 
@@ -57,8 +58,10 @@ protected:
         EXPECT_EQ(status, 0) << what << ": case " << reached << " of " << cases;
     }
     // Truncations at `cuts` offsets spread over the file, then `flips` seeded corruptions,
-    // each read through both decoders and the metadata reader.
-    void Sweep(const std::string& name, const std::vector<unsigned char>& good, int cuts, int flips) {
+    // each read through both decoders and the metadata reader; binary PNM also by its
+    // format's name (`named`), besides the format content detection gives.
+    void Sweep(const std::string& name, const std::vector<unsigned char>& good, int cuts, int flips,
+               const std::string& named = "") {
         const std::string path = dir.File(name);
         SweepInChild(name, cuts + flips, [&](int k) {
             std::vector<unsigned char> bytes = good;
@@ -69,8 +72,10 @@ protected:
                 for (int f = 0; f <= k % 4; ++f) bytes[random() % bytes.size()] = static_cast<unsigned char>(random());
             }
             WriteFileBytes(path, bytes);
-            return CheckedCall("ImReadMex", {"Image", path}) | CheckedCall("ImReadMex", {"Exif", path}) |
-                   CheckedCall("ImReadMex", {"Image", path, "WIC"});
+            int failed = CheckedCall("ImReadMex", {"Image", path}) | CheckedCall("ImReadMex", {"Exif", path}) |
+                         CheckedCall("ImReadMex", {"Image", path, "WIC"});
+            if (!named.empty()) failed |= CheckedCall("ImReadMex", {"Image", path, named});
+            return failed;
         });
     }
 };
@@ -92,8 +97,9 @@ TEST_F(ImageBadFilesTest, ImageFormats) {
         FREE_IMAGE_FORMAT format;
         const char* name;
         int bpp;
-    } formats[] = {{FIF_PNG, "f.png", 24}, {FIF_TIFF, "f.tif", 24}, {FIF_JPEG, "f.jpg", 24},
-                   {FIF_BMP, "f.bmp", 8},  {FIF_GIF, "f.gif", 8},   {FIF_PGM, "f.pgm", 8}};
+        const char* named;
+    } formats[] = {{FIF_PNG, "f.png", 24, ""}, {FIF_TIFF, "f.tif", 24, ""}, {FIF_JPEG, "f.jpg", 24, ""},
+                   {FIF_BMP, "f.bmp", 8, ""},  {FIF_GIF, "f.gif", 8, ""},   {FIF_PGM, "f.pgm", 8, "pgm"}};
     for (const auto& f : formats) {
         const std::vector<unsigned char> good = Fixture(dir, f.format, f.name, f.bpp);
         ASSERT_GT(good.size(), 20u) << f.name;
@@ -102,8 +108,16 @@ TEST_F(ImageBadFilesTest, ImageFormats) {
         zoraru::Array op = Text("Image"), file = Text(path);
         zoraru::Result r = Call("ImReadMex", 2, {op.get(), file.get()});
         ASSERT_TRUE(r.ok()) << f.name << r.error;
-        Sweep(f.name, good, 12, 12);
+        Sweep(f.name, good, 12, 12, f.named);
     }
+}
+
+// The same sweep over a seed of every format and variant ImReadMex reads (PCX, Sun raster,
+// PSD, JPEG 2000 and EXR among them, binary PNM by its format's name too).
+TEST_F(ImageBadFilesTest, EveryFormatAndVariant) {
+    const std::vector<imageseeds::Seed> seeds = imageseeds::MakeSeeds(dir);
+    ASSERT_GT(seeds.size(), 40u);
+    for (const imageseeds::Seed& s : seeds) Sweep("s." + s.extension, s.bytes, 6, 6, s.named);
 }
 
 TEST_F(ImageBadFilesTest, AnalyzePairs) {

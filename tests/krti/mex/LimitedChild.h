@@ -1,7 +1,10 @@
 // A forked child under a time and a memory limit, for readers of damaged files: the
 // parent kills it after the wall time, and reports its peak resident size against its own
-// at the fork, its exit code or signal, and what it wrote to a note pipe.
+// at the fork, its exit code or signal, and what it wrote to a note pipe. Children run one
+// at a time (RunLimited) or several at once (ChildPool).
 #pragma once
+
+#include <malloc.h>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -17,6 +20,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -43,18 +47,14 @@ inline long StatusKB(const char* field) {
     return 0;
 }
 
-struct DicomLimits {
+struct ChildLimits {
     double seconds = 20;  // wall time before the parent kills the child
     long memoryMB = 256;  // peak resident size of the child above the parent's at fork
+    // The child's address space above the parent's at the fork, in the plain build; 0 for a
+    // generous multiple of memoryMB (see LimitAddressSpace).
+    long addressSpaceMB = 0;
+    long AddressSpaceMB() const { return addressSpaceMB > 0 ? addressSpaceMB : std::max<long>(4096, 16 * memoryMB); }
 };
-
-// Limits of the fuzz runs; KRT_DICOM_FUZZ_SECONDS and KRT_DICOM_FUZZ_MEMORY_MB change them.
-inline DicomLimits FuzzLimits() {
-    DicomLimits l;
-    if (const char* s = std::getenv("KRT_DICOM_FUZZ_SECONDS")) l.seconds = std::atof(s);
-    if (const char* m = std::getenv("KRT_DICOM_FUZZ_MEMORY_MB")) l.memoryMB = std::atol(m);
-    return l;
-}
 
 struct ChildRun {
     int exitCode = -1;   // what the body returned, when it did
@@ -62,17 +62,21 @@ struct ChildRun {
     bool timedOut = false;
     long rssAtForkKB = 0, peakKB = 0;
     double seconds = 0;
+    double stageSeconds = 0;  // since the last stage began (see ChildPool), or since the fork
     std::string note;    // what the child wrote to its note pipe
     long GrowthMB() const { return (peakKB - rssAtForkKB) / 1024; }
 };
 
 // In a child: its address space bounded to what the parent had at the fork (virtualKB)
-// and a generous multiple of the memory limit, so that a runaway allocation fails there
-// instead of taking the machine's memory. Not under the sanitizers, which reserve far more
+// and limits.AddressSpaceMB() (by default a generous multiple of the memory limit), so
+// that a runaway allocation fails there instead of taking the machine's memory. Threads
+// the child starts share one malloc arena: each arena of its own would reserve 64 MB of
+// address space that holds no memory. Not under the sanitizers, which reserve far more
 // address space than they use.
-inline void LimitAddressSpace(long virtualKB, const DicomLimits& limits) {
+inline void LimitAddressSpace(long virtualKB, const ChildLimits& limits) {
     if (KRT_FUZZ_ASAN) return;
-    const rlim_t extra = rlim_t(std::max<long>(4096, 16 * limits.memoryMB)) << 20;
+    mallopt(M_ARENA_MAX, 1);
+    const rlim_t extra = rlim_t(limits.AddressSpaceMB()) << 20;
     rlimit r;
     r.rlim_cur = r.rlim_max = rlim_t(virtualKB) * 1024 + extra;
     setrlimit(RLIMIT_AS, &r);
@@ -82,13 +86,14 @@ inline void LimitAddressSpace(long virtualKB, const DicomLimits& limits) {
 // for one of the running ones to end when all jobs are busy) and returns at once; each
 // child's run is handed to done, in the parent, as it ends. Slot() tells a caller the slot
 // (0 .. jobs - 1) the next child will take, so that it can give each running child files
-// of its own.
-class DicomChildPool {
+// of its own. A child that does several things in turn may give each its own time: a line
+// of its note that begins with '+' starts a stage, and the time limit counts from there.
+class ChildPool {
 public:
     using Done = std::function<void(std::size_t id, const ChildRun& run)>;
-    DicomChildPool(const DicomLimits& limits, int jobs, Done done)
+    ChildPool(const ChildLimits& limits, int jobs, Done done)
         : limits(limits), children(std::size_t(std::max(1, jobs))), done(std::move(done)) {}
-    ~DicomChildPool() { Wait(); }
+    ~ChildPool() { Wait(); }
 
     int Slot() {
         for (;;) {
@@ -109,7 +114,7 @@ public:
         std::fflush(nullptr);
         c.run.rssAtForkKB = StatusKB("VmRSS");
         const long virtualKB = StatusKB("VmSize");
-        c.start = std::chrono::steady_clock::now();
+        c.start = c.stage = std::chrono::steady_clock::now();
         const pid_t pid = fork();
         if (pid == 0) {
             close(fds[0]);
@@ -139,13 +144,19 @@ private:
         int fd = -1;
         std::size_t id = 0;
         ChildRun run;
-        std::chrono::steady_clock::time_point start;
+        std::chrono::steady_clock::time_point start, stage;
+        bool lineStart = true;
     };
     static void Drain(Child& c) {
         char buffer[512];
         ssize_t n;
-        while (c.fd >= 0 && (n = read(c.fd, buffer, sizeof buffer)) > 0)
-            if (c.run.note.size() < 4096) c.run.note.append(buffer, std::size_t(n));
+        while (c.fd >= 0 && (n = read(c.fd, buffer, sizeof buffer)) > 0) {
+            if (c.run.note.size() < 16384) c.run.note.append(buffer, std::size_t(n));
+            for (ssize_t k = 0; k < n; ++k) {
+                if (c.lineStart && buffer[k] == '+') c.stage = std::chrono::steady_clock::now();
+                c.lineStart = buffer[k] == '\n';
+            }
+        }
     }
     // Reads the notes, kills a child past its time, and reports those that ended.
     void Poll() {
@@ -161,7 +172,7 @@ private:
             rusage usage{};
             pid_t ended = wait4(c.pid, &status, WNOHANG, &usage);
             const auto now = std::chrono::steady_clock::now();
-            if (ended != c.pid && std::chrono::duration<double>(now - c.start).count() > limits.seconds) {
+            if (ended != c.pid && std::chrono::duration<double>(now - c.stage).count() > limits.seconds) {
                 kill(c.pid, SIGKILL);
                 ended = wait4(c.pid, &status, 0, &usage);
                 c.run.timedOut = true;
@@ -169,7 +180,9 @@ private:
             if (ended != c.pid) continue;
             Drain(c);
             close(c.fd);
-            c.run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - c.start).count();
+            const auto end = std::chrono::steady_clock::now();
+            c.run.seconds = std::chrono::duration<double>(end - c.start).count();
+            c.run.stageSeconds = std::chrono::duration<double>(end - c.stage).count();
             c.run.peakKB = usage.ru_maxrss;
             if (!c.run.timedOut) {
                 if (WIFSIGNALED(status)) c.run.signal = WTERMSIG(status);
@@ -182,7 +195,7 @@ private:
         }
     }
 
-    DicomLimits limits;
+    ChildLimits limits;
     std::vector<Child> children;
     Done done;
 };
@@ -191,10 +204,34 @@ private:
 // child's address space is bounded too (far above the memory limit, so that a reader that
 // takes too much still shows it in its peak resident size); AddressSanitizer reserves
 // terabytes of address space, so not there.
-inline ChildRun RunLimited(const std::function<int(int)>& body, const DicomLimits& limits) {
+inline ChildRun RunLimited(const std::function<int(int)>& body, const ChildLimits& limits) {
     ChildRun result;
-    DicomChildPool one(limits, 1, [&](std::size_t, const ChildRun& run) { result = run; });
+    ChildPool one(limits, 1, [&](std::size_t, const ChildRun& run) { result = run; });
     one.Start(0, body);
     one.Wait();
     return result;
+}
+
+// The line of a dying child's standard error that tells why: a failed assertion, or a
+// sanitizer's report and the first three frames of its stack; else the last line.
+inline std::string ChildStderrKeyLine(const std::string& text) {
+    std::istringstream in(text);
+    std::string line, last, key;
+    int frames = -1;
+    while (std::getline(in, line)) {
+        if (line.find_first_not_of(" =-") == std::string::npos) continue;
+        last = line;
+        if (frames > 0 && line.find(" #") != std::string::npos && line.find(" in ") != std::string::npos) {
+            key += " | " + line.substr(line.find(" in ") + 4);
+            --frames;
+        }
+        if (!key.empty()) continue;
+        if (line.find("Assertion") != std::string::npos) key = line;
+        if (line.find("runtime error") != std::string::npos || line.find("ERROR: AddressSanitizer") != std::string::npos ||
+            line.find("ERROR: LeakSanitizer") != std::string::npos) {
+            key = line;
+            frames = 3;
+        }
+    }
+    return key.empty() ? last : key;
 }
