@@ -29,11 +29,13 @@ int ReadImageWIC(std::string name, Array2dT<unsigned char>& out) {
     int format = -1;
     decoder->GetContainerFormat(format);
     const FileView view(name);
+    // The decoder's own bitmap comes before the copy: it must fit too.
     const PageExtent extent = ImagePageExtent(view, format, 1);
-    Require(!extent.known || WicFits(extent.width, extent.height), "WIC: Failed to read image dimensions");
+    Require(!extent.known || (WicFits(extent.width, extent.height) && extent.PixelBytes() <= INT_MAX),
+            "WIC: Failed to read image dimensions");
     RequireDataHoldImage(extent);
     std::unique_ptr<krtwin::WicBitmapFrame> frame;
-    const bool decoded = decoder->GetFrame(0, frame) == krtwin::kWicOk;
+    const bool decoded = decoder->GetFrame(0, frame, extent.known) == krtwin::kWicOk;
     Require(!ImageDataCut(view, format, 1, decoded), kTruncatedImageFile);
     Require(decoded, "WIC: Failed to retrieve frame");
     unsigned w = 0, h = 0;

@@ -8,7 +8,10 @@
 //     its content is a format FreeImage can read (found from the content alone).
 //   GetContainerFormat: the format found (FreeImage's format code, where the original
 //     gives the container's GUID).
-//   GetFrame (0): loads the first page; any other index fails.
+//   GetFrame (0): loads the first page; any other index fails. Unless the caller says it
+//     has checked the frame's size from the file's headers, a frame whose 24-bit copy
+//     would pass 2^31 - 1 bytes is first found from FreeImage's header-only load and kept
+//     as its header (not decoded); that load reads a progressive JPEG's coefficients whole.
 //   GetSize: the frame's width and height in pixels.
 //   CopyPixels24bppRGB: the whole frame, top row first, three bytes a pixel red,
 //     green, blue, rows stride bytes apart; fails when stride is below 3 x width,
@@ -35,7 +38,7 @@ class WicBitmapDecoder {
 public:
     ~WicBitmapDecoder();
     WicStatus GetContainerFormat(int& container) const;
-    WicStatus GetFrame(unsigned index, std::unique_ptr<WicBitmapFrame>& frame);
+    WicStatus GetFrame(unsigned index, std::unique_ptr<WicBitmapFrame>& frame, bool sizeChecked = false);
 
 private:
     friend WicStatus WicCreateDecoderFromFilename(const std::string& name,

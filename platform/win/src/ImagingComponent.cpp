@@ -67,10 +67,10 @@ WicStatus WicBitmapDecoder::GetContainerFormat(int& container) const {
     return kWicOk;
 }
 
-WicStatus WicBitmapDecoder::GetFrame(unsigned index, std::unique_ptr<WicBitmapFrame>& frame) {
+WicStatus WicBitmapDecoder::GetFrame(unsigned index, std::unique_ptr<WicBitmapFrame>& frame, bool sizeChecked) {
     if (index != 0) return kWicFail;
     const FREE_IMAGE_FORMAT fif = static_cast<FREE_IMAGE_FORMAT>(format);
-    if (FreeImage_FIFSupportsNoPixels(fif)) {
+    if (!sizeChecked && FreeImage_FIFSupportsNoPixels(fif)) {
         // A frame whose 24-bit copy would pass 2^31 - 1 bytes is kept as its header: its
         // size can be asked, its pixels are not decoded (nor allocated).
         WicStartStep();

@@ -338,7 +338,8 @@ TEST_F(ImReadBoundsTest, HeadersTheDecodersWouldRunPastAreRefused) {
                 if (dib != nullptr) FreeImage_Unload(dib);
                 return 0;
             });
-            EXPECT_GE(status, 128) << c.name << ": FreeImage alone ended with " << status;
+            // A signal, or under the sanitizers their report's exit.
+            EXPECT_NE(status, 0) << c.name << ": FreeImage alone read it";
         }
     }
 }
