@@ -46,11 +46,14 @@ PngWalk WalkPng(const FileView& file) {
     // Chunks up to the end of the IDAT run.
     bool inData = false;
     for (std::uint64_t at = 33;;) {
-        std::uint64_t length;
-        if (!file.Uint(at, 4, true, length) || !file.Read(at + 4, head, 4)) {
+        unsigned char chunk[8];  // length and type, in one read
+        if (!file.Read(at, chunk, 8)) {
             p.cut = !inData;  // the file ends before any image data (else just before IEND)
             return p;
         }
+        const std::uint64_t length = std::uint64_t(chunk[0]) << 24 | std::uint64_t(chunk[1]) << 16 |
+                                     std::uint64_t(chunk[2]) << 8 | chunk[3];
+        std::memcpy(head, chunk + 4, 4);
         const bool idat = std::memcmp(head, "IDAT", 4) == 0;
         if (inData && !idat) return p;
         if (std::memcmp(head, "IEND", 4) == 0) {
