@@ -1,10 +1,15 @@
 // OpenEXR (single part): the magic number and version, then attributes (name, type,
 // size, value) up to an empty name, then the table of chunk offsets, one 8-byte entry
-// a chunk: a block of scan lines (1, 16, 32 or 256 by compression) or a tile. The data
-// window gives the size and the channel list the samples. The table must lie within
-// the file; the codings themselves have no simple bound.
+// a chunk: a block of scan lines (1, 16, 32 or 256 by compression) or a tile, each led by
+// its place and its data's length. The data window gives the size and the channel list
+// the samples (half 2 bytes, float and uint 4, each channel sampled every x and y
+// pixels). The table and every chunk must lie within the file. The scan-line codings with
+// a simple bound have it: none 1, RLE 128 from 2, ZIP 1032 (deflate), PXR24 1376 (deflate
+// of floats cut to 3 bytes), B44 32 from 3 (a flat 4 x 4 block of halves); PIZ, DWA and
+// tiled files have none here.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "mex/ImRead/Bounds/FormatBounds.h"
 
@@ -22,11 +27,25 @@ double ExrLinesPerBlock(int compression) {
     }
 }
 
+// Most bytes one coded byte of a scan-line chunk decodes to; 0 for no bound.
+double ExrRatio(int compression) {
+    switch (compression) {
+        case 0: return 1;
+        case 1: return 64;
+        case 2: case 3: return kDeflateRatio;
+        case 5: return kDeflateRatio * 4 / 3;
+        case 6: case 7: return 32.0 / 3;
+        default: return 0;
+    }
+}
+
 struct ExrHeader {
     bool valid = false;
     bool tiled = false;
     double width = 0, height = 0;
     int channels = 0;
+    int compression = -1;
+    std::vector<int> sampleBytes, xSampling, ySampling;  // each channel's
     double chunks = 0;        // of the first level: entries of the offset table
     std::uint64_t table = 0;  // where the offset table starts
 };
@@ -63,9 +82,17 @@ ExrHeader ReadExrHeader(const FileView& file) {
         } else if (name == "tiles" && type == "tiledesc" && size >= 8) {
             file.Read(at, tile, 8);
         } else if (name == "channels" && type == "chlist") {
-            // Names (zero-ended) each followed by 16 bytes, up to an empty name.
+            // Names (zero-ended) each followed by 16 bytes (pixel type, linear, reserved,
+            // x and y sampling), up to an empty name.
             for (std::uint64_t c = at; c < at + size && file.Byte(c) > 0; ++channels) {
                 while (file.Byte(c) > 0) ++c;
+                std::uint64_t type = 0, xs = 0, ys = 0;
+                file.Uint(c + 1, 4, false, type);
+                file.Uint(c + 9, 4, false, xs);
+                file.Uint(c + 13, 4, false, ys);
+                x.sampleBytes.push_back(type == 1 ? 2 : 4);
+                x.xSampling.push_back(int(std::min<std::uint64_t>(std::max<std::uint64_t>(xs, 1), 1u << 30)));
+                x.ySampling.push_back(int(std::min<std::uint64_t>(std::max<std::uint64_t>(ys, 1), 1u << 30)));
                 c += 17;
             }
         }
@@ -74,6 +101,7 @@ ExrHeader ReadExrHeader(const FileView& file) {
     x.width = double(box[2]) - double(box[0]) + 1;
     x.height = double(box[3]) - double(box[1]) + 1;
     x.channels = channels;
+    x.compression = compression;
     x.tiled = tiled;
     x.table = at;
     x.valid = window && x.width > 0 && x.height > 0 && channels > 0;
@@ -87,28 +115,41 @@ ExrHeader ReadExrHeader(const FileView& file) {
 
 }  // namespace
 
+// The chunks the offset table points to: whether they all lie within the file, and the
+// bytes of data they hold.
+bool ExrChunksWhole(const FileView& file, const ExrHeader& x, double& held) {
+    held = 0;
+    if (x.chunks * 8 > BytesFrom(file, x.table)) return false;
+    const std::uint64_t head = x.tiled ? 16 : 4;
+    for (std::uint64_t i = 0; double(i) < x.chunks; ++i) {
+        std::uint64_t offset, length;
+        if (!file.Uint(x.table + 8 * i, 8, false, offset)) return false;
+        if (!file.Uint(offset + head, 4, false, length) || length > file.Size() - offset - head - 4) return false;
+        held += double(length);
+    }
+    return true;
+}
+
 PageExtent ExrExtent(const FileView& file, int page) {
     PageExtent e;
     const ExrHeader x = ReadExrHeader(file);
     if (page != 1 || !x.valid) return e;
     e.Declare(x.width, x.height, x.channels >= 4 ? 128 : x.channels == 3 ? 96 : 32);
-    e.cut = x.chunks * 8 > BytesFrom(file, x.table);
+    double held = 0;
+    e.cut = !ExrChunksWhole(file, x, held);
+    // The samples of every channel (whole sampled rows and columns only: never more than
+    // the chunks must give).
+    for (std::size_t c = 0; c < x.sampleBytes.size(); ++c)
+        e.decodedBytes += std::floor(x.width / x.xSampling[c]) * std::floor(x.height / x.ySampling[c]) * x.sampleBytes[c];
+    const double ratio = ExrRatio(x.compression);
+    if (!x.tiled && ratio > 0) e.maxDecodedBytes = ratio * held;
     return e;
 }
 
-// Every chunk the offset table points to (its coordinates, its data's length and the
-// data) must lie within the file.
 bool ExrDataCut(const FileView& file, int page) {
     const ExrHeader x = ReadExrHeader(file);
-    if (page != 1 || !x.valid) return false;
-    if (x.chunks * 8 > BytesFrom(file, x.table)) return true;
-    const std::uint64_t head = x.tiled ? 16 : 4;
-    for (std::uint64_t i = 0; double(i) < x.chunks; ++i) {
-        std::uint64_t offset, length;
-        if (!file.Uint(x.table + 8 * i, 8, false, offset)) return true;
-        if (!file.Uint(offset + head, 4, false, length) || length > file.Size() - offset - head - 4) return true;
-    }
-    return false;
+    double held;
+    return page == 1 && x.valid && !ExrChunksWhole(file, x, held);
 }
 
 }  // namespace imagebounds

@@ -1,6 +1,8 @@
 // Files that hold less than they declare: cut files of every format, and hand-made files
 // of the codings whose decoders fill in what is missing (run lengths, LZW, text samples),
 // read whole with their hand-worked values and refused once cut, on both roads.
+#include <algorithm>
+
 #include "ImageFiles/ImageFileTestSupport.h"
 
 // Named, so that the unity build's other sources keep their own helpers.
@@ -342,6 +344,34 @@ TEST_F(ImReadBoundsTest, HeadersTheDecodersWouldRunPastAreRefused) {
             EXPECT_NE(status, 0) << c.name << ": FreeImage alone read it";
         }
     }
+}
+
+// EXR scan lines stored or deflated: their chunks' data bound the image. The data window
+// widened over the same chunks is refused (stored: by a byte; deflated: ten times beyond
+// what 1032 to 1 allows), before OpenEXR is asked for anything.
+TEST_F(ImReadBoundsTest, ExrChunksBoundTheirScanLines) {
+    FIBITMAP* rgb = MakeBitmap(FIT_BITMAP, 24, 16, 8, [](BYTE* line, int y) {
+        for (int i = 0; i < 16 * 3; ++i) line[i] = BYTE(y * 9 + i * 5);
+    });
+    FIBITMAP* floats = FreeImage_ConvertToRGBF(rgb);
+    for (int flags : {EXR_NONE | EXR_FLOAT, EXR_ZIP | EXR_FLOAT}) {
+        const std::string path = dir.File("w.exr");
+        ASSERT_TRUE(FreeImage_Save(FIF_EXR, floats, path.c_str(), flags));
+        const Bytes whole = FileBytes(path);
+        ASSERT_TRUE(Read(path, nullptr, false).ok());
+        const std::string key = "dataWindow";
+        const auto at = std::search(whole.begin(), whole.end(), key.begin(), key.end()) - whole.begin();
+        const std::size_t xMax = std::size_t(at) + key.size() + 1 + 6 + 4 + 8;  // name, "box2i", size, xMin yMin
+        ASSERT_LT(xMax + 4, whole.size());
+        Bytes wider = whole;
+        // Stored: 17 columns over chunks of 16; deflated: 16 x 1032 x 10 columns.
+        Put32(wider, xMax, flags & EXR_ZIP ? 16 * 1032 * 10 : 16);
+        const std::string bad = Write("wide.exr", wider);
+        EXPECT_EQ(Read(bad, nullptr, false).error, Msg(kTruncated)) << flags;
+        EXPECT_EQ(Read(bad, nullptr, true).error, Msg(kTruncated)) << flags;
+    }
+    FreeImage_Unload(floats);
+    FreeImage_Unload(rgb);
 }
 
 // A run-length BMP may end its bitmap at once: a few bytes are a valid image of any size.
