@@ -100,7 +100,7 @@ PageExtent ImagePageExtent(const FileView& file, int format, int page) {
 
 void RequireDataHoldImage(const PageExtent& extent) {
     Require(!extent.known || !extent.broken, kCorruptImageFile);
-    Require(!extent.known || (!extent.cut && extent.decodedBytes <= extent.maxDecodedBytes), kTruncatedImageFile);
+    Require(!extent.Truncated(), kTruncatedImageFile);
 }
 
 bool ImageDataCut(const FileView& file, int format, int page, bool afterRead) {
@@ -122,7 +122,7 @@ bool ImageDataCut(const FileView& file, int format, int page, bool afterRead) {
         default: {
             if (afterRead) return false;
             const PageExtent extent = ImagePageExtent(file, format, page);
-            return extent.known && !extent.broken && (extent.cut || extent.decodedBytes > extent.maxDecodedBytes);
+            return !extent.broken && extent.Truncated();
         }
     }
 }

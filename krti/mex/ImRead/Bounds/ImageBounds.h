@@ -101,6 +101,8 @@ struct PageExtent {
         height = h;
         bitsPerPixel = bits;
     }
+    // Known, and the data cannot hold the page (cut, or beyond their coding's bound).
+    bool Truncated() const { return known && (cut || decodedBytes > maxDecodedBytes); }
     // The decoder's bitmap: rows padded to 4 bytes.
     double PixelBytes() const { return std::ceil(width * bitsPerPixel / 32) * 4 * height; }
 };

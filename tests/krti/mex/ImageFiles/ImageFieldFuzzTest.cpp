@@ -951,6 +951,15 @@ struct CallOutcome {
     double seconds = 0;
     long growthMB = 0, errBytes = 0;
     std::string error, brokenTerms;
+    // The call the child `run` ended in (killed after its time, or dead).
+    void DiedIn(const ChildRun& run) {
+        timedOut = run.timedOut;
+        crashed = !run.timedOut;
+        signal = run.signal;
+        exitCode = run.exitCode;
+        seconds = run.stageSeconds;
+        growthMB = std::max(0L, run.GrowthMB());
+    }
     bool MemoryFailure(const ChildLimits& l) const { return !timedOut && !crashed && growthMB > l.memoryMB; }
     bool Failed(const ChildLimits& l) const { return crashed || timedOut || broken || MemoryFailure(l); }
     std::string How(const ChildLimits& l) const {
@@ -1016,12 +1025,7 @@ std::vector<std::pair<std::size_t, CallOutcome>> OutcomesOf(const ChildRun& run)
         if (finished.count(k) != 0) out.push_back({k, o});
     if (last != SIZE_MAX && finished.count(last) == 0) {
         CallOutcome o = calls[last];
-        o.timedOut = run.timedOut;
-        o.crashed = !run.timedOut;
-        o.signal = run.signal;
-        o.exitCode = run.exitCode;
-        o.seconds = run.stageSeconds;
-        o.growthMB = std::max(0L, run.GrowthMB());
+        o.DiedIn(run);
         out.push_back({last, o});
     }
     return out;
@@ -1053,12 +1057,7 @@ public:
             if (outcomes.empty() || outcomes.front().first != first) {
                 // Ended before the first call's note: that call is the one it died in.
                 CallOutcome o;
-                o.timedOut = run.timedOut;
-                o.crashed = !run.timedOut;
-                o.signal = run.signal;
-                o.exitCode = run.exitCode;
-                o.seconds = run.stageSeconds;
-                o.growthMB = std::max(0L, run.GrowthMB());
+                o.DiedIn(run);
                 outcomes.insert(outcomes.begin(), {first, o});
             }
             for (const auto& [call, o] : outcomes) done(file, call, o, slots[id]);

@@ -62,6 +62,19 @@ inline void ColourPalette(RGBQUAD* palette) {
     }
 }
 
+// The colour palette in a BMP file at `at`: entries of blue, green, red (and a reserved
+// byte when entryBytes is 4).
+inline void PutBmpPalette(Bytes& b, std::size_t at, int entryBytes) {
+    RGBQUAD palette[256];
+    ColourPalette(palette);
+    for (std::size_t k = 0; k < 256; ++k) {
+        BYTE* entry = &b[at + std::size_t(entryBytes) * k];
+        entry[0] = palette[k].rgbBlue;
+        entry[1] = palette[k].rgbGreen;
+        entry[2] = palette[k].rgbRed;
+    }
+}
+
 // The picture as a FreeImage bitmap: 1, 8 (grey or colour palette), 24 or 32 bits, 16-bit
 // grey, 48-bit RGB or float RGB.
 inline FIBITMAP* Picture(FREE_IMAGE_TYPE type, int bpp, bool colourPalette = false, int page = 1) {
@@ -280,13 +293,7 @@ inline Bytes Rle8Bmp() {
     PutLE(b, 30, 1, 4);
     PutLE(b, 34, data.size(), 4);
     PutLE(b, 46, 256, 4);
-    RGBQUAD palette[256];
-    ColourPalette(palette);
-    for (int k = 0; k < 256; ++k) {
-        b[54 + 4 * k] = palette[k].rgbBlue;
-        b[55 + 4 * k] = palette[k].rgbGreen;
-        b[56 + 4 * k] = palette[k].rgbRed;
-    }
+    PutBmpPalette(b, 54, 4);
     b.insert(b.end(), data.begin(), data.end());
     return b;
 }
@@ -305,13 +312,7 @@ inline Bytes Os2Bmp() {
     PutLE(b, 20, kHeight, 2);
     PutLE(b, 22, 1, 2);
     PutLE(b, 24, 8, 2);
-    RGBQUAD palette[256];
-    ColourPalette(palette);
-    for (int k = 0; k < 256; ++k) {
-        b[26 + 3 * k] = palette[k].rgbBlue;
-        b[27 + 3 * k] = palette[k].rgbGreen;
-        b[28 + 3 * k] = palette[k].rgbRed;
-    }
+    PutBmpPalette(b, 26, 3);
     for (int scan = 0; scan < kHeight; ++scan)
         for (int x = 0; x < kWidth; ++x)
             b[offset + stride * std::size_t(scan) + std::size_t(x)] = Sample(x, kHeight - 1 - scan, 0);
