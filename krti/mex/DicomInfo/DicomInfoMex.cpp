@@ -9,11 +9,11 @@
 
 #include <gdcmGlobal.h>
 #include <gdcmReader.h>
-#include <gdcmTrace.h>
 
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
 #include "Common/DicomFileCheck.h"
+#include "Common/StandardErrorHeld.h"
 #include "Exception.h"
 #include "MatLink.h"
 #include "MexArrays.h"
@@ -44,9 +44,7 @@ void DicomInfoWalk(const gdcm::DataSet& set, const gdcm::File& file, const gdcm:
 
 extern "C" void DicomInfoMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     RunMexBody([&] {
-        gdcm::Trace::SetDebug(false);
-        gdcm::Trace::SetWarning(false);
-        gdcm::Trace::SetError(false);
+        QuietGdcmTraces();
         CSafeVector<mxArray*> outputs;
         outputs.Attach(nlhs > 0 ? nlhs : 0, plhs);
         CheckArgsCount("DicomInfo", nlhs, 1, 1, nrhs, 1, 3, 0);

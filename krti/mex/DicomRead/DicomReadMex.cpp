@@ -23,12 +23,12 @@
 #include <gdcmImageReader.h>
 #include <gdcmLookupTable.h>
 #include <gdcmOverlay.h>
-#include <gdcmTrace.h>
 
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
 #include "Common/DicomFileCheck.h"
 #include "Common/Round.h"
+#include "Common/StandardErrorHeld.h"
 #include "Exception.h"
 #include "MatLink.h"
 #include "MexArrays.h"
@@ -137,9 +137,7 @@ bool DicomReadFrames(MexArgs& args, std::vector<int>& frames) {
 
 extern "C" void DicomReadMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     RunMexBody([&] {
-        gdcm::Trace::SetDebug(false);
-        gdcm::Trace::SetWarning(false);
-        gdcm::Trace::SetError(false);
+        QuietGdcmTraces();
         CSafeVector<mxArray*> outputs;
         outputs.Attach(nlhs > 0 ? nlhs : 0, plhs);
         CheckArgsCount("DicomRead", nlhs, 1, 4, nrhs, 1, 3, 0);
@@ -159,7 +157,14 @@ extern "C" void DicomReadMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray*
         DicomFileCheck(path, &facts);
         DicomImageCheck(path, facts);
         DicomImageReader reader(facts);
-        if (!reader.ReadFile(path)) {
+        bool read;
+        {
+            // GDCM's JPEG decoders print on stderr while the header is read and the frames
+            // decoded (see StandardErrorHeld.h); what fails is reported by the call.
+            const StandardErrorHeld quiet;
+            read = reader.ReadFile(path);
+        }
+        if (!read) {
             Require(!reader.PixelDataRefused(), "Failed decoding image");
             Require(false, "Could not read file: " + path + "\n");
         }
@@ -227,18 +232,21 @@ extern "C" void DicomReadMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray*
         image.SetNumberOfOverlays(0);
 
         AutoPtr<myArray> result;
-        switch (format.GetScalarType()) {
-            case gdcm::PixelFormat::UINT8: ReadDicomFrames<unsigned char>(image, request, result); break;
-            case gdcm::PixelFormat::INT8: Require(false, "no support for 8-bits signed data "); break;
-            case gdcm::PixelFormat::UINT12:
-            case gdcm::PixelFormat::UINT16: ReadDicomFrames<unsigned short>(image, request, result); break;
-            case gdcm::PixelFormat::INT12:
-            case gdcm::PixelFormat::INT16: ReadDicomFrames<short>(image, request, result); break;
-            case gdcm::PixelFormat::UINT32: ReadDicomFrames<unsigned int>(image, request, result); break;
-            case gdcm::PixelFormat::INT32: ReadDicomFrames<int>(image, request, result); break;
-            case gdcm::PixelFormat::FLOAT32: ReadDicomFrames<float>(image, request, result); break;
-            case gdcm::PixelFormat::FLOAT64: ReadDicomFrames<double>(image, request, result); break;
-            default: Require(false, "Unsupported data type");
+        {
+            const StandardErrorHeld quiet;
+            switch (format.GetScalarType()) {
+                case gdcm::PixelFormat::UINT8: ReadDicomFrames<unsigned char>(image, request, result); break;
+                case gdcm::PixelFormat::INT8: Require(false, "no support for 8-bits signed data "); break;
+                case gdcm::PixelFormat::UINT12:
+                case gdcm::PixelFormat::UINT16: ReadDicomFrames<unsigned short>(image, request, result); break;
+                case gdcm::PixelFormat::INT12:
+                case gdcm::PixelFormat::INT16: ReadDicomFrames<short>(image, request, result); break;
+                case gdcm::PixelFormat::UINT32: ReadDicomFrames<unsigned int>(image, request, result); break;
+                case gdcm::PixelFormat::INT32: ReadDicomFrames<int>(image, request, result); break;
+                case gdcm::PixelFormat::FLOAT32: ReadDicomFrames<float>(image, request, result); break;
+                case gdcm::PixelFormat::FLOAT64: ReadDicomFrames<double>(image, request, result); break;
+                default: Require(false, "Unsupported data type");
+            }
         }
         AssignOutput(outputs, result, 0);
     });

@@ -44,10 +44,10 @@
 #include <gdcmImageWriter.h>
 #include <gdcmLookupTable.h>
 #include <gdcmMediaStorage.h>
-#include <gdcmTrace.h>
 
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
+#include "Common/StandardErrorHeld.h"
 #include "Exception.h"
 #include "MatLink.h"
 #include "MexArrays.h"
@@ -507,9 +507,7 @@ public:
 
 extern "C" void DicomWriteMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     RunMexBody([&] {
-        gdcm::Trace::SetDebug(false);
-        gdcm::Trace::SetWarning(false);
-        gdcm::Trace::SetError(false);
+        QuietGdcmTraces();
         CSafeVector<mxArray*> outputs;
         outputs.Attach(nlhs > 0 ? nlhs : 0, plhs);
         CheckArgsCount("DicomWrite", nlhs, 0, 1, nrhs, 1, 21, 0);
