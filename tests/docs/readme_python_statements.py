@@ -2,15 +2,21 @@
 """readme_python_statements.py <folder of libMexLinkWJX.so and libKRTIWJX.so>
 
 What the README says of the Python example's Host, shown by its calls: a 1-D numpy array
-of N elements goes in as an N x 1 column, so a point, a 1 x 2 row, is written 2-D.
+of N elements goes in as an N x 1 column, so a point, a 1 x 2 row, is written 2-D; and the
+README's script of one's own (examples/ on sys.path, Host given the libraries' folder)
+prints what the README says, run from another folder.
 """
 import pathlib
+import re
+import subprocess
 import sys
+import tempfile
 import unittest
 
 import numpy as np
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "examples"))
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "examples"))
 import krt_demo  # noqa: E402
 
 LIBDIR = None
@@ -42,6 +48,22 @@ class OneDimensionalArrays(unittest.TestCase):
         with self.assertRaises(krt_demo.HostError) as refused:
             self.host.call("TFormFwdMex", 1, self.shift, np.array([1.0, 2.0]))
         self.assertEqual(str(refused.exception), "Error Message: Input coordinates must be consistent with TForm")
+
+
+class AScriptOfOnesOwn(unittest.TestCase):
+    def test_the_readmes_script_runs_from_another_folder(self):
+        readme = (ROOT / "README.md").read_text()
+        found = re.search(r"From a script of your own.*?```python\n(.*?)```\n\nprints `([^`]*)`", readme, re.S)
+        self.assertIsNotNone(found, "the README's script and what it prints")
+        script, printed = found.group(1), found.group(2)
+        script = script.replace("/path/to/krt/build/lib", str(pathlib.Path(LIBDIR).resolve()))
+        script = script.replace("/path/to/krt", str(ROOT))
+        with tempfile.TemporaryDirectory() as folder:
+            (pathlib.Path(folder) / "mine.py").write_text(script)
+            run = subprocess.run([sys.executable, "mine.py"], cwd=folder, capture_output=True, text=True,
+                                 timeout=60)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertEqual(run.stdout, printed + "\n")
 
 
 if __name__ == "__main__":
