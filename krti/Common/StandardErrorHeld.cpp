@@ -6,10 +6,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <mutex>
 #include <ostream>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 namespace {
 
@@ -23,6 +28,16 @@ int Dup2Retrying(int from, int to) {
     do r = dup2(from, to);
     while (r < 0 && errno == EINTR);
     return r;
+}
+
+// Under the sanitizers, their reports (a fault found inside a decoder) go to the caller's
+// standard error all the same.
+void SanitizerReportsTo(int fd) {
+#if defined(__SANITIZE_ADDRESS__)
+    __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<std::intptr_t>(fd)));
+#else
+    (void)fd;
+#endif
 }
 
 }  // namespace
@@ -41,7 +56,9 @@ StandardErrorHeld::StandardErrorHeld() {
     if (!gTaken) {
         close(gSaved);
         gSaved = -1;
+        return;
     }
+    SanitizerReportsTo(gSaved);
 }
 
 StandardErrorHeld::~StandardErrorHeld() {
@@ -52,6 +69,7 @@ StandardErrorHeld::~StandardErrorHeld() {
     std::fflush(stderr);
     std::cerr.flush();
     Dup2Retrying(gSaved, STDERR_FILENO);
+    SanitizerReportsTo(STDERR_FILENO);
     close(gSaved);
     gSaved = -1;
     gTaken = false;

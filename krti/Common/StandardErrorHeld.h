@@ -16,10 +16,12 @@
 // exception passing through restores it too). Holders nest and may live on several
 // threads at once: the first one takes descriptor 2, the last one gives it back, under a
 // lock. Descriptor 2 is the whole process's: while one is held, whatever another thread
-// of the host writes on standard error is lost as well. Hold one only around the calls
-// into the decoders (a file's header read, its frames' decoding), which are short and
-// print nothing of their own worth keeping. When the descriptor cannot be duplicated or
-// /dev/null cannot be opened, standard error is left as it is.
+// of the host writes on standard error is lost as well, and a process started meanwhile
+// inherits /dev/null as its standard error. Under the sanitizers their reports still go
+// to the caller's standard error. Hold one only around the calls into the decoders (a
+// file's header read, its frames' decoding), which are short and print nothing of their
+// own worth keeping. When the descriptor cannot be duplicated or /dev/null cannot be
+// opened, standard error is left as it is.
 #ifndef KRT_COMMON_STANDARDERRORHELD_H
 #define KRT_COMMON_STANDARDERRORHELD_H
 
