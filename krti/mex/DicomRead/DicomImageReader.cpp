@@ -14,6 +14,7 @@
 #include <gdcmAttribute.h>
 #include <gdcmDataSet.h>
 #include <gdcmFile.h>
+#include <gdcmMediaStorage.h>
 #include <gdcmPhotometricInterpretation.h>
 #include <gdcmSequenceOfFragments.h>
 #include <gdcmTransferSyntax.h>
@@ -699,6 +700,53 @@ bool DicomImageReader::ReadPixmap(bool acrNema, const gdcm::MediaStorage& ms) {
         rlePixelData.reset();
     }
     return ok;
+}
+
+// What gdcm::PixmapReader::Read does after the parse, in its order, less the two
+// assertions it makes on the way and the one its SOP Class UID lookup makes:
+// - the meta group's storage class an image: ReadImage with it (GDCM asserts that the
+//   transfer syntax is one it knows);
+// - else the data set's SOP Class UID (GDCM asserts that it is held as bytes) decides:
+//   the meta group naming the directory storage class, or both naming the same class,
+//   is no image; a class the SOP Class UID names is read through the first of it, or the
+//   one GDCM derives from the whole file, that is an image; with no SOP Class GDCM knows,
+//   an old ACR-NEMA file (no meta group, or GDCM's ACR-NEMA syntax) is read as one, and a
+//   file whose meta group names no class GDCM knows through the class GDCM derives from
+//   the file ("desperate attempt"). GDCM asserts there that the meta group names no
+//   known class and the transfer syntax is known: a meta group naming a known class that
+//   is no image (an RT structure set, a report) with a SOP Class UID missing, empty or
+//   unknown ended the process.
+bool DicomImageReader::Read() {
+    using MS = gdcm::MediaStorage;
+    using TS = gdcm::TransferSyntax;
+    if (!gdcm::Reader::Read()) return false;
+    const gdcm::FileMetaInformation& header = F->GetHeader();
+    const gdcm::DataSet& ds = F->GetDataSet();
+    const TS& ts = header.GetDataSetTransferSyntax();
+    PixelData->SetTransferSyntax(ts);
+    const MS::MSType ms = header.GetMediaStorage();
+    if (MS::IsImage(ms)) return ts != TS::TS_END && ReadImage(MS(ms));
+    const gdcm::Tag sopClass(0x0008, 0x0016);
+    if (ds.FindDataElement(sopClass)) {
+        const gdcm::DataElement& de = ds.GetDataElement(sopClass);
+        if (!de.IsEmpty() && de.GetByteValue() == nullptr) return false;
+    }
+    const MS::MSType ms2 = ds.GetMediaStorage();
+    if (ms == MS::MediaStorageDirectoryStorage) {
+        if (ms2 == MS::MS_END || ms2 == MS::MediaStorageDirectoryStorage) return false;
+    } else if (ms == ms2 && ms != MS::MS_END) {
+        return false;
+    } else if (ms2 == MS::MS_END) {
+        if (ts == TS::ImplicitVRBigEndianACRNEMA || header.IsEmpty()) return ReadACRNEMAImage();
+        if (ms != MS::MS_END || ts == TS::TS_END) return false;
+        MS derived;
+        derived.SetFromFile(*F);
+        return derived != MS::MS_END && ReadImage(derived);
+    }
+    if (MS::IsImage(ms2)) return ReadImage(MS(ms2));
+    MS derived;
+    derived.SetFromFile(*F);
+    return MS::IsImage(derived) && ReadImage(derived);
 }
 
 // The pixel description only: GDCM's geometry readers are left out.

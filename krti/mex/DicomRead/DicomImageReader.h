@@ -71,6 +71,12 @@ public:
     // what GDCM reads (its length reads 0): the decoder reads the value from the file
     // itself, where the walk found it (PixelValueLeftOut).
     bool ReadFile(const std::string& path);
+    // GDCM's image reader from the parsed file on, the media storage chosen as GDCM chooses
+    // it, but false where GDCM fails an assertion on what the file's meta group and SOP
+    // Class UID give it (a storage class GDCM knows that is no image, named by the meta
+    // group alone; a SOP Class UID held as a sequence; a transfer syntax it does not
+    // know on an image): DicomRead refuses these as files it cannot read.
+    bool Read() override;
     bool PixelValueLeftOut() const { return pixelValueLeftOut; }
     // Read() failed on encapsulated pixel data GDCM cannot decode safely, the data set
     // itself being readable.
