@@ -1,0 +1,325 @@
+// The frames DicomRead decodes itself through the codec libraries (JPEG of 8-bit DCT
+// samples through libjpeg-turbo, JPEG 2000 through OpenJPEG, JPEG-LS through CharLS):
+// pydicom's compressed files and pictures GDCM encoded (grey and colour, signed and
+// unsigned, bits stored below bits allocated, several frames, lossless and lossy) read to
+// the values GDCM's own decoders give, the lossless ones to the picture coded, for every
+// pool size; and damaged codestreams of each codec (cut short, bytes overwritten) fail
+// with "Failed decoding image" or read, never end the host, leave no host array behind
+// and, under LeakSanitizer, leak nothing.
+#include <unistd.h>
+
+#include <random>
+
+#include <gdcmImageReader.h>
+#include <gdcmReader.h>
+#include <gdcmSequenceOfFragments.h>
+#include <gdcmWriter.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include "Dicom/DicomTestSupport.h"
+#include "LimitedChild.h"
+#include "MexTestSupport.h"
+
+namespace {
+
+const std::string kPydicomFiles = "/usr/lib/python3/dist-packages/pydicom/data/test_files/";
+
+// The samples of an integer array in ZORARU order, as long.
+std::vector<long> CodecValues(const mxArray* a) {
+    std::vector<long> out;
+    auto take = [&](auto tag) {
+        using T = decltype(tag);
+        try {
+            for (T v : zoraru::Real<T>(a)) out.push_back(long(v));
+            return true;
+        } catch (const zoraru::Error&) {
+            return false;
+        }
+    };
+    if (take(uint8_t()) || take(int8_t()) || take(uint16_t()) || take(int16_t()) || take(uint32_t()) || take(int32_t()))
+        return out;
+    ADD_FAILURE() << "not an integer array";
+    return out;
+}
+
+// GDCM's own decoding of the file (gdcm::ImageReader and GetBuffer), in ZORARU order:
+// rows x columns x samples x frames, samples interleaved or planar as GDCM says.
+std::vector<long> GdcmValues(const std::string& path) {
+    gdcm::ImageReader reader;
+    reader.SetFileName(path.c_str());
+    if (!reader.Read()) return {};
+    const gdcm::Image& image = reader.GetImage();
+    std::vector<char> buffer(image.GetBufferLength());
+    if (!image.GetBuffer(buffer.data())) return {};
+    const gdcm::PixelFormat& pf = image.GetPixelFormat();
+    const std::size_t bytes = pf.GetBitsAllocated() / 8, S = pf.GetSamplesPerPixel();
+    const std::size_t C = image.GetDimension(0), R = image.GetDimension(1);
+    const std::size_t F = image.GetNumberOfDimensions() > 2 ? image.GetDimension(2) : 1;
+    const bool planar = image.GetPlanarConfiguration() != 0;
+    std::vector<long> out(R * C * S * F);
+    for (std::size_t f = 0; f < F; ++f)
+        for (std::size_t r = 0; r < R; ++r)
+            for (std::size_t c = 0; c < C; ++c)
+                for (std::size_t s = 0; s < S; ++s) {
+                    const std::size_t i = f * R * C * S + (planar ? s * R * C + r * C + c : (r * C + c) * S + s);
+                    unsigned long u = 0;
+                    for (std::size_t k = 0; k < bytes; ++k)
+                        u |= (unsigned long)(unsigned char)buffer[i * bytes + k] << (8 * k);
+                    long v = long(u);
+                    if (pf.GetPixelRepresentation() == 1 && (u >> (8 * bytes - 1)) != 0) v -= 1L << (8 * bytes);
+                    out[((f * S + s) * C + c) * R + r] = v;
+                }
+    return out;
+}
+
+// DICOM order (samples interleaved) to ZORARU order.
+std::vector<long> Zoraru(const std::vector<long>& v, unsigned rows, unsigned columns, unsigned samples) {
+    std::vector<long> out(v.size());
+    const std::size_t plane = std::size_t(rows) * columns, frame = plane * samples;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const std::size_t f = i / frame, inFrame = i % frame, pixel = inFrame / samples, s = inFrame % samples;
+        out[f * frame + s * plane + (pixel % columns) * rows + pixel / columns] = v[i];
+    }
+    return out;
+}
+
+// A smooth picture with some texture, as scans are, of values within bits stored.
+std::vector<long> Picture(const DicomEncoding& e) {
+    std::vector<long> v;
+    const long range = 1L << e.bitsStored;
+    std::mt19937 random(7);
+    for (unsigned f = 0; f < e.frames; ++f)
+        for (unsigned r = 0; r < e.rows; ++r)
+            for (unsigned c = 0; c < e.columns; ++c)
+                for (unsigned s = 0; s < e.samples; ++s) {
+                    long x = long(r * 37 + c * 11 + f * 101 + s * 53 + random() % 9) % range;
+                    if (e.isSigned) x -= range / 2;
+                    v.push_back(x);
+                }
+    return v;
+}
+
+int PoolSize(int n) {
+    zoraru::Array value = zoraru::MakeScalar(n);
+    zoraru::Result r = n > 0 ? zoraru::Call("SetThreadsMex", 1, {value.get()}) : zoraru::Call("SetThreadsMex", 1, {});
+    return r.ok() ? zoraru::Real<std::int32_t>(r.outputs[0].get())[0] : -1;
+}
+
+class DicomCodecTest : public EntryPointTest {
+protected:
+    DicomTempDir dir;
+    std::vector<long> ReadValues(const std::string& path, std::vector<unsigned>* dims = nullptr) {
+        zoraru::Array file = Text(path);
+        zoraru::Result r = Call("DicomReadMex", 1, {file.get()});
+        EXPECT_TRUE(r.ok()) << path << ": " << r.error;
+        if (!r.ok()) return {};
+        if (dims != nullptr) *dims = DimsOf(r.outputs[0]);
+        return CodecValues(r.outputs[0].get());
+    }
+};
+
+// pydicom's JPEG baseline (RGB, YBR_FULL_422, JFIF and Adobe segments, lossy GDCM), JPEG
+// 2000 (lossless and lossy, 14 and 16 bits, signed, RCT colour, JP2-free codestreams) and
+// JPEG-LS files read to GDCM's own values; the lossless twins of pydicom's MR picture read
+// to the values of the uncompressed file.
+TEST_F(DicomCodecTest, PydicomCompressedFilesReadAsGdcmDecodesThem) {
+    if (access((kPydicomFiles + "MR_small.dcm").c_str(), R_OK) != 0) GTEST_SKIP() << "pydicom's files are not installed";
+    gdcm::Trace::SetWarning(false);
+    gdcm::Trace::SetError(false);
+    const char* const files[] = {
+        "SC_jpeg_no_color_transform.dcm", "SC_jpeg_no_color_transform_2.dcm", "SC_rgb_jpeg_app14_dcmd.dcm",
+        "SC_rgb_jpeg_lossy_gdcm.dcm", "SC_rgb_dcmtk_+eb+cr.dcm", "SC_rgb_dcmtk_+eb+cy+np.dcm",
+        "SC_rgb_dcmtk_+eb+cy+s2.dcm", "693_J2KI.dcm", "JPEG2000.dcm", "MR_small_jp2klossless.dcm",
+        "GDCMJ2K_TextGBR.dcm", "SC_rgb_gdcm_KY.dcm", "MR_small_jpeg_ls_lossless.dcm",
+    };
+    for (const char* name : files) {
+        SCOPED_TRACE(name);
+        const std::string path = kPydicomFiles + name;
+        const std::vector<long> gdcm = GdcmValues(path);
+        ASSERT_FALSE(gdcm.empty());
+        EXPECT_EQ(ReadValues(path), gdcm);
+    }
+    const std::vector<long> mr = ReadValues(kPydicomFiles + "MR_small.dcm");
+    ASSERT_EQ(mr.size(), 64u * 64u);
+    EXPECT_EQ(ReadValues(kPydicomFiles + "MR_small_jp2klossless.dcm"), mr);
+    EXPECT_EQ(ReadValues(kPydicomFiles + "MR_small_jpeg_ls_lossless.dcm"), mr);
+}
+
+// Pictures GDCM encodes with each codec: what DicomRead reads equals GDCM's decoding and,
+// for the lossless syntaxes, the picture; frames asked for in another order come in that
+// order; one thread and the default pool give the same.
+TEST_F(DicomCodecTest, FramesOfEachCodecReadAsEncoded) {
+    using TS = gdcm::TransferSyntax;
+    struct Case {
+        const char* what;
+        DicomEncoding e;
+        bool lossless;
+    };
+    const Case cases[] = {
+        {"JPEG baseline grey, 3 frames", {TS::JPEGBaselineProcess1, 8, 8, false, 1, 24, 40, 3}, false},
+        {"JPEG baseline RGB", {TS::JPEGBaselineProcess1, 8, 8, false, 3, 16, 24, 1}, false},
+        {"JPEG extended RGB, 2 frames", {TS::JPEGExtendedProcess2_4, 8, 8, false, 3, 17, 9, 2}, false},
+        {"JPEG 2000 lossless, 12 of 16 bits, 3 frames", {TS::JPEG2000Lossless, 16, 12, false, 1, 20, 30, 3}, true},
+        {"JPEG 2000 lossless, signed 16 bits", {TS::JPEG2000Lossless, 16, 16, true, 1, 19, 21, 1}, true},
+        {"JPEG 2000 lossless RGB, 2 frames", {TS::JPEG2000Lossless, 8, 8, false, 3, 16, 16, 2}, true},
+        {"JPEG 2000 lossy, 2 frames", {TS::JPEG2000, 16, 16, false, 1, 32, 24, 2}, false},
+        {"JPEG-LS lossless, 12 of 16 bits, 3 frames", {TS::JPEGLSLossless, 16, 12, false, 1, 20, 30, 3}, true},
+        {"JPEG-LS lossless, signed 16 bits", {TS::JPEGLSLossless, 16, 16, true, 1, 19, 21, 1}, true},
+        {"JPEG-LS lossless RGB, 2 frames", {TS::JPEGLSLossless, 8, 8, false, 3, 16, 16, 2}, true},
+        {"JPEG-LS near-lossless, 2 frames", {TS::JPEGLSNearLossless, 16, 12, false, 1, 24, 20, 2}, false},
+    };
+    const int pool = PoolSize(0);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const std::vector<long> picture = Picture(k.e);
+        const std::string path = dir.File("codec.dcm");
+        ASSERT_FALSE(EncodeDicomImage(path, k.e, picture).empty());
+        const std::vector<long> gdcm = GdcmValues(path);
+        ASSERT_EQ(gdcm.size(), picture.size());
+        std::vector<unsigned> dims;
+        const std::vector<long> ours = ReadValues(path, &dims);
+        EXPECT_EQ(ours, gdcm);
+        if (k.lossless) EXPECT_EQ(ours, Zoraru(picture, k.e.rows, k.e.columns, k.e.samples));
+        PoolSize(1);
+        EXPECT_EQ(ReadValues(path), ours);
+        PoolSize(pool);
+        if (k.e.frames > 1) {
+            zoraru::Array file = Text(path), frames = zoraru::MakeNumeric<double>({2, 1}, {1, 2});
+            zoraru::Array name = Text("Frames");
+            zoraru::Result r = Call("DicomReadMex", 1, {file.get(), name.get(), frames.get()});
+            ASSERT_TRUE(r.ok()) << r.error;
+            const std::size_t frame = ours.size() / k.e.frames;
+            std::vector<long> want(ours.begin() + long(frame), ours.begin() + long(2 * frame));
+            want.insert(want.end(), ours.begin(), ours.begin() + long(frame));
+            EXPECT_EQ(CodecValues(r.outputs[0].get()), want);
+        }
+    }
+}
+
+// The file at path with the codestream of each frame changed by edit (one fragment a
+// frame, the basic offset table emptied).
+bool RewriteCodestreams(const std::string& from, const std::string& to,
+                        const std::function<void(std::vector<unsigned char>&)>& edit) {
+    gdcm::Reader reader;
+    reader.SetFileName(from.c_str());
+    if (!reader.Read()) return false;
+    gdcm::DataSet& ds = reader.GetFile().GetDataSet();
+    const gdcm::Tag pixels(0x7FE0, 0x0010);
+    const gdcm::SequenceOfFragments* old = ds.GetDataElement(pixels).GetSequenceOfFragments();
+    if (old == nullptr) return false;
+    gdcm::SmartPointer<gdcm::SequenceOfFragments> fresh = new gdcm::SequenceOfFragments;
+    for (unsigned k = 0; k < old->GetNumberOfFragments(); ++k) {
+        const gdcm::ByteValue* bv = old->GetFragment(k).GetByteValue();
+        if (bv == nullptr) return false;
+        std::vector<unsigned char> bytes(bv->GetPointer(), bv->GetPointer() + bv->GetLength());
+        edit(bytes);
+        if (bytes.size() % 2 != 0) bytes.push_back(0);
+        gdcm::Fragment fragment;
+        fragment.SetByteValue(reinterpret_cast<const char*>(bytes.data()), uint32_t(bytes.size()));
+        fresh->AddFragment(fragment);
+    }
+    gdcm::DataElement de(ds.GetDataElement(pixels));
+    de.SetValue(*fresh);
+    ds.Replace(de);
+    gdcm::Writer writer;
+    writer.SetFile(reader.GetFile());
+    writer.SetFileName(to.c_str());
+    return writer.Write();
+}
+
+// Damaged codestreams of every codec DicomRead decodes itself, and of GDCM's lossless JPEG
+// beside them: each cut short at eighths, or with bytes overwritten past its headers,
+// read or fail with "Failed decoding image" (the walk may refuse some: "Could not read
+// file: "), in a child bounded in time and memory; the host's arrays come back; under
+// LeakSanitizer nothing read on the way is left unreleased.
+TEST_F(DicomCodecTest, DamagedCodestreamsFailCleanlyAndLeakNothing) {
+    using TS = gdcm::TransferSyntax;
+    const DicomEncoding bases[] = {
+        {TS::JPEGBaselineProcess1, 8, 8, false, 1, 32, 40, 2},
+        {TS::JPEGBaselineProcess1, 8, 8, false, 3, 24, 24, 1},
+        {TS::JPEG2000Lossless, 16, 12, false, 1, 32, 40, 2},
+        {TS::JPEG2000, 8, 8, false, 3, 24, 24, 1},
+        {TS::JPEGLSLossless, 16, 12, false, 1, 32, 40, 2},
+        {TS::JPEGLSNearLossless, 8, 8, false, 3, 24, 24, 1},
+        {TS::JPEGLosslessProcess14_1, 16, 12, false, 1, 32, 40, 1},
+    };
+    std::vector<std::string> paths;
+    int n = 0;
+    for (const DicomEncoding& e : bases) {
+        const std::string base = dir.File("base" + std::to_string(n++) + ".dcm");
+        ASSERT_FALSE(EncodeDicomImage(base, e, Picture(e)).empty());
+        std::vector<std::function<void(std::vector<unsigned char>&)>> edits;
+        for (int eighth = 1; eighth < 8; ++eighth)
+            edits.push_back([eighth](std::vector<unsigned char>& b) { b.resize(b.size() * eighth / 8); });
+        for (unsigned seed = 0; seed < 10; ++seed)
+            edits.push_back([seed](std::vector<unsigned char>& b) {
+                std::mt19937 random(seed);
+                for (int k = 0; k < 1 + int(seed % 4); ++k) {
+                    const std::size_t at = b.size() / 4 + random() % (b.size() - b.size() / 4);
+                    b[at] = seed % 3 == 0 ? 0xFF : uint8_t(random());
+                }
+            });
+        edits.push_back([](std::vector<unsigned char>& b) { std::fill(b.begin() + long(b.size() / 2), b.end(), 0); });
+        for (const auto& edit : edits) {
+            const std::string path = dir.File("damaged" + std::to_string(paths.size()) + ".dcm");
+            ASSERT_TRUE(RewriteCodestreams(base, path, edit));
+            paths.push_back(path);
+        }
+    }
+    const std::string log = dir.File("stderr.txt");
+    ChildLimits limits;
+    limits.seconds = 60;
+    const ChildRun run = RunLimited(
+        [&](int note) {
+            if (std::freopen(log.c_str(), "w", stderr) == nullptr) return 16;
+            int failures = 0, read = 0, failed = 0, refusedByWalk = 0;
+            for (int pass = 0; pass < 2; ++pass)
+                for (const std::string& p : paths) {
+                    const long live = zoraru::LiveArrays();
+                    {
+                        zoraru::Array file = zoraru::MakeChar(p);
+                        zoraru::Result r = zoraru::Call("DicomReadMex", 1, {file.get()});
+                        const bool refused = r.error == "Error Message: Failed decoding image" ||
+                                             r.error == "Error Message: Could not read file: " + p + "\n";
+                        if (pass == 0) {
+                            read += r.ok() ? 1 : 0;
+                            failed += r.error == "Error Message: Failed decoding image" ? 1 : 0;
+                            refusedByWalk += !r.ok() && refused && r.error.find("Could not") != std::string::npos ? 1 : 0;
+                        }
+                        if (!r.ok() && (!refused || (r.outputs.size() > 0 && r.outputs[0]))) {
+                            const std::string line = p + ": " + r.error + "\n";
+                            if (write(note, line.data(), line.size()) < 0) return 17;
+                            ++failures;
+                        }
+                    }
+                    if (zoraru::LiveArrays() != live) ++failures;
+                }
+            const std::string counts = "read " + std::to_string(read) + ", failed decoding " + std::to_string(failed) +
+                                       ", refused by the walk " + std::to_string(refusedByWalk) + "\n";
+            if (write(note, counts.data(), counts.size()) < 0) return 17;
+            if (failures > 0) return 1;
+#if defined(__SANITIZE_ADDRESS__)
+            if (__lsan_do_recoverable_leak_check() != 0) {
+                std::fflush(stderr);
+                std::ifstream in(log);
+                const std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                const std::string key = ChildStderrKeyLine(report) + "\n" + report.substr(0, 6000);
+                if (write(note, key.data(), key.size()) < 0) return 17;
+                return 2;
+            }
+#endif
+            return 0;
+        },
+        limits);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 0) << run.note;
+    EXPECT_LT(run.GrowthMB(), 200);
+    std::printf("DICOM damaged codestreams: %zu files: %s", paths.size(), run.note.c_str());
+    // What the codecs print on the way is GDCM's, for its own roads; ours print nothing.
+}
+
+}  // namespace
