@@ -199,6 +199,70 @@ TEST_F(DicomCodecTest, FramesOfEachCodecReadAsEncoded) {
     }
 }
 
+// An encapsulated 8-bit image of one frame: the codestream given, under the syntax.
+std::vector<unsigned char> EncapsulatedFile(const char* syntax, const std::vector<unsigned char>& codestream,
+                                            uint16_t rows, uint16_t columns, uint16_t samples,
+                                            const char* photometric) {
+    DicomBytes d;
+    d.Start(syntax);
+    d.US(0x0028, 0x0002, {samples});
+    d.Text(0x0028, 0x0004, "CS", photometric);
+    if (samples > 1) d.US(0x0028, 0x0006, {0});
+    d.US(0x0028, 0x0010, {rows});
+    d.US(0x0028, 0x0011, {columns});
+    d.US(0x0028, 0x0100, {8});
+    d.US(0x0028, 0x0101, {8});
+    d.US(0x0028, 0x0102, {7});
+    d.US(0x0028, 0x0103, {0});
+    d.Header(0x7FE0, 0x0010, "OB", 0xFFFFFFFF, true);
+    d.Item(0);
+    std::vector<unsigned char> bytes = codestream;
+    if (bytes.size() % 2 != 0) bytes.push_back(0);
+    d.Item(uint32_t(bytes.size()));
+    d.Raw(bytes.data(), bytes.size());
+    d.SequenceEnd();
+    return d.b;
+}
+
+// JPEG files PIL writes (libjpeg-turbo's encoder): 4:2:0 and 4:2:2 colour, progressive
+// colour and grey, restart intervals; GDCM's coder writes none of these. Each reads to
+// GDCM's values.
+TEST_F(DicomCodecTest, JpegFramesOtherWritersMakeReadAsGdcmDecodesThem) {
+    if (access("/usr/bin/python3", X_OK) != 0) GTEST_SKIP() << "no python3";
+    struct Case {
+        const char* what;
+        const char* options;
+        bool colour;
+        const char* syntax;
+    };
+    const Case cases[] = {
+        {"4:2:0", "subsampling=2, quality=85", true, "1.2.840.10008.1.2.4.50"},
+        {"4:2:2, restart intervals", "subsampling=1, quality=90, restart_marker_blocks=2", true, "1.2.840.10008.1.2.4.50"},
+        {"progressive 4:2:0", "subsampling=2, progressive=True", true, "1.2.840.10008.1.2.4.51"},
+        {"progressive grey", "progressive=True, quality=70", false, "1.2.840.10008.1.2.4.50"},
+        {"4:4:4, optimised tables", "subsampling=0, optimize=True", true, "1.2.840.10008.1.2.4.50"},
+    };
+    const uint16_t rows = 27, columns = 45;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const std::string jpeg = dir.File("pil.jpg");
+        const std::string command =
+            std::string("/usr/bin/python3 -c \"import sys\nfrom PIL import Image\n") +
+            "im = Image.new('RGB', (" + std::to_string(columns) + ", " + std::to_string(rows) + "))\n" +
+            "im.putdata([((x * 7 + y * 3) % 256, (x * x + y * 5) % 256, (y * 11 + (x ^ y)) % 256) for y in range(" +
+            std::to_string(rows) + ") for x in range(" + std::to_string(columns) + ")])\n" +
+            (k.colour ? "" : "im = im.convert('L')\n") + "im.save(sys.argv[1], 'JPEG', " + k.options +
+            ")\" " + jpeg + " 2>/dev/null";
+        if (std::system(command.c_str()) != 0) GTEST_SKIP() << "PIL cannot write JPEG";
+        const std::string path = dir.File("pil.dcm");
+        WriteBytes(path, EncapsulatedFile(k.syntax, ReadBytes(jpeg), rows, columns, k.colour ? 3 : 1,
+                                          k.colour ? "YBR_FULL_422" : "MONOCHROME2"));
+        const std::vector<long> gdcm = GdcmValues(path);
+        ASSERT_EQ(gdcm.size(), std::size_t(rows) * columns * (k.colour ? 3 : 1));
+        EXPECT_EQ(ReadValues(path), gdcm);
+    }
+}
+
 // The file at path with the codestream of each frame changed by edit (one fragment a
 // frame, the basic offset table emptied).
 bool RewriteCodestreams(const std::string& from, const std::string& to,
@@ -245,6 +309,7 @@ TEST_F(DicomCodecTest, DamagedCodestreamsFailCleanlyAndLeakNothing) {
         {TS::JPEGLSLossless, 16, 12, false, 1, 32, 40, 2},
         {TS::JPEGLSNearLossless, 8, 8, false, 3, 24, 24, 1},
         {TS::JPEGLosslessProcess14_1, 16, 12, false, 1, 32, 40, 1},
+        {TS::JPEGExtendedProcess2_4, 16, 12, false, 1, 32, 40, 1},
     };
     std::vector<std::string> paths;
     int n = 0;
