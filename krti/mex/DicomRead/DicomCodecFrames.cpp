@@ -153,7 +153,7 @@ struct DicomJ2kImageFree {
     void operator()(opj_image_t* i) const { opj_image_destroy(i); }
 };
 
-bool DecodeJ2kFrame(const unsigned char* p, std::size_t n, unsigned char* out, std::size_t outLength) {
+bool DecodeJ2kFrame(const unsigned char* p, std::size_t n, unsigned char* out, std::size_t outLength, int threads) {
     static const unsigned char kJp2[12] = {0, 0, 0, 12, 0x6A, 0x50, 0x20, 0x20, 0x0D, 0x0A, 0x87, 0x0A};
     const bool jp2 = n >= 12 && std::memcmp(p, kJp2, 12) == 0;
     std::unique_ptr<opj_codec_t, DicomJ2kCodecFree> codec(opj_create_decompress(jp2 ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K));
@@ -164,6 +164,8 @@ bool DecodeJ2kFrame(const unsigned char* p, std::size_t n, unsigned char* out, s
     opj_dparameters_t parameters;
     opj_set_default_decoder_parameters(&parameters);
     if (!opj_setup_decoder(codec.get(), &parameters)) return false;
+    // OpenJPEG's own threads, for a frame decoded alone (its results do not depend on them).
+    if (threads > 1) opj_codec_set_threads(codec.get(), threads);
     DicomJ2kSource source{p, n, 0};
     std::unique_ptr<opj_stream_t, DicomJ2kStreamFree> stream(opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_TRUE));
     if (!stream) return false;
@@ -255,11 +257,11 @@ bool DicomCodecTakes(DicomCodec codec, const unsigned char* frame, std::size_t l
 }
 
 bool DecodeCodecFrame(DicomCodec codec, const unsigned char* frame, std::size_t length, unsigned char* out,
-                      std::size_t outLength) {
+                      std::size_t outLength, int threads) {
     if (frame == nullptr || length == 0) return false;
     switch (codec) {
         case DicomCodec::kJpeg8: return DicomJpeg8Header(frame, length) && DecodeJpeg8Frame(frame, length, out, outLength);
-        case DicomCodec::kJ2k: return DecodeJ2kFrame(frame, length, out, outLength);
+        case DicomCodec::kJ2k: return DecodeJ2kFrame(frame, length, out, outLength, threads);
         case DicomCodec::kJpegLS: return DecodeJpegLSFrame(frame, length, out, outLength);
         default: return false;
     }

@@ -20,8 +20,9 @@
 // DicomCodecTakes (codec, frame, length): whether the decoder takes the frame's
 // codestream; false for a JPEG frame header outside what DicomCodecFor describes (the
 // image then takes GDCM's road, every frame).
-// DecodeCodecFrame (codec, frame, length, out, outLength): one frame's codestream (its
-// fragments joined) into outLength bytes; false when the codestream cannot be decoded
+// DecodeCodecFrame (codec, frame, length, out, outLength, threads): one frame's codestream
+// (its fragments joined) into outLength bytes, JPEG 2000 with OpenJPEG's own threads
+// when threads > 1 (as GDCM decodes it); false when the codestream cannot be decoded
 // or decodes to another size, also on a warning of libjpeg about damaged data (GDCM ends
 // the process on those) and on a JPEG frame that is not one DicomCodecFor accepts.
 #ifndef KRT_MEX_DICOMREAD_DICOMCODECFRAMES_H
@@ -38,6 +39,6 @@ DicomCodec DicomCodecFor(const gdcmImage& image);
 bool DicomCodecTakes(DicomCodec codec, const unsigned char* frame, std::size_t length);
 
 bool DecodeCodecFrame(DicomCodec codec, const unsigned char* frame, std::size_t length, unsigned char* out,
-                      std::size_t outLength);
+                      std::size_t outLength, int threads = 1);
 
 #endif  // KRT_MEX_DICOMREAD_DICOMCODECFRAMES_H

@@ -328,13 +328,15 @@ bool DecodeFramesWithCodec(const gdcmImage& image, DicomCodec codec, std::size_t
     handled = true;
     const std::size_t frameBytes = image.GetBufferLength() / frames;
     std::atomic<bool> failed{false};
+    const int workers = std::max(1, std::min(GetThreadPoolSize(), tbb::info::default_concurrency()));
+    // One frame alone may take the pool's threads inside its decoder.
+    const int threads = frames == 1 ? workers : 1;
     auto decode = [&](std::size_t f0, std::size_t f1) {
         for (std::size_t f = f0; f < f1 && !failed; ++f)
             if (!DecodeCodecFrame(codec, streams[f].first, streams[f].second,
-                                  reinterpret_cast<unsigned char*>(buffer) + f * frameBytes, frameBytes))
+                                  reinterpret_cast<unsigned char*>(buffer) + f * frameBytes, frameBytes, threads))
                 failed = true;
     };
-    const int workers = std::max(1, std::min(GetThreadPoolSize(), tbb::info::default_concurrency()));
     if (workers == 1 || frames == 1) {
         decode(0, frames);
     } else {
