@@ -20,6 +20,9 @@
 #include <gdcmTransferSyntax.h>
 #include <gdcmVR.h>
 
+#include "mex/DicomRead/DicomCodecFrames.h"
+#include "mex/DicomRead/DicomJpegEntropyWalk.h"
+
 namespace {
 
 // The image as the data set describes it, in the terms GDCM's decoders check against.
@@ -329,6 +332,29 @@ bool DicomCodestreamsAgree(const gdcm::DataElement& pixels, const gdcm::Transfer
                 const std::vector<unsigned char> bytes = DicomJoined(*fragments, frame);
                 if (frame.size() > 1 && DicomJpegEnd(bytes.data(), bytes.size()) <= before) return false;
             }
+        // Frames GDCM's IJG decoders take (lossless, 12-bit, the 8-bit ones libjpeg-turbo
+        // is not given: DicomCodecFrames.h) must be whole: GDCM leaks IJG's memory pool,
+        // and for lossless JPEG the image, on every frame it fails on.
+        std::vector<std::vector<std::size_t>> all;
+        if (im.frames > 1) {
+            all = jpegFrames;
+        } else {
+            all.emplace_back(count);
+            for (std::size_t k = 0; k < count; ++k) all[0][k] = k;
+        }
+        using TS = gdcm::TransferSyntax;
+        const bool dct = ts == TS::JPEGBaselineProcess1 || ts == TS::JPEGExtendedProcess2_4 ||
+                         ts == TS::JPEGExtendedProcess3_5 || ts == TS::JPEGSpectralSelectionProcess6_8 ||
+                         ts == TS::JPEGFullProgressionProcess10_12;
+        std::vector<std::vector<unsigned char>> bytes;
+        bool ours = dct && im.bitsAllocated == 8 && (im.samples == 1 || im.samples == 3);
+        for (const std::vector<std::size_t>& frame : all) {
+            bytes.push_back(DicomJoined(*fragments, frame));
+            ours = ours && DicomCodecTakes(DicomCodec::kJpeg8, bytes.back().data(), bytes.back().size());
+        }
+        if (!ours)
+            for (const std::vector<unsigned char>& b : bytes)
+                if (DicomJpegEntropyWalk(b.data(), b.size()) == DicomEntropy::kBroken) return false;
     }
     for (std::size_t k = 0; k < count; ++k) {
         std::size_t n = 0;

@@ -148,7 +148,8 @@ TEST_F(DicomCodecTest, PydicomCompressedFilesReadAsGdcmDecodesThem) {
     EXPECT_EQ(ReadValues(kPydicomFiles + "MR_small_jpeg_ls_lossless.dcm"), mr);
 }
 
-// Pictures GDCM encodes with each codec: what DicomRead reads equals GDCM's decoding and,
+// Pictures GDCM encodes with each codec (and with lossless and 12-bit JPEG, which GDCM
+// decodes): what DicomRead reads equals GDCM's decoding and,
 // for the lossless syntaxes, the picture; frames asked for in another order come in that
 // order; one thread and the default pool give the same.
 TEST_F(DicomCodecTest, FramesOfEachCodecReadAsEncoded) {
@@ -170,6 +171,10 @@ TEST_F(DicomCodecTest, FramesOfEachCodecReadAsEncoded) {
         {"JPEG-LS lossless, signed 16 bits", {TS::JPEGLSLossless, 16, 16, true, 1, 19, 21, 1}, true},
         {"JPEG-LS lossless RGB, 2 frames", {TS::JPEGLSLossless, 8, 8, false, 3, 16, 16, 2}, true},
         {"JPEG-LS near-lossless, 2 frames", {TS::JPEGLSNearLossless, 16, 12, false, 1, 24, 20, 2}, false},
+        // GDCM's own roads, behind the walk of their entropy-coded data.
+        {"lossless JPEG, 12 of 16 bits, 3 frames", {TS::JPEGLosslessProcess14_1, 16, 12, false, 1, 20, 30, 3}, true},
+        {"lossless JPEG RGB", {TS::JPEGLosslessProcess14_1, 8, 8, false, 3, 16, 16, 1}, true},
+        {"12-bit JPEG, 2 frames", {TS::JPEGExtendedProcess2_4, 16, 12, false, 1, 24, 40, 2}, false},
     };
     const int pool = PoolSize(0);
     for (const Case& k : cases) {
@@ -337,53 +342,65 @@ TEST_F(DicomCodecTest, DamagedCodestreamsFailCleanlyAndLeakNothing) {
     const std::string log = dir.File("stderr.txt");
     ChildLimits limits;
     limits.seconds = 60;
+    // Every file read twice, the outcome of each call checked; 1 when one broke the contract.
+    auto readAll = [&paths](int note, std::string& counts) {
+        int failures = 0, read = 0, failed = 0, refusedByWalk = 0;
+        for (int pass = 0; pass < 2; ++pass)
+            for (const std::string& p : paths) {
+                const long live = zoraru::LiveArrays();
+                {
+                    zoraru::Array file = zoraru::MakeChar(p);
+                    zoraru::Result r = zoraru::Call("DicomReadMex", 1, {file.get()});
+                    const bool refused = r.error == "Error Message: Failed decoding image" ||
+                                         r.error == "Error Message: Could not read file: " + p + "\n";
+                    if (pass == 0) {
+                        read += r.ok() ? 1 : 0;
+                        failed += r.error == "Error Message: Failed decoding image" ? 1 : 0;
+                        refusedByWalk += !r.ok() && refused && r.error.find("Could not") != std::string::npos ? 1 : 0;
+                    }
+                    if (!r.ok() && (!refused || (r.outputs.size() > 0 && r.outputs[0]))) {
+                        const std::string line = p + ": " + r.error + "\n";
+                        if (note >= 0 && write(note, line.data(), line.size()) < 0) return 17;
+                        ++failures;
+                    }
+                }
+                if (zoraru::LiveArrays() != live) {
+                    const std::string line = p + ": host arrays left behind\n";
+                    if (note >= 0 && write(note, line.data(), line.size()) < 0) return 17;
+                    ++failures;
+                }
+            }
+        counts = "read " + std::to_string(read) + ", failed decoding " + std::to_string(failed) +
+                 ", refused by the walk " + std::to_string(refusedByWalk) + "\n";
+        return failures > 0 ? 1 : 0;
+    };
     const ChildRun run = RunLimited(
         [&](int note) {
             if (std::freopen(log.c_str(), "w", stderr) == nullptr) return 16;
-            int failures = 0, read = 0, failed = 0, refusedByWalk = 0;
-            for (int pass = 0; pass < 2; ++pass)
-                for (const std::string& p : paths) {
-                    const long live = zoraru::LiveArrays();
-                    {
-                        zoraru::Array file = zoraru::MakeChar(p);
-                        zoraru::Result r = zoraru::Call("DicomReadMex", 1, {file.get()});
-                        const bool refused = r.error == "Error Message: Failed decoding image" ||
-                                             r.error == "Error Message: Could not read file: " + p + "\n";
-                        if (pass == 0) {
-                            read += r.ok() ? 1 : 0;
-                            failed += r.error == "Error Message: Failed decoding image" ? 1 : 0;
-                            refusedByWalk += !r.ok() && refused && r.error.find("Could not") != std::string::npos ? 1 : 0;
-                        }
-                        if (!r.ok() && (!refused || (r.outputs.size() > 0 && r.outputs[0]))) {
-                            const std::string line = p + ": " + r.error + "\n";
-                            if (write(note, line.data(), line.size()) < 0) return 17;
-                            ++failures;
-                        }
-                    }
-                    if (zoraru::LiveArrays() != live) ++failures;
-                }
-            const std::string counts = "read " + std::to_string(read) + ", failed decoding " + std::to_string(failed) +
-                                       ", refused by the walk " + std::to_string(refusedByWalk) + "\n";
+            std::string counts;
+            const int outcome = readAll(note, counts);
             if (write(note, counts.data(), counts.size()) < 0) return 17;
-            if (failures > 0) return 1;
-#if defined(__SANITIZE_ADDRESS__)
-            if (__lsan_do_recoverable_leak_check() != 0) {
-                std::fflush(stderr);
-                std::ifstream in(log);
-                const std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-                const std::string key = ChildStderrKeyLine(report) + "\n" + report.substr(0, 6000);
-                if (write(note, key.data(), key.size()) < 0) return 17;
-                return 2;
-            }
-#endif
-            return 0;
+            return outcome;
         },
         limits);
-    EXPECT_EQ(run.signal, 0);
-    EXPECT_FALSE(run.timedOut);
-    EXPECT_EQ(run.exitCode, 0) << run.note;
+    std::string report;
+    if (run.exitCode != 0) {
+        std::ifstream in(log);
+        report.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    EXPECT_EQ(run.exitCode, 0) << run.note << ChildStderrKeyLine(report);
     EXPECT_LT(run.GrowthMB(), 200);
     std::printf("DICOM damaged codestreams: %zu files: %s", paths.size(), run.note.c_str());
+#if defined(__SANITIZE_ADDRESS__)
+    // LeakSanitizer cannot stop a forked child's world: once the child has shown the files
+    // safe, they are read here, and whatever a call left unreachable is reported now (and
+    // again at exit).
+    if (run.exitCode == 0) {
+        std::string counts;
+        EXPECT_EQ(readAll(-1, counts), 0);
+        EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "leaks reported above";
+    }
+#endif
     // What the codecs print on the way is GDCM's, for its own roads; ours print nothing.
 }
 
