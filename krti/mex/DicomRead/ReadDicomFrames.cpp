@@ -288,7 +288,8 @@ bool DecodeFramesOneByOne(const gdcmImage& image, std::size_t frames, char* buff
 }
 
 // The frames of JPEG, JPEG 2000 or JPEG-LS pixel data through this library's decoders
-// (DicomCodecFrames.h), shared out over the thread pool: each frame's fragments (all of
+// (DicomCodecFrames.h), JPEG 2000 and JPEG-LS shared out over the thread pool, JPEG on the
+// calling thread: each frame's fragments (all of
 // them for a one-frame image) joined where there are several. handled: false when a JPEG
 // frame is not one the decoder takes, and GDCM is to decode the image.
 bool DecodeFramesWithCodec(const gdcmImage& image, DicomCodec codec, std::size_t frames, char* buffer,
@@ -337,7 +338,10 @@ bool DecodeFramesWithCodec(const gdcmImage& image, DicomCodec codec, std::size_t
                                   reinterpret_cast<unsigned char*>(buffer) + f * frameBytes, frameBytes, threads))
                 failed = true;
     };
-    if (workers == 1 || frames == 1) {
+    // JPEG on the calling thread: libjpeg-turbo keeps its processor probe in thread-local
+    // storage, which in a library loaded at run time each pool thread would allocate anew
+    // (and LeakSanitizer cannot walk).
+    if (workers == 1 || frames == 1 || codec == DicomCodec::kJpeg8) {
         decode(0, frames);
     } else {
         ExecuteInPool(workers, [&] {
