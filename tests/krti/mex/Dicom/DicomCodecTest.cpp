@@ -8,6 +8,8 @@
 // and, under LeakSanitizer, leak nothing.
 #include <unistd.h>
 
+#include <dirent.h>
+
 #include <random>
 
 #include <gdcmImageReader.h>
@@ -299,8 +301,8 @@ bool RewriteCodestreams(const std::string& from, const std::string& to,
     return writer.Write();
 }
 
-// Damaged codestreams of every codec DicomRead decodes itself, and of GDCM's lossless JPEG
-// beside them: each cut short at eighths, or with bytes overwritten past its headers,
+// Damaged codestreams of every codec DicomRead decodes itself, and of GDCM's lossless and
+// 12-bit JPEG beside them, and the files fuzzing found leaking (found/): each cut short at eighths, or with bytes overwritten past its headers,
 // read or fail with "Failed decoding image" (the walk may refuse some: "Could not read
 // file: "), in a child bounded in time and memory; the host's arrays come back; under
 // LeakSanitizer nothing read on the way is left unreleased.
@@ -338,6 +340,14 @@ TEST_F(DicomCodecTest, DamagedCodestreamsFailCleanlyAndLeakNothing) {
             ASSERT_TRUE(RewriteCodestreams(base, path, edit));
             paths.push_back(path);
         }
+    }
+    // And the files coverage-guided fuzzing found leaking on these roads (found/).
+    const std::string source(__FILE__);
+    const std::string found = source.substr(0, source.rfind('/') + 1) + "found/";
+    if (DIR* d = opendir(found.c_str())) {
+        while (const dirent* entry = readdir(d))
+            if (std::string(entry->d_name).find(".dcm") != std::string::npos) paths.push_back(found + entry->d_name);
+        closedir(d);
     }
     const std::string log = dir.File("stderr.txt");
     ChildLimits limits;
