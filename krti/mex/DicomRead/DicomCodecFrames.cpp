@@ -109,6 +109,26 @@ bool DecodeJpeg8Frame(const unsigned char* p, std::size_t n, unsigned char* out,
     return ok;
 }
 
+// The frame's header as jpeg_read_header reads it: false on an error of libjpeg.
+bool Jpeg8HeaderReads(const unsigned char* p, std::size_t n) {
+    jpeg_decompress_struct cinfo;
+    DicomJpegErrors errors;
+    cinfo.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = DicomJpegErrorExit;
+    errors.manager.emit_message = DicomJpegEmit;
+    errors.manager.output_message = DicomJpegOutput;
+    errors.warnings = 0;
+    if (setjmp(errors.jump) != 0) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, p, static_cast<unsigned long>(n));
+    const bool ok = jpeg_read_header(&cinfo, TRUE) == JPEG_HEADER_OK;
+    jpeg_destroy_decompress(&cinfo);
+    return ok;
+}
+
 // ---- JPEG 2000 through OpenJPEG ----
 
 struct DicomJ2kSource {
@@ -153,7 +173,9 @@ struct DicomJ2kImageFree {
     void operator()(opj_image_t* i) const { opj_image_destroy(i); }
 };
 
-bool DecodeJ2kFrame(const unsigned char* p, std::size_t n, unsigned char* out, std::size_t outLength, int threads) {
+// headerOnly: the main header read, and nothing decoded (out is not used).
+bool DecodeJ2kFrame(const unsigned char* p, std::size_t n, unsigned char* out, std::size_t outLength, int threads,
+                    bool headerOnly = false) {
     static const unsigned char kJp2[12] = {0, 0, 0, 12, 0x6A, 0x50, 0x20, 0x20, 0x0D, 0x0A, 0x87, 0x0A};
     const bool jp2 = n >= 12 && std::memcmp(p, kJp2, 12) == 0;
     std::unique_ptr<opj_codec_t, DicomJ2kCodecFree> codec(opj_create_decompress(jp2 ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K));
@@ -177,6 +199,7 @@ bool DecodeJ2kFrame(const unsigned char* p, std::size_t n, unsigned char* out, s
     opj_image_t* raw = nullptr;
     const bool header = opj_read_header(stream.get(), codec.get(), &raw);
     std::unique_ptr<opj_image_t, DicomJ2kImageFree> image(raw);
+    if (headerOnly) return header && image;
     if (!header || !image || !opj_decode(codec.get(), stream.get(), image.get()) ||
         !opj_end_decompress(codec.get(), stream.get()))
         return false;
@@ -220,7 +243,8 @@ struct DicomJlsFree {
 
 // As GDCM asks CharLS: the SPIFF header looked for, then the frame's, and the samples
 // written in CharLS's own layout for the frame (no stride).
-bool DecodeJpegLSFrame(const unsigned char* p, std::size_t n, unsigned char* out, std::size_t outLength) {
+bool DecodeJpegLSFrame(const unsigned char* p, std::size_t n, unsigned char* out, std::size_t outLength,
+                       bool headerOnly = false) {
     std::unique_ptr<charls_jpegls_decoder, DicomJlsFree> decoder(charls_jpegls_decoder_create());
     if (!decoder) return false;
     if (charls_jpegls_decoder_set_source_buffer(decoder.get(), p, n) != charls::jpegls_errc::success) return false;
@@ -228,6 +252,7 @@ bool DecodeJpegLSFrame(const unsigned char* p, std::size_t n, unsigned char* out
     int32_t found = 0;
     if (charls_jpegls_decoder_read_spiff_header(decoder.get(), &spiff, &found) != charls::jpegls_errc::success) return false;
     if (charls_jpegls_decoder_read_header(decoder.get()) != charls::jpegls_errc::success) return false;
+    if (headerOnly) return true;
     std::size_t size = 0;
     if (charls_jpegls_decoder_get_destination_size(decoder.get(), 0, &size) != charls::jpegls_errc::success ||
         size != outLength)
@@ -254,6 +279,16 @@ DicomCodec DicomCodecFor(const gdcmImage& image) {
 
 bool DicomCodecTakes(DicomCodec codec, const unsigned char* frame, std::size_t length) {
     return codec != DicomCodec::kJpeg8 || DicomJpeg8Header(frame, length);
+}
+
+bool DicomCodecHeaderReads(DicomCodec codec, const unsigned char* frame, std::size_t length) {
+    if (frame == nullptr || length == 0) return false;
+    switch (codec) {
+        case DicomCodec::kJpeg8: return Jpeg8HeaderReads(frame, length);
+        case DicomCodec::kJ2k: return DecodeJ2kFrame(frame, length, nullptr, 0, 1, true);
+        case DicomCodec::kJpegLS: return DecodeJpegLSFrame(frame, length, nullptr, 0, true);
+        default: return true;
+    }
 }
 
 bool DecodeCodecFrame(DicomCodec codec, const unsigned char* frame, std::size_t length, unsigned char* out,

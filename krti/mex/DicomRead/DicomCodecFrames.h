@@ -38,6 +38,13 @@ DicomCodec DicomCodecFor(const gdcmImage& image);
 
 bool DicomCodecTakes(DicomCodec codec, const unsigned char* frame, std::size_t length);
 
+// DicomCodecHeaderReads (codec, frame, length): whether the codec library reads the
+// codestream's header (up to the first scan, the main header of JPEG 2000) without an
+// error. GDCM's image reader reads the first frame's header with the same libraries (IJG
+// for JPEG) and leaks what it made when they fail, so the reader refuses such a frame
+// before GDCM is asked (kJpeg8 stands for every JPEG frame here).
+bool DicomCodecHeaderReads(DicomCodec codec, const unsigned char* frame, std::size_t length);
+
 bool DecodeCodecFrame(DicomCodec codec, const unsigned char* frame, std::size_t length, unsigned char* out,
                       std::size_t outLength, int threads = 1);
 

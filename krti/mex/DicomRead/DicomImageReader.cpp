@@ -289,6 +289,13 @@ bool DicomCodestreamsAgree(const gdcm::DataElement& pixels, const gdcm::Transfer
             for (std::size_t k = 0; k < count; ++k) frames[0][k] = k;
         }
     }
+    if ((j2k || jpegLS) && !frames.empty()) {
+        // GDCM reads the first frame's header with OpenJPEG or CharLS, leaking the decoder
+        // or its copy of the frame when they fail on it.
+        const std::vector<unsigned char> first = DicomJoined(*fragments, frames[0]);
+        if (!DicomCodecHeaderReads(j2k ? DicomCodec::kJ2k : DicomCodec::kJpegLS, first.data(), first.size()))
+            return false;
+    }
     if (j2k) {
         // Each frame's codestream header, its fragments joined.
         int j2kSampleBytes = 0;
@@ -355,6 +362,9 @@ bool DicomCodestreamsAgree(const gdcm::DataElement& pixels, const gdcm::Transfer
         if (!ours)
             for (const std::vector<unsigned char>& b : bytes)
                 if (DicomJpegEntropyWalk(b.data(), b.size()) == DicomEntropy::kBroken) return false;
+        // GDCM reads the first frame's header with IJG, leaking its pool when IJG fails on it.
+        if (!bytes.empty() && !DicomCodecHeaderReads(DicomCodec::kJpeg8, bytes[0].data(), bytes[0].size()))
+            return false;
     }
     for (std::size_t k = 0; k < count; ++k) {
         std::size_t n = 0;

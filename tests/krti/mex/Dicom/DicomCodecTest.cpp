@@ -302,7 +302,8 @@ bool RewriteCodestreams(const std::string& from, const std::string& to,
 }
 
 // Damaged codestreams of every codec DicomRead decodes itself, and of GDCM's lossless and
-// 12-bit JPEG beside them, and the files fuzzing found leaking (found/): each cut short at eighths, or with bytes overwritten past its headers,
+// 12-bit JPEG beside them, and the files fuzzing found leaking or slow (found/): each cut
+// short at eighths, or with bytes overwritten in its headers or past them,
 // read or fail with "Failed decoding image" (the walk may refuse some: "Could not read
 // file: "), in a child bounded in time and memory; the host's arrays come back; under
 // LeakSanitizer nothing read on the way is left unreleased.
@@ -335,6 +336,14 @@ TEST_F(DicomCodecTest, DamagedCodestreamsFailCleanlyAndLeakNothing) {
                 }
             });
         edits.push_back([](std::vector<unsigned char>& b) { std::fill(b.begin() + long(b.size() / 2), b.end(), 0); });
+        // A byte of the headers (tables, frame and scan headers, JPEG 2000's main header):
+        // GDCM's image reader reads the first frame's header with the codec libraries.
+        for (unsigned seed = 0; seed < 8; ++seed)
+            edits.push_back([seed](std::vector<unsigned char>& b) {
+                std::mt19937 random(100 + seed);
+                const std::size_t at = 4 + random() % std::min<std::size_t>(b.size() / 4, 300);
+                b[at] = seed % 2 == 0 ? uint8_t(b[at] ^ (1u << (random() % 8))) : uint8_t(random());
+            });
         for (const auto& edit : edits) {
             const std::string path = dir.File("damaged" + std::to_string(paths.size()) + ".dcm");
             ASSERT_TRUE(RewriteCodestreams(base, path, edit));

@@ -889,11 +889,13 @@ int GdcmAloneInChild(const std::string& path, const std::vector<long>& expected)
 const int kGdcmWrongPixels = 3;
 
 // GDCM's image reader alone fails on the file: it dies, or (where it does not end the
-// process on them) decodes other values than the picture.
+// process on them) decodes other values than the picture. What GDCM does with a codestream
+// that runs past its buffer depends on the heap it finds: under the sanitizers, after other
+// tests, it may also fail to read the file.
 void ExpectGdcmImageFailure(const std::string& path, const std::vector<long>& picture, bool otherValues) {
     const int alone = GdcmAloneInChild(path, picture);
     if (otherValues) {
-        EXPECT_TRUE(alone == kGdcmWrongPixels || alone >= 128) << alone;
+        EXPECT_TRUE(alone == kGdcmWrongPixels || alone >= 128 || (KRT_FUZZ_ASAN && alone == 1)) << alone;
     } else {
         EXPECT_GE(alone, 128);
     }
