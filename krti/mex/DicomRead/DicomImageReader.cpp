@@ -362,8 +362,10 @@ bool DicomCodestreamsAgree(const gdcm::DataElement& pixels, const gdcm::Transfer
         if (!ours)
             for (const std::vector<unsigned char>& b : bytes)
                 if (DicomJpegEntropyWalk(b.data(), b.size()) == DicomEntropy::kBroken) return false;
-        // GDCM reads the first frame's header with IJG, leaking its pool when IJG fails on it.
-        if (!bytes.empty() && !DicomCodecHeaderReads(DicomCodec::kJpeg8, bytes[0].data(), bytes[0].size()))
+        // GDCM reads the first frame's header with IJG, leaking its pool when IJG fails on it:
+        // the frames libjpeg-turbo decodes have it read by libjpeg-turbo first; the walk
+        // reads the others' headers as IJG does.
+        if (ours && !bytes.empty() && !DicomCodecHeaderReads(DicomCodec::kJpeg8, bytes[0].data(), bytes[0].size()))
             return false;
     }
     for (std::size_t k = 0; k < count; ++k) {

@@ -115,6 +115,8 @@ DicomEntropy DicomJpegEntropyWalk(const unsigned char* p, std::size_t n) {
         const unsigned char marker = p[at++];
         if (marker == 0xD9) return frameSeen ? DicomEntropy::kWhole : broken;
         if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) return broken;
+        // Markers IJG knows: SOFn, DHT, DAC, SOS, DQT, DNL, DRI, DHP, EXP, APPn, JPGn, COM.
+        if (marker < 0xC0) return broken;
         if (at + 2 > n) return broken;
         const std::size_t length = DicomWalkBE16(p + at);
         if (length < 2 || at + length > n) return broken;
@@ -124,12 +126,12 @@ DicomEntropy DicomJpegEntropyWalk(const unsigned char* p, std::size_t n) {
         if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
             // Sequential Huffman processes only: baseline, extended, lossless.
             if (marker != 0xC0 && marker != 0xC1 && marker != 0xC3) return DicomEntropy::kNotWalked;
-            if (frameSeen || sn < 6) return broken;
+            if (frameSeen || sn < 6 || sn != 6 + 3 * std::size_t(s[5])) return broken;
             precision = s[0];
             Y = DicomWalkBE16(s + 1);
             X = DicomWalkBE16(s + 3);
             ncomps = s[5];
-            if (ncomps < 1 || ncomps > 4 || sn < 6 + 3 * std::size_t(ncomps) || X < 1 || Y < 1) return broken;
+            if (ncomps < 1 || ncomps > 4 || X < 1 || Y < 1 || X > 65500 || Y > 65500) return broken;
             for (int c = 0; c < ncomps; ++c) {
                 comps[c] = {s[6 + 3 * c], s[7 + 3 * c] >> 4, s[7 + 3 * c] & 15};
                 if (comps[c].h < 1 || comps[c].h > 4 || comps[c].v < 1 || comps[c].v > 4) return broken;
@@ -151,15 +153,23 @@ DicomEntropy DicomJpegEntropyWalk(const unsigned char* p, std::size_t n) {
                 if (!DicomBuildHuff(s + k + 1, s + k + 17, total, tc == 0 ? dc[th] : ac[th])) return broken;
                 k += 17 + std::size_t(total);
             }
+        } else if (marker == 0xDB) {
+            // Quantisation tables: index below 4, 64 entries of 8 or 16 bits each.
+            std::size_t k = 0;
+            while (k < sn) {
+                if ((s[k] & 15) > 3 || (s[k] >> 4) > 1) return broken;
+                k += 1 + ((s[k] >> 4) != 0 ? 128 : 64);
+            }
+            if (k != sn) return broken;
         } else if (marker == 0xDD) {
-            if (sn < 2) return broken;
+            if (sn != 2) return broken;
             restartInterval = DicomWalkBE16(s);
         } else if (marker == 0xDC) {
             return DicomEntropy::kNotWalked;  // the number of lines given after the scan
         } else if (marker == 0xDA) {
             if (!frameSeen || sn < 1) return broken;
             const int ns = s[0];
-            if (ns < 1 || ns > ncomps || sn < 1 + 2 * std::size_t(ns) + 3) return broken;
+            if (ns < 1 || ns > ncomps || sn != 1 + 2 * std::size_t(ns) + 3) return broken;
             const DicomWalkComponent* inScan[4];
             const DicomHuffTable* dcs[4];
             const DicomHuffTable* acs[4];
@@ -202,7 +212,8 @@ DicomEntropy DicomJpegEntropyWalk(const unsigned char* p, std::size_t n) {
                     const int blocks = ns == 1 ? 1 : inScan[i]->h * inScan[i]->v;
                     for (int b = 0; b < blocks; ++b) {
                         int symbol = 0;
-                        if (!bits.Decode(*dcs[i], symbol) || symbol > 16) return broken;
+                        // IJG refuses DC tables of other symbols than 0 .. 15 (lossless: 16).
+                        if (!bits.Decode(*dcs[i], symbol) || symbol > (lossless ? 16 : 15)) return broken;
                         if (!(lossless && symbol == 16) && !bits.Skip(symbol)) return broken;
                         if (lossless) continue;
                         for (int k = 1; k < 64; ++k) {
