@@ -2528,3 +2528,35 @@ TEST_F(DicomGuardTest, StorageClassesGdcmAssertsOnAreRefused) {
         EXPECT_EQ(IntegerValues(r.outputs[0].get()), InZoraruOrder(GreyPictureInFileOrder2x3(), 2, 3, 1));
     }
 }
+
+// Without Bits Allocated GDCM takes 0 bits allocated under its default 8 bits stored,
+// on which its pixel format asserts (found by the coverage-guided fuzzer in files of 32 and
+// 316 bytes, found/crash-*). Uncompressed pixel data without Bits Allocated is refused by
+// DicomRead with "Could not read file: " + path + line feed where GDCM alone dies, as is
+// the fuzzer's damaged meta group; DicomInfo reads such files.
+TEST_F(DicomGuardTest, UncompressedPixelDataWithoutBitsAllocatedIsRefused) {
+    auto file = [](std::size_t bytes) {
+        DicomBytes d;
+        d.US(0x0028, 0x0010, {2});
+        d.US(0x0028, 0x0011, {3});
+        std::vector<unsigned char> pixels;
+        for (long v : GreyPictureInFileOrder2x3()) pixels.push_back(uint8_t(v));
+        pixels.resize(bytes);
+        d.Elem(0x7FE0, 0x0010, "OB", pixels.data(), pixels.size());
+        return d.b;
+    };
+    const std::string source(__FILE__);
+    const std::string found = source.substr(0, source.rfind('/') + 1) + "found/";
+    const std::vector<std::string> refused = {Write("byte-a-pixel.dcm", file(6)), Write("short.dcm", file(4)),
+                                              found + "crash-bitsstored-32b.dcm", found + "crash-c9f5109b.dcm",
+                                              found + "crash-f5ef8450.dcm"};
+    for (const std::string& path : refused) {
+        SCOPED_TRACE(path);
+        if (path.find("crash-f5ef") == std::string::npos) EXPECT_GE(GdcmAloneInChild(path, {}), 128);
+        const int both = ReadBothInChild(path);
+        EXPECT_TRUE(both == 0 || both == 2) << both;
+        if (both >= 128) continue;
+        zoraru::Array name = Text(path);
+        EXPECT_EQ(ErrorOf("DicomReadMex", 1, {name.get()}), Msg("Could not read file: " + path + "\n"));
+    }
+}
