@@ -5,6 +5,9 @@
 //   native  100 frames of 512 x 512 uint16, Explicit VR Little Endian (52 MB)
 //   native12 the same with 12 bits stored (the readers clear the 4 bits above)
 //   rle     20 frames of 512 x 512 uint16, RLE Lossless
+//   jpeg    10 frames of 512 x 512 RGB, JPEG baseline (8-bit DCT)
+//   j2k     10 frames of 512 x 512 uint16, JPEG 2000 lossless
+//   jls     10 frames of 512 x 512 uint16, JPEG-LS lossless
 //   small   41 small files: 256 x 256 uint16 (12 bits stored) in explicit and implicit VR,
 //           128 x 128 RGB, 256 x 256 uint16 RLE
 // DicomReadMex runs with the default pool and with one thread. The table at the end gives
@@ -118,6 +121,12 @@ const std::vector<FileSet>& Sets() {
         out.push_back({"100 x 512 x 512 uint16, 12 bits stored",
                        {one("native12", {512, 512, 100, 1, 12, TS::ExplicitVRLittleEndian}, 0)}});
         out.push_back({"20 x 512 x 512 uint16 RLE", {one("rle", {512, 512, 20, 1, 16, TS::RLELossless}, 0)}});
+        out.push_back({"10 x 512 x 512 RGB JPEG baseline",
+                       {one("jpeg", {512, 512, 10, 3, 8, TS::JPEGBaselineProcess1}, 0)}});
+        out.push_back({"10 x 512 x 512 uint16 JPEG 2000 lossless",
+                       {one("j2k", {512, 512, 10, 1, 16, TS::JPEG2000Lossless}, 0)}});
+        out.push_back({"10 x 512 x 512 uint16 JPEG-LS lossless",
+                       {one("jls", {512, 512, 10, 1, 16, TS::JPEGLSLossless}, 0)}});
         FileSet small{"41 small files", {}};
         const BenchImage kinds[] = {{256, 256, 1, 1, 12, TS::ExplicitVRLittleEndian},
                                     {256, 256, 1, 1, 12, TS::ImplicitVRLittleEndian},

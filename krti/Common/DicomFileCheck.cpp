@@ -615,6 +615,9 @@ void DicomImageCheck(const std::string& path, const DicomFileFacts& f) {
             ok = length >= need;
         }
     }
+    // Uncompressed pixel data without Bits Allocated: GDCM takes 0 bits allocated under its
+    // default 8 bits stored, and asserts on them.
+    if (ok && ba < 0 && f.hasPixelData && !f.pixelDataEncapsulated) ok = false;
     if (!ok) DicomCheckRefuse(path);
     if (pi != gdcm::PhotometricInterpretation::PALETTE_COLOR) return;
     const char* const unsupported = "Internal Error: Unsupported palette type";

@@ -37,7 +37,8 @@
 // frames x the samples of the photometric interpretation or of the data set, the larger
 // (two a pixel for YBR_FULL_422, which GDCM expands) x bits allocated (GDCM copies what
 // there is and leaves the rest of its buffer as it was, or reads past the value when it
-// expands YBR_FULL_422). Packed 12-bit samples must fill the value exactly, three bytes to
+// expands YBR_FULL_422), and never without Bits Allocated (GDCM takes 0 bits allocated
+// under 8 bits stored and asserts). Packed 12-bit samples must fill the value exactly, three bytes to
 // two samples, as GDCM unpacks all of it and asserts on any other length. What GDCM refuses
 // safely by itself (no pixel data, a photometric interpretation it does not know, pixel
 // data encapsulated or not against the transfer syntax) is left to it. Failures: "Could

@@ -14,10 +14,14 @@
 #include <gdcmAttribute.h>
 #include <gdcmDataSet.h>
 #include <gdcmFile.h>
+#include <gdcmMediaStorage.h>
 #include <gdcmPhotometricInterpretation.h>
 #include <gdcmSequenceOfFragments.h>
 #include <gdcmTransferSyntax.h>
 #include <gdcmVR.h>
+
+#include "mex/DicomRead/DicomCodecFrames.h"
+#include "mex/DicomRead/DicomJpegEntropyWalk.h"
 
 namespace {
 
@@ -285,6 +289,13 @@ bool DicomCodestreamsAgree(const gdcm::DataElement& pixels, const gdcm::Transfer
             for (std::size_t k = 0; k < count; ++k) frames[0][k] = k;
         }
     }
+    if ((j2k || jpegLS) && !frames.empty()) {
+        // GDCM reads the first frame's header with OpenJPEG or CharLS, leaking the decoder
+        // or its copy of the frame when they fail on it.
+        const std::vector<unsigned char> first = DicomJoined(*fragments, frames[0]);
+        if (!DicomCodecHeaderReads(j2k ? DicomCodec::kJ2k : DicomCodec::kJpegLS, first.data(), first.size()))
+            return false;
+    }
     if (j2k) {
         // Each frame's codestream header, its fragments joined.
         int j2kSampleBytes = 0;
@@ -328,6 +339,34 @@ bool DicomCodestreamsAgree(const gdcm::DataElement& pixels, const gdcm::Transfer
                 const std::vector<unsigned char> bytes = DicomJoined(*fragments, frame);
                 if (frame.size() > 1 && DicomJpegEnd(bytes.data(), bytes.size()) <= before) return false;
             }
+        // Frames GDCM's IJG decoders take (lossless, 12-bit, the 8-bit ones libjpeg-turbo
+        // is not given: DicomCodecFrames.h) must be whole: GDCM leaks IJG's memory pool,
+        // and for lossless JPEG the image, on every frame it fails on.
+        std::vector<std::vector<std::size_t>> all;
+        if (im.frames > 1) {
+            all = jpegFrames;
+        } else {
+            all.emplace_back(count);
+            for (std::size_t k = 0; k < count; ++k) all[0][k] = k;
+        }
+        using TS = gdcm::TransferSyntax;
+        const bool dct = ts == TS::JPEGBaselineProcess1 || ts == TS::JPEGExtendedProcess2_4 ||
+                         ts == TS::JPEGExtendedProcess3_5 || ts == TS::JPEGSpectralSelectionProcess6_8 ||
+                         ts == TS::JPEGFullProgressionProcess10_12;
+        std::vector<std::vector<unsigned char>> bytes;
+        bool ours = dct && im.bitsAllocated == 8 && (im.samples == 1 || im.samples == 3);
+        for (const std::vector<std::size_t>& frame : all) {
+            bytes.push_back(DicomJoined(*fragments, frame));
+            ours = ours && DicomCodecTakes(DicomCodec::kJpeg8, bytes.back().data(), bytes.back().size());
+        }
+        if (!ours)
+            for (const std::vector<unsigned char>& b : bytes)
+                if (DicomJpegEntropyWalk(b.data(), b.size()) == DicomEntropy::kBroken) return false;
+        // GDCM reads the first frame's header with IJG, leaking its pool when IJG fails on it:
+        // the frames libjpeg-turbo decodes have it read by libjpeg-turbo first; the walk
+        // reads the others' headers as IJG does.
+        if (ours && !bytes.empty() && !DicomCodecHeaderReads(DicomCodec::kJpeg8, bytes[0].data(), bytes[0].size()))
+            return false;
     }
     for (std::size_t k = 0; k < count; ++k) {
         std::size_t n = 0;
@@ -699,6 +738,53 @@ bool DicomImageReader::ReadPixmap(bool acrNema, const gdcm::MediaStorage& ms) {
         rlePixelData.reset();
     }
     return ok;
+}
+
+// What gdcm::PixmapReader::Read does after the parse, in its order, less the two
+// assertions it makes on the way and the one its SOP Class UID lookup makes:
+// - the meta group's storage class an image: ReadImage with it (GDCM asserts that the
+//   transfer syntax is one it knows);
+// - else the data set's SOP Class UID (GDCM asserts that it is held as bytes) decides:
+//   the meta group naming the directory storage class, or both naming the same class,
+//   is no image; a class the SOP Class UID names is read through the first of it, or the
+//   one GDCM derives from the whole file, that is an image; with no SOP Class GDCM knows,
+//   an old ACR-NEMA file (no meta group, or GDCM's ACR-NEMA syntax) is read as one, and a
+//   file whose meta group names no class GDCM knows through the class GDCM derives from
+//   the file ("desperate attempt"). GDCM asserts there that the meta group names no
+//   known class and the transfer syntax is known: a meta group naming a known class that
+//   is no image (an RT structure set, a report) with a SOP Class UID missing, empty or
+//   unknown ended the process.
+bool DicomImageReader::Read() {
+    using MS = gdcm::MediaStorage;
+    using TS = gdcm::TransferSyntax;
+    if (!gdcm::Reader::Read()) return false;
+    const gdcm::FileMetaInformation& header = F->GetHeader();
+    const gdcm::DataSet& ds = F->GetDataSet();
+    const TS& ts = header.GetDataSetTransferSyntax();
+    PixelData->SetTransferSyntax(ts);
+    const MS::MSType ms = header.GetMediaStorage();
+    if (MS::IsImage(ms)) return ts != TS::TS_END && ReadImage(MS(ms));
+    const gdcm::Tag sopClass(0x0008, 0x0016);
+    if (ds.FindDataElement(sopClass)) {
+        const gdcm::DataElement& de = ds.GetDataElement(sopClass);
+        if (!de.IsEmpty() && de.GetByteValue() == nullptr) return false;
+    }
+    const MS::MSType ms2 = ds.GetMediaStorage();
+    if (ms == MS::MediaStorageDirectoryStorage) {
+        if (ms2 == MS::MS_END || ms2 == MS::MediaStorageDirectoryStorage) return false;
+    } else if (ms == ms2 && ms != MS::MS_END) {
+        return false;
+    } else if (ms2 == MS::MS_END) {
+        if (ts == TS::ImplicitVRBigEndianACRNEMA || header.IsEmpty()) return ReadACRNEMAImage();
+        if (ms != MS::MS_END || ts == TS::TS_END) return false;
+        MS derived;
+        derived.SetFromFile(*F);
+        return derived != MS::MS_END && ReadImage(derived);
+    }
+    if (MS::IsImage(ms2)) return ReadImage(MS(ms2));
+    MS derived;
+    derived.SetFromFile(*F);
+    return MS::IsImage(derived) && ReadImage(derived);
 }
 
 // The pixel description only: GDCM's geometry readers are left out.

@@ -35,8 +35,11 @@
 //   RLE samples of 8, 16 or 32 bits, one fragment a frame (a one-frame image may use
 //   several), each frame opening with a whole header: a count of 1 to 15 segments, the
 //   first offset 64, every offset within the frame (GDCM divides by the count and seeks
-//   through the offsets unchecked). PixelDataRefused() tells these apart: the data set
-//   reads, and DicomRead fails with "Failed decoding image".
+//   through the offsets unchecked); the JPEG frames GDCM's own IJG decoders are to take
+//   (lossless, 12-bit, 8-bit ones libjpeg-turbo is not given) whole to their EOI by the
+//   walk of their entropy-coded data (DicomJpegEntropyWalk: GDCM leaks on every frame it
+//   fails on). PixelDataRefused() tells these apart: the data set reads, and DicomRead
+//   fails with "Failed decoding image".
 // The fragments of each frame of a JPEG 2000 or JPEG-LS image are joined into one in the
 // reader's copy of the data set (GDCM leaks what it reads a header that runs past a frame's
 // first fragment with, and decodes a multi-frame image a fragment a frame). RLE pixel data
@@ -71,6 +74,12 @@ public:
     // what GDCM reads (its length reads 0): the decoder reads the value from the file
     // itself, where the walk found it (PixelValueLeftOut).
     bool ReadFile(const std::string& path);
+    // GDCM's image reader from the parsed file on, the media storage chosen as GDCM chooses
+    // it, but false where GDCM fails an assertion on what the file's meta group and SOP
+    // Class UID give it (a storage class GDCM knows that is no image, named by the meta
+    // group alone; a SOP Class UID held as a sequence; a transfer syntax it does not
+    // know on an image): DicomRead refuses these as files it cannot read.
+    bool Read() override;
     bool PixelValueLeftOut() const { return pixelValueLeftOut; }
     // Read() failed on encapsulated pixel data GDCM cannot decode safely, the data set
     // itself being readable.

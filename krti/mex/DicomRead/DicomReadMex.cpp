@@ -11,7 +11,9 @@
 // The file is walked by DicomFileCheck before GDCM reads it, and DicomImageReader checks
 // what GDCM's image reader trusts, so malformed files are refused with
 // "Could not read file: " + path + line feed, and pixel data GDCM cannot decode safely
-// (codestreams that disagree with the data set) with "Failed decoding image".
+// (codestreams that disagree with the data set) with "Failed decoding image". JPEG of
+// 8-bit samples, JPEG 2000 and JPEG-LS frames are decoded by libjpeg-turbo, OpenJPEG and
+// CharLS themselves (DicomCodecFrames.h), to GDCM's values; GDCM decodes the rest.
 #include <climits>
 #include <cmath>
 #include <cstring>

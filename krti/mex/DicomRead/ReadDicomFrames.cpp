@@ -34,6 +34,7 @@
 #include "PoolArena.h"
 #include "NCT/ColorTrans.h"
 #include "TypesConversion/CreateMyNdArray.h"
+#include "mex/DicomRead/DicomCodecFrames.h"
 #include "mex/DicomRead/DicomImageReader.h"
 #include "mex/DicomRead/gdcmImage.h"
 
@@ -286,6 +287,71 @@ bool DecodeFramesOneByOne(const gdcmImage& image, std::size_t frames, char* buff
     return true;
 }
 
+// The frames of JPEG, JPEG 2000 or JPEG-LS pixel data through this library's decoders
+// (DicomCodecFrames.h), JPEG 2000 and JPEG-LS shared out over the thread pool, JPEG on the
+// calling thread: each frame's fragments (all of
+// them for a one-frame image) joined where there are several. handled: false when a JPEG
+// frame is not one the decoder takes, and GDCM is to decode the image.
+bool DecodeFramesWithCodec(const gdcmImage& image, DicomCodec codec, std::size_t frames, char* buffer,
+                           bool& handled) {
+    handled = false;
+    const gdcm::SequenceOfFragments* fragments = image.GetDataElement().GetSequenceOfFragments();
+    if (fragments == nullptr || fragments->GetNumberOfFragments() == 0) return false;
+    std::vector<std::vector<std::size_t>> frameFragments;
+    if (frames > 1) {
+        if (!DicomFrameFragments(*fragments, image.GetTransferSyntax(), frameFragments) ||
+            frameFragments.size() != frames)
+            return false;
+    } else {
+        frameFragments.emplace_back(fragments->GetNumberOfFragments());
+        for (std::size_t k = 0; k < frameFragments[0].size(); ++k) frameFragments[0][k] = k;
+    }
+    // Each frame's codestream: a fragment's own bytes, or the fragments joined.
+    std::vector<std::vector<unsigned char>> joined(frames);
+    std::vector<std::pair<const unsigned char*, std::size_t>> streams(frames);
+    for (std::size_t f = 0; f < frames; ++f) {
+        const std::vector<std::size_t>& parts = frameFragments[f];
+        if (parts.size() == 1) {
+            const gdcm::ByteValue* bytes = fragments->GetFragment(static_cast<unsigned>(parts[0])).GetByteValue();
+            if (bytes == nullptr) return false;
+            streams[f] = {reinterpret_cast<const unsigned char*>(bytes->GetPointer()), bytes->GetLength()};
+        } else {
+            for (std::size_t k : parts) {
+                const gdcm::ByteValue* bytes = fragments->GetFragment(static_cast<unsigned>(k)).GetByteValue();
+                if (bytes == nullptr) continue;
+                const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes->GetPointer());
+                joined[f].insert(joined[f].end(), p, p + bytes->GetLength());
+            }
+            streams[f] = {joined[f].data(), joined[f].size()};
+        }
+        if (!DicomCodecTakes(codec, streams[f].first, streams[f].second)) return false;
+    }
+    handled = true;
+    const std::size_t frameBytes = image.GetBufferLength() / frames;
+    std::atomic<bool> failed{false};
+    const int workers = std::max(1, std::min(GetThreadPoolSize(), tbb::info::default_concurrency()));
+    // One frame alone may take the pool's threads inside its decoder.
+    const int threads = frames == 1 ? workers : 1;
+    auto decode = [&](std::size_t f0, std::size_t f1) {
+        for (std::size_t f = f0; f < f1 && !failed; ++f)
+            if (!DecodeCodecFrame(codec, streams[f].first, streams[f].second,
+                                  reinterpret_cast<unsigned char*>(buffer) + f * frameBytes, frameBytes, threads))
+                failed = true;
+    };
+    // JPEG on the calling thread: libjpeg-turbo keeps its processor probe in thread-local
+    // storage, which in a library loaded at run time each pool thread would allocate anew
+    // (and LeakSanitizer cannot walk).
+    if (workers == 1 || frames == 1 || codec == DicomCodec::kJpeg8) {
+        decode(0, frames);
+    } else {
+        ExecuteInPool(workers, [&] {
+            tbb::parallel_for(tbb::blocked_range<std::size_t>(0, frames, 1),
+                              [&](const tbb::blocked_range<std::size_t>& r) { decode(r.begin(), r.end()); });
+        });
+    }
+    return !failed;
+}
+
 // GDCM's decoding of native samples of the image, from value (length bytes).
 bool DecodeNativeWithGdcm(const gdcmImage& image, const char* value, std::size_t length, char* buffer) {
     gdcmImage native(image);
@@ -328,6 +394,12 @@ bool DecodeDicomPixels(const gdcmImage& image, const DicomFrameRequest& q, char*
         return DecodeNativeWithGdcm(native, samples.data(), samples.size(), buffer);
     }
     const std::size_t frames = image.GetNumberOfDimensions() > 2 ? image.GetDimension(2) : 1;
+    const DicomCodec codec = DicomCodecFor(image);
+    if (codec != DicomCodec::kNone && frames >= 1 && length % frames == 0) {
+        bool handled = false;
+        const bool ok = DecodeFramesWithCodec(image, codec, frames, buffer, handled);
+        if (handled || codec != DicomCodec::kJpeg8) return ok;
+    }
     if (frames > 1 && (DicomIsJpeg(syntax) || DicomIsJpegLS(syntax) || DicomIsJ2k(syntax)))
         return DecodeFramesOneByOne(image, frames, buffer);
     const gdcm::ByteValue* value = image.GetDataElement().GetByteValue();

@@ -24,8 +24,11 @@
 // DecodeDicomPixels (image, request, buffer): the whole pixel data of the image, every
 // frame, decoded into buffer (image.GetBufferLength() bytes): samples little endian,
 // interleaved or planar as the image's planar configuration says, bits outside bits
-// stored cleared as GDCM clears them. GDCM decodes JPEG, JPEG-LS and JPEG 2000; the rest
-// is done here, to the same values, where GDCM is slow or wrong:
+// stored cleared as GDCM clears them. GDCM decodes lossless and 12-bit JPEG (and what
+// DicomCodecFor leaves to it); the rest is done here, to the same values, where GDCM is
+// slow, wrong or leaks:
+// - JPEG of 8-bit samples, JPEG 2000 and JPEG-LS: each frame by libjpeg-turbo, OpenJPEG or
+//   CharLS (DicomCodecFrames.h), JPEG 2000 and JPEG-LS frames shared out over the pool.
 // - Native samples whose decoding by GDCM is a copy (and a clearing of unused bits; see
 //   DicomDecodingIsCopy in the source) are copied: from the file, where the walk found
 //   them, when the reader left the value out of what GDCM read (request.pixelValueLeftOut),
@@ -39,7 +42,7 @@
 // - Explicit VR big endian with 32-bit samples in an OW value: GDCM swaps the 16-bit
 //   words of the value and stops there, so each sample comes back with its two halves
 //   exchanged; they are exchanged back.
-// - JPEG, JPEG-LS and JPEG 2000 of several frames: GDCM's JPEG codec decodes every frame
+// - JPEG left to GDCM, of several frames: GDCM's JPEG codec decodes every frame
 //   in one pass and fails an assertion, ending the process, when the last cannot be
 //   decoded. Each frame (DicomFrameFragments: the fragment that opens with the codestream
 //   and those up to the next) is handed to GDCM as a one-frame image of its own; the

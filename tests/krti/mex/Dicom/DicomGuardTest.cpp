@@ -889,11 +889,13 @@ int GdcmAloneInChild(const std::string& path, const std::vector<long>& expected)
 const int kGdcmWrongPixels = 3;
 
 // GDCM's image reader alone fails on the file: it dies, or (where it does not end the
-// process on them) decodes other values than the picture.
+// process on them) decodes other values than the picture. What GDCM does with a codestream
+// that runs past its buffer depends on the heap it finds: under the sanitizers, after other
+// tests, it may also fail to read the file.
 void ExpectGdcmImageFailure(const std::string& path, const std::vector<long>& picture, bool otherValues) {
     const int alone = GdcmAloneInChild(path, picture);
     if (otherValues) {
-        EXPECT_TRUE(alone == kGdcmWrongPixels || alone >= 128) << alone;
+        EXPECT_TRUE(alone == kGdcmWrongPixels || alone >= 128 || (KRT_FUZZ_ASAN && alone == 1)) << alone;
     } else {
         EXPECT_GE(alone, 128);
     }
@@ -2421,5 +2423,140 @@ TEST_F(DicomGuardTest, Jpeg2000SegmentsBeyondTheirCodestreamAreRefused) {
         ASSERT_EQ(ReadBothInChild(path), 2);
         zoraru::Array file = Text(path);
         EXPECT_EQ(ErrorOf("DicomReadMex", 1, {file.get()}), Msg("Failed decoding image"));
+    }
+}
+
+namespace {
+
+// The grey 2 x 3 image of DicomBytes::GreyImage, 10 r + c, in file order.
+std::vector<long> GreyPictureInFileOrder2x3() { return {0, 1, 2, 10, 11, 12}; }
+
+// A 2 x 3 grey image (pixel (r, c) = 10 r + c) after a meta group naming storageClass
+// (none without a meta group; "" a meta group without Media Storage SOP Class UID) and a
+// data set whose SOP Class UID is sopClass: absent
+// (nullptr), a text, or a sequence of one item (sopAsSequence).
+std::vector<unsigned char> StorageClassFile(const char* syntax, const char* storageClass, const char* sopClass,
+                                            bool sopAsSequence = false, const char* modality = nullptr) {
+    DicomBytes d;
+    d.explicitVR = std::string(syntax) != kImplicitLE;
+    if (storageClass != nullptr && *storageClass != 0) {
+        d.Start(syntax, storageClass);
+    } else if (storageClass != nullptr) {
+        d.b.assign(128, 0);
+        d.Raw("DICM", 4);
+        std::string ts = syntax;
+        if (ts.size() % 2) ts += '\0';
+        const uint32_t groupLength = uint32_t(8 + 2 + 8 + ts.size());
+        d.Elem(0x0002, 0x0000, "UL", &groupLength, 4);
+        const unsigned char version[2] = {0, 1};
+        d.Elem(0x0002, 0x0001, "OB", version, 2);
+        d.Elem(0x0002, 0x0010, "UI", ts.data(), ts.size());
+    }
+    if (sopAsSequence) {
+        d.Header(0x0008, 0x0016, "SQ", 0xFFFFFFFF, d.explicitVR);
+        d.Item(0xFFFFFFFF);
+        d.Text(0x0008, 0x0100, "SH", "ABC");
+        d.ItemEnd();
+        d.SequenceEnd();
+    } else if (sopClass != nullptr) {
+        d.Text(0x0008, 0x0016, "UI", sopClass);
+    }
+    d.Text(0x0008, 0x0018, "UI", "1.2.3.4");
+    if (modality != nullptr) d.Text(0x0008, 0x0060, "CS", modality);
+    d.GreyImage(2, 3);
+    return d.b;
+}
+
+}  // namespace
+
+// GDCM's image reader chooses the storage class from the meta group, then from the SOP
+// Class UID, and asserts on the way: that a meta group naming a class it knows but no
+// image (an RT structure set, a report) is not met by a SOP Class UID it does not know
+// (absent, empty, private), and that a SOP Class UID it looks at is held as bytes. Each
+// such file, whatever its syntax, is refused by DicomRead with "Could not read file: " +
+// path + line feed, the host's arrays as they were, where GDCM alone dies; DicomInfo reads
+// its metadata. Their valid twins read as before: a meta group naming no class or another
+// class than an image SOP Class UID, no meta group with or without a SOP Class UID, a
+// sequence in place of the SOP Class UID of a file whose meta group names an image.
+TEST_F(DicomGuardTest, StorageClassesGdcmAssertsOnAreRefused) {
+    const char* const kRtStructureSet = "1.2.840.10008.5.1.4.1.1.481.3";
+    const char* const kBasicTextReport = "1.2.840.10008.5.1.4.1.1.88.11";
+    const char* const kCtImage = "1.2.840.10008.5.1.4.1.1.2";
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+    };
+    const Case refused[] = {
+        {"RT structure set, no SOP Class UID", StorageClassFile(kExplicitLE, kRtStructureSet, nullptr)},
+        {"RT structure set, empty SOP Class UID", StorageClassFile(kExplicitLE, kRtStructureSet, "")},
+        {"report, private SOP Class UID", StorageClassFile(kExplicitLE, kBasicTextReport, "1.2.3.4.5")},
+        {"implicit VR, report, no SOP Class UID", StorageClassFile(kImplicitLE, kBasicTextReport, nullptr, false, "SR")},
+        {"RT structure set, SOP Class UID a sequence", StorageClassFile(kExplicitLE, kRtStructureSet, nullptr, true)},
+        {"private class, SOP Class UID a sequence", StorageClassFile(kExplicitLE, "1.2.3.4.5", nullptr, true)},
+        {"no meta group, SOP Class UID a sequence", StorageClassFile(kExplicitLE, nullptr, nullptr, true)},
+    };
+    for (const Case& k : refused) {
+        SCOPED_TRACE(k.what);
+        const std::string path = Write("class.dcm", k.bytes);
+        EXPECT_GE(GdcmAloneInChild(path, GreyPictureInFileOrder2x3()), 128);
+        EXPECT_EQ(ReadBothInChild(path), 2);  // DicomInfo alone reads
+        zoraru::Array file = Text(path);
+        EXPECT_EQ(ErrorOf("DicomReadMex", 1, {file.get()}), Msg("Could not read file: " + path + "\n"));
+        const long live = zoraru::LiveArrays();
+        {
+            zoraru::Result info = zoraru::Call("DicomInfoMex", 1, {file.get()});
+            ASSERT_TRUE(info.ok()) << info.error;
+        }
+        EXPECT_EQ(zoraru::LiveArrays(), live);
+    }
+    const Case read[] = {
+        {"meta group without a class, no SOP Class UID", StorageClassFile(kExplicitLE, "", nullptr)},
+        {"RT structure set, CT image SOP Class UID", StorageClassFile(kExplicitLE, kRtStructureSet, kCtImage)},
+        {"private class, CT image SOP Class UID", StorageClassFile(kExplicitLE, "1.2.3.4.5", kCtImage)},
+        {"CT image, SOP Class UID a sequence", StorageClassFile(kExplicitLE, kCtImage, nullptr, true)},
+        {"no meta group, explicit VR, CT image", StorageClassFile(kExplicitLE, nullptr, kCtImage)},
+        {"no meta group, implicit VR, no SOP Class UID", StorageClassFile(kImplicitLE, nullptr, nullptr)},
+        {"no meta group, private SOP Class UID", StorageClassFile(kExplicitLE, nullptr, "1.2.3.4.5", false, "OT")},
+    };
+    for (const Case& k : read) {
+        SCOPED_TRACE(k.what);
+        const std::string path = Write("class.dcm", k.bytes);
+        EXPECT_EQ(GdcmAloneInChild(path, GreyPictureInFileOrder2x3()), 0);
+        EXPECT_EQ(ReadBothInChild(path), 3);
+        zoraru::Result r = Read(path);
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(IntegerValues(r.outputs[0].get()), InZoraruOrder(GreyPictureInFileOrder2x3(), 2, 3, 1));
+    }
+}
+
+// Without Bits Allocated GDCM takes 0 bits allocated under its default 8 bits stored,
+// on which its pixel format asserts (found by the coverage-guided fuzzer in files of 32 and
+// 316 bytes, found/crash-*). Uncompressed pixel data without Bits Allocated is refused by
+// DicomRead with "Could not read file: " + path + line feed where GDCM alone dies, as is
+// the fuzzer's damaged meta group; DicomInfo reads such files.
+TEST_F(DicomGuardTest, UncompressedPixelDataWithoutBitsAllocatedIsRefused) {
+    auto file = [](std::size_t bytes) {
+        DicomBytes d;
+        d.US(0x0028, 0x0010, {2});
+        d.US(0x0028, 0x0011, {3});
+        std::vector<unsigned char> pixels;
+        for (long v : GreyPictureInFileOrder2x3()) pixels.push_back(uint8_t(v));
+        pixels.resize(bytes);
+        d.Elem(0x7FE0, 0x0010, "OB", pixels.data(), pixels.size());
+        return d.b;
+    };
+    const std::string source(__FILE__);
+    const std::string found = source.substr(0, source.rfind('/') + 1) + "found/";
+    const std::vector<std::string> refused = {Write("byte-a-pixel.dcm", file(6)), Write("short.dcm", file(4)),
+                                              found + "crash-bitsstored-32b.dcm", found + "crash-c9f5109b.dcm",
+                                              found + "crash-f5ef8450.dcm"};
+    for (const std::string& path : refused) {
+        SCOPED_TRACE(path);
+        if (path.find("crash-f5ef") == std::string::npos) EXPECT_GE(GdcmAloneInChild(path, {}), 128);
+        const int both = ReadBothInChild(path);
+        EXPECT_TRUE(both == 0 || both == 2) << both;
+        if (both >= 128) continue;
+        zoraru::Array name = Text(path);
+        EXPECT_EQ(ErrorOf("DicomReadMex", 1, {name.get()}), Msg("Could not read file: " + path + "\n"));
     }
 }
