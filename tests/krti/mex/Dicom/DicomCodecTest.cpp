@@ -27,8 +27,6 @@
 
 namespace {
 
-const std::string kPydicomFiles = "/usr/lib/python3/dist-packages/pydicom/data/test_files/";
-
 // The samples of an integer array in ZORARU order, as long.
 std::vector<long> CodecValues(const mxArray* a) {
     std::vector<long> out;
@@ -189,7 +187,9 @@ TEST_F(DicomCodecTest, FramesOfEachCodecReadAsEncoded) {
         std::vector<unsigned> dims;
         const std::vector<long> ours = ReadValues(path, &dims);
         EXPECT_EQ(ours, gdcm);
-        if (k.lossless) EXPECT_EQ(ours, Zoraru(picture, k.e.rows, k.e.columns, k.e.samples));
+        if (k.lossless) {
+            EXPECT_EQ(ours, Zoraru(picture, k.e.rows, k.e.columns, k.e.samples));
+        }
         PoolSize(1);
         EXPECT_EQ(ReadValues(path), ours);
         PoolSize(pool);

@@ -2552,7 +2552,9 @@ TEST_F(DicomGuardTest, UncompressedPixelDataWithoutBitsAllocatedIsRefused) {
                                               found + "crash-f5ef8450.dcm"};
     for (const std::string& path : refused) {
         SCOPED_TRACE(path);
-        if (path.find("crash-f5ef") == std::string::npos) EXPECT_GE(GdcmAloneInChild(path, {}), 128);
+        if (path.find("crash-f5ef") == std::string::npos) {
+            EXPECT_GE(GdcmAloneInChild(path, {}), 128);
+        }
         const int both = ReadBothInChild(path);
         EXPECT_TRUE(both == 0 || both == 2) << both;
         if (both >= 128) continue;

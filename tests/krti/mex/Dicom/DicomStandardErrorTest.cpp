@@ -18,8 +18,6 @@
 
 namespace {
 
-const std::string kPydicomFiles = "/usr/lib/python3/dist-packages/pydicom/data/test_files/";
-
 class DicomStandardErrorTest : public EntryPointTest {
 protected:
     DicomTempDir dir;

@@ -41,6 +41,9 @@ public:
     std::vector<std::string> files;
 };
 
+// pydicom's test files (Debian's python3-pydicom): files other writers made.
+inline const std::string kPydicomFiles = "/usr/lib/python3/dist-packages/pydicom/data/test_files/";
+
 inline std::vector<unsigned char> ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
