@@ -27,6 +27,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -108,15 +109,16 @@ bool ImReadSwap(FIBITMAP* bitmap) {
 void ImReadCheckSize(FREE_IMAGE_FORMAT format, FreeImageIO& io, FILE* stream) {
     if (!FreeImage_FIFSupportsNoPixels(format)) return;
     FreeImageClearMessage();
-    FIBITMAP* header = FreeImage_LoadFromHandle(format, &io, stream, FIF_LOAD_NOPIXELS);
+    // The header bitmap is unloaded on every path, the message's among them.
+    const std::unique_ptr<FIBITMAP, void (*)(FIBITMAP*)> header(
+        FreeImage_LoadFromHandle(format, &io, stream, FIF_LOAD_NOPIXELS), [](FIBITMAP* b) { FreeImage_Unload(b); });
     std::fseek(stream, 0, SEEK_SET);
     // Without a header FreeImage could not even describe the bitmap (its header
     // allocation fails for absurd sizes); the full load is not tried.
     FreeImageRaiseMessage();
     Require(header != nullptr, "Memory allocation failed");
-    const double bytes = double(FreeImage_GetWidth(header)) * double(FreeImage_GetHeight(header)) *
-                         double(FreeImage_GetBPP(header) > 0 ? FreeImage_GetBPP(header) : 8) / 8.0;
-    FreeImage_Unload(header);
+    const double bytes = double(FreeImage_GetWidth(header.get())) * double(FreeImage_GetHeight(header.get())) *
+                         double(FreeImage_GetBPP(header.get()) > 0 ? FreeImage_GetBPP(header.get()) : 8) / 8.0;
     FreeImageClearMessage();
     Require(bytes <= double(INT_MAX), "Memory allocation failed");
 }
