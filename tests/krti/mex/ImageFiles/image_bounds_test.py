@@ -39,6 +39,10 @@ TRUNCATED = "Error Message: Truncated image file: its pixel data end before the 
 TOO_LARGE = "Error Message: Memory allocation failed"
 # The WIC road's refusal of a frame whose 24-bit copy passes 2^31 - 1 bytes.
 WIC_TOO_LARGE = "Error Message: WIC: Failed to read image dimensions"
+# The WIC road's refusal of a format the imaging component has no decoder of; it decodes
+# these (by the file name's extension here).
+NO_WIC_DECODER = "Error Message: WIC: Failed create decoder"
+WIC_FORMATS = (".bmp", ".gif", ".ico", ".jpg", ".png", ".tif")
 # The empty page list of the format-name form (the first page); a Python [] goes in as a cell.
 NO_PAGES = np.zeros((0, 0))
 EDGE = (4099, 3001)  # PIL's (width, height): a few thousand a side, no multiple of 8 or 16
@@ -316,7 +320,12 @@ class ValidFilesTest(ImageCase):
                     pil.load()
                     image, colours = self.read("Image", path, *inputs)
                     self.assert_pil_values(image, colours, pil)
-                    # The WIC road: H x W x 3 uint8, every format through RGB, no map.
+                    # The WIC road: H x W x 3 uint8, every format through RGB, no map; the
+                    # formats the component lacks refused.
+                    if not name.endswith(WIC_FORMATS):
+                        result, _, _, _ = quiet_read(self.host, ("Image", path, *inputs, "WIC"))
+                        self.assertEqual(result, NO_WIC_DECODER)
+                        continue
                     rgb, none = self.read("Image", path, *inputs, "WIC")
                     self.assertEqual(none.size, 0)
                     self.assert_values(rgb, np.array(pil.convert("RGB")), tolerance)
@@ -352,6 +361,8 @@ class RefusedFilesTest(ImageCase):
             for name, _, inputs, message in rows:
                 path = paths[name]
                 if road == "WIC":
+                    if not re.search(r"[.-](bmp|gif|ico|jpg|png|tif)$", name):
+                        message = NO_WIC_DECODER
                     calls.append((name, road, ("Image", path, *inputs, "WIC"),
                                   WIC_TOO_LARGE if message == TOO_LARGE else message))
                 else:
