@@ -158,9 +158,10 @@ PageExtent PnmExtent(const FileView& file, int page) {
         e.decodedBytes = samples * (wide ? 2 : 1);
         e.maxDecodedBytes = bytes;
     } else {
-        // Counted in samples: a digit each and the byte after it.
+        // Counted in samples: a digit each and the byte after it (a digit each in a plain
+        // bitmap as the format has it; run together, the walk refuses them).
         e.decodedBytes = samples;
-        e.maxDecodedBytes = std::floor(bytes / 2);
+        e.maxDecodedBytes = h.kind == 1 ? bytes : std::floor(bytes / 2);
         if (!e.Truncated()) WalkPnmText(file, h, e);
     }
     return e;
