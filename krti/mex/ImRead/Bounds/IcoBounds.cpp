@@ -4,7 +4,7 @@
 // whole, or a bitmap without its file header: a 40-byte BITMAPINFOHEADER whose height
 // counts the XOR mask and the AND mask together, the palette of a depth up to 8, the XOR
 // rows (the picture, rows padded to 4 bytes) and the AND rows (one bit a pixel, padded
-// likewise).
+// likewise; held to whole bytes a row here, as PIL writes them).
 //
 // FreeImage's reader decodes the page's image only (the first unless asked): PNG data
 // through its PNG reader from the image's offset on, bounded here as a PNG file; a
@@ -103,7 +103,8 @@ PageExtent IcoBitmapExtent(const FileView& file, std::uint64_t at) {
     const double rows = height / 2;
     e.Declare(width, rows, double(bits));
     const double palette = bits <= 8 ? 4.0 * double(1u << bits) : 0;
-    e.decodedBytes = palette + BitmapPitch(width, double(bits)) * rows + BitmapPitch(width, 1) * rows;
+    // The AND rows at their least: PIL writes them unpadded (FreeImage does not read them).
+    e.decodedBytes = palette + BitmapPitch(width, double(bits)) * rows + std::ceil(width / 8) * rows;
     e.maxDecodedBytes = BytesFrom(file, at + 40);
     return e;
 }

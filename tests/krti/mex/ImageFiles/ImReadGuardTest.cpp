@@ -362,7 +362,8 @@ TEST_F(ImReadGuardTest, IconsReadOnTheWicRoadThroughTheirWalk) {
     Put32(rle, 22 + 16, 1);
     Bytes depth = icon;  // 2 bits
     Put16(depth, 22 + 14, 2);
-    Bytes masks(icon.begin(), icon.end() - 1);  // the AND mask one byte short
+    Bytes masks(icon.begin(), icon.end() - 7);  // one byte of the AND mask's two rows
+    Put32(masks, 14, std::uint32_t(masks.size() - 22));
     Bytes beyond = icon;                        // the image's offset past the end
     Put32(beyond, 18, 4096);
     Bytes count = icon;  // two images, the second's entry beyond the file
