@@ -3,6 +3,7 @@
 // EXR headers OpenEXR would read past the file's end, icons) are refused before any
 // decoding, on both roads; valid files at each bound read with hand-worked values and
 // their twins one step past it are refused.
+#include <algorithm>
 #include <cmath>
 
 #include "ImageFiles/ImageFileTestSupport.h"
@@ -399,6 +400,31 @@ TEST_F(ImReadGuardTest, WicRoadRefusesFormatsWithoutADecoderOfTheComponent) {
         if (!SaveBitmap(dib, format, path)) continue;  // a format FreeImage cannot write
         EXPECT_EQ(Read(path, nullptr, true).error, Msg(kNoWicDecoder)) << format;
     }
+}
+
+}  // namespace imreadguard
+
+namespace imreadguard {
+
+// A JPEG whose frame header the walk cannot reach (a stray byte before it): FreeImage's
+// header-only load gives the size, with libjpeg's warning, which ends the call; the
+// header bitmap it returned along is released (the sanitizers' leak check shows it). The
+// WIC road does not decode a frame its walk could not read.
+TEST_F(ImReadGuardTest, HeaderBitmapReleasedWhenFreeImagesMessageEndsTheCall) {
+    FIBITMAP* dib = MakeBitmap(FIT_BITMAP, 24, 16, 8, [](BYTE* line, int y) {
+        for (int i = 0; i < 48; ++i) line[i] = BYTE(y * 11 + i);
+    });
+    const std::string clean = dir.File("clean.jpg");
+    ASSERT_TRUE(SaveBitmap(dib, FIF_JPEG, clean));
+    Bytes bytes = FileBytes(clean);
+    const Bytes sof = {0xFF, 0xC0};
+    const auto at = std::search(bytes.begin(), bytes.end(), sof.begin(), sof.end());
+    ASSERT_NE(at, bytes.end());
+    bytes.insert(at, 0x00);
+    const std::string stray = Write("stray.jpg", bytes);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(Read(stray).error, Msg("Corrupt JPEG data: 1 extraneous bytes before marker 0xc0"));
+    EXPECT_EQ(Read(stray, nullptr, true).error, Msg(kCorrupt));
 }
 
 }  // namespace imreadguard
