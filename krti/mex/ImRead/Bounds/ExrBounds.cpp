@@ -50,7 +50,7 @@ struct ExrHeader {
     int channels = 0;
     int compression = -1;
     std::vector<int> sampleBytes, xSampling, ySampling;  // each channel's
-    double chunks = 0;        // of the first level: entries of the offset table
+    double chunks = 0;        // entries of the offset table (the tiles of every level)
     std::uint64_t table = 0;  // where the offset table starts
 };
 
@@ -102,6 +102,51 @@ bool ExrChannels(const FileView& file, std::uint64_t at, std::uint64_t size, std
     }
 }
 
+// The bytes OpenEXR reads of a value of a type of fixed size, whatever the attribute's
+// size says (so the two must agree); 0 for the types it reads by their size.
+std::uint64_t ExrFixedSize(const std::string& type) {
+    static const struct {
+        const char* type;
+        std::uint64_t size;
+    } kFixed[] = {{"box2i", 16},      {"box2f", 16},    {"chromaticities", 32}, {"compression", 1}, {"double", 8},
+                  {"envmap", 1},      {"float", 4},     {"int", 4},             {"keycode", 28},    {"lineOrder", 1},
+                  {"m33f", 36},       {"m33d", 72},     {"m44f", 64},           {"m44d", 128},      {"rational", 8},
+                  {"tiledesc", 9},    {"timecode", 8},  {"v2i", 8},             {"v2f", 8},         {"v2d", 16},
+                  {"v3i", 12},        {"v3f", 12},      {"v3d", 24},            {"deepImageState", 1}};
+    for (const auto& f : kFixed)
+        if (type == f.type) return f.size;
+    return 0;
+}
+
+// Levels of a side of n pixels (rounding 0 down, 1 up), and a level's side.
+int ExrLevels(double n, int rounding) {
+    int levels = 1;
+    for (double side = n; side > 1; ++levels) side = rounding == 0 ? std::floor(side / 2) : std::ceil(side / 2);
+    return levels;
+}
+double ExrLevelSide(double n, int level, int rounding) {
+    const double side = n / std::ldexp(1.0, level);
+    return std::max(1.0, rounding == 0 ? std::floor(side) : std::ceil(side));
+}
+
+// The tiles of every level (one level, mip-map or rip-map): entries of the offset table.
+double ExrTiles(double w, double h, double tw, double th, int mode) {
+    const int rounding = mode >> 4, levels = mode & 0x0F;
+    const auto tiles = [&](int lx, int ly) {
+        return std::ceil(ExrLevelSide(w, lx, rounding) / tw) * std::ceil(ExrLevelSide(h, ly, rounding) / th);
+    };
+    double n = 0;
+    if (levels == 0) {
+        n = tiles(0, 0);
+    } else if (levels == 1) {
+        for (int l = 0; l < ExrLevels(std::max(w, h), rounding); ++l) n += tiles(l, l);
+    } else {
+        for (int ly = 0; ly < ExrLevels(h, rounding); ++ly)
+            for (int lx = 0; lx < ExrLevels(w, rounding); ++lx) n += tiles(lx, ly);
+    }
+    return n;
+}
+
 // The header as OpenEXR reads it, strictly: every attribute's name, type and size within
 // the file up to the empty name that ends the list; the required attributes each once
 // and of their type, size and range. Multi-part and deep files are not walked (refused).
@@ -136,6 +181,16 @@ ExrHeader ReadExrHeader(const FileView& file) {
             return x;
         }
         at += 4;
+        // OpenEXR reads a preview's width x height pixels and a fixed-size value's own
+        // bytes, whatever the size says.
+        const std::uint64_t fixed = ExrFixedSize(type);
+        if (fixed != 0 && size != fixed) return x;
+        if (type == "preview") {
+            std::uint64_t pw = 0, ph = 0;
+            if (size < 8 || !file.Uint(at, 4, false, pw) || !file.Uint(at + 4, 4, false, ph) ||
+                double(size) != 8 + 4 * double(pw) * double(ph))
+                return x;
+        }
         const struct {
             const char* name;
             const char* type;
@@ -192,7 +247,7 @@ ExrHeader ReadExrHeader(const FileView& file) {
         if (tile[0] == 0 || tile[1] == 0 || tile[0] > 0x7FFFFFFF || tile[1] > 0x7FFFFFFF || (tileMode & 0x0F) > 2 ||
             (tileMode >> 4) > 1)
             return x;
-        x.chunks = std::ceil(x.width / tile[0]) * std::ceil(x.height / tile[1]);
+        x.chunks = ExrTiles(x.width, x.height, tile[0], tile[1], tileMode);
     } else {
         if (lineOrder == 2) return x;
         x.chunks = std::ceil(x.height / ExrLinesPerBlock(compression));
@@ -211,7 +266,10 @@ bool ExrChunksWhole(const FileView& file, const ExrHeader& x, double& held) {
     const std::uint64_t head = x.tiled ? 16 : 4;
     for (std::uint64_t i = 0; double(i) < x.chunks; ++i) {
         std::uint64_t offset, length;
-        if (!file.Uint(x.table + 8 * i, 8, false, offset)) return false;
+        // An offset into the header or the table (0 where the writer never came back to
+        // fill it in) makes OpenEXR rebuild the table from the chunks: as a cut file.
+        if (!file.Uint(x.table + 8 * i, 8, false, offset) || double(offset) < double(x.table) + x.chunks * 8)
+            return false;
         if (!file.Uint(offset + head, 4, false, length) || length > file.Size() - offset - head - 4) return false;
         held += double(length);
     }

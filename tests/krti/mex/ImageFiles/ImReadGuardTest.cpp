@@ -310,11 +310,18 @@ TEST_F(ImReadGuardTest, ExrHeadersWalkedStrictlyAndCodingsBounded) {
     pixelType[channels + 9 + 7 + 4 + 2] = 7;
     Bytes name = good;  // an attribute name of 40 bytes without the long-names flag
     name.insert(name.begin() + std::ptrdiff_t(order), 32, 'n');
+    Bytes aspect = good;  // a float of 8 bytes: OpenEXR would read 4 and the next attribute from the rest
+    const std::size_t ratio = find("pixelAspectRatio") + 17 + 6;
+    Put32(aspect, ratio, 8);
+    aspect.insert(aspect.begin() + std::ptrdiff_t(ratio + 8), 4, 0);
+    Bytes unfilled = good;  // a chunk offset of 0: OpenEXR would rebuild the table from the data
+    Put32(unfilled, good.size() - stored.size() - 16, 0);
     const struct {
         const char* label;
         const Bytes& file;
         const char* message;
-    } cases[] = {{"a size past the end", past, kTruncated},   {"a list never closed", open, kTruncated},
+    } cases[] = {{"a float of 8 bytes", aspect, kCorrupt},    {"an offset of 0", unfilled, kTruncated},
+                 {"a size past the end", past, kTruncated},   {"a list never closed", open, kTruncated},
                  {"lineOrder missing", missing, kCorrupt},     {"compression 42", coding, kCorrupt},
                  {"pixel type 7", pixelType, kCorrupt},        {"a name too long", name, kCorrupt}};
     for (const auto& c : cases) ExpectRefused(c.label, c.file, "exr", c.message, kNoWicDecoder);
