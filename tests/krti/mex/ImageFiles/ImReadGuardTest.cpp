@@ -56,9 +56,9 @@ Bytes Pcx(int width, int height, int bpp, int planes, int lineBytes, const Bytes
     return h;
 }
 
-// A scan-line EXR of one line of `width` half samples of channel "Y", one chunk of `data`
-// under `compression` (0 none, 1 RLE).
-Bytes ExrLine(int width, int compression, const Bytes& data) {
+// A scan-line EXR of width x height half samples of channel "Y" in one chunk of `data`
+// under `compression` (0 none, 1 RLE: one line; 6 B44: up to 32 lines).
+Bytes ExrLine(int width, int compression, const Bytes& data, int height = 1) {
     Bytes b;
     Append32(b, 20000630);
     Append32(b, 2);
@@ -82,8 +82,9 @@ Bytes ExrLine(int width, int compression, const Bytes& data) {
     const std::uint32_t one = 0x3F800000;  // 1.0f
     attribute("channels", "chlist", channels);
     attribute("compression", "compression", {BYTE(compression)});
-    attribute("dataWindow", "box2i", ints({0, 0, std::uint32_t(width - 1), 0}));
-    attribute("displayWindow", "box2i", ints({0, 0, std::uint32_t(width - 1), 0}));
+    const Bytes window = ints({0, 0, std::uint32_t(width - 1), std::uint32_t(height - 1)});
+    attribute("dataWindow", "box2i", window);
+    attribute("displayWindow", "box2i", window);
     attribute("lineOrder", "lineOrder", {0});
     attribute("pixelAspectRatio", "float", ints({one}));
     attribute("screenWindowCenter", "v2f", ints({0, 0}));
@@ -274,7 +275,8 @@ TEST_F(ImReadGuardTest, PcxLinesBoundAndRefusedAsFreeImageWouldMisreadThem) {
     EXPECT_EQ(Read(Write("flat.pcx", Pcx(4, 1, 8, 3, 4, {0xCC, 1})), "pcx").error, Msg(kCorrupt));
 }
 
-// EXR: a chunk's data bound its scan line by the coding's ratio (stored 1, RLE 128 from 2):
+// EXR: a chunk's data bound its scan lines by the coding's ratio (stored 1, RLE 128 from 2,
+// B44 32 from 3):
 // at the bound it reads, one column past it is refused. Headers OpenEXR would read past
 // the end of the file, or without the attributes it needs, are refused before it is
 // asked, through "Image" and "Exif"; the WIC road has no EXR decoder.
@@ -286,6 +288,14 @@ TEST_F(ImReadGuardTest, ExrHeadersWalkedStrictlyAndCodingsBounded) {
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(ValuesOf<float>(r.outputs[0].get()), std::vector<double>(64, -std::ldexp(1.0, -17)));
     ExpectRefused("RLE, one column past", ExrLine(65, 1, rle), "exr", kTruncated, kNoWicDecoder);
+    // B44: a flat 4 x 4 block of halves in 3 bytes (the ordered value 0x3C00 | 0x8000, then
+    // 0xFC), 32 from 3: a 4 x 32 chunk of 8 blocks in 24 bytes, all 1.0.
+    Bytes flat;
+    for (int k = 0; k < 8; ++k) flat.insert(flat.end(), {0xBC, 0x00, 0xFC});
+    r = Read(Write("b44.exr", ExrLine(4, 6, flat, 32)));
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(ValuesOf<float>(r.outputs[0].get()), std::vector<double>(4 * 32, 1.0));
+    ExpectRefused("B44, one column past", ExrLine(5, 6, flat, 32), "exr", kTruncated, kNoWicDecoder);
     Bytes stored;
     for (int x = 0; x < 4; ++x) stored.insert(stored.end(), {0x00, 0x3C});  // 1.0 in half
     r = Read(Write("stored.exr", ExrLine(4, 0, stored)));
