@@ -14,7 +14,8 @@
 // (ImReadFormatTable) is given. pages: page numbers from 1 (truncated); [1], none, or
 // (with a format name) [] read the first page from the stream; one other number gives
 // plain arrays, several give 1 x n cell arrays. 'WIC' (any case, any slot) decodes the
-// first frame to H x W x 3 uint8 through the imaging component. Before a page (or the
+// first frame to H x W x 3 uint8 through the imaging component (its own formats: BMP,
+// GIF, ICO, JPEG, PNG, TIFF; others "WIC: Failed create decoder"). Before a page (or the
 // frame) is decoded, its headers decide (Bounds/ImageBounds.h): beyond 2^31 - 1 bytes of
 // pixels "Memory allocation failed"; headers the decoders would run past "Corrupt image
 // file: ..."; bytes that cannot hold the image "Truncated image file: ..."; after it, data
