@@ -406,10 +406,10 @@ TEST_F(ImReadGuardTest, IconsReadOnTheWicRoadThroughTheirWalk) {
 }
 
 // Formats the imaging component has no decoder of are refused on its road whatever
-// FreeImage could read of them (a TARGA file, which neither road reads; a PSD file, which
-// the other road does).
+// FreeImage could read of them (a TARGA file, which neither road reads; JPEG 2000 and raw
+// PNM files, which the other road does).
 TEST_F(ImReadGuardTest, WicRoadRefusesFormatsWithoutADecoderOfTheComponent) {
-    for (FREE_IMAGE_FORMAT format : {FIF_TARGA, FIF_PSD, FIF_PPMRAW}) {
+    for (FREE_IMAGE_FORMAT format : {FIF_TARGA, FIF_J2K, FIF_PPMRAW}) {
         FIBITMAP* dib = MakeBitmap(FIT_BITMAP, 24, 4, 3, [](BYTE* line, int y) {
             for (int i = 0; i < 12; ++i) line[i] = BYTE(y + i);
         });
