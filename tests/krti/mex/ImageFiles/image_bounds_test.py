@@ -155,6 +155,11 @@ def valid_files():
         ("noise-progressive.jpg", encoded(small, "JPEG", subsampling=0, progressive=True), (), fast_dct),
         ("constant.gif", encoded(constant_palette(EDGE, (200, 30, 60)), "GIF", optimize=False), (), 0),
         ("constant.pcx", encoded(rgb, "PCX"), (), 0),
+        # Every line's runs on their own, as FreeImage decodes them: one plane of 8 bits
+        # (palette and grey) and of 1 bit, an odd width.
+        ("noise-palette.pcx", encoded(small.convert("P"), "PCX"), (), 0),
+        ("noise-grey.pcx", encoded(small.convert("L"), "PCX"), (), 0),
+        ("noise-bw.pcx", encoded(small.convert("1"), "PCX"), (), 0),
         ("noise.bmp", encoded(small, "BMP"), (), 0),
         ("noise-palette.bmp", encoded(small.convert("P"), "BMP"), (), 0),
         ("noise.ppm", encoded(small, "PPM"), ("ppm", NO_PAGES), 0),
