@@ -195,6 +195,7 @@ TEST_F(ImReadGuardTest, PnmHeadersReadAsFormatAndDecoderAlikeOrRefused) {
              "P5 0 2 255\n",           // no pixels
              "P5 4294967299 2 255\n",  // 2^32 + 3: FreeImage's int wraps to 3
              "P5 3 2",                 // no maxval
+             "P2 1l999999999/1",       // found by the fuzzer: 1 x 999,999,999 for FreeImage
          })
         ExpectRefused(header, Concat(header, grey), "pgm", kCorrupt, kNoWicDecoder);
     // The fault's kind: junk between fields of a raw bitmap, and FreeImage's scan finds a
