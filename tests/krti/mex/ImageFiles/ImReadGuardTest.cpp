@@ -446,3 +446,25 @@ TEST_F(ImReadGuardTest, HeaderBitmapReleasedWhenFreeImagesMessageEndsTheCall) {
 }
 
 }  // namespace imreadguard
+
+namespace imreadguard {
+
+// OpenEXR's own writer (through FreeImage) at each coding's best: a constant image (196 KB
+// of halves in 685 bytes of ZIP file) reads with its value under every coding; the header
+// walk takes every attribute OpenEXR writes.
+TEST_F(ImReadGuardTest, ConstantExrOfEveryCodingReads) {
+    FIBITMAP* rgb = MakeBitmap(FIT_RGBF, 96, 512, 64, [](BYTE* line, int) {
+        float* f = reinterpret_cast<float*>(line);
+        for (int i = 0; i < 512 * 3; ++i) f[i] = 0.5f;
+    });
+    for (int flags : {EXR_NONE, EXR_ZIP, EXR_PXR24, EXR_B44, EXR_PIZ, EXR_ZIP | EXR_FLOAT, EXR_PXR24 | EXR_FLOAT}) {
+        const std::string path = dir.File("constant.exr");
+        ASSERT_TRUE(FreeImage_Save(FIF_EXR, rgb, path.c_str(), flags)) << flags;
+        zoraru::Result r = Read(path);
+        ASSERT_TRUE(r.ok()) << flags << ": " << r.error;
+        EXPECT_EQ(ValuesOf<float>(r.outputs[0].get()), std::vector<double>(512 * 64 * 3, 0.5)) << flags;
+    }
+    FreeImage_Unload(rgb);
+}
+
+}  // namespace imreadguard
