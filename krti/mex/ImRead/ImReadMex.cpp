@@ -14,7 +14,8 @@
 // (ImReadFormatTable) is given. pages: page numbers from 1 (truncated); [1], none, or
 // (with a format name) [] read the first page from the stream; one other number gives
 // plain arrays, several give 1 x n cell arrays. 'WIC' (any case, any slot) decodes the
-// first frame to H x W x 3 uint8 through the imaging component. Before a page (or the
+// first frame to H x W x 3 uint8 through the imaging component (its own formats: BMP,
+// GIF, ICO, JPEG, PNG, TIFF; others "WIC: Failed create decoder"). Before a page (or the
 // frame) is decoded, its headers decide (Bounds/ImageBounds.h): beyond 2^31 - 1 bytes of
 // pixels "Memory allocation failed"; headers the decoders would run past "Corrupt image
 // file: ..."; bytes that cannot hold the image "Truncated image file: ..."; after it, data
@@ -27,6 +28,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -108,15 +110,16 @@ bool ImReadSwap(FIBITMAP* bitmap) {
 void ImReadCheckSize(FREE_IMAGE_FORMAT format, FreeImageIO& io, FILE* stream) {
     if (!FreeImage_FIFSupportsNoPixels(format)) return;
     FreeImageClearMessage();
-    FIBITMAP* header = FreeImage_LoadFromHandle(format, &io, stream, FIF_LOAD_NOPIXELS);
+    // The header bitmap is unloaded on every path, the message's among them.
+    const std::unique_ptr<FIBITMAP, void (*)(FIBITMAP*)> header(
+        FreeImage_LoadFromHandle(format, &io, stream, FIF_LOAD_NOPIXELS), [](FIBITMAP* b) { FreeImage_Unload(b); });
     std::fseek(stream, 0, SEEK_SET);
     // Without a header FreeImage could not even describe the bitmap (its header
     // allocation fails for absurd sizes); the full load is not tried.
     FreeImageRaiseMessage();
     Require(header != nullptr, "Memory allocation failed");
-    const double bytes = double(FreeImage_GetWidth(header)) * double(FreeImage_GetHeight(header)) *
-                         double(FreeImage_GetBPP(header) > 0 ? FreeImage_GetBPP(header) : 8) / 8.0;
-    FreeImage_Unload(header);
+    const double bytes = double(FreeImage_GetWidth(header.get())) * double(FreeImage_GetHeight(header.get())) *
+                         double(FreeImage_GetBPP(header.get()) > 0 ? FreeImage_GetBPP(header.get()) : 8) / 8.0;
     FreeImageClearMessage();
     Require(bytes <= double(INT_MAX), "Memory allocation failed");
 }

@@ -1,6 +1,8 @@
 // The imaging-component read path: decoder, first frame, size, 24-bit RGB, planes.
 #include "mex/ImRead/ReadImageWIC.h"
 
+#include <FreeImage.h>
+
 #include <climits>
 #include <cstdint>
 
@@ -15,6 +17,14 @@ namespace {
 // Whether the 24-bit copy of a w x h frame, and its 3 w rows, stay within 2^31 - 1 bytes.
 bool WicFits(double w, double h) { return 3 * w * h <= INT_MAX && 3 * w <= INT_MAX && h <= INT_MAX; }
 
+// The component's own decoders: what this road reads, each through its header walk.
+bool WicDecodes(int format) {
+    switch (format) {
+        case FIF_BMP: case FIF_GIF: case FIF_ICO: case FIF_JPEG: case FIF_PNG: case FIF_TIFF: return true;
+        default: return false;
+    }
+}
+
 }  // namespace
 
 int ReadImageWIC(std::string name, Array2dT<unsigned char>& out) {
@@ -28,14 +38,17 @@ int ReadImageWIC(std::string name, Array2dT<unsigned char>& out) {
     // the other road, from the same headers.
     int format = -1;
     decoder->GetContainerFormat(format);
+    Require(WicDecodes(format), "WIC: Failed create decoder");
     const FileView view(name);
-    // The decoder's own bitmap comes before the copy: it must fit too.
+    // The decoder's own bitmap comes before the copy: it must fit too. A frame whose
+    // headers the walk could not read is not decoded.
     const PageExtent extent = ImagePageExtent(view, format, 1);
-    Require(!extent.known || (WicFits(extent.width, extent.height) && extent.PixelBytes() <= INT_MAX),
+    Require(extent.known, kCorruptImageFile);
+    Require(WicFits(extent.width, extent.height) && extent.PixelBytes() <= INT_MAX,
             "WIC: Failed to read image dimensions");
     RequireDataHoldImage(extent);
     std::unique_ptr<krtwin::WicBitmapFrame> frame;
-    const bool decoded = decoder->GetFrame(0, frame, extent.known) == krtwin::kWicOk;
+    const bool decoded = decoder->GetFrame(0, frame, true) == krtwin::kWicOk;
     Require(!ImageDataCut(view, format, 1, decoded), kTruncatedImageFile);
     Require(decoded, "WIC: Failed to retrieve frame");
     unsigned w = 0, h = 0;

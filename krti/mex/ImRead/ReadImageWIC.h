@@ -1,10 +1,14 @@
 // Decoding of an image file through the imaging component (platform/win's stand-in):
-// the first frame of any format it reads, as 24-bit RGB.
+// the first frame, as 24-bit RGB, of the formats the component decodes itself (BMP, GIF,
+// ICO, JPEG, PNG, TIFF), each through its header walk (Bounds/ImageBounds.h).
 //
 // ReadImageWIC (name, out): out becomes an 8-bit array of width H and height 3 W: its
 // element (y, c W + x) holds channel c (red, green, blue) of pixel (x, y), row 0 the
 // top row. Failures, each "Error Message: " + text:
-//   missing, unreadable or unknown file   "WIC: Failed create decoder"
+//   missing, unreadable or unknown file,  "WIC: Failed create decoder"
+//   or a format the component lacks
+//   headers the walk cannot read, or that "Corrupt image file: its headers or coded
+//   a decoder would run past               data do not fit the image"
 //   data that cannot hold the frame, or   "Truncated image file: its pixel data end
 //   that end before it                     before the image does" (ImageBounds.h)
 //   first frame cannot be loaded          "WIC: Failed to retrieve frame"

@@ -6,7 +6,10 @@
 // pixels). The table and every chunk must lie within the file. The scan-line codings with
 // a simple bound have it: none 1, RLE 128 from 2, ZIP 1032 (deflate), PXR24 1376 (deflate
 // of floats cut to 3 bytes), B44 32 from 3 (a flat 4 x 4 block of halves); PIZ, DWA and
-// tiled files have none here.
+// tiled files have none here. OpenEXR's header reader, reached through FreeImage, reads
+// on past the end of the file where an attribute or the list does: the header is walked
+// strictly first (every attribute within the file, the list closed, the required ones
+// well formed), and a file the walk does not read is never handed on.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -40,76 +43,216 @@ double ExrRatio(int compression) {
 }
 
 struct ExrHeader {
-    bool valid = false;
+    bool valid = false;  // every attribute within the file and the required ones well formed
+    bool cut = false;    // the attribute list runs past the end of the file
     bool tiled = false;
     double width = 0, height = 0;
     int channels = 0;
     int compression = -1;
     std::vector<int> sampleBytes, xSampling, ySampling;  // each channel's
-    double chunks = 0;        // of the first level: entries of the offset table
+    double chunks = 0;        // entries of the offset table (the tiles of every level)
     std::uint64_t table = 0;  // where the offset table starts
 };
 
+// A zero-ended text of 1 to `longest` bytes at `at` (left past its zero); false when the
+// file ends first or it is empty or longer.
+bool ExrText(const FileView& file, std::uint64_t& at, std::size_t longest, std::string& text, bool& cut) {
+    text.clear();
+    for (int c; (c = file.Byte(at++)) != 0;) {
+        if (c < 0) {
+            cut = true;
+            return false;
+        }
+        if (text.size() == longest) return false;
+        text.push_back(char(c));
+    }
+    return !text.empty();
+}
+
+std::int32_t ExrInt(const FileView& file, std::uint64_t at) {
+    std::uint64_t v = 0;
+    file.Uint(at, 4, false, v);
+    return std::int32_t(std::uint32_t(v));
+}
+
+float ExrFloat(const FileView& file, std::uint64_t at) {
+    const std::uint32_t bits = std::uint32_t(ExrInt(file, at));
+    float f;
+    std::memcpy(&f, &bits, 4);
+    return f;
+}
+
+// The channel list of `size` bytes at at: names (zero-ended) each followed by 16 bytes
+// (pixel type 0 to 2, linear, reserved, x and y sampling of at least 1), up to an empty
+// name that is the list's last byte.
+bool ExrChannels(const FileView& file, std::uint64_t at, std::uint64_t size, std::size_t longest, ExrHeader& x) {
+    const std::uint64_t end = at + size;
+    for (;;) {
+        if (at >= end) return false;
+        if (file.Byte(at) == 0) return at + 1 == end && !x.sampleBytes.empty();
+        std::string name;
+        bool cut = false;
+        if (!ExrText(file, at, longest, name, cut) || at + 16 > end) return false;
+        const std::int32_t type = ExrInt(file, at), xs = ExrInt(file, at + 8), ys = ExrInt(file, at + 12);
+        if (type < 0 || type > 2 || xs < 1 || ys < 1) return false;
+        x.sampleBytes.push_back(type == 1 ? 2 : 4);
+        x.xSampling.push_back(xs);
+        x.ySampling.push_back(ys);
+        at += 16;
+    }
+}
+
+// The bytes OpenEXR reads of a value of a type of fixed size, whatever the attribute's
+// size says (so the two must agree); 0 for the types it reads by their size.
+std::uint64_t ExrFixedSize(const std::string& type) {
+    static const struct {
+        const char* type;
+        std::uint64_t size;
+    } kFixed[] = {{"box2i", 16},      {"box2f", 16},    {"chromaticities", 32}, {"compression", 1}, {"double", 8},
+                  {"envmap", 1},      {"float", 4},     {"int", 4},             {"keycode", 28},    {"lineOrder", 1},
+                  {"m33f", 36},       {"m33d", 72},     {"m44f", 64},           {"m44d", 128},      {"rational", 8},
+                  {"tiledesc", 9},    {"timecode", 8},  {"v2i", 8},             {"v2f", 8},         {"v2d", 16},
+                  {"v3i", 12},        {"v3f", 12},      {"v3d", 24},            {"deepImageState", 1}};
+    for (const auto& f : kFixed)
+        if (type == f.type) return f.size;
+    return 0;
+}
+
+// Levels of a side of n pixels (rounding 0 down, 1 up), and a level's side.
+int ExrLevels(double n, int rounding) {
+    int levels = 1;
+    for (double side = n; side > 1; ++levels) side = rounding == 0 ? std::floor(side / 2) : std::ceil(side / 2);
+    return levels;
+}
+double ExrLevelSide(double n, int level, int rounding) {
+    const double side = n / std::ldexp(1.0, level);
+    return std::max(1.0, rounding == 0 ? std::floor(side) : std::ceil(side));
+}
+
+// The tiles of every level (one level, mip-map or rip-map): entries of the offset table.
+double ExrTiles(double w, double h, double tw, double th, int mode) {
+    const int rounding = mode >> 4, levels = mode & 0x0F;
+    const auto tiles = [&](int lx, int ly) {
+        return std::ceil(ExrLevelSide(w, lx, rounding) / tw) * std::ceil(ExrLevelSide(h, ly, rounding) / th);
+    };
+    double n = 0;
+    if (levels == 0) {
+        n = tiles(0, 0);
+    } else if (levels == 1) {
+        for (int l = 0; l < ExrLevels(std::max(w, h), rounding); ++l) n += tiles(l, l);
+    } else {
+        for (int ly = 0; ly < ExrLevels(h, rounding); ++ly)
+            for (int lx = 0; lx < ExrLevels(w, rounding); ++lx) n += tiles(lx, ly);
+    }
+    return n;
+}
+
+// The header as OpenEXR reads it, strictly: every attribute's name, type and size within
+// the file up to the empty name that ends the list; the required attributes each once
+// and of their type, size and range. Multi-part and deep files are not walked (refused).
 ExrHeader ReadExrHeader(const FileView& file) {
     ExrHeader x;
     std::uint64_t magic, version;
     if (!file.Uint(0, 4, false, magic) || magic != 0x01312F76 || !file.Uint(4, 4, false, version) ||
-        (version & 0x1800) != 0)  // multi-part and deep files: not walked
+        (version & 0xFF) != 2 || (version & ~std::uint64_t(0x6FF)) != 0)
         return x;
-    bool window = false;
     const bool tiled = (version & 0x200) != 0;
-    std::int32_t box[4] = {0, 0, 0, 0};
+    const std::size_t longest = (version & 0x400) != 0 ? 255 : 31;
+    std::int32_t box[4] = {0, 0, 0, 0}, display[4] = {0, 0, 0, 0};
     std::uint32_t tile[2] = {0, 0};
-    int compression = -1, channels = 0;
+    int tileMode = -1, compression = -1, lineOrder = -1;
+    float aspect = 0;
+    unsigned seen = 0;  // the required attributes found, a bit each
     std::uint64_t at = 8;
-    for (int attribute = 0;; ++attribute) {
+    for (;;) {
         std::string name, type;
-        for (std::string* text : {&name, &type}) {
-            for (int c; (c = file.Byte(at++)) != 0;) {
-                if (c < 0 || text->size() > 255) return x;
-                text->push_back(char(c));
-            }
-            if (text == &name && name.empty()) break;
+        if (file.Byte(at) == 0) {
+            ++at;
+            break;
         }
-        if (name.empty()) break;
+        bool cut = false;
+        if (!ExrText(file, at, longest, name, cut) || !ExrText(file, at, longest, type, cut)) {
+            x.cut = cut;
+            return x;
+        }
         std::uint64_t size;
-        if (attribute > 10000 || !file.Uint(at, 4, false, size) || size > file.Size() - at - 4) return x;
+        if (!file.Uint(at, 4, false, size) || size > file.Size() - at - 4) {
+            x.cut = true;
+            return x;
+        }
         at += 4;
-        if (name == "dataWindow" && type == "box2i" && size == 16) {
-            window = file.Read(at, box, 16);
-        } else if (name == "compression" && size == 1) {
-            compression = file.Byte(at);
-        } else if (name == "tiles" && type == "tiledesc" && size >= 8) {
-            file.Read(at, tile, 8);
-        } else if (name == "channels" && type == "chlist") {
-            // Names (zero-ended) each followed by 16 bytes (pixel type, linear, reserved,
-            // x and y sampling), up to an empty name.
-            for (std::uint64_t c = at; c < at + size && file.Byte(c) > 0; ++channels) {
-                while (file.Byte(c) > 0) ++c;
-                std::uint64_t type = 0, xs = 0, ys = 0;
-                file.Uint(c + 1, 4, false, type);
-                file.Uint(c + 9, 4, false, xs);
-                file.Uint(c + 13, 4, false, ys);
-                x.sampleBytes.push_back(type == 1 ? 2 : 4);
-                x.xSampling.push_back(int(std::min<std::uint64_t>(std::max<std::uint64_t>(xs, 1), 1u << 30)));
-                x.ySampling.push_back(int(std::min<std::uint64_t>(std::max<std::uint64_t>(ys, 1), 1u << 30)));
-                c += 17;
+        // OpenEXR reads a preview's width x height pixels and a fixed-size value's own
+        // bytes, whatever the size says.
+        const std::uint64_t fixed = ExrFixedSize(type);
+        if (fixed != 0 && size != fixed) return x;
+        if (type == "preview") {
+            std::uint64_t pw = 0, ph = 0;
+            if (size < 8 || !file.Uint(at, 4, false, pw) || !file.Uint(at + 4, 4, false, ph) ||
+                double(size) != 8 + 4 * double(pw) * double(ph))
+                return x;
+        }
+        const struct {
+            const char* name;
+            const char* type;
+            std::uint64_t size;  // 0: any
+        } required[] = {{"channels", "chlist", 0},         {"compression", "compression", 1},
+                        {"dataWindow", "box2i", 16},       {"displayWindow", "box2i", 16},
+                        {"lineOrder", "lineOrder", 1},     {"pixelAspectRatio", "float", 4},
+                        {"screenWindowCenter", "v2f", 8},  {"screenWindowWidth", "float", 4},
+                        {"tiles", "tiledesc", 9}};
+        for (unsigned k = 0; k < sizeof(required) / sizeof(required[0]); ++k) {
+            if (name != required[k].name) continue;
+            if (type != required[k].type || (required[k].size != 0 && size != required[k].size) ||
+                (seen & (1u << k)) != 0)
+                return x;
+            seen |= 1u << k;
+            switch (k) {
+                case 0:
+                    if (!ExrChannels(file, at, size, longest, x)) return x;
+                    break;
+                case 1: compression = file.Byte(at); break;
+                case 2: for (int i = 0; i < 4; ++i) box[i] = ExrInt(file, at + 4 * std::uint64_t(i)); break;
+                case 3: for (int i = 0; i < 4; ++i) display[i] = ExrInt(file, at + 4 * std::uint64_t(i)); break;
+                case 4: lineOrder = file.Byte(at); break;
+                case 5: aspect = ExrFloat(file, at); break;
+                case 8:
+                    tile[0] = std::uint32_t(ExrInt(file, at));
+                    tile[1] = std::uint32_t(ExrInt(file, at + 4));
+                    tileMode = file.Byte(at + 8);
+                    break;
+                default: break;
             }
         }
         at += size;
     }
     x.width = double(box[2]) - double(box[0]) + 1;
     x.height = double(box[3]) - double(box[1]) + 1;
-    x.channels = channels;
+    x.channels = int(x.sampleBytes.size());
     x.compression = compression;
     x.tiled = tiled;
     x.table = at;
-    x.valid = window && x.width > 0 && x.height > 0 && channels > 0;
+    const unsigned needed = tiled ? 0x1FF : 0xFF;
+    if ((seen & needed) != needed || compression < 0 || compression > 9 || lineOrder < 0 || lineOrder > 2 ||
+        x.width < 1 || x.height < 1 || display[2] < display[0] || display[3] < display[1] ||
+        !(aspect >= 1e-6f && aspect <= 1e6f))
+        return x;
+    // Sampled channels cover the window in whole samples; tiles sample every pixel.
+    for (int c = 0; c < x.channels; ++c) {
+        const int xs = x.xSampling[std::size_t(c)], ys = x.ySampling[std::size_t(c)];
+        if (std::fmod(double(box[0]), xs) != 0 || std::fmod(double(box[1]), ys) != 0 ||
+            std::fmod(x.width, xs) != 0 || std::fmod(x.height, ys) != 0 || (tiled && (xs != 1 || ys != 1)))
+            return x;
+    }
     if (tiled) {
-        if (tile[0] > 0 && tile[1] > 0) x.chunks = std::ceil(x.width / tile[0]) * std::ceil(x.height / tile[1]);
-    } else if (ExrLinesPerBlock(compression) > 0) {
+        if (tile[0] == 0 || tile[1] == 0 || tile[0] > 0x7FFFFFFF || tile[1] > 0x7FFFFFFF || (tileMode & 0x0F) > 2 ||
+            (tileMode >> 4) > 1)
+            return x;
+        x.chunks = ExrTiles(x.width, x.height, tile[0], tile[1], tileMode);
+    } else {
+        if (lineOrder == 2) return x;
         x.chunks = std::ceil(x.height / ExrLinesPerBlock(compression));
     }
+    x.valid = true;
     return x;
 }
 
@@ -123,7 +266,10 @@ bool ExrChunksWhole(const FileView& file, const ExrHeader& x, double& held) {
     const std::uint64_t head = x.tiled ? 16 : 4;
     for (std::uint64_t i = 0; double(i) < x.chunks; ++i) {
         std::uint64_t offset, length;
-        if (!file.Uint(x.table + 8 * i, 8, false, offset)) return false;
+        // An offset into the header or the table (0 where the writer never came back to
+        // fill it in) makes OpenEXR rebuild the table from the chunks: as a cut file.
+        if (!file.Uint(x.table + 8 * i, 8, false, offset) || double(offset) < double(x.table) + x.chunks * 8)
+            return false;
         if (!file.Uint(offset + head, 4, false, length) || length > file.Size() - offset - head - 4) return false;
         held += double(length);
     }
@@ -132,8 +278,15 @@ bool ExrChunksWhole(const FileView& file, const ExrHeader& x, double& held) {
 
 PageExtent ExrExtent(const FileView& file, int page) {
     PageExtent e;
+    if (page != 1) return e;
     const ExrHeader x = ReadExrHeader(file);
-    if (page != 1 || !x.valid) return e;
+    if (!x.valid) {
+        // Never handed to OpenEXR, whose header reader runs on past the file's end.
+        e.Declare(0, 0, 32);
+        e.cut = x.cut;
+        e.broken = !x.cut;
+        return e;
+    }
     e.Declare(x.width, x.height, x.channels >= 4 ? 128 : x.channels == 3 ? 96 : 32);
     double held = 0;
     e.cut = !ExrChunksWhole(file, x, held);

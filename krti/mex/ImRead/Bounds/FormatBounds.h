@@ -47,6 +47,8 @@ PageExtent Jpeg2000Extent(const FileView& file, int page);
 bool Jpeg2000DataCut(const FileView& file, int page);
 PageExtent ExrExtent(const FileView& file, int page);
 bool ExrDataCut(const FileView& file, int page);
+PageExtent IcoExtent(const FileView& file, int page);
+bool IcoDataCut(const FileView& file, int page, bool afterRead);
 
 }  // namespace imagebounds
 

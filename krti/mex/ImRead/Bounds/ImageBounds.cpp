@@ -94,6 +94,7 @@ PageExtent ImagePageExtent(const FileView& file, int format, int page) {
         case FIF_GIF: return GifExtent(file, page);
         case FIF_J2K: case FIF_JP2: return Jpeg2000Extent(file, page);
         case FIF_EXR: return ExrExtent(file, page);
+        case FIF_ICO: return IcoExtent(file, page);
         default: return PageExtent();
     }
 }
@@ -113,6 +114,7 @@ bool ImageDataCut(const FileView& file, int format, int page, bool afterRead) {
         case FIF_RAS: return RasDataCut(file, page);
         case FIF_GIF: return GifDataCut(file, page);
         case FIF_EXR: return ExrDataCut(file, page);
+        case FIF_ICO: return IcoDataCut(file, page, afterRead);
         // OpenJPEG decodes what a cut codestream holds when it can: asked every time.
         case FIF_J2K: case FIF_JP2: return Jpeg2000DataCut(file, page);
         // libpng and libjpeg refuse data that stop early themselves: asked only which

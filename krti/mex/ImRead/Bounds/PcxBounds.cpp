@@ -2,6 +2,14 @@
 // then the lines, each plane's bytes in turn, run-length coded (a byte of the two top
 // bits set counts up to 63 copies of the next byte) or stored. An 8-bit picture of one
 // plane keeps its 256 colours in the last 769 bytes of the file, a 12 first.
+//
+// As FreeImage reads it: the window's right and bottom edges beyond its left and top
+// ones; bits 1 or 8 a plane; a line of planes x bytes a plane decoded on its own (a run
+// that passes the line's end loses the rest, a count of 0 repeats its byte 256 times);
+// stored lines of one or four planes are read with a line's length less one skipped
+// after each. Every header is decided here: what the decoder would read otherwise than
+// the format (runs that pass a line's end or count 0, stored lines of one or four
+// planes, a plane line narrower than the picture, no line at all) is refused as corrupt.
 #include "mex/ImRead/Bounds/FormatBounds.h"
 
 namespace imagebounds {
@@ -11,7 +19,7 @@ namespace {
 constexpr std::uint64_t kPcxData = 128, kPcxPalette = 769;
 
 struct PcxHeader {
-    bool valid = false;
+    bool valid = false;  // a window, bits and planes the decoder reads
     bool coded = false;
     int version = 0, bpp = 0, planes = 0;
     double width = 0, height = 0, lineBytes = 0;
@@ -31,66 +39,126 @@ PcxHeader ReadPcxHeader(const FileView& file) {
     h.width = double(x1) - double(x0) + 1;
     h.height = double(y1) - double(y0) + 1;
     h.lineBytes = double(line);
-    h.valid = h.width > 0 && h.height > 0 && h.bpp > 0 && h.planes > 0 && h.lineBytes > 0;
+    h.valid = x0 < x1 && y0 < y1 && h.version <= 5 && file.Byte(2) <= 1 && (h.bpp == 1 || h.bpp == 8) &&
+              h.planes >= 1;
     return h;
 }
 
 bool PcxHasPalette(const PcxHeader& h) { return h.version == 5 && h.bpp == 8 && h.planes == 1; }
 
-}  // namespace
-
-PageExtent PcxExtent(const FileView& file, int page) {
-    PageExtent e;
-    const PcxHeader h = ReadPcxHeader(file);
-    if (page != 1 || !h.valid) return e;
-    e.Declare(h.width, h.height, double(h.bpp) * h.planes);
-    // A plane's line must hold the picture's width: the decoder reads the width's pixels
-    // out of a buffer of the line's bytes.
-    e.broken = h.lineBytes * 8 < h.width * h.bpp;
-    e.decodedBytes = h.lineBytes * h.planes * h.height;
-    const double bytes = BytesFrom(file, kPcxData);
-    e.maxDecodedBytes = h.coded ? RunLengthMax(bytes, 2, 63) : bytes;
-    return e;
-}
-
-// The runs counted from the header on: cut when the file ends before every line is in,
-// or, for an 8-bit picture, before its palette.
-bool PcxDataCut(const FileView& file, int page) {
-    const PcxHeader h = ReadPcxHeader(file);
-    if (page != 1 || !h.valid) return false;
-    const double total = h.lineBytes * h.planes * h.height;
+// The lines as the decoder reads them, from the header on: where they end (at), or cut
+// when the file ends first, or broken when a run passes its line's end or counts 0.
+struct PcxWalk {
+    bool cut = false, broken = false;
     std::uint64_t at = kPcxData;
+};
+
+PcxWalk WalkPcxLines(const FileView& file, const PcxHeader& h) {
+    PcxWalk w;
+    const std::uint64_t line = std::uint64_t(h.lineBytes) * std::uint64_t(h.planes);
+    const std::uint64_t lines = std::uint64_t(h.height);
     if (!h.coded) {
-        if (BytesFrom(file, at) < total) return true;
-        at += std::uint64_t(total);
-    } else {
-        const std::uint64_t whole = std::uint64_t(total);
-        std::uint64_t out = 0;
-        bool value = false;  // a count byte's value is the next byte
-        while (out < whole || value) {
+        const double total = double(line) * double(lines);
+        w.cut = BytesFrom(file, w.at) < total;
+        w.at += std::uint64_t(std::min(total, BytesFrom(file, w.at)));
+        return w;
+    }
+    std::uint64_t at = kPcxData;
+    for (std::uint64_t y = 0; y < lines; ++y) {
+        for (std::uint64_t left = line; left > 0;) {
             const unsigned char* p;
             const std::size_t n = file.Span(at, p);
-            if (n == 0) return true;
+            if (n == 0) {
+                w.cut = true;
+                w.at = at;
+                return w;
+            }
             std::size_t i = 0;
-            if (value) {
-                value = false;
-                i = 1;
-            }
-            // Without branches on the data: a count byte takes its value byte along.
-            for (; i < n && out < whole;) {
+            // Within this piece of memory, the last byte excepted (a count's value may
+            // lie in the next).
+            for (; i + 1 < n && left > 0;) {
                 const unsigned c = p[i];
-                const bool run = c >= 0xC0;
-                out += run ? (c & 0x3F) : 1;
-                i += 1 + std::size_t(run);
+                if (c < 0xC0) {
+                    --left;
+                    ++i;
+                    continue;
+                }
+                const unsigned count = c & 0x3F;
+                if (count == 0 || count > left) {
+                    w.broken = true;
+                    return w;
+                }
+                left -= count;
+                i += 2;
             }
-            if (i > n) {  // the last run's value lies beyond this piece
-                value = true;
-                i = n;
+            if (left > 0 && i + 1 == n) {
+                const unsigned c = p[i];
+                if (c < 0xC0) {
+                    --left;
+                    ++i;
+                } else {
+                    const unsigned count = c & 0x3F;
+                    if (count == 0 || count > left) {
+                        w.broken = true;
+                        return w;
+                    }
+                    if (file.Byte(at + i + 1) < 0) {
+                        w.cut = true;
+                        w.at = at + i + 1;
+                        return w;
+                    }
+                    left -= count;
+                    i += 2;
+                }
             }
             at += i;
         }
     }
-    return PcxHasPalette(h) && (file.Size() < kPcxPalette || at > file.Size() - kPcxPalette);
+    w.at = at;
+    return w;
+}
+
+// The fewest coded bytes a line of n bytes takes: runs of 63 at 2 bytes each, and what is
+// left, a byte or a run.
+double PcxLineMinBytes(double n) {
+    const double runs = std::floor(n / 63), rest = n - runs * 63;
+    return 2 * runs + (rest == 0 ? 0 : rest == 1 ? 1 : 2);
+}
+
+}  // namespace
+
+PageExtent PcxExtent(const FileView& file, int page) {
+    PageExtent e;
+    if (page != 1) return e;
+    const PcxHeader h = ReadPcxHeader(file);
+    if (!h.valid) {
+        e.Declare(0, 0, 8);
+        e.broken = true;
+        return e;
+    }
+    e.Declare(h.width, h.height, double(h.bpp) * h.planes);
+    // A plane's line must hold the picture's width: the decoder reads the width's pixels
+    // out of a buffer of the line's bytes. Stored lines of one or four planes it misreads.
+    e.broken = h.lineBytes * 8 < h.width * h.bpp || (!h.coded && h.planes != 3);
+    if (e.broken) return e;
+    // In coded bytes: the fewest the lines take, against what the file holds for them
+    // (less the palette that follows them).
+    const double line = h.lineBytes * h.planes;
+    const double held = std::max(0.0, BytesFrom(file, kPcxData) - (PcxHasPalette(h) ? double(kPcxPalette) : 0.0));
+    e.decodedBytes = h.coded ? PcxLineMinBytes(line) * h.height : line * h.height;
+    e.maxDecodedBytes = held;
+    if (e.Truncated()) return e;
+    const PcxWalk w = WalkPcxLines(file, h);
+    e.broken = w.broken;
+    e.cut = w.cut || (PcxHasPalette(h) && (file.Size() < kPcxPalette || w.at > file.Size() - kPcxPalette));
+    return e;
+}
+
+// The lines walked with the header: cut when the file ends before every line is in, or,
+// for an 8-bit picture, before its palette.
+bool PcxDataCut(const FileView& file, int page) {
+    const PageExtent e = PcxExtent(file, page);
+    return !e.broken && e.Truncated();
 }
 
 }  // namespace imagebounds

@@ -173,6 +173,15 @@ protected:
         for (const zoraru::Array& a : in) p.push_back(a.get());
         return Call("ImReadMex", 2, p);
     }
+    // What the "WIC" road gives for a file that the other road refuses with `message`: the
+    // same, for the formats the imaging component decodes itself, else its refusal of
+    // the format.
+    std::string Wic(const std::string& path, const char* message) {
+        switch (FreeImage_GetFileType(path.c_str(), 0)) {
+            case FIF_BMP: case FIF_GIF: case FIF_ICO: case FIF_JPEG: case FIF_PNG: case FIF_TIFF: return Msg(message);
+            default: return Msg("WIC: Failed create decoder");
+        }
+    }
     std::string Write(const std::string& name, const Bytes& bytes = {}) {
         const std::string path = dir.File(name);
         WriteFileBytes(path, bytes);
@@ -188,7 +197,7 @@ protected:
         for (std::size_t n : cuts) {
             const std::string cut = Write("cut_" + name, Bytes(file.begin(), file.begin() + std::ptrdiff_t(n)));
             EXPECT_EQ(Read(cut, format, false).error, Msg(kTruncated)) << name << " cut to " << n;
-            EXPECT_EQ(Read(cut, nullptr, true).error, Msg(kTruncated)) << name << " cut to " << n << ", WIC";
+            EXPECT_EQ(Read(cut, nullptr, true).error, Wic(cut, kTruncated)) << name << " cut to " << n << ", WIC";
         }
     }
 };
@@ -230,7 +239,7 @@ TEST_F(ImReadBoundsTest, CutFilesOfEveryFormatAreRefused) {
         for (std::size_t n : cuts) {
             const std::string cut = Write(std::string("cut_") + c.name, Bytes(whole.begin(), whole.begin() + std::ptrdiff_t(n)));
             EXPECT_EQ(Read(cut, c.named, false).error, Msg(kTruncated)) << c.name << " cut to " << n;
-            EXPECT_EQ(Read(cut, nullptr, true).error, Msg(kTruncated)) << c.name << " cut to " << n << ", WIC";
+            EXPECT_EQ(Read(cut, nullptr, true).error, Wic(cut, kTruncated)) << c.name << " cut to " << n << ", WIC";
         }
     }
     for (FIBITMAP* b : {rgb, grey, floats}) FreeImage_Unload(b);
@@ -280,8 +289,8 @@ TEST_F(ImReadBoundsTest, RunLengthLzwAndTextDataThatStopEarlyAreRefused) {
     const std::string longRow = Write("long.psd", PsdRgb(2, 1, 1, {0, 2, 0, 2, 0, 2, 0x81, 10, 0xFF, 30, 0xFF, 50}));
     const std::string shortRow = Write("short.psd", PsdRgb(2, 1, 1, {0, 2, 0, 2, 0, 2, 0x00, 10, 0xFF, 30, 0xFF, 50}));
     for (bool wic : {false, true}) {
-        EXPECT_EQ(Read(longRow, nullptr, wic).error, Msg(kCorrupt));
-        EXPECT_EQ(Read(shortRow, nullptr, wic).error, Msg(kTruncated));
+        EXPECT_EQ(Read(longRow, nullptr, wic).error, wic ? Wic(longRow, kCorrupt) : Msg(kCorrupt));
+        EXPECT_EQ(Read(shortRow, nullptr, wic).error, wic ? Wic(shortRow, kTruncated) : Msg(kTruncated));
     }
     // GIF, 4 x 2, codes (clear 4, end 5) that spell 0 1 2 3 on each row, a clear every two
     // literals; the same image whose codes end after its first row.
@@ -331,7 +340,7 @@ TEST_F(ImReadBoundsTest, HeadersTheDecodersWouldRunPastAreRefused) {
         const std::string bad = Write(std::string("bad_") + c.name), good = Write(std::string("good_") + c.name, c.good);
         WriteFileBytes(bad, c.bad);
         EXPECT_EQ(Read(bad, nullptr, false).error, Msg(kCorrupt)) << c.name;
-        EXPECT_EQ(Read(bad, nullptr, true).error, Msg(kCorrupt)) << c.name << ", WIC";
+        EXPECT_EQ(Read(bad, nullptr, true).error, Wic(bad, kCorrupt)) << c.name << ", WIC";
         zoraru::Result r = Read(good, nullptr, false);
         EXPECT_TRUE(r.ok()) << c.name << ": " << r.error;
         if (c.killsFreeImage) {
@@ -368,7 +377,7 @@ TEST_F(ImReadBoundsTest, ExrChunksBoundTheirScanLines) {
         Put32(wider, xMax, flags & EXR_ZIP ? 16 * 1032 * 10 : 16);
         const std::string bad = Write("wide.exr", wider);
         EXPECT_EQ(Read(bad, nullptr, false).error, Msg(kTruncated)) << flags;
-        EXPECT_EQ(Read(bad, nullptr, true).error, Msg(kTruncated)) << flags;
+        EXPECT_EQ(Read(bad, nullptr, true).error, Wic(bad, kTruncated)) << flags;
     }
     FreeImage_Unload(floats);
     FreeImage_Unload(rgb);

@@ -19,7 +19,8 @@
 // Each ImReadMex call on a mutant runs in a forked child (several at once) bounded to 2 s
 // and to 1 GB beyond what the parent held at the fork: its address space in the plain
 // build, its peak resident size under AddressSanitizer. The calls: "Image" (the format
-// from the content), "Exif", "Image" with "WIC"; on binary PNM also "Image" and "Exif"
+// from the content), "Exif", "Image" with "WIC" (on the imaging component's formats: BMP,
+// GIF, ICO, JPEG, PNG, TIFF); on binary PNM also "Image" and "Exif"
 // with the format named ("pbm", "pgm", "ppm": content detection gives FreeImage's PBM
 // code for every PNM file); on the two-page seeds pages [2] and [1 2]. Each either reads,
 // or fails with an "Error Message: " error and no outputs; the host's live-array count
@@ -871,7 +872,9 @@ std::vector<CallSpec> CallsOf(const Seed& s) {
         calls.push_back({"Image " + s.named, "Image", s.named, {}, false});
         calls.push_back({"Exif " + s.named, "Exif", s.named, {}, false});
     }
-    calls.push_back({"Image WIC", "Image", "", {}, true});
+    // The "WIC" road on the formats the imaging component decodes (it refuses the others).
+    for (const char* e : {"bmp", "gif", "ico", "jpg", "png", "tif"})
+        if (s.extension == e) calls.push_back({"Image WIC", "Image", "", {}, true});
     if (s.twoPages) {
         calls.push_back({"Image [2]", "Image", "", {2}, false});
         calls.push_back({"Image [1 2]", "Image", "", {1, 2}, false});

@@ -37,8 +37,13 @@ import krt_demo  # noqa: E402
 LIBDIR = None
 TRUNCATED = "Error Message: Truncated image file: its pixel data end before the image does"
 TOO_LARGE = "Error Message: Memory allocation failed"
+CORRUPT = "Error Message: Corrupt image file: its headers or coded data do not fit the image"
 # The WIC road's refusal of a frame whose 24-bit copy passes 2^31 - 1 bytes.
 WIC_TOO_LARGE = "Error Message: WIC: Failed to read image dimensions"
+# The WIC road's refusal of a format the imaging component has no decoder of; it decodes
+# these (by the file name's extension here).
+NO_WIC_DECODER = "Error Message: WIC: Failed create decoder"
+WIC_FORMATS = (".bmp", ".gif", ".ico", ".jpg", ".png", ".tif")
 # The empty page list of the format-name form (the first page); a Python [] goes in as a cell.
 NO_PAGES = np.zeros((0, 0))
 EDGE = (4099, 3001)  # PIL's (width, height): a few thousand a side, no multiple of 8 or 16
@@ -150,11 +155,20 @@ def valid_files():
         ("noise-progressive.jpg", encoded(small, "JPEG", subsampling=0, progressive=True), (), fast_dct),
         ("constant.gif", encoded(constant_palette(EDGE, (200, 30, 60)), "GIF", optimize=False), (), 0),
         ("constant.pcx", encoded(rgb, "PCX"), (), 0),
+        # Every line's runs on their own, as FreeImage decodes them: one plane of 8 bits
+        # (palette and grey) and of 1 bit, an odd width.
+        ("noise-palette.pcx", encoded(small.convert("P"), "PCX"), (), 0),
+        ("noise-grey.pcx", encoded(small.convert("L"), "PCX"), (), 0),
+        ("noise-bw.pcx", encoded(small.convert("1"), "PCX"), (), 0),
         ("noise.bmp", encoded(small, "BMP"), (), 0),
         ("noise-palette.bmp", encoded(small.convert("P"), "BMP"), (), 0),
         ("noise.ppm", encoded(small, "PPM"), ("ppm", NO_PAGES), 0),
         ("noise.pgm", encoded(small.convert("L"), "PPM"), ("pgm", NO_PAGES), 0),
         ("noise.pbm", encoded(small.convert("1"), "PPM"), ("pbm", NO_PAGES), 0),
+        # Comments and other white space between the fields, which PIL and FreeImage read
+        # alike.
+        ("comments.ppm", re.sub(rb"^P6\n(\d+) (\d+)\n", b"P6\n# by PIL\n\\1\t\\2\r\n# and here\n",
+                                encoded(small, "PPM"), count=1), ("ppm", NO_PAGES), 0),
     ]
     # One strip: the ratio is not spent on the overhead of many small ones.
     for compression in ["raw", "tiff_deflate", "tiff_adobe_deflate", "tiff_lzw", "packbits"]:
@@ -316,10 +330,30 @@ class ValidFilesTest(ImageCase):
                     pil.load()
                     image, colours = self.read("Image", path, *inputs)
                     self.assert_pil_values(image, colours, pil)
-                    # The WIC road: H x W x 3 uint8, every format through RGB, no map.
+                    # The WIC road: H x W x 3 uint8, every format through RGB, no map; the
+                    # formats the component lacks refused.
+                    if not name.endswith(WIC_FORMATS):
+                        result, _, _, _ = quiet_read(self.host, ("Image", path, *inputs, "WIC"))
+                        self.assertEqual(result, NO_WIC_DECODER)
+                        continue
                     rgb, none = self.read("Image", path, *inputs, "WIC")
                     self.assertEqual(none.size, 0)
                     self.assert_values(rgb, np.array(pil.convert("RGB")), tolerance)
+
+    def test_icons_read_on_the_wic_road(self):
+        """PIL's icons, PNG and bitmap (24-bit, its AND rows unpadded), read on the WIC road
+        with PIL's colours; the other road has no icon reader."""
+        image = noise((37, 23), seed=3)
+        for kind in ("png", "bmp"):
+            with self.subTest(icon=kind):
+                path = self.write(f"noise-{kind}.ico", encoded(image, "ICO", sizes=[image.size], bitmap_format=kind))
+                with Image.open(path) as pil:
+                    pil.load()
+                    self.assertEqual(pil.size, image.size)
+                    rgb, _ = self.read("Image", path, "WIC")
+                    self.assert_values(rgb, np.array(pil.convert("RGB")))
+                result, _, _, _ = quiet_read(self.host, ("Image", path))
+                self.assertEqual(result, "Error Message: Unsupported file format.")
 
     def test_pages_of_a_two_page_tiff(self):
         path = self.write("two-pages.tif", two_pages())
@@ -352,6 +386,8 @@ class RefusedFilesTest(ImageCase):
             for name, _, inputs, message in rows:
                 path = paths[name]
                 if road == "WIC":
+                    if not re.search(r"[.-](bmp|gif|ico|jpg|png|tif)$", name):
+                        message = NO_WIC_DECODER
                     calls.append((name, road, ("Image", path, *inputs, "WIC"),
                                   WIC_TOO_LARGE if message == TOO_LARGE else message))
                 else:
@@ -393,6 +429,28 @@ class RefusedFilesTest(ImageCase):
         beyond = gif_size(encoded(noise((64, 64)).convert("P"), "GIF"), 32767, 32768)
         self.assert_refused([("beyond.gif", beyond, (), TRUNCATED)], roads=("Image", "Exif"))
         self.assert_refused([("beyond.gif", beyond, (), TOO_LARGE)], roads=("WIC",))
+
+    def test_headers_the_decoders_read_otherwise(self):
+        """The faults of the guard that failed open, each a small file refused at once on
+        every road: PNM fields FreeImage's scan finds past junk, a PCX of no bytes a line
+        declaring 27,917 x 11,412, an EXR attribute whose size runs past the file, an icon
+        cut inside its bitmap header (the WIC road's; the others have no icon reader)."""
+        pcx = bytearray(128)
+        pcx[0:4] = b"\x0a\x05\x01\x08"
+        struct.pack_into("<HH", pcx, 8, 27916, 11411)
+        pcx[65] = 3
+        exr = struct.pack("<II", 20000630, 2) + b"channels\0chlist\0" + struct.pack("<I", 1 << 30) + b"Y\0"
+        icon = struct.pack("<HHHBBBBHHII", 0, 1, 1, 16, 16, 0, 0, 1, 24, 1000, 22) + b"\x28\0\0\0\x10\0\0"
+        rows = [("junk.pbm", b"P4\n4 x\x01\x02" + b"\xff" * 40 + b"184298154\n" + bytes(64), (), CORRUPT),
+                ("digits-in-comment.pgm", b"P5 999999#159\n3 255\n" + bytes(64), (), CORRUPT),
+                ("133-bytes.pcx", bytes(pcx) + b"\xc1\x05\xc1\x05\x05", (), CORRUPT),
+                ("size-past-end.exr", exr, (), TRUNCATED)]
+        self.assertEqual(len(rows[2][1]), 133)
+        self.assert_refused(rows)
+        self.assertEqual(len(icon), 29)
+        self.assert_refused([("cut.ico", icon, (), TRUNCATED)], roads=("WIC",))
+        self.assert_refused([("cut.ico", icon, (), "Error Message: Unsupported file format.")],
+                            roads=("Image", "Exif"))
 
     def test_pages_beyond_their_data(self):
         # Page 2 of a valid first page, through a page list of it alone and of both (the
