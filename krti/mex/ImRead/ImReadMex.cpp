@@ -101,37 +101,15 @@ bool ImReadSwap(FIBITMAP* bitmap) {
              FreeImage_GetColorType(bitmap) == FIC_CMYK);
 }
 
-// Refuses, from FreeImage's reading of the file's header where the format allows it, a
-// bitmap whose pixel memory would pass 2^31 - 1 bytes: beyond the host's reach (the file
-// is not read further). The stream is rewound. A header that cannot be loaded ends the
-// call with FreeImage's message.
-void ImReadCheckSize(FREE_IMAGE_FORMAT format, FreeImageIO& io, FILE* stream) {
-    if (!FreeImage_FIFSupportsNoPixels(format)) return;
-    FreeImageClearMessage();
-    FIBITMAP* header = FreeImage_LoadFromHandle(format, &io, stream, FIF_LOAD_NOPIXELS);
-    std::fseek(stream, 0, SEEK_SET);
-    // Without a header FreeImage could not even describe the bitmap (its header
-    // allocation fails for absurd sizes); the full load is not tried.
-    FreeImageRaiseMessage();
-    Require(header != nullptr, "Memory allocation failed");
-    const double bytes = double(FreeImage_GetWidth(header)) * double(FreeImage_GetHeight(header)) *
-                         double(FreeImage_GetBPP(header) > 0 ? FreeImage_GetBPP(header) : 8) / 8.0;
-    FreeImage_Unload(header);
-    FreeImageClearMessage();
-    Require(bytes <= double(INT_MAX), "Memory allocation failed");
-}
-
-// Before page `page` is decoded: refused when its pixels would pass 2^31 - 1 bytes, then
-// when the file's bytes cannot hold it (cut, or a header declaring more than its data can
-// give). Both from the format's headers as parsed here; where they are not (other
-// formats, headers the parse does not follow), the size from FreeImage's own reading of
-// the first page's header.
-void ImReadCheckPage(const FileView& view, FREE_IMAGE_FORMAT format, int page, FreeImageIO& io, FILE* stream) {
+// Before page `page` is decoded, from the format's headers as parsed here: refused when
+// its pixels would pass 2^31 - 1 bytes, then when the file's bytes cannot hold it (cut, or
+// a header declaring more than its data can give). A page whose headers the parse could
+// not read as the decoder reads them is refused as corrupt before FreeImage reads any of
+// it.
+void ImReadCheckPage(const FileView& view, FREE_IMAGE_FORMAT format, int page) {
     const PageExtent extent = ImagePageExtent(view, format, page);
     if (extent.known)
         Require(extent.PixelBytes() <= double(INT_MAX), "Memory allocation failed");
-    else if (page == 1)
-        ImReadCheckSize(format, io, stream);
     RequireDataHoldImage(extent);
 }
 
@@ -290,7 +268,7 @@ extern "C" void ImReadMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* pr
 
         const bool single = pages.size() == 1 && pages[0] == 1.0;
         if (op == 2 || single) {
-            ImReadCheckPage(view, fiFormat, 1, io, handles.stream);
+            ImReadCheckPage(view, fiFormat, 1);
             FreeImageClearMessage();
             handles.bitmap = FreeImage_LoadFromHandle(fiFormat, &io, handles.stream, ImReadLoadFlag(fif));
             ImReadCheckDecoded(handles, view, fiFormat, 1);
@@ -309,7 +287,7 @@ extern "C" void ImReadMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* pr
             const int count = FreeImage_GetPageCount(handles.multi);
             FreeImageRaiseMessage();
             for (double p : pages) Require(p <= double(count), "Page number exceeds image available pages");
-            for (double p : pages) ImReadCheckPage(view, fiFormat, static_cast<int>(p), io, handles.stream);
+            for (double p : pages) ImReadCheckPage(view, fiFormat, static_cast<int>(p));
         }
         if (pages.size() == 1) {
             if (!single) ImReadLockPage(handles, view, fiFormat, pages[0]);

@@ -51,7 +51,11 @@ FileView::~FileView() {
 
 bool FileView::Read(std::uint64_t offset, void* out, std::size_t n) const {
     if (offset > size || n > size - offset) return false;
-    if (windowSize > 0 && offset >= windowStart && offset + n <= windowStart + windowSize) {
+    const auto inWindow = [&] { return windowSize > 0 && offset >= windowStart && offset + n <= windowStart + windowSize; };
+    // Small reads (the fields of a header walk) through the window, which a walk of a
+    // chain of headers moves along the file.
+    if (!inWindow() && n <= 64 && Refill(offset) < 0) return false;
+    if (inWindow()) {
         std::memcpy(out, window + (offset - windowStart), n);
         return true;
     }
@@ -99,7 +103,7 @@ PageExtent ImagePageExtent(const FileView& file, int format, int page) {
 }
 
 void RequireDataHoldImage(const PageExtent& extent) {
-    Require(!extent.known || !extent.broken, kCorruptImageFile);
+    Require(extent.known && !extent.broken, kCorruptImageFile);
     Require(!extent.Truncated(), kTruncatedImageFile);
 }
 

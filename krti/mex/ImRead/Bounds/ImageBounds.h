@@ -34,6 +34,8 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 // The refusal of a file whose bytes cannot hold its image (cut or lying about its size).
 extern const char* const kTruncatedImageFile;
@@ -72,6 +74,21 @@ public:
     // Unsigned integers of 1 to 8 bytes, little or big endian; false beyond the end.
     bool Uint(std::uint64_t offset, int bytes, bool bigEndian, std::uint64_t& value) const;
 
+    // Where the pages of a chained format (a TIFF's directories, a GIF's images) start, as
+    // far as a walk has followed the chain: kept with the view, so that the pages of one
+    // call (a page list, the checks before and after decoding) walk it once.
+    struct PageChain {
+        int format = -1;                    // whose chain this is; -1 none walked yet
+        std::vector<std::uint64_t> starts;  // page k + 1 starts at starts[k]
+        std::uint64_t resume = 0;           // where the walk goes on from
+        enum End { open, last, cut, unreadable } end = open;  // why it stopped, if it did
+        std::unordered_set<std::uint64_t> seen;  // directories met (a loop ends the chain)
+    };
+    PageChain& Chain(int format) const {
+        if (chain.format != format) chain = PageChain{format, {}, 0, PageChain::open, {}};
+        return chain;
+    }
+
 private:
     int Refill(std::uint64_t offset) const;
     int fd = -1;
@@ -80,16 +97,20 @@ private:
     static constexpr std::size_t kWindow = 65536;
     mutable unsigned char* window = nullptr;
     mutable std::uint64_t windowStart = 0, windowSize = 0;
+    mutable PageChain chain;
 };
 
 // What the headers of one page declare, against what the file holds for it.
 struct PageExtent {
-    bool known = false;        // the headers were read as the format: the rest holds
+    // What the two figures of the coded data count.
+    enum class Unit { bytes, bits, samples };
+
+    bool known = false;        // the headers were read as the decoder reads them
     double width = 0, height = 0, bitsPerPixel = 0;  // of the bitmap the decoder makes
-    double decodedBytes = 0;   // what the page's coded data must decode to (in the units
-                               // of maxDecodedBytes: bytes, or bits of Huffman data)
-    double maxDecodedBytes = std::numeric_limits<double>::infinity();  // the most the
-                               // data the file holds for the page can decode to
+    Unit unit = Unit::bytes;
+    double dataNeeds = 0;      // what the page's coded data must decode to
+    double dataGives = std::numeric_limits<double>::infinity();  // the most the data the
+                               // file holds for the page can decode to
     bool cut = false;          // the page's structure runs past the end of the file
     bool broken = false;       // its coded data break their structure (kCorruptImageFile)
 
@@ -101,8 +122,20 @@ struct PageExtent {
         height = h;
         bitsPerPixel = bits;
     }
+    // Headers that the walk could not read to the end because the file ends within them.
+    static PageExtent Cut() {
+        PageExtent e;
+        e.known = e.cut = true;
+        return e;
+    }
+    // Headers that the walk could not read as the decoder would: refused as corrupt.
+    static PageExtent Unreadable() {
+        PageExtent e;
+        e.known = e.broken = true;
+        return e;
+    }
     // Known, and the data cannot hold the page (cut, or beyond their coding's bound).
-    bool Truncated() const { return known && (cut || decodedBytes > maxDecodedBytes); }
+    bool Truncated() const { return known && (cut || dataNeeds > dataGives); }
     // The decoder's bitmap: rows padded to 4 bytes.
     double PixelBytes() const { return std::ceil(width * bitsPerPixel / 32) * 4 * height; }
 };
@@ -111,8 +144,9 @@ struct PageExtent {
 // formats not parsed here and pages a format does not have.
 PageExtent ImagePageExtent(const FileView& file, int format, int page);
 
-// Refuses a page whose data break their structure (kCorruptImageFile) or cannot hold it
-// (kTruncatedImageFile).
+// Refuses a page whose headers were not read as its decoder reads them, or whose data break
+// their structure (kCorruptImageFile), or cannot hold it (kTruncatedImageFile): no page
+// reaches a decoder unless its walk read it.
 void RequireDataHoldImage(const PageExtent& extent);
 
 // Whether the page's pixel data end before its image does. afterRead: asked after a read

@@ -47,9 +47,9 @@ PageExtent PcxExtent(const FileView& file, int page) {
     // A plane's line must hold the picture's width: the decoder reads the width's pixels
     // out of a buffer of the line's bytes.
     e.broken = h.lineBytes * 8 < h.width * h.bpp;
-    e.decodedBytes = h.lineBytes * h.planes * h.height;
+    e.dataNeeds = h.lineBytes * h.planes * h.height;
     const double bytes = BytesFrom(file, kPcxData);
-    e.maxDecodedBytes = h.coded ? RunLengthMax(bytes, 2, 63) : bytes;
+    e.dataGives = h.coded ? PcxRunLengthMost(bytes) : StoredMost(bytes);
     return e;
 }
 

@@ -70,16 +70,17 @@ PageExtent PnmExtent(const FileView& file, int page) {
     const double samples = PnmSamples(h);
     e.Declare(h.width, h.height, bitmap ? 1 : (wide ? 16 : 8) * (h.kind % 3 == 0 ? 3 : 1));
     if (h.kind == 4) {
-        e.decodedBytes = std::ceil(h.width / 8) * h.height;
-        e.maxDecodedBytes = BytesFrom(file, h.end + 1);
+        e.dataNeeds = std::ceil(h.width / 8) * h.height;
+        e.dataGives = BytesFrom(file, h.end + 1);
     } else if (h.kind >= 5) {
-        e.decodedBytes = samples * (wide ? 2 : 1);
-        e.maxDecodedBytes = BytesFrom(file, h.end + 1);
+        e.dataNeeds = samples * (wide ? 2 : 1);
+        e.dataGives = BytesFrom(file, h.end + 1);
     } else {
         // Counted in samples: a digit each, and a separator between them but in bitmaps.
         const double bytes = BytesFrom(file, h.end);
-        e.decodedBytes = samples;
-        e.maxDecodedBytes = h.kind == 1 ? bytes : std::floor((bytes + 1) / 2);
+        e.unit = PageExtent::Unit::samples;
+        e.dataNeeds = samples;
+        e.dataGives = h.kind == 1 ? bytes : std::floor((bytes + 1) / 2);
     }
     return e;
 }
