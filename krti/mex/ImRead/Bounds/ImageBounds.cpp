@@ -83,7 +83,9 @@ bool FileView::Uint(std::uint64_t offset, int bytes, bool bigEndian, std::uint64
     return true;
 }
 
-PageExtent ImagePageExtent(const FileView& file, int format, int page) {
+namespace {
+
+PageExtent ParsePageExtent(const FileView& file, int format, int page) {
     using namespace imagebounds;
     switch (format) {
         case FIF_BMP: return BmpExtent(file, page);
@@ -100,6 +102,18 @@ PageExtent ImagePageExtent(const FileView& file, int format, int page) {
         case FIF_EXR: return ExrExtent(file, page);
         default: return PageExtent();
     }
+}
+
+}  // namespace
+
+PageExtent ImagePageExtent(const FileView& file, int format, int page) {
+    FileView::KnownExtent& last = file.LastExtent();
+    if (last.format != format || last.page != page) {
+        last.extent = ParsePageExtent(file, format, page);
+        last.format = format;
+        last.page = page;
+    }
+    return last.extent;
 }
 
 void RequireDataHoldImage(const PageExtent& extent) {
