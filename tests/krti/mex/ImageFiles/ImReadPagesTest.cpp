@@ -339,6 +339,25 @@ TEST_F(ImReadPagesTest, LongPageChainsAndLoops) {
         const double expected = i == 3 ? 1 : double((n - 1) % 251);
         EXPECT_EQ(ValuesOf<uint8_t>(zoraru::Cell(many.outputs[0].get(), i)), std::vector<double>{expected}) << i;
     }
+    // A GIF of 2000 one-pixel images, each of index k mod 4 (codes clear, k mod 4, end
+    // in 3 bits) under a table of 256 greys.
+    Bytes gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x87, 0, 0};
+    for (int k = 0; k < 256; ++k) gif.insert(gif.end(), {BYTE(k), BYTE(k), BYTE(k)});
+    const int frames = 2000;
+    for (int k = 0; k < frames; ++k) {
+        const unsigned codes = 4u | unsigned(k % 4) << 3 | 5u << 6;
+        gif.insert(gif.end(), {0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, BYTE(codes), BYTE(codes >> 8), 0});
+    }
+    gif.push_back(0x3B);
+    const std::string gifPath = Write("many.gif", gif);
+    std::vector<double> frameList(16, double(frames));
+    frameList[5] = 3;
+    zoraru::Result g = Read(gifPath, frameList, false);
+    ASSERT_TRUE(g.ok()) << g.error;
+    for (int i = 0; i < 16; ++i) {
+        const double expected = i == 5 ? 2 : double((frames - 1) % 4);
+        EXPECT_EQ(ValuesOf<uint8_t>(zoraru::Cell(g.outputs[0].get(), i)), std::vector<double>{expected}) << i;
+    }
     // Three pages whose third directory points back at the second.
     const std::string loop = Write("loop.tif", Tiff({GreyStrips(4, 3, 3), GreyStrips(2, 2, 1), GreyStrips(3, 1, 1)}, 1));
     zoraru::Result both = Read(loop, {3, 1}, false);
