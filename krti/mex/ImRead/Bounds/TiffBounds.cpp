@@ -63,7 +63,10 @@ public:
             // libtiff ignores a photometric interpretation or a sampling it cannot read
             // (and takes the default), and refuses the directory for the other tags here.
             const bool optional = slot == &photometric || slot == &subsampling;
-            if (!TiffIntegerType(int(type)) || count == 0 || (Single(slot) && count != 1)) {
+            // Strip and tile lists shorter than the pieces (none at all among them) libtiff
+            // pads with zeros, as Value does.
+            const bool list = slot == &offsets || slot == &counts || slot == &tileOffsets || slot == &tileCounts;
+            if (!TiffIntegerType(int(type)) || (count == 0 && !list) || (Single(slot) && count != 1)) {
                 if (optional) continue;
                 return unreadable;
             }

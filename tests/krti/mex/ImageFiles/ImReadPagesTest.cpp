@@ -470,7 +470,8 @@ TEST_F(ImReadPagesTest, StoredYCbCrPiecesAreSizedByTheirSamplingUnits) {
 }
 
 // A strip byte count of 0 is taken as none (libtiff estimates the strip from the rows, or
-// from the file for a coded one): the page reads as it does without the tag. Several
+// from the file for a coded one): the page reads as it does without the tag, or with the
+// tag but no values. Several
 // strips without counts libtiff refuses.
 TEST_F(ImReadPagesTest, StripByteCountsOfZeroAreNone) {
     Page zero = GreyStrips(5, 3, 3), none = zero;
@@ -478,6 +479,9 @@ TEST_F(ImReadPagesTest, StripByteCountsOfZeroAreNone) {
     none.noCounts = true;
     ReadsAs("zero.tif", Tiff({zero}), GreyValues(5, 3));
     ReadsAs("none.tif", Tiff({none}), GreyValues(5, 3));
+    Page empty = none;  // the tag given without values: libtiff pads it with a 0
+    empty.tags.push_back({279, 4, {}});
+    ReadsAs("empty.tif", Tiff({empty}), GreyValues(5, 3));
     // PackBits, 130 columns of 7 in two runs a row: 4 rows from 16 bytes.
     Page coded;
     coded.tags = Image8(130, 4, 1, 1, 32773);
