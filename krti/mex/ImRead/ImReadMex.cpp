@@ -16,9 +16,10 @@
 // plain arrays, several give 1 x n cell arrays. 'WIC' (any case, any slot) decodes the
 // first frame to H x W x 3 uint8 through the imaging component. Before a page (or the
 // frame) is decoded, its headers decide (Bounds/ImageBounds.h): beyond 2^31 - 1 bytes of
-// pixels "Memory allocation failed"; headers the decoders would run past "Corrupt image
-// file: ..."; bytes that cannot hold the image "Truncated image file: ..."; after it, data
-// a decoder filled in or failed on for ending early are refused as truncated too.
+// pixels "Memory allocation failed"; headers the walk cannot read as the decoder does, or
+// that the decoders would run past, "Corrupt image file: ..."; bytes that cannot hold the
+// image "Truncated image file: ..."; after it, data a decoder filled in or failed on for
+// ending early are refused as truncated too.
 // FreeImage's other messages end the call with FreeImage's own text. The stream, the
 // loaded or locked bitmap and the multi-page handle are released before any error is
 // reported.
