@@ -278,9 +278,9 @@ TEST_F(ImReadPagesTest, PagesWhoseDirectoryLibtiffCannotReadAreRefused) {
 }
 
 // Headers of the other formats that their walks cannot read as the decoder does are
-// refused as corrupt too, not handed on: a JPEG frame of a sampling factor 0, a GIF image
-// 0 pixels wide, a PNG of a depth its colour type has not; a file of another format under
-// a format's name.
+// refused as corrupt too, not handed on: bytes between JPEG segments, a JPEG frame of a
+// sampling factor 0, a GIF image 0 pixels wide, a PNG of a depth its colour type has not;
+// a file of another format under a format's name.
 TEST_F(ImReadPagesTest, HeadersOtherWalksCannotReadAreRefused) {
     FIBITMAP* rgb = MakeBitmap(FIT_BITMAP, 24, 16, 16, [](BYTE* line, int y) {
         for (int i = 0; i < 48; ++i) line[i] = BYTE(y * 3 + i);
@@ -293,6 +293,11 @@ TEST_F(ImReadPagesTest, HeadersOtherWalksCannotReadAreRefused) {
     FreeImage_Unload(grey);
     FreeImage_Unload(rgb);
     Bytes j = FileBytes(jpg), g = FileBytes(gif), p = FileBytes(png);
+    // Bytes between two segments, which libjpeg skips with a warning (FreeImage's header
+    // reading of such a file kept its bitmap).
+    Bytes junk = j;
+    junk.insert(junk.begin() + 2, {0x65, 0x64});
+    Refused("junk.jpg", junk, kCorrupt);
     std::size_t sof, data;
     JpegLayout(j, sof, data);
     ASSERT_GT(sof, 0u);
