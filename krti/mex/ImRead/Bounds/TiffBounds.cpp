@@ -61,12 +61,14 @@ public:
             if (slot == nullptr || slot->present) continue;
             const int size = TiffTypeSize(int(type));
             // libtiff ignores a photometric interpretation or a sampling it cannot read
-            // (and takes the default), and refuses the directory for the other tags here.
+            // (a sampling of other than two values among them) and takes the default, and
+            // refuses the directory for the other tags here.
             const bool optional = slot == &photometric || slot == &subsampling;
             // Strip and tile lists shorter than the pieces (none at all among them) libtiff
             // pads with zeros, as Value does.
             const bool list = slot == &offsets || slot == &counts || slot == &tileOffsets || slot == &tileCounts;
-            if (!TiffIntegerType(int(type)) || (count == 0 && !list) || (Single(slot) && count != 1)) {
+            if (!TiffIntegerType(int(type)) || (count == 0 && !list) || (Single(slot) && count != 1) ||
+                (slot == &subsampling && count != 2)) {
                 if (optional) continue;
                 return unreadable;
             }
