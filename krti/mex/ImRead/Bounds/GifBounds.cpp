@@ -115,6 +115,9 @@ PageExtent GifExtent(const FileView& file, int page) {
         return e;
     }
     e.Declare(g.width, g.height, 8);
+    // LZW of a first code size of 1 to 11 bits only: the decoder takes any, and fills in
+    // what codes it cannot follow make of the image.
+    e.broken = !g.cut && (g.codeSize < 1 || g.codeSize > 11);
     e.dataNeeds = g.width * g.height;
     const double firstCodeBits = std::min(std::max(g.codeSize + 1, 2), 12);
     e.dataGives = LzwMost(g.dataBytes, firstCodeBits);

@@ -279,7 +279,8 @@ TEST_F(ImReadPagesTest, PagesWhoseDirectoryLibtiffCannotReadAreRefused) {
 
 // Headers of the other formats that their walks cannot read as the decoder does are
 // refused as corrupt too, not handed on: bytes between JPEG segments, a JPEG frame of a
-// sampling factor 0, a GIF image 0 pixels wide, a PNG of a depth its colour type has not;
+// sampling factor 0, a GIF image 0 pixels wide or of LZW codes of 13 bits at the first, a
+// PNG of a depth its colour type has not;
 // a file of another format under a format's name.
 TEST_F(ImReadPagesTest, HeadersOtherWalksCannotReadAreRefused) {
     FIBITMAP* rgb = MakeBitmap(FIT_BITMAP, 24, 16, 16, [](BYTE* line, int y) {
@@ -310,6 +311,10 @@ TEST_F(ImReadPagesTest, HeadersOtherWalksCannotReadAreRefused) {
         ++image;
     }
     ASSERT_EQ(g[image], 0x2C);
+    Bytes wideCodes = g;
+    const int local = g[image + 9];
+    wideCodes[image + 10 + ((local & 0x80) ? std::size_t(3) << ((local & 7) + 1) : 0)] = 12;
+    Refused("codes12.gif", wideCodes, kCorrupt);
     Put16(g, image + 5, 0);
     p[24] = 3;  // 3 bits a sample of grey
     Refused("sampling0.jpg", j, kCorrupt);
