@@ -77,7 +77,6 @@ PageExtent RasExtent(const FileView& file, int page);
 bool RasDataCut(const FileView& file, int page);
 PageExtent PsdExtent(const FileView& file, int page);
 PageExtent PngExtent(const FileView& file, int page);
-bool PngDataCut(const FileView& file, int page);
 PageExtent JpegExtent(const FileView& file, int page);
 bool JpegDataCut(const FileView& file, int page);
 PageExtent TiffExtent(const FileView& file, int page);

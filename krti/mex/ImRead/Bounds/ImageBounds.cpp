@@ -134,8 +134,12 @@ bool ImageDataCut(const FileView& file, int format, int page, bool afterRead) {
         // OpenJPEG decodes what a cut codestream holds when it can: asked every time.
         case FIF_J2K: case FIF_JP2: return Jpeg2000DataCut(file, page);
         // libpng and libjpeg refuse data that stop early themselves: asked only which
-        // failure it was.
-        case FIF_PNG: return !afterRead && PngDataCut(file, page);
+        // failure it was. A PNG's chunks up to the end of its image data were walked for
+        // the extent: cut when they run past the end of the file.
+        case FIF_PNG: {
+            const PageExtent extent = ImagePageExtent(file, format, page);
+            return !afterRead && extent.known && extent.cut;
+        }
         case FIF_JPEG: return !afterRead && JpegDataCut(file, page);
         default: {
             if (afterRead) return false;

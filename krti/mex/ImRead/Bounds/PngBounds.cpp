@@ -99,9 +99,4 @@ PageExtent PngExtent(const FileView& file, int page) {
     return e;
 }
 
-bool PngDataCut(const FileView& file, int page) {
-    const PngWalk p = WalkPng(file);
-    return page == 1 && p.valid && p.cut;
-}
-
 }  // namespace imagebounds
