@@ -78,7 +78,7 @@ bool RasDataCut(const FileView& file, int page);
 PageExtent PsdExtent(const FileView& file, int page);
 PageExtent PngExtent(const FileView& file, int page);
 PageExtent JpegExtent(const FileView& file, int page);
-bool JpegDataCut(const FileView& file, int page);
+bool JpegDataCut(const FileView& file, const PageExtent& extent);
 PageExtent TiffExtent(const FileView& file, int page);
 PageExtent GifExtent(const FileView& file, int page);
 bool GifDataCut(const FileView& file, int page);

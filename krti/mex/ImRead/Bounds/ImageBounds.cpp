@@ -140,7 +140,7 @@ bool ImageDataCut(const FileView& file, int format, int page, bool afterRead) {
             const PageExtent extent = ImagePageExtent(file, format, page);
             return !afterRead && extent.known && extent.cut;
         }
-        case FIF_JPEG: return !afterRead && JpegDataCut(file, page);
+        case FIF_JPEG: return !afterRead && JpegDataCut(file, ImagePageExtent(file, format, page));
         default: {
             if (afterRead) return false;
             const PageExtent extent = ImagePageExtent(file, format, page);

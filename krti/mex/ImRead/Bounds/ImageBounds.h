@@ -64,6 +64,8 @@ struct PageExtent {
                                // file holds for the page can decode to
     bool cut = false;          // the page's structure runs past the end of the file
     bool broken = false;       // its coded data break their structure (kCorruptImageFile)
+    std::uint64_t dataAt = 0;  // where its coded data start, for the scan of them after
+                               // decoding (where the format's walk gives it)
 
     // The headers were read: the page is width x height pixels of bitsPerPixel bits in the
     // decoder's bitmap.

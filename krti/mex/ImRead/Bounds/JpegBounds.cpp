@@ -102,17 +102,17 @@ PageExtent JpegExtent(const FileView& file, int page) {
     e.Declare(j.sof.width, j.sof.height, 8.0 * (j.sof.components == 2 ? 3 : j.sof.components));
     e.unit = PageExtent::Unit::bits;
     e.dataNeeds = JpegLeastBits(j.sof, j.sof.width, j.sof.height);
+    e.dataAt = j.data;
     if (j.sof.process <= 3) e.dataGives = 8 * BytesFrom(file, j.data);
     return e;
 }
 
-// The scans' data walked to EOI, over stuffed bytes, restart markers and the segments
-// between scans: cut when the file ends first.
-bool JpegDataCut(const FileView& file, int page) {
-    const JpegStream j = WalkJpeg(file, 0, file.Size());
-    if (page != 1 || j.cut) return page == 1 && j.cut;
-    if (!j.scan) return false;
-    for (std::uint64_t at = j.data;;) {
+// The scans' data walked to EOI from the first scan's header (as the extent's walk found
+// it), over stuffed bytes, restart markers and the segments between scans: cut when the
+// file ends first, or the segments before the first scan did.
+bool JpegDataCut(const FileView& file, const PageExtent& extent) {
+    if (!extent.known || extent.broken || extent.cut) return extent.known && !extent.broken;
+    for (std::uint64_t at = extent.dataAt;;) {
         const int c = file.Byte(at++);
         if (c < 0) return true;
         if (c != 0xFF) continue;
