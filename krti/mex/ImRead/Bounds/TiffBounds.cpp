@@ -34,7 +34,9 @@ int TiffTypeSize(int type) {
 }
 
 // The types libtiff reads an integer tag from: (signed) bytes, shorts, longs and long8s.
-bool TiffIntegerType(int type) { return type == 1 || type == 3 || type == 4 || type == 16 || type == 6 || type == 8 || type == 9 || type == 17; }
+bool TiffIntegerType(int type) {
+    return type == 1 || type == 3 || type == 4 || type == 16 || type == 6 || type == 8 || type == 9 || type == 17;
+}
 bool TiffSignedType(int type) { return type == 6 || type == 8 || type == 9 || type == 17; }
 
 class TiffDirectory {
@@ -192,7 +194,9 @@ struct TiffLayout {
         return rows * std::ceil(width * (separate ? bps : bps * spp) / 8);
     }
     // The JPEG codings hand libtiff their pixels already upsampled.
-    bool YCbCrUnits() const { return !separate && photometric == 6 && spp == 3 && compression != 6 && compression != 7; }
+    bool YCbCrUnits() const {
+        return !separate && photometric == 6 && spp == 3 && compression != 6 && compression != 7;
+    }
 };
 
 // Most bytes n coded bytes of one strip or tile decode to, by compression code; infinite
@@ -245,9 +249,12 @@ PageExtent TiffExtent(const FileView& file, int page) {
     const TiffEntry& offsets = d.tileOffsets.present ? d.tileOffsets : d.offsets;
     const TiffEntry& counts = d.tileCounts.present ? d.tileCounts : d.counts;
     if (w <= 0 || h <= 0 || L.bps < 1 || L.bps > 64 || L.spp < 1 || !offsets.present) return PageExtent::Unreadable();
-    const double bitsPerPixel = L.spp == 2 && L.bps == 8      ? 32
-                                : L.photometric == 6 && L.compression == 7 ? 24
-                                                                            : L.bps * L.spp;
+    // Grey and alpha of 8 bits come as 32-bit RGBA; YCbCr in JPEG as 24-bit RGB.
+    double bitsPerPixel = L.bps * L.spp;
+    if (L.spp == 2 && L.bps == 8)
+        bitsPerPixel = 32;
+    else if (L.photometric == 6 && L.compression == 7)
+        bitsPerPixel = 24;
     e.Declare(w, h, std::min(bitsPerPixel, 128.0));
     // RGB, YCbCr and CIE Lab take three samples a pixel at least; the decoder's tiles of
     // two samples are grey and alpha or nothing (it runs past its rows on others); YCbCr
@@ -280,7 +287,8 @@ PageExtent TiffExtent(const FileView& file, int page) {
         ph = rowsOf(std::floor(double(i % std::uint64_t(perPlane)) / across));
     };
     if (L.compression != 7) {
-        e.dataNeeds = planes * across * ((down - 1) * L.PieceBytes(pieceW, pieceH) + L.PieceBytes(pieceW, rowsOf(down - 1)));
+        const double lastRow = L.PieceBytes(pieceW, rowsOf(down - 1));
+        e.dataNeeds = planes * across * ((down - 1) * L.PieceBytes(pieceW, pieceH) + lastRow);
     } else {
         e.unit = PageExtent::Unit::bits;
         e.dataGives = 0;
@@ -302,7 +310,8 @@ PageExtent TiffExtent(const FileView& file, int page) {
     }
 
     // Every strip or tile the image has and the directory lists.
-    const double listed = std::min(pieces, double(offsets.count)), given = estimate ? listed : std::min(listed, double(counts.count));
+    const double listed = std::min(pieces, double(offsets.count));
+    const double given = estimate ? listed : std::min(listed, double(counts.count));
     double gives = 0;
     for (std::uint64_t i = 0; double(i) < given; ++i) {
         const std::uint64_t offset = d.Value(offsets, i, 0);
