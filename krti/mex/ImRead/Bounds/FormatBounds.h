@@ -81,7 +81,7 @@ PageExtent JpegExtent(const FileView& file, int page);
 bool JpegDataCut(const FileView& file, const PageExtent& extent);
 PageExtent TiffExtent(const FileView& file, int page);
 PageExtent GifExtent(const FileView& file, int page);
-bool GifDataCut(const FileView& file, int page);
+bool GifDataCut(const FileView& file, const PageExtent& extent);
 PageExtent Jpeg2000Extent(const FileView& file, int page);
 bool Jpeg2000DataCut(const FileView& file, int page);
 PageExtent ExrExtent(const FileView& file, int page);

@@ -119,17 +119,23 @@ PageExtent GifExtent(const FileView& file, int page) {
     // what codes it cannot follow make of the image.
     e.broken = !g.cut && (g.codeSize < 1 || g.codeSize > 11);
     e.dataNeeds = g.width * g.height;
+    e.dataAt = g.data - 1;  // the code size, then the sub-blocks
     const double firstCodeBits = std::min(std::max(g.codeSize + 1, 2), 12);
     e.dataGives = LzwMost(g.dataBytes, firstCodeBits);
     return e;
 }
 
-// The LZW codes followed to the end code or the end of the data, adding up the lengths of
-// the strings they stand for: cut when they come short of the image.
-bool GifDataCut(const FileView& file, int page) {
-    const GifImage g = FindGifImage(file, page);
-    if (g.cut) return true;
-    if (!g.found || g.width <= 0 || g.height <= 0 || g.codeSize < 1 || g.codeSize > 11) return false;
+// The LZW codes followed from where the extent's walk found them to the end code or the
+// end of the data, adding up the lengths of the strings they stand for: cut when they come
+// short of the image.
+bool GifDataCut(const FileView& file, const PageExtent& extent) {
+    if (extent.cut) return extent.known;
+    if (!extent.known || extent.broken) return false;
+    GifImage g;
+    g.width = extent.width;
+    g.height = extent.height;
+    g.codeSize = file.Byte(extent.dataAt);
+    g.data = extent.dataAt + 1;
     const std::uint64_t pixels = std::uint64_t(g.width) * std::uint64_t(g.height);
     const int clear = 1 << g.codeSize, end = clear + 1;
     std::vector<std::uint16_t> length(4096, 1);

@@ -129,7 +129,7 @@ bool ImageDataCut(const FileView& file, int format, int page, bool afterRead) {
             return PnmDataCut(file, page);
         case FIF_PCX: return PcxDataCut(file, page);
         case FIF_RAS: return RasDataCut(file, page);
-        case FIF_GIF: return GifDataCut(file, page);
+        case FIF_GIF: return GifDataCut(file, ImagePageExtent(file, format, page));
         case FIF_EXR: return ExrDataCut(file, page);
         // OpenJPEG decodes what a cut codestream holds when it can: asked every time.
         case FIF_J2K: case FIF_JP2: return Jpeg2000DataCut(file, page);
