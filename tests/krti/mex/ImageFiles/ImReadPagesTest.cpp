@@ -321,7 +321,8 @@ TEST_F(ImReadPagesTest, HeadersOtherWalksCannotReadAreRefused) {
     Refused("width0.gif", g, kCorrupt);
     Refused("depth3.png", p, kCorrupt);
     // A PNG read as a JPEG.
-    std::vector<zoraru::Array> in = Arrays(Text("Image"), Text(png), Text("jpg"), zoraru::MakeNumeric<double>({}, {0, 0}));
+    std::vector<zoraru::Array> in =
+        Arrays(Text("Image"), Text(png), Text("jpg"), zoraru::MakeNumeric<double>({}, {0, 0}));
     EXPECT_EQ(Call("ImReadMex", 2, {in[0].get(), in[1].get(), in[2].get(), in[3].get()}).error, Msg(kCorrupt));
 }
 
@@ -369,7 +370,8 @@ TEST_F(ImReadPagesTest, LongPageChainsAndLoops) {
         EXPECT_EQ(ValuesOf<uint8_t>(zoraru::Cell(g.outputs[0].get(), i)), std::vector<double>{expected}) << i;
     }
     // Three pages whose third directory points back at the second.
-    const std::string loop = Write("loop.tif", Tiff({GreyStrips(4, 3, 3), GreyStrips(2, 2, 1), GreyStrips(3, 1, 1)}, 1));
+    const std::string loop =
+        Write("loop.tif", Tiff({GreyStrips(4, 3, 3), GreyStrips(2, 2, 1), GreyStrips(3, 1, 1)}, 1));
     zoraru::Result both = Read(loop, {3, 1}, false);
     ASSERT_TRUE(both.ok()) << both.error;
     EXPECT_EQ(ValuesOf<uint8_t>(zoraru::Cell(both.outputs[0].get(), 0)), GreyValues(3, 1));
@@ -410,7 +412,8 @@ TEST_F(ImReadPagesTest, JpegStripsAreBoundedByTheirOwnFrames) {
         const std::size_t plane = std::size_t(2048) * 2048;
         for (int c = 0; c < 3; ++c) {
             // A constant plane, within the colour conversion's rounding of the colour coded.
-            const auto range = std::minmax_element(v.begin() + std::ptrdiff_t(c * plane), v.begin() + std::ptrdiff_t((c + 1) * plane));
+            const auto first = v.begin() + std::ptrdiff_t(c * plane);
+            const auto range = std::minmax_element(first, first + std::ptrdiff_t(plane));
             EXPECT_EQ(*range.first, *range.second) << wic << " " << c;
             EXPECT_NEAR(*range.first, (std::vector<int>{90, 140, 200}[std::size_t(c)]), 3) << wic << " " << c;
         }
@@ -616,9 +619,8 @@ TEST_F(ImReadPagesTest, LzwAndHuffmanJpegBoundsFromBothSides) {
         std::size_t sof, data;
         JpegLayout(j, sof, data);
         ASSERT_GT(data, 0u) << c.name;
-        for (int k = 0; k < int(c.sampling.size()); ++k)
-            ASSERT_EQ(j[sof + 11 + 3 * std::size_t(k)], (c.sampling[std::size_t(k)].first << 4) | c.sampling[std::size_t(k)].second)
-                << c.name;
+        for (std::size_t k = 0; k < c.sampling.size(); ++k)
+            ASSERT_EQ(j[sof + 11 + 3 * k], (c.sampling[k].first << 4) | c.sampling[k].second) << c.name;
         zoraru::Result read = Read(path, {}, false);
         ASSERT_TRUE(read.ok()) << c.name << ": " << read.error;
         const std::vector<uint8_t> v = zoraru::Real<uint8_t>(read.outputs[0].get());
