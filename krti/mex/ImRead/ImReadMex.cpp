@@ -17,9 +17,10 @@
 // first frame to H x W x 3 uint8 through the imaging component (its own formats: BMP,
 // GIF, ICO, JPEG, PNG, TIFF; others "WIC: Failed create decoder"). Before a page (or the
 // frame) is decoded, its headers decide (Bounds/ImageBounds.h): beyond 2^31 - 1 bytes of
-// pixels "Memory allocation failed"; headers the decoders would run past "Corrupt image
-// file: ..."; bytes that cannot hold the image "Truncated image file: ..."; after it, data
-// a decoder filled in or failed on for ending early are refused as truncated too.
+// pixels "Memory allocation failed"; headers the walk cannot read as the decoder does, or
+// that the decoders would run past, "Corrupt image file: ..."; bytes that cannot hold the
+// image "Truncated image file: ..."; after it, data a decoder filled in or failed on for
+// ending early are refused as truncated too.
 // FreeImage's other messages end the call with FreeImage's own text. The stream, the
 // loaded or locked bitmap and the multi-page handle are released before any error is
 // reported.
@@ -103,38 +104,15 @@ bool ImReadSwap(FIBITMAP* bitmap) {
              FreeImage_GetColorType(bitmap) == FIC_CMYK);
 }
 
-// Refuses, from FreeImage's reading of the file's header where the format allows it, a
-// bitmap whose pixel memory would pass 2^31 - 1 bytes: beyond the host's reach (the file
-// is not read further). The stream is rewound. A header that cannot be loaded ends the
-// call with FreeImage's message.
-void ImReadCheckSize(FREE_IMAGE_FORMAT format, FreeImageIO& io, FILE* stream) {
-    if (!FreeImage_FIFSupportsNoPixels(format)) return;
-    FreeImageClearMessage();
-    // The header bitmap is unloaded on every path, the message's among them.
-    const std::unique_ptr<FIBITMAP, void (*)(FIBITMAP*)> header(
-        FreeImage_LoadFromHandle(format, &io, stream, FIF_LOAD_NOPIXELS), [](FIBITMAP* b) { FreeImage_Unload(b); });
-    std::fseek(stream, 0, SEEK_SET);
-    // Without a header FreeImage could not even describe the bitmap (its header
-    // allocation fails for absurd sizes); the full load is not tried.
-    FreeImageRaiseMessage();
-    Require(header != nullptr, "Memory allocation failed");
-    const double bytes = double(FreeImage_GetWidth(header.get())) * double(FreeImage_GetHeight(header.get())) *
-                         double(FreeImage_GetBPP(header.get()) > 0 ? FreeImage_GetBPP(header.get()) : 8) / 8.0;
-    FreeImageClearMessage();
-    Require(bytes <= double(INT_MAX), "Memory allocation failed");
-}
-
-// Before page `page` is decoded: refused when its pixels would pass 2^31 - 1 bytes, then
-// when the file's bytes cannot hold it (cut, or a header declaring more than its data can
-// give). Both from the format's headers as parsed here; where they are not (other
-// formats, headers the parse does not follow), the size from FreeImage's own reading of
-// the first page's header.
-void ImReadCheckPage(const FileView& view, FREE_IMAGE_FORMAT format, int page, FreeImageIO& io, FILE* stream) {
+// Before page `page` is decoded, from the format's headers as parsed here: refused when
+// its pixels would pass 2^31 - 1 bytes, then when the file's bytes cannot hold it (cut, or
+// a header declaring more than its data can give). A page whose headers the parse could
+// not read as the decoder reads them is refused as corrupt before FreeImage reads any of
+// it.
+void ImReadCheckPage(const FileView& view, FREE_IMAGE_FORMAT format, int page) {
     const PageExtent extent = ImagePageExtent(view, format, page);
     if (extent.known)
         Require(extent.PixelBytes() <= double(INT_MAX), "Memory allocation failed");
-    else if (page == 1)
-        ImReadCheckSize(format, io, stream);
     RequireDataHoldImage(extent);
 }
 
@@ -293,7 +271,7 @@ extern "C" void ImReadMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* pr
 
         const bool single = pages.size() == 1 && pages[0] == 1.0;
         if (op == 2 || single) {
-            ImReadCheckPage(view, fiFormat, 1, io, handles.stream);
+            ImReadCheckPage(view, fiFormat, 1);
             FreeImageClearMessage();
             handles.bitmap = FreeImage_LoadFromHandle(fiFormat, &io, handles.stream, ImReadLoadFlag(fif));
             ImReadCheckDecoded(handles, view, fiFormat, 1);
@@ -312,7 +290,7 @@ extern "C" void ImReadMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* pr
             const int count = FreeImage_GetPageCount(handles.multi);
             FreeImageRaiseMessage();
             for (double p : pages) Require(p <= double(count), "Page number exceeds image available pages");
-            for (double p : pages) ImReadCheckPage(view, fiFormat, static_cast<int>(p), io, handles.stream);
+            for (double p : pages) ImReadCheckPage(view, fiFormat, static_cast<int>(p));
         }
         if (pages.size() == 1) {
             if (!single) ImReadLockPage(handles, view, fiFormat, pages[0]);

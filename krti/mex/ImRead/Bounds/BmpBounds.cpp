@@ -56,9 +56,9 @@ PageExtent BmpExtent(const FileView& file, int page) {
     const BmpHeader h = ReadBmpHeader(file);
     if (page != 1 || !h.valid) return e;
     e.Declare(h.width, h.height, h.bpp);
-    e.decodedBytes = BitmapPitch(h.width, h.bpp) * (h.height - 1) + std::ceil(h.width * h.bpp / 8.0);
+    e.dataNeeds = BitmapPitch(h.width, h.bpp) * (h.height - 1) + std::ceil(h.width * h.bpp / 8.0);
     const bool uncompressed = h.compression == 0 || (!h.os2 && (h.compression == 3 || h.compression == 6));
-    if (uncompressed) e.maxDecodedBytes = BytesFrom(file, h.offset);
+    if (uncompressed) e.dataGives = StoredMost(BytesFrom(file, h.offset));
     return e;
 }
 

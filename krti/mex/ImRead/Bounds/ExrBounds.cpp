@@ -293,9 +293,9 @@ PageExtent ExrExtent(const FileView& file, int page) {
     // The samples of every channel (whole sampled rows and columns only: never more than
     // the chunks must give).
     for (std::size_t c = 0; c < x.sampleBytes.size(); ++c)
-        e.decodedBytes += std::floor(x.width / x.xSampling[c]) * std::floor(x.height / x.ySampling[c]) * x.sampleBytes[c];
+        e.dataNeeds += std::floor(x.width / x.xSampling[c]) * std::floor(x.height / x.ySampling[c]) * x.sampleBytes[c];
     const double ratio = ExrRatio(x.compression);
-    if (!x.tiled && ratio > 0) e.maxDecodedBytes = ratio * held;
+    if (!x.tiled && ratio > 0) e.dataGives = ratio * held;
     return e;
 }
 

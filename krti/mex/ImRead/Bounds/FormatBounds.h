@@ -27,6 +27,51 @@ inline double BytesFrom(const FileView& file, std::uint64_t offset) {
 // into `out`.
 inline double RunLengthMax(double n, double in, double out) { return std::ceil(n / in) * out; }
 
+// The bounds of the codings, each in one place: the most that n coded bytes (of one strip,
+// tile, chunk or image) can decode to, in bytes.
+// Stored data: a byte a byte.
+inline double StoredMost(double n) { return n; }
+// Deflate (PNG, TIFF, PSD, EXR): 1032 bytes a byte (a 258-byte match in 2 bits).
+inline double DeflateMost(double n) { return kDeflateRatio * n; }
+// PackBits (TIFF, PSD): 128 bytes from 2.
+inline double PackBitsMost(double n) { return RunLengthMax(n, 2, 128); }
+// PCX run length, whose runs stop at each line's end (63 bytes from 2): the fewest coded
+// bytes a line of n bytes takes, runs of 63 at 2 bytes each and what is left, a byte or a
+// run. Its bound is counted this way round, in coded bytes a line.
+inline double PcxLineLeastBytes(double n) {
+    const double runs = std::floor(n / 63), rest = n - runs * 63;
+    return 2 * runs + (rest == 0 ? 0 : rest == 1 ? 1 : 2);
+}
+// Sun raster run length: 256 bytes from 3.
+inline double RasRunLengthMost(double n) { return RunLengthMax(n, 3, 256); }
+// LZW (GIF, TIFF): 4096 bytes a code, every code of at least the first code size in bits.
+inline double LzwMost(double n, double firstCodeBits) { return kLzwBytesPerCode * std::floor(n * 8 / firstCodeBits); }
+
+// A JPEG frame header (SOF) as the decoder reads it.
+struct JpegFrame {
+    int process = 0;  // the SOF marker's low nibble: 0-2 Huffman DCT, 3 lossless, ...
+    double width = 0, height = 0;
+    int components = 0;
+    int h[4] = {1, 1, 1, 1}, v[4] = {1, 1, 1, 1};  // each component's sampling factors
+    int hmax = 1, vmax = 1;
+};
+// Huffman JPEG: the fewest bits its data spend on width x height pixels of the frame: one
+// for every 8 x 8 block of every component (in the scan that codes its DC), one for every
+// sample of a lossless frame. 0 for codings without such a bound (arithmetic,
+// hierarchical).
+double JpegLeastBits(const JpegFrame& frame, double width, double height);
+// The marker segments of the JPEG stream in [start, end), from SOI to the first scan's
+// header.
+struct JpegStream {
+    bool frame = false;       // a frame header was read
+    JpegFrame sof;
+    bool scan = false;        // the first scan's header was reached
+    std::uint64_t data = 0;   // just past it
+    bool cut = false;         // the segments run past the end
+    bool unreadable = false;  // a frame header the decoder refuses
+};
+JpegStream WalkJpeg(const FileView& file, std::uint64_t start, std::uint64_t end);
+
 PageExtent BmpExtent(const FileView& file, int page);
 bool BmpDataCut(const FileView& file, int page, bool afterRead);
 PageExtent PnmExtent(const FileView& file, int page);
@@ -37,12 +82,11 @@ PageExtent RasExtent(const FileView& file, int page);
 bool RasDataCut(const FileView& file, int page);
 PageExtent PsdExtent(const FileView& file, int page);
 PageExtent PngExtent(const FileView& file, int page);
-bool PngDataCut(const FileView& file, int page);
 PageExtent JpegExtent(const FileView& file, int page);
-bool JpegDataCut(const FileView& file, int page);
+bool JpegDataCut(const FileView& file, const PageExtent& extent);
 PageExtent TiffExtent(const FileView& file, int page);
 PageExtent GifExtent(const FileView& file, int page);
-bool GifDataCut(const FileView& file, int page);
+bool GifDataCut(const FileView& file, const PageExtent& extent);
 PageExtent Jpeg2000Extent(const FileView& file, int page);
 bool Jpeg2000DataCut(const FileView& file, int page);
 PageExtent ExrExtent(const FileView& file, int page);

@@ -33,50 +33,74 @@ bool SkipSubBlocks(const FileView& file, std::uint64_t& at, double* bytes) {
     }
 }
 
+constexpr int kGifFormat = 25;  // FreeImage's code: whose chain the view keeps
+
+// Where the image descriptor of page `page` lies, along the view's chain of blocks, walked
+// once for all the pages of a call: cut when the blocks before it run past the end of the
+// file (or its own descriptor does).
+bool FindGifDescriptor(const FileView& file, int page, std::uint64_t& at, bool& cut) {
+    FileView::PageChain& chain = file.Chain(kGifFormat);
+    cut = false;
+    if (chain.starts.empty() && chain.end == FileView::PageChain::open) {
+        const int flags = file.Byte(10);
+        if (flags < 0) {
+            chain.end = FileView::PageChain::last;
+        } else {
+            chain.resume = 13 + ((flags & 0x80) ? 3ull << ((flags & 7) + 1) : 0);
+        }
+    }
+    while (chain.starts.size() < std::size_t(page) && chain.end == FileView::PageChain::open) {
+        std::uint64_t p = chain.resume;
+        const int block = file.Byte(p++);
+        if (block == 0x21) {
+            if (file.Byte(p++) < 0 || !SkipSubBlocks(file, p, nullptr)) chain.end = FileView::PageChain::cut;
+        } else if (block == 0x2C) {
+            const int local = file.Byte(p + 8);
+            if (local < 0) {
+                chain.end = FileView::PageChain::cut;
+                break;
+            }
+            chain.starts.push_back(p);
+            p += 9 + ((local & 0x80) ? 3ull << ((local & 7) + 1) : 0);
+            if (file.Byte(p++) < 0 || !SkipSubBlocks(file, p, nullptr)) chain.end = FileView::PageChain::cut;
+        } else {
+            chain.end = FileView::PageChain::last;  // the trailer, or no block: no more pages
+        }
+        chain.resume = p;
+    }
+    if (chain.starts.size() >= std::size_t(page)) {
+        at = chain.starts[std::size_t(page) - 1];
+        return true;
+    }
+    cut = chain.end == FileView::PageChain::cut;
+    return false;
+}
+
 GifImage FindGifImage(const FileView& file, int page) {
     GifImage g;
     unsigned char head[6];
+    std::uint64_t at;
     if (!file.Read(0, head, 6) || head[0] != 'G' || head[1] != 'I' || head[2] != 'F' || page < 1) return g;
-    const int flags = file.Byte(10);
-    if (flags < 0) return g;
-    std::uint64_t at = 13 + ((flags & 0x80) ? 3ull << ((flags & 7) + 1) : 0);
-    for (int image = 0;;) {
-        const int block = file.Byte(at++);
-        if (block == 0x21) {
-            if (file.Byte(at++) < 0 || !SkipSubBlocks(file, at, nullptr)) {
-                g.cut = true;
-                return g;
-            }
-        } else if (block == 0x2C) {
-            std::uint64_t w, h;
-            const int local = file.Byte(at + 8);
-            if (!file.Uint(at + 4, 2, false, w) || !file.Uint(at + 6, 2, false, h) || local < 0) {
-                g.cut = true;
-                return g;
-            }
-            at += 9 + ((local & 0x80) ? 3ull << ((local & 7) + 1) : 0);
-            const int codeSize = file.Byte(at++);
-            double bytes = 0;
-            const std::uint64_t data = at;
-            const bool whole = codeSize >= 0 && SkipSubBlocks(file, at, &bytes);
-            if (++image == page) {
-                g.found = true;
-                g.cut = !whole;
-                g.width = double(w);
-                g.height = double(h);
-                g.codeSize = codeSize;
-                g.data = data;
-                g.dataBytes = bytes;
-                return g;
-            }
-            if (!whole) {
-                g.cut = true;
-                return g;
-            }
-        } else {
-            return g;  // the trailer, or no block: the page is not there
-        }
+    if (!FindGifDescriptor(file, page, at, g.cut)) return g;
+    std::uint64_t w, h;
+    const int local = file.Byte(at + 8);
+    if (!file.Uint(at + 4, 2, false, w) || !file.Uint(at + 6, 2, false, h) || local < 0) {
+        g.cut = true;
+        return g;
     }
+    at += 9 + ((local & 0x80) ? 3ull << ((local & 7) + 1) : 0);
+    const int codeSize = file.Byte(at++);
+    double bytes = 0;
+    const std::uint64_t data = at;
+    const bool whole = codeSize >= 0 && SkipSubBlocks(file, at, &bytes);
+    g.found = true;
+    g.cut = !whole;
+    g.width = double(w);
+    g.height = double(h);
+    g.codeSize = codeSize;
+    g.data = data;
+    g.dataBytes = bytes;
+    return g;
 }
 
 }  // namespace
@@ -91,18 +115,27 @@ PageExtent GifExtent(const FileView& file, int page) {
         return e;
     }
     e.Declare(g.width, g.height, 8);
-    e.decodedBytes = g.width * g.height;
+    // LZW of a first code size of 1 to 11 bits only: the decoder takes any, and fills in
+    // what codes it cannot follow make of the image.
+    e.broken = !g.cut && (g.codeSize < 1 || g.codeSize > 11);
+    e.dataNeeds = g.width * g.height;
+    e.dataAt = g.data - 1;  // the code size, then the sub-blocks
     const double firstCodeBits = std::min(std::max(g.codeSize + 1, 2), 12);
-    e.maxDecodedBytes = kLzwBytesPerCode * std::floor(g.dataBytes * 8 / firstCodeBits);
+    e.dataGives = LzwMost(g.dataBytes, firstCodeBits);
     return e;
 }
 
-// The LZW codes followed to the end code or the end of the data, adding up the lengths of
-// the strings they stand for: cut when they come short of the image.
-bool GifDataCut(const FileView& file, int page) {
-    const GifImage g = FindGifImage(file, page);
-    if (g.cut) return true;
-    if (!g.found || g.width <= 0 || g.height <= 0 || g.codeSize < 1 || g.codeSize > 11) return false;
+// The LZW codes followed from where the extent's walk found them to the end code or the
+// end of the data, adding up the lengths of the strings they stand for: cut when they come
+// short of the image.
+bool GifDataCut(const FileView& file, const PageExtent& extent) {
+    if (extent.cut) return extent.known;
+    if (!extent.known || extent.broken) return false;
+    GifImage g;
+    g.width = extent.width;
+    g.height = extent.height;
+    g.codeSize = file.Byte(extent.dataAt);
+    g.data = extent.dataAt + 1;
     const std::uint64_t pixels = std::uint64_t(g.width) * std::uint64_t(g.height);
     const int clear = 1 << g.codeSize, end = clear + 1;
     std::vector<std::uint16_t> length(4096, 1);

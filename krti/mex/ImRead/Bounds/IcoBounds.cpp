@@ -104,8 +104,8 @@ PageExtent IcoBitmapExtent(const FileView& file, std::uint64_t at) {
     e.Declare(width, rows, double(bits));
     const double palette = bits <= 8 ? 4.0 * double(1u << bits) : 0;
     // The AND rows at their least: PIL writes them unpadded (FreeImage does not read them).
-    e.decodedBytes = palette + BitmapPitch(width, double(bits)) * rows + std::ceil(width / 8) * rows;
-    e.maxDecodedBytes = BytesFrom(file, at + 40);
+    e.dataNeeds = palette + BitmapPitch(width, double(bits)) * rows + std::ceil(width / 8) * rows;
+    e.dataGives = StoredMost(BytesFrom(file, at + 40));
     return e;
 }
 
@@ -151,7 +151,8 @@ bool IcoDataCut(const FileView& file, int page, bool afterRead) {
     const int fd = IcoTail(file, m.offset);
     if (fd < 0) return false;
     const FileView tail(fd);
-    const bool cut = PngDataCut(tail, 1);
+    const PageExtent png = PngExtent(tail, 1);
+    const bool cut = png.known && png.cut;
     close(fd);
     return cut;
 }

@@ -51,7 +51,11 @@ FileView::~FileView() {
 
 bool FileView::Read(std::uint64_t offset, void* out, std::size_t n) const {
     if (offset > size || n > size - offset) return false;
-    if (windowSize > 0 && offset >= windowStart && offset + n <= windowStart + windowSize) {
+    const auto inWindow = [&] { return windowSize > 0 && offset >= windowStart && offset + n <= windowStart + windowSize; };
+    // Small reads (the fields of a header walk) through the window, which a walk of a
+    // chain of headers moves along the file.
+    if (!inWindow() && n <= 64 && Refill(offset) < 0) return false;
+    if (inWindow()) {
         std::memcpy(out, window + (offset - windowStart), n);
         return true;
     }
@@ -79,7 +83,9 @@ bool FileView::Uint(std::uint64_t offset, int bytes, bool bigEndian, std::uint64
     return true;
 }
 
-PageExtent ImagePageExtent(const FileView& file, int format, int page) {
+namespace {
+
+PageExtent ParsePageExtent(const FileView& file, int format, int page) {
     using namespace imagebounds;
     switch (format) {
         case FIF_BMP: return BmpExtent(file, page);
@@ -99,8 +105,20 @@ PageExtent ImagePageExtent(const FileView& file, int format, int page) {
     }
 }
 
+}  // namespace
+
+PageExtent ImagePageExtent(const FileView& file, int format, int page) {
+    FileView::KnownExtent& last = file.LastExtent();
+    if (last.format != format || last.page != page) {
+        last.extent = ParsePageExtent(file, format, page);
+        last.format = format;
+        last.page = page;
+    }
+    return last.extent;
+}
+
 void RequireDataHoldImage(const PageExtent& extent) {
-    Require(!extent.known || !extent.broken, kCorruptImageFile);
+    Require(extent.known && !extent.broken, kCorruptImageFile);
     Require(!extent.Truncated(), kTruncatedImageFile);
 }
 
@@ -112,15 +130,19 @@ bool ImageDataCut(const FileView& file, int format, int page, bool afterRead) {
             return PnmDataCut(file, page);
         case FIF_PCX: return PcxDataCut(file, page);
         case FIF_RAS: return RasDataCut(file, page);
-        case FIF_GIF: return GifDataCut(file, page);
+        case FIF_GIF: return GifDataCut(file, ImagePageExtent(file, format, page));
         case FIF_EXR: return ExrDataCut(file, page);
         case FIF_ICO: return IcoDataCut(file, page, afterRead);
         // OpenJPEG decodes what a cut codestream holds when it can: asked every time.
         case FIF_J2K: case FIF_JP2: return Jpeg2000DataCut(file, page);
         // libpng and libjpeg refuse data that stop early themselves: asked only which
-        // failure it was.
-        case FIF_PNG: return !afterRead && PngDataCut(file, page);
-        case FIF_JPEG: return !afterRead && JpegDataCut(file, page);
+        // failure it was. A PNG's chunks up to the end of its image data were walked for
+        // the extent: cut when they run past the end of the file.
+        case FIF_PNG: {
+            const PageExtent extent = ImagePageExtent(file, format, page);
+            return !afterRead && extent.known && extent.cut;
+        }
+        case FIF_JPEG: return !afterRead && JpegDataCut(file, ImagePageExtent(file, format, page));
         default: {
             if (afterRead) return false;
             const PageExtent extent = ImagePageExtent(file, format, page);

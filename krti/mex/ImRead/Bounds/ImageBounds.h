@@ -5,20 +5,27 @@
 // data do not give (zeros, a repeated byte, the background). Before decoding, the
 // headers of the page to be read are parsed here (no pixel is decoded) into what the
 // page's coded data must decode to and the most that the bytes the file holds for them
-// can decode to, by the coding's own bound:
+// can decode to, by the coding's own bound (FormatBounds.h holds each bound once):
 //   uncompressed data (BMP, binary PNM, TIFF, Sun raster, PSD)  1 byte a byte
 //   text PNM                     one sample needs a digit and a separator
 //   deflate (PNG, TIFF, PSD)     1032 bytes a byte (a 258-byte match in 2 bits)
 //   PackBits (TIFF, PSD)         128 bytes from 2
 //   PCX run length               63 bytes from 2; Sun raster run length 256 from 3
 //   LZW (GIF, TIFF)              4096 bytes a code of at least the first code size
-//   Huffman JPEG                 one bit at least for every 8 x 8 block of every
-//                                component (in the scan that holds its DC), one for every
-//                                sample of a lossless one
+//   Huffman JPEG (and JPEG       one bit at least for every 8 x 8 block of every
+//   strips and tiles in TIFF)    component (in the scan that holds its DC), one for every
+//                                sample of a lossless one; each TIFF strip or tile by its
+//                                own frame
 // and whether the structure itself runs past the end of the file (a strip, a chunk, a
 // sub-block, a table). Codings without such a bound (arithmetic JPEG, JPEG 2000, BMP run
 // length, which may end the bitmap early, CCITT and the rarer TIFF codings) have none
 // here; the host's size limit holds for them as for every file.
+//
+// The walks fail closed: a page whose headers a walk cannot read as its decoder reads
+// them (the same fields, the same defaults, nothing skipped that the walk does not
+// account for) is refused as corrupt, or as truncated where the file ends within them;
+// no page reaches a decoder unbounded because its walk gave up. The pages of a chained
+// format (TIFF directories, GIF images) are found along one walk of the chain a call.
 //
 // After decoding, data that met the bound but still ended before the image did are
 // found by walking the coded data without decoding them (run lengths, LZW code lengths,
@@ -34,6 +41,8 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 // The refusal of a file whose bytes cannot hold its image (cut or lying about its size).
 extern const char* const kTruncatedImageFile;
@@ -41,6 +50,48 @@ extern const char* const kTruncatedImageFile;
 // read or write beyond its buffers for them (FreeImage's PSD, PCX, Sun raster and TIFF
 // readers trust them).
 extern const char* const kCorruptImageFile;
+
+// What the headers of one page declare, against what the file holds for it.
+struct PageExtent {
+    // What the two figures of the coded data count.
+    enum class Unit { bytes, bits, samples };
+
+    bool known = false;        // the headers were read as the decoder reads them
+    double width = 0, height = 0, bitsPerPixel = 0;  // of the bitmap the decoder makes
+    Unit unit = Unit::bytes;
+    double dataNeeds = 0;      // what the page's coded data must decode to
+    double dataGives = std::numeric_limits<double>::infinity();  // the most the data the
+                               // file holds for the page can decode to
+    bool cut = false;          // the page's structure runs past the end of the file
+    bool broken = false;       // its coded data break their structure (kCorruptImageFile)
+    std::uint64_t dataAt = 0;  // where its coded data start, for the scan of them after
+                               // decoding (where the format's walk gives it)
+
+    // The headers were read: the page is width x height pixels of bitsPerPixel bits in the
+    // decoder's bitmap.
+    void Declare(double w, double h, double bits) {
+        known = true;
+        width = w;
+        height = h;
+        bitsPerPixel = bits;
+    }
+    // Headers that the walk could not read to the end because the file ends within them.
+    static PageExtent Cut() {
+        PageExtent e;
+        e.known = e.cut = true;
+        return e;
+    }
+    // Headers that the walk could not read as the decoder would: refused as corrupt.
+    static PageExtent Unreadable() {
+        PageExtent e;
+        e.known = e.broken = true;
+        return e;
+    }
+    // Known, and the data cannot hold the page (cut, or beyond their coding's bound).
+    bool Truncated() const { return known && (cut || dataNeeds > dataGives); }
+    // The decoder's bitmap: rows padded to 4 bytes.
+    double PixelBytes() const { return std::ceil(width * bitsPerPixel / 32) * 4 * height; }
+};
 
 // A file read at any offset without moving anyone's stream position (pread): small
 // reads at given offsets for header walks, and a window for byte-by-byte scans.
@@ -72,6 +123,28 @@ public:
     // Unsigned integers of 1 to 8 bytes, little or big endian; false beyond the end.
     bool Uint(std::uint64_t offset, int bytes, bool bigEndian, std::uint64_t& value) const;
 
+    // Where the pages of a chained format (a TIFF's directories, a GIF's images) start, as
+    // far as a walk has followed the chain: kept with the view, so that the pages of one
+    // call (a page list, the checks before and after decoding) walk it once.
+    struct PageChain {
+        int format = -1;                    // whose chain this is; -1 none walked yet
+        std::vector<std::uint64_t> starts;  // page k + 1 starts at starts[k]
+        std::uint64_t resume = 0;           // where the walk goes on from
+        enum End { open, last, cut, unreadable } end = open;  // why it stopped, if it did
+        std::unordered_set<std::uint64_t> seen;  // directories met (a loop ends the chain)
+    };
+    PageChain& Chain(int format) const {
+        if (chain.format != format) chain = PageChain{format, {}, 0, PageChain::open, {}};
+        return chain;
+    }
+    // The extent last found for a page (ImagePageExtent): the checks before and after a
+    // page's decoding, and a page list's repeats, parse its headers once.
+    struct KnownExtent {
+        int format = -1, page = 0;
+        PageExtent extent;
+    };
+    KnownExtent& LastExtent() const { return lastExtent; }
+
 private:
     int Refill(std::uint64_t offset) const;
     int fd = -1;
@@ -80,39 +153,17 @@ private:
     static constexpr std::size_t kWindow = 65536;
     mutable unsigned char* window = nullptr;
     mutable std::uint64_t windowStart = 0, windowSize = 0;
-};
-
-// What the headers of one page declare, against what the file holds for it.
-struct PageExtent {
-    bool known = false;        // the headers were read as the format: the rest holds
-    double width = 0, height = 0, bitsPerPixel = 0;  // of the bitmap the decoder makes
-    double decodedBytes = 0;   // what the page's coded data must decode to (in the units
-                               // of maxDecodedBytes: bytes, or bits of Huffman data)
-    double maxDecodedBytes = std::numeric_limits<double>::infinity();  // the most the
-                               // data the file holds for the page can decode to
-    bool cut = false;          // the page's structure runs past the end of the file
-    bool broken = false;       // its coded data break their structure (kCorruptImageFile)
-
-    // The headers were read: the page is width x height pixels of bitsPerPixel bits in the
-    // decoder's bitmap.
-    void Declare(double w, double h, double bits) {
-        known = true;
-        width = w;
-        height = h;
-        bitsPerPixel = bits;
-    }
-    // Known, and the data cannot hold the page (cut, or beyond their coding's bound).
-    bool Truncated() const { return known && (cut || decodedBytes > maxDecodedBytes); }
-    // The decoder's bitmap: rows padded to 4 bytes.
-    double PixelBytes() const { return std::ceil(width * bitsPerPixel / 32) * 4 * height; }
+    mutable PageChain chain;
+    mutable KnownExtent lastExtent;
 };
 
 // The extent of page `page` (from 1) of a file in FreeImage's format `format`; unknown for
 // formats not parsed here and pages a format does not have.
 PageExtent ImagePageExtent(const FileView& file, int format, int page);
 
-// Refuses a page whose data break their structure (kCorruptImageFile) or cannot hold it
-// (kTruncatedImageFile).
+// Refuses a page whose headers were not read as its decoder reads them, or whose data break
+// their structure (kCorruptImageFile), or cannot hold it (kTruncatedImageFile): no page
+// reaches a decoder unless its walk read it.
 void RequireDataHoldImage(const PageExtent& extent);
 
 // Whether the page's pixel data end before its image does. afterRead: asked after a read

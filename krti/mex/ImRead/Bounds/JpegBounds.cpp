@@ -3,64 +3,67 @@
 // spends at least one bit on every 8 x 8 block of every component in the scan that
 // codes its DC coefficients (a code of one bit at the least), and those scans lie after
 // the first scan's header; a lossless Huffman frame at least one bit on every sample.
-// Arithmetic and hierarchical coding have no such bound.
+// Arithmetic and hierarchical coding have no such bound. The same walk reads the JPEG
+// streams of a TIFF's strips and tiles.
 #include "mex/ImRead/Bounds/FormatBounds.h"
 
 namespace imagebounds {
 
 namespace {
 
-struct JpegWalk {
-    bool frame = false;       // an SOF was read
-    int process = 0;          // the SOF marker's low nibble: 0-2 Huffman DCT, 3 lossless, ...
-    double units = 0;         // blocks (or samples, lossless) the data must code
-    double width = 0, height = 0;
-    int components = 0;
-    std::uint64_t data = 0;   // just past the first scan's header
-    bool scan = false;        // the first scan's header was reached
-};
-
 bool JpegFrameMarker(int m) { return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC; }
 
-// The frame header whose data (precision first) start at `at`.
-bool ReadFrame(const FileView& file, std::uint64_t at, int marker, JpegWalk& j) {
+// The frame header whose data (precision first) start at `at`; false when the decoder
+// would refuse it (no pixels, no components or more than four, a sampling factor outside
+// 1 to 4).
+bool ReadFrame(const FileView& file, std::uint64_t at, int marker, JpegFrame& f) {
     std::uint64_t y, x;
     const int n = file.Byte(at + 5);
     if (!file.Uint(at + 1, 2, true, y) || !file.Uint(at + 3, 2, true, x) || n < 1 || n > 4) return false;
-    int hmax = 1, vmax = 1, h[4], v[4];
     for (int c = 0; c < n; ++c) {
-        const int f = file.Byte(at + 7 + 3 * std::uint64_t(c));
-        h[c] = f >> 4;
-        v[c] = f & 15;
-        if (f < 0 || h[c] < 1 || h[c] > 4 || v[c] < 1 || v[c] > 4) return false;
-        hmax = std::max(hmax, h[c]);
-        vmax = std::max(vmax, v[c]);
+        const int s = file.Byte(at + 7 + 3 * std::uint64_t(c));
+        f.h[c] = s >> 4;
+        f.v[c] = s & 15;
+        if (s < 0 || f.h[c] < 1 || f.h[c] > 4 || f.v[c] < 1 || f.v[c] > 4) return false;
+        f.hmax = std::max(f.hmax, f.h[c]);
+        f.vmax = std::max(f.vmax, f.v[c]);
     }
-    j.process = marker & 15;
-    j.width = double(x);
-    j.height = double(y);
-    j.components = n;
-    for (int c = 0; c < n; ++c) {
-        const double cw = std::ceil(j.width * h[c] / hmax), ch = std::ceil(j.height * v[c] / vmax);
-        j.units += j.process == 3 ? cw * ch : std::ceil(cw / 8) * std::ceil(ch / 8);
-    }
-    return j.width > 0 && j.height > 0;
+    f.process = marker & 15;
+    f.width = double(x);
+    f.height = double(y);
+    f.components = n;
+    return f.width > 0 && f.height > 0;
 }
 
-// Marker segments from SOI to the first scan's header.
-JpegWalk WalkJpeg(const FileView& file, bool& cut) {
-    JpegWalk j;
-    cut = false;
-    if (file.Byte(0) != 0xFF || file.Byte(1) != 0xD8) return j;
-    for (std::uint64_t at = 2;;) {
-        if (file.Byte(at) != 0xFF) {
-            cut = file.Byte(at) < 0;
+}  // namespace
+
+double JpegLeastBits(const JpegFrame& f, double width, double height) {
+    if (f.process > 3) return 0;
+    double bits = 0;
+    for (int c = 0; c < f.components; ++c) {
+        const double cw = std::ceil(width * f.h[c] / f.hmax), ch = std::ceil(height * f.v[c] / f.vmax);
+        bits += f.process == 3 ? cw * ch : std::ceil(cw / 8) * std::ceil(ch / 8);
+    }
+    return bits;
+}
+
+JpegStream WalkJpeg(const FileView& file, std::uint64_t start, std::uint64_t end) {
+    JpegStream j;
+    end = std::min(end, file.Size());
+    const auto byte = [&](std::uint64_t at) { return at < end ? file.Byte(at) : -1; };
+    if (byte(start) != 0xFF || byte(start + 1) != 0xD8) {
+        j.cut = start + 2 > end;
+        return j;
+    }
+    for (std::uint64_t at = start + 2;;) {
+        if (byte(at) != 0xFF) {
+            j.cut = byte(at) < 0;
             return j;
         }
-        while (file.Byte(at + 1) == 0xFF) ++at;
-        const int m = file.Byte(at + 1);
+        while (byte(at + 1) == 0xFF) ++at;
+        const int m = byte(at + 1);
         if (m < 0) {
-            cut = true;
+            j.cut = true;
             return j;
         }
         if (m == 0xD9) return j;
@@ -69,12 +72,15 @@ JpegWalk WalkJpeg(const FileView& file, bool& cut) {
             continue;
         }
         std::uint64_t length;
-        if (!file.Uint(at + 2, 2, true, length) || length < 2 || length > file.Size() - at - 2) {
-            cut = true;
+        if (at + 4 > end || !file.Uint(at + 2, 2, true, length) || length < 2 || length > end - at - 2) {
+            j.cut = true;
             return j;
         }
         if (JpegFrameMarker(m) && !j.frame) {
-            if (!ReadFrame(file, at + 4, m, j)) return JpegWalk();
+            if (!ReadFrame(file, at + 4, m, j.sof)) {
+                j.unreadable = true;
+                return j;
+            }
             j.frame = true;
         }
         at += 2 + length;
@@ -86,29 +92,27 @@ JpegWalk WalkJpeg(const FileView& file, bool& cut) {
     }
 }
 
-}  // namespace
-
 PageExtent JpegExtent(const FileView& file, int page) {
     PageExtent e;
-    bool cut = false;
-    const JpegWalk j = WalkJpeg(file, cut);
-    if (page != 1 || !j.frame) return e;
-    e.cut = cut || !j.scan;
-    e.Declare(j.width, j.height, 8.0 * (j.components == 2 ? 3 : j.components));
-    // Counted in bits: one a unit at the least.
-    e.decodedBytes = j.units;
-    if (j.process <= 3) e.maxDecodedBytes = 8 * BytesFrom(file, j.data);
+    const JpegStream j = WalkJpeg(file, 0, file.Size());
+    if (page != 1) return e;
+    if (j.unreadable) return PageExtent::Unreadable();
+    if (!j.frame) return j.cut ? PageExtent::Cut() : e;
+    e.cut = j.cut || !j.scan;
+    e.Declare(j.sof.width, j.sof.height, 8.0 * (j.sof.components == 2 ? 3 : j.sof.components));
+    e.unit = PageExtent::Unit::bits;
+    e.dataNeeds = JpegLeastBits(j.sof, j.sof.width, j.sof.height);
+    e.dataAt = j.data;
+    if (j.sof.process <= 3) e.dataGives = 8 * BytesFrom(file, j.data);
     return e;
 }
 
-// The scans' data walked to EOI, over stuffed bytes, restart markers and the segments
-// between scans: cut when the file ends first.
-bool JpegDataCut(const FileView& file, int page) {
-    bool cut = false;
-    const JpegWalk j = WalkJpeg(file, cut);
-    if (page != 1 || cut) return page == 1 && cut;
-    if (!j.scan) return false;
-    for (std::uint64_t at = j.data;;) {
+// The scans' data walked to EOI from the first scan's header (as the extent's walk found
+// it), over stuffed bytes, restart markers and the segments between scans: cut when the
+// file ends first, or the segments before the first scan did.
+bool JpegDataCut(const FileView& file, const PageExtent& extent) {
+    if (!extent.known || extent.broken || extent.cut) return extent.known && !extent.broken;
+    for (std::uint64_t at = extent.dataAt;;) {
         const int c = file.Byte(at++);
         if (c < 0) return true;
         if (c != 0xFF) continue;

@@ -118,13 +118,6 @@ PcxWalk WalkPcxLines(const FileView& file, const PcxHeader& h) {
     return w;
 }
 
-// The fewest coded bytes a line of n bytes takes: runs of 63 at 2 bytes each, and what is
-// left, a byte or a run.
-double PcxLineMinBytes(double n) {
-    const double runs = std::floor(n / 63), rest = n - runs * 63;
-    return 2 * runs + (rest == 0 ? 0 : rest == 1 ? 1 : 2);
-}
-
 }  // namespace
 
 PageExtent PcxExtent(const FileView& file, int page) {
@@ -145,8 +138,8 @@ PageExtent PcxExtent(const FileView& file, int page) {
     // (less the palette that follows them).
     const double line = h.lineBytes * h.planes;
     const double held = std::max(0.0, BytesFrom(file, kPcxData) - (PcxHasPalette(h) ? double(kPcxPalette) : 0.0));
-    e.decodedBytes = h.coded ? PcxLineMinBytes(line) * h.height : line * h.height;
-    e.maxDecodedBytes = held;
+    e.dataNeeds = h.coded ? PcxLineLeastBytes(line) * h.height : line * h.height;
+    e.dataGives = held;
     if (e.Truncated()) return e;
     const PcxWalk w = WalkPcxLines(file, h);
     e.broken = w.broken;

@@ -91,17 +91,12 @@ PageExtent PngExtent(const FileView& file, int page) {
         static const int kPass[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
                                         {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
         for (const auto& s : kPass)
-            e.decodedBytes += PngPassBytes(std::ceil((p.width - s[0]) / s[2]), std::ceil((p.height - s[1]) / s[3]), bits);
+            e.dataNeeds += PngPassBytes(std::ceil((p.width - s[0]) / s[2]), std::ceil((p.height - s[1]) / s[3]), bits);
     } else {
-        e.decodedBytes = PngPassBytes(p.width, p.height, bits);
+        e.dataNeeds = PngPassBytes(p.width, p.height, bits);
     }
-    e.maxDecodedBytes = kDeflateRatio * p.idat;
+    e.dataGives = DeflateMost(p.idat);
     return e;
-}
-
-bool PngDataCut(const FileView& file, int page) {
-    const PngWalk p = WalkPng(file);
-    return page == 1 && p.valid && p.cut;
 }
 
 }  // namespace imagebounds

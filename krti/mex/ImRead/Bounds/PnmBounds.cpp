@@ -152,16 +152,17 @@ PageExtent PnmExtent(const FileView& file, int page) {
     e.Declare(h.width, h.height, bitmap ? 1 : (wide ? 16 : 8) * (h.kind % 3 == 0 ? 3 : 1));
     const double bytes = BytesFrom(file, h.data);
     if (h.kind == 4) {
-        e.decodedBytes = std::ceil(h.width / 8) * h.height;
-        e.maxDecodedBytes = bytes;
+        e.dataNeeds = std::ceil(h.width / 8) * h.height;
+        e.dataGives = StoredMost(bytes);
     } else if (h.kind >= 5) {
-        e.decodedBytes = samples * (wide ? 2 : 1);
-        e.maxDecodedBytes = bytes;
+        e.dataNeeds = samples * (wide ? 2 : 1);
+        e.dataGives = StoredMost(bytes);
     } else {
         // Counted in samples: a digit each and the byte after it (a digit each in a plain
         // bitmap as the format has it; run together, the walk refuses them).
-        e.decodedBytes = samples;
-        e.maxDecodedBytes = h.kind == 1 ? bytes : std::floor(bytes / 2);
+        e.unit = PageExtent::Unit::samples;
+        e.dataNeeds = samples;
+        e.dataGives = h.kind == 1 ? bytes : std::floor(bytes / 2);
         if (!e.Truncated()) WalkPnmText(file, h, e);
     }
     return e;

@@ -29,7 +29,7 @@ PageExtent PsdExtent(const FileView& file, int page) {
     for (int section = 0; section < 3; ++section) {
         std::uint64_t length;
         const int bytes = section == 2 && big ? 8 : 4;
-        if (!file.Uint(at, bytes, true, length)) return e;
+        if (!file.Uint(at, bytes, true, length)) return PageExtent::Cut();
         at += std::uint64_t(bytes);
         if (length > file.Size() - at) {
             e.known = e.cut = true;
@@ -40,14 +40,14 @@ PageExtent PsdExtent(const FileView& file, int page) {
     std::uint64_t coding;
     const double w = double(width), h = double(height), c = double(channels);
     e.Declare(w, h, std::min(c, 4.0) * double(depth));
-    e.decodedBytes = c * h * std::ceil(w * double(depth) / 8.0);
+    e.dataNeeds = c * h * std::ceil(w * double(depth) / 8.0);
     if (!file.Uint(at, 2, true, coding)) {
         e.cut = true;
         return e;
     }
     at += 2;
     if (coding == 0) {
-        e.maxDecodedBytes = BytesFrom(file, at);
+        e.dataGives = StoredMost(BytesFrom(file, at));
     } else if (coding == 1) {
         // The rows' byte counts, then the rows: all must lie within the file.
         const double rows = c * h;
@@ -78,10 +78,10 @@ PageExtent PsdExtent(const FileView& file, int page) {
         const std::uint64_t data = at + n * std::uint64_t(entry);
         const double held = BytesFrom(file, data);
         e.cut = coded > held;
-        e.maxDecodedBytes = RunLengthMax(std::min(coded, held), 2, 128);
+        e.dataGives = PackBitsMost(std::min(coded, held));
         // Within the bound, every row must decode to its own length: the decoder writes a
         // row's runs into the row without looking at its end.
-        if (!e.cut && e.decodedBytes <= e.maxDecodedBytes) {
+        if (!e.cut && e.dataNeeds <= e.dataGives) {
             const double rowBytes = std::ceil(w * double(depth) / 8.0);
             std::uint64_t p = data;
             forCounts([&](std::uint64_t v) {
@@ -105,7 +105,7 @@ PageExtent PsdExtent(const FileView& file, int page) {
             });
         }
     } else if (coding == 2 || coding == 3) {
-        e.maxDecodedBytes = kDeflateRatio * BytesFrom(file, at);
+        e.dataGives = DeflateMost(BytesFrom(file, at));
     }
     return e;
 }

@@ -44,12 +44,12 @@ PageExtent RasExtent(const FileView& file, int page) {
     // Colours come from a map only for 8 bits or fewer; the decoder writes a map given to a
     // deeper picture into a bitmap that has none.
     e.broken = h.depth > 8 && h.mapped;
-    e.decodedBytes = RasRowBytes(h) * h.height;
+    e.dataNeeds = RasRowBytes(h) * h.height;
     const double bytes = BytesFrom(file, h.offset);
     if (h.type == 2)
-        e.maxDecodedBytes = RunLengthMax(bytes, 3, 256);
+        e.dataGives = RasRunLengthMost(bytes);
     else if (h.type <= 3)
-        e.maxDecodedBytes = bytes;
+        e.dataGives = StoredMost(bytes);
     return e;
 }
 

@@ -1,17 +1,21 @@
 // TIFF (and BigTIFF): the header, the chain of image file directories to the page's, and
-// there its size, samples, coding and where its strips or tiles lie. Every strip or tile
-// must lie within the file, and their bytes decode to at most what their coding allows:
-// stored 1, PackBits 128 from 2, LZW 4096 a code of at least 9 bits, deflate 1032, JPEG
-// 192 samples a bit (three samples for each pixel of an 8 x 8 block of the luminance,
-// whatever the chroma subsampling, in at least a bit a block). Other codings (CCITT,
+// there its size, samples, coding and where its strips or tiles lie, each read as libtiff
+// reads it: the first of a repeated tag, the integer types only for the tags that describe
+// the image (a tag libtiff cannot read, or a RowsPerStrip, tile width or tile length of 0,
+// makes the page unreadable), byte counts estimated where libtiff estimates them (none
+// given, or a single strip's count of 0). Every strip or tile must lie within the file;
+// its size is libtiff's (YCbCr data stored in their sampling units, strips and tiles
+// alike), and its bytes decode to at most what its coding allows: stored 1, PackBits 128
+// from 2, LZW 4096 a code of at least 9 bits, deflate 1032; JPEG by each strip's or
+// tile's own frame (Huffman: a bit a block; arithmetic: no bound). Other codings (CCITT,
 // LZMA, ...) have no bound here.
-#include <vector>
-
 #include "mex/ImRead/Bounds/FormatBounds.h"
 
 namespace imagebounds {
 
 namespace {
+
+constexpr int kTiffFormat = 18;  // FreeImage's code: whose chain the view keeps
 
 struct TiffEntry {
     bool present = false;
@@ -29,40 +33,71 @@ int TiffTypeSize(int type) {
     }
 }
 
+// The types libtiff reads an integer tag from: (signed) bytes, shorts, longs and long8s.
+bool TiffIntegerType(int type) {
+    return type == 1 || type == 3 || type == 4 || type == 16 || type == 6 || type == 8 || type == 9 || type == 17;
+}
+bool TiffSignedType(int type) { return type == 6 || type == 8 || type == 9 || type == 17; }
+
 class TiffDirectory {
 public:
     TiffDirectory(const FileView& file, bool big, bool bigEndian) : file(file), big(big), bigEndian(bigEndian) {}
 
-    // Reads the directory at `at`; false when it, or the values of a tag that describes
-    // the image, do not lie within the file.
-    bool Read(std::uint64_t at, std::uint64_t& next) {
+    enum Outcome { read, cut, unreadable };
+    // Reads the directory at `at`: cut when it, or the values of a tag that describes the
+    // image, do not lie within the file; unreadable when libtiff would refuse the
+    // directory for one of those tags (a type or count it does not read them from).
+    Outcome Read(std::uint64_t at) {
         std::uint64_t n;
         const int countBytes = big ? 8 : 2, entryBytes = big ? 20 : 12, word = big ? 8 : 4;
-        if (!file.Uint(at, countBytes, bigEndian, n) || n > (file.Size() - at) / std::uint64_t(entryBytes)) return false;
+        if (!file.Uint(at, countBytes, bigEndian, n) || n > (file.Size() - at) / std::uint64_t(entryBytes)) return cut;
         const std::uint64_t first = at + std::uint64_t(countBytes);
         for (std::uint64_t k = 0; k < n; ++k) {
             const std::uint64_t e = first + k * std::uint64_t(entryBytes);
             std::uint64_t tag, type, count;
             if (!file.Uint(e, 2, bigEndian, tag) || !file.Uint(e + 2, 2, bigEndian, type) ||
                 !file.Uint(e + 4, word, bigEndian, count))
-                return false;
-            const int size = TiffTypeSize(int(type));
+                return cut;
             TiffEntry* slot = Slot(int(tag));
-            if (size == 0 || slot == nullptr || slot->present) continue;
+            // Tags not read here; a repeated tag, which libtiff ignores after the first.
+            if (slot == nullptr || slot->present) continue;
+            const int size = TiffTypeSize(int(type));
+            // libtiff ignores a photometric interpretation or a sampling it cannot read
+            // (a sampling of other than two values among them) and takes the default, and
+            // refuses the directory for the other tags here.
+            const bool optional = slot == &photometric || slot == &subsampling;
+            // Strip and tile lists shorter than the pieces (none at all among them) libtiff
+            // pads with zeros, as Value does.
+            const bool list = slot == &offsets || slot == &counts || slot == &tileOffsets || slot == &tileCounts;
+            if (!TiffIntegerType(int(type)) || (count == 0 && !list) || (Single(slot) && count != 1) ||
+                (slot == &subsampling && count != 2)) {
+                if (optional) continue;
+                return unreadable;
+            }
             const std::uint64_t value = e + 4 + std::uint64_t(word);
             std::uint64_t where = value;
             // Values that do not fit the entry lie elsewhere, and must lie in the file.
             if (count > std::uint64_t(word / size) &&
                 (!file.Uint(value, word, bigEndian, where) || where > file.Size() ||
                  count > (file.Size() - where) / std::uint64_t(size)))
-                return false;
+                return cut;
             slot->present = true;
             slot->type = int(type);
             slot->count = count;
             slot->at = where;
+            // A negative value of a signed type: libtiff's range check refuses it.
+            if (TiffSignedType(int(type)) && count <= 64) {
+                for (std::uint64_t i = 0; i < count; ++i)
+                    if (Value(*slot, i, 0) >> (8 * size - 1)) {
+                        if (optional) {
+                            slot->present = false;
+                            break;
+                        }
+                        return unreadable;
+                    }
+            }
         }
-        if (!file.Uint(first + n * std::uint64_t(entryBytes), word, bigEndian, next)) next = 0;
-        return true;
+        return read;
     }
     // Value i of a tag, or fallback when the tag is absent or has fewer values. Read
     // through the view's window, as the strip lists are read value after value.
@@ -102,19 +137,77 @@ private:
             default: return nullptr;
         }
     }
+    // Tags libtiff reads as one value only.
+    bool Single(const TiffEntry* slot) const {
+        return slot == &width || slot == &length || slot == &samples || slot == &rowsPerStrip || slot == &planar ||
+               slot == &tileWidth || slot == &tileLength;
+    }
     const FileView& file;
     bool big, bigEndian;
 };
 
-// Most bytes one coded byte decodes to, by compression code; 0 for no bound.
-double TiffRatio(std::uint64_t compression, double bitsPerSample) {
+// The directory of page `page` along the view's chain, walked once for all the pages of a
+// call with the directories met kept in a set (a loop ends the chain).
+enum class TiffFind { found, absent, cut };
+TiffFind FindTiffDirectory(const FileView& file, bool big, bool bigEndian, std::uint64_t first, int page,
+                           std::uint64_t& at) {
+    FileView::PageChain& chain = file.Chain(kTiffFormat);
+    if (chain.starts.empty() && chain.end == FileView::PageChain::open) chain.resume = first;
+    const int countBytes = big ? 8 : 2, entryBytes = big ? 20 : 12, word = big ? 8 : 4;
+    while (chain.starts.size() < std::size_t(page) && chain.end == FileView::PageChain::open) {
+        const std::uint64_t d = chain.resume;
+        if (d == 0 || !chain.seen.insert(d).second) {
+            chain.end = FileView::PageChain::last;
+            break;
+        }
+        chain.starts.push_back(d);
+        std::uint64_t n, next;
+        // One past the end of the file is cut: the pages after it are not there.
+        if (!file.Uint(d, countBytes, bigEndian, n) || n > (file.Size() - d) / std::uint64_t(entryBytes) ||
+            !file.Uint(d + std::uint64_t(countBytes) + n * std::uint64_t(entryBytes), word, bigEndian, next)) {
+            chain.end = FileView::PageChain::cut;
+            break;
+        }
+        chain.resume = next;
+    }
+    if (chain.starts.size() >= std::size_t(page)) {
+        at = chain.starts[std::size_t(page) - 1];
+        return TiffFind::found;
+    }
+    return chain.end == FileView::PageChain::cut ? TiffFind::cut : TiffFind::absent;
+}
+
+// What libtiff's reading of a page's strips or tiles takes from them.
+struct TiffLayout {
+    double bps = 1, spp = 1;
+    bool separate = false;
+    std::uint64_t photometric = 0, compression = 1;
+    double sh = 2, sv = 2;  // YCbCr sampling
+    // Bytes of a strip or tile of width x rows pixels, by libtiff's rule: YCbCr data stored
+    // with their samples interleaved in units of sh x sv luminance samples and one of each
+    // chroma; every other layout whole scan lines of samples.
+    double PieceBytes(double width, double rows) const {
+        if (YCbCrUnits()) {
+            const double unitsAcross = std::ceil(width / sh), unitsDown = std::ceil(rows / sv);
+            return std::ceil(unitsAcross * (sh * sv + 2) * bps / 8) * unitsDown;
+        }
+        return rows * std::ceil(width * (separate ? bps : bps * spp) / 8);
+    }
+    // The JPEG codings hand libtiff their pixels already upsampled.
+    bool YCbCrUnits() const {
+        return !separate && photometric == 6 && spp == 3 && compression != 6 && compression != 7;
+    }
+};
+
+// Most bytes n coded bytes of one strip or tile decode to, by compression code; infinite
+// where no bound is known here.
+double TiffPieceMost(std::uint64_t compression, double n) {
     switch (compression) {
-        case 1: return 1;
-        case 5: return kLzwBytesPerCode * 8 / 9;
-        case 8: case 32946: return kDeflateRatio;
-        case 32773: return 64;
-        case 7: return 192 * 8 * std::ceil(bitsPerSample / 8);
-        default: return 0;
+        case 1: return StoredMost(n);
+        case 5: return LzwMost(n, 9);
+        case 8: case 32946: return DeflateMost(n);
+        case 32773: return PackBitsMost(n);
+        default: return std::numeric_limits<double>::infinity();
     }
 }
 
@@ -124,80 +217,137 @@ PageExtent TiffExtent(const FileView& file, int page) {
     PageExtent e;
     const int order = file.Byte(0);
     const bool bigEndian = order == 'M';
-    std::uint64_t version, at;
+    std::uint64_t version, first, at;
     if ((order != 'I' && order != 'M') || file.Byte(1) != order || !file.Uint(2, 2, bigEndian, version) ||
         (version != 42 && version != 43) || page < 1)
-        return e;
+        return file.Size() < 8 ? PageExtent::Cut() : e;
     const bool big = version == 43;
-    if (!file.Uint(big ? 8 : 4, big ? 8 : 4, bigEndian, at)) return e;
-    // The chain of directories to the page's; one past the end of the file is cut.
-    std::vector<std::uint64_t> seen;
-    for (int p = 1; p < page; ++p) {
-        std::uint64_t n;
-        const int countBytes = big ? 8 : 2, entryBytes = big ? 20 : 12, word = big ? 8 : 4;
-        for (std::uint64_t s : seen)
-            if (s == at) return e;  // a loop: the page is not there
-        seen.push_back(at);
-        if (at == 0) return e;
-        if (!file.Uint(at, countBytes, bigEndian, n) || n > (file.Size() - at) / std::uint64_t(entryBytes) ||
-            !file.Uint(at + std::uint64_t(countBytes) + n * std::uint64_t(entryBytes), word, bigEndian, at)) {
-            e.known = e.cut = true;
-            return e;
+    if (!file.Uint(big ? 8 : 4, big ? 8 : 4, bigEndian, first)) return PageExtent::Cut();
+    switch (FindTiffDirectory(file, big, bigEndian, first, page, at)) {
+        case TiffFind::found: break;
+        case TiffFind::cut: return PageExtent::Cut();
+        case TiffFind::absent: return e;
+    }
+    TiffDirectory d(file, big, bigEndian);
+    switch (d.Read(at)) {
+        case TiffDirectory::read: break;
+        case TiffDirectory::cut: return PageExtent::Cut();
+        case TiffDirectory::unreadable: return PageExtent::Unreadable();
+    }
+    TiffLayout L;
+    const double w = double(d.Value(d.width, 0, 0)), h = double(d.Value(d.length, 0, 0));
+    L.bps = double(d.Value(d.bits, 0, 1));
+    L.spp = double(d.Value(d.samples, 0, 1));
+    L.compression = d.Value(d.compression, 0, 1);
+    L.photometric = d.Value(d.photometric, 0, 0);
+    L.separate = d.Value(d.planar, 0, 1) == 2;
+    L.sh = double(d.Value(d.subsampling, 0, 2));
+    L.sv = double(d.Value(d.subsampling, 1, 2));
+    // libtiff keys the layout on the tile size's tags, and takes the offsets and counts of
+    // the last of the strip and tile tags (tiles' come after strips' in a directory).
+    const bool tiled = d.tileWidth.present || d.tileLength.present;
+    const TiffEntry& offsets = d.tileOffsets.present ? d.tileOffsets : d.offsets;
+    const TiffEntry& counts = d.tileCounts.present ? d.tileCounts : d.counts;
+    // libtiff holds BitsPerSample in 16 bits and takes any such value (complex doubles
+    // have 128); what FreeImage cannot handle it refuses with its own text.
+    if (w <= 0 || h <= 0 || L.bps < 1 || L.bps > 65535 || L.spp < 1 || !offsets.present)
+        return PageExtent::Unreadable();
+    // Grey and alpha of 8 bits come as 32-bit RGBA; YCbCr in JPEG as 24-bit RGB.
+    double bitsPerPixel = L.bps * L.spp;
+    if (L.spp == 2 && L.bps == 8)
+        bitsPerPixel = 32;
+    else if (L.photometric == 6 && L.compression == 7)
+        bitsPerPixel = 24;
+    e.Declare(w, h, std::min(bitsPerPixel, 128.0));
+    // RGB, YCbCr and CIE Lab take three samples a pixel at least; the decoder's tiles of
+    // two samples are grey and alpha or nothing (it runs past its rows on others); YCbCr
+    // units are 1, 2 or 4 samples each way (libtiff refuses others).
+    e.broken = ((L.photometric == 2 || L.photometric == 6 || L.photometric == 8) && L.spp < 3) ||
+               (tiled && L.spp == 2 && L.photometric > 1) ||
+               (L.YCbCrUnits() && ((L.sh != 1 && L.sh != 2 && L.sh != 4) || (L.sv != 1 && L.sv != 2 && L.sv != 4)));
+
+    // The strips or tiles: how many, and the pixels of each.
+    const double planes = L.separate ? L.spp : 1;
+    double across, down, pieceW, pieceH;
+    if (tiled) {
+        pieceW = double(d.Value(d.tileWidth, 0, 0));
+        pieceH = double(d.Value(d.tileLength, 0, 0));
+        if (pieceW <= 0 || pieceH <= 0) return PageExtent::Unreadable();  // libtiff: no tiles
+        across = std::ceil(w / pieceW);
+        down = std::ceil(h / pieceH);
+    } else {
+        if (d.rowsPerStrip.present && d.Value(d.rowsPerStrip, 0, 0) == 0) return PageExtent::Unreadable();
+        pieceW = w;
+        pieceH = std::min(double(d.Value(d.rowsPerStrip, 0, 0xFFFFFFFFull)), h);
+        across = 1;
+        down = std::ceil(h / pieceH);
+    }
+    const double perPlane = across * down, pieces = perPlane * planes;
+    // The rows of strip or tile row k.
+    const auto rowsOf = [&](double k) { return tiled ? pieceH : std::min(pieceH, h - k * pieceH); };
+    const auto piecePixels = [&](std::uint64_t i, double& pw, double& ph) {
+        pw = pieceW;
+        ph = rowsOf(std::floor(double(i % std::uint64_t(perPlane)) / across));
+    };
+    if (L.compression != 7) {
+        const double lastRow = L.PieceBytes(pieceW, rowsOf(down - 1));
+        e.dataNeeds = planes * across * ((down - 1) * L.PieceBytes(pieceW, pieceH) + lastRow);
+    } else {
+        e.unit = PageExtent::Unit::bits;
+        e.dataGives = 0;
+    }
+
+    // The byte counts: as listed, or libtiff's estimate where it makes one: for no counts
+    // (one strip or tile a plane, else the directory is refused), and for one strip whose
+    // count is 0 or, stored, does not fit its rows or the file.
+    const double first0 = double(d.Value(counts, 0, 0)), offset0 = double(d.Value(offsets, 0, 0));
+    bool estimate = !counts.present;
+    if (estimate && perPlane > 1) return PageExtent::Unreadable();
+    if (!estimate && pieces == 1 && !tiled && offset0 != 0)
+        estimate = first0 == 0 || (L.compression == 1 && (offset0 <= double(file.Size()) &&
+                                                            (first0 > double(file.Size()) - offset0 ||
+                                                             first0 < L.PieceBytes(w, h))));
+    if (!estimate && !tiled && !L.separate && pieces > 2 && L.compression == 1) {
+        const std::uint64_t c0 = d.Value(counts, 0, 0), c1 = d.Value(counts, 1, 0);
+        estimate = c0 != c1 && c0 != 0 && c1 != 0;
+    }
+
+    // Every strip or tile the image has and the directory lists.
+    const double listed = std::min(pieces, double(offsets.count));
+    const double given = estimate ? listed : std::min(listed, double(counts.count));
+    double gives = 0;
+    for (std::uint64_t i = 0; double(i) < given; ++i) {
+        const std::uint64_t offset = d.Value(offsets, i, 0);
+        const std::uint64_t there = offset < file.Size() ? file.Size() - offset : 0;
+        double pw, ph;
+        piecePixels(i, pw, ph);
+        std::uint64_t count;
+        if (estimate) {
+            // Compressed: to the end of the file at most; stored: the piece's own size.
+            count = L.compression == 1 ? std::min<std::uint64_t>(std::uint64_t(L.PieceBytes(pw, ph)), there) : there;
+        } else {
+            count = d.Value(counts, i, 0);
+            if (offset > file.Size() || count > there) e.cut = true;
+            count = std::min(count, there);
+        }
+        if (L.compression != 7) {
+            gives += TiffPieceMost(L.compression, double(count));
+            continue;
+        }
+        // JPEG: the piece's own frame decides; Huffman data spend a bit a block of the part
+        // of the frame the piece shows (a frame larger than the piece libtiff refuses, a
+        // smaller one fails in decoding).
+        const JpegStream j = WalkJpeg(file, offset, offset + count);
+        if (j.unreadable || (!j.frame && !j.cut)) {
+            e.broken = true;
+        } else if (!j.frame || !j.scan) {
+            e.cut = true;
+        } else if (j.sof.process <= 3) {
+            e.dataNeeds += JpegLeastBits(j.sof, std::min(pw, j.sof.width), std::min(ph, j.sof.height));
+            gives += 8 * double(offset + count - j.data);
         }
     }
-    if (at == 0) return e;
-    TiffDirectory d(file, big, bigEndian);
-    std::uint64_t next;
-    if (!d.Read(at, next)) {
-        e.known = e.cut = true;
-        return e;
-    }
-    const double w = double(d.Value(d.width, 0, 0)), h = double(d.Value(d.length, 0, 0));
-    const double bps = double(d.Value(d.bits, 0, 1)), spp = double(d.Value(d.samples, 0, 1));
-    const std::uint64_t compression = d.Value(d.compression, 0, 1), photometric = d.Value(d.photometric, 0, 0);
-    const bool separate = d.Value(d.planar, 0, 1) == 2, tiled = d.tileOffsets.present;
-    if (w <= 0 || h <= 0 || bps < 1 || bps > 64 || spp < 1) return e;
-    const double bitsPerPixel = spp == 2 && bps == 8 ? 32 : photometric == 6 && compression == 7 ? 24 : bps * spp;
-    e.Declare(w, h, std::min(bitsPerPixel, 128.0));
-    // RGB, YCbCr and CIE Lab take three samples a pixel at least; and the decoder's tiles of
-    // two samples are grey and alpha or nothing (it runs past its rows on others).
-    e.broken = ((photometric == 2 || photometric == 6 || photometric == 8) && spp < 3) ||
-               (tiled && spp == 2 && photometric > 1);
-
-    // What the strips or tiles decode to, and where they lie.
-    const double planes = separate ? spp : 1, perPixel = separate ? bps : bps * spp;
-    const TiffEntry& offsets = tiled ? d.tileOffsets : d.offsets;
-    const TiffEntry& counts = tiled ? d.tileCounts : d.counts;
-    double pieces;
-    if (tiled) {
-        const double tw = double(d.Value(d.tileWidth, 0, 0)), tl = double(d.Value(d.tileLength, 0, 0));
-        if (tw <= 0 || tl <= 0) return PageExtent();
-        pieces = std::ceil(w / tw) * std::ceil(h / tl) * planes;
-        e.decodedBytes = pieces * std::ceil(tw * perPixel / 8) * tl;
-    } else {
-        const double rows = std::min(double(d.Value(d.rowsPerStrip, 0, 0xFFFFFFFFull)), h);
-        if (rows <= 0) return PageExtent();
-        pieces = std::ceil(h / rows) * planes;
-        const double sh = double(d.Value(d.subsampling, 0, 2)), sv = double(d.Value(d.subsampling, 1, 2));
-        if (photometric == 6 && compression != 7 && compression != 6 && !separate && spp == 3 && sh >= 1 && sv >= 1)
-            e.decodedBytes = std::ceil(w / sh) * std::ceil(h / sv) * std::ceil((sh * sv + 2) * bps / 8);
-        else
-            e.decodedBytes = std::ceil(w * perPixel / 8) * h * planes;
-    }
-    const double ratio = TiffRatio(compression, bps);
-    if (!offsets.present || !counts.present) {
-        if (!offsets.present) return PageExtent();  // nothing to read: the decoder says so
-        return e;  // the decoder estimates the byte counts: no bound
-    }
-    // Every strip or tile the image has and the directory lists.
-    const double listed = std::min({pieces, double(offsets.count), double(counts.count)});
-    double held = 0;
-    for (std::uint64_t i = 0; double(i) < listed; ++i) {
-        const std::uint64_t offset = d.Value(offsets, i, 0), count = d.Value(counts, i, 0);
-        if (offset > file.Size() || count > file.Size() - offset) e.cut = true;
-        held += double(std::min(count, offset < file.Size() ? file.Size() - offset : 0));
-    }
-    if (ratio > 0) e.maxDecodedBytes = compression == 5 ? kLzwBytesPerCode * std::floor(held * 8 / 9) : ratio * held;
+    e.dataGives = gives;
     return e;
 }
 

@@ -160,8 +160,9 @@ protected:
         const std::string path = Write("refused", file);
         for (const char* operation : {"Image", "Exif"}) {
             EXPECT_EQ(Read(path, nullptr, false, operation).error, Msg(message)) << label << ", " << operation;
-            if (named != nullptr)
+            if (named != nullptr) {
                 EXPECT_EQ(Read(path, named, false, operation).error, Msg(message)) << label << ", " << named;
+            }
         }
         EXPECT_EQ(Read(path, nullptr, true).error, Msg(wicMessage)) << label << ", WIC";
     }
@@ -424,11 +425,11 @@ TEST_F(ImReadGuardTest, WicRoadRefusesFormatsWithoutADecoderOfTheComponent) {
 
 namespace imreadguard {
 
-// A JPEG whose frame header the walk cannot reach (a stray byte before it): FreeImage's
-// header-only load gives the size, with libjpeg's warning, which ends the call; the
-// header bitmap it returned along is released (the sanitizers' leak check shows it). The
-// WIC road does not decode a frame its walk could not read.
-TEST_F(ImReadGuardTest, HeaderBitmapReleasedWhenFreeImagesMessageEndsTheCall) {
+// A JPEG whose frame header the walk cannot reach (a stray byte before it), which once
+// went to FreeImage's header-only load and leaked the header bitmap it returned with
+// libjpeg's warning: refused as corrupt on both roads before FreeImage reads any of it,
+// call after call (the sanitizers' leak check shows nothing is held).
+TEST_F(ImReadGuardTest, JpegFrameTheWalkCannotReachIsRefusedCallAfterCall) {
     FIBITMAP* dib = MakeBitmap(FIT_BITMAP, 24, 16, 8, [](BYTE* line, int y) {
         for (int i = 0; i < 48; ++i) line[i] = BYTE(y * 11 + i);
     });
@@ -440,8 +441,7 @@ TEST_F(ImReadGuardTest, HeaderBitmapReleasedWhenFreeImagesMessageEndsTheCall) {
     ASSERT_NE(at, bytes.end());
     bytes.insert(at, 0x00);
     const std::string stray = Write("stray.jpg", bytes);
-    for (int k = 0; k < 3; ++k)
-        EXPECT_EQ(Read(stray).error, Msg("Corrupt JPEG data: 1 extraneous bytes before marker 0xc0"));
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(Read(stray).error, Msg(kCorrupt));
     EXPECT_EQ(Read(stray, nullptr, true).error, Msg(kCorrupt));
 }
 

@@ -536,6 +536,7 @@ inline std::vector<Seed> MakeSeeds(const ImageTempDir& dir) {
     add("TIFF deflate", "tif", Saved(dir, picture(FIT_BITMAP, 24), FIF_TIFF, TIFF_ADOBE_DEFLATE));
     add("TIFF LZW", "tif", Saved(dir, picture(FIT_BITMAP, 24), FIF_TIFF, TIFF_LZW));
     add("TIFF PackBits", "tif", Saved(dir, picture(FIT_BITMAP, 24), FIF_TIFF, TIFF_PACKBITS));
+    add("TIFF JPEG strips", "tif", Saved(dir, picture(FIT_BITMAP, 24), FIF_TIFF, TIFF_JPEG));
     add("TIFF tiled", "tif", TiledTiff());
     add("TIFF two pages", "tif",
         SavedPages(dir, FIF_TIFF, {Picture(FIT_BITMAP, 24), Picture(FIT_BITMAP, 24, false, 2)}, TIFF_LZW), "", true);

@@ -174,6 +174,9 @@ def valid_files():
     for compression in ["raw", "tiff_deflate", "tiff_adobe_deflate", "tiff_lzw", "packbits"]:
         rows.append((f"grey-{compression}.tif", encoded(grey, "TIFF", compression=compression, strip_size=1 << 30),
                      (), 0))
+    # JPEG in TIFF, in strips of 8 rows, each strip bounded by its own frame.
+    rows.append(("grey-jpeg.tif", encoded(grey, "TIFF", compression="jpeg"), (), 0))
+    rows.append(("rgb-jpeg.tif", encoded(rgb, "TIFF", compression="jpeg"), (), 0))
     return rows
 
 
