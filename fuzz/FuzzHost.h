@@ -60,6 +60,12 @@ public:
     void Write(const std::string& path, const std::vector<uint8_t>& bytes) const {
         Write(path, bytes.data(), bytes.size());
     }
+    // From now on the files go to a subfolder of their own (a forked child of the
+    // regression test, beside the others); the parent removes it with its folder.
+    void Into(const std::string& name) {
+        dir += "/" + name;
+        mkdir(dir.c_str(), 0755);
+    }
 
 private:
     Scratch() {

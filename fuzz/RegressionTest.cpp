@@ -6,8 +6,8 @@
 // a call outcome being "<entry point> reads <class> <dims>" or "<entry point> refused
 // <error>", the error's line feeds written \n and the file's path $FILE. A line whose
 // comment holds "awaits" names the outcome the file must give once the mend it names has
-// landed: its file is read and must end cleanly, and the test prints what it gives until
-// then instead of failing.
+// landed: its file is read (for 3 s at most), and the test prints what it gives until then
+// instead of failing.
 #include <dirent.h>
 #include <fcntl.h>
 
@@ -85,48 +85,75 @@ TEST_P(FuzzRegressions, EveryFileGivesItsOutcome) {
     for (const std::string& f : FilesIn(folder))
         if (!listed.count(f)) {
             unlisted.push_back(f);
-            all.push_back({f, {}, "# awaits a line in MANIFEST"});
+            all.push_back({f, {}, ""});
         }
+    // Four children at once, each with files of its own. A file that awaits its mend gets
+    // 3 s: until then it may stall.
     ChildLimits limits;
     limits.seconds = 10;
     limits.memoryMB = 512;
-    const std::string errPath = krtfuzz::Scratch::Get().File("stderr");
-    for (const Entry& e : all) {
+    ChildLimits awaiting = limits;
+    awaiting.seconds = 3;
+    struct Run {
+        ChildRun run;
+        std::string why;
+    };
+    std::vector<Run> runs(all.size());
+    auto start = [&](ChildPool& pool, std::size_t k) {
+        const Entry& e = all[k];
         const std::vector<uint8_t> bytes = Bytes(folder + "/" + e.file);
-        EXPECT_FALSE(bytes.empty() && e.file.empty()) << e.file;
-        const ChildRun run = RunLimited(
-            [&](int noteFd) {
-                const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-                if (err >= 0) dup2(err, 2);
-                std::vector<std::string> record;
-                krtfuzz::Record() = &record;
-                target.run(bytes.data(), bytes.size());
-                const std::string text = Joined(record);
-                if (write(noteFd, text.data(), text.size()) < 0) return 1;
-                return 0;
-            },
-            limits);
-        const std::vector<uint8_t> err = Bytes(errPath);
-        const std::string why = ChildStderrKeyLine(std::string(err.begin(), err.end()));
+        const std::string errPath = krtfuzz::Scratch::Get().File("stderr-" + std::to_string(k));
+        pool.Start(k, [&, bytes, errPath, k](int noteFd) {
+            const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (err >= 0) dup2(err, 2);
+            krtfuzz::Scratch::Get().Into("child-" + std::to_string(k));
+            std::vector<std::string> record;
+            krtfuzz::Record() = &record;
+            target.run(bytes.data(), bytes.size());
+            const std::string text = Joined(record);
+            if (write(noteFd, text.data(), text.size()) < 0) return 1;
+            return 0;
+        });
+    };
+    auto done = [&](std::size_t k, const ChildRun& run) {
+        const std::vector<uint8_t> err = Bytes(krtfuzz::Scratch::Get().File("stderr-" + std::to_string(k)));
+        runs[k] = {run, ChildStderrKeyLine(std::string(err.begin(), err.end()))};
+    };
+    {
+        ChildPool enforced(limits, 4, done);
+        for (std::size_t k = 0; k < all.size(); ++k)
+            if (!all[k].Awaits()) start(enforced, k);
+    }
+    {
+        ChildPool waiting(awaiting, 4, done);
+        for (std::size_t k = 0; k < all.size(); ++k)
+            if (all[k].Awaits()) start(waiting, k);
+    }
+    for (std::size_t k = 0; k < all.size(); ++k) {
+        const Entry& e = all[k];
+        const ChildRun& run = runs[k].run;
         const bool clean = !run.timedOut && run.signal == 0 && run.exitCode == 0 && run.GrowthMB() <= limits.memoryMB;
         const bool matches = clean && run.note == Joined(e.outcomes);
+        std::string ended = run.timedOut ? "time-out" : run.signal != 0 ? "signal " + std::to_string(run.signal)
+                                                       : "exit code " + std::to_string(run.exitCode);
+        if (!runs[k].why.empty()) ended += ": " + runs[k].why;
+        const std::string gives = clean ? run.note : run.GrowthMB() > limits.memoryMB && !run.timedOut && run.signal == 0 &&
+                                                             run.exitCode == 0
+                                                         ? "peak " + std::to_string(run.GrowthMB()) + " MB"
+                                                         : "ends the child (" + ended + ")";
         if (std::find(unlisted.begin(), unlisted.end(), e.file) != unlisted.end()) {
-            ADD_FAILURE() << e.file << " is not in " << folder << "/MANIFEST; its line would be\n"
-                          << e.file << "\t" << (clean ? run.note : (run.timedOut ? "time-out" : "ends the child: " + why));
+            ADD_FAILURE() << e.file << " is not in " << folder << "/MANIFEST; its line would be\n" << e.file << "\t" << gives;
             continue;
         }
         if (e.Awaits()) {
             std::printf("[ awaiting ] %s/%s (%s): %s\n", target.name, e.file.c_str(), e.comment.c_str(),
-                        matches ? "gives its outcome now: take the mark off"
-                                : (clean ? ("gives " + run.note).c_str()
-                                         : (run.timedOut ? "time-out" : "ends the child: " + why).c_str()));
+                        matches ? "gives its outcome now: take the mark off" : ("gives " + gives).c_str());
             continue;
         }
-        EXPECT_FALSE(run.timedOut) << e.file << ": time-out";
-        EXPECT_EQ(run.signal, 0) << e.file << ": " << why;
-        EXPECT_EQ(run.exitCode, 0) << e.file << ": " << why;
-        EXPECT_LE(run.GrowthMB(), limits.memoryMB) << e.file;
-        if (clean) EXPECT_EQ(run.note, Joined(e.outcomes)) << e.file;
+        EXPECT_TRUE(clean) << e.file << ": " << gives;
+        if (clean) {
+            EXPECT_EQ(run.note, Joined(e.outcomes)) << e.file;
+        }
     }
 }
 
