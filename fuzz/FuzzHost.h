@@ -137,10 +137,12 @@ inline std::string Shown(const zoraru::Result& r, const std::string& file) {
     return text;
 }
 
-// Where the calls of a run are told (the regression test's child), or nowhere.
-inline std::vector<std::string>*& Record() {
-    static std::vector<std::string>* record = nullptr;
-    return record;
+// Where the calls of a run are told, each as it ends, with a tab after it (the regression
+// test's child: what a call gave is known even when a later one ends the child); -1 for
+// nowhere.
+inline int& RecordFd() {
+    static int fd = -1;
+    return fd;
 }
 
 inline Outcome Checked(const char* name, int nlhs, const std::vector<const mxArray*>& inputs,
@@ -160,7 +162,10 @@ inline Outcome Checked(const char* name, int nlhs, const std::vector<const mxArr
         }
         o.ok = r.ok();
         o.error = r.error;
-        if (Record() != nullptr) Record()->push_back(std::string(name) + " " + Shown(r, file));
+        if (RecordFd() >= 0) {
+            const std::string line = std::string(name) + " " + Shown(r, file) + "\t";
+            if (write(RecordFd(), line.data(), line.size()) < 0) RecordFd() = -1;
+        }
         if (look) look(r);
     }
     const long after = zoraru::LiveArrays();

@@ -107,15 +107,13 @@ TEST_P(FuzzRegressions, EveryFileGivesItsOutcome) {
             const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (err >= 0) dup2(err, 2);
             krtfuzz::Scratch::Get().Into("child-" + std::to_string(k));
-            std::vector<std::string> record;
-            krtfuzz::Record() = &record;
+            krtfuzz::RecordFd() = noteFd;
             target.run(bytes.data(), bytes.size());
-            const std::string text = Joined(record);
-            if (write(noteFd, text.data(), text.size()) < 0) return 1;
             return 0;
         });
     };
-    auto done = [&](std::size_t k, const ChildRun& run) {
+    auto done = [&](std::size_t k, ChildRun run) {
+        if (!run.note.empty() && run.note.back() == '\t') run.note.pop_back();
         const std::vector<uint8_t> err = Bytes(krtfuzz::Scratch::Get().File("stderr-" + std::to_string(k)));
         runs[k] = {run, ChildStderrKeyLine(std::string(err.begin(), err.end()))};
     };
@@ -140,7 +138,8 @@ TEST_P(FuzzRegressions, EveryFileGivesItsOutcome) {
         const std::string gives = clean ? run.note : run.GrowthMB() > limits.memoryMB && !run.timedOut && run.signal == 0 &&
                                                              run.exitCode == 0
                                                          ? "peak " + std::to_string(run.GrowthMB()) + " MB"
-                                                         : "ends the child (" + ended + ")";
+                                                         : run.note + (run.note.empty() ? "" : "\t") +
+                                                               "ends the child (" + ended + ")";
         if (std::find(unlisted.begin(), unlisted.end(), e.file) != unlisted.end()) {
             ADD_FAILURE() << e.file << " is not in " << folder << "/MANIFEST; its line would be\n" << e.file << "\t" << gives;
             continue;
