@@ -55,6 +55,14 @@ else
   for t in "${RUN[@]}"; do FORKS[$t]=1; done
 fi
 
+# The edges the corpus and the seeds cover, from one pass over them (the same count before
+# and after a run; the -fork parent's own "cov:" counts otherwise).
+covered() {
+  local work=$BUILD/fuzz-work/$1
+  (cd "$work" && TMPDIR=$work/tmp KRT_FUZZ_TMP=$work/tmp "$BUILD/bin/fuzz_$1" -runs=0 -rss_limit_mb=2048 \
+     -malloc_limit_mb=2048 -timeout=10 "$work/corpus" "$HERE/seeds/$1" 2>&1 | grep -m1 'INITED cov:') || true
+}
+
 run_target() {
   local t=$1 work=$BUILD/fuzz-work/$1 findings=$BUILD/findings/$1
   mkdir -p "$work/corpus" "$work/tmp" "$findings"
@@ -62,14 +70,13 @@ run_target() {
   : >"$work/dict"
   for d in ${DICTS[$t]}; do cat "$HERE/dict/$d.dict" >>"$work/dict"; done
   touch "$work/started"
-  # The edges the corpus and the seeds cover before the run.
-  (cd "$work" && TMPDIR=$work/tmp KRT_FUZZ_TMP=$work/tmp "$BUILD/bin/fuzz_$t" -runs=0 -rss_limit_mb=2048 \
-     -malloc_limit_mb=2048 -timeout=10 "$work/corpus" "$HERE/seeds/$t" 2>&1 | grep -m1 'INITED cov:' >"$work/start") || true
+  covered "$t" >"$work/start"
   # shellcheck disable=SC2086
   (cd "$work" && TMPDIR=$work/tmp KRT_FUZZ_TMP=$work/tmp "$BUILD/bin/fuzz_$t" -fork="${FORKS[$t]}" \
      -max_total_time="$SECONDS_EACH" -rss_limit_mb=2048 -malloc_limit_mb=2048 -timeout=10 \
      -dict="$work/dict" -artifact_prefix="$findings/" ${KRT_FUZZ_FLAGS:-} \
      "$work/corpus" "$HERE/seeds/$t" >"$work/fuzz.log" 2>&1) || true
+  covered "$t" >"$work/end"
 }
 
 # The line that tells what a finding does: the target's own message or the sanitizer's,
@@ -84,7 +91,7 @@ what_happens() {
         head = $0; sub(/^==[0-9]+== */, "", head); next }
       head && !done && / #[0-9]+ 0x/ {
         started = 1
-        if ($0 !~ / in / || $0 ~ /(sanitizer|__asan|__lsan|__ubsan|libclang_rt|malloc|calloc|realloc|operator new|__interceptor|libc\.so|libc_start|abort|raise|__assert|fuzzer::|memset|memcpy|memmove|libstdc\+\+)/) next
+        if ($0 !~ / in / || $0 ~ /(sanitizer|__asan|__lsan|__ubsan|libclang_rt|malloc|calloc|realloc|operator new|operator delete|__interceptor|libc\.so|libc_start|abort|raise|__assert|pthread_kill|fuzzer::|memset|memcpy|memmove|libstdc\+\+)/) next
         f = $0; sub(/.* in /, "", f); sub(/ \(\/.*$/, "", f); gsub(/\(anonymous namespace\)::/, "", f)
         name = f; sub(/\(.*/, "", name); sub(/ .*/, "", name)
         loc = ""; if (match(f, / \/[^ ]+:[0-9]+(:[0-9]+)?$/)) loc = substr(f, RSTART + 1)
@@ -99,19 +106,29 @@ what_happens() {
 
 report() {
   local t=$1 log=$BUILD/fuzz-work/$1/fuzz.log
-  local execs start end
-  # The lines of the -fork parent: "#<executions>: cov: <edges> ft: ...".
+  local execs first last start end
+  # The lines of the -fork parent: "#<executions>: cov: <edges> ft: ...", the first after
+  # the first job; and one pass of a single process over the corpus and the seeds before
+  # and after the run (its count leaves out what the workers' start-up covers).
   execs=$(grep -E '^#[0-9]+: cov:' "$log" | tail -1 | grep -oE '^#[0-9]+' | tr -d '#')
+  first=$(grep -E '^#[0-9]+: cov:' "$log" | head -1 | grep -oE 'cov: [0-9]+' | cut -d' ' -f2)
+  last=$(grep -E '^#[0-9]+: cov:' "$log" | tail -1 | grep -oE 'cov: [0-9]+' | cut -d' ' -f2)
   start=$(grep -oE 'cov: [0-9]+' "$BUILD/fuzz-work/$t/start" | cut -d' ' -f2)
-  end=$(grep -E '^#[0-9]+: cov:' "$log" | tail -1 | grep -oE 'cov: [0-9]+' | cut -d' ' -f2)
-  echo "== $t: ${FORKS[$t]} core(s), ${SECONDS_EACH} s: ${execs:-0} executions, edges ${start:-?} at the start, ${end:-?} at the end"
-  local found=0
+  end=$(grep -oE 'cov: [0-9]+' "$BUILD/fuzz-work/$t/end" | cut -d' ' -f2)
+  echo "== $t: ${FORKS[$t]} core(s), ${SECONDS_EACH} s: ${execs:-0} executions; edges (cov:) ${first:-?} after the first job, ${last:-?} at the end; one pass over corpus and seeds: ${start:-?} before, ${end:-?} after"
+  local found=0 listing=$BUILD/fuzz-work/$t/findings.txt
+  : >"$listing"
   for kind in crash leak timeout oom slow-unit; do
-    while IFS= read -r f; do
-      [ -n "$f" ] || continue
+    find "$BUILD/findings/$t" -name "$kind-*" -newer "$BUILD/fuzz-work/$t/started" | sort >"$listing.$kind"
+    # What each does, JOBS reruns at a time.
+    export -f what_happens
+    export BUILD ROOT
+    xargs -r -P "$JOBS" -I{} bash -c 'echo "{}	$(what_happens '"$t"' {})"' <"$listing.$kind" | sort >"$listing.what"
+    while IFS=$'\t' read -r f what; do
       found=1
-      echo "   $kind  $f  ($(stat -c %s "$f") bytes): $(what_happens "$t" "$f")"
-    done < <(find "$BUILD/findings/$t" -name "$kind-*" -newer "$BUILD/fuzz-work/$t/started" | sort)
+      echo "   $kind  $f  ($(stat -c %s "$f") bytes): $what" | tee -a "$listing"
+    done <"$listing.what"
+    rm -f "$listing.$kind" "$listing.what"
   done
   ((found)) || echo "   no findings"
 }
