@@ -14,7 +14,7 @@
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
 ROOT=$(dirname "$HERE")
-BUILD=$1
+BUILD=$(realpath -m "$1")
 JOBS=$2
 shift 2
 TARGETS=(imread imread_wic dicom analyze_header analyze_image)
