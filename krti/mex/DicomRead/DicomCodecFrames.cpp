@@ -21,8 +21,9 @@ namespace {
 
 // ---- JPEG through libjpeg-turbo ----
 
-// libjpeg's errors end the decoding by a jump back to DecodeJpeg8Frame; its warnings
-// (damaged entropy-coded data, extraneous bytes) are counted, and the frame refused.
+// libjpeg's errors end the decoding by a jump back to the caller (DecodeJpeg8Frame,
+// Jpeg8HeaderReads); its warnings (damaged entropy-coded data, extraneous bytes) are
+// counted, and the frame refused.
 struct DicomJpegErrors {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
@@ -34,6 +35,15 @@ void DicomJpegEmit(j_common_ptr c, int level) {
     if (level < 0) ++reinterpret_cast<DicomJpegErrors*>(c->err)->warnings;
 }
 void DicomJpegOutput(j_common_ptr) {}
+
+// cinfo's errors handed to errors (the caller sets its jump), nothing printed.
+void UseDicomJpegErrors(jpeg_decompress_struct& cinfo, DicomJpegErrors& errors) {
+    cinfo.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = DicomJpegErrorExit;
+    errors.manager.emit_message = DicomJpegEmit;
+    errors.manager.output_message = DicomJpegOutput;
+    errors.warnings = 0;
+}
 
 std::uint16_t DicomCodecBE16(const unsigned char* p) { return std::uint16_t((p[0] << 8) | p[1]); }
 
@@ -80,11 +90,7 @@ bool DicomJpeg8Header(const unsigned char* p, std::size_t n) {
 bool DecodeJpeg8Frame(const unsigned char* p, std::size_t n, unsigned char* out, std::size_t outLength) {
     jpeg_decompress_struct cinfo;
     DicomJpegErrors errors;
-    cinfo.err = jpeg_std_error(&errors.manager);
-    errors.manager.error_exit = DicomJpegErrorExit;
-    errors.manager.emit_message = DicomJpegEmit;
-    errors.manager.output_message = DicomJpegOutput;
-    errors.warnings = 0;
+    UseDicomJpegErrors(cinfo, errors);
     if (setjmp(errors.jump) != 0) {
         jpeg_destroy_decompress(&cinfo);
         return false;
@@ -113,11 +119,7 @@ bool DecodeJpeg8Frame(const unsigned char* p, std::size_t n, unsigned char* out,
 bool Jpeg8HeaderReads(const unsigned char* p, std::size_t n) {
     jpeg_decompress_struct cinfo;
     DicomJpegErrors errors;
-    cinfo.err = jpeg_std_error(&errors.manager);
-    errors.manager.error_exit = DicomJpegErrorExit;
-    errors.manager.emit_message = DicomJpegEmit;
-    errors.manager.output_message = DicomJpegOutput;
-    errors.warnings = 0;
+    UseDicomJpegErrors(cinfo, errors);
     if (setjmp(errors.jump) != 0) {
         jpeg_destroy_decompress(&cinfo);
         return false;

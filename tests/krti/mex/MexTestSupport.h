@@ -52,3 +52,21 @@ zoraru::Array Row(const std::vector<T>& values) {
 inline zoraru::Array Text(const std::string& text) { return zoraru::MakeChar(text); }
 
 inline std::vector<unsigned> DimsOf(const zoraru::Array& a) { return zoraru::Dims(a.get()); }
+
+// The samples of an output of any integer class, in ZORARU order, as long.
+inline std::vector<long> IntegerValues(const mxArray* a) {
+    std::vector<long> out;
+    auto take = [&](auto tag) {
+        using T = decltype(tag);
+        try {
+            for (T v : zoraru::Real<T>(a)) out.push_back(long(v));
+            return true;
+        } catch (const zoraru::Error&) {
+            return false;
+        }
+    };
+    if (take(uint8_t()) || take(int8_t()) || take(uint16_t()) || take(int16_t()) || take(uint32_t()) || take(int32_t()))
+        return out;
+    ADD_FAILURE() << "not an integer array";
+    return out;
+}

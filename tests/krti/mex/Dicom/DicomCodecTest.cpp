@@ -27,24 +27,6 @@
 
 namespace {
 
-// The samples of an integer array in ZORARU order, as long.
-std::vector<long> CodecValues(const mxArray* a) {
-    std::vector<long> out;
-    auto take = [&](auto tag) {
-        using T = decltype(tag);
-        try {
-            for (T v : zoraru::Real<T>(a)) out.push_back(long(v));
-            return true;
-        } catch (const zoraru::Error&) {
-            return false;
-        }
-    };
-    if (take(uint8_t()) || take(int8_t()) || take(uint16_t()) || take(int16_t()) || take(uint32_t()) || take(int32_t()))
-        return out;
-    ADD_FAILURE() << "not an integer array";
-    return out;
-}
-
 // GDCM's own decoding of the file (gdcm::ImageReader and GetBuffer), in ZORARU order:
 // rows x columns x samples x frames, samples interleaved or planar as GDCM says.
 std::vector<long> GdcmValues(const std::string& path) {
@@ -117,7 +99,7 @@ protected:
         EXPECT_TRUE(r.ok()) << path << ": " << r.error;
         if (!r.ok()) return {};
         if (dims != nullptr) *dims = DimsOf(r.outputs[0]);
-        return CodecValues(r.outputs[0].get());
+        return IntegerValues(r.outputs[0].get());
     }
 };
 
@@ -201,7 +183,7 @@ TEST_F(DicomCodecTest, FramesOfEachCodecReadAsEncoded) {
             const std::size_t frame = ours.size() / k.e.frames;
             std::vector<long> want(ours.begin() + long(frame), ours.begin() + long(2 * frame));
             want.insert(want.end(), ours.begin(), ours.begin() + long(frame));
-            EXPECT_EQ(CodecValues(r.outputs[0].get()), want);
+            EXPECT_EQ(IntegerValues(r.outputs[0].get()), want);
         }
     }
 }

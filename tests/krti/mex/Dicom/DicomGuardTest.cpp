@@ -827,23 +827,6 @@ std::size_t ScanParametersAt(const std::vector<unsigned char>& b) {
     return sos + 5 + 2 * b[sos + 4];
 }
 
-// The pixel values of an output of any integer class, in ZORARU order.
-std::vector<long> IntegerValues(const mxArray* a) {
-    std::vector<long> out;
-    auto take = [&](auto tag) {
-        using T = decltype(tag);
-        try {
-            for (T v : zoraru::Real<T>(a)) out.push_back(long(v));
-            return true;
-        } catch (const zoraru::Error&) {
-            return false;
-        }
-    };
-    if (take(uint8_t()) || take(int8_t()) || take(uint16_t()) || take(int16_t()) || take(uint32_t()) || take(int32_t()))
-        return out;
-    ADD_FAILURE() << "not an integer array";
-    return out;
-}
 // DICOM order (samples interleaved) to ZORARU order (rows x columns x samples x frames).
 std::vector<long> InZoraruOrder(const std::vector<long>& v, unsigned rows, unsigned columns, unsigned samples) {
     std::vector<long> out(v.size());
