@@ -12,17 +12,8 @@ namespace imreadguard {
 
 using Bytes = std::vector<unsigned char>;
 
-const char* const kTruncated = "Truncated image file: its pixel data end before the image does";
-const char* const kCorrupt = "Corrupt image file: its headers or coded data do not fit the image";
 const char* const kNoWicDecoder = "WIC: Failed create decoder";
 
-void Put16(Bytes& b, std::size_t at, unsigned v) {
-    b[at] = BYTE(v);
-    b[at + 1] = BYTE(v >> 8);
-}
-void Put32(Bytes& b, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + std::size_t(i)] = BYTE(v >> (8 * i));
-}
 void Append32(Bytes& b, std::uint32_t v) {
     b.insert(b.end(), 4, 0);
     Put32(b, b.size() - 4, v);

@@ -10,16 +10,6 @@ namespace imreadpages {
 
 using Bytes = std::vector<unsigned char>;
 
-const char* const kTruncated = "Truncated image file: its pixel data end before the image does";
-const char* const kCorrupt = "Corrupt image file: its headers or coded data do not fit the image";
-
-void Put16(Bytes& b, std::size_t at, unsigned v, bool big = false) {
-    b[at + (big ? 1 : 0)] = BYTE(v);
-    b[at + (big ? 0 : 1)] = BYTE(v >> 8);
-}
-void Put32(Bytes& b, std::size_t at, std::uint32_t v, bool big = false) {
-    for (int i = 0; i < 4; ++i) b[at + std::size_t(big ? 3 - i : i)] = BYTE(v >> (8 * i));
-}
 unsigned Get16(const Bytes& b, std::size_t at, bool big) {
     return big ? unsigned(b[at]) << 8 | b[at + 1] : unsigned(b[at + 1]) << 8 | b[at];
 }

@@ -112,3 +112,17 @@ std::vector<double> ValuesOf(const mxArray* a) {
     return std::vector<double>(v.begin(), v.end());
 }
 inline std::vector<unsigned> DimsOfArray(const mxArray* a) { return zoraru::Dims(a); }
+
+// The image reader's refusals of files that cannot hold their image, or whose headers or
+// coded data do not fit it.
+inline const char* const kTruncated = "Truncated image file: its pixel data end before the image does";
+inline const char* const kCorrupt = "Corrupt image file: its headers or coded data do not fit the image";
+
+// Unsigned fields of 2 and 4 bytes written into a file's bytes, little or big endian.
+inline void Put16(std::vector<unsigned char>& b, std::size_t at, unsigned v, bool big = false) {
+    b[at + (big ? 1 : 0)] = BYTE(v);
+    b[at + (big ? 0 : 1)] = BYTE(v >> 8);
+}
+inline void Put32(std::vector<unsigned char>& b, std::size_t at, std::uint32_t v, bool big = false) {
+    for (int i = 0; i < 4; ++i) b[at + std::size_t(big ? 3 - i : i)] = BYTE(v >> (8 * i));
+}
