@@ -749,17 +749,56 @@ TEST_F(IndexStatementsD, ImReadRefusesHeadersItsWalkCannotReadAsTheDecoderDoes) 
 }
 
 
+// Where `pattern` first stands in b from `from` on, or b.size().
+std::size_t Find(const Bytes& b, const Bytes& pattern, std::size_t from = 0) {
+    return std::size_t(std::search(b.begin() + std::ptrdiff_t(from), b.end(), pattern.begin(), pattern.end()) -
+                       b.begin());
+}
+
+// A constant 512 x 512 grey JPEG (every sample 77), arithmetic-coded in 128 bytes, as
+// cjpeg -arithmetic -grayscale writes it (JFIF, tables, SOF9, DAC, one scan).
+const Bytes kArithmeticGrey = {
+    0xff, 0xd8, 0xff, 0xe0, 0x00, 0x10, 0x4a, 0x46, 0x49, 0x46, 0x00, 0x01, 0x01, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00,
+    0x00, 0xff, 0xdb, 0x00, 0x43, 0x00, 0x08, 0x06, 0x06, 0x07, 0x06, 0x05, 0x08, 0x07, 0x07, 0x07, 0x09, 0x09, 0x08,
+    0x0a, 0x0c, 0x14, 0x0d, 0x0c, 0x0b, 0x0b, 0x0c, 0x19, 0x12, 0x13, 0x0f, 0x14, 0x1d, 0x1a, 0x1f, 0x1e, 0x1d, 0x1a,
+    0x1c, 0x1c, 0x20, 0x24, 0x2e, 0x27, 0x20, 0x22, 0x2c, 0x23, 0x1c, 0x1c, 0x28, 0x37, 0x29, 0x2c, 0x30, 0x31, 0x34,
+    0x34, 0x34, 0x1f, 0x27, 0x39, 0x3d, 0x38, 0x32, 0x3c, 0x2e, 0x33, 0x34, 0x32, 0xff, 0xc9, 0x00, 0x0b, 0x08, 0x02,
+    0x00, 0x02, 0x00, 0x01, 0x01, 0x11, 0x00, 0xff, 0xcc, 0x00, 0x06, 0x00, 0x10, 0x10, 0x05, 0xff, 0xda, 0x00, 0x08,
+    0x01, 0x01, 0x00, 0x00, 0x3f, 0x00, 0xff, 0x00, 0x9f, 0x77, 0x84, 0x28, 0xff, 0xd9};
+
+TEST_F(IndexStatementsD, ImReadBoundsEachJpegStripOfATiffByItsOwnFrame) {
+    // An arithmetic-coded strip has no bound: 128 bytes of 512 x 512 samples read, on both
+    // roads. The same strip with a Huffman frame marker would need a bit for each of its
+    // 4096 blocks, 512 bytes: refused as truncated.
+    auto tiff = [](const Bytes& strip) {
+        return TiffOf(strip, {{256, 4, {512}}, {257, 4, {512}}, {258, 3, {8}}, {259, 3, {7}}, {262, 3, {1}},
+                              {273, 4, {8}}, {277, 3, {1}}, {278, 4, {512}}, {279, 4, {std::uint32_t(strip.size())}}});
+    };
+    const std::string path = Folder() + "/arithmetic.tif";
+    WriteBytes(path, tiff(kArithmeticGrey));
+    for (bool wic : {false, true}) {
+        SCOPED_TRACE(wic ? "WIC" : "FreeImage");
+        zoraru::Result r = ImRead(path, nullptr, wic);
+        ASSERT_TRUE(r.ok()) << r.error;
+        const std::vector<double> v = Values(r.outputs[0].get());
+        EXPECT_EQ(v.size(), std::size_t(512) * 512 * (wic ? 3 : 1));
+        EXPECT_EQ(std::count(v.begin(), v.end(), 77.0), std::ptrdiff_t(v.size()));
+    }
+    Bytes huffman = kArithmeticGrey;
+    const std::size_t sof = Find(huffman, {0xFF, 0xC9});
+    ASSERT_LT(sof, huffman.size());
+    huffman[sof + 1] = 0xC0;
+    const std::string twin = Folder() + "/huffman.tif";
+    WriteBytes(twin, tiff(huffman));
+    EXPECT_EQ(Error(ImRead(twin)), Message(kTruncated));
+    EXPECT_EQ(Error(ImRead(twin, nullptr, true)), Message(kTruncated));
+}
+
 // ---- DICOM: the library's own decoders and the files GDCM's image reader fails on ----------
 
 Bytes ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Where `pattern` first stands in b from `from` on, or b.size().
-std::size_t Find(const Bytes& b, const Bytes& pattern, std::size_t from = 0) {
-    return std::size_t(std::search(b.begin() + std::ptrdiff_t(from), b.end(), pattern.begin(), pattern.end()) -
-                       b.begin());
 }
 
 TEST_F(IndexStatementsD, DicomReadDecodesJpegJpegLsAndJpeg2000ThroughItsOwnDecoders) {
