@@ -4,7 +4,9 @@
 What the README says of the Python example's Host, shown by its calls: a 1-D numpy array
 of N elements goes in as an N x 1 column, so a point, a 1 x 2 row, is written 2-D; and the
 README's script of one's own (examples/ on sys.path, Host given the libraries' folder)
-prints what the README says, run from another folder.
+prints what the README says, run from another folder. And what the README says ./krt
+installs, prints and links: every package of its lists named where the README says why,
+its usage line, the Debian libraries the libraries of build/lib need.
 """
 import pathlib
 import re
@@ -64,6 +66,53 @@ class AScriptOfOnesOwn(unittest.TestCase):
                                  timeout=60)
         self.assertEqual(run.returncode, 0, run.stderr)
         self.assertEqual(run.stdout, printed + "\n")
+
+
+def krt_list(name):
+    """The packages of a list of ./krt (NAME=(...))."""
+    found = re.search(name + r"=\(([^)]*)\)", (ROOT / "krt").read_text())
+    return found.group(1).split()
+
+
+class WhatKrtInstallsAndLinks(unittest.TestCase):
+    def setUp(self):
+        self.readme = re.sub(r"\s+", " ", (ROOT / "README.md").read_text())
+
+    def test_every_package_is_named_with_why(self):
+        found = re.search(r"## What it installs and why (.*?) ## ", self.readme)
+        self.assertIsNotNone(found)
+        for package in krt_list("PACKAGES"):
+            self.assertIn(package, found.group(1))
+        # The fuzzing packages, which ./krt fuzz alone installs, where the README tells of it.
+        fuzz = re.search(r"`\./krt fuzz \[TARGET\] \[SECONDS\]` runs (.*?)\[fuzz/README", self.readme)
+        self.assertIsNotNone(fuzz)
+        for package in krt_list("FUZZ_PACKAGES"):
+            self.assertIn(package, fuzz.group(1))
+        self.assertIn("only `./krt fuzz` installs them", fuzz.group(1))
+
+    def test_the_usage_line(self):
+        run = subprocess.run([str(ROOT / "krt")], capture_output=True, text=True, timeout=60)
+        self.assertEqual(run.returncode, 2)
+        usage = run.stderr.strip()
+        self.assertIn("(`" + usage + "`)", self.readme)
+        self.assertIn("./krt fuzz", usage)
+
+    def test_the_debian_libraries_the_library_needs(self):
+        # What the libraries of build/lib need besides each other.
+        needed = ""
+        for library in sorted(pathlib.Path(LIBDIR).glob("lib*.so")):
+            run = subprocess.run(["readelf", "-d", str(library)], capture_output=True, text=True, timeout=60)
+            self.assertEqual(run.returncode, 0, run.stderr)
+            needed += " ".join(re.findall(r"\(NEEDED\).*\[(.*)\]", run.stdout)) + " "
+        found = re.search(r"The rest are Debian's \(([^)]*)\)", self.readme)
+        self.assertIsNotNone(found)
+        named = found.group(1)
+        # Each library the README names, by the file it needs of it.
+        for name, soname in [("TBB", "libtbb"), ("FreeImage", "libfreeimage"), ("GDCM", "libgdcm"),
+                             ("libjpeg-turbo", "libjpeg"), ("OpenJPEG", "libopenjp2"), ("CharLS", "libcharls"),
+                             ("FFTW3", "libfftw3"), ("Highway", "libhwy"), ("zlib", "libz")]:
+            self.assertIn(name, named)
+            self.assertIn(soname, needed, name)
 
 
 if __name__ == "__main__":
