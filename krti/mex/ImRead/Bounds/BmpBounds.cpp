@@ -58,7 +58,15 @@ PageExtent BmpExtent(const FileView& file, int page) {
     e.Declare(h.width, h.height, h.bpp);
     e.dataNeeds = BitmapPitch(h.width, h.bpp) * (h.height - 1) + std::ceil(h.width * h.bpp / 8.0);
     const bool uncompressed = h.compression == 0 || (!h.os2 && (h.compression == 3 || h.compression == 6));
-    if (uncompressed) e.dataGives = StoredMost(BytesFrom(file, h.offset));
+    if (uncompressed) {
+        e.dataGives = StoredMost(BytesFrom(file, h.offset));
+    } else if (BmpRunLength(h)) {
+        // Counted in pixels: a few bytes whose codes end the bitmap at once may stand for
+        // a small image, not for gigapixels of background.
+        e.unit = PageExtent::Unit::samples;
+        e.dataNeeds = h.width * h.height;
+        e.dataGives = BmpRunLengthMost(BytesFrom(file, h.offset));
+    }
     return e;
 }
 

@@ -42,6 +42,9 @@ inline double PcxLineLeastBytes(double n) {
     const double runs = std::floor(n / 63), rest = n - runs * 63;
     return 2 * runs + (rest == 0 ? 0 : rest == 1 ? 1 : 2);
 }
+// BMP run length (RLE8, RLE4): 255 pixels from 2 bytes; pixels its codes skip (a line or
+// the bitmap ended early, a delta) are the decoder's background, not the file's.
+inline double BmpRunLengthMost(double n) { return RunLengthMax(n, 2, 255); }
 // Sun raster run length: 256 bytes from 3.
 inline double RasRunLengthMost(double n) { return RunLengthMax(n, 3, 256); }
 // LZW (GIF, TIFF): 4096 bytes a code, every code of at least the first code size in bits.

@@ -373,8 +373,29 @@ TEST_F(ImReadBoundsTest, ExrChunksBoundTheirScanLines) {
     FreeImage_Unload(rgb);
 }
 
-// A run-length BMP may end its bitmap at once: a few bytes are a valid image of any size.
-// Beyond 2^31 - 1 bytes of pixels it is refused by its size, before anything is decoded.
+// A run-length BMP's codes write at most 255 pixels from 2 bytes; they may end a line or the
+// bitmap early, leaving the rest to the background, within that bound. At it the file
+// reads (two runs of 255 and the end of the bitmap: 6 bytes for 765 pixels, the last 255
+// the background); one pixel past it, or a few bytes declaring a megapixel, is refused
+// as truncated on both roads.
+TEST_F(ImReadBoundsTest, RunLengthBmpCodesBoundThePixelsTheyStandFor) {
+    const Bytes codes = {255, 9, 255, 9, 0, 1};
+    zoraru::Result at = Read(Write("at.bmp", Bmp8(765, 1, 1, codes)), nullptr, false);
+    ASSERT_TRUE(at.ok()) << at.error;
+    std::vector<double> expected(765, 0);
+    std::fill(expected.begin(), expected.begin() + 510, 9);
+    EXPECT_EQ(ValuesOf<uint8_t>(at.outputs[0].get()), expected);
+    zoraru::Result wicAt = Read(Write("at.bmp", Bmp8(765, 1, 1, codes)), nullptr, true);
+    EXPECT_TRUE(wicAt.ok()) << wicAt.error;
+    for (const Bytes& file : {Bmp8(766, 1, 1, codes), Bmp8(1024, 1024, 1, {0, 1})}) {
+        const std::string path = Write("past.bmp", file);
+        EXPECT_EQ(Read(path, nullptr, false).error, Msg(kTruncated));
+        EXPECT_EQ(Read(path, nullptr, true).error, Msg(kTruncated));
+    }
+}
+
+// A run-length BMP may end its bitmap at once, within its bound. Beyond 2^31 - 1 bytes of
+// pixels it is refused by its size, before anything is decoded.
 TEST_F(ImReadBoundsTest, ValidFilesBeyondTheHostsSizeAreRefusedBySize) {
     const std::string small = Write("eob.bmp", Bmp8(4, 2, 1, {4, 7, 0, 1}));
     zoraru::Result r = Read(small, nullptr, false);
