@@ -34,6 +34,11 @@ extern "C" const char* __asan_default_options() {
     return "allocator_may_return_null=1:detect_leaks=1:handle_abort=1:symbolize=1";
 }
 extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
+// Leaks are looked for after every input that gives new coverage (-detect_leaks=1), where
+// the input that leaked is known. The check once more as the process ends finds nothing
+// those did not, and its tracer can crash on the worker threads the libraries are taking
+// down then ("Tracer caught signal 11", written as a crash of the empty input).
+extern "C" const char* __lsan_default_options() { return "leak_check_at_exit=0"; }
 #endif
 
 [[noreturn]] inline void Fail(const std::string& what) {
