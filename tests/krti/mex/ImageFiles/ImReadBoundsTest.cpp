@@ -146,23 +146,8 @@ Bytes TiledTiff(int width, int height, int samples, int photometric) {
     return Concat({b, d});
 }
 
-class ImReadBoundsTest : public EntryPointTest {
+class ImReadBoundsTest : public ImageFileReadTest {
 protected:
-    ImageTempDir dir;
-
-    zoraru::Result Read(const std::string& path, const char* format, bool wic) {
-        std::vector<zoraru::Array> in;
-        in.push_back(Text("Image"));
-        in.push_back(Text(path));
-        if (format != nullptr) {
-            in.push_back(Text(format));
-            in.push_back(zoraru::MakeNumeric<double>({}, {0, 0}));
-        }
-        if (wic) in.push_back(Text("WIC"));
-        std::vector<const mxArray*> p;
-        for (const zoraru::Array& a : in) p.push_back(a.get());
-        return Call("ImReadMex", 2, p);
-    }
     // What the "WIC" road gives for a file that the other road refuses with `message`: the
     // same, for the formats the imaging component decodes itself, else its refusal of
     // the format.
@@ -171,11 +156,6 @@ protected:
             case FIF_BMP: case FIF_GIF: case FIF_ICO: case FIF_JPEG: case FIF_PNG: case FIF_TIFF: return Msg(message);
             default: return Msg("WIC: Failed create decoder");
         }
-    }
-    std::string Write(const std::string& name, const Bytes& bytes = {}) {
-        const std::string path = dir.File(name);
-        WriteFileBytes(path, bytes);
-        return path;
     }
     // The file read whole gives `values` (column order) on the first road; cut at each
     // of `cuts` (byte counts), it is refused as truncated on both.

@@ -121,29 +121,8 @@ Bytes Icon24(int width, int height, const std::vector<int>& rgb) {
     return b;
 }
 
-class ImReadGuardTest : public EntryPointTest {
+class ImReadGuardTest : public ImageFileReadTest {
 protected:
-    ImageTempDir dir;
-
-    zoraru::Result Read(const std::string& path, const char* format = nullptr, bool wic = false,
-                        const char* operation = "Image") {
-        std::vector<zoraru::Array> in;
-        in.push_back(Text(operation));
-        in.push_back(Text(path));
-        if (format != nullptr) {
-            in.push_back(Text(format));
-            in.push_back(zoraru::MakeNumeric<double>({}, {0, 0}));
-        }
-        if (wic) in.push_back(Text("WIC"));
-        std::vector<const mxArray*> p;
-        for (const zoraru::Array& a : in) p.push_back(a.get());
-        return Call("ImReadMex", 2, p);
-    }
-    std::string Write(const std::string& name, const Bytes& bytes) {
-        const std::string path = dir.File(name);
-        WriteFileBytes(path, bytes);
-        return path;
-    }
     // Refused with `message` by content and (when given) under its format's name, through
     // "Image" and "Exif"; on the "WIC" road with wicMessage.
     void ExpectRefused(const std::string& label, const Bytes& file, const char* named, const char* message,

@@ -113,6 +113,34 @@ std::vector<double> ValuesOf(const mxArray* a) {
 }
 inline std::vector<unsigned> DimsOfArray(const mxArray* a) { return zoraru::Dims(a); }
 
+// Files written into a folder of the test's own and read through ImReadMex: "Image" (or
+// "Exif") of the path, under a format name when given (with [] for the pages), on the
+// "WIC" road when asked.
+class ImageFileReadTest : public EntryPointTest {
+protected:
+    ImageTempDir dir;
+
+    zoraru::Result Read(const std::string& path, const char* format = nullptr, bool wic = false,
+                        const char* operation = "Image") {
+        std::vector<zoraru::Array> in;
+        in.push_back(Text(operation));
+        in.push_back(Text(path));
+        if (format != nullptr) {
+            in.push_back(Text(format));
+            in.push_back(zoraru::MakeNumeric<double>({}, {0, 0}));
+        }
+        if (wic) in.push_back(Text("WIC"));
+        std::vector<const mxArray*> p;
+        for (const zoraru::Array& a : in) p.push_back(a.get());
+        return Call("ImReadMex", 2, p);
+    }
+    std::string Write(const std::string& name, const std::vector<unsigned char>& bytes = {}) {
+        const std::string path = dir.File(name);
+        WriteFileBytes(path, bytes);
+        return path;
+    }
+};
+
 // The image reader's refusals of files that cannot hold their image, or whose headers or
 // coded data do not fit it.
 inline const char* const kTruncated = "Truncated image file: its pixel data end before the image does";
