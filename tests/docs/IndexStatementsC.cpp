@@ -829,6 +829,18 @@ TEST_F(IndexStatementsC, RegionPropertiesPointsAndOrientation) {
     std::vector<Array> every = Outputs("RegionPropertiesMex", 1, {labels.get(), all.get()});
     ASSERT_TRUE(every[0]);
     EXPECT_EQ(_mx2qv_GetNumberOfFields(every[0].get()), 22);
+
+    // Labels 1 and 3 only: three elements, the second's fields all empty (no value held).
+    Array gap = Mat<double>(2, 3, {1, 0, 0,  //
+                                   0, 0, 3});
+    std::vector<Array> gapped = Outputs("RegionPropertiesMex", 1, {gap.get()});
+    ASSERT_TRUE(gapped[0]);
+    ASSERT_EQ(zoraru::Dims(gapped[0].get()), Dims({3, 1}));
+    for (const char* name : {"Area", "Centroid", "BoundingBox"}) {
+        EXPECT_EQ(Field(gapped[0].get(), name, 1), nullptr) << name;
+        EXPECT_NE(Field(gapped[0].get(), name, 2), nullptr) << name;
+    }
+    EXPECT_EQ(Values(Field(gapped[0].get(), "Centroid", 2)), std::vector<double>({3, 2}));
 }
 
 TEST_F(IndexStatementsC, Im2GraphNumbersNodesColumnMajorFromOne) {

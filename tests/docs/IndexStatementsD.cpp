@@ -247,6 +247,9 @@ TEST_F(IndexStatementsD, ImReadRefusesDepthsWithTheirTextsAndWicConvertsThemToRg
         {"16-bit RGBA PNG", "rgba16.png", Png16Rgba(4, 3), 3, 4, cannot, ""},
         {"float RGBA EXR", "rgba.exr", ExrRgba(3, 2), 2, 3, cannot, "WIC: Failed create decoder"},
         {"16-bit BMP", "555.bmp", Bmp555(5, 2), 2, 5, cannot, ""},
+        // 1.0 in IEEE half precision is 0x3C00.
+        {"half-float TIFF", "half.tif", Tiff(8, 8, 1, 16, 3, 1, Samples<std::uint16_t>(64, 0x3C00, 0)), 8, 8, cannot,
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -273,6 +276,18 @@ TEST_F(IndexStatementsD, ImReadRefusesDepthsWithTheirTextsAndWicConvertsThemToRg
             for (double x : v) EXPECT_EQ(x, 255);  // 5-bit white is white
         }
     }
+
+    // Signed 8-bit samples come back as uint8, the stored bytes: -128 as 128, -1 as 255.
+    const Bytes stored = {0x80, 0xFF, 0x00, 0x7F, 0x01, 0xFE};
+    const std::string path = Folder() + "/int8.tif";
+    WriteBytes(path, Tiff(3, 2, 1, 8, 2, 1, stored));
+    Array image = Text("Image"), name = Text(path);
+    std::vector<Array> out = Outputs("ImReadMex", 2, {image.get(), name.get()});
+    ASSERT_TRUE(out[0]);
+    CheckArray(out[0].get(), Expect(0, kU8, {2, 3}));
+    const std::vector<double> v = Values(out[0].get());
+    for (unsigned r = 0; r < 2; ++r)
+        for (unsigned c = 0; c < 3; ++c) EXPECT_EQ(v[r + 2 * c], stored[3 * r + c]) << r << ", " << c;
 }
 
 // ---- ImWriteMex: classes by format -------------------------------------------------------
