@@ -6,6 +6,7 @@
 #include "krtmem.h"
 #include "cpucount.h"
 
+#include <pthread.h>
 #include <sys/mman.h>
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
@@ -123,13 +124,21 @@ std::atomic<int>& ClearThreads() {
     return n;
 }
 
+// Set in a child forked from this process, which clears in one pass: TBB's state came
+// over without its threads, and a parallel loop there may wait forever for a worker that
+// is not there.
+bool forkedChild = [] {
+    pthread_atfork(nullptr, nullptr, [] { forkedChild = true; });
+    return false;
+}();
+
 // Clears bytes at p: in one run below 2 MiB a thread or with one thread set, otherwise
 // in as many equal parts as threads (each at least 1 MiB) over TBB's workers, so that
 // a large reused block costs a fraction of one core's pass.
 void ClearKept(void* p, std::size_t bytes) {
     constexpr std::size_t kPartMin = std::size_t{1} << 20;
     const std::size_t threads = static_cast<std::size_t>(ClearThreads().load(std::memory_order_relaxed));
-    const std::size_t parts = std::min(threads, bytes / kPartMin);
+    const std::size_t parts = forkedChild ? 1 : std::min(threads, bytes / kPartMin);
     if (parts <= 1) {
         std::memset(p, 0, bytes);
         return;

@@ -14,11 +14,21 @@
 #include <memory>
 #include <mutex>
 
+#include <pthread.h>
+
 #include "ipp.h"
 
 namespace krt::ipp {
 
 namespace {
+
+// Set in a child forked from this process: TBB's state came over without its threads, and
+// an arena there may wait forever for a worker that is not there, so the child runs its
+// bands on the calling thread (results never depend on the thread count).
+bool forkedChild = [] {
+    pthread_atfork(nullptr, nullptr, [] { forkedChild = true; });
+    return false;
+}();
 
 tbb::task_arena& LayerArena(int threads) {
     // Never destroyed: functions may still run from other libraries' static destructors.
@@ -39,7 +49,7 @@ void RunBands(int count, const std::function<void(int)>& body) {
     int threads = 1;
     if (ippGetNumThreads(&threads) != ippStsNoErr) threads = 1;
     threads = std::max(1, std::min(threads, count));
-    if (threads == 1) {
+    if (threads == 1 || forkedChild) {
         for (int i = 0; i < count; ++i) body(i);
         return;
     }
