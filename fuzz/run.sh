@@ -178,10 +178,11 @@ status_of() {
   figures=$(parent_figures "$t")
   if [ -n "$figures" ]; then
     read -r e f c <<<"$figures"
-    what="$e executions, $f features (ft:), $c inputs in the corpus, findings: $(findings_of "$t")"
+    what="$e executions, $f features (ft:), $c inputs in the corpus"
   else
-    what="the corpus and the seeds being merged, no job done yet"
+    what="the corpus and the seeds being merged, no job ended yet"
   fi
+  what+=", findings: $(findings_of "$t")"
   case $phase in
     waiting) echo "waits for a core" ;;
     before) echo "a pass over the corpus and the seeds before fuzzing" ;;
@@ -221,11 +222,14 @@ progress() {
 
 # The line that tells what a finding does: the target's own message or the sanitizer's,
 # the first two frames of its (first) stack outside the sanitizers, the allocator and the C
-# library, and the first frame in the project's own code.
+# library, and the first frame in the project's own code. The rerun has the run's limits
+# (KRT_FUZZ_FLAGS too).
 what_happens() {
   local t=$1 file=$2 work=$BUILD/fuzz-work/$1
+  # shellcheck disable=SC2086
   (cd "$work" && TMPDIR=$work/tmp KRT_FUZZ_TMP=$work/tmp ASAN_OPTIONS=fast_unwind_on_malloc=0 \
-     timeout 120 "$BUILD/bin/fuzz_$t" -runs=1 -rss_limit_mb=2048 -malloc_limit_mb=2048 -timeout=10 "$file" 2>&1) |
+     timeout 120 "$BUILD/bin/fuzz_$t" -runs=1 -rss_limit_mb=2048 -malloc_limit_mb=2048 -timeout=10 \
+     ${KRT_FUZZ_FLAGS:-} "$file" 2>&1) |
     awk -v root="$ROOT/" '
       !head && /krt fuzz:|ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error|Assertion|out-of-memory/ {
         head = $0; sub(/^==[0-9]+== */, "", head); next }
@@ -271,11 +275,11 @@ report() {
 
 mkdir -p "$BUILD/fuzz-work"
 for t in "${RUN[@]}"; do rm -f "$BUILD/fuzz-work/$t/phase"; done
+progress &
+monitor=$!
 for t in "${RUN[@]}"; do
   if [[ $t == dicom* ]]; then copy_pydicom; break; fi
 done
-progress &
-monitor=$!
 i=0 pids=()
 for t in "${RUN[@]}"; do
   run_target "$t" &
