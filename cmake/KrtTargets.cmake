@@ -5,8 +5,10 @@ function(krt_defaults target)
   cmake_parse_arguments(ARG "O3" "" "" ${ARGN})
   target_compile_options(${target} PRIVATE -Wall -Wextra -ffp-contract=off -fno-fast-math)
   # In a unity build every source but the first is an included file, so GCC takes
-  # a source's own anonymous-namespace types for a header's and warns about them.
-  target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+  # a source's own anonymous-namespace types for a header's and warns about them (a flag
+  # of GCC's alone: clang has no such warning and warns about the unknown option).
+  target_compile_options(${target} PRIVATE
+                         $<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:GNU>>:-Wno-subobject-linkage>)
   if(ARG_O3 AND NOT KRT_SANITIZE)
     target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O3>)
   endif()

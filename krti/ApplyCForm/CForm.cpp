@@ -174,7 +174,7 @@ IppDataType CFormXYZOutput(IppDataType input) { return input == ipp8u ? ipp16u :
     void Name::ApplyKernel(ArrayN& in, ArrayN& out) {                                           \
         double white[3] = {whitePoint[0], whitePoint[1], whitePoint[2]};                        \
         (void)white;                                                                            \
-        RunAnalyticKernel(in, out, #Name + 6, Accepts16u, [&](auto& s, auto& d) { Call; });     \
+        RunAnalyticKernel(in, out, &#Name[6], Accepts16u, [&](auto& s, auto& d) { Call; });    \
     }
 
 KRT_CFORM_ANALYTIC_DEF(CForm_XYZ2Lab, CS_XYZ, CS_Lab, CForm::GetOutputType(input), true, XYZ2Lab(s, d, white))

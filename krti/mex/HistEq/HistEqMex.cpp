@@ -37,7 +37,7 @@ void HistEqSource(const Array2dT<T>& image, VectorNT<float>& hist, bool unitRang
     // uint8: every value its own bin, counted between the levels 0, 1, .., 256.
     VectorNT<int> levels(std::is_same_v<T, unsigned char> ? 257 : 0);
     for (int k = 0; k < levels.GetLength(); ++k) levels.GetData()[k] = k;
-    HistogramCountBands<T>(image, counts, [&levels](const Array2dT<T>& band, VectorNT<int>& c) {
+    HistogramCountBands<T>(image, counts, [&](const Array2dT<T>& band, VectorNT<int>& c) {
         if constexpr (std::is_floating_point_v<T>)
             return ippiHistogramUnit(band, c);
         else if constexpr (std::is_same_v<T, unsigned char>)

@@ -7,8 +7,11 @@
 #include "ipp_cie.h"
 
 // The branch-free loops vectorise only when floating-point operations may be assumed
-// not to trap; no value changes (no contraction, no reassociation).
+// not to trap; no value changes (no contraction, no reassociation). GCC's own pragma:
+// clang assumes no trapping by default.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC optimize("no-trapping-math")
+#endif
 
 namespace krt::ipp {
 namespace {

@@ -101,8 +101,8 @@ inline std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
 // distance reaches.
 template <class G>
 void EdtEnvelope(const G* g, int a, int b, std::int64_t far, Ipp32f* out, int* s, int* t) {
-    const G none = std::numeric_limits<G>::max();
-    auto height = [g, none, far](int i) { return g[i] == none ? far : static_cast<std::int64_t>(g[i]); };
+    constexpr G none = std::numeric_limits<G>::max();
+    auto height = [g, far](int i) { return g[i] == none ? far : static_cast<std::int64_t>(g[i]); };
     auto f = [&height](std::int64_t x, int i) {
         const std::int64_t dx = x - i;
         const std::int64_t gi = height(i);
