@@ -214,7 +214,7 @@ Times Measure(const Job& job, int pool, int reps) {
 
 void Calibrate(int pool) {
     using us = std::chrono::duration<double, std::micro>;
-    // One thread streaming a light kernel: the maximum of three neighbours, 4 MiB.
+    // One thread streaming a light kernel (4 MiB in, 4 MiB out, one addition per byte).
     const std::size_t n = std::size_t{4} << 20;
     std::vector<std::uint8_t> a(n), b(n);
     for (std::size_t i = 0; i < n; ++i) a[i] = static_cast<std::uint8_t>(i * 2654435761u >> 24);
@@ -223,10 +223,12 @@ void Calibrate(int pool) {
         const auto t0 = Clock::now();
         const std::uint8_t* __restrict s = a.data();
         std::uint8_t* __restrict d = b.data();
-        for (std::size_t i = 1; i + 1 < n; ++i) d[i] = std::max(s[i - 1], std::max(s[i], s[i + 1]));
+        for (std::size_t i = 0; i < n; ++i) d[i] = static_cast<std::uint8_t>(s[i] + 1);
         best = std::min(best, us(Clock::now() - t0).count());
+        volatile std::uint8_t keep = b[static_cast<std::size_t>(r) * 4099];
+        (void)keep;
     }
-    std::printf("one thread, 3-tap maximum over 4 MiB: %.0f us, %.2f bytes read and written per ns\n", best,
+    std::printf("one thread, a byte-wise addition over 4 MiB: %.0f us, %.2f bytes read and written per ns\n", best,
                 2.0 * n / (best * 1000));
     // The start of a loop over the pool's arena, one tiny block per thread.
     for (const bool asleep : {false, true}) {

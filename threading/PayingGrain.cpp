@@ -1,11 +1,14 @@
 // Grains that pay for their threads (see PayingGrain.h).
 //
-// The figures were measured on the 15-core build machine (bench_pool --calibrate prints
-// them again): one thread streams a light vectorised kernel (a few operations per byte)
-// at about 4 bytes per nanosecond; a parallel_for on the kept arena costs 1-4 us when its
-// workers are awake and 10-60 us when they have gone to sleep, more under load. A thread
-// therefore pays once its share is about 50 us of work, and a block is worth a steal
-// from about 20 us.
+// The figures were measured on the 15-core build machine. One operation per byte is a
+// vectorised pass over cached data: the entry points' own kernels read and write about
+// 20 bytes per nanosecond on one thread (a 2048 x 2048 uint8 halving by ImResize in
+// 0.25 ms, a 15 x 15 dilation's line passes in 0.9 ms). A parallel loop on the kept
+// arena starts in 1-4 us when its workers are awake and in 25-65 us when they have gone
+// to sleep (bench_pool --calibrate); beside busy processes a woken worker may wait for a
+// time slice of its core, so the threads of a job of a few hundred microseconds cost
+// more than they save. A thread pays from about 200 us of work, and a block is worth a
+// steal from about 50 us.
 #include "PayingGrain.h"
 
 #include <algorithm>
@@ -14,9 +17,9 @@
 
 namespace {
 
-constexpr double kNanosecondsPerByteOp = 0.25;
-constexpr double kThreadPaysNanoseconds = 50000;
-constexpr double kSmallestBlockNanoseconds = 20000;
+constexpr double kNanosecondsPerByteOp = 0.05;
+constexpr double kThreadPaysNanoseconds = 200000;
+constexpr double kSmallestBlockNanoseconds = 50000;
 constexpr long long kBlocksPerThread = 4;
 
 int ClampToInt(long long v) { return static_cast<int>(std::clamp<long long>(v, 1, INT_MAX)); }
