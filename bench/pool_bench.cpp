@@ -15,6 +15,7 @@
 // the threading layer's grain rule is built on: a thread's streaming speed and the start
 // of a parallel loop with its workers awake and asleep.
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -161,9 +162,13 @@ std::vector<PoolJob> Jobs() {
 class BusyProcesses {
 public:
     explicit BusyProcesses(int count) {
+        const pid_t parent = getpid();
         for (int i = 0; i < count; ++i) {
             const pid_t pid = fork();
             if (pid == 0) {
+                // Ended with the bench, also when it aborts or is interrupted.
+                prctl(PR_SET_PDEATHSIG, SIGKILL);
+                if (getppid() != parent) _exit(0);
                 volatile std::uint64_t x = 0;
                 for (;;) x = x + 1;
             }
