@@ -62,7 +62,8 @@ public:
     bool SetGrainSize() override {
         const ElementWork work{2.0 * sizeof(T), std::max(2.0, (width + height) / 3.0)};
         PayingGrains2d(this->region.width, this->region.height, work, GetThreadPoolSize(), this->xGrain, this->yGrain);
-        if (this->yGrain < this->region.height) this->yGrain = std::min(this->region.height, std::max(this->yGrain, 8 * height));
+        if (this->yGrain < this->region.height)
+            this->yGrain = std::min(this->region.height, std::max(this->yGrain, 8 * height));
         return true;
     }
     void ComputeRoi(Array2dT<T>& srcBlock, Array2dT<T>& dstBlock) override {
