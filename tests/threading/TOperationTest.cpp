@@ -285,10 +285,10 @@ TEST(PayingGrains, BlocksAreFineForStealingAndNeverBelowAStealsWorth) {
       ElementWork cheaper = c.work;
       cheaper.opsPerByte /= 4;
       EXPECT_GE(PayingGrain(c.count, cheaper, threads), grain);
-      // A block holds at least the work of the smallest block that pays (the last
-      // grain cut in half by the partitioner still does half of it).
-      EXPECT_GT(grain * ElementNanoseconds(c.work), 0.0);
-      EXPECT_GE(grain * ElementNanoseconds(c.work), PayingGrain(c.count, c.work, 1000) * ElementNanoseconds(c.work));
+      // However many threads there are, a block keeps the work of the smallest block
+      // worth a steal: the grain of a pool of a thousand threads.
+      EXPECT_GE(grain, PayingGrain(c.count, c.work, 1000));
+      EXPECT_EQ(PayingGrain(c.count, c.work, 1000), PayingGrain(c.count, c.work, 100000));
     }
 }
 
