@@ -14,6 +14,8 @@
 
 #include "Common/FreeImageTiles.h"
 #include "Exception.h"
+#include "MatLink.h"
+#include "PayingGrain.h"
 #include "TOperation.h"
 
 unsigned DLL_CALLCONV FileReadProc(void* buffer, unsigned size, unsigned count, fi_handle handle) {
@@ -170,14 +172,17 @@ bool LinesToPlanesTilesServe(int planes, const int* samples, int k) {
     return true;
 }
 
-// Bands of kFreeImageTile rows over the thread pool; each band writes its own part of
-// the output, so the result does not depend on the split.
+// Bands of kFreeImageTile rows over the thread pool, taken together into blocks that pay
+// for their threads (a row reads and writes rowBytes; a small picture is one block on
+// the calling thread); each band writes its own part of the output, so the result does
+// not depend on the split.
 class FreeImageBands : public CTOperation1d {
 public:
-    FreeImageBands(int extent, std::function<void(int, int)> move) : extent(extent), move(std::move(move)) {}
+    FreeImageBands(int extent, double rowBytes, std::function<void(int, int)> move)
+        : extent(extent), rowBytes(rowBytes), move(std::move(move)) {}
     void InitRegion() override { range = Range1d(0, (extent + kFreeImageTile - 1) / kFreeImageTile); }
     bool SetGrainSize() override {
-        grain = 1;
+        grain = PayingGrain(range.count, ElementWork{rowBytes * kFreeImageTile, 1.0}, GetThreadPoolSize());
         return true;
     }
     void ProcessBlock(Range1d& block) override {
@@ -187,6 +192,7 @@ public:
 
 private:
     int extent;
+    double rowBytes;
     std::function<void(int, int)> move;
 };
 
@@ -199,7 +205,8 @@ void FreeImageLinesToPlanes(const unsigned char* lines, std::ptrdiff_t pitch, in
     const bool tiles = std::is_same_v<T, unsigned char> && LinesToPlanesTilesServe(planes, samples, k);
     // Bands of picture rows: a band reads its scan lines as one run of memory and
     // writes a run of kFreeImageTile elements down every output column.
-    FreeImageBands bands(height, [&](int r0, int r1) {
+    const double rowBytes = static_cast<double>(width) * (k + planes * static_cast<double>(sizeof(T)));
+    FreeImageBands bands(height, rowBytes, [&](int r0, int r1) {
         if (tiles) {
             // Whole tiles by vectors, the right and bottom edges element by element.
             const int r16 = r0 + (r1 - r0) / kFreeImageTileSide * kFreeImageTileSide;
@@ -222,7 +229,8 @@ void FreeImagePlanesToLines(const T* in, std::ptrdiff_t columnStep, int rows, in
                             const int* samples, int k, unsigned char* lines, std::ptrdiff_t pitch) {
     if (rows <= 0 || columns <= 0) return;
     const bool tiles = std::is_same_v<T, unsigned char> && PlanesToLinesTilesServe(planes, samples, k);
-    FreeImageBands bands(rows, [&](int r0, int r1) {
+    const double rowBytes = static_cast<double>(columns) * (k + planes * static_cast<double>(sizeof(T)));
+    FreeImageBands bands(rows, rowBytes, [&](int r0, int r1) {
         if (tiles) {
             const int r16 = r0 + (r1 - r0) / kFreeImageTileSide * kFreeImageTileSide;
             const int c16 = columns / kFreeImageTileSide * kFreeImageTileSide;

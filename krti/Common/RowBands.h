@@ -7,6 +7,11 @@
 // inside a body is reported as the threading layer reports it ("Error within
 // threaded function" when several threads run, the body's own error on one).
 //
+// RunRowBands (rows, bandRows, rowWork, body): the same bands, with the work of one row
+// estimated (PayingGrain.h): bands are taken together into blocks that pay for their
+// threads, and an image whose work does not pay for a second thread runs on the calling
+// thread. The bands, and so the result, stay those of the first form.
+//
 // BandRowsFor (multipleOf): a band height near 64 rows that is a multiple of
 // multipleOf (at least 1), for bodies whose row pattern repeats with that period.
 #ifndef KRT_COMMON_ROWBANDS_H
@@ -14,7 +19,10 @@
 
 #include <functional>
 
+#include "PayingGrain.h"
+
 void RunRowBands(int rows, int bandRows, const std::function<void(int, int)>& body);
+void RunRowBands(int rows, int bandRows, const ElementWork& rowWork, const std::function<void(int, int)>& body);
 
 int BandRowsFor(int multipleOf);
 

@@ -6,6 +6,7 @@
 
 #include "Exception.h"
 #include "MatLink.h"
+#include "PayingGrain.h"
 #include "TOperation.h"
 #include "NIPPI/NIppiCopy.h"
 #include "NIPPI/NIppiMirror.h"
@@ -127,8 +128,9 @@ public:
     TransposeRows64f(const Array2dT<double>& s, Array2dT<double>& d) : src(s), dst(d) {}
     void InitRegion() override { range = Range1d(0, src.roiHeight); }
     bool SetGrainSize() override {
-        const int threads = std::max(1, GetThreadPoolSize());
-        grain = std::max(32, src.roiHeight / (4 * threads));
+        // A double read and written per element.
+        const ElementWork row{16.0 * std::max(1, src.roiWidth), 1.0};
+        grain = PayingGrain(src.roiHeight, row, GetThreadPoolSize());
         return true;
     }
     void ProcessBlock(Range1d& block) override {

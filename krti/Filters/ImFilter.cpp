@@ -10,7 +10,9 @@
 #include <limits>
 
 #include "Exception.h"
+#include "MatLink.h"
 #include "NIPPI/NIppiFilter.h"
+#include "PayingGrain.h"
 #include "ipp.h"
 
 namespace {
@@ -37,18 +39,18 @@ void ImFilterCheck(const Array2dT<T>& src, const Array2dT<T>& dst, const Array2d
     Require(kernel.isContinuousRowsMemory(), "Kernel should be defined as continuous memory region");
 }
 
-// Rows per block of the single-precision routes: blocks of about 64 K pixels.
-int ImFilterRowsPerBlock(int width) { return std::max(1, 65536 / std::max(1, width)); }
-
 // The direct route of one element type, block by block through the platform filter.
 template <class T>
 class CImFilterBlocksDirect : public IOpNhood<T, T> {
 public:
     CImFilterBlocksDirect(const Array2dT<T>& s, Array2dT<T>& d, const Array2dT<float>& k, const Point2d<int>& pa)
         : IOpNhood<T, T>(s, d), kernel(k), anchor(pa) {}
+    // Strips of whole rows that pay for their threads: a pixel reads and writes a sample
+    // and takes a multiply-add per kernel tap; a small image stays one block.
     bool SetGrainSize() override {
-        this->xGrain = std::max(1, this->src.GetWidth());
-        this->yGrain = ImFilterRowsPerBlock(this->src.GetWidth());
+        const double taps = static_cast<double>(kernel.GetWidth()) * kernel.GetHeight();
+        const ElementWork work{2.0 * sizeof(T), std::max(1.0, taps / 2)};
+        PayingGrains2d(this->region.width, this->region.height, work, GetThreadPoolSize(), this->xGrain, this->yGrain);
         return true;
     }
     void ComputeRoi(Array2dT<T>& s, Array2dT<T>& d) override {

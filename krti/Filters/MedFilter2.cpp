@@ -7,7 +7,9 @@
 
 #include "Exception.h"
 #include "Filters/OrdFilter2.h"
+#include "MatLink.h"
 #include "NIPPI/NIppiRankFilter.h"
+#include "PayingGrain.h"
 
 namespace {
 
@@ -53,12 +55,15 @@ class MedFilterPlatformBlock : public IOpNhood<T, T> {
 public:
     MedFilterPlatformBlock(const Array2dT<T>& source, Array2dT<T>& destination, int w, int h)
         : IOpNhood<T, T>(source, destination), width(w), height(h) {}
-    // Strips of whole rows, at least 128 and eight mask heights tall, so that the pool
-    // has work for its threads while each strip's start (mask height rows of column
-    // histograms) stays small beside its rows.
+    // Strips of whole rows that pay for their threads (a pixel reads and writes one
+    // sample each and costs more the taller and wider the mask), at least eight mask
+    // heights tall, so that each strip's start (mask height rows of column histograms)
+    // stays small beside its rows; an image too small to pay stays one block.
     bool SetGrainSize() override {
-        this->xGrain = std::max(1, this->src.GetWidth());
-        this->yGrain = std::max(128, 8 * height);
+        const ElementWork work{2.0 * sizeof(T), std::max(2.0, (width + height) / 3.0)};
+        PayingGrains2d(this->region.width, this->region.height, work, GetThreadPoolSize(), this->xGrain, this->yGrain);
+        if (this->yGrain < this->region.height)
+            this->yGrain = std::min(this->region.height, std::max(this->yGrain, 8 * height));
         return true;
     }
     void ComputeRoi(Array2dT<T>& srcBlock, Array2dT<T>& dstBlock) override {

@@ -2,10 +2,12 @@
 #include "GeoTrans/Resize.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Exception.h"
 #include "MatLink.h"
 #include "NIPPI/NIppiResize.h"
+#include "PayingGrain.h"
 #include "ippi_geometry.h"
 
 namespace {
@@ -54,11 +56,15 @@ void CImResize<T>::ProcessBlock(Roi2d<int>& block) {
 
 template <class T>
 bool CImResize<T>::SetGrainSize() {
-    // Whole rows (a block resamples every source row it needs once), a few blocks per
-    // thread.
-    const int threads = GetThreadPoolSize() > 0 ? GetThreadPoolSize() : 1;
-    this->xGrain = this->region.width;
-    this->yGrain = std::max(16, this->region.height / (2 * threads));
+    // Whole rows (a block resamples every source row it needs once), in strips that pay
+    // for their threads: a destination pixel writes one sample and reads the source
+    // samples it stands for, with more arithmetic per byte for the wider kernels. A
+    // small destination stays one block.
+    const double sourcePerPixel = 1.0 / std::max(1e-3, std::fabs(factorX * factorY));
+    const int method = this->interpolation;
+    const double ops = method == IPPI_INTER_CUBIC ? 2.0 : (method == IPPI_INTER_LANCZOS ? 3.0 : 1.0);
+    const ElementWork work{static_cast<double>(sizeof(T)) * (1.0 + std::min(sourcePerPixel, 64.0)), ops};
+    PayingGrains2d(this->region.width, this->region.height, work, GetThreadPoolSize(), this->xGrain, this->yGrain);
     return true;
 }
 

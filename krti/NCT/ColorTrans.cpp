@@ -8,10 +8,12 @@
 #include <type_traits>
 
 #include "Exception.h"
+#include "MatLink.h"
 #include "NCT/EncodeImage.h"
 #include "NCT/NCT.h"
 #include "NIPPI/NIppiConventions.h"
 #include "NIPPI/NIppiCopy.h"
+#include "PayingGrain.h"
 #include "ipp.h"
 
 namespace {
@@ -36,11 +38,13 @@ class CPixelwiseBlocks : public CTOperation2d {
 public:
     CPixelwiseBlocks(const Array2dT<T>& s, Array2dT<T>& d, Conversion c) : src(s), dst(d), conversion(c) {}
     void InitRegion() override { region = Roi2d<int>(0, 0, src.GetWidth(), src.GetHeight()); }
-    // Strips of whole rows, about 16K pixels each, whatever cache size the machine
-    // reports (a large reported cache would otherwise leave the region in one block).
+    // Strips of whole rows that pay for their threads (a pixel reads and writes three
+    // or four samples, with a few operations per byte), whatever cache size the machine
+    // reports (a large reported cache would otherwise leave the region in one block); a
+    // small image stays one block on the calling thread.
     bool SetGrainSize() override {
-        xGrain = region.width;
-        yGrain = std::max(1, 16384 / std::max(1, region.width));
+        const ElementWork work{8.0 * sizeof(T), 4.0};
+        PayingGrains2d(region.width, region.height, work, GetThreadPoolSize(), xGrain, yGrain);
         return true;
     }
     void ProcessBlock(Roi2d<int>& block) override {

@@ -15,6 +15,7 @@
 #include "NIPPI/NIppiConvert.h"
 #include "NIPPI/NIppiCopy.h"
 #include "NIPPI/NIppiFilterChecks.h"
+#include "PayingGrain.h"
 #include "Roi2d.h"
 #include "TOperation.h"
 #include "ipp.h"
@@ -190,10 +191,11 @@ public:
         : a(In(image)), k(In(kernel)), d(Out(dst)), ox(ox), oy(oy) {}
     void InitRegion() override { region = Roi2d<int>(0, 0, d.size.width, d.size.height); }
     bool SetGrainSize() override {
-        xGrain = region.width;
-        // Blocks of at least 16 rows and of at most an eighth of the rows per thread.
-        const int threads = std::max(1, GetThreadPoolSize());
-        yGrain = std::max(16, region.height / (8 * threads));
+        // Strips that pay for their threads: an output pixel reads and writes a sample
+        // and takes a multiply-add per kernel tap.
+        const double taps = static_cast<double>(k.size.width) * k.size.height;
+        PayingGrains2d(region.width, region.height, ElementWork{8.0, std::max(1.0, taps / 4)}, GetThreadPoolSize(),
+                       xGrain, yGrain);
         return true;
     }
     void ProcessBlock(Roi2d<int>& b) override {

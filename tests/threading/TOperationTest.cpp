@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "PayingGrain.h"
 #include "PoolSize.h"
 #include "TOperation.h"
 
@@ -246,6 +247,89 @@ TEST(GrainRules, TwoDimensional) {
     GrainsFromBudget2d(c.budget, c.width, x, y);
     EXPECT_EQ(x, c.x) << c.budget << " " << c.width;
     EXPECT_EQ(y, c.y) << c.budget << " " << c.width;
+  }
+}
+
+// Grains that pay: what holds for any work estimate, whatever the measured figures.
+TEST(PayingGrains, OneBlockUnlessTheWorkPaysForASecondThread) {
+  const ElementWork light{1, 1}, heavy{8, 40};
+  // One thread, an empty or one-element range: one block.
+  EXPECT_EQ(PayingGrain(1000000, heavy, 1), 1000000);
+  EXPECT_EQ(PayingGrain(1000000, heavy, 0), 1000000);
+  EXPECT_EQ(PayingGrain(0, heavy, 8), 1);
+  EXPECT_EQ(PayingGrain(1, heavy, 8), 1);
+  // A small range of light work stays one block; the same range of heavy work is cut.
+  EXPECT_EQ(PayingGrain(4096, light, 15), 4096);
+  EXPECT_LT(PayingGrain(4096 * 1024, heavy, 15), 4096 * 1024);
+  // Beyond the int range the grain stays an int.
+  EXPECT_EQ(PayingGrain(1LL << 40, light, 1), 2147483647);
+  EXPECT_GE(PayingGrain(1LL << 40, light, 15), 1);
+}
+
+TEST(PayingGrains, BlocksAreFineForStealingAndNeverBelowAStealsWorth) {
+  struct Case {
+    long long count;
+    ElementWork work;
+  } cases[] = {{4096LL * 4096, {1, 1}}, {2048LL * 2048, {4, 8}}, {1 << 20, {8, 64}}, {30000, {1000, 10}}};
+  for (const Case& c : cases)
+    for (int threads : {2, 4, 8, 15}) {
+      const int grain = PayingGrain(c.count, c.work, threads);
+      ASSERT_GE(grain, 1);
+      ASSERT_LE(grain, c.count);
+      if (grain == c.count) continue;
+      const long long blocks = (c.count + grain - 1) / grain;
+      // More blocks than threads: a preempted thread's blocks go to the others.
+      EXPECT_GT(blocks, threads) << c.count << " on " << threads;
+      // Blocks shrink with more threads, and grow with cheaper elements.
+      EXPECT_LE(PayingGrain(c.count, c.work, threads * 2), grain);
+      ElementWork cheaper = c.work;
+      cheaper.opsPerByte /= 4;
+      EXPECT_GE(PayingGrain(c.count, cheaper, threads), grain);
+      // However many threads there are, a block keeps the work of the smallest block
+      // worth a steal: the grain of a pool of a thousand threads.
+      EXPECT_GE(grain, PayingGrain(c.count, c.work, 1000));
+      EXPECT_EQ(PayingGrain(c.count, c.work, 1000), PayingGrain(c.count, c.work, 100000));
+    }
+}
+
+TEST(PayingGrains, TwoDimensionalStripsOfWholeRows) {
+  struct Case {
+    int width, height;
+    ElementWork work;
+    bool oneBlock;
+  } cases[] = {
+      {128, 128, {2, 1}, true},      // a small image does not pay
+      {2048, 2048, {2, 8}, false},  // a large one with some arithmetic does
+      {0, 0, {2, 8}, true},
+      {2048, 1, {8, 64}, true},     // one row cannot be cut
+  };
+  for (const Case& c : cases) {
+    int x = -5, y = -5;
+    PayingGrains2d(c.width, c.height, c.work, 8, x, y);
+    EXPECT_EQ(x, std::max(c.width, 1));
+    EXPECT_GE(y, 1);
+    EXPECT_EQ(y >= c.height, c.oneBlock) << c.width << " x " << c.height;
+  }
+}
+
+// Through Run: a region that does not pay runs as one block on the calling thread (no
+// arena), one that pays is cut into strips covering it once.
+TEST(PayingGrains, RunKeepsASmallRegionOnTheCallingThread) {
+  ScopedPoolSize pool(4);
+  for (const bool large : {false, true}) {
+    const int side = large ? 1024 : 64;
+    Op2d op(0, 0, side, side);
+    op.ownGrains = true;
+    PayingGrains2d(side, side, ElementWork{4, 16}, GetThreadPoolSize(), op.ownX, op.ownY);
+    op.Run();
+    EXPECT_TRUE(op.AllOnce());
+    if (large) {
+      EXPECT_GT(op.journal.blocks.size(), 4u);
+      for (auto& b : op.journal.blocks) EXPECT_EQ(b.width, side);
+    } else {
+      ASSERT_EQ(op.journal.blocks.size(), 1u);
+      EXPECT_EQ(op.journal.blocks[0].thread, std::this_thread::get_id());
+    }
   }
 }
 

@@ -17,6 +17,7 @@
 #include "Filters/GradientModulus.h"
 #include "Filters/ImFilter.h"
 #include "Margins2d.h"
+#include "MatLink.h"
 #include "NIPPCV/NIppcvEdges.h"
 #include "NIPPI/NIppiArithC.h"
 #include "NIPPI/NIppiCompare.h"
@@ -28,6 +29,7 @@
 #include "NIPPI/NIppiMoments.h"
 #include "NIPPI/NIppiSet.h"
 #include "NIPPI/NIppiStats.h"
+#include "PayingGrain.h"
 #include "TOperation.h"
 #include "mex/Edge/EdgeRows.h"
 #include "Vector2.h"
@@ -298,8 +300,10 @@ public:
     CEdgeMagnitudeRows(const Array2dT<float>& dx, const Array2dT<float>& dy, Array2dT<float>& magnitude)
         : dx(dx), dy(dy), magnitude(magnitude) {}
     void InitRegion() override { range = Range1d(0, magnitude.GetHeight()); }
+    // Rows in blocks that pay for their threads: a pixel reads two components and
+    // writes its magnitude.
     bool SetGrainSize() override {
-        grain = std::max(1, 16384 / std::max(1, magnitude.GetWidth()));
+        grain = PayingGrain(range.count, ElementWork{12.0 * std::max(1, magnitude.GetWidth()), 2.0}, GetThreadPoolSize());
         return true;
     }
     void ProcessBlock(Range1d& block) override {
@@ -327,8 +331,10 @@ public:
     CEdgeCannyCounts(const Array2dT<float>& magnitude, const float* level, float inverse)
         : magnitude(magnitude), level(level), inverse(inverse) {}
     void InitRegion() override { range = Range1d(0, magnitude.GetHeight()); }
+    // Rows in blocks that pay for their threads: a pixel reads its magnitude and counts
+    // it.
     bool SetGrainSize() override {
-        grain = std::max(1, 65536 / std::max(1, magnitude.GetWidth()));
+        grain = PayingGrain(range.count, ElementWork{4.0 * std::max(1, magnitude.GetWidth()), 2.0}, GetThreadPoolSize());
         return true;
     }
     void ProcessBlock(Range1d& block) override {
@@ -398,10 +404,10 @@ public:
         EdgeThinBlock(magnitude, abs1, abs2, edges, offsets.GetData(), direction, block);
     }
     void InitRegion() override { region = Roi2d<int>(0, 0, magnitude.GetWidth(), magnitude.GetHeight()); }
-    // Blocks of whole rows, about 64 K pixels each.
+    // Strips of whole rows that pay for their threads: a pixel reads its magnitude, its
+    // neighbours' and two components, and writes its mark.
     bool SetGrainSize() override {
-        xGrain = std::max(1, magnitude.GetWidth());
-        yGrain = std::max(1, 65536 / xGrain);
+        PayingGrains2d(region.width, region.height, ElementWork{13.0, 2.0}, GetThreadPoolSize(), xGrain, yGrain);
         return true;
     }
 
@@ -425,10 +431,10 @@ public:
         EdgeThinBlock(magnitude, abs1, abs2, edges, offsets.GetData(), direction, block);
     }
     void InitRegion() override { region = Roi2d<int>(0, 0, magnitude.GetWidth(), magnitude.GetHeight()); }
-    // Blocks of whole rows, about 64 K pixels each.
+    // Strips of whole rows that pay for their threads: a pixel reads its magnitude, its
+    // neighbours' and two components, and writes its mark.
     bool SetGrainSize() override {
-        xGrain = std::max(1, magnitude.GetWidth());
-        yGrain = std::max(1, 65536 / xGrain);
+        PayingGrains2d(region.width, region.height, ElementWork{13.0, 2.0}, GetThreadPoolSize(), xGrain, yGrain);
         return true;
     }
 

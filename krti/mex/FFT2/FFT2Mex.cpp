@@ -7,6 +7,9 @@
 // divided by M x N, zero frequency at (1, 1).
 // Integer and logical images are transformed from their values (uint8 0..255, not
 // scaled). A call without an output variable returns the result as the host's answer.
+#include <algorithm>
+#include <cmath>
+
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
 #include "Common/RowBands.h"
@@ -125,7 +128,12 @@ void RealForward(const Array2dT<float>& src, Array2dT<float>& re, Array2dT<float
     const int w = src.GetWidth(), h = src.GetHeight();
     const int half = w / 2;
     const int middle = (w - 1) / 2;
-    RunRowBands(h, kRowBand, [&](int first, int count) {
+    // A row reads w samples and writes w + 2 parts; a band of frequency columns reads
+    // and writes kColumnBand complex values down the height; both at about log2(n) / 2
+    // operations per byte.
+    const ElementWork rowWork{12.0 * w, std::max(1.0, std::log2(std::max(w, 2)) / 2)};
+    const ElementWork columnWork{32.0 * kColumnBand * h, std::max(1.0, std::log2(std::max(h, 2)) / 2)};
+    RunRowBands(h, kRowBand, rowWork, [&](int first, int count) {
         RowFourier rows(true, w);
         VectorNT<float> pack(w);
         float* p = pack.GetData();
@@ -147,7 +155,7 @@ void RealForward(const Array2dT<float>& src, Array2dT<float>& re, Array2dT<float
     });
     const int frequencies = half + 1;
     const int bands = (frequencies + kColumnBand - 1) / kColumnBand;
-    RunRowBands(bands, 1, [&](int firstBand, int count) {
+    RunRowBands(bands, 1, columnWork, [&](int firstBand, int count) {
         RowFourier columns(false, h);
         // The block's rows a little longer than a column, so that the same index of its
         // 16 rows never falls on one cache set when the height is a power of two.

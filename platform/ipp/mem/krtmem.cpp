@@ -132,11 +132,14 @@ bool forkedChild = [] {
     return false;
 }();
 
-// Clears bytes at p: in one run below 2 MiB a thread or with one thread set, otherwise
-// in as many equal parts as threads (each at least 1 MiB) over TBB's workers, so that
-// a large reused block costs a fraction of one core's pass.
+// Clears bytes at p: in one run below 8 MiB or with one thread set, otherwise in as
+// many equal parts as threads (each at least 4 MiB) over TBB's workers, so that a large
+// reused block costs a fraction of one core's pass. A part is large enough to pay for
+// the thread that clears it: a 1 MiB clear takes about as long as waking a sleeping
+// worker, and beside busy processes a part handed to a worker that waits for its core
+// would hold up the allocation.
 void ClearKept(void* p, std::size_t bytes) {
-    constexpr std::size_t kPartMin = std::size_t{1} << 20;
+    constexpr std::size_t kPartMin = std::size_t{4} << 20;
     const std::size_t threads = static_cast<std::size_t>(ClearThreads().load(std::memory_order_relaxed));
     const std::size_t parts = forkedChild ? 1 : std::min(threads, bytes / kPartMin);
     if (parts <= 1) {

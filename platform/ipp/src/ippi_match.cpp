@@ -21,17 +21,20 @@
 // rounding bound of its block sums. Correlations are clamped to [-1, 1] and squared
 // distances to >= 0 against rounding.
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <type_traits>
 #include <vector>
 
 #include <fftw3.h>
 
+#include "bands.h"
 #include "fftw_planner.h"
 #include "ipp_internal.h"
 #include "ippi_match.h"
@@ -226,9 +229,15 @@ void DirectBlock(const double* e, int stride, int w, int h, const TemplatePlane&
 // Overlap-save correlation on n x m tiles: the circular correlation of a tile with
 // the template is exact for the first n - tw + 1 columns and m - th + 1 rows, which
 // read only the tile.
-class FftCorrelator {
+//
+// FftPlans holds what the tiles of one call share: the two plans and the template's
+// spectrum. Each worker brings its own FftTile (arrays of the plans' alignment, which
+// FFTW's new-array execution requires) and runs the shared plans on it; every tile goes
+// through the same plans whichever thread runs it, so the scores do not depend on the
+// thread count.
+class FftPlans {
 public:
-    FftCorrelator(int n, int m) : n_(n), m_(m), nc_(n / 2 + 1) {
+    FftPlans(int n, int m) : n_(n), m_(m), nc_(n / 2 + 1) {
         const std::size_t specLen = static_cast<std::size_t>(m) * nc_;
         in_ = fftw_alloc_real(static_cast<std::size_t>(n) * m);
         spec_ = fftw_alloc_complex(specLen);
@@ -239,19 +248,77 @@ public:
         fwd_ = fftw_plan_dft_r2c_2d(m, n, in_, spec_, FFTW_ESTIMATE);
         inv_ = fftw_plan_dft_c2r_2d(m, n, spec_, in_, FFTW_ESTIMATE);
     }
-    ~FftCorrelator() {
+    ~FftPlans() {
         if (fwd_ != nullptr) fftw_destroy_plan(fwd_);
         if (inv_ != nullptr) fftw_destroy_plan(inv_);
         fftw_free(in_);
         fftw_free(spec_);
         fftw_free(tspec_);
     }
-    FftCorrelator(const FftCorrelator&) = delete;
-    FftCorrelator& operator=(const FftCorrelator&) = delete;
+    FftPlans(const FftPlans&) = delete;
+    FftPlans& operator=(const FftPlans&) = delete;
 
     bool Ok() const { return fwd_ != nullptr && inv_ != nullptr; }
-    // The tile (n columns, m rows, stride n): filled by the caller, then replaced by
-    // the correlation.
+    int N() const { return n_; }
+    int M() const { return m_; }
+    std::size_t SpectrumLength() const { return static_cast<std::size_t>(m_) * nc_; }
+
+    // The conjugate spectrum of the template at the tile's origin, scaled by the
+    // inverse transform's 1 / (n m).
+    void SetTemplate(const TemplatePlane& tp, int tw, int th) {
+        std::fill(in_, in_ + static_cast<std::ptrdiff_t>(n_) * m_, 0.0);
+        for (int j = 0; j < th; ++j)
+            for (int i = 0; i < tw; ++i)
+                in_[static_cast<std::ptrdiff_t>(j) * n_ + i] = tp.t[static_cast<std::size_t>(j) * tw + i];
+        fftw_execute_dft_r2c(fwd_, in_, tspec_);
+        const double scale = 1.0 / (static_cast<double>(n_) * m_);
+        const std::size_t len = SpectrumLength();
+        for (std::size_t k = 0; k < len; ++k) {
+            tspec_[k][0] *= scale;
+            tspec_[k][1] *= -scale;
+        }
+    }
+
+    // tile := circular correlation of tile with the template; spec is the worker's
+    // spectrum array.
+    void Correlate(double* tile, fftw_complex* spec) const {
+        fftw_execute_dft_r2c(fwd_, tile, spec);
+        const std::size_t len = SpectrumLength();
+        for (std::size_t k = 0; k < len; ++k) {
+            const double a = spec[k][0], b = spec[k][1];
+            const double c = tspec_[k][0], d = tspec_[k][1];
+            spec[k][0] = a * c - b * d;
+            spec[k][1] = a * d + b * c;
+        }
+        fftw_execute_dft_c2r(inv_, spec, tile);
+    }
+
+private:
+    int n_, m_, nc_;
+    double* in_ = nullptr;
+    fftw_complex* spec_ = nullptr;
+    fftw_complex* tspec_ = nullptr;
+    fftw_plan fwd_ = nullptr;
+    fftw_plan inv_ = nullptr;
+};
+
+// One worker's tile (n columns, m rows, stride n) and spectrum.
+class FftTile {
+public:
+    explicit FftTile(const FftPlans& plans) : plans_(plans), n_(plans.N()), m_(plans.M()) {
+        in_ = fftw_alloc_real(static_cast<std::size_t>(n_) * m_);
+        spec_ = fftw_alloc_complex(plans.SpectrumLength());
+        if (in_ != nullptr) std::fill(in_, in_ + static_cast<std::ptrdiff_t>(n_) * m_, 0.0);
+    }
+    ~FftTile() {
+        fftw_free(in_);
+        fftw_free(spec_);
+    }
+    FftTile(const FftTile&) = delete;
+    FftTile& operator=(const FftTile&) = delete;
+
+    bool Ok() const { return in_ != nullptr && spec_ != nullptr; }
+    // Filled by the caller, then replaced by the correlation.
     double* Tile() { return in_; }
     int Stride() const { return n_; }
 
@@ -269,42 +336,13 @@ public:
         std::fill(in_ + static_cast<std::ptrdiff_t>(rows) * n_, in_ + static_cast<std::ptrdiff_t>(m_) * n_, 0.0);
     }
 
-    // The conjugate spectrum of the template at the tile's origin, scaled by the
-    // inverse transform's 1 / (n m).
-    void SetTemplate(const TemplatePlane& tp, int tw, int th) {
-        std::fill(in_, in_ + static_cast<std::ptrdiff_t>(n_) * m_, 0.0);
-        for (int j = 0; j < th; ++j)
-            for (int i = 0; i < tw; ++i)
-                in_[static_cast<std::ptrdiff_t>(j) * n_ + i] = tp.t[static_cast<std::size_t>(j) * tw + i];
-        fftw_execute_dft_r2c(fwd_, in_, tspec_);
-        const double scale = 1.0 / (static_cast<double>(n_) * m_);
-        const std::size_t len = static_cast<std::size_t>(m_) * nc_;
-        for (std::size_t k = 0; k < len; ++k) {
-            tspec_[k][0] *= scale;
-            tspec_[k][1] *= -scale;
-        }
-    }
-
-    // Tile := circular correlation of the tile with the template.
-    void Correlate() {
-        fftw_execute_dft_r2c(fwd_, in_, spec_);
-        const std::size_t len = static_cast<std::size_t>(m_) * nc_;
-        for (std::size_t k = 0; k < len; ++k) {
-            const double a = spec_[k][0], b = spec_[k][1];
-            const double c = tspec_[k][0], d = tspec_[k][1];
-            spec_[k][0] = a * c - b * d;
-            spec_[k][1] = a * d + b * c;
-        }
-        fftw_execute_dft_c2r(inv_, spec_, in_);
-    }
+    void Correlate() { plans_.Correlate(in_, spec_); }
 
 private:
-    int n_, m_, nc_;
+    const FftPlans& plans_;
+    int n_, m_;
     double* in_ = nullptr;
     fftw_complex* spec_ = nullptr;
-    fftw_complex* tspec_ = nullptr;
-    fftw_plan fwd_ = nullptr;
-    fftw_plan inv_ = nullptr;
 };
 
 // ---- Choice of the cross-term method ----------------------------------------------
@@ -425,6 +463,69 @@ double MaxMagnitude() {
         return 0;
 }
 
+// The scratch of one worker: its tile (FFT method) or block and cross terms (direct
+// method), the window energies and the integral rows.
+template <class Acc>
+struct MatchScratch {
+    std::unique_ptr<FftTile> fft;
+    std::vector<double> block, num, energy;
+    std::vector<Acc> s1, s2;
+};
+
+// Scratch handed out to the blocks that run at one time and taken back after each, so
+// that a call makes no more of them than it has threads at work.
+template <class Acc>
+class ScratchPool {
+public:
+    ScratchPool(const Method& method, const FftPlans* plans, int rows, int cols)
+        : method_(method), plans_(plans), rows_(rows), cols_(cols) {}
+
+    // A scratch set, or null when memory runs out.
+    MatchScratch<Acc>* Take() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!free_.empty()) {
+                MatchScratch<Acc>* s = free_.back();
+                free_.pop_back();
+                return s;
+            }
+        }
+        try {
+            auto s = std::make_unique<MatchScratch<Acc>>();
+            if (plans_ != nullptr) {
+                s->fft = std::make_unique<FftTile>(*plans_);
+                if (!s->fft->Ok()) return nullptr;
+            } else {
+                s->block.resize(static_cast<std::size_t>(rows_) * cols_);
+                s->num.resize(static_cast<std::size_t>(method_.blockW) * method_.blockH);
+            }
+            s->energy.resize(static_cast<std::size_t>(method_.blockW) * method_.blockH);
+            s->s1.resize(static_cast<std::size_t>(rows_ + 1) * (cols_ + 1));
+            s->s2.resize(s->s1.size());
+            std::lock_guard<std::mutex> lock(mutex_);
+            all_.push_back(std::move(s));
+            return all_.back().get();
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+    }
+    void Give(MatchScratch<Acc>* s) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        free_.push_back(s);
+    }
+
+private:
+    const Method& method_;
+    const FftPlans* plans_;
+    int rows_, cols_;
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<MatchScratch<Acc>>> all_;
+    std::vector<MatchScratch<Acc>*> free_;
+};
+
+// The output blocks of one channel are independent: each loads its own part of E and
+// writes only its own scores, so they run on the layer's threads (RunBands), one block
+// per index, in any order, with the same result for every thread count.
 template <class T>
 IppStatus MatchChannels(Kind kind, const Geometry& g, const T* src, int srcStep, const T* tpl, int tplStep,
                         Ipp32f* dst, int dstStep, int samples, int channels) {
@@ -432,48 +533,54 @@ IppStatus MatchChannels(Kind kind, const Geometry& g, const T* src, int srcStep,
     const Method method = ChooseMethod(g);
     const int cols = method.blockW + g.tw - 1;
     const int rows = method.blockH + g.th - 1;
-    std::vector<double> block, num;
-    std::unique_ptr<FftCorrelator> fft;
+    std::unique_ptr<FftPlans> plans;
     if (method.fft) {
-        fft = std::make_unique<FftCorrelator>(method.n, method.m);
-        if (!fft->Ok()) return ippStsNoMemErr;
-    } else {
-        block.resize(static_cast<std::size_t>(rows) * cols);
-        num.resize(static_cast<std::size_t>(method.blockW) * method.blockH);
+        plans = std::make_unique<FftPlans>(method.n, method.m);
+        if (!plans->Ok()) return ippStsNoMemErr;
     }
-    std::vector<double> energy(static_cast<std::size_t>(method.blockW) * method.blockH);
-    std::vector<Acc> s1(static_cast<std::size_t>(rows + 1) * (cols + 1)), s2(s1.size());
+    ScratchPool<Acc> scratch(method, plans.get(), rows, cols);
     // 64-bit products of integer window sums overflow only for very large templates.
     const double n = static_cast<double>(g.tw) * g.th;
     const bool wide = std::is_integral_v<T> && n * n * MaxMagnitude<T>() * MaxMagnitude<T>() >= 4.0e18;
+    const int blocksX = (g.outW + method.blockW - 1) / method.blockW;
+    const int blocksY = (g.outH + method.blockH - 1) / method.blockH;
+    std::atomic<bool> outOfMemory(false);
     for (int c = 0; c < channels; ++c) {
         const Channel<T> sc{src + c, srcStep, samples};
         const Channel<T> tc{tpl + c, tplStep, samples};
         const TemplatePlane tp = MakeTemplate(tc, g.tw, g.th, kind);
         const double shift = kind == Kind::kNormLevel ? SourceMean(sc, g.srcW, g.srcH) : 0.0;
-        if (fft) fft->SetTemplate(tp, g.tw, g.th);
-        for (int by = 0; by < g.outH; by += method.blockH) {
-            const int h = std::min(method.blockH, g.outH - by);
-            for (int bx = 0; bx < g.outW; bx += method.blockW) {
-                const int w = std::min(method.blockW, g.outW - bx);
-                double* e = fft ? fft->Tile() : block.data();
-                const int stride = fft ? fft->Stride() : cols;
-                LoadBlock(sc, g, bx, by, w + g.tw - 1, h + g.th - 1, shift, e, stride);
-                if (fft) fft->ZeroOutside(w + g.tw - 1, h + g.th - 1);
-                if (wide)
-                    WindowEnergies<Acc, true>(kind, e, stride, w, h, g.tw, g.th, s1, s2, energy.data());
-                else
-                    WindowEnergies<Acc, false>(kind, e, stride, w, h, g.tw, g.th, s1, s2, energy.data());
-                if (fft) {
-                    fft->Correlate();
-                    WriteScores(kind, tp, energy.data(), fft->Tile(), fft->Stride(), w, h, dst, dstStep, samples, c,
-                                bx, by);
-                } else {
-                    DirectBlock(e, stride, w, h, tp, g.tw, g.th, num.data());
-                    WriteScores(kind, tp, energy.data(), num.data(), w, w, h, dst, dstStep, samples, c, bx, by);
-                }
+        if (plans) plans->SetTemplate(tp, g.tw, g.th);
+        RunBands(blocksX * blocksY, [&](int index) {
+            MatchScratch<Acc>* s = scratch.Take();
+            if (s == nullptr) {
+                outOfMemory.store(true, std::memory_order_relaxed);
+                return;
             }
-        }
+            const int by = index / blocksX * method.blockH;
+            const int bx = index % blocksX * method.blockW;
+            const int h = std::min(method.blockH, g.outH - by);
+            const int w = std::min(method.blockW, g.outW - bx);
+            FftTile* fft = s->fft.get();
+            double* e = fft ? fft->Tile() : s->block.data();
+            const int stride = fft ? fft->Stride() : cols;
+            LoadBlock(sc, g, bx, by, w + g.tw - 1, h + g.th - 1, shift, e, stride);
+            if (fft) fft->ZeroOutside(w + g.tw - 1, h + g.th - 1);
+            if (wide)
+                WindowEnergies<Acc, true>(kind, e, stride, w, h, g.tw, g.th, s->s1, s->s2, s->energy.data());
+            else
+                WindowEnergies<Acc, false>(kind, e, stride, w, h, g.tw, g.th, s->s1, s->s2, s->energy.data());
+            if (fft) {
+                fft->Correlate();
+                WriteScores(kind, tp, s->energy.data(), fft->Tile(), fft->Stride(), w, h, dst, dstStep, samples, c,
+                            bx, by);
+            } else {
+                DirectBlock(e, stride, w, h, tp, g.tw, g.th, s->num.data());
+                WriteScores(kind, tp, s->energy.data(), s->num.data(), w, w, h, dst, dstStep, samples, c, bx, by);
+            }
+            scratch.Give(s);
+        });
+        if (outOfMemory.load()) return ippStsNoMemErr;
     }
     return ippStsNoErr;
 }

@@ -1,11 +1,13 @@
 // The scan-line/plane moves against the layouts' definitions written out element by
 // element: odd and tile-sized pictures, 1, 3 and 4 samples a pixel in any order, every
-// sample type, padded line pitches and column steps, pools of 1 and 4 threads.
+// sample type, padded line pitches and column steps, pools of 1, 4 and all threads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "Common/FreeImageAPI.h"
@@ -19,6 +21,8 @@ struct PoolOf {
     ~PoolOf() { SetThreadPoolSize(saved); }
 };
 
+int AllThreads() { return std::max(2, static_cast<int>(std::thread::hardware_concurrency())); }
+
 struct MoveCase {
     int width, height, k, planes;
     std::vector<int> samples;
@@ -31,6 +35,8 @@ const MoveCase kMoveCases[] = {
     // Several bands of rows, the last one ending in a part of a tile; fewer planes than
     // samples.
     {83, 150, 3, 3, {2, 1, 0}},  {50, 100, 4, 2, {3, 0}},
+    // Large enough for bands taken together into blocks that pay for their threads.
+    {2001, 1100, 3, 3, {2, 1, 0}},
 };
 
 // A sample value from its position, distinct within the small pictures.
@@ -57,7 +63,7 @@ void CheckLinesToPlanes(const MoveCase& m) {
                             sizeof(T));
                 want[p * plane + static_cast<std::size_t>(c) * m.height + r] = v;
             }
-    for (int threads : {1, 4}) {
+    for (int threads : {1, 4, AllThreads()}) {
         PoolOf pool(threads);
         std::vector<T> got(want.size(), T(7));
         FreeImageLinesToPlanes<T>(lines.data(), pitch, m.width, m.height, m.k, m.samples.data(), m.planes, got.data());
@@ -80,7 +86,7 @@ void CheckPlanesToLines(const MoveCase& m) {
                 const T v = in[(static_cast<std::size_t>(p) * columns + c) * (rows + 2) + r];
                 std::memcpy(want.data() + (rows - 1 - r) * pitch + (c * m.k + m.samples[p]) * sizeof(T), &v, sizeof(T));
             }
-    for (int threads : {1, 4}) {
+    for (int threads : {1, 4, AllThreads()}) {
         PoolOf pool(threads);
         std::vector<unsigned char> got(want.size(), 0xA5);
         FreeImagePlanesToLines<T>(in.data(), columnStep, rows, columns, m.planes, m.samples.data(), m.k, got.data(),

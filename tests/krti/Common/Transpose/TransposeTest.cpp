@@ -2,7 +2,9 @@
 // int; size and layout refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "../KernelTestUtil.h"
@@ -52,14 +54,16 @@ TEST(Transpose, RegionsOfLargerArrays) {
 // array into a region of another: every element lands at its mirrored place, with one
 // thread and with four.
 TEST(Transpose, LargeDoubleRegionsInBlocks) {
-    const int w = 301, h = 257;
+    // Large enough for blocks that pay for their threads.
+    const int w = 1301, h = 1157;
     Array2dT<double> big = Filled<double>(w + 3, h + 2, -1.0);
     for (int y = 0; y < h + 2; ++y)
         for (int x = 0; x < w + 3; ++x) big.GetRowData(y)[x] = x + 1000.0 * y;
     Array2dT<double> src;
     big.GetRoiView(Roi2d<int>(2, 1, w, h), src);
     const int saved = GetThreadPoolSize();
-    for (int threads : {1, 4}) {
+    const int all = std::max(2, static_cast<int>(std::thread::hardware_concurrency()));
+    for (int threads : {1, 4, all}) {
         ASSERT_TRUE(SetThreadPoolSize(threads));
         Array2dT<double> out = Filled<double>(h + 1, w + 2, -1.0);
         Array2dT<double> dst;

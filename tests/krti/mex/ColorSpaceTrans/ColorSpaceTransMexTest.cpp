@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <thread>
 
 #include "MexTestSupport.h"
 
@@ -349,10 +350,12 @@ TEST_F(ColorSpaceTrans, SameResultsWithOneAndFourThreads) {
 // The blocked roads (the interleaved base in strips of whole rows, the pixelwise
 // conversions and the twist in row blocks over the pool) against the same pixels as one
 // long colour map: an odd image of several blocks and strips with a short last one,
-// every integer and float class the names take, pools of 1 and 4; the map is converted
-// in one row, as one call on the whole region, the image in blocks.
+// every integer and float class the names take, pools of 1, 4 and all threads; the map
+// is converted in one row, as one call on the whole region, the image in blocks (large
+// enough for strips that pay for their threads).
 TEST_F(ColorSpaceTrans, LargeImagesEqualTheirPixelsAsAMap) {
-    const unsigned M = 301, N = 523, n = M * N;
+    const unsigned M = 1001, N = 623, n = M * N;
+    const int all = std::max(2, static_cast<int>(std::thread::hardware_concurrency()));
     auto check = [&](auto sample, double scale) {
         using T = decltype(sample);
         std::vector<T> v(3 * n);
@@ -363,7 +366,7 @@ TEST_F(ColorSpaceTrans, LargeImagesEqualTheirPixelsAsAMap) {
         Array image = zoraru::MakeNumeric<T>(v, {M, N, 3}), map = zoraru::MakeNumeric<T>(v, {n, 3});
         for (const char* name : {"RGB2HSV", "HSV2RGB", "RGB2HLS", "HLS2RGB", "RGB2YCbCr", "YCbCr2RGB", "RGB2YUV",
                                  "YUV2RGB", "RGB2XYZ", "NTSC2RGB"}) {
-            for (int threads : {1, 4}) {
+            for (int threads : {1, 4, all}) {
                 Array count = zoraru::MakeScalar(threads);
                 ASSERT_TRUE(Call("SetThreadsMex", 1, {count.get()}).ok());
                 zoraru::Result a = Run(name, image), b = Run(name, map);

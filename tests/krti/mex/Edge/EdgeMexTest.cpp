@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "MexTestSupport.h"
@@ -418,20 +419,24 @@ TEST_F(Edge, SobelThinningKeepsTheMaximaAcrossTheEdge) {
 
 TEST_F(Edge, ResultsDoNotDependOnThePoolSize) {
     Array before = Call("SetThreadsMex", 1, {}).outputs.at(0).Clone();
-    const unsigned M = 300, N = 240;
+    // Large enough for blocks that pay for their threads: 1, 4 and all threads agree.
+    const unsigned M = 1200, N = 1000;
     Array img = Img(BlobImage(M, N, 5), M, N);
+    const int all = std::max(2, static_cast<int>(std::thread::hardware_concurrency()));
     for (const char* method : {"Canny", "LoG", "Sobel"}) {
         Array m = Text(method);
         const int nlhs = std::string(method) == "LoG" ? 2 : 4;
         SetThreads(1);
         zoraru::Result one = Call("EdgeMex", nlhs, {m.get(), img.get()});
-        SetThreads(4);
-        zoraru::Result four = Call("EdgeMex", nlhs, {m.get(), img.get()});
-        ASSERT_TRUE(one.ok() && four.ok()) << one.error << four.error;
-        EXPECT_EQ(Map(one), Map(four)) << method;
-        EXPECT_EQ(Vals(one, 1), Vals(four, 1)) << method;
-        if (nlhs == 4) {
-            EXPECT_EQ(Floats(one, 2), Floats(four, 2)) << method;
+        for (int threads : {4, all}) {
+            SetThreads(threads);
+            zoraru::Result many = Call("EdgeMex", nlhs, {m.get(), img.get()});
+            ASSERT_TRUE(one.ok() && many.ok()) << one.error << many.error;
+            EXPECT_EQ(Map(one), Map(many)) << method << " " << threads;
+            EXPECT_EQ(Vals(one, 1), Vals(many, 1)) << method << " " << threads;
+            if (nlhs == 4) {
+                EXPECT_EQ(Floats(one, 2), Floats(many, 2)) << method << " " << threads;
+            }
         }
     }
     ASSERT_TRUE(Call("SetThreadsMex", 1, {before.get()}).ok());

@@ -1,6 +1,8 @@
 // FFT2Mex end to end: the fast and the general transform against a naive DFT, the
 // classes read by value, the inverse, and the refusals.
+#include <algorithm>
 #include <cstdint>
+#include <thread>
 
 #include "FrequencyTestSupport.h"
 #include "MexTestSupport.h"
@@ -138,7 +140,10 @@ TEST_F(FFT2, LargeTransformsAreTheSameForEveryPoolSize) {
         Array a = zoraru::MakeScalar(k);
         ASSERT_TRUE(Call("SetThreadsMex", 1, {a.get()}).ok());
     };
-    for (auto [m, n] : {std::pair<unsigned, unsigned>{512, 256}, {263, 257}}) {
+    // The last size is large enough for row and column bands taken together into blocks
+    // that pay for their threads; the smaller ones stay one block or a few.
+    const int all = std::max(2, static_cast<int>(std::thread::hardware_concurrency()));
+    for (auto [m, n] : {std::pair<unsigned, unsigned>{512, 256}, {263, 257}, {1536, 1201}}) {
         const std::vector<double> x = Samples(m * n, 8);
         Array d = zoraru::MakeNumeric<double>(x, {m, n});
         Array f = zoraru::MakeNumeric<float>(std::vector<float>(x.begin(), x.end()), {m, n});
@@ -146,9 +151,11 @@ TEST_F(FFT2, LargeTransformsAreTheSameForEveryPoolSize) {
             for (const Array* image : {&d, &f}) {
                 threads(1);
                 const std::vector<cd> one = Run(direction, *image, m, n);
-                threads(4);
-                const std::vector<cd> four = Run(direction, *image, m, n);
-                EXPECT_TRUE(one == four) << direction << " " << m << "x" << n;
+                for (int k : {4, all}) {
+                    threads(k);
+                    const std::vector<cd> many = Run(direction, *image, m, n);
+                    EXPECT_TRUE(one == many) << direction << " " << m << "x" << n << " threads " << k;
+                }
             }
         }
     }

@@ -1,9 +1,11 @@
 // Conv2Mex end to end: "full", "same" and "valid" against the convolution sum written
 // here, with matrices, row and column vectors, and the messages.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FilterTestSupport.h"
@@ -203,6 +205,31 @@ TEST_F(Conv2, SameBitsAsTheOrderedSumOnOneAndFourThreads) {
         r = Call("Conv2Mex", 1, {ba.get(), ka.get(), same.get()});
         ASSERT_TRUE(r.ok()) << r.error;
         EXPECT_EQ(zoraru::Real<float>(r.outputs[0].get()), Conv2Float(bf, M, N, kf, 15, 15, 7, 7, M, N));
+    }
+}
+
+// An image large enough for strips that pay for their threads: 1, 4 and all threads
+// give the same bits in every shape.
+TEST_F(Conv2, LargeImageSameBitsOnEveryPoolSize) {
+    const unsigned M = 900, N = 700;
+    std::vector<float> img(std::size_t(M) * N), ker(15 * 13);
+    std::uint32_t seed = 7;
+    for (auto& v : img) v = static_cast<float>((seed = seed * 1103515245u + 12345u) >> 20) / 97.0f;
+    for (auto& v : ker) v = static_cast<float>(static_cast<int>((seed = seed * 1103515245u + 12345u) >> 26) - 32) / 13.0f;
+    Array a = zoraru::MakeNumeric<float>(img, {M, N}), k = zoraru::MakeNumeric<float>(ker, {15, 13});
+    const int all = std::max(2, static_cast<int>(std::thread::hardware_concurrency()));
+    for (const char* shape : {"full", "same", "valid"}) {
+        Array w = Text(shape);
+        SetThreads(1);
+        zoraru::Result one = Call("Conv2Mex", 1, {a.get(), k.get(), w.get()});
+        ASSERT_TRUE(one.ok()) << one.error;
+        for (int threads : {4, all}) {
+            SetThreads(threads);
+            zoraru::Result many = Call("Conv2Mex", 1, {a.get(), k.get(), w.get()});
+            ASSERT_TRUE(many.ok()) << many.error;
+            EXPECT_EQ(zoraru::Real<float>(many.outputs[0].get()), zoraru::Real<float>(one.outputs[0].get()))
+                << shape << " threads " << threads;
+        }
     }
 }
 

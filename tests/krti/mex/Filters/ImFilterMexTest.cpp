@@ -1,8 +1,10 @@
 // ImFilterMex end to end: every class, odd and even asymmetric kernels, both
 // orientations, every border rule, "Same" and "Full", the plane-by-plane and the
 // N-dimensional paths, against a direct correlation sum written here.
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FilterTestSupport.h"
@@ -226,23 +228,26 @@ TEST_F(ImFilter, ResultsDoNotDependOnThePoolSize) {
         ASSERT_TRUE(Call("SetThreadsMex", 1, {a.get()}).ok());
     };
     Array before = Call("SetThreadsMex", 1, {}).outputs.at(0).Clone();
-    const Nd img = filtertest::Make({700, 90}, 22, 256);
+    // Large enough for strips that pay for their threads: 1, 4 and all threads agree.
+    const Nd img = filtertest::Make({900, 700}, 22, 256);
     Array k = filtertest::ToHost<double>(filtertest::Make({5, 4}, 23, 7, -3));
-    for (int cls = 0; cls < 3; ++cls) {
+    const int all = std::max(2, static_cast<int>(std::thread::hardware_concurrency()));
+    for (int run = 0; run < 6; ++run) {
+        const int cls = run / 2;
         Array image = cls == 0 ? filtertest::ToHost<double>(img)
                                : (cls == 1 ? filtertest::ToHost<unsigned char>(img) : filtertest::ToHost<float>(img));
         setThreads(1);
         zoraru::Result one = Call("ImFilterMex", 1, {image.get(), k.get()});
-        setThreads(4);
-        zoraru::Result four = Call("ImFilterMex", 1, {image.get(), k.get()});
-        ASSERT_TRUE(one.ok() && four.ok());
+        setThreads(run % 2 == 0 ? 4 : all);
+        zoraru::Result many = Call("ImFilterMex", 1, {image.get(), k.get()});
+        ASSERT_TRUE(one.ok() && many.ok());
         if (cls == 0) {
-            EXPECT_EQ(zoraru::Real<double>(one.outputs[0].get()), zoraru::Real<double>(four.outputs[0].get()));
+            EXPECT_EQ(zoraru::Real<double>(one.outputs[0].get()), zoraru::Real<double>(many.outputs[0].get()));
         } else if (cls == 1) {
             EXPECT_EQ(zoraru::Real<unsigned char>(one.outputs[0].get()),
-                      zoraru::Real<unsigned char>(four.outputs[0].get()));
+                      zoraru::Real<unsigned char>(many.outputs[0].get()));
         } else {
-            EXPECT_EQ(zoraru::Real<float>(one.outputs[0].get()), zoraru::Real<float>(four.outputs[0].get()));
+            EXPECT_EQ(zoraru::Real<float>(one.outputs[0].get()), zoraru::Real<float>(many.outputs[0].get()));
         }
     }
     ASSERT_TRUE(Call("SetThreadsMex", 1, {before.get()}).ok());

@@ -2,6 +2,7 @@
 // here: pixels are squares, destination pixel d covers [d, d + 1) / f of the source.
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 #include "WarpTestSupport.h"
 
@@ -214,9 +215,10 @@ TEST_F(ImResize, ImagesWithoutElementsAreRefused) {
 
 namespace {
 
-// Large enough for the resize to run in row blocks: with four threads every method and
-// class gives the bits of one thread (one call over the whole image), growing and
-// shrinking by factors that make the taps fall differently on every row.
+// With four threads every method and class gives the bits of one thread (one call over
+// the whole image), growing and shrinking by factors that make the taps fall differently
+// on every row; these outputs are small enough to stay one block, the large ones of the
+// next test are cut into strips.
 TEST_F(ImResize, RowBlocksGiveTheBitsOfOneCall) {
     const unsigned M = 157, N = 131;
     const std::vector<float> v = Pattern<float>(M * N * 3, 1000);
@@ -254,6 +256,37 @@ TEST_F(ImResize, RowBlocksGiveTheBitsOfOneCall) {
                 EXPECT_EQ(ValuesOf(four.outputs[0]), ValuesOf(one.outputs[0]))
                     << method << " image " << i << " size " << s;
             }
+    }
+}
+
+// Outputs large enough for row strips that pay for their threads: 1, 4 and all threads
+// give the same bits for every method, growing a float and a uint8 image by factors
+// that make the taps fall differently on every row.
+TEST_F(ImResize, LargeOutputsGiveTheSameBitsOnEveryPoolSize) {
+    const unsigned M = 157, N = 131;
+    const std::vector<float> v = Pattern<float>(M * N * 3, 1000);
+    const std::size_t plane = std::size_t(M) * N;
+    std::vector<std::uint8_t> u8(plane);
+    for (std::size_t i = 0; i < plane; ++i) u8[i] = static_cast<std::uint8_t>(static_cast<unsigned>(v[i]) % 256);
+    Array grey = Image<float>(std::vector<float>(v.begin(), v.begin() + plane), {M, N});
+    Array bytes = zoraru::MakeNumeric<std::uint8_t>(u8, {M, N});
+    Array greySize = Row<double>({2101, 2003}), bytesSize = Row<double>({3001, 2903});
+    const int all = std::max(2, static_cast<int>(std::thread::hardware_concurrency()));
+    for (const char* method : {"nearest", "bilinear", "bicubic", "lanczos"}) {
+        Array word = Text(method);
+        for (const bool isFloat : {true, false}) {
+            const Array* image = isFloat ? &grey : &bytes;
+            const Array& size = isFloat ? greySize : bytesSize;
+            SetThreads(1);
+            zoraru::Result one = Resize({image->get(), size.get(), word.get()});
+            ASSERT_TRUE(one.ok()) << one.error;
+            for (int threads : {4, all}) {
+                SetThreads(threads);
+                zoraru::Result many = Resize({image->get(), size.get(), word.get()});
+                ASSERT_TRUE(many.ok()) << many.error;
+                EXPECT_EQ(ValuesOf(many.outputs[0]), ValuesOf(one.outputs[0])) << method << " threads " << threads;
+            }
+        }
     }
 }
 

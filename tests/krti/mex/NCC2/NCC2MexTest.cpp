@@ -1,9 +1,11 @@
 // NCC2Mex ("NCC") through the embedded host: map sizes, values against Pearson's r
 // per placement written here, the spread test, the scaling of private copies, the
 // template-size test and the argument checks.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <thread>
 
 #include "TemplateMatchSupport.h"
 
@@ -107,6 +109,36 @@ TEST_F(NCC2, LargeImageWithPartialTilesMatchesPearson) {
               NaiveMap(s, t, kValid, Pearson), 2e-5, "valid");
     ExpectMap(Map(ToArray<std::uint8_t>(t), ToArray<std::uint8_t>(s), "same", 640, 480),
               NaiveMap(s, t, kSame, Pearson), 2e-5, "same");
+}
+
+// The map's blocks run on the pool: a source of many blocks gives the same bits on 1, 4
+// and all threads, with a small template (direct sums) and a large one (FFT tiles), in
+// both element roads (uint8 in place, single).
+TEST_F(NCC2, MapsAreTheSameOnEveryPoolSize) {
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> d(0, 255);
+    const Matrix s = Make(700, 530, [&](int, int) { return d(rng); });
+    const int all = std::max(2, static_cast<int>(std::thread::hardware_concurrency()));
+    auto pool = [&](int n) {
+        Array a = zoraru::MakeScalar(n);
+        ASSERT_TRUE(Call("SetThreadsMex", 0, {a.get()}).ok());
+    };
+    Array before = Call("SetThreadsMex", 1, {}).outputs.at(0).Clone();
+    for (int side : {7, 31}) {
+        const Matrix t = Make(side, side + 2, [&](int i, int j) { return s.At(i + 100, j + 60); });
+        for (const bool single : {false, true}) {
+            const Array ta = single ? ToArray<float>(t) : ToArray<std::uint8_t>(t);
+            const Array sa = single ? ToArray<float>(s) : ToArray<std::uint8_t>(s);
+            pool(1);
+            const std::vector<double> one = Map(ta, sa, "full", 700 + side - 1, 530 + side + 1);
+            for (int n : {4, all}) {
+                pool(n);
+                EXPECT_EQ(Map(ta, sa, "full", 700 + side - 1, 530 + side + 1), one)
+                    << side << (single ? " single" : " uint8") << " threads " << n;
+            }
+        }
+    }
+    ASSERT_TRUE(Call("SetThreadsMex", 0, {before.get()}).ok());
 }
 
 TEST_F(NCC2, TemplatesWithoutSpreadAreRefused) {

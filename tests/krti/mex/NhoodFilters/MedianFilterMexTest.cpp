@@ -1,8 +1,10 @@
 // MedianFilterMex end to end: odd and even windows for every class, the platform and
 // engine paths of uint8, int8 and int16 agreeing with a direct sort of each window,
 // every padding word, windows larger than the image, pool sizes and refusals.
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "NhoodTestSupport.h"
@@ -97,14 +99,24 @@ TEST_F(MedianFilter, ResultsDoNotDependOnThePoolSize) {
         ASSERT_TRUE(Call("SetThreadsMex", 1, {a.get()}).ok());
     };
     Array before = Call("SetThreadsMex", 1, {}).outputs.at(0).Clone();
-    Array img = filtertest::ToHost<float>(filtertest::Make({300, 200}, 14, 1000));
-    Array size = Row<double>({6, 5});
+    // Large enough for strips that pay for their threads: 1, 4 and all threads agree.
+    Array img = filtertest::ToHost<float>(filtertest::Make({900, 700}, 14, 1000));
+    Array img8 = filtertest::ToHost<std::uint8_t>(filtertest::Make({1700, 1500}, 15, 255));
+    Array size = Row<double>({6, 5}), small = Row<double>({3, 3});
     setThreads(1);
     zoraru::Result one = Call("MedianFilterMex", 1, {img.get(), size.get()});
-    setThreads(4);
-    zoraru::Result four = Call("MedianFilterMex", 1, {img.get(), size.get()});
-    ASSERT_TRUE(one.ok() && four.ok());
-    EXPECT_EQ(zoraru::Real<float>(one.outputs[0].get()), zoraru::Real<float>(four.outputs[0].get()));
+    zoraru::Result one8 = Call("MedianFilterMex", 1, {img8.get(), small.get()});
+    ASSERT_TRUE(one.ok() && one8.ok());
+    const int all = std::max(2, static_cast<int>(std::thread::hardware_concurrency()));
+    for (int threads : {4, all}) {
+        setThreads(threads);
+        zoraru::Result many = Call("MedianFilterMex", 1, {img.get(), size.get()});
+        zoraru::Result many8 = Call("MedianFilterMex", 1, {img8.get(), small.get()});
+        ASSERT_TRUE(many.ok() && many8.ok());
+        EXPECT_EQ(zoraru::Real<float>(one.outputs[0].get()), zoraru::Real<float>(many.outputs[0].get())) << threads;
+        EXPECT_EQ(zoraru::Real<std::uint8_t>(one8.outputs[0].get()), zoraru::Real<std::uint8_t>(many8.outputs[0].get()))
+            << threads;
+    }
     ASSERT_TRUE(Call("SetThreadsMex", 1, {before.get()}).ok());
 }
 

@@ -5,6 +5,7 @@
 // refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -360,6 +361,39 @@ TEST(IppMatch, ConcurrentCallsAgreeWithASingleCall) {
         });
     for (std::thread& t : threads) t.join();
     for (const std::vector<float>& r : results) EXPECT_EQ(r, alone);
+}
+
+TEST(IppMatch, ScoresDoNotDependOnTheThreadCount) {
+    // The output blocks run on the layer's threads: every kind, the direct sum (small
+    // template) and the FFT tiles (large one, partial tiles at the right and bottom),
+    // integer and float sources, one and three channels give the same bits on 1, 4 and
+    // all threads.
+    int before = 1;
+    ASSERT_EQ(ippGetNumThreads(&before), ippStsNoErr);
+    const int all = std::max(2, static_cast<int>(std::thread::hardware_concurrency()));
+    const Image<Ipp8u> src8 = Random<Ipp8u>(613, 287, 3, 61, 0, 255);
+    const Image<Ipp32f> src32 = Random<Ipp32f>(613, 287, 1, 62, -50, 50);
+    for (const int side : {5, 41}) {
+        const Image<Ipp8u> tpl8 = src8.cut(100, 80, side, side - 2);
+        const Image<Ipp32f> tpl32 = src32.cut(200, 90, side, side - 2);
+        for (int kind : {kLevel, kNorm, kSqr})
+            for (int shape : {kFull, kSame, kValid}) {
+                std::vector<float> ref8, ref32;
+                for (const int threads : {1, 4, all}) {
+                    ASSERT_EQ(ippSetNumThreads(threads), ippStsNoErr);
+                    const std::vector<float> m8 = Match(Kind(kind), Shape(shape), kC3, src8, tpl8);
+                    const std::vector<float> m32 = Match(Kind(kind), Shape(shape), kC1, src32, tpl32);
+                    if (threads == 1) {
+                        ref8 = m8;
+                        ref32 = m32;
+                        continue;
+                    }
+                    EXPECT_EQ(m8, ref8) << kKindName[kind] << " shape " << shape << " side " << side << " threads " << threads;
+                    EXPECT_EQ(m32, ref32) << kKindName[kind] << " shape " << shape << " side " << side << " threads " << threads;
+                }
+            }
+    }
+    ippSetNumThreads(before);
 }
 
 // ---- Flat windows and templates -----------------------------------------------------------
