@@ -64,6 +64,9 @@ struct DicomFileFacts {
     long long rows = -1, columns = -1, frames = -1, samples = -1;
     long long bitsAllocated = -1, bitsStored = -1, highBit = -1;
     long long pixelRepresentation = -1, planarConfiguration = -1;
+    // Number of Frames held as anything but a plain integer; an image attribute longer
+    // than the walk reads (both refused by DicomImageCheck).
+    bool framesUnread = false, imageValueUnread = false;
     bool hasPhotometric = false;
     std::string photometric;
     // Palette: descriptor values (count of values read, then up to three), table lengths.
@@ -91,5 +94,8 @@ struct DicomFileFacts {
 
 void DicomFileCheck(const std::string& path, DicomFileFacts* facts);
 void DicomImageCheck(const std::string& path, const DicomFileFacts& facts);
+// The bytes the image the facts describe takes decoded (samples of at least a byte,
+// 2^50 at most), and the file's.
+std::uint64_t DicomDeclaredBytes(const DicomFileFacts& facts);
 
 #endif  // KRT_COMMON_DICOMFILECHECK_H

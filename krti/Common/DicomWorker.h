@@ -1,0 +1,72 @@
+// DICOM reading in a worker process. GDCM and the decoders it carries keep their
+// assertions and can loop or allocate without bound on a damaged file; run in the host,
+// any of these ends or stalls the host. DicomReadMex and DicomInfoMex check their
+// arguments and walk the file here (the fast refusals), then hand the path and the
+// call's options to a worker, krt_dicom_worker, an executable that lies beside this
+// library, and take back its outputs, warnings and error text as the call's own.
+//
+// Workers are started on first use and kept: a call takes an idle one or starts another,
+// so calls on several threads run at once; one that died is replaced at the next call.
+// A worker reads requests from descriptor 3 (a socket pair), its standard descriptors on
+// /dev/null (GDCM's traces and its JPEG libraries' lines go nowhere), and runs each under
+// an address-space limit the host gives it (what the call declares it makes, with a
+// margin, a floor and a ceiling); the host ends a call that overruns its time by killing
+// the worker. A worker that dies, is killed or runs out of its limit ends the call with
+// the text of a file that cannot be read ("Could not read file: " + path + line feed).
+// Outputs come back as a tree of numeric, logical, char, struct and cell arrays; their
+// data, past a small size, through a shared-memory file, copied once into the host's
+// arrays. The workers of a process are killed and reaped when the library is unloaded or
+// the process exits; a forked child starts workers of its own.
+#ifndef KRT_COMMON_DICOMWORKER_H
+#define KRT_COMMON_DICOMWORKER_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "mexlink.h"
+
+enum class DicomWorkerKind : std::uint32_t { kRead = 1, kInfo = 2 };
+
+// Runs the call in a worker: path, and for DicomRead the frame numbers' array (null for
+// all frames); workBytes the memory the call declares it needs (image and file bytes).
+// Fills plhs (max(nlhs, 1) outputs) and passes on the worker's warnings; raises its error.
+void DicomWorkerCall(DicomWorkerKind kind, int nlhs, mxArray* plhs[], const std::string& path,
+                     const mxArray* frames, std::uint64_t workBytes);
+
+// The worker executable beside this library.
+std::string DicomWorkerProgram();
+
+// The wire of requests and replies (used by the worker too).
+struct DicomWireHead {
+    std::uint32_t magic = 0x4B52444Du;
+    std::uint32_t code = 0;     // request: the kind; reply: 0 done, 1 failed, 2 out of memory
+    std::uint32_t outputs = 0;  // request: nlhs; reply: outputs in the tree
+    std::uint32_t warnings = 0; // reply: warnings in the tree
+    std::uint64_t addressBytes = 0;  // request: the worker's address-space allowance
+    std::uint32_t poolSize = 0;      // request: the host's thread pool size
+    std::uint32_t reserved = 0;
+};
+
+struct DicomWireMessage {
+    DicomWireHead head;
+    std::string tree;
+    const char* bulk = nullptr;
+    std::size_t bulkSize = 0;
+    ~DicomWireMessage();
+    std::string inlineBulk;
+    void* mapped = nullptr;
+    std::size_t mappedSize = 0;
+};
+
+// Sends head and arrays (a null entry is sent as no array) on fd; false when the peer is
+// gone.
+bool DicomWireSend(int fd, DicomWireHead head, const std::vector<const mxArray*>& arrays);
+// Receives one message; deadlineMs < 0 waits for ever. False on end of stream, a broken
+// message or the deadline (timedOut then set).
+bool DicomWireReceive(int fd, long long deadlineMs, DicomWireMessage& message, bool* timedOut = nullptr);
+// The first count arrays of a message, made by the host (null entries for no array);
+// throws std::runtime_error for a malformed tree, destroying what it made.
+std::vector<mxArray*> DicomWireArrays(const DicomWireMessage& message, std::uint64_t count);
+
+#endif  // KRT_COMMON_DICOMWORKER_H
