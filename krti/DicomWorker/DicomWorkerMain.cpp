@@ -67,16 +67,15 @@ void LimitAddressSpace(std::uint64_t bytes) {
 }
 
 #ifdef KRT_DICOM_WORKER_TEST_HOOKS
-// Tests only: with KRT_DICOM_WORKER_TEST set, a path ending in ".die" kills the worker in
-// the middle of its call and one ending in ".hang" never returns.
+// Test builds only: a path ending in ".krt-worker-dies" kills the worker in the middle of
+// its call, and one ending in ".krt-worker-hangs" never returns.
 void TestHooks(const std::string& path) {
-    if (std::getenv("KRT_DICOM_WORKER_TEST") == nullptr) return;
     auto ends = [&](const char* tail) {
         const std::size_t n = std::strlen(tail);
         return path.size() >= n && path.compare(path.size() - n, n, tail) == 0;
     };
-    if (ends(".die")) raise(SIGKILL);
-    if (ends(".hang"))
+    if (ends(".krt-worker-dies")) raise(SIGKILL);
+    if (ends(".krt-worker-hangs"))
         for (;;) pause();
 }
 #endif
