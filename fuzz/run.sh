@@ -17,12 +17,12 @@ ROOT=$(dirname "$HERE")
 BUILD=$(realpath -m "$1")
 JOBS=$2
 shift 2
-TARGETS=(imread imread_wic dicom analyze_header analyze_image)
+TARGETS=(imread imread_wic dicom dicom_worker analyze_header analyze_image)
 TARGET=all
 if (($#)) && ! [[ $1 =~ ^[0-9]+$ ]]; then TARGET=$1; shift; fi
 SECONDS_EACH=${1:-600}
 IMAGE_DICTS="bmp png jpeg tiff gif pnm pcx jpeg2000 exr psd ras"
-declare -A DICTS=([imread]=$IMAGE_DICTS [imread_wic]="$IMAGE_DICTS ico" [dicom]=dicom
+declare -A DICTS=([imread]=$IMAGE_DICTS [imread_wic]="$IMAGE_DICTS ico" [dicom]=dicom [dicom_worker]=dicom
                   [analyze_header]=analyze [analyze_image]=analyze)
 if [ "$TARGET" != all ] && [ -z "${DICTS[$TARGET]+x}" ]; then
   echo "krt fuzz: no target $TARGET (targets: ${TARGETS[*]})" >&2

@@ -70,17 +70,9 @@ bool WorkerSameResult(const zoraru::Result& a, const zoraru::Result& b) {
     return true;
 }
 
-// The reading of an entry point in this process, as the worker runs it.
 using WorkerGateway = void (*)(int, mxArray**, int, const mxArray**);
-WorkerGateway InProcess(const char* name) {
-    void* library = dlopen(KRTI_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
-    return library != nullptr ? reinterpret_cast<WorkerGateway>(dlsym(library, name)) : nullptr;
-}
 zoraru::Result CallInProcess(const char* name, int nlhs, const std::vector<const mxArray*>& inputs) {
-    const WorkerGateway fn = InProcess(name);
-    if (fn == nullptr) return zoraru::Result{2, {}, "no in-process reading", {}};
-    return zoraru::Invoke(
-        [fn](int nlhs, mxArray** plhs, int nrhs, const mxArray** prhs) { fn(nlhs, plhs, nrhs, prhs); }, nlhs, inputs);
+    return DicomCallInProcess(name, nlhs, inputs);
 }
 
 // The worker processes of this process (its children running the worker program).
@@ -273,7 +265,7 @@ ChildRun WorkerReadInProcessLimited(const std::string& path, long memoryMB) {
     return RunLimited(
         [&](int note) {
             zoraru::Array file = zoraru::MakeChar(path);
-            zoraru::Result r = CallInProcess("DicomReadInProcess", 4, {file.get()});
+            zoraru::Result r = CallInProcess("DicomReadMex", 4, {file.get()});
             const std::string text = r.ok() ? "read" : r.error;
             if (write(note, text.data(), text.size()) < 0) return 1;
             return 0;
@@ -477,7 +469,7 @@ TEST_F(DicomWorkerTest, PydicomFilesReadThroughTheWorkerAsInThisProcess) {
             read += worker.ok() && !info;
             const int same = RunInChild([&] {
                 if (std::freopen("/dev/null", "w", stderr) == nullptr) return 3;
-                zoraru::Result here = CallInProcess(info ? "DicomInfoInProcess" : "DicomReadInProcess", nlhs, {file.get()});
+                zoraru::Result here = CallInProcess(info ? "DicomInfoMex" : "DicomReadMex", nlhs, {file.get()});
                 return WorkerSameResult(here, worker) ? 0 : 1;
             });
             if (same >= 128)
