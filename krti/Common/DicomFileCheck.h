@@ -25,10 +25,14 @@
 // zlib first); without a meta group the encoding is guessed from the first element as
 // GDCM guesses it, and a file GDCM cannot guess is refused (GDCM refuses it too). Values
 // are skipped by seeking, so a large file costs a few reads of its headers.
-// The top-level attributes of the image module are gathered into facts on the way.
+// The top-level attributes of the image module are gathered into facts on the way, their
+// first values whatever their length as GDCM reads them (up to 1 KB; longer than any writer
+// pads them, the image is refused by DicomImageCheck).
 //
 // DicomImageCheck (path, facts): what the image reader needs before GDCM decodes, each
-// a value GDCM 3.0.21 fails on unsafely or reads as another picture: rows and columns
+// a value GDCM 3.0.21 fails on unsafely or reads as another picture: Number of Frames a
+// plain integer (GDCM reads the leading integer of "2.0" or "2\3", the walk would read
+// none, and the frames GDCM then decodes lie past the data); rows and columns
 // of at least 1 (GDCM asserts on encapsulated pixel data without them); bits allocated,
 // when given, 1, 8, 12, 16, 32 or 64 (24 bits are read as three 8-bit samples), and given
 // where bits stored are (GDCM takes 0 and asserts that the bits stored fit); samples,

@@ -445,10 +445,17 @@ public:
         Adopt();
         live.push_back(w);
     }
-    void Idle(const DicomWorkerProcess& w) {
-        std::lock_guard<std::mutex> lock(m);
-        if (owner != getpid()) return;
-        idle.push_back(w);
+    // Back to the idle ones, or ended beyond kIdle of them.
+    void Idle(DicomWorkerProcess& w) {
+        {
+            std::lock_guard<std::mutex> lock(m);
+            if (owner != getpid()) return;
+            if (idle.size() < kIdle) {
+                idle.push_back(w);
+                return;
+            }
+        }
+        End(w);
     }
     void End(DicomWorkerProcess& w) {
         {
@@ -473,6 +480,7 @@ private:
         owner = getpid();
     }
 
+    static constexpr std::size_t kIdle = 8;
     std::mutex m;
     pid_t owner = getpid();
     std::vector<DicomWorkerProcess> idle, live;

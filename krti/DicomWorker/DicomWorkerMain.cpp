@@ -8,6 +8,7 @@
 #include <malloc.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -92,9 +93,15 @@ std::string Text(const mxArray* a) {
 
 int main() {
     signal(SIGPIPE, SIG_IGN);
+    // Descriptors the host left open for its own ends (pipes, files) are not the worker's.
 #if defined(__SANITIZE_ADDRESS__)
     __sanitizer_set_report_fd(reinterpret_cast<void*>(std::intptr_t(4)));
+    const unsigned firstUnused = 5;
+#else
+    const unsigned firstUnused = 4;
 #endif
+    if (syscall(SYS_close_range, firstUnused, ~0u, 0) != 0)
+        for (int fd = int(firstUnused); fd < 1024; ++fd) close(fd);
     // One malloc arena: each of its own would reserve 64 MB of address space a thread.
     mallopt(M_ARENA_MAX, 1);
     std::set_new_handler(OutOfMemory);

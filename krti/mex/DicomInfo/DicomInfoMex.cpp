@@ -5,6 +5,7 @@
 // always used. An element whose conversion fails gives a warning with its text and an
 // empty value; the walk goes on. The file is walked by DicomFileCheck before GDCM reads
 // it: a missing or malformed file fails with "Could not read file: " + path + line feed.
+// GDCM reads the file in the DICOM worker process (Common/DicomWorker.h).
 #include <string>
 
 #include <gdcmGlobal.h>

@@ -14,6 +14,9 @@
 // (codestreams that disagree with the data set) with "Failed decoding image". JPEG of
 // 8-bit samples, JPEG 2000 and JPEG-LS frames are decoded by libjpeg-turbo, OpenJPEG and
 // CharLS themselves (DicomCodecFrames.h), to GDCM's values; GDCM decodes the rest.
+// The arguments are checked and the file walked here; the rest runs in the DICOM worker
+// process (Common/DicomWorker.h), where a file GDCM ends the process on, stalls on or
+// exhausts memory on is refused with "Could not read file: " + path + line feed.
 #include <climits>
 #include <cmath>
 #include <cstring>
