@@ -6,7 +6,6 @@
 // the input as a crash.
 #pragma once
 
-#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "DicomInProcess.h"
 #include "zoraru.hpp"
 
 #ifndef KRTI_LIBRARY
@@ -151,28 +151,14 @@ inline int& RecordFd() {
     return fd;
 }
 
-// The reading of a DICOM entry point in this process, as its worker runs it: NameMex's
-// NameInProcess, found in the library; status 2 when there is none.
-inline zoraru::Result CallInProcess(const char* name, int nlhs, const std::vector<const mxArray*>& inputs) {
-    using Gateway = void (*)(int, mxArray**, int, const mxArray**);
-    std::string reading = name;
-    if (reading.size() > 3 && reading.compare(reading.size() - 3, 3, "Mex") == 0) reading.resize(reading.size() - 3);
-    reading += "InProcess";
-    void* library = dlopen(KRTI_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
-    const Gateway fn = library != nullptr ? reinterpret_cast<Gateway>(dlsym(library, reading.c_str())) : nullptr;
-    if (fn == nullptr) return zoraru::Result{2, {}, "", {}};
-    return zoraru::Invoke([fn](int n, mxArray** plhs, int nrhs, const mxArray** prhs) { fn(n, plhs, nrhs, prhs); },
-                          nlhs, inputs);
-}
-
-// inProcess: the reading of the entry point in this process (CallInProcess), else the call.
+// inProcess: the reading of the entry point in this process (DicomCallInProcess), else the call.
 inline Outcome Checked(const char* name, int nlhs, const std::vector<const mxArray*>& inputs,
                        const std::string& file, const std::function<void(const zoraru::Result&)>& look = nullptr,
                        bool inProcess = false) {
     const long before = zoraru::LiveArrays();
     Outcome o;
     {
-        zoraru::Result r = inProcess ? CallInProcess(name, nlhs, inputs) : zoraru::Call(name, nlhs, inputs);
+        zoraru::Result r = inProcess ? DicomCallInProcess(name, nlhs, inputs) : zoraru::Call(name, nlhs, inputs);
         long outputs = 0;
         for (const zoraru::Array& a : r.outputs) outputs += a ? 1 : 0;
         if (r.status == 2) Fail(std::string(name) + ": no such entry point");

@@ -27,6 +27,14 @@
 
 extern char** environ;
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KRT_DICOM_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KRT_DICOM_ASAN 1
+#endif
+#endif
+
 namespace {
 
 // ---------------------------------------------------------------------------------
@@ -507,7 +515,7 @@ DicomWorkerProcess DicomWorkerStart() {
     posix_spawn_file_actions_adddup2(&actions, pair[1], 3);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef KRT_DICOM_ASAN
     // Under the sanitizers, their reports from the worker reach the caller's standard error.
     posix_spawn_file_actions_adddup2(&actions, 2, 4);
 #endif

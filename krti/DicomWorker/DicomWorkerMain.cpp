@@ -24,7 +24,20 @@
 #include "zoraru.h"
 
 #if defined(__SANITIZE_ADDRESS__)
+#define KRT_DICOM_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KRT_DICOM_ASAN 1
+#endif
+#endif
+#ifdef KRT_DICOM_ASAN
 #include <sanitizer/common_interface_defs.h>
+// AddressSanitizer reserves terabytes of address space, so no address-space limit holds
+// under it: its own limits stand in (a failed allocation answered as such, the process
+// ended past 4 GB resident).
+extern "C" const char* __asan_default_options() {
+    return "allocator_may_return_null=1:hard_rss_limit_mb=4096";
+}
 #endif
 
 extern "C" void DicomReadInProcess(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
@@ -61,6 +74,10 @@ std::uint64_t AddressSpace() {
 }
 
 void LimitAddressSpace(std::uint64_t bytes) {
+#ifdef KRT_DICOM_ASAN
+    (void)bytes;
+    return;
+#endif
     rlimit r;
     if (getrlimit(RLIMIT_AS, &r) != 0) return;
     r.rlim_cur = bytes == 0 || bytes > r.rlim_max ? r.rlim_max : rlim_t(bytes);
@@ -94,7 +111,7 @@ std::string Text(const mxArray* a) {
 int main() {
     signal(SIGPIPE, SIG_IGN);
     // Descriptors the host left open for its own ends (pipes, files) are not the worker's.
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef KRT_DICOM_ASAN
     __sanitizer_set_report_fd(reinterpret_cast<void*>(std::intptr_t(4)));
     const unsigned firstUnused = 5;
 #else

@@ -3,7 +3,6 @@
 // process abort shows as a failure instead of ending the test program.
 #pragma once
 
-#include <dlfcn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,22 +21,7 @@
 #include <gdcmTrace.h>
 #include <gdcmTransferSyntax.h>
 
-#include "zoraru.hpp"
-
-// The reading of DicomReadMex or DicomInfoMex in this process, as the worker process runs
-// it ("DicomReadInProcess", "DicomInfoInProcess"): the children that show a damaged file
-// never ends, stalls or bloats the reading call it, where its time and memory are theirs.
-inline zoraru::Result DicomCallInProcess(const std::string& name, int nlhs, const std::vector<const mxArray*>& inputs) {
-    using Gateway = void (*)(int, mxArray**, int, const mxArray**);
-    std::string reading = name;
-    if (reading.size() > 3 && reading.compare(reading.size() - 3, 3, "Mex") == 0) reading.resize(reading.size() - 3);
-    reading += "InProcess";
-    void* library = dlopen(KRTI_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
-    const Gateway fn = library != nullptr ? reinterpret_cast<Gateway>(dlsym(library, reading.c_str())) : nullptr;
-    if (fn == nullptr) return zoraru::Result{2, {}, "no reading " + reading, {}};
-    return zoraru::Invoke([fn](int n, mxArray** plhs, int nrhs, const mxArray** prhs) { fn(n, plhs, nrhs, prhs); },
-                          nlhs, inputs);
-}
+#include "DicomInProcess.h"
 
 // A fresh folder under /tmp, removed with its files at the end of the test.
 class DicomTempDir {
