@@ -53,10 +53,40 @@ void OutOfMemory() {
     throw std::bad_alloc();
 }
 
+#ifdef KRT_DICOM_WORKER_TEST_HOOKS
+// Test builds only: a path ending in ".krt-worker-dies" kills the worker in the middle of
+// its call, one ending in ".krt-worker-hangs" never returns, and one ending in
+// ".krt-worker-bloats" allocates beyond any allowance.
+void TestHooks(const std::string& path) {
+    auto ends = [&](const char* tail) {
+        const std::size_t n = std::strlen(tail);
+        return path.size() >= n && path.compare(path.size() - n, n, tail) == 0;
+    };
+    if (ends(".krt-worker-dies")) raise(SIGKILL);
+    if (ends(".krt-worker-bloats")) {
+        std::vector<char> more(std::size_t(1) << 42);
+        more[0] = 1;
+    }
+    if (ends(".krt-worker-hangs"))
+        for (;;) pause();
+}
+#endif
+
+std::string Text(const mxArray* a) {
+    if (a == nullptr || !_mx2qv_IsChar(a)) return std::string();
+    const int n = _mx2qv_GetM(a) * _mx2qv_GetN(a);
+    std::vector<char> buffer(std::size_t(n) + 1);
+    _mx2qv_GetString(a, buffer.data(), n + 1);
+    return std::string(buffer.data());
+}
+
 int Run(void* context, int nlhs, void** plhs, int nrhs, void* const* prhs) {
     const DicomWorkerKind kind = *static_cast<const DicomWorkerKind*>(context);
     mxArray** out = reinterpret_cast<mxArray**>(plhs);
     const mxArray** in = const_cast<const mxArray**>(reinterpret_cast<mxArray* const*>(prhs));
+#ifdef KRT_DICOM_WORKER_TEST_HOOKS
+    if (nrhs > 0) TestHooks(Text(in[0]));
+#endif
     if (kind == DicomWorkerKind::kRead)
         DicomReadInProcess(nlhs, out, nrhs, in);
     else
@@ -82,28 +112,6 @@ void LimitAddressSpace(std::uint64_t bytes) {
     if (getrlimit(RLIMIT_AS, &r) != 0) return;
     r.rlim_cur = bytes == 0 || bytes > r.rlim_max ? r.rlim_max : rlim_t(bytes);
     setrlimit(RLIMIT_AS, &r);
-}
-
-#ifdef KRT_DICOM_WORKER_TEST_HOOKS
-// Test builds only: a path ending in ".krt-worker-dies" kills the worker in the middle of
-// its call, and one ending in ".krt-worker-hangs" never returns.
-void TestHooks(const std::string& path) {
-    auto ends = [&](const char* tail) {
-        const std::size_t n = std::strlen(tail);
-        return path.size() >= n && path.compare(path.size() - n, n, tail) == 0;
-    };
-    if (ends(".krt-worker-dies")) raise(SIGKILL);
-    if (ends(".krt-worker-hangs"))
-        for (;;) pause();
-}
-#endif
-
-std::string Text(const mxArray* a) {
-    if (a == nullptr || !_mx2qv_IsChar(a)) return std::string();
-    const int n = _mx2qv_GetM(a) * _mx2qv_GetN(a);
-    std::vector<char> buffer(std::size_t(n) + 1);
-    _mx2qv_GetString(a, buffer.data(), n + 1);
-    return std::string(buffer.data());
 }
 
 }  // namespace
@@ -144,9 +152,6 @@ int main() {
             prhs.push_back(frames);
         }
         if (request.head.poolSize > 0) SetThreadPoolSize(int(request.head.poolSize));
-#ifdef KRT_DICOM_WORKER_TEST_HOOKS
-        TestHooks(Text(path));
-#endif
         std::vector<void*> plhs(std::size_t(nlhs) > 4 ? std::size_t(nlhs) : 4, nullptr);
         gOutOfMemory = false;
         LimitAddressSpace(AddressSpace() + request.head.addressBytes);

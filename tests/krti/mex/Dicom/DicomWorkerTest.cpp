@@ -317,13 +317,14 @@ TEST_F(DicomWorkerTest, FragmentsAndOverlayDataAreCountedBeforeTheirSizesAreUsed
     EXPECT_LT(overlayRun.GrowthMB(), 64);
 }
 
-// A worker killed in the middle of a call, and one that never answers: the call is refused
-// as a broken file, the host's arrays come back, and the next call reads.
-TEST_F(DicomWorkerTest, AWorkerKilledOrOverrunningItsTimeRefusesTheCallAndTheNextReads) {
+// A worker killed in the middle of a call, one that never answers, and one that runs out of
+// its address space: the call is refused as a broken file, the host's arrays come back,
+// and the next call reads.
+TEST_F(DicomWorkerTest, AWorkerKilledOverrunningItsTimeOrItsMemoryRefusesTheCallAndTheNextReads) {
     WorkerGreyFile f;
     const std::vector<unsigned char> bytes = WorkerGrey(f);
     const std::string good = Write("good.dcm", bytes), dies = Write("grey.krt-worker-dies", bytes),
-                      hangs = Write("grey.krt-worker-hangs", bytes);
+                      hangs = Write("grey.krt-worker-hangs", bytes), bloats = Write("grey.krt-worker-bloats", bytes);
     ASSERT_EQ(setenv("KRT_DICOM_WORKER_TIMEOUT_MS", "1500", 1), 0);
     for (int round = 0; round < 2; ++round) {
         EXPECT_EQ(Read(dies, 4).error, Refused(dies));
@@ -331,6 +332,8 @@ TEST_F(DicomWorkerTest, AWorkerKilledOrOverrunningItsTimeRefusesTheCallAndTheNex
         zoraru::Array file = Text(dies);
         EXPECT_EQ(ErrorOf("DicomInfoMex", 1, {file.get()}), Refused(dies));
         EXPECT_EQ(Read(hangs).error, Refused(hangs));
+        EXPECT_TRUE(Read(good).ok());
+        EXPECT_EQ(Read(bloats).error, Refused(bloats));
         zoraru::Result r = Read(good);
         ASSERT_TRUE(r.ok()) << r.error;
         EXPECT_EQ(zoraru::Real<uint8_t>(r.outputs[0].get())[1], 10);
