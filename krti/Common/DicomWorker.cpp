@@ -10,9 +10,11 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysinfo.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -72,6 +74,7 @@ std::size_t DicomWireElementBytes(int classId) {
 struct DicomWireBlock {
     const void* data;
     std::uint64_t size, at;
+    std::size_t where;  // of its place in the tree
 };
 
 class DicomWireEncoder {
@@ -125,10 +128,20 @@ private:
     void U64(std::uint64_t v) { tree.append(reinterpret_cast<const char*>(&v), 8); }
     void Block(const void* data, std::uint64_t size) {
         const std::uint64_t at = (bulk + 63) & ~std::uint64_t(63);
+        const std::size_t where = tree.size();
         U64(at);
         U64(size);
-        if (size > 0) blocks.push_back({data, size, at});
+        if (size > 0) blocks.push_back({data, size, at, where});
         bulk = at + size;
+    }
+
+public:
+    // The blocks' places become their addresses in this process.
+    void Addresses() {
+        for (const DicomWireBlock& b : blocks) {
+            const std::uint64_t address = std::uint64_t(reinterpret_cast<std::uintptr_t>(b.data));
+            std::memcpy(&tree[b.where], &address, 8);
+        }
     }
 };
 
@@ -217,11 +230,24 @@ private:
     }
     void Fill(void* target, std::uint64_t expected) {
         const std::uint64_t at = U64(), size = U64();
-        if (size != expected || at > m.bulkSize || size > m.bulkSize - at) Broken();
-        if (size > 0) {
-            if (target == nullptr) Broken();
-            std::memcpy(target, m.bulk + at, size);
+        if (size != expected) Broken();
+        if (size > 0 && target == nullptr) Broken();
+        if (m.remotePid != 0) {
+            if (m.remotePid < 0) throw DicomWireUnreachable();
+            // Straight from the worker's array.
+            std::uint64_t done = 0;
+            while (done < size) {
+                iovec local{static_cast<char*>(target) + done, std::size_t(size - done)};
+                iovec remote{reinterpret_cast<void*>(std::uintptr_t(at + done)), std::size_t(size - done)};
+                const ssize_t n = process_vm_readv(m.remotePid, &local, 1, &remote, 1, 0);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) throw DicomWireUnreachable();
+                done += std::uint64_t(n);
+            }
+            return;
         }
+        if (at > m.bulkSize || size > m.bulkSize - at) Broken();
+        if (size > 0) std::memcpy(target, m.bulk + at, size);
     }
 
     const DicomWireMessage& m;
@@ -279,21 +305,29 @@ DicomWireMessage::~DicomWireMessage() {
     if (mapped != nullptr) munmap(mapped, mappedSize);
 }
 
-bool DicomWireSend(int fd, DicomWireHead head, const std::vector<const mxArray*>& arrays) {
+bool DicomWireSend(int fd, DicomWireHead head, const std::vector<const mxArray*>& arrays, bool remote,
+                   bool* wentRemote) {
     DicomWireEncoder e;
     for (const mxArray* a : arrays) e.Node(a);
     DicomWirePrefix prefix;
     prefix.head = head;
+    const bool inlined = e.bulk <= kDicomWireInlineBulk;
+    if (remote && !inlined) {
+        e.Addresses();
+        e.blocks.clear();
+        e.bulk = 0;
+    }
     prefix.treeSize = e.tree.size();
     prefix.bulkSize = e.bulk;
-    prefix.shared = e.bulk > kDicomWireInlineBulk ? 1 : 0;
+    prefix.shared = inlined ? 0 : remote ? 2 : 1;
+    if (wentRemote != nullptr) *wentRemote = prefix.shared == 2;
     int shared = -1;
-    if (prefix.shared) {
+    if (prefix.shared == 1) {
         shared = memfd_create("krt-dicom-data", MFD_CLOEXEC);
         if (shared < 0) return false;
         void* map = MAP_FAILED;
         if (ftruncate(shared, off_t(e.bulk)) == 0)
-            map = mmap(nullptr, e.bulk, PROT_READ | PROT_WRITE, MAP_SHARED, shared, 0);
+            map = mmap(nullptr, e.bulk, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, shared, 0);
         if (map == MAP_FAILED) {
             close(shared);
             return false;
@@ -325,7 +359,7 @@ bool DicomWireSend(int fd, DicomWireHead head, const std::vector<const mxArray*>
         !DicomWireWriteAll(fd, reinterpret_cast<const char*>(&prefix) + w, sizeof prefix - std::size_t(w)))
         return false;
     if (!DicomWireWriteAll(fd, e.tree.data(), e.tree.size())) return false;
-    if (!prefix.shared) {
+    if (prefix.shared == 0) {
         std::uint64_t at = 0;
         static const char zeros[64] = {};
         for (const DicomWireBlock& b : e.blocks) {
@@ -368,16 +402,20 @@ bool DicomWireReceive(int fd, long long deadlineMs, DicomWireMessage& message, b
                           timedOut))
         return false;
     if (prefix.head.magic != DicomWireHead().magic || prefix.treeSize > kDicomWireMaxTree) return false;
-    if (prefix.shared != 0 && shared < 0) return false;
+    if (prefix.shared == 1 && shared < 0) return false;
     message.head = prefix.head;
     message.tree.resize(std::size_t(prefix.treeSize));
     if (!DicomWireReadAll(fd, message.tree.data(), message.tree.size(), deadlineMs, timedOut)) return false;
     message.bulkSize = std::size_t(prefix.bulkSize);
-    if (prefix.shared != 0) {
+    message.remotePid = 0;
+    if (prefix.shared == 2) {
+        // The data lie in the peer, whose pid the caller gives.
+        message.remotePid = -1;
+    } else if (prefix.shared == 1) {
         struct stat st;
         if (fstat(shared, &st) != 0 || std::uint64_t(st.st_size) < prefix.bulkSize) return false;
         if (prefix.bulkSize > 0) {
-            void* map = mmap(nullptr, std::size_t(prefix.bulkSize), PROT_READ, MAP_SHARED, shared, 0);
+            void* map = mmap(nullptr, std::size_t(prefix.bulkSize), PROT_READ, MAP_SHARED | MAP_POPULATE, shared, 0);
             if (map == MAP_FAILED) return false;
             message.mapped = map;
             message.mappedSize = std::size_t(prefix.bulkSize);
@@ -495,6 +533,8 @@ private:
 };
 
 DicomWorkerPool gDicomWorkers;
+// Whether this process may read its workers' memory (false once it was refused).
+std::atomic<bool> gDicomRemoteReads{true};
 
 std::string DicomWorkerFolder() {
     Dl_info info;
@@ -586,10 +626,11 @@ void DicomWorkerCall(DicomWorkerKind kind, int nlhs, mxArray* plhs[], const std:
         if (poll(&p, 1, 0) == 0) break;
         gDicomWorkers.End(w);
     }
+    head.remote = gDicomRemoteReads.load() ? 1 : 0;
     DicomWireMessage reply;
     bool timedOut = false;
-    if (!DicomWireSend(w.fd, head, {file.get(), frames}) ||
-        !DicomWireReceive(w.fd, NowMs() + DicomWorkerTimeMs(workBytes), reply, &timedOut)) {
+    const long long deadline = NowMs() + DicomWorkerTimeMs(workBytes);
+    if (!DicomWireSend(w.fd, head, {file.get(), frames}) || !DicomWireReceive(w.fd, deadline, reply, &timedOut)) {
         // Died, was killed, or overran its time (then killed here).
         gDicomWorkers.End(w);
         Require(false, refused);
@@ -599,14 +640,35 @@ void DicomWorkerCall(DicomWorkerKind kind, int nlhs, mxArray* plhs[], const std:
         gDicomWorkers.End(w);
         Require(false, refused);
     }
-    gDicomWorkers.Idle(w);
-
+    if (reply.remotePid != 0) reply.remotePid = w.pid;
+    // Data read from the worker are acknowledged (code 0: done; 1: send them again through
+    // shared memory, where this process may not read another's).
+    const std::uint64_t count = std::uint64_t(reply.head.outputs) + reply.head.warnings + 1;
     std::vector<mxArray*> arrays;
     try {
-        arrays = DicomWireArrays(reply, std::uint64_t(reply.head.outputs) + reply.head.warnings + 1);
+        try {
+            arrays = DicomWireArrays(reply, count);
+        } catch (const DicomWireUnreachable&) {
+            gDicomRemoteReads = false;
+            DicomWireHead again;
+            again.code = 1;
+            DicomWireMessage resent;
+            if (!DicomWireSend(w.fd, again, {}) || !DicomWireReceive(w.fd, deadline, resent) || resent.remotePid != 0)
+                throw std::runtime_error("no data");
+            arrays = DicomWireArrays(resent, std::uint64_t(resent.head.outputs) + resent.head.warnings + 1);
+            reply.head = resent.head;
+            reply.remotePid = 0;
+        }
     } catch (const std::runtime_error&) {
+        gDicomWorkers.End(w);
         Require(false, refused);
     }
+    if (reply.remotePid != 0 && !DicomWireSend(w.fd, DicomWireHead(), {})) {
+        gDicomWorkers.End(w);
+    } else {
+        gDicomWorkers.Idle(w);
+    }
+
     // [error text][warnings][outputs]
     std::vector<DicomOwnedArray> held;
     for (mxArray* a : arrays) held.emplace_back(a);

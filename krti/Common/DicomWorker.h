@@ -14,13 +14,17 @@
 // the worker. A worker that dies, is killed or runs out of its limit ends the call with
 // the text of a file that cannot be read ("Could not read file: " + path + line feed).
 // Outputs come back as a tree of numeric, logical, char, struct and cell arrays; their
-// data, past a small size, through a shared-memory file, copied once into the host's
-// arrays. The workers of a process are killed and reaped when the library is unloaded or
+// data, past a small size, read by the host from the worker's own arrays straight into
+// its own (process_vm_readv: one copy, while the worker waits), or where that is not
+// allowed through a shared-memory file. The workers of a process are killed and reaped when the library is unloaded or
 // the process exits; a forked child starts workers of its own.
 #ifndef KRT_COMMON_DICOMWORKER_H
 #define KRT_COMMON_DICOMWORKER_H
 
+#include <sys/types.h>
+
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -45,7 +49,7 @@ struct DicomWireHead {
     std::uint32_t warnings = 0; // reply: warnings in the tree
     std::uint64_t addressBytes = 0;  // request: the worker's address-space allowance
     std::uint32_t poolSize = 0;      // request: the host's thread pool size
-    std::uint32_t reserved = 0;
+    std::uint32_t remote = 0;        // request: the host may read the data from the worker
 };
 
 struct DicomWireMessage {
@@ -53,6 +57,9 @@ struct DicomWireMessage {
     std::string tree;
     const char* bulk = nullptr;
     std::size_t bulkSize = 0;
+    // The data lie in this process, at the tree's addresses (-1 from DicomWireReceive: in
+    // the peer, whose pid the caller puts here).
+    pid_t remotePid = 0;
     ~DicomWireMessage();
     std::string inlineBulk;
     void* mapped = nullptr;
@@ -60,13 +67,19 @@ struct DicomWireMessage {
 };
 
 // Sends head and arrays (a null entry is sent as no array) on fd; false when the peer is
-// gone.
-bool DicomWireSend(int fd, DicomWireHead head, const std::vector<const mxArray*>& arrays);
+// gone. remote: data past the inline size stay where they are, for the peer to read
+// (wentRemote tells whether any did).
+bool DicomWireSend(int fd, DicomWireHead head, const std::vector<const mxArray*>& arrays, bool remote = false,
+                   bool* wentRemote = nullptr);
 // Receives one message; deadlineMs < 0 waits for ever. False on end of stream, a broken
 // message or the deadline (timedOut then set).
 bool DicomWireReceive(int fd, long long deadlineMs, DicomWireMessage& message, bool* timedOut = nullptr);
 // The first count arrays of a message, made by the host (null entries for no array);
-// throws std::runtime_error for a malformed tree, destroying what it made.
+// throws std::runtime_error for a malformed tree, DicomWireUnreachable when the data of a
+// remote message cannot be read, destroying what it made.
+struct DicomWireUnreachable : std::runtime_error {
+    DicomWireUnreachable() : std::runtime_error("data not readable") {}
+};
 std::vector<mxArray*> DicomWireArrays(const DicomWireMessage& message, std::uint64_t count);
 
 #endif  // KRT_COMMON_DICOMWORKER_H

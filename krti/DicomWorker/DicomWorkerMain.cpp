@@ -11,6 +11,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -96,11 +97,12 @@ int Run(void* context, int nlhs, void** plhs, int nrhs, void* const* prhs) {
 
 // The process's address space now, in bytes.
 std::uint64_t AddressSpace() {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmSize:", 0) == 0) return std::uint64_t(std::atoll(line.c_str() + 7)) << 10;
-    return 0;
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    if (f == nullptr) return 0;
+    unsigned long long pages = 0;
+    if (std::fscanf(f, "%llu", &pages) != 1) pages = 0;
+    std::fclose(f);
+    return pages * std::uint64_t(sysconf(_SC_PAGESIZE));
 }
 
 void LimitAddressSpace(std::uint64_t bytes) {
@@ -151,7 +153,8 @@ int main() {
             prhs.push_back(word);
             prhs.push_back(frames);
         }
-        if (request.head.poolSize > 0) SetThreadPoolSize(int(request.head.poolSize));
+        if (request.head.poolSize > 0 && int(request.head.poolSize) != GetThreadPoolSize())
+            SetThreadPoolSize(int(request.head.poolSize));
         std::vector<void*> plhs(std::size_t(nlhs) > 4 ? std::size_t(nlhs) : 4, nullptr);
         gOutOfMemory = false;
         LimitAddressSpace(AddressSpace() + request.head.addressBytes);
@@ -168,9 +171,15 @@ int main() {
         reply.outputs = status == 0 && !gOutOfMemory ? std::uint32_t(nlhs) : 0;
         if (reply.outputs > 0)
             for (int k = 0; k < nlhs; ++k) arrays.push_back(static_cast<const mxArray*>(plhs[std::size_t(k)]));
+        // Data the host reads from here stay until it has read them (or asks for them
+        // again through shared memory).
         bool sent = false;
         try {
-            sent = DicomWireSend(kRequests, reply, arrays);
+            bool remote = false;
+            sent = DicomWireSend(kRequests, reply, arrays, request.head.remote != 0, &remote);
+            DicomWireMessage ack;
+            if (sent && remote) sent = DicomWireReceive(kRequests, -1, ack);
+            if (sent && remote && ack.head.code == 1) sent = DicomWireSend(kRequests, reply, arrays, false);
         } catch (...) {
             sent = false;
         }
