@@ -641,6 +641,10 @@ void DicomWorkerCall(DicomWorkerKind kind, int nlhs, mxArray* plhs[], const std:
         Require(false, refused);
     }
     if (reply.remotePid != 0) reply.remotePid = w.pid;
+#ifdef KRT_DICOM_WORKER_TEST_HOOKS
+    // Tests: this process taken for one that may not read its workers' memory.
+    if (std::getenv("KRT_DICOM_WORKER_READS_REFUSED") != nullptr && reply.remotePid != 0) reply.remotePid = -1;
+#endif
     // Data read from the worker are acknowledged (code 0: done; 1: send them again through
     // shared memory, where this process may not read another's).
     const std::uint64_t count = std::uint64_t(reply.head.outputs) + reply.head.warnings + 1;

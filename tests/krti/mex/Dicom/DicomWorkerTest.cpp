@@ -386,6 +386,33 @@ TEST_F(DicomWorkerTest, CallsOnEightThreadsAtOnceGiveTheirSequentialResults) {
     for (int k = 0; k < 8; ++k) EXPECT_EQ(same[std::size_t(k)], 10) << paths[std::size_t(k)];
 }
 
+// Outputs past the size sent inline: read from the worker's memory, or where a process may
+// not read another's, sent again and from then on through shared memory; the same arrays
+// every way.
+TEST_F(DicomWorkerTest, LargeOutputsComeBackTheSameEveryWay) {
+    DicomImageSpec s;
+    s.columns = 300;
+    s.rows = 200;
+    s.frames = 5;
+    s.samples = 3;
+    s.photometric = gdcm::PhotometricInterpretation::RGB;
+    s.pixels.resize(std::size_t(300) * 200 * 3 * 5);
+    for (std::size_t i = 0; i < s.pixels.size(); ++i) s.pixels[i] = char(i * 13 + i / 997);
+    const std::string path = dir.File("large.dcm");
+    ASSERT_TRUE(WriteDicomImage(path, s));
+    zoraru::Array file = Text(path);
+    const zoraru::Result here = CallInProcess("DicomReadMex", 1, {file.get()});
+    ASSERT_TRUE(here.ok()) << here.error;
+    EXPECT_TRUE(WorkerSameResult(Call("DicomReadMex", 1, {file.get()}), here));
+    const int outcome = RunInChild([&] {
+        if (setenv("KRT_DICOM_WORKER_READS_REFUSED", "1", 1) != 0) return 3;
+        const bool resent = WorkerSameResult(zoraru::Call("DicomReadMex", 1, {file.get()}), here);
+        const bool shared = WorkerSameResult(zoraru::Call("DicomReadMex", 1, {file.get()}), here);
+        return (resent ? 0 : 1) | (shared ? 0 : 2);
+    });
+    EXPECT_EQ(outcome, 0);
+}
+
 // The workers of a process end with it: a child that read files through several exits,
 // and none of its workers is left, running or unreaped.
 TEST_F(DicomWorkerTest, NoWorkerIsLeftOnceTheProcessEnds) {
