@@ -17,7 +17,9 @@
 // data, past a small size, read by the host from the worker's own arrays straight into
 // its own (process_vm_readv: one copy, while the worker waits), or where that is not
 // allowed through a shared-memory file. The workers of a process are killed and reaped when the library is unloaded or
-// the process exits; a forked child starts workers of its own.
+// the process exits; a forked child starts workers of its own. In a test build the
+// worker takes test hooks (a path that makes it die, hang or run out of memory) and the
+// host a call's time from KRT_DICOM_WORKER_TIMEOUT_MS.
 #ifndef KRT_COMMON_DICOMWORKER_H
 #define KRT_COMMON_DICOMWORKER_H
 

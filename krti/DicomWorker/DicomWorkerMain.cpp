@@ -58,6 +58,14 @@ void OutOfMemory() {
 // Test builds only: a path ending in ".krt-worker-dies" kills the worker in the middle of
 // its call, one ending in ".krt-worker-hangs" never returns, and one ending in
 // ".krt-worker-bloats" allocates beyond any allowance.
+std::string Text(const mxArray* a) {
+    if (a == nullptr || !_mx2qv_IsChar(a)) return std::string();
+    const int n = _mx2qv_GetM(a) * _mx2qv_GetN(a);
+    std::vector<char> buffer(std::size_t(n) + 1);
+    _mx2qv_GetString(a, buffer.data(), n + 1);
+    return std::string(buffer.data());
+}
+
 void TestHooks(const std::string& path) {
     auto ends = [&](const char* tail) {
         const std::size_t n = std::strlen(tail);
@@ -73,13 +81,6 @@ void TestHooks(const std::string& path) {
 }
 #endif
 
-std::string Text(const mxArray* a) {
-    if (a == nullptr || !_mx2qv_IsChar(a)) return std::string();
-    const int n = _mx2qv_GetM(a) * _mx2qv_GetN(a);
-    std::vector<char> buffer(std::size_t(n) + 1);
-    _mx2qv_GetString(a, buffer.data(), n + 1);
-    return std::string(buffer.data());
-}
 
 int Run(void* context, int nlhs, void** plhs, int nrhs, void* const* prhs) {
     const DicomWorkerKind kind = *static_cast<const DicomWorkerKind*>(context);
