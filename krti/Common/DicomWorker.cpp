@@ -550,6 +550,17 @@ DicomWorkerProcess DicomWorkerStart() {
     int pair[2];
     Require(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) == 0,
             "Could not start the DICOM reading program: " + program);
+    // The worker's end away from the descriptors the child is given (3, and 4 under the
+    // sanitizers).
+    if (pair[1] <= 4) {
+        const int moved = fcntl(pair[1], F_DUPFD_CLOEXEC, 10);
+        close(pair[1]);
+        pair[1] = moved;
+        if (moved < 0) {
+            close(pair[0]);
+            Require(false, "Could not start the DICOM reading program: " + program);
+        }
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pair[1], 3);
