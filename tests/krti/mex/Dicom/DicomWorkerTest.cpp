@@ -473,6 +473,33 @@ TEST_F(DicomWorkerTest, AMissingWorkerProgramIsNamed) {
     EXPECT_EQ(outcome, 0);
 }
 
+// A file GDCM ends a process on, which no rule of ours refuses: a private creator held as
+// a sequence, which GDCM asserts is bytes when DicomInfoMex names the private element it
+// creates. Read in this process, the child dies; through the worker the call is refused
+// as a broken file, the host lives and its next call reads.
+TEST_F(DicomWorkerTest, AFileGdcmAbortsOnIsRefusedAndTheHostLives) {
+    DicomBytes d;
+    d.Start(kExplicitLE);
+    d.Text(0x0008, 0x0060, "CS", "OT");
+    d.Header(0x0009, 0x0010, "SQ", 0xFFFFFFFF, true);
+    d.Item(0xFFFFFFFF);
+    d.Text(0x0008, 0x1150, "UI", "1.2.3");
+    d.ItemEnd();
+    d.SequenceEnd();
+    d.Text(0x0009, 0x1001, "LO", "private value");
+    d.GreyImage(2, 2);
+    const std::string path = Write("creator.dcm", d.b);
+    zoraru::Array file = Text(path);
+    const int here = RunInChild([&] {
+        if (std::freopen("/dev/null", "w", stderr) == nullptr) return 3;
+        return CallInProcess("DicomInfoMex", 1, {file.get()}).ok() ? 0 : 1;
+    });
+    EXPECT_GE(here, 128) << "the reading in process does not die on it";
+    EXPECT_EQ(ErrorOf("DicomInfoMex", 1, {file.get()}), Refused(path));
+    WorkerGreyFile f;
+    EXPECT_TRUE(Read(Write("grey.dcm", WorkerGrey(f))).ok());
+}
+
 // Every file of pydicom's test data, read through the worker as the reading in this
 // process reads it (there in a child): the same outputs, texts and warnings, with four
 // outputs and with the metadata; a file the reading in this process dies on is refused.
