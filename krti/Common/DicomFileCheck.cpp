@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -354,16 +355,23 @@ private:
                 facts.photometric = DicomCheckText(v);
                 break;
             case 0x0008: {
-                // GDCM reads the leading integer of the text and ignores the rest ("2.0",
-                // "2\\3" are 2 frames to it): anything but a plain integer is refused
-                // rather than read one way here and another there.
-                const std::string text = DicomCheckText(v);
-                std::size_t digits = text.size() > 0 && (text[0] == '+' || text[0] == '-') ? 1 : 0;
-                const bool plain = digits < text.size() &&
-                                   text.find_first_not_of("0123456789", digits) == std::string::npos &&
-                                   text.size() - digits <= 18;
-                facts.frames = plain ? std::strtoll(text.c_str(), nullptr, 10) : -1;
-                if (!text.empty() && !plain) facts.framesUnread = true;
+                // As GDCM reads it: the leading integer of the text (a stream's >> int:
+                // blanks skipped, a sign, digits, saturated), the rest ignored ("2.0",
+                // "2\\3" and "2A" are 2 frames to it); no integer, none (GDCM takes one
+                // frame). The walk reads the same number, so the data are held against it.
+                const std::string text(v.begin(), v.end());
+                std::size_t at = 0;
+                while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+                const bool negative = at < text.size() && text[at] == '-';
+                if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+                long long n = -1;
+                for (bool digits = false; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at) {
+                    if (!digits) n = 0;
+                    digits = true;
+                    if (n < 0x7FFFFFFFLL) n = n * 10 + (text[at] - '0');
+                }
+                if (n > 0x7FFFFFFFLL) n = 0x7FFFFFFFLL;
+                facts.frames = n >= 0 && negative ? -n : n;
                 break;
             }
             case 0x1101: case 0x1102: case 0x1103: {
@@ -605,7 +613,7 @@ std::uint64_t DicomDeclaredBytes(const DicomFileFacts& f) {
 
 void DicomImageCheck(const std::string& path, const DicomFileFacts& f) {
     // An image attribute the walk could not read as GDCM reads it.
-    if (f.imageValueUnread || f.framesUnread) DicomCheckRefuse(path);
+    if (f.imageValueUnread) DicomCheckRefuse(path);
     const long long frames = f.frames < 1 ? 1 : f.frames;
     const long long ba = f.bitsAllocated;
     // Other sample sizes GDCM reads as another picture (24 bits as three 8-bit samples).

@@ -30,9 +30,8 @@
 // pads them, the image is refused by DicomImageCheck).
 //
 // DicomImageCheck (path, facts): what the image reader needs before GDCM decodes, each
-// a value GDCM 3.0.21 fails on unsafely or reads as another picture: Number of Frames a
-// plain integer (GDCM reads the leading integer of "2.0" or "2\3", the walk would read
-// none, and the frames GDCM then decodes lie past the data); rows and columns
+// a value GDCM 3.0.21 fails on unsafely or reads as another picture (Number of Frames
+// taken as GDCM takes it, the leading integer of its text: of "2.0" or "2\3", 2); rows and columns
 // of at least 1 (GDCM asserts on encapsulated pixel data without them); bits allocated,
 // when given, 1, 8, 12, 16, 32 or 64 (24 bits are read as three 8-bit samples), and given
 // where bits stored are (GDCM takes 0 and asserts that the bits stored fit); samples,
@@ -68,9 +67,8 @@ struct DicomFileFacts {
     long long rows = -1, columns = -1, frames = -1, samples = -1;
     long long bitsAllocated = -1, bitsStored = -1, highBit = -1;
     long long pixelRepresentation = -1, planarConfiguration = -1;
-    // Number of Frames held as anything but a plain integer; an image attribute longer
-    // than the walk reads (both refused by DicomImageCheck).
-    bool framesUnread = false, imageValueUnread = false;
+    // An image attribute longer than the walk reads (refused by DicomImageCheck).
+    bool imageValueUnread = false;
     bool hasPhotometric = false;
     std::string photometric;
     // Palette: descriptor values (count of values read, then up to three), table lengths.

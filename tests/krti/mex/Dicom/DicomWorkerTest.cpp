@@ -142,35 +142,43 @@ std::vector<unsigned char> WorkerGrey(const WorkerGreyFile& f) {
 }
 
 // Number of Frames as GDCM reads it (the leading integer of its text) against the walk's
-// reading of the whole text: "2.0" over one frame read as two, the second out of memory
-// never written; "3000.0" over 16-bit samples past GDCM's buffer; packed 12-bit samples
-// asserting. Anything but a plain integer is refused; plain integers, padded, read.
-TEST_F(DicomWorkerTest, NumberOfFramesReadOnlyAsAPlainInteger) {
+// reading of the whole text as a number: "2.0" over one frame was read as two, the second
+// out of memory never written; "3000.0" over 16-bit samples past GDCM's buffer; packed
+// 12-bit samples asserting. Now the walk reads 2 of "2.0" too and holds the data against
+// it; "1A" (pydicom's bad IS value) and "1.5" are one frame, "2.0" over two frames' data
+// two.
+TEST_F(DicomWorkerTest, NumberOfFramesReadAsGdcmReadsIt) {
     struct Case {
         const char* frames;
         uint16_t bits;
-        bool reads;
+        int dataFrames, readFrames;  // readFrames 0: refused
     };
     const Case cases[] = {
-        {"2.0", 8, false}, {"2\\2", 8, false}, {"1.5", 8, false}, {"1e0", 8, false}, {"3000.0", 16, false},
-        {"1", 8, true},    {" 1", 8, true},    {"1 ", 16, true},
+        {"2.0", 8, 1, 0}, {"2\\2", 8, 1, 0}, {"3000.0", 16, 1, 0}, {"1.5", 8, 1, 1}, {"1e0", 8, 1, 1},
+        {"1A", 8, 1, 1},  {" 1", 8, 1, 1},     {"1 ", 16, 1, 1},     {"2.0", 8, 2, 2}, {"+2", 8, 2, 2},
     };
     for (const Case& k : cases) {
         WorkerGreyFile f;
         f.frames = k.frames;
         f.bits = k.bits;
+        f.pixelBytes = std::size_t(k.dataFrames) * 16 * (k.bits / 8);
         const std::string path = Write("frames.dcm", WorkerGrey(f));
         zoraru::Result r = Read(path);
-        if (!k.reads) {
+        if (k.readFrames == 0) {
             EXPECT_EQ(r.error, Refused(path)) << k.frames;
             continue;
         }
         ASSERT_TRUE(r.ok()) << k.frames << ": " << r.error;
-        EXPECT_EQ(DimsOf(r.outputs[0]), (std::vector<unsigned>{4, 4})) << k.frames;
+        const std::vector<unsigned> dims = DimsOf(r.outputs[0]);
+        const std::vector<unsigned> expected =
+            k.readFrames == 1 ? std::vector<unsigned>{4, 4} : std::vector<unsigned>{4, 4, 1, 2};
+        EXPECT_EQ(dims, expected) << k.frames;
         if (k.bits == 8) {
+            // Pixel (r, c) of frame g: 10 (4 g + r) + c.
             const std::vector<uint8_t> v = zoraru::Real<uint8_t>(r.outputs[0].get());
-            for (int row = 0; row < 4; ++row)
-                for (int c = 0; c < 4; ++c) EXPECT_EQ(v[row + 4 * c], 10 * row + c) << k.frames;
+            for (int g = 0; g < k.readFrames; ++g)
+                for (int row = 0; row < 4; ++row)
+                    for (int c = 0; c < 4; ++c) EXPECT_EQ(v[16 * g + row + 4 * c], 10 * (4 * g + row) + c) << k.frames;
         }
     }
     // Packed 12-bit samples with "2.0": GDCM unpacks two frames' worth from one.
