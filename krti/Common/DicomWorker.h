@@ -37,11 +37,12 @@ enum class DicomWorkerKind : std::uint32_t { kRead = 1, kInfo = 2 };
 // Runs the call in a worker: path, and for DicomRead the frame numbers' array (null for
 // all frames); workBytes the memory the call declares it needs (image and file bytes).
 // Fills plhs (max(nlhs, 1) outputs) and passes on the worker's warnings; raises its error.
-void DicomWorkerCall(DicomWorkerKind kind, int nlhs, mxArray* plhs[], const std::string& path,
+// Not exported: a library's own entry points reach their own workers, beside that library.
+__attribute__((visibility("hidden"))) void DicomWorkerCall(DicomWorkerKind kind, int nlhs, mxArray* plhs[], const std::string& path,
                      const mxArray* frames, std::uint64_t workBytes);
 
 // The worker executable beside this library.
-std::string DicomWorkerProgram();
+__attribute__((visibility("hidden"))) std::string DicomWorkerProgram();
 
 // The wire of requests and replies (used by the worker too).
 struct DicomWireHead {

@@ -341,7 +341,11 @@ TEST_F(DicomWorkerTest, AWorkerKilledOverrunningItsTimeOrItsMemoryRefusesTheCall
         EXPECT_EQ(ErrorOf("DicomInfoMex", 1, {file.get()}), Refused(dies));
         EXPECT_EQ(Read(hangs).error, Refused(hangs));
         EXPECT_TRUE(Read(good).ok());
-        EXPECT_EQ(Read(bloats).error, Refused(bloats));
+        // (Under AddressSanitizer, which takes no address-space limit, its own allocator
+        // refuses the allocation and ends the worker, reporting it.)
+        if (!KRT_FUZZ_ASAN) {
+            EXPECT_EQ(Read(bloats).error, Refused(bloats));
+        }
         zoraru::Result r = Read(good);
         ASSERT_TRUE(r.ok()) << r.error;
         EXPECT_EQ(zoraru::Real<uint8_t>(r.outputs[0].get())[1], 10);
@@ -468,7 +472,7 @@ TEST_F(DicomWorkerTest, AMissingWorkerProgramIsNamed) {
     WorkerGreyFile f;
     const std::string path = Write("grey.dcm", WorkerGrey(f));
     const int outcome = RunInChild([&] {
-        void* library = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
+        void* library = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (library == nullptr) return 2;
         const auto fn = reinterpret_cast<WorkerGateway>(dlsym(library, "DicomReadMex"));
         if (fn == nullptr) return 3;
