@@ -10,9 +10,14 @@
 //   jls     10 frames of 512 x 512 uint16, JPEG-LS lossless
 //   small   41 small files: 256 x 256 uint16 (12 bits stored) in explicit and implicit VR,
 //           128 x 128 RGB, 256 x 256 uint16 RLE
-// DicomReadMex runs with the default pool and with one thread. The table at the end gives
-// ours / theirs per file set (the fastest of the repetitions on each side).
+//   tiny    20 files of 128 x 128 uint16, Explicit VR Little Endian
+// DicomReadMex runs with the default pool and with one thread, and its reading runs in this
+// process too (DicomReadInProcess, what the worker process runs): the difference per file
+// is what the worker costs. The first call's time (the worker started) is printed first.
+// The table at the end gives ours / theirs per file set (the fastest of the repetitions on
+// each side).
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -134,6 +139,10 @@ const std::vector<FileSet>& Sets() {
                                     {256, 256, 1, 1, 16, TS::RLELossless}};
         for (unsigned k = 0; k < 41; ++k) small.paths.push_back(one("small" + std::to_string(k), kinds[k % 4], k));
         out.push_back(small);
+        FileSet tiny{"20 files of 128 x 128 uint16", {}};
+        for (unsigned k = 0; k < 20; ++k)
+            tiny.paths.push_back(one("tiny" + std::to_string(k), {128, 128, 1, 1, 16, TS::ExplicitVRLittleEndian}, k));
+        out.push_back(tiny);
         std::atexit([] {
             for (const std::string& p : Written()) std::remove(p.c_str());
         });
@@ -156,6 +165,28 @@ double OursSeconds(const FileSet& set) {
     const Clock::time_point t0 = Clock::now();
     for (const zoraru::Array& n : names) {
         zoraru::Result r = zoraru::Call("DicomReadMex", 1, {n.get()});
+        if (!r.ok()) std::abort();
+        benchmark::DoNotOptimize(r.outputs[0].get());
+    }
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+// The same reading in this process.
+double InProcessSeconds(const FileSet& set) {
+    using Gateway = void (*)(int, mxArray**, int, const mxArray**);
+    static const Gateway fn = [] {
+        void* library = dlopen(KRTI_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
+        return library != nullptr ? reinterpret_cast<Gateway>(dlsym(library, "DicomReadInProcess")) : nullptr;
+    }();
+    if (fn == nullptr) std::abort();
+    const zoraru::Gateway call = [](int nlhs, mxArray** plhs, int nrhs, const mxArray** prhs) {
+        fn(nlhs, plhs, nrhs, prhs);
+    };
+    std::vector<zoraru::Array> names;
+    for (const std::string& p : set.paths) names.push_back(zoraru::MakeChar(p));
+    const Clock::time_point t0 = Clock::now();
+    for (const zoraru::Array& n : names) {
+        zoraru::Result r = zoraru::Invoke(call, 1, {n.get()});
         if (!r.ok()) std::abort();
         benchmark::DoNotOptimize(r.outputs[0].get());
     }
@@ -219,9 +250,9 @@ double PydicomSeconds(const FileSet& set) {
     return seconds;
 }
 
-enum Side { kOurs, kOursOneThread, kPydicom, kGdcm, kPlainRead, kSides };
-const char* const kSideNames[kSides] = {"DicomReadMex", "DicomReadMex, 1 thread", "pydicom", "GDCM alone",
-                                        "plain read"};
+enum Side { kOurs, kOursOneThread, kOursInProcess, kPydicom, kGdcm, kPlainRead, kSides };
+const char* const kSideNames[kSides] = {"DicomReadMex",       "DicomReadMex, 1 thread", "DicomReadMex in process",
+                                        "pydicom",            "GDCM alone",             "plain read"};
 
 void RunSide(benchmark::State& state, std::size_t set, Side side) {
     const FileSet& files = Sets()[set];
@@ -242,6 +273,7 @@ void RunSide(benchmark::State& state, std::size_t set, Side side) {
         switch (side) {
             case kGdcm: return GdcmSeconds(files);
             case kPlainRead: return PlainReadSeconds(files, bytes);
+            case kOursInProcess: return InProcessSeconds(files);
             default: return OursSeconds(files);
         }
     };
@@ -270,6 +302,16 @@ std::string BenchName(std::size_t set, int side) { return "Dicom/" + Sets()[set]
 }  // namespace
 
 int main(int argc, char** argv) {
+    {
+        // The first call of the process: its worker started, the library's first-call costs.
+        const FileSet& small = Sets().back();
+        zoraru::Array name = zoraru::MakeChar(small.paths.front());
+        const Clock::time_point t0 = Clock::now();
+        zoraru::Result r = zoraru::Call("DicomReadMex", 1, {name.get()});
+        if (!r.ok()) std::abort();
+        std::printf("DicomReadMex, first call (the worker started): %.2f ms\n",
+                    std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
     for (std::size_t set = 0; set < Sets().size(); ++set)
         for (int side = 0; side < kSides; ++side) {
             benchmark::RegisterBenchmark(BenchName(set, side).c_str(), [set, side](benchmark::State& s) {
@@ -283,7 +325,8 @@ int main(int argc, char** argv) {
     DicomReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nDicomReadMex / the other side (default pool %d threads)\n", PoolSize(0));
-    std::printf("%-42s %9s %9s %9s %9s %9s\n", "file set", "ours ms", "pydicom", "ratio", "plain", "ratio");
+    std::printf("%-42s %9s %9s %9s %9s %9s %9s %9s %11s\n", "file set", "ours ms", "pydicom", "ratio", "plain", "ratio",
+                "in proc", "ratio", "+ms a file");
     for (std::size_t set = 0; set < Sets().size(); ++set) {
         auto ms = [&](int side) {
             const auto it = reporter.times.find(BenchName(set, side));
@@ -293,8 +336,13 @@ int main(int argc, char** argv) {
         std::printf("%-42s %9.2f", Sets()[set].name.c_str(), ours);
         if (pydicom > 0) std::printf(" %9.2f %9.2f", pydicom, ours / pydicom);
         else std::printf(" %9s %9s", "-", "-");
-        if (plain > 0) std::printf(" %9.2f %9.2f\n", plain, ours / plain);
-        else std::printf(" %9s %9s\n", "-", "-");
+        if (plain > 0) std::printf(" %9.2f %9.2f", plain, ours / plain);
+        else std::printf(" %9s %9s", "-", "-");
+        const double here = ms(kOursInProcess);
+        if (here > 0)
+            std::printf(" %9.2f %9.3f %11.3f\n", here, ours / here, (ours - here) / double(Sets()[set].paths.size()));
+        else
+            std::printf(" %9s %9s %11s\n", "-", "-", "-");
     }
     benchmark::Shutdown();
     return 0;

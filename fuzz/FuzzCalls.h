@@ -9,7 +9,12 @@
 //                           7        "Image", that format name and the pages [1 2]
 //   imread_wic      ImReadMex ("Image", "WIC") on the bytes: the imaging-component road
 //   dicom           DicomInfoMex; DicomReadMex on every frame (four outputs); when that read,
-//                   DicomReadMex on the frames [2 1] ("Frames"); DicomReadMex on frame 1
+//                   DicomReadMex on the frames [2 1] ("Frames"); DicomReadMex on frame 1; the
+//                   reading in this process (what the worker process runs), so that a
+//                   campaign finds and counts what GDCM ends a process on
+//   dicom_worker    the same calls through the worker process, as a host makes them: a
+//                   finding is a host that died or a call that did not come back (seeds
+//                   and regressions those of dicom)
 //   analyze_header  the bytes as the header beside a fixed image file of 8 KB:
 //                   Analyze75InfoMex, Analyze75ReadMex on its struct when it read, then
 //                   Analyze75ReadMex by name
@@ -56,18 +61,20 @@ inline void RunImreadWic(const uint8_t* data, std::size_t size) {
     Checked("ImReadMex", 2, {op.get(), file.get(), wic.get()}, path);
 }
 
-inline void RunDicom(const uint8_t* data, std::size_t size) {
+inline void RunDicomCalls(const uint8_t* data, std::size_t size, bool inProcess) {
     const std::string path = Scratch::Get().File("input.dcm");
     Scratch::Get().Write(path, data, size);
     zoraru::Array file = zoraru::MakeChar(path);
-    Checked("DicomInfoMex", 1, {file.get()}, path);
-    const Outcome all = Checked("DicomReadMex", 4, {file.get()}, path);
+    Checked("DicomInfoMex", 1, {file.get()}, path, nullptr, inProcess);
+    const Outcome all = Checked("DicomReadMex", 4, {file.get()}, path, nullptr, inProcess);
     zoraru::Array word = zoraru::MakeChar("Frames");
     zoraru::Array frames = zoraru::MakeNumeric<double>({2, 1}, {1, 2});
     zoraru::Array first = zoraru::MakeNumeric<double>({1}, {1, 1});
-    if (all.ok) Checked("DicomReadMex", 1, {file.get(), word.get(), frames.get()}, path);
-    Checked("DicomReadMex", 1, {file.get(), word.get(), first.get()}, path);
+    if (all.ok) Checked("DicomReadMex", 1, {file.get(), word.get(), frames.get()}, path, nullptr, inProcess);
+    Checked("DicomReadMex", 1, {file.get(), word.get(), first.get()}, path, nullptr, inProcess);
 }
+inline void RunDicom(const uint8_t* data, std::size_t size) { RunDicomCalls(data, size, true); }
+inline void RunDicomWorker(const uint8_t* data, std::size_t size) { RunDicomCalls(data, size, false); }
 
 // The Analyze files of this process: the fixed image file beside a fuzzed header, and each
 // fixed header beside a fuzzed image file.
@@ -110,6 +117,7 @@ struct Target {
 inline const Target kTargets[] = {{"imread", RunImread},
                                   {"imread_wic", RunImreadWic},
                                   {"dicom", RunDicom},
+                                  {"dicom_worker", RunDicomWorker},
                                   {"analyze_header", RunAnalyzeHeader},
                                   {"analyze_image", RunAnalyzeImage}};
 

@@ -28,6 +28,7 @@ IMAGE_DICTS="bmp png jpeg tiff gif pnm pcx jpeg2000 exr psd ras"
 TARGET_LINES=(
   "imread          $IMAGE_DICTS"
   "dicom           dicom"
+  "dicom_worker    dicom"
   "imread_wic      $IMAGE_DICTS ico"
   "analyze_header  analyze"
   "analyze_image   analyze"

@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +30,9 @@ const std::uint32_t kDicomUndefinedLength = 0xFFFFFFFFu;
 const std::uint64_t kDicomInflateLimit = std::uint64_t(1) << 31;
 const std::uint64_t kDicomInflateAllowance = std::uint64_t(16) << 20;
 const std::uint64_t kDicomInflateRatio = 32;
+// The image attributes the walk gathers are read up to this length (a US value is 2 bytes,
+// a code string 16); beyond it the file's image is refused.
+const std::uint32_t kDicomGatherLimit = 1024;
 
 // A raw deflate stream held in memory, inflated a piece at a time.
 class DicomInflater {
@@ -253,13 +257,19 @@ private:
             if (!src.Seek(start)) return false;
             if (item) return DefinedSequence(valueEnd, asUN ? DicomCheckEncoding{false, false} : enc, depth);
         }
-        if (first && length <= 64 && Gathered(group, element)) {
+        if (first && group == 0x0028 && element >= 0x1201 && element <= 0x1203) facts.lutDataLength[element - 0x1201] = length;
+        if (first && Gathered(group, element)) {
+            // GDCM reads the first value of these whatever their length: so must the
+            // facts. Longer than any writer pads them, they are no values to go by.
+            if (length > kDicomGatherLimit) {
+                facts.imageValueUnread = true;
+                return src.Skip(length);
+            }
             std::vector<unsigned char> value(length);
             if (!src.Read(value.data(), length)) return false;
             Gather(group, element, value, enc.bigEndian);
             return true;
         }
-        if (first && group == 0x0028 && element >= 0x1201 && element <= 0x1203) facts.lutDataLength[element - 0x1201] = length;
         if (first && group == 0x0028 && element >= 0x1221 && element <= 0x1223) facts.segmentedLut = true;
         return src.Skip(length);
     }
@@ -321,7 +331,6 @@ private:
             case 0x0002: case 0x0004: case 0x0006: case 0x0008: case 0x0010: case 0x0011:
             case 0x0100: case 0x0101: case 0x0102: case 0x0103:
             case 0x1101: case 0x1102: case 0x1103:
-            case 0x1201: case 0x1202: case 0x1203:
             case 0x1221: case 0x1222: case 0x1223:
                 return true;
             default:
@@ -346,10 +355,23 @@ private:
                 facts.photometric = DicomCheckText(v);
                 break;
             case 0x0008: {
-                const std::string text = DicomCheckText(v);
-                char* stop = nullptr;
-                const long long n = text.empty() ? -1 : std::strtoll(text.c_str(), &stop, 10);
-                facts.frames = (stop != nullptr && *stop == '\0') ? n : -1;
+                // As GDCM reads it: the leading integer of the text (a stream's >> int:
+                // blanks skipped, a sign, digits, saturated), the rest ignored ("2.0",
+                // "2\\3" and "2A" are 2 frames to it); no integer, none (GDCM takes one
+                // frame). The walk reads the same number, so the data are held against it.
+                const std::string text(v.begin(), v.end());
+                std::size_t at = 0;
+                while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+                const bool negative = at < text.size() && text[at] == '-';
+                if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+                long long n = -1;
+                for (bool digits = false; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at) {
+                    if (!digits) n = 0;
+                    digits = true;
+                    if (n < 0x7FFFFFFFLL) n = n * 10 + (text[at] - '0');
+                }
+                if (n > 0x7FFFFFFFLL) n = 0x7FFFFFFFLL;
+                facts.frames = n >= 0 && negative ? -n : n;
                 break;
             }
             case 0x1101: case 0x1102: case 0x1103: {
@@ -359,7 +381,6 @@ private:
                     facts.lutDescriptor[c][k] = DicomCheckU16(&v[2 * k], bigEndian);
                 break;
             }
-            case 0x1201: case 0x1202: case 0x1203: facts.lutDataLength[element - 0x1201] = (long long)v.size(); break;
             default: facts.segmentedLut = true; break;
         }
     }
@@ -578,7 +599,21 @@ void DicomFileCheck(const std::string& path, DicomFileFacts* facts) {
     if (!DicomCheckWalkFile(src, f)) DicomCheckRefuse(path);
 }
 
+std::uint64_t DicomDeclaredBytes(const DicomFileFacts& f) {
+    std::uint64_t image = 0;
+    if (f.rows >= 1 && f.columns >= 1) {
+        const unsigned long long frames = f.frames > 1 ? f.frames : 1;
+        const unsigned long long samples = f.samples > 1 ? f.samples : 1;
+        const unsigned long long bits = f.bitsAllocated > 8 ? f.bitsAllocated : 8;
+        const unsigned __int128 b = ((unsigned __int128)f.rows * f.columns * frames * samples * bits + 7) / 8;
+        image = b > (unsigned __int128)(std::uint64_t(1) << 50) ? std::uint64_t(1) << 50 : std::uint64_t(b);
+    }
+    return image + f.fileSize;
+}
+
 void DicomImageCheck(const std::string& path, const DicomFileFacts& f) {
+    // An image attribute the walk could not read as GDCM reads it.
+    if (f.imageValueUnread) DicomCheckRefuse(path);
     const long long frames = f.frames < 1 ? 1 : f.frames;
     const long long ba = f.bitsAllocated;
     // Other sample sizes GDCM reads as another picture (24 bits as three 8-bit samples).

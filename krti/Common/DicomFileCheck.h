@@ -25,10 +25,13 @@
 // zlib first); without a meta group the encoding is guessed from the first element as
 // GDCM guesses it, and a file GDCM cannot guess is refused (GDCM refuses it too). Values
 // are skipped by seeking, so a large file costs a few reads of its headers.
-// The top-level attributes of the image module are gathered into facts on the way.
+// The top-level attributes of the image module are gathered into facts on the way, their
+// first values whatever their length as GDCM reads them (up to 1 KB; longer than any writer
+// pads them, the image is refused by DicomImageCheck).
 //
 // DicomImageCheck (path, facts): what the image reader needs before GDCM decodes, each
-// a value GDCM 3.0.21 fails on unsafely or reads as another picture: rows and columns
+// a value GDCM 3.0.21 fails on unsafely or reads as another picture (Number of Frames
+// taken as GDCM takes it, the leading integer of its text: of "2.0" or "2\3", 2); rows and columns
 // of at least 1 (GDCM asserts on encapsulated pixel data without them); bits allocated,
 // when given, 1, 8, 12, 16, 32 or 64 (24 bits are read as three 8-bit samples), and given
 // where bits stored are (GDCM takes 0 and asserts that the bits stored fit); samples,
@@ -64,6 +67,8 @@ struct DicomFileFacts {
     long long rows = -1, columns = -1, frames = -1, samples = -1;
     long long bitsAllocated = -1, bitsStored = -1, highBit = -1;
     long long pixelRepresentation = -1, planarConfiguration = -1;
+    // An image attribute longer than the walk reads (refused by DicomImageCheck).
+    bool imageValueUnread = false;
     bool hasPhotometric = false;
     std::string photometric;
     // Palette: descriptor values (count of values read, then up to three), table lengths.
@@ -91,5 +96,8 @@ struct DicomFileFacts {
 
 void DicomFileCheck(const std::string& path, DicomFileFacts* facts);
 void DicomImageCheck(const std::string& path, const DicomFileFacts& facts);
+// The bytes the image the facts describe takes decoded (samples of at least a byte,
+// 2^50 at most), and the file's.
+std::uint64_t DicomDeclaredBytes(const DicomFileFacts& facts);
 
 #endif  // KRT_COMMON_DICOMFILECHECK_H

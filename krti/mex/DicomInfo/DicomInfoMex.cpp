@@ -5,6 +5,7 @@
 // always used. An element whose conversion fails gives a warning with its text and an
 // empty value; the walk goes on. The file is walked by DicomFileCheck before GDCM reads
 // it: a missing or malformed file fails with "Could not read file: " + path + line feed.
+// GDCM reads the file in the DICOM worker process (Common/DicomWorker.h).
 #include <string>
 
 #include <gdcmGlobal.h>
@@ -13,6 +14,7 @@
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
 #include "Common/DicomFileCheck.h"
+#include "Common/DicomWorker.h"
 #include "Common/StandardErrorHeld.h"
 #include "Exception.h"
 #include "MatLink.h"
@@ -40,9 +42,9 @@ void DicomInfoWalk(const gdcm::DataSet& set, const gdcm::File& file, const gdcm:
     }
 }
 
-}  // namespace
-
-extern "C" void DicomInfoMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+// The call; in a worker (the host's side: arguments and the file's walk here, the rest in
+// the worker) or in this process (the worker's side).
+void DicomInfoBody(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], bool inWorker) {
     RunMexBody([&] {
         QuietGdcmTraces();
         CSafeVector<mxArray*> outputs;
@@ -61,7 +63,12 @@ extern "C" void DicomInfoMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray*
         CheckArguments(args, table, 0);
         const std::string path = GetStdString(AutoPtr<myArray>(args[0]));
 
-        DicomFileCheck(path, nullptr);
+        DicomFileFacts facts;
+        DicomFileCheck(path, &facts);
+        if (inWorker) {
+            DicomWorkerCall(DicomWorkerKind::kInfo, nlhs, plhs, path, nullptr, facts.fileSize);
+            return;
+        }
         gdcm::Reader reader;
         reader.SetFileName(path.c_str());
         const std::string refused = "Could not read file: " + path + "\n";
@@ -79,4 +86,16 @@ extern "C" void DicomInfoMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray*
         DicomInfoWalk(meta, file, meta, dataSet, dicts, publicDict, result, nameIndex, valueIndex);
         DicomInfoWalk(dataSet, file, meta, dataSet, dicts, publicDict, result, nameIndex, valueIndex);
     });
+}
+
+}  // namespace
+
+extern "C" void DicomInfoMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    DicomInfoBody(nlhs, plhs, nrhs, prhs, true);
+}
+
+// The reading itself, in the calling process: what the worker runs (and the in-process
+// fuzz target).
+extern "C" void DicomInfoInProcess(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    DicomInfoBody(nlhs, plhs, nrhs, prhs, false);
 }

@@ -328,7 +328,12 @@ bool DicomCodestreamsAgree(const gdcm::DataElement& pixels, const gdcm::Transfer
         // No fragment of a JPEG frame lies after its EOI: GDCM's decoder asserts on such a
         // fragment once the frame has more than one before it.
         std::vector<std::vector<std::size_t>> jpegFrames;
-        if (DicomFrameFragments(*fragments, ts, jpegFrames))
+        const bool framed = DicomFrameFragments(*fragments, ts, jpegFrames);
+        // A multi-frame image is decoded a frame at a time, each frame the fragments that
+        // open with its SOI: the fragments must make the frames the data set declares,
+        // counted before anything is sized by that number.
+        if (im.frames > 1 && (!framed || jpegFrames.size() != std::size_t(im.frames))) return false;
+        if (framed)
             for (const std::vector<std::size_t>& frame : jpegFrames) {
                 std::size_t before = 0;  // bytes of the frame's fragments before the last
                 for (std::size_t i = 0; i + 1 < frame.size(); ++i) {
@@ -680,7 +685,20 @@ bool DicomImageReader::PrepareDataSet(bool acrNema) {
                                ds.FindDataElement(gdcm::Tag(group, 0x0102));
         if (!data && !described) continue;
         ++overlays;
-        if (data) continue;
+        if (data) {
+            // GDCM unpacks the overlay's rows x columns bits into a byte each while it reads
+            // the image, whatever its data hold: the data must hold them.
+            const gdcm::ByteValue* rows = ds.GetDataElement(gdcm::Tag(group, 0x0010)).GetByteValue();
+            const gdcm::ByteValue* cols = ds.GetDataElement(gdcm::Tag(group, 0x0011)).GetByteValue();
+            const gdcm::ByteValue* bits = ds.GetDataElement(gdcm::Tag(group, 0x3000)).GetByteValue();
+            if (rows == nullptr || cols == nullptr || rows->GetLength() < 2 || cols->GetLength() < 2) continue;
+            unsigned short r = 0, c = 0;
+            std::memcpy(&r, rows->GetPointer(), 2);
+            std::memcpy(&c, cols->GetPointer(), 2);
+            const unsigned long long held = bits != nullptr ? (unsigned long long)bits->GetLength() : 0;
+            if (((unsigned long long)r * c + 7) / 8 > held) return false;
+            continue;
+        }
         // An overlay in the unused bits of the pixels: GDCM takes it out of the pixel data
         // itself, in eights of pixels (other counts fail an assertion), reading as many
         // samples as the overlay has pixels; it refuses samples other than 8 or 16 bits.

@@ -17,7 +17,8 @@
 //   them in 16-bit samples only and asserts on these; 8-bit samples are handed to it with
 //   all 8 bits stored, as it leaves them unchanged); at most 16 overlays, an overlay kept
 //   in unused pixel bits of 8- or 16-bit samples only in eights of pixels and within the
-//   pixel data. DicomRead refuses these files with "Could not read file: " + path + line
+//   pixel data, an overlay with data of its own holding its rows x columns bits (GDCM
+//   unpacks that many into a byte each, whatever the data hold). DicomRead refuses these files with "Could not read file: " + path + line
 //   feed.
 // - encapsulated pixel data must hold a fragment, and the codestreams must not describe
 //   an image GDCM decodes unsafely or into other values: no JPEG frame header IJG
@@ -31,7 +32,8 @@
 //   segments up to the first SOD that run past the codestream (GDCM skips them unchecked);
 //   a JPEG precision other than 8 of 8-bit samples, a JPEG frame with a fragment after its
 //   EOI, a JPEG-LS frame not ending with EOI (GDCM asserts on these three); the fragments of
-//   a multi-frame JPEG 2000 or JPEG-LS image must make its frames (DicomFrameFragments);
+//   a multi-frame JPEG, JPEG 2000 or JPEG-LS image must make its frames
+//   (DicomFrameFragments), counted before anything is sized by the number of frames;
 //   RLE samples of 8, 16 or 32 bits, one fragment a frame (a one-frame image may use
 //   several), each frame opening with a whole header: a count of 1 to 15 segments, the
 //   first offset 64, every offset within the frame (GDCM divides by the count and seeks

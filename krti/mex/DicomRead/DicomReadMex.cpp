@@ -14,6 +14,9 @@
 // (codestreams that disagree with the data set) with "Failed decoding image". JPEG of
 // 8-bit samples, JPEG 2000 and JPEG-LS frames are decoded by libjpeg-turbo, OpenJPEG and
 // CharLS themselves (DicomCodecFrames.h), to GDCM's values; GDCM decodes the rest.
+// The arguments are checked and the file walked here; the rest runs in the DICOM worker
+// process (Common/DicomWorker.h), where a file GDCM ends the process on, stalls on or
+// exhausts memory on is refused with "Could not read file: " + path + line feed.
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -29,6 +32,7 @@
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
 #include "Common/DicomFileCheck.h"
+#include "Common/DicomWorker.h"
 #include "Common/Round.h"
 #include "Common/StandardErrorHeld.h"
 #include "Exception.h"
@@ -109,8 +113,9 @@ AutoPtr<myArray> DicomReadOverlays(const gdcm::Image& image, int rows, int colum
     return planes;
 }
 
-// The 'Frames' value: empty for all frames, else the zero-based frame numbers.
-bool DicomReadFrames(MexArgs& args, std::vector<int>& frames) {
+// The 'Frames' value: empty for all frames, else the zero-based frame numbers; given, the
+// numbers' array.
+bool DicomReadFrames(MexArgs& args, std::vector<int>& frames, const mxArray** given) {
     AutoPtr<myA> value = ParsePropertyValues("Frames", args, AutoPtr<myA>(), csNumericArray | csChar, atVector);
     if (value.Get() == nullptr) return false;
     if (value->GetClassSet() == csChar) {
@@ -132,12 +137,13 @@ bool DicomReadFrames(MexArgs& args, std::vector<int>& frames) {
         // Positive and finite by the check; far beyond any frame count saturates.
         frames[i] = v >= double(INT_MAX) ? INT_MAX - 1 : Round(v) - 1;
     }
+    *given = value->GetArray();
     return true;
 }
 
-}  // namespace
-
-extern "C" void DicomReadMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+// The call; in a worker (the host's side: arguments and the file's walk here, the rest in
+// the worker) or in this process (the worker's side).
+void DicomReadBody(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], bool inWorker) {
     RunMexBody([&] {
         QuietGdcmTraces();
         CSafeVector<mxArray*> outputs;
@@ -146,7 +152,8 @@ extern "C" void DicomReadMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray*
         MexArgs args(3);
         for (int i = 0; i < nrhs; ++i) args[i] = GetMyA(prhs[i]);
         std::vector<int> frames;
-        const bool selected = DicomReadFrames(args, frames);
+        const mxArray* given = nullptr;
+        const bool selected = DicomReadFrames(args, frames, &given);
         ArgumentTable table(args.GetSize());
         table.names[0] = "FilePath";
         table.classes[0] = csChar;
@@ -158,15 +165,12 @@ extern "C" void DicomReadMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray*
         DicomFileFacts facts;
         DicomFileCheck(path, &facts);
         DicomImageCheck(path, facts);
-        DicomImageReader reader(facts);
-        bool read;
-        {
-            // GDCM's JPEG decoders print on stderr while the header is read and the frames
-            // decoded (see StandardErrorHeld.h); what fails is reported by the call.
-            const StandardErrorHeld quiet;
-            read = reader.ReadFile(path);
+        if (inWorker) {
+            DicomWorkerCall(DicomWorkerKind::kRead, nlhs, plhs, path, given, DicomDeclaredBytes(facts));
+            return;
         }
-        if (!read) {
+        DicomImageReader reader(facts);
+        if (!reader.ReadFile(path)) {
             Require(!reader.PixelDataRefused(), "Failed decoding image");
             Require(false, "Could not read file: " + path + "\n");
         }
@@ -235,7 +239,6 @@ extern "C" void DicomReadMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray*
 
         AutoPtr<myArray> result;
         {
-            const StandardErrorHeld quiet;
             switch (format.GetScalarType()) {
                 case gdcm::PixelFormat::UINT8: ReadDicomFrames<unsigned char>(image, request, result); break;
                 case gdcm::PixelFormat::INT8: Require(false, "no support for 8-bits signed data "); break;
@@ -252,4 +255,16 @@ extern "C" void DicomReadMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray*
         }
         AssignOutput(outputs, result, 0);
     });
+}
+
+}  // namespace
+
+extern "C" void DicomReadMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    DicomReadBody(nlhs, plhs, nrhs, prhs, true);
+}
+
+// The reading itself, in the calling process: what the worker runs (and the in-process
+// fuzz target).
+extern "C" void DicomReadInProcess(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    DicomReadBody(nlhs, plhs, nrhs, prhs, false);
 }

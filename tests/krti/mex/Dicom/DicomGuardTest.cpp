@@ -41,7 +41,7 @@ int ReadBothInChild(const std::string& path) {
         int outcome = 0;
         const char* names[2] = {"DicomReadMex", "DicomInfoMex"};
         for (int k = 0; k < 2; ++k) {
-            zoraru::Result r = zoraru::Call(names[k], k == 0 ? 4 : 1, {file.get()});
+            zoraru::Result r = DicomCallInProcess(names[k], k == 0 ? 4 : 1, {file.get()});
             if (r.ok()) {
                 outcome |= 1 << k;
                 continue;
@@ -1586,8 +1586,8 @@ TEST_F(DicomGuardTest, DeflatedSetsInflateToLittleMoreThanTheirImage) {
     const ChildRun use = RunLimited(
         [&](int) {
             zoraru::Array file = zoraru::MakeChar(path);
-            return int(zoraru::Call("DicomReadMex", 1, {file.get()}).ok()) +
-                   int(zoraru::Call("DicomInfoMex", 1, {file.get()}).ok());
+            return int(DicomCallInProcess("DicomReadMex", 1, {file.get()}).ok()) +
+                   int(DicomCallInProcess("DicomInfoMex", 1, {file.get()}).ok());
         },
         ChildLimits{20, 64});
     EXPECT_EQ(use.exitCode, 0);

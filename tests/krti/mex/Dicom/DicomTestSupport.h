@@ -21,6 +21,8 @@
 #include <gdcmTrace.h>
 #include <gdcmTransferSyntax.h>
 
+#include "DicomInProcess.h"
+
 // A fresh folder under /tmp, removed with its files at the end of the test.
 class DicomTempDir {
 public:

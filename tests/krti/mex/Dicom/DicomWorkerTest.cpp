@@ -1,0 +1,554 @@
+// DICOM reading in the worker process: the reading's own faults the worker does not make
+// right (Number of Frames read as GDCM reads it or refused, image attributes longer than
+// 64 bytes read, the fragments of a JPEG image counted against its frames and an
+// overlay's size held against its data, both before anything is sized by them); a worker
+// killed in the middle of a call and one that overruns its time (the call refused with the
+// text of a broken file, the host's arrays back, the next call read); calls on eight
+// threads at once equal to the same calls one after another; no worker left once the
+// process ends; a missing worker program named in the error; and every pydicom test file
+// read through the worker as the reading in this process reads it.
+#include <dirent.h>
+#include <dlfcn.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "Dicom/DicomTestSupport.h"
+#include "LimitedChild.h"
+#include "MexTestSupport.h"
+
+namespace {
+
+// The arrays equal: class, dimensions, data, field names, elements.
+bool WorkerSameArray(const mxArray* a, const mxArray* b) {
+    if (a == nullptr || b == nullptr) return a == b;
+    if (_mx2qv_GetClassID(a) != _mx2qv_GetClassID(b) || _mx2qv_IsComplex(a) != _mx2qv_IsComplex(b)) return false;
+    const int nd = _mx2qv_GetNumberOfDimensions(a);
+    if (nd != _mx2qv_GetNumberOfDimensions(b)) return false;
+    std::size_t count = 1;
+    for (int k = 0; k < nd; ++k) {
+        if (_mx2qv_GetDimensions(a)[k] != _mx2qv_GetDimensions(b)[k]) return false;
+        count *= _mx2qv_GetDimensions(a)[k];
+    }
+    if (_mx2qv_IsStruct(a)) {
+        const int nf = _mx2qv_GetNumberOfFields(a);
+        if (nf != _mx2qv_GetNumberOfFields(b)) return false;
+        for (int f = 0; f < nf; ++f)
+            if (std::string(_mx2qv_GetFieldNameByNumber(a, f)) != _mx2qv_GetFieldNameByNumber(b, f)) return false;
+        for (std::size_t i = 0; i < count; ++i)
+            for (int f = 0; f < nf; ++f)
+                if (!WorkerSameArray(_mx2qv_GetFieldByNumber(a, int(i), f), _mx2qv_GetFieldByNumber(b, int(i), f)))
+                    return false;
+        return true;
+    }
+    if (_mx2qv_IsCell(a)) {
+        for (std::size_t i = 0; i < count; ++i)
+            if (!WorkerSameArray(_mx2qv_GetCell(a, int(i)), _mx2qv_GetCell(b, int(i)))) return false;
+        return true;
+    }
+    std::size_t element = 8;
+    switch (_mx2qv_GetClassID(a)) {
+        case 3: case 4: case 8: case 9: element = 1; break;
+        case 10: case 11: element = 2; break;
+        case 7: case 12: case 13: element = 4; break;
+        default: break;
+    }
+    const std::size_t bytes = count * element;
+    if (bytes > 0 && std::memcmp(_mx2qv_GetPr(a), _mx2qv_GetPr(b), bytes) != 0) return false;
+    return !_mx2qv_IsComplex(a) || bytes == 0 || std::memcmp(_mx2qv_GetPi(a), _mx2qv_GetPi(b), bytes) == 0;
+}
+
+bool WorkerSameResult(const zoraru::Result& a, const zoraru::Result& b) {
+    if (a.status != b.status || a.error != b.error || a.warnings != b.warnings) return false;
+    if (a.outputs.size() != b.outputs.size()) return false;
+    for (std::size_t k = 0; k < a.outputs.size(); ++k)
+        if (!WorkerSameArray(a.outputs[k].get(), b.outputs[k].get())) return false;
+    return true;
+}
+
+using WorkerGateway = void (*)(int, mxArray**, int, const mxArray**);
+zoraru::Result CallInProcess(const char* name, int nlhs, const std::vector<const mxArray*>& inputs) {
+    return DicomCallInProcess(name, nlhs, inputs);
+}
+
+// The worker processes of this process (its children running the worker program).
+std::vector<pid_t> WorkerProcesses() {
+    std::vector<pid_t> found;
+    DIR* d = opendir("/proc");
+    if (d == nullptr) return found;
+    while (dirent* e = readdir(d)) {
+        const pid_t pid = std::atoi(e->d_name);
+        if (pid <= 0) continue;
+        std::ifstream stat("/proc/" + std::string(e->d_name) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const std::size_t close = line.rfind(')');
+        if (close == std::string::npos || line.find("(krt_dicom_worke") == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 2));
+        char state;
+        pid_t parent = 0;
+        rest >> state >> parent;
+        if (parent == getpid()) found.push_back(pid);
+    }
+    closedir(d);
+    return found;
+}
+
+class DicomWorkerTest : public EntryPointTest {
+protected:
+    DicomTempDir dir;
+    std::string Write(const std::string& name, const std::vector<unsigned char>& bytes) {
+        const std::string path = dir.File(name);
+        WriteBytes(path, bytes);
+        return path;
+    }
+    zoraru::Result Read(const std::string& path, int nlhs = 1) {
+        zoraru::Array file = Text(path);
+        return Call("DicomReadMex", nlhs, {file.get()});
+    }
+    static std::string Refused(const std::string& path) { return "Error Message: Could not read file: " + path + "\n"; }
+};
+
+// A grey image of rows x columns 8-bit samples, 10 r + c, each attribute given by hand.
+struct WorkerGreyFile {
+    std::string frames;          // Number of Frames, or none when empty
+    std::string photometric = "MONOCHROME2";
+    std::vector<uint16_t> samples = {1};
+    uint16_t rows = 4, columns = 4, bits = 8;
+    std::size_t pixelBytes = 0;  // 0: rows x columns x bytes of a sample
+};
+std::vector<unsigned char> WorkerGrey(const WorkerGreyFile& f) {
+    DicomBytes d;
+    d.Start(kExplicitLE);
+    d.US(0x0028, 0x0002, f.samples);
+    if (!f.photometric.empty()) d.Text(0x0028, 0x0004, "CS", f.photometric);
+    if (!f.frames.empty()) d.Text(0x0028, 0x0008, "IS", f.frames);
+    d.US(0x0028, 0x0010, {f.rows});
+    d.US(0x0028, 0x0011, {f.columns});
+    d.US(0x0028, 0x0100, {f.bits});
+    d.US(0x0028, 0x0101, {f.bits});
+    d.US(0x0028, 0x0102, {uint16_t(f.bits - 1)});
+    d.US(0x0028, 0x0103, {0});
+    const std::size_t n = f.pixelBytes > 0 ? f.pixelBytes : std::size_t(f.rows) * f.columns * (f.bits / 8);
+    std::vector<unsigned char> pixels(n);
+    for (std::size_t i = 0; i < n; ++i) pixels[i] = uint8_t(10 * (i / f.columns) + i % f.columns);
+    if (pixels.size() % 2) pixels.push_back(0);
+    d.Elem(0x7FE0, 0x0010, f.bits == 8 ? "OB" : "OW", pixels.data(), pixels.size());
+    return d.b;
+}
+
+// Number of Frames as GDCM reads it (the leading integer of its text) against the walk's
+// reading of the whole text as a number: "2.0" over one frame was read as two, the second
+// out of memory never written; "3000.0" over 16-bit samples past GDCM's buffer; packed
+// 12-bit samples asserting. Now the walk reads 2 of "2.0" too and holds the data against
+// it; "1A" (pydicom's bad IS value) and "1.5" are one frame, "2.0" over two frames' data
+// two.
+TEST_F(DicomWorkerTest, NumberOfFramesReadAsGdcmReadsIt) {
+    struct Case {
+        const char* frames;
+        uint16_t bits;
+        int dataFrames, readFrames;  // readFrames 0: refused
+    };
+    const Case cases[] = {
+        {"2.0", 8, 1, 0}, {"2\\2", 8, 1, 0}, {"3000.0", 16, 1, 0}, {"1.5", 8, 1, 1}, {"1e0", 8, 1, 1},
+        {"1A", 8, 1, 1},  {" 1", 8, 1, 1},     {"1 ", 16, 1, 1},     {"2.0", 8, 2, 2}, {"+2", 8, 2, 2},
+    };
+    for (const Case& k : cases) {
+        WorkerGreyFile f;
+        f.frames = k.frames;
+        f.bits = k.bits;
+        f.pixelBytes = std::size_t(k.dataFrames) * 16 * (k.bits / 8);
+        const std::string path = Write("frames.dcm", WorkerGrey(f));
+        zoraru::Result r = Read(path);
+        if (k.readFrames == 0) {
+            EXPECT_EQ(r.error, Refused(path)) << k.frames;
+            continue;
+        }
+        ASSERT_TRUE(r.ok()) << k.frames << ": " << r.error;
+        const std::vector<unsigned> dims = DimsOf(r.outputs[0]);
+        const std::vector<unsigned> expected =
+            k.readFrames == 1 ? std::vector<unsigned>{4, 4} : std::vector<unsigned>{4, 4, 1, 2};
+        EXPECT_EQ(dims, expected) << k.frames;
+        if (k.bits == 8) {
+            // Pixel (r, c) of frame g: 10 (4 g + r) + c.
+            const std::vector<uint8_t> v = zoraru::Real<uint8_t>(r.outputs[0].get());
+            for (int g = 0; g < k.readFrames; ++g)
+                for (int row = 0; row < 4; ++row)
+                    for (int c = 0; c < 4; ++c) EXPECT_EQ(v[16 * g + row + 4 * c], 10 * (4 * g + row) + c) << k.frames;
+        }
+    }
+    // Packed 12-bit samples with "2.0": GDCM unpacks two frames' worth from one.
+    DicomBytes d;
+    d.Start(kExplicitLE);
+    d.US(0x0028, 0x0002, {1});
+    d.Text(0x0028, 0x0004, "CS", "MONOCHROME2");
+    d.Text(0x0028, 0x0008, "IS", "2.0");
+    d.US(0x0028, 0x0010, {2});
+    d.US(0x0028, 0x0011, {2});
+    d.US(0x0028, 0x0100, {12});
+    d.US(0x0028, 0x0101, {12});
+    d.US(0x0028, 0x0102, {11});
+    d.US(0x0028, 0x0103, {0});
+    const unsigned char packed[6] = {1, 2, 3, 4, 5, 6};
+    d.Elem(0x7FE0, 0x0010, "OB", packed, 6);
+    const std::string path = Write("packed.dcm", d.b);
+    EXPECT_EQ(Read(path).error, Refused(path));
+    // The metadata of such a file still read.
+    zoraru::Array file = Text(path);
+    EXPECT_TRUE(zoraru::Call("DicomInfoMex", 1, {file.get()}).ok());
+}
+
+// Image attributes longer than 64 bytes, which the walk took as absent while GDCM reads
+// their first value: a photometric interpretation of three samples padded past 64 bytes
+// over one sample's data, or Samples per Pixel 3 with more values, read 8 x 8 x 3 from 64
+// bytes (made-up samples); now they are read, and refused for the data they lack. Long
+// values that describe the data read; values longer than any writer pads are refused.
+TEST_F(DicomWorkerTest, ImageAttributesLongerThan64BytesAreRead) {
+    struct Case {
+        const char* what;
+        std::string photometric;
+        std::vector<uint16_t> samples;
+        bool reads;
+    };
+    std::vector<uint16_t> threeAndMore(40, 0);
+    threeAndMore[0] = 3;
+    std::vector<uint16_t> oneAndMore(40, 0);
+    oneAndMore[0] = 1;
+    const Case cases[] = {
+        {"RGB padded", "RGB" + std::string(77, ' '), {1}, false},
+        {"YBR_FULL_422 padded", "YBR_FULL_422" + std::string(68, ' '), {1}, false},
+        {"three samples in 80 bytes, no photometric", "", threeAndMore, false},
+        {"MONOCHROME2 padded", "MONOCHROME2" + std::string(69, ' '), {1}, true},
+        {"one sample in 80 bytes", "MONOCHROME2", oneAndMore, true},
+        {"MONOCHROME2 padded past any writer's", "MONOCHROME2" + std::string(2001, ' '), {1}, false},
+    };
+    for (const Case& k : cases) {
+        WorkerGreyFile f;
+        f.rows = f.columns = 8;
+        f.photometric = k.photometric;
+        f.samples = k.samples;
+        const std::string path = Write("long.dcm", WorkerGrey(f));
+        zoraru::Result r = Read(path);
+        if (!k.reads) {
+            EXPECT_EQ(r.error, Refused(path)) << k.what;
+            continue;
+        }
+        ASSERT_TRUE(r.ok()) << k.what << ": " << r.error;
+        ASSERT_EQ(DimsOf(r.outputs[0]), (std::vector<unsigned>{8, 8})) << k.what;
+        const std::vector<uint8_t> v = zoraru::Real<uint8_t>(r.outputs[0].get());
+        for (int row = 0; row < 8; ++row)
+            for (int c = 0; c < 8; ++c) EXPECT_EQ(v[row + 8 * c], 10 * row + c) << k.what;
+    }
+}
+
+// Sets Number of Frames (0028,0008) of an explicit little-endian file written by GDCM:
+// replaced where it is, else put before Rows.
+void WorkerSetFrames(std::vector<unsigned char>& b, const std::string& text) {
+    std::string value = text;
+    if (value.size() % 2) value += ' ';
+    std::vector<unsigned char> element = {0x28, 0x00, 0x08, 0x00, 'I', 'S', uint8_t(value.size()), 0};
+    element.insert(element.end(), value.begin(), value.end());
+    const unsigned char frames[6] = {0x28, 0x00, 0x08, 0x00, 'I', 'S'};
+    const unsigned char rows[6] = {0x28, 0x00, 0x10, 0x00, 'U', 'S'};
+    auto at = std::search(b.begin() + 132, b.end(), frames, frames + 6);
+    if (at != b.end()) {
+        const std::size_t length = std::size_t(at[6]) | (std::size_t(at[7]) << 8);
+        at = b.erase(at, at + 8 + std::ptrdiff_t(length));
+    } else {
+        at = std::search(b.begin() + 132, b.end(), rows, rows + 6);
+    }
+    b.insert(at, element.begin(), element.end());
+}
+
+// The reading in this process, in a child under a memory limit: the outcome's text in
+// its note, and its peak.
+ChildRun WorkerReadInProcessLimited(const std::string& path, long memoryMB) {
+    ChildLimits limits;
+    limits.memoryMB = memoryMB;
+    limits.seconds = 60;
+    return RunLimited(
+        [&](int note) {
+            zoraru::Array file = zoraru::MakeChar(path);
+            zoraru::Result r = CallInProcess("DicomReadMex", 4, {file.get()});
+            const std::string text = r.ok() ? "read" : r.error;
+            if (write(note, text.data(), text.size()) < 0) return 1;
+            return 0;
+        },
+        limits);
+}
+
+// Sizes before counts. A JPEG image declaring 33,554,431 frames in one fragment: an index
+// of every declared frame and a buffer for them came before the fragments were counted
+// (124 MB, 2 GB reserved, then "Failed decoding image"); an overlay of 40000 x 40000
+// over 8 bytes of data made GDCM unpack 1.6 GB. Both refused before anything is sized
+// by what they declare; the images they stand on read.
+TEST_F(DicomWorkerTest, FragmentsAndOverlayDataAreCountedBeforeTheirSizesAreUsed) {
+    const DicomEncoding e{gdcm::TransferSyntax::JPEGBaselineProcess1, 8, 8, false, 1, 8, 8, 1};
+    std::vector<long> values(64);
+    for (int i = 0; i < 64; ++i) values[i] = (i * 37) % 256;
+    std::vector<unsigned char> jpeg = EncodeDicomImage(dir.File("jpeg.dcm"), e, values);
+    ASSERT_FALSE(jpeg.empty());
+    ASSERT_TRUE(Read(Write("one.dcm", jpeg)).ok());
+    WorkerSetFrames(jpeg, "33554431");
+    const std::string many = Write("many.dcm", jpeg);
+    EXPECT_EQ(Read(many).error, "Error Message: Failed decoding image");
+    const ChildRun run = WorkerReadInProcessLimited(many, 64);
+    EXPECT_EQ(run.note, "Error Message: Failed decoding image");
+    EXPECT_LT(run.GrowthMB(), 64);
+
+    // The overlay.
+    DicomImageSpec s;
+    s.columns = 8;
+    s.rows = 8;
+    s.pixels.assign(64, 3);
+    s.overlays.push_back(std::vector<unsigned char>(64, 1));
+    const std::string overlay = dir.File("overlay.dcm");
+    ASSERT_TRUE(WriteDicomImage(overlay, s));
+    zoraru::Result read = Read(overlay, 4);
+    ASSERT_TRUE(read.ok()) << read.error;
+    EXPECT_EQ(DimsOf(read.outputs[3]), (std::vector<unsigned>{8, 8}));
+    std::vector<unsigned char> b = ReadBytes(overlay);
+    const unsigned char rows[6] = {0x00, 0x60, 0x10, 0x00, 'U', 'S'};
+    const auto at = std::search(b.begin() + 132, b.end(), rows, rows + 6);
+    ASSERT_NE(at, b.end());
+    const uint16_t huge = 40000;
+    std::memcpy(&*(at + 8), &huge, 2);    // Overlay Rows
+    std::memcpy(&*(at + 18), &huge, 2);   // Overlay Columns, the next element
+    const std::string big = Write("big-overlay.dcm", b);
+    EXPECT_EQ(Read(big, 4).error, Refused(big));
+    const ChildRun overlayRun = WorkerReadInProcessLimited(big, 64);
+    EXPECT_EQ(overlayRun.note, Refused(big));
+    EXPECT_LT(overlayRun.GrowthMB(), 64);
+}
+
+// A worker killed in the middle of a call, one that never answers, and one that runs out of
+// its address space: the call is refused as a broken file, the host's arrays come back,
+// and the next call reads.
+TEST_F(DicomWorkerTest, AWorkerKilledOverrunningItsTimeOrItsMemoryRefusesTheCallAndTheNextReads) {
+    WorkerGreyFile f;
+    const std::vector<unsigned char> bytes = WorkerGrey(f);
+    const std::string good = Write("good.dcm", bytes), dies = Write("grey.krt-worker-dies", bytes),
+                      hangs = Write("grey.krt-worker-hangs", bytes), bloats = Write("grey.krt-worker-bloats", bytes);
+    ASSERT_EQ(setenv("KRT_DICOM_WORKER_TIMEOUT_MS", "1500", 1), 0);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(Read(dies, 4).error, Refused(dies));
+        EXPECT_TRUE(Read(good).ok());
+        zoraru::Array file = Text(dies);
+        EXPECT_EQ(ErrorOf("DicomInfoMex", 1, {file.get()}), Refused(dies));
+        EXPECT_EQ(Read(hangs).error, Refused(hangs));
+        EXPECT_TRUE(Read(good).ok());
+        // (Under AddressSanitizer, which takes no address-space limit, its own allocator
+        // refuses the allocation and ends the worker, reporting it.)
+        if (!KRT_FUZZ_ASAN) {
+            EXPECT_EQ(Read(bloats).error, Refused(bloats));
+        }
+        zoraru::Result r = Read(good);
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(zoraru::Real<uint8_t>(r.outputs[0].get())[1], 10);
+    }
+    unsetenv("KRT_DICOM_WORKER_TIMEOUT_MS");
+    // The killed and the overrunning workers are gone, not left as zombies.
+    for (pid_t pid : WorkerProcesses()) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        EXPECT_EQ(line.find(") Z"), std::string::npos) << line;
+    }
+}
+
+// Eight threads, each reading a file of its own (sizes, frames, colour, metadata) at the
+// same time, many times over: each result equal to the same call made alone.
+TEST_F(DicomWorkerTest, CallsOnEightThreadsAtOnceGiveTheirSequentialResults) {
+    std::vector<std::string> paths;
+    for (int k = 0; k < 8; ++k) {
+        DicomImageSpec s;
+        s.columns = 16 + 40 * k;
+        s.rows = 8 + 24 * k;
+        s.frames = k % 3 == 0 ? 0 : unsigned(k + 1);
+        s.samples = k % 2 == 0 ? 1 : 3;
+        s.photometric = s.samples == 3 ? gdcm::PhotometricInterpretation::RGB : gdcm::PhotometricInterpretation::MONOCHROME2;
+        s.type = k % 4 == 2 ? gdcm::PixelFormat::UINT16 : gdcm::PixelFormat::UINT8;
+        const std::size_t n = std::size_t(s.columns) * s.rows * s.samples * (s.frames == 0 ? 1 : s.frames) *
+                              (s.type == gdcm::PixelFormat::UINT16 ? 2 : 1);
+        s.pixels.resize(n);
+        for (std::size_t i = 0; i < n; ++i) s.pixels[i] = char(i * 7 + k);
+        paths.push_back(dir.File("t" + std::to_string(k) + ".dcm"));
+        ASSERT_TRUE(WriteDicomImage(paths.back(), s)) << k;
+    }
+    auto callOf = [&](int k) {
+        zoraru::Array file = zoraru::MakeChar(paths[std::size_t(k)]);
+        return zoraru::Call(k == 7 ? "DicomInfoMex" : "DicomReadMex", k == 7 ? 1 : 2, {file.get()});
+    };
+    std::vector<zoraru::Result> alone;
+    for (int k = 0; k < 8; ++k) {
+        alone.push_back(callOf(k));
+        ASSERT_TRUE(alone.back().ok()) << alone.back().error;
+    }
+    std::vector<int> same(8, 0);
+    std::vector<std::thread> threads;
+    for (int k = 0; k < 8; ++k)
+        threads.emplace_back([&, k] {
+            for (int i = 0; i < 10; ++i) same[std::size_t(k)] += WorkerSameResult(callOf(k), alone[std::size_t(k)]);
+        });
+    for (std::thread& t : threads) t.join();
+    for (int k = 0; k < 8; ++k) EXPECT_EQ(same[std::size_t(k)], 10) << paths[std::size_t(k)];
+}
+
+// Outputs past the size sent inline: read from the worker's memory, or where a process may
+// not read another's, sent again and from then on through shared memory; the same arrays
+// every way.
+TEST_F(DicomWorkerTest, LargeOutputsComeBackTheSameEveryWay) {
+    DicomImageSpec s;
+    s.columns = 300;
+    s.rows = 200;
+    s.frames = 5;
+    s.samples = 3;
+    s.photometric = gdcm::PhotometricInterpretation::RGB;
+    s.pixels.resize(std::size_t(300) * 200 * 3 * 5);
+    for (std::size_t i = 0; i < s.pixels.size(); ++i) s.pixels[i] = char(i * 13 + i / 997);
+    const std::string path = dir.File("large.dcm");
+    ASSERT_TRUE(WriteDicomImage(path, s));
+    zoraru::Array file = Text(path);
+    const zoraru::Result here = CallInProcess("DicomReadMex", 1, {file.get()});
+    ASSERT_TRUE(here.ok()) << here.error;
+    EXPECT_TRUE(WorkerSameResult(Call("DicomReadMex", 1, {file.get()}), here));
+    const int outcome = RunInChild([&] {
+        if (setenv("KRT_DICOM_WORKER_READS_REFUSED", "1", 1) != 0) return 3;
+        const bool resent = WorkerSameResult(zoraru::Call("DicomReadMex", 1, {file.get()}), here);
+        const bool shared = WorkerSameResult(zoraru::Call("DicomReadMex", 1, {file.get()}), here);
+        return (resent ? 0 : 1) | (shared ? 0 : 2);
+    });
+    EXPECT_EQ(outcome, 0);
+}
+
+// The workers of a process end with it: a child that read files through several exits,
+// and none of its workers is left, running or unreaped.
+TEST_F(DicomWorkerTest, NoWorkerIsLeftOnceTheProcessEnds) {
+    WorkerGreyFile f;
+    const std::string path = Write("grey.dcm", WorkerGrey(f));
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeFds[0]);
+        std::vector<std::thread> threads;
+        for (int k = 0; k < 3; ++k)
+            threads.emplace_back([&] {
+                zoraru::Array file = zoraru::MakeChar(path);
+                zoraru::Call("DicomReadMex", 1, {file.get()});
+            });
+        for (std::thread& t : threads) t.join();
+        const std::vector<pid_t> workers = WorkerProcesses();
+        if (write(pipeFds[1], workers.data(), workers.size() * sizeof(pid_t)) < 0) _exit(2);
+        std::exit(0);  // the library's destructors run
+    }
+    close(pipeFds[1]);
+    std::vector<pid_t> workers(16);
+    const ssize_t n = read(pipeFds[0], workers.data(), workers.size() * sizeof(pid_t));
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    // (Under the sanitizers the leak check at the child's exit may set its status.)
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_GT(n, 0);
+    workers.resize(std::size_t(n) / sizeof(pid_t));
+    for (pid_t w : workers) EXPECT_TRUE(kill(w, 0) != 0 && errno == ESRCH) << "worker " << w << " left";
+}
+
+// A copy of the library without the worker program beside it: the call fails naming the
+// program it looked for.
+TEST_F(DicomWorkerTest, AMissingWorkerProgramIsNamed) {
+    const std::string copy = dir.File("libKRTIWJX.so");
+    {
+        std::ifstream in(KRTI_LIBRARY, std::ios::binary);
+        std::ofstream out(copy, std::ios::binary);
+        out << in.rdbuf();
+    }
+    WorkerGreyFile f;
+    const std::string path = Write("grey.dcm", WorkerGrey(f));
+    const int outcome = RunInChild([&] {
+        void* library = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) return 2;
+        const auto fn = reinterpret_cast<WorkerGateway>(dlsym(library, "DicomReadMex"));
+        if (fn == nullptr) return 3;
+        zoraru::Array file = zoraru::MakeChar(path);
+        zoraru::Result r = zoraru::Invoke(
+            [fn](int nlhs, mxArray** plhs, int nrhs, const mxArray** prhs) { fn(nlhs, plhs, nrhs, prhs); }, 1,
+            {file.get()});
+        return r.error == "Error Message: The DICOM reading program is missing: " + dir.path + "/krt_dicom_worker" ? 0
+                                                                                                                  : 4;
+    });
+    EXPECT_EQ(outcome, 0);
+}
+
+// A file GDCM ends a process on, which no rule of ours refuses: a private creator held as
+// a sequence, which GDCM asserts is bytes when DicomInfoMex names the private element it
+// creates. Read in this process, the child dies; through the worker the call is refused
+// as a broken file, the host lives and its next call reads.
+TEST_F(DicomWorkerTest, AFileGdcmAbortsOnIsRefusedAndTheHostLives) {
+    DicomBytes d;
+    d.Start(kExplicitLE);
+    d.Text(0x0008, 0x0060, "CS", "OT");
+    d.Header(0x0009, 0x0010, "SQ", 0xFFFFFFFF, true);
+    d.Item(0xFFFFFFFF);
+    d.Text(0x0008, 0x1150, "UI", "1.2.3");
+    d.ItemEnd();
+    d.SequenceEnd();
+    d.Text(0x0009, 0x1001, "LO", "private value");
+    d.GreyImage(2, 2);
+    const std::string path = Write("creator.dcm", d.b);
+    zoraru::Array file = Text(path);
+    const int here = RunInChild([&] {
+        if (std::freopen("/dev/null", "w", stderr) == nullptr) return 3;
+        return CallInProcess("DicomInfoMex", 1, {file.get()}).ok() ? 0 : 1;
+    });
+    EXPECT_GE(here, 128) << "the reading in process does not die on it";
+    EXPECT_EQ(ErrorOf("DicomInfoMex", 1, {file.get()}), Refused(path));
+    WorkerGreyFile f;
+    EXPECT_TRUE(Read(Write("grey.dcm", WorkerGrey(f))).ok());
+}
+
+// Every file of pydicom's test data, read through the worker as the reading in this
+// process reads it (there in a child): the same outputs, texts and warnings, with four
+// outputs and with the metadata; a file the reading in this process dies on is refused.
+TEST_F(DicomWorkerTest, PydicomFilesReadThroughTheWorkerAsInThisProcess) {
+    DIR* d = opendir(kPydicomFiles.c_str());
+    ASSERT_NE(d, nullptr);
+    std::vector<std::string> files;
+    while (dirent* e = readdir(d)) {
+        const std::string name = e->d_name;
+        struct stat st;
+        if (stat((kPydicomFiles + name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) files.push_back(name);
+    }
+    closedir(d);
+    std::sort(files.begin(), files.end());
+    ASSERT_GT(files.size(), 40u);
+    int read = 0;
+    for (const std::string& name : files) {
+        const std::string path = kPydicomFiles + name;
+        zoraru::Array file = Text(path);
+        for (int info = 0; info < 2; ++info) {
+            const char* entry = info ? "DicomInfoMex" : "DicomReadMex";
+            const int nlhs = info ? 1 : 4;
+            zoraru::Result worker = zoraru::Call(entry, nlhs, {file.get()});
+            read += worker.ok() && !info;
+            const int same = RunInChild([&] {
+                if (std::freopen("/dev/null", "w", stderr) == nullptr) return 3;
+                zoraru::Result here = CallInProcess(info ? "DicomInfoMex" : "DicomReadMex", nlhs, {file.get()});
+                return WorkerSameResult(here, worker) ? 0 : 1;
+            });
+            if (same >= 128)
+                EXPECT_EQ(worker.error, Refused(path)) << name << " " << entry << " died in process (" << same << ")";
+            else
+                EXPECT_EQ(same, 0) << name << " " << entry << ": " << worker.error;
+        }
+    }
+    EXPECT_GT(read, 30);
+}
+
+}  // namespace
