@@ -97,6 +97,11 @@ int ImReadLoadFlag(int format) {
     }
 }
 
+// FreeImage's TIFF reader keeps the index of the page it is asked for in 16 bits: a page
+// beyond would be read as another.
+constexpr double kTiffPagesAddressed = 65536;
+const char* const kTiffPageUnaddressed = "Page number exceeds the 65536 pages the TIFF reader can address";
+
 // Samples of 32-bit bitmaps are held blue, green, red, alpha; only CMYK keeps its
 // stored order.
 bool ImReadSwap(FIBITMAP* bitmap) {
@@ -109,11 +114,15 @@ bool ImReadSwap(FIBITMAP* bitmap) {
 // a header declaring more than its data can give). A page whose headers the parse could
 // not read as the decoder reads them is refused as corrupt before FreeImage reads any of
 // it.
+// Every other bitmap FreeImage makes with the page (its thumbnails) is checked the same way.
 void ImReadCheckPage(const FileView& view, FREE_IMAGE_FORMAT format, int page) {
-    const PageExtent extent = ImagePageExtent(view, format, page);
-    if (extent.known)
-        Require(extent.PixelBytes() <= double(INT_MAX), "Memory allocation failed");
-    RequireDataHoldImage(extent);
+    const auto check = [](const PageExtent& extent) {
+        if (extent.known)
+            Require(extent.PixelBytes() <= double(INT_MAX), "Memory allocation failed");
+        RequireDataHoldImage(extent);
+    };
+    check(ImagePageExtent(view, format, page));
+    for (const PageExtent& embedded : EmbeddedImageExtents(view, format, page)) check(embedded);
 }
 
 // After FreeImage decoded page `page` into h.bitmap, or failed to: data that ended before
@@ -289,7 +298,10 @@ extern "C" void ImReadMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* pr
             Require(handles.multi != nullptr, "Page number exceeds image available pages");
             const int count = FreeImage_GetPageCount(handles.multi);
             FreeImageRaiseMessage();
-            for (double p : pages) Require(p <= double(count), "Page number exceeds image available pages");
+            for (double p : pages) {
+                Require(p <= double(count), "Page number exceeds image available pages");
+                Require(fiFormat != FIF_TIFF || p < kTiffPagesAddressed + 1, kTiffPageUnaddressed);
+            }
             for (double p : pages) ImReadCheckPage(view, fiFormat, static_cast<int>(p));
         }
         if (pages.size() == 1) {

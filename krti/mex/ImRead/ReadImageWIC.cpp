@@ -42,11 +42,15 @@ int ReadImageWIC(std::string name, Array2dT<unsigned char>& out) {
     const FileView view(name);
     // The decoder's own bitmap comes before the copy: it must fit too. A frame whose
     // headers the walk could not read is not decoded.
-    const PageExtent extent = ImagePageExtent(view, format, 1);
-    Require(extent.known, kCorruptImageFile);
-    Require(WicFits(extent.width, extent.height) && extent.PixelBytes() <= INT_MAX,
-            "WIC: Failed to read image dimensions");
-    RequireDataHoldImage(extent);
+    // So must every other bitmap the decoder makes with the frame (its thumbnails).
+    const auto check = [](const PageExtent& extent) {
+        Require(extent.known, kCorruptImageFile);
+        Require(WicFits(extent.width, extent.height) && extent.PixelBytes() <= INT_MAX,
+                "WIC: Failed to read image dimensions");
+        RequireDataHoldImage(extent);
+    };
+    check(ImagePageExtent(view, format, 1));
+    for (const PageExtent& embedded : EmbeddedImageExtents(view, format, 1)) check(embedded);
     std::unique_ptr<krtwin::WicBitmapFrame> frame;
     const bool decoded = decoder->GetFrame(0, frame, true) == krtwin::kWicOk;
     Require(!ImageDataCut(view, format, 1, decoded), kTruncatedImageFile);

@@ -161,6 +161,11 @@ private:
 // formats not parsed here and pages a format does not have.
 PageExtent ImagePageExtent(const FileView& file, int format, int page);
 
+// The bitmaps FreeImage makes besides page `page` when it decodes it (thumbnails,
+// sub-images: EmbeddedImages.cpp lists them), each as the extent of its own headers, to
+// be checked as a page's is.
+std::vector<PageExtent> EmbeddedImageExtents(const FileView& file, int format, int page);
+
 // Refuses a page whose headers were not read as its decoder reads them, or whose data break
 // their structure (kCorruptImageFile), or cannot hold it (kTruncatedImageFile): no page
 // reaches a decoder unless its walk read it.
