@@ -293,15 +293,13 @@ extern "C" void ImReadMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* pr
             return;
         }
         if (!single) {
+            for (double p : pages) Require(fiFormat != FIF_TIFF || p < kTiffPagesAddressed + 1, kTiffPageUnaddressed);
             handles.multi = FreeImage_OpenMultiBitmap(fiFormat, name.c_str(), FALSE, TRUE, TRUE, 0);
             FreeImageRaiseMessage();
             Require(handles.multi != nullptr, "Page number exceeds image available pages");
             const int count = FreeImage_GetPageCount(handles.multi);
             FreeImageRaiseMessage();
-            for (double p : pages) {
-                Require(p <= double(count), "Page number exceeds image available pages");
-                Require(fiFormat != FIF_TIFF || p < kTiffPagesAddressed + 1, kTiffPageUnaddressed);
-            }
+            for (double p : pages) Require(p <= double(count), "Page number exceeds image available pages");
             for (double p : pages) ImReadCheckPage(view, fiFormat, static_cast<int>(p));
         }
         if (pages.size() == 1) {
