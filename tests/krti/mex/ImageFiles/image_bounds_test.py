@@ -169,6 +169,9 @@ def valid_files():
         # alike.
         ("comments.ppm", re.sub(rb"^P6\n(\d+) (\d+)\n", b"P6\n# by PIL\n\\1\t\\2\r\n# and here\n",
                                 encoded(small, "PPM"), count=1), ("ppm", NO_PAGES), 0),
+        # Plain rasters with comment lines between samples (digits in them, a CR LF end).
+        ("comments-raster.pgm", b"P2\n3 2\n255\n1 2\n# comment 9 9\n3 4\n#\n5 6\n", ("pgm", NO_PAGES), 0),
+        ("comments-raster.ppm", b"P3 2 1 255\n1 2 3 # one\n#two 8\r\n4 5 6\n", ("ppm", NO_PAGES), 0),
     ]
     # One strip: the ratio is not spent on the overhead of many small ones.
     for compression in ["raw", "tiff_deflate", "tiff_adobe_deflate", "tiff_lzw", "packbits"]:
