@@ -3,13 +3,14 @@
 // a chunk: a block of scan lines (1, 16, 32 or 256 by compression) or a tile, each led by
 // its place and its data's length. The data window gives the size and the channel list
 // the samples (half 2 bytes, float and uint 4, each channel sampled every x and y
-// pixels). The table and every chunk must lie within the file. The scan-line codings with
-// a simple bound have it: none 1, RLE 128 from 2, ZIP 1032 (deflate), PXR24 1376 (deflate
-// of floats cut to 3 bytes), B44 32 from 3 (a flat 4 x 4 block of halves); PIZ, DWA and
-// tiled files have none here. OpenEXR's header reader, reached through FreeImage, reads
-// on past the end of the file where an attribute or the list does: the header is walked
-// strictly first (every attribute within the file, the list closed, the required ones
-// well formed), and a file the walk does not read is never handed on.
+// pixels). The table and every chunk must lie within the file. The codings with a
+// simple bound have it, for blocks of scan lines and tiles alike: none 1, RLE 128 from 2,
+// ZIP 1032 (deflate), PXR24 1376 (deflate of floats cut to 3 bytes), B44 32 from 3 (a flat
+// 4 x 4 block of halves); PIZ and DWA have none (the list of unbounded codings).
+// OpenEXR's header reader, reached through FreeImage, reads on past the end of the file
+// where an attribute or the list does: the header is walked strictly first (every
+// attribute within the file, the list closed, the required ones well formed), and a file
+// the walk does not read is never handed on.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -294,8 +295,12 @@ PageExtent ExrExtent(const FileView& file, int page) {
     // the chunks must give).
     for (std::size_t c = 0; c < x.sampleBytes.size(); ++c)
         e.dataNeeds += std::floor(x.width / x.xSampling[c]) * std::floor(x.height / x.ySampling[c]) * x.sampleBytes[c];
+    // Tiles hold their pixels as a block of scan lines holds its own: the same bound.
     const double ratio = ExrRatio(x.compression);
-    if (!x.tiled && ratio > 0) e.dataGives = ratio * held;
+    if (ratio > 0)
+        e.dataGives = ratio * held;
+    else
+        e.coding = x.compression;  // no bound: the list of unbounded codings decides
     return e;
 }
 

@@ -103,7 +103,10 @@ PageExtent JpegExtent(const FileView& file, int page) {
     e.unit = PageExtent::Unit::bits;
     e.dataNeeds = JpegLeastBits(j.sof, j.sof.width, j.sof.height);
     e.dataAt = j.data;
-    if (j.sof.process <= 3) e.dataGives = 8 * BytesFrom(file, j.data);
+    if (j.sof.process <= 3)
+        e.dataGives = 8 * BytesFrom(file, j.data);
+    else
+        e.coding = 0xC0 | j.sof.process;  // no bound: the list of unbounded codings decides
     return e;
 }
 

@@ -8,7 +8,7 @@
 // alike), and its bytes decode to at most what its coding allows: stored 1, PackBits 128
 // from 2, LZW 4096 a code of at least 9 bits, deflate 1032; JPEG by each strip's or
 // tile's own frame (Huffman: a bit a block; arithmetic: no bound). Other codings (CCITT,
-// LZMA, ...) have no bound here.
+// LZMA, ...) have no bound here: the list of unbounded codings decides (ImageBounds.cpp).
 #include "mex/ImRead/Bounds/FormatBounds.h"
 
 namespace imagebounds {
@@ -65,7 +65,7 @@ public:
             // libtiff ignores a photometric interpretation or a sampling it cannot read
             // (a sampling of other than two values among them) and takes the default, and
             // refuses the directory for the other tags here.
-            const bool optional = slot == &photometric || slot == &subsampling;
+            const bool optional = slot == &photometric || slot == &subsampling || slot == &sampleFormat;
             // Strip and tile lists shorter than the pieces (none at all among them) libtiff
             // pads with zeros, as Value does.
             const bool list = slot == &offsets || slot == &counts || slot == &tileOffsets || slot == &tileCounts;
@@ -114,7 +114,7 @@ public:
         return v;
     }
     TiffEntry width, length, bits, compression, photometric, offsets, samples, rowsPerStrip, counts, planar,
-        tileWidth, tileLength, tileOffsets, tileCounts, subsampling;
+        tileWidth, tileLength, tileOffsets, tileCounts, subsampling, sampleFormat;
 
 private:
     TiffEntry* Slot(int tag) {
@@ -133,6 +133,7 @@ private:
             case 323: return &tileLength;
             case 324: return &tileOffsets;
             case 325: return &tileCounts;
+            case 339: return &sampleFormat;
             case 530: return &subsampling;
             default: return nullptr;
         }
@@ -252,10 +253,13 @@ PageExtent TiffExtent(const FileView& file, int page) {
     // have 128); what FreeImage cannot handle it refuses with its own text.
     if (w <= 0 || h <= 0 || L.bps < 1 || L.bps > 65535 || L.spp < 1 || !offsets.present)
         return PageExtent::Unreadable();
-    // Grey and alpha of 8 bits come as 32-bit RGBA; YCbCr in JPEG as 24-bit RGB.
+    // Grey and alpha of 8 bits come as 32-bit RGBA; YCbCr in JPEG as 24-bit RGB; RGB of
+    // half floats as 32-bit float RGB (grey and RGBA halves keep 16 bits a sample).
     double bitsPerPixel = L.bps * L.spp;
     if (L.spp == 2 && L.bps == 8)
         bitsPerPixel = 32;
+    else if (L.spp == 3 && L.bps == 16 && d.Value(d.sampleFormat, 0, 1) == 3)
+        bitsPerPixel = 96;
     else if (L.photometric == 6 && L.compression == 7)
         bitsPerPixel = 24;
     e.Declare(w, h, std::min(bitsPerPixel, 128.0));
@@ -345,8 +349,14 @@ PageExtent TiffExtent(const FileView& file, int page) {
         } else if (j.sof.process <= 3) {
             e.dataNeeds += JpegLeastBits(j.sof, std::min(pw, j.sof.width), std::min(ph, j.sof.height));
             gives += 8 * double(offset + count - j.data);
+        } else {
+            // No bound (arithmetic, hierarchical): the list of unbounded codings decides,
+            // by the frame's SOF marker.
+            e.coding = 0xC0 | j.sof.process;
+            gives = std::numeric_limits<double>::infinity();
         }
     }
+    if (L.compression != 7 && !std::isfinite(gives)) e.coding = int(std::min<std::uint64_t>(L.compression, 0xFFFF));
     e.dataGives = gives;
     return e;
 }

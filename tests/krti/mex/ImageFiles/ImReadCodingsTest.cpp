@@ -1,0 +1,234 @@
+// Codings whose bytes bound no size (arithmetic JPEG, JPEG 2000, CCITT, old-style JPEG and
+// the rarer TIFF codings, EXR PIZ): read up to the pixel limit, refused beyond it before any
+// decoder runs, on both roads where the road reads the format; a coding the guard knows no
+// bound for and does not list is refused. Files built here byte by byte or saved through
+// FreeImage, read with values worked out by hand.
+#include <algorithm>
+#include <cmath>
+
+#include "ImageFiles/CodedFixtures.h"
+#include "ImageFiles/ImageFileTestSupport.h"
+
+namespace imreadcodings {
+
+using Bytes = std::vector<unsigned char>;
+using codedfixtures::Image8;
+using codedfixtures::kArithmeticGrey;
+using codedfixtures::Page;
+using codedfixtures::Tiff;
+
+const char* const kTooLarge = "Image too large: more than 178956970 pixels in a coding whose data do not bound its size";
+const char* const kNoBound = "Unsupported image coding: no bound is known for its data";
+// Just over the limit (13378 x 13377 = 178,957,506 pixels), and a square just within it.
+constexpr unsigned kOverW = 13378, kOverH = 13377;
+
+// A JPEG stream with its frame header's size set to width x height.
+Bytes JpegSized(Bytes jpeg, unsigned width, unsigned height) {
+    for (std::size_t at = 2; at + 9 <= jpeg.size();) {
+        const int m = jpeg[at + 1];
+        if (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC) {
+            Put16(jpeg, at + 5, height, true);
+            Put16(jpeg, at + 7, width, true);
+            return jpeg;
+        }
+        at += 2 + (std::size_t(jpeg[at + 2]) << 8 | jpeg[at + 3]);
+    }
+    return jpeg;
+}
+
+// A JPEG 2000 codestream of one 8-bit component and one tile whose single packet is empty
+// (no code-block included): every sample decodes to the level shift, 128.
+Bytes EmptyJ2k(std::uint32_t width, std::uint32_t height) {
+    Bytes b = {0xFF, 0x4F, 0xFF, 0x51, 0, 41, 0, 0};
+    for (std::uint32_t v : {width, height, 0u, 0u, width, height, 0u, 0u}) {
+        b.insert(b.end(), 4, 0);
+        Put32(b, b.size() - 4, v, true);
+    }
+    b.insert(b.end(), {0, 1, 7, 1, 1});                                     // one component, 8 bits unsigned
+    b.insert(b.end(), {0xFF, 0x52, 0, 12, 0, 0, 0, 1, 0, 0, 4, 4, 0, 1});  // COD: 1 layer, no levels, 5-3
+    b.insert(b.end(), {0xFF, 0x5C, 0, 4, 0x40, 0x40});                    // QCD: reversible, 8 bits
+    b.insert(b.end(), {0xFF, 0x90, 0, 10, 0, 0, 0, 0, 0, 15, 0, 1});      // SOT: tile 0, 15 bytes
+    b.insert(b.end(), {0xFF, 0x93, 0x00, 0xFF, 0xD9});                    // SOD, an empty packet, EOC
+    return b;
+}
+
+// The first directory's single value of `tag` in a little-endian TIFF set to v (the entry
+// made a long).
+void SetTiffValue(Bytes& tiff, unsigned tag, std::uint32_t v) {
+    const std::size_t ifd = std::size_t(tiff[4]) | std::size_t(tiff[5]) << 8 | std::size_t(tiff[6]) << 16;
+    const unsigned n = unsigned(tiff[ifd]) | unsigned(tiff[ifd + 1]) << 8;
+    for (unsigned k = 0; k < n; ++k) {
+        const std::size_t e = ifd + 2 + 12 * k;
+        if ((unsigned(tiff[e]) | unsigned(tiff[e + 1]) << 8) != tag) continue;
+        Put16(tiff, e + 2, 4);
+        Put32(tiff, e + 8, v);
+    }
+}
+
+// A little-endian IEEE half of x.
+unsigned Half(double x) { return x == 1.0 ? 0x3C00 : x == 0.5 ? 0x3800 : x == 0.25 ? 0x3400 : 0; }
+
+class ImReadCodingsTest : public ImageFileReadTest {
+protected:
+    // Refused with `message` on the first road and, when asked, the second.
+    void Refused(const std::string& name, const Bytes& file, const char* message, bool wic) {
+        const std::string path = Write(name, file);
+        EXPECT_EQ(Read(path).error, Msg(message)) << name;
+        if (wic) {
+            EXPECT_EQ(Read(path, nullptr, true).error, Msg(message)) << name << ", WIC";
+        }
+    }
+};
+
+// JPEG: the 128-byte arithmetic 4096 x 4096 constant grey reads on both roads (every pixel
+// 77); declared one pixel row over the limit, it is refused before libjpeg allocates a
+// line; the same in a TIFF strip (the SOF of its strip names the coding).
+TEST_F(ImReadCodingsTest, ArithmeticJpegReadsUpToThePixelLimit) {
+    const std::string path = Write("arith.jpg", kArithmeticGrey);
+    for (bool wic : {false, true}) {
+        zoraru::Result r = Read(path, nullptr, wic);
+        ASSERT_TRUE(r.ok()) << wic << ": " << r.error;
+        const std::vector<uint8_t> v = zoraru::Real<uint8_t>(r.outputs[0].get());
+        EXPECT_EQ(v.size(), std::size_t(4096) * 4096 * (wic ? 3 : 1));
+        EXPECT_EQ(std::count(v.begin(), v.end(), 77), std::ptrdiff_t(v.size())) << wic;
+    }
+    Refused("over.jpg", JpegSized(kArithmeticGrey, kOverW, kOverH), kTooLarge, true);
+    Page strip;
+    strip.tags = Image8(kOverW, kOverH, 1, 1, 7);
+    strip.tags.push_back({278, 4, {kOverH}});
+    strip.pieces = {JpegSized(kArithmeticGrey, kOverW, kOverH)};
+    Refused("over.tif", Tiff({strip}), kTooLarge, true);
+}
+
+// JPEG 2000: an empty packet decodes to any size; at 12000 x 12000 it reads as its flat
+// grey, one row over the limit it is refused.
+TEST_F(ImReadCodingsTest, Jpeg2000ReadsUpToThePixelLimit) {
+    const std::string path = Write("flat.j2k", EmptyJ2k(12000, 12000));
+    zoraru::Result r = Read(path);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(DimsOfArray(r.outputs[0].get()), (std::vector<unsigned>{12000, 12000}));
+    const std::vector<uint8_t> v = zoraru::Real<uint8_t>(r.outputs[0].get());
+    EXPECT_EQ(std::count(v.begin(), v.end(), 128), std::ptrdiff_t(v.size()));
+    Refused("over.j2k", EmptyJ2k(kOverW, kOverH), kTooLarge, false);
+}
+
+// CCITT Group 3 and 4 as FreeImage writes them read with their bits on both roads; the same
+// strips declared 20000 x 20000 (400 million pixels) are refused before libtiff decodes.
+TEST_F(ImReadCodingsTest, CcittTiffReadsUpToThePixelLimit) {
+    const int w = 64, h = 40;
+    const auto bit = [](int x, int row) { return (x / 3 + row) % 2; };  // row from the top
+    for (int flag : {TIFF_CCITTFAX3, TIFF_CCITTFAX4}) {
+        FIBITMAP* dib = MakeBitmap(FIT_BITMAP, 1, w, h, [&](BYTE* line, int y) {
+            std::memset(line, 0, std::size_t(w / 8));
+            for (int x = 0; x < w; ++x)
+                if (bit(x, h - 1 - y)) line[x / 8] |= BYTE(0x80 >> (x % 8));
+        });
+        const std::string path = dir.File("ccitt" + std::to_string(flag) + ".tif");
+        ASSERT_TRUE(SaveBitmap(dib, FIF_TIFF, path, flag));
+        std::vector<double> grey;
+        std::vector<bool> logical;
+        for (int x = 0; x < w; ++x)
+            for (int row = 0; row < h; ++row) {
+                logical.push_back(bit(x, row) != 0);
+                grey.push_back(bit(x, row) ? 255 : 0);
+            }
+        zoraru::Result r = Read(path);
+        ASSERT_TRUE(r.ok()) << flag << ": " << r.error;
+        EXPECT_EQ(zoraru::Logical(r.outputs[0].get()), logical) << flag;
+        zoraru::Result c = Read(path, nullptr, true);
+        ASSERT_TRUE(c.ok()) << flag << ", WIC: " << c.error;
+        std::vector<double> planes = grey;
+        for (int k = 1; k < 3; ++k) planes.insert(planes.end(), grey.begin(), grey.end());
+        EXPECT_EQ(ValuesOf<uint8_t>(c.outputs[0].get()), planes) << flag;
+        Bytes big = FileBytes(path);
+        SetTiffValue(big, 256, 20000);
+        SetTiffValue(big, 257, 20000);
+        SetTiffValue(big, 278, 20000);
+        Refused("big" + std::to_string(flag) + ".tif", big, kTooLarge, true);
+    }
+}
+
+// The other TIFF codings without a bound (old-style JPEG, LZMA, ZSTD, WebP, PixarLog,
+// SGILog, JBIG, LERC, NeXT, ThunderScan) in a 100-byte strip declared 16000 x 16000 RGB: refused
+// before any codec reads the strip. A coding libtiff does not know gets no bound and is
+// refused as such.
+TEST_F(ImReadCodingsTest, TiffCodingsWithoutABoundAreHeldToThePixelLimit) {
+    for (unsigned compression : {6u, 34925u, 50000u, 50001u, 32909u, 34676u, 34661u, 34887u, 32766u, 32809u}) {
+        Page p;
+        p.tags = Image8(16000, 16000, 3, 2, compression);
+        p.tags.push_back({278, 4, {16000}});
+        p.pieces = {Bytes(100, 0x55)};
+        Refused("c" + std::to_string(compression) + ".tif", Tiff({p}), kTooLarge, true);
+    }
+    Page unknown;
+    unknown.tags = Image8(8, 8, 1, 1, 12345);
+    unknown.tags.push_back({278, 4, {8}});
+    unknown.pieces = {Bytes(64, 7)};
+    Refused("unknown.tif", Tiff({unknown}), kNoBound, true);
+}
+
+// EXR PIZ: FreeImage's own file reads; its block declared 6,000,000 pixels wide (32 lines, 192
+// million pixels) is refused before OpenEXR allocates the frame.
+TEST_F(ImReadCodingsTest, ExrPizReadsUpToThePixelLimit) {
+    const int w = 64, h = 32;
+    FIBITMAP* dib = MakeBitmap(FIT_FLOAT, 32, w, h, [&](BYTE* line, int y) {
+        float* f = reinterpret_cast<float*>(line);
+        for (int x = 0; x < w; ++x) f[x] = float(x % 4) * 0.25f + (y % 2 ? 0.0f : 1.0f);
+    });
+    const std::string path = dir.File("piz.exr");
+    ASSERT_TRUE(SaveBitmap(dib, FIF_EXR, path, EXR_PIZ | EXR_FLOAT));
+    zoraru::Result r = Read(path);
+    ASSERT_TRUE(r.ok()) << r.error;
+    const std::vector<float> v = zoraru::Real<float>(r.outputs[0].get());
+    ASSERT_EQ(v.size(), std::size_t(w * h));
+    for (int x = 0; x < w; ++x)
+        for (int row = 0; row < h; ++row)
+            EXPECT_EQ(v[std::size_t(x * h + row)], float(x % 4) * 0.25f + ((h - 1 - row) % 2 ? 0.0f : 1.0f));
+    Bytes big = FileBytes(path);
+    const std::string window = "dataWindow";
+    const auto at = std::search(big.begin(), big.end(), window.begin(), window.end());
+    ASSERT_NE(at, big.end());
+    // name, type "box2i", size, then xMin yMin xMax yMax.
+    const std::size_t box = std::size_t(at - big.begin()) + window.size() + 1 + 6 + 4;
+    Put32(big, box + 8, 5999999);
+    Refused("big.exr", big, kTooLarge, false);
+}
+
+// RGB of half floats: FreeImage makes 32-bit float RGB of it (96 bits a pixel, where the
+// file holds 48): a 4 x 2 file reads with its values; 16000 x 12000 in a 320 KB LZW strip,
+// whose float bitmap passes 2^31 - 1 bytes, is refused by size before any decoding.
+TEST_F(ImReadCodingsTest, HalfFloatRgbTiffIsSizedAsTheFloatBitmapFreeImageMakes) {
+    const double values[3] = {1.0, 0.5, 0.25};
+    Page small;
+    small.tags = Image8(4, 2, 3, 2, 1);
+    small.tags[2].values = {16, 16, 16};
+    small.tags.push_back({278, 4, {2}});
+    small.tags.push_back({339, 3, {3, 3, 3}});
+    Bytes data;
+    for (int k = 0; k < 8; ++k)
+        for (double s : values) data.insert(data.end(), {BYTE(Half(s)), BYTE(Half(s) >> 8)});
+    small.pieces = {data};
+    const std::string path = Write("half.tif", Tiff({small}));
+    zoraru::Result r = Read(path);
+    ASSERT_TRUE(r.ok()) << r.error;
+    std::vector<double> expected;
+    for (double s : values) expected.insert(expected.end(), 8, s);
+    EXPECT_EQ(ValuesOf<float>(r.outputs[0].get()), expected);
+    zoraru::Result c = Read(path, nullptr, true);
+    ASSERT_TRUE(c.ok()) << c.error;
+    std::vector<double> bytes;
+    for (double s : values) bytes.insert(bytes.end(), 8, std::floor(s * 255 + 0.5));
+    EXPECT_EQ(ValuesOf<uint8_t>(c.outputs[0].get()), bytes);
+
+    Page big = small;
+    big.tags = Image8(16000, 12000, 3, 2, 5);
+    big.tags[2].values = {16, 16, 16};
+    big.tags.push_back({278, 4, {12000}});
+    big.tags.push_back({339, 3, {3, 3, 3}});
+    big.pieces = {Bytes(320000, 0)};
+    const std::string large = Write("half-big.tif", Tiff({big}));
+    EXPECT_EQ(Read(large).error, Msg("Memory allocation failed"));
+    EXPECT_EQ(Read(large, nullptr, true).error, Msg("WIC: Failed to read image dimensions"));
+}
+
+}  // namespace imreadcodings
