@@ -188,6 +188,12 @@ void RequireDataHoldImage(const PageExtent& extent) {
     Require(extent.width * extent.height <= kUnboundedCodingPixels, kUnboundedImageTooLarge);
 }
 
+bool DecoderReadsAhead(int format) {
+    // libjpeg's source fills 4096 bytes at a time, OpenJPEG's stream 1 MB, FreeImage's PCX
+    // reader 2048; every other reader asks for what it needs.
+    return format == FIF_JPEG || format == FIF_J2K || format == FIF_JP2 || format == FIF_PCX;
+}
+
 bool ImageDataCut(const FileView& file, int format, int page, bool afterRead) {
     using namespace imagebounds;
     switch (format) {

@@ -187,6 +187,10 @@ void RequireDataHoldImage(const PageExtent& extent);
 // Whether the list of codings without a bound in bytes names `coding` of `format`.
 bool UnboundedCodingListed(int format, int coding);
 
+// Whether FreeImage's decoder of `format` reads ahead in buffers of a fixed size (JPEG,
+// JPEG 2000, PCX), so that a read reaching past the end of the file is no sign of a cut.
+bool DecoderReadsAhead(int format);
+
 // Whether the page's pixel data end before its image does. afterRead: asked after a read
 // that succeeded, when only the decoders that fill in missing pixels need asking.
 bool ImageDataCut(const FileView& file, int format, int page, bool afterRead);

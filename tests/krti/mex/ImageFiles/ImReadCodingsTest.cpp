@@ -232,3 +232,40 @@ TEST_F(ImReadCodingsTest, HalfFloatRgbTiffIsSizedAsTheFloatBitmapFreeImageMakes)
 }
 
 }  // namespace imreadcodings
+
+namespace imreadcodings {
+
+// A noisy grey picture of width x height saved by FreeImage as a baseline JPEG.
+Bytes NoisyJpeg(const ImageTempDir& dir, int width, int height) {
+    unsigned seed = 12345;
+    FIBITMAP* dib = MakeBitmap(FIT_BITMAP, 8, width, height, [&](BYTE* line, int) {
+        for (int x = 0; x < width; ++x) line[x] = BYTE((seed = seed * 1103515245u + 12345u) >> 24);
+    });
+    const std::string path = dir.File("noise.jpg");
+    if (!SaveBitmap(dib, FIF_JPEG, path, JPEG_QUALITYSUPERB)) return {};
+    return FileBytes(path);
+}
+
+// Data that end within what their headers give them, where no walk can tell without
+// decoding: the decoders' own evidence (a warning, a read past the end) refuses them.
+// A JPEG strip whose stream stops after 4 KB of its scan (StripByteCounts saying so, EOI
+// gone): libjpeg under libtiff warns and fills the other 2,000 rows; refused on both
+// roads. The whole strip reads.
+TEST_F(ImReadCodingsTest, JpegStripCutWithinItsByteCountIsRefused) {
+    const Bytes jpeg = NoisyJpeg(dir, 64, 2048);
+    ASSERT_GT(jpeg.size(), 20000u);
+    Page whole;
+    whole.tags = Image8(64, 2048, 1, 1, 7);
+    whole.tags.push_back({278, 4, {2048}});
+    whole.pieces = {jpeg};
+    const std::string path = Write("whole.tif", Tiff({whole}));
+    for (bool wic : {false, true}) {
+        zoraru::Result r = Read(path, nullptr, wic);
+        ASSERT_TRUE(r.ok()) << wic << ": " << r.error;
+    }
+    Page cut = whole;
+    cut.pieces = {Bytes(jpeg.begin(), jpeg.begin() + 4096)};
+    Refused("cut.tif", Tiff({cut}), kTruncated, true);
+}
+
+}  // namespace imreadcodings
