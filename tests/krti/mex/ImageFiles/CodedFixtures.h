@@ -1,10 +1,11 @@
 // Coded files for the image-file tests: TIFF files built byte by byte (pages of tags and
-// strips or tiles, their directories chained as a writer lays them out), and an
-// arithmetic-coded JPEG.
+// strips or tiles, their directories chained as a writer lays them out), OpenEXR files of
+// one channel, and an arithmetic-coded JPEG.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "ImageFiles/ImageFileTestSupport.h"
@@ -99,5 +100,81 @@ inline const Bytes kArithmeticGrey = {
     0x34, 0x34, 0x1f, 0x27, 0x39, 0x3d, 0x38, 0x32, 0x3c, 0x2e, 0x33, 0x34, 0x32, 0xff, 0xc9, 0x00, 0x0b, 0x08, 0x10,
     0x00, 0x10, 0x00, 0x01, 0x01, 0x11, 0x00, 0xff, 0xcc, 0x00, 0x06, 0x00, 0x10, 0x10, 0x05, 0xff, 0xda, 0x00, 0x08,
     0x01, 0x01, 0x00, 0x00, 0x3f, 0x00, 0xff, 0x00, 0x9f, 0x77, 0x84, 0x28, 0xff, 0xd9};
+
+// An OpenEXR file of width x height half samples of one channel "Y" under `compression`,
+// its chunks' data given: blocks of scan lines from the top, or (tileWidth > 0) tiles of
+// one level, row by row.
+inline Bytes Exr(unsigned width, unsigned height, int compression, const std::vector<Bytes>& chunks,
+                 unsigned tileWidth = 0, unsigned tileHeight = 0) {
+    Bytes b;
+    const auto int32 = [&](std::uint32_t v) {
+        b.insert(b.end(), 4, 0);
+        Put32(b, b.size() - 4, v);
+    };
+    const auto attribute = [&](const std::string& name, const std::string& type, const Bytes& value) {
+        b.insert(b.end(), name.begin(), name.end());
+        b.push_back(0);
+        b.insert(b.end(), type.begin(), type.end());
+        b.push_back(0);
+        int32(std::uint32_t(value.size()));
+        b.insert(b.end(), value.begin(), value.end());
+    };
+    const auto ints = [](std::initializer_list<std::uint32_t> v) {
+        Bytes out(4 * v.size(), 0);
+        std::size_t k = 0;
+        for (std::uint32_t x : v) Put32(out, 4 * k++, x);
+        return out;
+    };
+    int32(20000630);
+    int32(tileWidth > 0 ? 0x202 : 2);
+    Bytes channels = {'Y', 0};
+    const Bytes half = ints({1, 0, 1, 1});  // half, linear 0 (and reserved), sampling 1 1
+    channels.insert(channels.end(), half.begin(), half.end());
+    channels.push_back(0);
+    attribute("channels", "chlist", channels);
+    attribute("compression", "compression", {BYTE(compression)});
+    const Bytes window = ints({0, 0, width - 1, height - 1});
+    attribute("dataWindow", "box2i", window);
+    attribute("displayWindow", "box2i", window);
+    attribute("lineOrder", "lineOrder", {0});
+    attribute("pixelAspectRatio", "float", ints({0x3F800000}));
+    attribute("screenWindowCenter", "v2f", ints({0, 0}));
+    attribute("screenWindowWidth", "float", ints({0x3F800000}));
+    if (tileWidth > 0) {
+        Bytes tiles = ints({tileWidth, tileHeight});
+        tiles.push_back(0);  // one level, rounded down
+        attribute("tiles", "tiledesc", tiles);
+    }
+    b.push_back(0);
+    const unsigned lines = compression == 3 ? 16 : compression == 0 || compression == 1 || compression == 2 ? 1 : 32;
+    const unsigned across = tileWidth > 0 ? (width + tileWidth - 1) / tileWidth : 1;
+    std::size_t at = b.size() + 8 * chunks.size();
+    for (const Bytes& c : chunks) {
+        int32(std::uint32_t(at));
+        int32(0);
+        at += (tileWidth > 0 ? 20 : 8) + c.size();
+    }
+    for (std::size_t k = 0; k < chunks.size(); ++k) {
+        if (tileWidth > 0) {
+            for (std::uint32_t v : {std::uint32_t(k % across), std::uint32_t(k / across), 0u, 0u}) int32(v);
+        } else {
+            int32(std::uint32_t(k * lines));
+        }
+        int32(std::uint32_t(chunks[k].size()));
+        b.insert(b.end(), chunks[k].begin(), chunks[k].end());
+    }
+    return b;
+}
+
+// A block's bytes as OpenEXR's run-length and ZIP coders prepare them before coding: the
+// even bytes then the odd ones, each byte then replaced by its difference from the one
+// before, plus 128 (modulo 256).
+inline Bytes ExrPredicted(const Bytes& raw) {
+    Bytes t;
+    for (std::size_t i = 0; i < raw.size(); i += 2) t.push_back(raw[i]);
+    for (std::size_t i = 1; i < raw.size(); i += 2) t.push_back(raw[i]);
+    for (std::size_t i = t.size(); i-- > 1;) t[i] = BYTE(t[i] - t[i - 1] + 128);
+    return t;
+}
 
 }  // namespace codedfixtures

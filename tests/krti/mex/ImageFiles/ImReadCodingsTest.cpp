@@ -3,6 +3,8 @@
 // decoder runs, on both roads where the road reads the format; a coding the guard knows no
 // bound for and does not list is refused. Files built here byte by byte or saved through
 // FreeImage, read with values worked out by hand.
+#include <zlib.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -266,6 +268,95 @@ TEST_F(ImReadCodingsTest, JpegStripCutWithinItsByteCountIsRefused) {
     Page cut = whole;
     cut.pieces = {Bytes(jpeg.begin(), jpeg.begin() + 4096)};
     Refused("cut.tif", Tiff({cut}), kTruncated, true);
+}
+
+}  // namespace imreadcodings
+
+namespace imreadcodings {
+
+using codedfixtures::Exr;
+using codedfixtures::ExrPredicted;
+
+// The half of v, for the quarters 0 to 1.
+unsigned QuarterHalf(double v) {
+    return v == 0 ? 0 : v == 0.25 ? 0x3400 : v == 0.5 ? 0x3800 : v == 0.75 ? 0x3A00 : 0x3C00;
+}
+double ExrValue(unsigned x, unsigned y) { return double((x + y) % 4) * 0.25; }
+// Rows [y0, y1) of columns [x0, x1) of the picture as half samples, row after row.
+Bytes ExrRows(unsigned x0, unsigned x1, unsigned y0, unsigned y1) {
+    Bytes b;
+    for (unsigned y = y0; y < y1; ++y)
+        for (unsigned x = x0; x < x1; ++x) {
+            const unsigned h = QuarterHalf(ExrValue(x, y));
+            b.insert(b.end(), {BYTE(h), BYTE(h >> 8)});
+        }
+    return b;
+}
+Bytes Zlib(const Bytes& raw) {
+    uLongf n = compressBound(uLong(raw.size()));
+    Bytes out(n);
+    compress2(out.data(), &n, raw.data(), uLong(raw.size()), 9);
+    out.resize(n);
+    return out;
+}
+// OpenEXR's run-length data of raw: runs of 3 to 128 equal bytes as a count byte of n - 1
+// and the byte, the bytes between them as literal runs (a count byte of -n, then n bytes).
+Bytes ExrRunLength(const Bytes& raw) {
+    Bytes b;
+    for (std::size_t i = 0; i < raw.size();) {
+        std::size_t run = 1;
+        while (i + run < raw.size() && run < 128 && raw[i + run] == raw[i]) ++run;
+        if (run >= 3) {
+            b.insert(b.end(), {BYTE(run - 1), raw[i]});
+            i += run;
+            continue;
+        }
+        std::size_t n = 0;
+        while (i + n < raw.size() && n < 127 &&
+               !(i + n + 2 < raw.size() && raw[i + n] == raw[i + n + 1] && raw[i + n] == raw[i + n + 2]))
+            ++n;
+        b.push_back(BYTE(256 - n));
+        b.insert(b.end(), raw.begin() + std::ptrdiff_t(i), raw.begin() + std::ptrdiff_t(i + n));
+        i += n;
+    }
+    return b;
+}
+
+// EXR blocks whose data are whole but decode to less than their block: OpenEXR fills in
+// nothing and returns the rest of its buffer. Each block is decoded, counting, by the walk:
+// a complete zlib stream of half a ZIP block, run-length data of half a line, a stored tile
+// of half its bytes (the total kept whole by a longer tile after it) are refused; the files
+// whose blocks are whole read with their values.
+TEST_F(ImReadCodingsTest, ExrBlocksThatDecodeToLessThanTheirBlockAreRefused) {
+    const auto expect = [&](const std::string& name, const Bytes& file, unsigned w, unsigned h) {
+        zoraru::Result r = Read(Write(name, file));
+        ASSERT_TRUE(r.ok()) << name << ": " << r.error;
+        std::vector<double> values;
+        for (unsigned x = 0; x < w; ++x)
+            for (unsigned y = 0; y < h; ++y) values.push_back(ExrValue(x, y));
+        EXPECT_EQ(ValuesOf<float>(r.outputs[0].get()), values) << name;
+    };
+    const auto refused = [&](const std::string& name, const Bytes& file) {
+        EXPECT_EQ(Read(Write(name, file)).error, Msg(kTruncated)) << name;
+    };
+    // ZIP: 8 x 32 in two blocks of 16 lines.
+    const Bytes zip0 = Zlib(ExrPredicted(ExrRows(0, 8, 0, 16))), zip1 = Zlib(ExrPredicted(ExrRows(0, 8, 16, 32)));
+    expect("zip.exr", Exr(8, 32, 3, {zip0, zip1}), 8, 32);
+    refused("zip-half.exr", Exr(8, 32, 3, {zip0, Zlib(ExrPredicted(ExrRows(0, 8, 16, 24)))}));
+    // RLE: 32 x 2, a line a block.
+    const Bytes rle0 = ExrRunLength(ExrPredicted(ExrRows(0, 32, 0, 1)));
+    const Bytes rle1 = ExrRunLength(ExrPredicted(ExrRows(0, 32, 1, 2)));
+    ASSERT_LT(rle1.size(), 64u);
+    expect("rle.exr", Exr(32, 2, 1, {rle0, rle1}), 32, 2);
+    refused("rle-half.exr", Exr(32, 2, 1, {rle0, ExrRunLength(ExrPredicted(ExrRows(0, 16, 1, 2)))}));
+    // Stored tiles: 16 x 16 in four tiles of 8 x 8.
+    std::vector<Bytes> tiles;
+    for (unsigned k = 0; k < 4; ++k) tiles.push_back(ExrRows(8 * (k % 2), 8 * (k % 2) + 8, 8 * (k / 2), 8 * (k / 2) + 8));
+    expect("tiles.exr", Exr(16, 16, 0, tiles, 8, 8), 16, 16);
+    std::vector<Bytes> uneven = tiles;
+    uneven[1].resize(64);
+    uneven[2].resize(192, 0);
+    refused("tile-half.exr", Exr(16, 16, 0, uneven, 8, 8));
 }
 
 }  // namespace imreadcodings
