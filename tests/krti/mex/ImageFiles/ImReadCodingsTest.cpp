@@ -7,6 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include <jpeglib.h>
 
 #include "ImageFiles/CodedFixtures.h"
 #include "ImageFiles/ImageFileTestSupport.h"
@@ -357,6 +361,93 @@ TEST_F(ImReadCodingsTest, ExrBlocksThatDecodeToLessThanTheirBlockAreRefused) {
     uneven[1].resize(64);
     uneven[2].resize(192, 0);
     refused("tile-half.exr", Exr(16, 16, 0, uneven, 8, 8));
+}
+
+}  // namespace imreadcodings
+
+namespace imreadcodings {
+
+// A noisy grey picture of width x height, arithmetic-coded by libjpeg (sequential).
+Bytes ArithmeticNoise(unsigned width, unsigned height) {
+    jpeg_compress_struct c;
+    jpeg_error_mgr error;
+    c.err = jpeg_std_error(&error);
+    jpeg_create_compress(&c);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &out, &size);
+    c.image_width = width;
+    c.image_height = height;
+    c.input_components = 1;
+    c.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&c);
+    c.arith_code = TRUE;
+    jpeg_start_compress(&c, TRUE);
+    std::vector<unsigned char> row(width);
+    unsigned seed = 1;
+    while (c.next_scanline < height) {
+        for (unsigned char& v : row) v = BYTE((seed = seed * 1103515245u + 12345u) >> 24);
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&c, rows, 1);
+    }
+    jpeg_finish_compress(&c);
+    Bytes jpeg(out, out + size);
+    jpeg_destroy_compress(&c);
+    std::free(out);
+    return jpeg;
+}
+
+// libjpeg's own decoding of a grey JPEG, in column order (the host's layout).
+std::vector<double> LibjpegGrey(const Bytes& jpeg) {
+    jpeg_decompress_struct d;
+    jpeg_error_mgr error;
+    d.err = jpeg_std_error(&error);
+    jpeg_create_decompress(&d);
+    jpeg_mem_src(&d, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+    jpeg_read_header(&d, TRUE);
+    d.dct_method = JDCT_ISLOW;
+    jpeg_start_decompress(&d);
+    const unsigned w = d.output_width, h = d.output_height;
+    std::vector<unsigned char> rows(std::size_t(w) * h);
+    while (d.output_scanline < h) {
+        JSAMPROW row[1] = {rows.data() + std::size_t(d.output_scanline) * w};
+        jpeg_read_scanlines(&d, row, 1);
+    }
+    jpeg_finish_decompress(&d);
+    jpeg_destroy_decompress(&d);
+    std::vector<double> v;
+    for (unsigned x = 0; x < w; ++x)
+        for (unsigned y = 0; y < h; ++y) v.push_back(rows[std::size_t(y) * w + x]);
+    return v;
+}
+
+// Arithmetic-coded data meet no bound a walk can check, and libjpeg feeds zeros where they
+// stop: its warning is the evidence. Cut at half (the file's end within the scan), as a
+// file and as a TIFF strip whose byte count says so, they are refused on both roads; whole,
+// they read as libjpeg decodes them.
+TEST_F(ImReadCodingsTest, ArithmeticJpegThatEndsEarlyIsRefused) {
+    const Bytes jpeg = ArithmeticNoise(256, 256);
+    const std::vector<double> grey = LibjpegGrey(jpeg);
+    const std::string path = Write("arith.jpg", jpeg);
+    zoraru::Result r = Read(path);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(ValuesOf<uint8_t>(r.outputs[0].get()), grey);
+    Page strip;
+    strip.tags = Image8(256, 256, 1, 1, 7);
+    strip.tags.push_back({278, 4, {256}});
+    strip.pieces = {jpeg};
+    const std::string tiff = Write("arith.tif", Tiff({strip}));
+    for (bool wic : {false, true}) {
+        zoraru::Result t = Read(tiff, nullptr, wic);
+        ASSERT_TRUE(t.ok()) << wic << ": " << t.error;
+        zoraru::Result j = Read(path, nullptr, wic);
+        ASSERT_TRUE(j.ok()) << wic << ": " << j.error;
+    }
+    EXPECT_EQ(ValuesOf<uint8_t>(Read(tiff).outputs[0].get()), grey);
+    const Bytes half(jpeg.begin(), jpeg.begin() + std::ptrdiff_t(jpeg.size() / 2));
+    Refused("half.jpg", half, kTruncated, true);
+    strip.pieces = {half};
+    Refused("half.tif", Tiff({strip}), kTruncated, true);
 }
 
 }  // namespace imreadcodings
