@@ -126,11 +126,13 @@ void ImReadCheckPage(const FileView& view, FREE_IMAGE_FORMAT format, int page) {
 }
 
 // After FreeImage decoded page `page` into h.bitmap, or failed to: data that ended before
-// the image did are refused as truncated, whether the decoder noticed (and failed) or
-// filled in what was missing; any other failure with FreeImage's message.
+// the image did are refused as truncated, whether the decoder noticed (and failed, or said
+// so and went on), asked for bytes the file does not hold, or filled in what was missing
+// where the walk of its data can tell; any other failure with FreeImage's message.
 void ImReadCheckDecoded(const ImReadHandles& h, const FileView& view, FREE_IMAGE_FORMAT format, int page) {
     const bool failed = FreeImageHasMessage() || h.bitmap == nullptr;
-    if (ImageDataCut(view, format, page, !failed)) {
+    const bool readsAhead = DecoderReadsAhead(format) || EmbeddedImagesReadAhead(view, format, page);
+    if (FreeImageDataRanOut(!readsAhead) || ImageDataCut(view, format, page, !failed)) {
         FreeImageClearMessage();
         Fail(kTruncatedImageFile);
     }

@@ -51,9 +51,18 @@ int ReadImageWIC(std::string name, Array2dT<unsigned char>& out) {
     };
     check(ImagePageExtent(view, format, 1));
     for (const PageExtent& embedded : EmbeddedImageExtents(view, format, 1)) check(embedded);
+    // The decoders' evidence of data that ran out, as on the other road: their texts and
+    // the reads that came short.
+    krtwin::WicDecoderSink sink;
+    sink.message = FreeImageNoteMessage;
+    sink.shortRead = FreeImageNoteRead;
+    krtwin::WicSetDecoderSink(sink);
+    FreeImageClearMessage();
     std::unique_ptr<krtwin::WicBitmapFrame> frame;
     const bool decoded = decoder->GetFrame(0, frame, true) == krtwin::kWicOk;
-    Require(!ImageDataCut(view, format, 1, decoded), kTruncatedImageFile);
+    krtwin::WicSetDecoderSink(krtwin::WicDecoderSink());
+    Require(!FreeImageDataRanOut(!DecoderReadsAhead(format)) && !ImageDataCut(view, format, 1, decoded),
+            kTruncatedImageFile);
     Require(decoded, "WIC: Failed to retrieve frame");
     unsigned w = 0, h = 0;
     Require(frame->GetSize(w, h) == krtwin::kWicOk && WicFits(w, h), "WIC: Failed to read image dimensions");

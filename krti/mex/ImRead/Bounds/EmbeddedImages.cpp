@@ -50,7 +50,9 @@ void JpegThumbnail(const FileView& file, std::uint64_t start, std::uint64_t end,
         out.push_back(PageExtent::Unreadable());
         return;
     }
-    out.push_back(JpegStreamExtent(file, start, end));
+    PageExtent e = JpegStreamExtent(file, start, end);
+    e.format = FIF_JPEG;
+    out.push_back(e);
     JpegEmbedded(file, start, end, depth, out);
 }
 
@@ -128,7 +130,8 @@ bool PhotoshopReadWhole(std::uint64_t id) {
 }
 
 // The thumbnails among Photoshop resources, walked as FreeImage's parser walks them.
-void PhotoshopThumbnails(const FileView& file, const PhotoshopResources& ps, std::vector<PageExtent>& out) {
+void PhotoshopThumbnails(const FileView& file, const PhotoshopResources& ps, std::vector<PageExtent>& out,
+                         bool& readsAhead) {
     const std::uint64_t total = ps.end - ps.at;
     std::uint64_t done = 0;  // bytes of the list the parser has taken
     while (done < total) {
@@ -178,6 +181,7 @@ void PhotoshopThumbnails(const FileView& file, const PhotoshopResources& ps, std
                 return;
             }
             JpegThumbnail(file, data + 28, ps.streamEnd, 1, out);
+            readsAhead = readsAhead || ps.streamEnd == file.Size();
             done = data + size - 28 - ps.at;
             continue;
         }
@@ -185,6 +189,7 @@ void PhotoshopThumbnails(const FileView& file, const PhotoshopResources& ps, std
         // row from a buffer of the row bytes given. Only 24-bit RGB, rows that hold their
         // pixels and lie within the resource, are read as it does.
         PageExtent rows;
+        rows.format = FIF_PSD;
         rows.Declare(double(width), double(height), double(bpp));
         rows.dataNeeds = double(height) * double(rowBytes);
         rows.dataGives = StoredMost(double(size - 28));
@@ -198,7 +203,11 @@ void PhotoshopThumbnails(const FileView& file, const PhotoshopResources& ps, std
 
 }  // namespace imagebounds
 
-std::vector<PageExtent> EmbeddedImageExtents(const FileView& file, int format, int page) {
+namespace {
+
+// The list's bitmaps for page `page`; readsAhead: one of them is decoded by libjpeg from
+// the file's own stream, which it reads 4096 bytes at a time.
+std::vector<PageExtent> FindEmbedded(const FileView& file, int format, int page, bool& readsAhead) {
     using namespace imagebounds;
     std::vector<PageExtent> out;
     std::vector<PhotoshopResources> ps;
@@ -206,7 +215,10 @@ std::vector<PageExtent> EmbeddedImageExtents(const FileView& file, int format, i
         case FIF_JPEG:
             if (page == 1) JpegEmbedded(file, 0, file.Size(), 0, out);
             break;
-        case FIF_TIFF: TiffEmbedded(file, page, out, ps); break;
+        case FIF_TIFF:
+            TiffEmbedded(file, page, out, ps);
+            for (PageExtent& e : out) e.format = FIF_TIFF;
+            break;
         case FIF_PSD: {
             PhotoshopResources resources;
             if (page == 1 && PsdResources(file, resources)) ps.push_back(resources);
@@ -214,6 +226,19 @@ std::vector<PageExtent> EmbeddedImageExtents(const FileView& file, int format, i
         }
         default: break;
     }
-    for (const PhotoshopResources& r : ps) PhotoshopThumbnails(file, r, out);
+    for (const PhotoshopResources& r : ps) PhotoshopThumbnails(file, r, out, readsAhead);
     return out;
+}
+
+}  // namespace
+
+std::vector<PageExtent> EmbeddedImageExtents(const FileView& file, int format, int page) {
+    bool readsAhead = false;
+    return FindEmbedded(file, format, page, readsAhead);
+}
+
+bool EmbeddedImagesReadAhead(const FileView& file, int format, int page) {
+    bool readsAhead = false;
+    FindEmbedded(file, format, page, readsAhead);
+    return readsAhead;
 }

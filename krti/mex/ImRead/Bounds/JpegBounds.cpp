@@ -108,7 +108,10 @@ PageExtent JpegStreamExtent(const FileView& file, std::uint64_t start, std::uint
     e.unit = PageExtent::Unit::bits;
     e.dataNeeds = JpegLeastBits(j.sof, j.sof.width, j.sof.height);
     e.dataAt = j.data;
-    if (j.sof.process <= 3) e.dataGives = 8 * double(end - std::min(end, j.data));
+    if (j.sof.process <= 3)
+        e.dataGives = 8 * double(end - std::min(end, j.data));
+    else
+        e.coding = 0xC0 | j.sof.process;  // no bound: the list of unbounded codings decides
     return e;
 }
 

@@ -8,7 +8,7 @@
 // alike), and its bytes decode to at most what its coding allows: stored 1, PackBits 128
 // from 2, LZW 4096 a code of at least 9 bits, deflate 1032; JPEG by each strip's or
 // tile's own frame (Huffman: a bit a block; arithmetic: no bound). Other codings (CCITT,
-// LZMA, ...) have no bound here.
+// LZMA, ...) have no bound here: the list of unbounded codings decides (ImageBounds.cpp).
 #include <utility>
 
 #include "mex/ImRead/Bounds/FormatBounds.h"
@@ -75,7 +75,7 @@ public:
             // libtiff ignores a photometric interpretation or a sampling it cannot read
             // (a sampling of other than two values among them) and takes the default, and
             // refuses the directory for the other tags here.
-            const bool optional = slot == &photometric || slot == &subsampling;
+            const bool optional = slot == &photometric || slot == &subsampling || slot == &sampleFormat;
             // Strip and tile lists shorter than the pieces (none at all among them) libtiff
             // pads with zeros, as Value does.
             const bool list = slot == &offsets || slot == &counts || slot == &tileOffsets || slot == &tileCounts;
@@ -126,7 +126,7 @@ public:
         return v;
     }
     TiffEntry width, length, bits, compression, photometric, offsets, samples, rowsPerStrip, counts, planar,
-        tileWidth, tileLength, tileOffsets, tileCounts, subsampling, subIfds, photoshop, exif;
+        tileWidth, tileLength, tileOffsets, tileCounts, subsampling, sampleFormat, subIfds, photoshop, exif;
     std::uint64_t next = 0;
 
 private:
@@ -146,6 +146,7 @@ private:
             case 323: return &tileLength;
             case 324: return &tileOffsets;
             case 325: return &tileCounts;
+            case 339: return &sampleFormat;
             case 530: return &subsampling;
             case 330: return &subIfds;
             case 34377: return &photoshop;
@@ -314,10 +315,13 @@ PageExtent TiffDirectoryExtent(const FileView& file, const TiffFile& t) {
     // have 128); what FreeImage cannot handle it refuses with its own text.
     if (w <= 0 || h <= 0 || L.bps < 1 || L.bps > 65535 || L.spp < 1 || !offsets.present)
         return PageExtent::Unreadable();
-    // Grey and alpha of 8 bits come as 32-bit RGBA; YCbCr in JPEG as 24-bit RGB.
+    // Grey and alpha of 8 bits come as 32-bit RGBA; YCbCr in JPEG as 24-bit RGB; RGB of
+    // half floats as 32-bit float RGB (grey and RGBA halves keep 16 bits a sample).
     double bitsPerPixel = L.bps * L.spp;
     if (L.spp == 2 && L.bps == 8)
         bitsPerPixel = 32;
+    else if (L.spp == 3 && L.bps == 16 && d.Value(d.sampleFormat, 0, 1) == 3)
+        bitsPerPixel = 96;
     else if (L.photometric == 6 && L.compression == 7)
         bitsPerPixel = 24;
     e.Declare(w, h, std::min(bitsPerPixel, 128.0));
@@ -380,6 +384,7 @@ PageExtent TiffDirectoryExtent(const FileView& file, const TiffFile& t) {
     // The bytes each piece decodes from; pieces may share them (strips pointing at one
     // stream), and every byte of the file counts once towards the page.
     std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;
+    bool unbounded = false;  // a JPEG piece of a coding without a bound
     for (std::uint64_t i = 0; double(i) < given; ++i) {
         const std::uint64_t offset = d.Value(offsets, i, 0);
         const std::uint64_t there = offset < file.Size() ? file.Size() - offset : 0;
@@ -409,11 +414,16 @@ PageExtent TiffDirectoryExtent(const FileView& file, const TiffFile& t) {
         } else if (j.sof.process <= 3) {
             e.dataNeeds += JpegLeastBits(j.sof, std::min(pw, j.sof.width), std::min(ph, j.sof.height));
             ranges.emplace_back(j.data, offset + count);
+        } else {
+            // No bound (arithmetic, hierarchical): the list of unbounded codings decides,
+            // by the frame's SOF marker.
+            e.coding = 0xC0 | j.sof.process;
+            unbounded = true;
         }
     }
     // Overlapping ranges merged (ranges that only touch stay apart, each by its own bound).
     std::sort(ranges.begin(), ranges.end());
-    double gives = 0;
+    double gives = unbounded ? std::numeric_limits<double>::infinity() : 0;
     for (std::size_t i = 0; i < ranges.size();) {
         std::uint64_t end = ranges[i].second;
         const std::uint64_t start = ranges[i].first;
@@ -421,6 +431,7 @@ PageExtent TiffDirectoryExtent(const FileView& file, const TiffFile& t) {
         const double n = double(end - start);
         gives += L.compression == 7 ? 8 * n : TiffPieceMost(L.compression, n);
     }
+    if (L.compression != 7 && !std::isfinite(gives)) e.coding = int(std::min<std::uint64_t>(L.compression, 0xFFFF));
     e.dataGives = gives;
     return e;
 }

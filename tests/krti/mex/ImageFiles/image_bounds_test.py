@@ -38,6 +38,10 @@ LIBDIR = None
 TRUNCATED = "Error Message: Truncated image file: its pixel data end before the image does"
 TOO_LARGE = "Error Message: Memory allocation failed"
 CORRUPT = "Error Message: Corrupt image file: its headers or coded data do not fit the image"
+# The refusal of more than 178,956,970 pixels (PIL's own limit) in a coding whose bytes bound
+# no size.
+UNBOUNDED = ("Error Message: Image too large: more than 178956970 pixels in a coding whose data do not "
+             "bound its size")
 # The WIC road's refusal of a frame whose 24-bit copy passes 2^31 - 1 bytes.
 WIC_TOO_LARGE = "Error Message: WIC: Failed to read image dimensions"
 # The WIC road's refusal of a format the imaging component has no decoder of; it decodes
@@ -180,6 +184,11 @@ def valid_files():
     # JPEG in TIFF, in strips of 8 rows, each strip bounded by its own frame.
     rows.append(("grey-jpeg.tif", encoded(grey, "TIFF", compression="jpeg"), (), 0))
     rows.append(("rgb-jpeg.tif", encoded(rgb, "TIFF", compression="jpeg"), (), 0))
+    # Codings whose bytes bound no size, within the pixel limit: as before.
+    for compression in ["lzma", "zstd", "webp"]:
+        rows.append((f"noise-{compression}.tif", encoded(small, "TIFF", compression=compression), (), 0))
+    for compression in ["group3", "group4", "tiff_ccitt"]:
+        rows.append((f"bw-{compression}.tif", encoded(small.convert("1"), "TIFF", compression=compression), (), 0))
     return rows
 
 
@@ -226,8 +235,14 @@ def declared_beyond_data():
              ("gif", encoded(image.convert("P"), "GIF"), gif_size, ())]
     for compression in ["raw", "tiff_deflate", "tiff_lzw", "packbits"]:
         small.append((f"{compression}.tif", encoded(image, "TIFF", compression=compression), tiff_size, ()))
-    return [(f"declares-{side}-{ext}", edit(data, side, side), args, TRUNCATED)
+    rows = [(f"declares-{side}-{ext}", edit(data, side, side), args, TRUNCATED)
             for ext, data, edit, args in small for side in (17000, 26000)]
+    # Codings without a bound in bytes: 289 and 676 million pixels, beyond the limit.
+    for compression in ["lzma", "zstd", "webp", "group4"]:
+        data = encoded(image.convert("1") if compression == "group4" else image, "TIFF", compression=compression)
+        rows += [(f"declares-{side}-{compression}.tif", tiff_size(data, side, side), (), UNBOUNDED)
+                 for side in (17000, 26000)]
+    return rows
 
 
 # Calls -------------------------------------------------------------------------------
