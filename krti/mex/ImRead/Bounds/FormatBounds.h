@@ -105,7 +105,6 @@ bool PnmDataCut(const FileView& file, int page);
 PageExtent PcxExtent(const FileView& file, int page);
 bool PcxDataCut(const FileView& file, int page);
 PageExtent RasExtent(const FileView& file, int page);
-bool RasDataCut(const FileView& file, int page);
 PageExtent PsdExtent(const FileView& file, int page);
 PageExtent PngExtent(const FileView& file, int page);
 PageExtent JpegExtent(const FileView& file, int page);

@@ -201,7 +201,6 @@ bool ImageDataCut(const FileView& file, int format, int page, bool afterRead) {
         case FIF_PBM: case FIF_PBMRAW: case FIF_PGM: case FIF_PGMRAW: case FIF_PPM: case FIF_PPMRAW:
             return PnmDataCut(file, page);
         case FIF_PCX: return PcxDataCut(file, page);
-        case FIF_RAS: return RasDataCut(file, page);
         case FIF_GIF: return GifDataCut(file, ImagePageExtent(file, format, page));
         case FIF_EXR: return ExrDataCut(file, page);
         case FIF_ICO: return IcoDataCut(file, page, afterRead);

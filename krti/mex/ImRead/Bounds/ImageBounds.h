@@ -34,7 +34,8 @@
 // After decoding, data that met the bound but still ended before the image did are
 // found by walking the coded data without decoding them (run lengths, LZW code lengths,
 // text samples, JPEG markers): ImageDataCut. The decoders that fill in missing pixels
-// (BMP, PNM, PCX, GIF, Sun raster) are asked after every read; every format is asked
+// (BMP, PNM, PCX, GIF) are asked after every read (a Sun raster's runs are walked whole
+// with its headers, before decoding); every format is asked
 // when its decoder failed, so that a cut file gets the one message whichever decoder
 // noticed it.
 #ifndef KRT_MEX_IMREAD_BOUNDS_IMAGEBOUNDS_H

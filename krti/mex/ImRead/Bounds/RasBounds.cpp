@@ -1,7 +1,8 @@
 // Sun raster: a 32-byte big-endian header (width, height, depth, data length, type, colour
 // map type and length), the colour map, then the rows, each padded to 16 bits (as the
 // decoder reads them: ReadRasHeader). Type 2 codes runs as 0x80, a count n and a byte
-// (n + 1 copies) or 0x80 0 (one 0x80 byte); the other types the decoder reads are stored.
+// (n + 1 copies) or 0x80 0 (one 0x80 byte), walked before decoding; the other types the
+// decoder reads are stored.
 #include "mex/ImRead/Bounds/FormatBounds.h"
 
 namespace imagebounds {
@@ -49,6 +50,26 @@ RasHeader ReadRasHeader(const FileView& file) {
     return h;
 }
 
+// The runs from the data offset on, before decoding: cut when the file ends before the
+// image does; broken when the last run passes the image's end. The decoder keeps a run's
+// remaining count from one call to the next (in a static), so the copies left over would
+// be the first pixels of the next run-length raster it reads, whichever file that is.
+void WalkRasRuns(const FileView& file, const RasHeader& h, PageExtent& e) {
+    const double total = h.rowBytes * h.height;
+    double out = 0;
+    std::uint64_t at = h.offset;
+    while (out < total) {
+        const int c = file.Byte(at++);
+        const int n = c == 0x80 ? file.Byte(at++) : 0;
+        if (c < 0 || n < 0 || (n > 0 && file.Byte(at++) < 0)) {
+            e.cut = true;
+            return;
+        }
+        out += n + 1;
+    }
+    e.broken = out > total;
+}
+
 }  // namespace
 
 PageExtent RasExtent(const FileView& file, int page) {
@@ -63,32 +84,8 @@ PageExtent RasExtent(const FileView& file, int page) {
     e.dataNeeds = h.rowBytes * h.height;
     const double bytes = BytesFrom(file, h.offset);
     e.dataGives = h.type == 2 ? RasRunLengthMost(bytes) : StoredMost(bytes);
+    if (h.type == 2 && !e.broken && !e.Truncated()) WalkRasRuns(file, h, e);
     return e;
-}
-
-bool RasDataCut(const FileView& file, int page) {
-    const RasHeader h = ReadRasHeader(file);
-    if (page != 1 || !h.valid || h.type != 2) return false;
-    const double total = h.rowBytes * h.height;
-    double out = 0;
-    std::uint64_t at = h.offset;
-    while (out < total) {
-        const int c = file.Byte(at++);
-        if (c < 0) return true;
-        if (c != 0x80) {
-            out += 1;
-            continue;
-        }
-        const int n = file.Byte(at++);
-        if (n < 0) return true;
-        if (n == 0) {
-            out += 1;
-        } else {
-            if (file.Byte(at++) < 0) return true;
-            out += n + 1;
-        }
-    }
-    return false;
 }
 
 }  // namespace imagebounds

@@ -6,6 +6,7 @@
 // rasters.
 #include <algorithm>
 
+#include "ImageFiles/CodedFixtures.h"
 #include "ImageFiles/ImageFileTestSupport.h"
 
 namespace imreadembedded {
@@ -90,7 +91,7 @@ Bytes Jpeg(int w, int h, int bpp = 24) {
 }
 Bytes Resized(Bytes jpeg, unsigned w, unsigned h) {
     for (std::size_t i = 2; i + 9 < jpeg.size(); ++i)
-        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+        if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC9)) {
             Put16(jpeg, i + 5, h, true);
             Put16(jpeg, i + 7, w, true);
             break;
@@ -204,6 +205,12 @@ TEST_F(ImReadEmbeddedTest, ThumbnailsAreBoundedAsPagesAre) {
     zoraru::Result r = Read(Write("twin.tif", subIfd(false)));
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(ValuesOf<uint8_t>(r.outputs[0].get()), std::vector<double>(64, 5));
+    // An arithmetic-coded thumbnail, whose bytes bound no size, is held to the pixel limit
+    // of such codings as a page is: 20000 x 20000 refused, 4096 x 4096 read.
+    const Bytes arithmetic = codedfixtures::kArithmeticGrey;
+    RefusedBesideTwin("arithmetic.jpg", WithSegment(small, 0xE1, ExifWithThumbnail(Resized(arithmetic, 20000, 20000))),
+                      WithSegment(small, 0xE1, ExifWithThumbnail(arithmetic)),
+                      "Image too large: more than 178956970 pixels in a coding whose data do not bound its size", true);
     // A thumbnail of the thumbnail: found as deep as it lies.
     const Bytes nested = WithSegment(small, 0xE1, ExifWithThumbnail(WithSegment(small, 0xE1, ExifWithThumbnail(huge))));
     EXPECT_EQ(Read(Write("nested.jpg", nested)).error, Msg(kTruncated));
@@ -307,8 +314,8 @@ TEST_F(ImReadEmbeddedTest, DeepBmpRowsAreStoredWhateverTheCodingSays) {
 
 // Sun raster as FreeImage reads it: types 4 and 5 as stored data (34 bytes declaring
 // 1 x 2,189,056 refused as truncated; a stored 2 x 1 reads); 32-bit rows of odd width with
-// the fill byte the decoder reads after each; a map length given with map type 0, which
-// the decoder does not skip.
+// the fill byte the decoder reads after each; runs that pass the image's end; a map length
+// given with map type 0, which the decoder does not skip.
 TEST_F(ImReadEmbeddedTest, SunRasterFieldsReadAsTheDecoderReadsThem) {
     for (std::uint32_t type : {4u, 5u}) {
         EXPECT_EQ(Read(Write("tall.ras", Ras(1, 2189056, 8, type, 0, 0, {1, 2}))).error, Msg(kTruncated)) << type;
@@ -324,6 +331,25 @@ TEST_F(ImReadEmbeddedTest, SunRasterFieldsReadAsTheDecoderReadsThem) {
     EXPECT_EQ(ValuesOf<uint8_t>(r.outputs[0].get()),
               (std::vector<double>{3, 3, 6, 6, 9, 9, 2, 2, 5, 5, 8, 8, 1, 1, 4, 4, 7, 7, 200, 200, 201, 201, 202, 202}));
     EXPECT_EQ(Read(Write("nofill.ras", Ras(3, 2, 32, 1, 0, 0, Bytes(24, 1)))).error, Msg(kTruncated));
+    // A run past the image's end: the decoder keeps its leftover copies (in a static) for
+    // the next run-length raster it reads. FreeImage alone, in a child, gives the next
+    // file's two literal bytes as the leftover 7s; the guarded call refuses the run as
+    // corrupt before decoding, so the next file reads as it is.
+    const std::string over = Write("over.ras", Ras(1, 1, 8, 2, 0, 0, {0x80, 5, 7}));
+    const std::string next = Write("next.ras", Ras(2, 1, 8, 2, 0, 0, {1, 2}));
+    EXPECT_EQ(ImageRunInChild([&] {
+                  FreeImage_SetOutputMessage(nullptr);
+                  if (FIBITMAP* a = FreeImage_Load(FIF_RAS, over.c_str(), 0)) FreeImage_Unload(a);
+                  FIBITMAP* b = FreeImage_Load(FIF_RAS, next.c_str(), 0);
+                  const int first = b != nullptr ? FreeImage_GetScanLine(b, 0)[0] : -1;
+                  if (b != nullptr) FreeImage_Unload(b);
+                  return first;
+              }),
+              7);
+    EXPECT_EQ(Read(over).error, Msg(kCorrupt));
+    r = Read(next);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(ValuesOf<uint8_t>(r.outputs[0].get()), (std::vector<double>{1, 2}));
     // Map type 0 with a length of 3: the runs start right after the header.
     r = Read(Write("nomap.ras", Ras(4, 1, 8, 2, 0, 3, {0x80, 3, 9})));
     ASSERT_TRUE(r.ok()) << r.error;
