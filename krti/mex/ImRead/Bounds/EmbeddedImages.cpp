@@ -15,6 +15,8 @@
 //         and is not the chain's last (FreeImage takes it for the Exif thumbnail).
 //         The page's first SubIFD.
 //         The Photoshop resources of tag 34377 (below), read from the tag's bytes.
+//         FreeImage stops at the first of the three it loads; each one present is
+//         checked, whichever it would stop at.
 //   PSD   Its image resources (below), read from the file's stream.
 //   EXR   The preview attribute, width x height RGBA bytes held in the header: bounded
 //         by the header walk of every page (ExrBounds.cpp), not listed here.
