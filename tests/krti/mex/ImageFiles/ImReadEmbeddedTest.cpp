@@ -153,10 +153,17 @@ protected:
         return zoraru::Call("ImReadMex", 2, {type.get(), name.get(), list.get()});
     }
     // Refused with `message` on "Image" and "Exif", and on the "WIC" road when it reads the
-    // format; the twin reads on every road that reads it.
+    // format; the twin reads on every road that reads it, and FreeImage alone makes its
+    // thumbnail, `width` pixels wide.
     void RefusedBesideTwin(const std::string& label, const Bytes& bad, const Bytes& twin, const char* message,
-                           bool wic) {
+                           bool wic, unsigned width = 8) {
         const std::string b = Write("bad_" + label, bad), t = Write("twin_" + label, twin);
+        FreeImage_SetOutputMessage(nullptr);
+        FIBITMAP* dib = FreeImage_Load(FreeImage_GetFileType(t.c_str(), 0), t.c_str(), 0);
+        ASSERT_NE(dib, nullptr) << label;
+        FIBITMAP* thumbnail = FreeImage_GetThumbnail(dib);
+        EXPECT_EQ(thumbnail != nullptr ? FreeImage_GetWidth(thumbnail) : 0u, width) << label;
+        FreeImage_Unload(dib);
         for (const char* operation : {"Image", "Exif"})
             EXPECT_EQ(Read(b, nullptr, false, operation).error, Msg(message)) << label << ", " << operation;
         zoraru::Result r = Read(t);
@@ -210,7 +217,8 @@ TEST_F(ImReadEmbeddedTest, ThumbnailsAreBoundedAsPagesAre) {
     const Bytes arithmetic = codedfixtures::kArithmeticGrey;
     RefusedBesideTwin("arithmetic.jpg", WithSegment(small, 0xE1, ExifWithThumbnail(Resized(arithmetic, 20000, 20000))),
                       WithSegment(small, 0xE1, ExifWithThumbnail(arithmetic)),
-                      "Image too large: more than 178956970 pixels in a coding whose data do not bound its size", true);
+                      "Image too large: more than 178956970 pixels in a coding whose data do not bound its size", true,
+                      4096);
     // A thumbnail of the thumbnail: found as deep as it lies.
     const Bytes nested = WithSegment(small, 0xE1, ExifWithThumbnail(WithSegment(small, 0xE1, ExifWithThumbnail(huge))));
     EXPECT_EQ(Read(Write("nested.jpg", nested)).error, Msg(kTruncated));
