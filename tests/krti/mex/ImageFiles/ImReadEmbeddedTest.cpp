@@ -224,6 +224,32 @@ TEST_F(ImReadEmbeddedTest, ThumbnailsAreBoundedAsPagesAre) {
     EXPECT_EQ(Read(Write("nested.jpg", nested)).error, Msg(kTruncated));
 }
 
+// FreeImage's own writer stores a bitmap's thumbnail: in TIFF as a SubIFD, in JPEG as a
+// JFXX segment. Both files read, on both roads, with the page's values.
+TEST_F(ImReadEmbeddedTest, ThumbnailsFreeImageWritesRead) {
+    for (FREE_IMAGE_FORMAT format : {FIF_TIFF, FIF_JPEG}) {
+        FIBITMAP* page = MakeBitmap(FIT_BITMAP, 24, 64, 48, [](BYTE* line, int) { std::memset(line, 120, 64 * 3); });
+        FIBITMAP* thumbnail = MakeBitmap(FIT_BITMAP, 24, 16, 12, [](BYTE* line, int) { std::memset(line, 30, 16 * 3); });
+        FreeImage_SetThumbnail(page, thumbnail);
+        FreeImage_Unload(thumbnail);
+        const std::string path = dir.File(format == FIF_TIFF ? "thumb.tif" : "thumb.jpg");
+        ASSERT_TRUE(SaveBitmap(page, format, path));
+        FreeImage_SetOutputMessage(nullptr);
+        FIBITMAP* back = FreeImage_Load(format, path.c_str(), 0);
+        ASSERT_NE(back, nullptr);
+        ASSERT_NE(FreeImage_GetThumbnail(back), nullptr) << path;
+        EXPECT_EQ(FreeImage_GetWidth(FreeImage_GetThumbnail(back)), 16u) << path;
+        FreeImage_Unload(back);
+        for (bool wic : {false, true}) {
+            zoraru::Result r = Read(path, nullptr, wic);
+            ASSERT_TRUE(r.ok()) << path << (wic ? ", WIC: " : ": ") << r.error;
+            EXPECT_EQ(DimsOfArray(r.outputs[0].get()), (std::vector<unsigned>{48, 64, 3})) << path;
+            const std::vector<double> values = ValuesOf<uint8_t>(r.outputs[0].get());
+            EXPECT_EQ(std::count(values.begin(), values.end(), 120.0), std::ptrdiff_t(values.size())) << path;
+        }
+    }
+}
+
 // FreeImage alone decodes the hostile thumbnail whole: here 4000 x 4000 pixels made up from
 // a few hundred bytes, which the guarded call refuses.
 TEST_F(ImReadEmbeddedTest, FreeImageAloneDecodesTheThumbnail) {
