@@ -227,7 +227,9 @@ TEST_F(ImReadEmbeddedTest, ThumbnailsAreBoundedAsPagesAre) {
 // FreeImage's own writer stores a bitmap's thumbnail: in TIFF as a SubIFD, in JPEG as a
 // JFXX segment. Both files read, on both roads, with the page's values.
 TEST_F(ImReadEmbeddedTest, ThumbnailsFreeImageWritesRead) {
-    for (FREE_IMAGE_FORMAT format : {FIF_TIFF, FIF_JPEG}) {
+    // JPEG first: its reads install the library's quiet TIFF handlers before the TIFF file
+    // is written (libtiff would print its writer's notes on the thumbnail's directory).
+    for (FREE_IMAGE_FORMAT format : {FIF_JPEG, FIF_TIFF}) {
         FIBITMAP* page = MakeBitmap(FIT_BITMAP, 24, 64, 48, [](BYTE* line, int) { std::memset(line, 120, 64 * 3); });
         FIBITMAP* thumbnail = MakeBitmap(FIT_BITMAP, 24, 16, 12, [](BYTE* line, int) { std::memset(line, 30, 16 * 3); });
         FreeImage_SetThumbnail(page, thumbnail);
