@@ -63,9 +63,9 @@ FreeImageEvidence gFreeImageEvidence;
 // end of file" and "Unexpected end of file"; OpenJPEG's "Stream too short". (An LZW strip
 // "not terminated with EOI code" is not among them: writers leave the code out of whole
 // strips.)
-const char* const kDataEndedTexts[] = {"premature end",         "premature eof", "read error",
-                                       "not enough data",       "early end",     "unexpected end",
-                                       "stream too short"};
+const char* const kDataEndedTexts[] = {"premature end",   "premature eof",         "read error",
+                                       "not enough data", "not enough image data", "early end",
+                                       "unexpected end",  "stream too short"};
 
 bool TextSaysDataEnded(const char* text) {
     if (text == nullptr) return false;
