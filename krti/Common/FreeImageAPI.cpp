@@ -58,13 +58,14 @@ FreeImageEvidence gFreeImageEvidence;
 // The decoders' words for data that ended before the image did (matched without regard to
 // letter case): libjpeg's "Premature end of JPEG file", "Premature end of input file" and
 // "Corrupt JPEG data: premature end of data segment"; libtiff's "Read error on strip",
-// "Read error at scanline", "Not enough data at scanline", "Premature EOF" (CCITT), an LZW
-// strip "not terminated with EOI code"; libpng's "Not enough image data" and FreeImage's
-// "Read Error" under it; OpenEXR's "Early end of file" and "Unexpected end of file";
-// OpenJPEG's "Stream too short".
+// "Read error at scanline", "Not enough data at scanline", "Premature EOF" (CCITT);
+// libpng's "Not enough image data" and FreeImage's "Read Error" under it; OpenEXR's "Early
+// end of file" and "Unexpected end of file"; OpenJPEG's "Stream too short". (An LZW strip
+// "not terminated with EOI code" is not among them: writers leave the code out of whole
+// strips.)
 const char* const kDataEndedTexts[] = {"premature end",   "premature eof",         "read error",
-                                       "not enough data", "not enough image data", "not terminated with eoi",
-                                       "early end",       "unexpected end",        "stream too short"};
+                                       "not enough data", "not enough image data", "early end",
+                                       "unexpected end",  "stream too short"};
 
 bool TextSaysDataEnded(const char* text) {
     if (text == nullptr) return false;

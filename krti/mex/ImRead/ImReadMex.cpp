@@ -19,8 +19,10 @@
 // frame) is decoded, its headers decide (Bounds/ImageBounds.h): beyond 2^31 - 1 bytes of
 // pixels "Memory allocation failed"; headers the walk cannot read as the decoder does, or
 // that the decoders would run past, "Corrupt image file: ..."; bytes that cannot hold the
-// image "Truncated image file: ..."; after it, data a decoder filled in or failed on for
-// ending early are refused as truncated too.
+// image "Truncated image file: ..."; more than 178,956,970 pixels in a coding whose bytes
+// bound no size "Image too large: ...", a coding without a known bound "Unsupported image
+// coding: ..."; after it, data a decoder filled in, failed on for ending early, said had
+// ended or read past the end of the file for are refused as truncated too.
 // FreeImage's other messages end the call with FreeImage's own text. The stream, the
 // loaded or locked bitmap and the multi-page handle are released before any error is
 // reported.

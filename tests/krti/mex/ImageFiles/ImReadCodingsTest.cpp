@@ -451,3 +451,52 @@ TEST_F(ImReadCodingsTest, ArithmeticJpegThatEndsEarlyIsRefused) {
 }
 
 }  // namespace imreadcodings
+
+namespace imreadcodings {
+
+// A grey PNG of 8-bit rows (filter 0) whose one IDAT holds the zlib stream of `rows` (width x
+// rows bytes).
+Bytes GreyPng(unsigned width, unsigned height, const Bytes& rows) {
+    Bytes b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const auto chunk = [&](const char* type, const Bytes& data) {
+        b.insert(b.end(), 4, 0);
+        Put32(b, b.size() - 4, std::uint32_t(data.size()), true);
+        const std::size_t start = b.size();
+        b.insert(b.end(), type, type + 4);
+        b.insert(b.end(), data.begin(), data.end());
+        const uLong crc = crc32(0, b.data() + start, uInt(b.size() - start));
+        b.insert(b.end(), 4, 0);
+        Put32(b, b.size() - 4, std::uint32_t(crc), true);
+    };
+    Bytes header(13, 0);
+    Put32(header, 0, width, true);
+    Put32(header, 4, height, true);
+    header[8] = 8;  // 8 bits, grey, deflate, filter 0, not interlaced
+    chunk("IHDR", header);
+    Bytes filtered;
+    for (std::size_t at = 0; at < rows.size(); at += width) {
+        filtered.push_back(0);
+        filtered.insert(filtered.end(), rows.begin() + std::ptrdiff_t(at), rows.begin() + std::ptrdiff_t(at + width));
+    }
+    chunk("IDAT", Zlib(filtered));
+    chunk("IEND", {});
+    return b;
+}
+
+// A decoder that says its data ended is taken at its word, in every format: a PNG whose
+// complete stream holds half its rows (libpng's "Not enough image data") gets the
+// truncation text on both roads; the whole one reads.
+TEST_F(ImReadCodingsTest, DecodersThatSayTheirDataEndedGiveTheTruncationText) {
+    Bytes rows;
+    for (unsigned y = 0; y < 64; ++y)
+        for (unsigned x = 0; x < 64; ++x) rows.push_back(BYTE(3 * x + y));
+    std::vector<double> values;
+    for (unsigned x = 0; x < 64; ++x)
+        for (unsigned y = 0; y < 64; ++y) values.push_back(BYTE(3 * x + y));
+    zoraru::Result r = Read(Write("whole.png", GreyPng(64, 64, rows)));
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(ValuesOf<uint8_t>(r.outputs[0].get()), values);
+    Refused("half.png", GreyPng(64, 64, Bytes(rows.begin(), rows.begin() + 64 * 32)), kTruncated, true);
+}
+
+}  // namespace imreadcodings
