@@ -158,16 +158,17 @@ protected:
     void RefusedBesideTwin(const std::string& label, const Bytes& bad, const Bytes& twin, const char* message,
                            bool wic, unsigned width = 8) {
         const std::string b = Write("bad_" + label, bad), t = Write("twin_" + label, twin);
+        for (const char* operation : {"Image", "Exif"})
+            EXPECT_EQ(Read(b, nullptr, false, operation).error, Msg(message)) << label << ", " << operation;
+        zoraru::Result r = Read(t);
+        EXPECT_TRUE(r.ok()) << label << " twin: " << r.error;
+        // After a call: libtiff's notes kept off standard error by the library's handlers.
         FreeImage_SetOutputMessage(nullptr);
         FIBITMAP* dib = FreeImage_Load(FreeImage_GetFileType(t.c_str(), 0), t.c_str(), 0);
         ASSERT_NE(dib, nullptr) << label;
         FIBITMAP* thumbnail = FreeImage_GetThumbnail(dib);
         EXPECT_EQ(thumbnail != nullptr ? FreeImage_GetWidth(thumbnail) : 0u, width) << label;
         FreeImage_Unload(dib);
-        for (const char* operation : {"Image", "Exif"})
-            EXPECT_EQ(Read(b, nullptr, false, operation).error, Msg(message)) << label << ", " << operation;
-        zoraru::Result r = Read(t);
-        EXPECT_TRUE(r.ok()) << label << " twin: " << r.error;
         if (!wic) return;
         EXPECT_EQ(Read(b, nullptr, true).error, Msg(message)) << label << ", WIC";
         r = Read(t, nullptr, true);
