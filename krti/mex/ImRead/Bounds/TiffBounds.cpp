@@ -351,8 +351,8 @@ PageExtent TiffExtent(const FileView& file, int page) {
             gives += 8 * double(offset + count - j.data);
         } else {
             // No bound (arithmetic, hierarchical): the list of unbounded codings decides,
-            // by the frame's SOF marker.
-            e.coding = 0xC0 | j.sof.process;
+            // by the frame's SOF marker (above the 16 bits of the Compression codes).
+            e.coding = 0x10000 | 0xC0 | j.sof.process;
             gives = std::numeric_limits<double>::infinity();
         }
     }
