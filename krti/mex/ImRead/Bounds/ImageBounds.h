@@ -81,9 +81,10 @@ struct PageExtent {
                                // decoding (where the format's walk gives it)
     int format = -1;           // FreeImage's format code (set by ImagePageExtent)
     int coding = -1;           // the format's own code for the page's coding where the walk
-                               // gives no bound for it (TIFF Compression, JPEG SOF marker,
-                               // EXR compression): looked up in the list of codings
-                               // without a bound in bytes
+                               // gives no bound for it (TIFF Compression, or 0x10000 + the
+                               // SOF marker of a TIFF JPEG strip; JPEG SOF marker; EXR
+                               // compression): looked up in the list of codings without a
+                               // bound in bytes
 
     // The headers were read: the page is width x height pixels of bitsPerPixel bits in the
     // decoder's bitmap.

@@ -416,8 +416,8 @@ PageExtent TiffDirectoryExtent(const FileView& file, const TiffFile& t) {
             ranges.emplace_back(j.data, offset + count);
         } else {
             // No bound (arithmetic, hierarchical): the list of unbounded codings decides,
-            // by the frame's SOF marker.
-            e.coding = 0xC0 | j.sof.process;
+            // by the frame's SOF marker (above the 16 bits of the Compression codes).
+            e.coding = 0x10000 | 0xC0 | j.sof.process;
             unbounded = true;
         }
     }

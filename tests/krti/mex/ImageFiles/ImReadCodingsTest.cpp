@@ -166,11 +166,14 @@ TEST_F(ImReadCodingsTest, TiffCodingsWithoutABoundAreHeldToThePixelLimit) {
         p.pieces = {Bytes(100, 0x55)};
         Refused("c" + std::to_string(compression) + ".tif", Tiff({p}), kTooLarge, true);
     }
-    Page unknown;
-    unknown.tags = Image8(8, 8, 1, 1, 12345);
-    unknown.tags.push_back({278, 4, {8}});
-    unknown.pieces = {Bytes(64, 7)};
-    Refused("unknown.tif", Tiff({unknown}), kNoBound, true);
+    // 201 is the SOF marker of arithmetic JPEG (0xC9), which names no TIFF coding.
+    for (unsigned compression : {12345u, 201u}) {
+        Page unknown;
+        unknown.tags = Image8(8, 8, 1, 1, compression);
+        unknown.tags.push_back({278, 4, {8}});
+        unknown.pieces = {Bytes(64, 7)};
+        Refused("unknown" + std::to_string(compression) + ".tif", Tiff({unknown}), kNoBound, true);
+    }
 }
 
 // EXR PIZ: FreeImage's own file reads; its block declared 6,000,000 pixels wide (32 lines, 192
