@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <functional>
@@ -19,7 +20,9 @@
 #include "TOperation.h"
 
 unsigned DLL_CALLCONV FileReadProc(void* buffer, unsigned size, unsigned count, fi_handle handle) {
-    return static_cast<unsigned>(std::fread(buffer, size, count, static_cast<FILE*>(handle)));
+    const unsigned got = static_cast<unsigned>(std::fread(buffer, size, count, static_cast<FILE*>(handle)));
+    if (got < count) FreeImageNoteRead(1ull * size * count, 1ull * size * got);
+    return got;
 }
 unsigned DLL_CALLCONV FileWriteProc(void* buffer, unsigned size, unsigned count, fi_handle handle) {
     return static_cast<unsigned>(std::fwrite(buffer, size, count, static_cast<FILE*>(handle)));
@@ -47,7 +50,36 @@ struct FreeImageMessageRecord {
 };
 FreeImageMessageRecord gFreeImageMessage;
 
+// What the decoders showed of data that ran out since the last clear.
+struct FreeImageEvidence {
+    bool shortRead = false;  // a read got fewer bytes than it asked for
+    bool ranOut = false;     // a decoder said its data ended
+};
+FreeImageEvidence gFreeImageEvidence;
+
+// The decoders' words for data that ended before the image did (matched without regard to
+// letter case): libjpeg's "Premature end of JPEG file", "Premature end of input file" and
+// "Corrupt JPEG data: premature end of data segment"; libtiff's "Read error on strip",
+// "Read error at scanline", "Not enough data at scanline", "Premature EOF" (CCITT);
+// libpng's "Not enough image data" and FreeImage's "Read Error" under it; OpenEXR's "Early
+// end of file" and "Unexpected end of file"; OpenJPEG's "Stream too short". (An LZW strip
+// "not terminated with EOI code" is not among them: writers leave the code out of whole
+// strips.)
+const char* const kDataEndedTexts[] = {"premature end",   "premature eof",         "read error",
+                                       "not enough data", "not enough image data", "early end",
+                                       "unexpected end",  "stream too short"};
+
+bool TextSaysDataEnded(const char* text) {
+    if (text == nullptr) return false;
+    std::string lower(text);
+    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* words : kDataEndedTexts)
+        if (lower.find(words) != std::string::npos) return true;
+    return false;
+}
+
 void FreeImageRecord(const char* message) {
+    FreeImageNoteMessage(message);
     if (gFreeImageMessage.set) return;
     gFreeImageMessage.set = true;
     try {
@@ -59,8 +91,9 @@ void FreeImageRecord(const char* message) {
 
 // The TIFF library FreeImage reads through prints its own diagnostics on the process's
 // standard error unless given handlers (dozens of "unknown tag" lines for an ordinary
-// TIFF with EXIF fields). FreeImage reports every failure that matters through its own
-// messages, so the TIFF library's texts are dropped. The library is reached through the
+// TIFF with EXIF fields). FreeImage reports most failures that matter through its own
+// messages, so the TIFF library's texts are kept off standard error; what they say of data
+// that ran out is noted (FreeImage passes those over). The library is reached through the
 // copy FreeImage already loaded; without one there is nothing to quiet.
 void QuietTiffLibrary() {
     using Handler = void (*)(const char*, const char*, va_list);
@@ -68,7 +101,14 @@ void QuietTiffLibrary() {
     for (const char* name : {"libtiff.so.6", "libtiff.so.5"}) {
         void* tiff = dlopen(name, RTLD_NOW | RTLD_NOLOAD);
         if (tiff == nullptr) continue;
-        const Handler quiet = [](const char*, const char*, va_list) {};
+        // Only their evidence of data that ran out is kept (a JPEG strip cut short, a
+        // strip read short, a codec's stream ended early: FreeImage goes on with the
+        // pixels the codec left).
+        const Handler quiet = [](const char*, const char* format, va_list args) {
+            char text[512];
+            std::vsnprintf(text, sizeof text, format != nullptr ? format : "", args);
+            FreeImageNoteMessage(text);
+        };
         for (const char* setter : {"TIFFSetErrorHandler", "TIFFSetWarningHandler"})
             if (void* set = dlsym(tiff, setter)) reinterpret_cast<SetHandler>(set)(quiet);
         dlclose(tiff);  // only drops the reference NOLOAD took
@@ -90,6 +130,19 @@ void DLL_CALLCONV ExifMessageHandler(FREE_IMAGE_FORMAT, const char* message) { F
 void FreeImageClearMessage() {
     gFreeImageMessage.set = false;
     gFreeImageMessage.text.clear();
+    gFreeImageEvidence = FreeImageEvidence();
+}
+
+void FreeImageNoteRead(unsigned long long asked, unsigned long long got) {
+    if (got < asked) gFreeImageEvidence.shortRead = true;
+}
+
+void FreeImageNoteMessage(const char* text) {
+    if (TextSaysDataEnded(text)) gFreeImageEvidence.ranOut = true;
+}
+
+bool FreeImageDataRanOut(bool shortReads) {
+    return gFreeImageEvidence.ranOut || (shortReads && gFreeImageEvidence.shortRead);
 }
 
 bool FreeImageHasMessage() { return gFreeImageMessage.set; }

@@ -13,6 +13,18 @@
 // message therefore still ends the entry point's call, in FreeImage's own words.
 // ExifMessageHandler is the same recorder under the metadata reader's name.
 //
+// Evidence of data that ran out. Decoders fill in what a file does not hold (libjpeg
+// feeds zeros after a fake end marker, libtiff's codecs leave the rest of a strip, OpenEXR
+// leaves a block short) and often say so only in a warning, or not at all. Every read
+// FileReadProc makes and every text the decoders report (FreeImage's messages, and the
+// TIFF library's errors and warnings, which would otherwise be dropped) are noted: a read
+// that got fewer bytes than it asked for, and a text that says the data ended ("Premature
+// end of JPEG file", "Not enough data at scanline", "Read error on strip", "Early end of
+// file", ...). FreeImageDataRanOut tells whether either was seen since the last clear;
+// short reads count only for decoders that read exactly what they need (those that fill a
+// buffer ahead, libjpeg's 4096 bytes, OpenJPEG's 1 MB, the PCX reader's 2048, reach the end
+// of every valid file so).
+//
 // Pixel layout. A FreeImage bitmap of width W and height H holds H scan lines of
 // pitch bytes, the first stored line being the picture's bottom row. A ZORARU image
 // of the picture is H x W (x k planes) in column order, its row 1 the picture's top
@@ -44,8 +56,15 @@ void FreeImageRouteMessages(FreeImage_OutputMessageFunction handler);
 void DLL_CALLCONV FreeImageMessageHandler(FREE_IMAGE_FORMAT format, const char* message);
 void DLL_CALLCONV ExifMessageHandler(FREE_IMAGE_FORMAT format, const char* message);
 
-// Forgets a recorded message.
+// Forgets a recorded message, and the evidence of data that ran out.
 void FreeImageClearMessage();
+// A read of `asked` bytes that got `got` (noted by FileReadProc, and by other roads'
+// stream procedures); a text a decoder reported (noted by the handlers).
+void FreeImageNoteRead(unsigned long long asked, unsigned long long got);
+void FreeImageNoteMessage(const char* text);
+// Whether a decoder reported that its data ended early since the last clear, or (when
+// shortReads) a read got fewer bytes than it asked for.
+bool FreeImageDataRanOut(bool shortReads);
 // Whether a message was recorded since the last clear.
 bool FreeImageHasMessage();
 // Raises the recorded message, if any; the record is cleared first.

@@ -809,6 +809,37 @@ TEST_F(IndexStatementsD, ImReadBoundsEachJpegStripOfATiffByItsOwnFrame) {
     EXPECT_EQ(Error(ImRead(twin, nullptr, true)), Message(kTruncated));
 }
 
+TEST_F(IndexStatementsD, ImReadHoldsCodingsWithoutABoundToThePixelLimit) {
+    // The same 128-byte arithmetic strip declared 13378 x 13377 (178,957,506 pixels, one row
+    // past PIL's 178,956,970), as a JPEG file and as a TIFF strip: refused on both roads
+    // before anything is decoded; a TIFF compression libtiff does not know has no bound.
+    const std::string tooLarge =
+        "Image too large: more than 178956970 pixels in a coding whose data do not bound its size";
+    Bytes big = kArithmeticGrey;
+    const std::size_t sof = Find(big, {0xFF, 0xC9});
+    ASSERT_LT(sof, big.size());
+    for (std::size_t k : {std::size_t(5), std::size_t(7)}) {
+        const unsigned v = k == 5 ? 13377 : 13378;
+        big[sof + k] = static_cast<unsigned char>(v >> 8);
+        big[sof + k + 1] = static_cast<unsigned char>(v);
+    }
+    auto tiff = [](const Bytes& strip, unsigned compression) {
+        return TiffOf(strip, {{256, 4, {13378}}, {257, 4, {13377}}, {258, 3, {8}}, {259, 3, {compression}},
+                              {262, 3, {1}}, {273, 4, {8}}, {277, 3, {1}}, {278, 4, {13377}},
+                              {279, 4, {std::uint32_t(strip.size())}}});
+    };
+    const std::string jpg = Folder() + "/big.jpg", tif = Folder() + "/big.tif", other = Folder() + "/other.tif";
+    WriteBytes(jpg, big);
+    WriteBytes(tif, tiff(big, 7));
+    WriteBytes(other, tiff(big, 12345));
+    for (bool wic : {false, true}) {
+        EXPECT_EQ(Error(ImRead(jpg, nullptr, wic)), Message(tooLarge)) << wic;
+        EXPECT_EQ(Error(ImRead(tif, nullptr, wic)), Message(tooLarge)) << wic;
+        EXPECT_EQ(Error(ImRead(other, nullptr, wic)),
+                  Message("Unsupported image coding: no bound is known for its data")) << wic;
+    }
+}
+
 // ---- DICOM: the library's own decoders and the files GDCM's image reader fails on ----------
 
 Bytes ReadFile(const std::string& path) {

@@ -19,8 +19,10 @@
 // frame) is decoded, its headers decide (Bounds/ImageBounds.h): beyond 2^31 - 1 bytes of
 // pixels "Memory allocation failed"; headers the walk cannot read as the decoder does, or
 // that the decoders would run past, "Corrupt image file: ..."; bytes that cannot hold the
-// image "Truncated image file: ..."; after it, data a decoder filled in or failed on for
-// ending early are refused as truncated too.
+// image "Truncated image file: ..."; more than 178,956,970 pixels in a coding whose bytes
+// bound no size "Image too large: ...", a coding without a known bound "Unsupported image
+// coding: ..."; after it, data a decoder filled in, failed on for ending early, said had
+// ended or read past the end of the file for are refused as truncated too.
 // FreeImage's other messages end the call with FreeImage's own text. The stream, the
 // loaded or locked bitmap and the multi-page handle are released before any error is
 // reported.
@@ -97,6 +99,11 @@ int ImReadLoadFlag(int format) {
     }
 }
 
+// FreeImage's TIFF reader keeps the index of the page it is asked for in 16 bits: a page
+// beyond would be read as another.
+constexpr double kTiffPagesAddressed = 65536;
+const char* const kTiffPageUnaddressed = "Page number exceeds the 65536 pages the TIFF reader can address";
+
 // Samples of 32-bit bitmaps are held blue, green, red, alpha; only CMYK keeps its
 // stored order.
 bool ImReadSwap(FIBITMAP* bitmap) {
@@ -109,19 +116,25 @@ bool ImReadSwap(FIBITMAP* bitmap) {
 // a header declaring more than its data can give). A page whose headers the parse could
 // not read as the decoder reads them is refused as corrupt before FreeImage reads any of
 // it.
+// Every other bitmap FreeImage makes with the page (its thumbnails) is checked the same way.
 void ImReadCheckPage(const FileView& view, FREE_IMAGE_FORMAT format, int page) {
-    const PageExtent extent = ImagePageExtent(view, format, page);
-    if (extent.known)
-        Require(extent.PixelBytes() <= double(INT_MAX), "Memory allocation failed");
-    RequireDataHoldImage(extent);
+    const auto check = [](const PageExtent& extent) {
+        if (extent.known)
+            Require(extent.PixelBytes() <= double(INT_MAX), "Memory allocation failed");
+        RequireDataHoldImage(extent);
+    };
+    check(ImagePageExtent(view, format, page));
+    for (const PageExtent& embedded : EmbeddedImageExtents(view, format, page)) check(embedded);
 }
 
 // After FreeImage decoded page `page` into h.bitmap, or failed to: data that ended before
-// the image did are refused as truncated, whether the decoder noticed (and failed) or
-// filled in what was missing; any other failure with FreeImage's message.
+// the image did are refused as truncated, whether the decoder noticed (and failed, or said
+// so and went on), asked for bytes the file does not hold, or filled in what was missing
+// where the walk of its data can tell; any other failure with FreeImage's message.
 void ImReadCheckDecoded(const ImReadHandles& h, const FileView& view, FREE_IMAGE_FORMAT format, int page) {
     const bool failed = FreeImageHasMessage() || h.bitmap == nullptr;
-    if (ImageDataCut(view, format, page, !failed)) {
+    const bool readsAhead = DecoderReadsAhead(format) || EmbeddedImagesReadAhead(view, format, page);
+    if (FreeImageDataRanOut(!readsAhead) || ImageDataCut(view, format, page, !failed)) {
         FreeImageClearMessage();
         Fail(kTruncatedImageFile);
     }
@@ -284,6 +297,7 @@ extern "C" void ImReadMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* pr
             return;
         }
         if (!single) {
+            for (double p : pages) Require(fiFormat != FIF_TIFF || p < kTiffPagesAddressed + 1, kTiffPageUnaddressed);
             handles.multi = FreeImage_OpenMultiBitmap(fiFormat, name.c_str(), FALSE, TRUE, TRUE, 0);
             FreeImageRaiseMessage();
             Require(handles.multi != nullptr, "Page number exceeds image available pages");

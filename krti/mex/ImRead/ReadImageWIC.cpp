@@ -42,14 +42,27 @@ int ReadImageWIC(std::string name, Array2dT<unsigned char>& out) {
     const FileView view(name);
     // The decoder's own bitmap comes before the copy: it must fit too. A frame whose
     // headers the walk could not read is not decoded.
-    const PageExtent extent = ImagePageExtent(view, format, 1);
-    Require(extent.known, kCorruptImageFile);
-    Require(WicFits(extent.width, extent.height) && extent.PixelBytes() <= INT_MAX,
-            "WIC: Failed to read image dimensions");
-    RequireDataHoldImage(extent);
+    // So must every other bitmap the decoder makes with the frame (its thumbnails).
+    const auto check = [](const PageExtent& extent) {
+        Require(extent.known, kCorruptImageFile);
+        Require(WicFits(extent.width, extent.height) && extent.PixelBytes() <= INT_MAX,
+                "WIC: Failed to read image dimensions");
+        RequireDataHoldImage(extent);
+    };
+    check(ImagePageExtent(view, format, 1));
+    for (const PageExtent& embedded : EmbeddedImageExtents(view, format, 1)) check(embedded);
+    // The decoders' evidence of data that ran out, as on the other road: their texts and
+    // the reads that came short.
+    krtwin::WicDecoderSink sink;
+    sink.message = FreeImageNoteMessage;
+    sink.shortRead = FreeImageNoteRead;
+    krtwin::WicSetDecoderSink(sink);
+    FreeImageClearMessage();
     std::unique_ptr<krtwin::WicBitmapFrame> frame;
     const bool decoded = decoder->GetFrame(0, frame, true) == krtwin::kWicOk;
-    Require(!ImageDataCut(view, format, 1, decoded), kTruncatedImageFile);
+    krtwin::WicSetDecoderSink(krtwin::WicDecoderSink());
+    Require(!FreeImageDataRanOut(!DecoderReadsAhead(format)) && !ImageDataCut(view, format, 1, decoded),
+            kTruncatedImageFile);
     Require(decoded, "WIC: Failed to retrieve frame");
     unsigned w = 0, h = 0;
     Require(frame->GetSize(w, h) == krtwin::kWicOk && WicFits(w, h), "WIC: Failed to read image dimensions");

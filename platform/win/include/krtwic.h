@@ -21,6 +21,9 @@
 //     scaled to 0..255 (rounded to nearest).
 // FreeImage messages during a step make that step fail. The objects release what they
 // hold when destroyed.
+//   WicSetDecoderSink: where the decoders' diagnostics go besides (a stand-in's own
+//     addition, as the component's decoders keep theirs): each text a decoder reports,
+//     and each read of the file that got fewer bytes than it asked for.
 #pragma once
 
 #include <memory>
@@ -61,5 +64,11 @@ private:
 };
 
 WicStatus WicCreateDecoderFromFilename(const std::string& name, std::unique_ptr<WicBitmapDecoder>& decoder);
+
+struct WicDecoderSink {
+    void (*message)(const char* text) = nullptr;
+    void (*shortRead)(unsigned long long asked, unsigned long long got) = nullptr;
+};
+void WicSetDecoderSink(const WicDecoderSink& sink);
 
 }  // namespace krtwin

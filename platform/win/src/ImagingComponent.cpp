@@ -13,8 +13,38 @@ namespace krtwin {
 namespace {
 
 bool gWicMessage = false;
+WicDecoderSink gWicSink;
 
-void DLL_CALLCONV WicMessageRecorder(FREE_IMAGE_FORMAT, const char*) { gWicMessage = true; }
+void DLL_CALLCONV WicMessageRecorder(FREE_IMAGE_FORMAT, const char* text) {
+    gWicMessage = true;
+    if (gWicSink.message != nullptr) gWicSink.message(text);
+}
+
+// The decoders read the file through these, so that the sink sees every short read.
+unsigned DLL_CALLCONV WicRead(void* buffer, unsigned size, unsigned count, fi_handle handle) {
+    const unsigned got = static_cast<unsigned>(std::fread(buffer, size, count, static_cast<FILE*>(handle)));
+    if (got < count && gWicSink.shortRead != nullptr) gWicSink.shortRead(1ull * size * count, 1ull * size * got);
+    return got;
+}
+unsigned DLL_CALLCONV WicWrite(void*, unsigned, unsigned, fi_handle) { return 0; }
+int DLL_CALLCONV WicSeek(fi_handle handle, long offset, int origin) {
+    return std::fseek(static_cast<FILE*>(handle), offset, origin);
+}
+long DLL_CALLCONV WicTell(fi_handle handle) { return std::ftell(static_cast<FILE*>(handle)); }
+
+// The file's first page decoded with `flags` (FreeImage_Load's work, through WicRead).
+FIBITMAP* WicLoad(FREE_IMAGE_FORMAT fif, const std::string& name, int flags) {
+    FILE* file = std::fopen(name.c_str(), "rb");
+    if (file == nullptr) return nullptr;
+    FreeImageIO io;
+    io.read_proc = WicRead;
+    io.write_proc = WicWrite;
+    io.seek_proc = WicSeek;
+    io.tell_proc = WicTell;
+    FIBITMAP* dib = FreeImage_LoadFromHandle(fif, &io, file, flags);
+    std::fclose(file);
+    return dib;
+}
 
 // Starts a step: FreeImage messages from here on mark it failed.
 void WicStartStep() {
@@ -45,6 +75,8 @@ void WicCopyFloat(FIBITMAP* dib, unsigned stride, unsigned char* buffer) {
 
 }  // namespace
 
+void WicSetDecoderSink(const WicDecoderSink& sink) { gWicSink = sink; }
+
 WicStatus WicCreateDecoderFromFilename(const std::string& name, std::unique_ptr<WicBitmapDecoder>& decoder) {
     struct stat info;
     if (name.empty() || stat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return kWicFail;
@@ -74,7 +106,7 @@ WicStatus WicBitmapDecoder::GetFrame(unsigned index, std::unique_ptr<WicBitmapFr
         // A frame whose 24-bit copy would pass 2^31 - 1 bytes is kept as its header: its
         // size can be asked, its pixels are not decoded (nor allocated).
         WicStartStep();
-        FIBITMAP* header = FreeImage_Load(fif, name.c_str(), FIF_LOAD_NOPIXELS);
+        FIBITMAP* header = WicLoad(fif, name, FIF_LOAD_NOPIXELS);
         if (header != nullptr && !gWicMessage &&
             3.0 * FreeImage_GetWidth(header) * double(FreeImage_GetHeight(header)) > 2147483647.0) {
             frame.reset(new WicBitmapFrame);
@@ -84,7 +116,7 @@ WicStatus WicBitmapDecoder::GetFrame(unsigned index, std::unique_ptr<WicBitmapFr
         if (header != nullptr) FreeImage_Unload(header);
     }
     WicStartStep();
-    FIBITMAP* dib = FreeImage_Load(fif, name.c_str(), 0);
+    FIBITMAP* dib = WicLoad(fif, name, 0);
     if (dib == nullptr || gWicMessage || !FreeImage_HasPixels(dib)) {
         if (dib != nullptr) FreeImage_Unload(dib);
         return kWicFail;

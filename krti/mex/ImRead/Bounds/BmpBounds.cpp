@@ -1,8 +1,8 @@
 // BMP: the file header's data offset and the info header's size, depth and coding.
-// Uncompressed rows (BI_RGB, bit fields) lie from the data offset on, each padded to 4
-// bytes (the last row's padding may be missing, as some writers leave it). Run-length
-// bitmaps may end early by their own end-of-bitmap code, so they have no bound; their
-// codes are walked after decoding instead.
+// Stored rows (BI_RGB; every coding of 16, 24 and 32 bits, which the decoder reads as
+// stored) lie from the data offset on, each padded to 4 bytes (the last row's padding may
+// be missing, as some writers leave it). Run-length bitmaps (RLE8 of 8 bits, RLE4 of 4)
+// are bounded by their codes, which are walked after decoding too.
 #include <cstdlib>
 
 #include "mex/ImRead/Bounds/FormatBounds.h"
@@ -17,7 +17,6 @@ struct BmpHeader {
     double width = 0, height = 0;
     int bpp = 0;
     int compression = 0;  // 0 none, 1 RLE8, 2 RLE4, 3 bit fields, ... as the Windows header
-    bool os2 = false;     // an OS/2 2.x header, whose codes 3 and 4 are Huffman and RLE24
 };
 
 BmpHeader ReadBmpHeader(const FileView& file) {
@@ -34,7 +33,6 @@ BmpHeader ReadBmpHeader(const FileView& file) {
         if (info >= 20 && !file.Uint(30, 4, false, compression)) return h;
         w = std::uint64_t(std::int64_t(std::int32_t(std::uint32_t(w))));
         h.height = std::fabs(double(std::int32_t(std::uint32_t(ht))));
-        h.os2 = info != 40 && info != 52 && info != 56 && info != 108 && info != 124;
     } else {
         return h;
     }
@@ -47,7 +45,15 @@ BmpHeader ReadBmpHeader(const FileView& file) {
     return h;
 }
 
-bool BmpRunLength(const BmpHeader& h) { return !h.os2 && (h.compression == 1 || h.compression == 2); }
+// FreeImage's decoder reads the coding field for 1, 4 and 8 bits only, and there only run
+// length of the depth's own kind (RLE8 for 8 bits, RLE4 for 4); deeper rows are read as
+// stored whatever the field says.
+bool BmpRunLength(const BmpHeader& h) {
+    return (h.compression == 1 && h.bpp == 8) || (h.compression == 2 && h.bpp == 4);
+}
+bool BmpStored(const BmpHeader& h) {
+    return h.bpp >= 16 || h.compression == 0;
+}
 
 }  // namespace
 
@@ -57,8 +63,9 @@ PageExtent BmpExtent(const FileView& file, int page) {
     if (page != 1 || !h.valid) return e;
     e.Declare(h.width, h.height, h.bpp);
     e.dataNeeds = BitmapPitch(h.width, h.bpp) * (h.height - 1) + std::ceil(h.width * h.bpp / 8.0);
-    const bool uncompressed = h.compression == 0 || (!h.os2 && (h.compression == 3 || h.compression == 6));
-    if (uncompressed) {
+    // A palette bitmap of another coding the decoder refuses only after allocating it.
+    e.broken = !BmpStored(h) && !BmpRunLength(h);
+    if (BmpStored(h)) {
         e.dataGives = StoredMost(BytesFrom(file, h.offset));
     } else if (BmpRunLength(h)) {
         // Counted in pixels: a few bytes whose codes end the bitmap at once may stand for

@@ -3,13 +3,16 @@
 // a chunk: a block of scan lines (1, 16, 32 or 256 by compression) or a tile, each led by
 // its place and its data's length. The data window gives the size and the channel list
 // the samples (half 2 bytes, float and uint 4, each channel sampled every x and y
-// pixels). The table and every chunk must lie within the file. The scan-line codings with
-// a simple bound have it: none 1, RLE 128 from 2, ZIP 1032 (deflate), PXR24 1376 (deflate
-// of floats cut to 3 bytes), B44 32 from 3 (a flat 4 x 4 block of halves); PIZ, DWA and
-// tiled files have none here. OpenEXR's header reader, reached through FreeImage, reads
-// on past the end of the file where an attribute or the list does: the header is walked
-// strictly first (every attribute within the file, the list closed, the required ones
-// well formed), and a file the walk does not read is never handed on.
+// pixels). The table and every chunk must lie within the file. The codings with a
+// simple bound have it, for blocks of scan lines and tiles alike: none 1, RLE 128 from 2,
+// ZIP 1032 (deflate), PXR24 1376 (deflate of floats cut to 3 bytes), B44 32 from 3 (a flat
+// 4 x 4 block of halves); PIZ and DWA have none (the list of unbounded codings).
+// OpenEXR's header reader, reached through FreeImage, reads on past the end of the file
+// where an attribute or the list does: the header is walked strictly first (every
+// attribute within the file, the list closed, the required ones well formed), and a file
+// the walk does not read is never handed on.
+#include <zlib.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -52,6 +55,9 @@ struct ExrHeader {
     std::vector<int> sampleBytes, xSampling, ySampling;  // each channel's
     double chunks = 0;        // entries of the offset table (the tiles of every level)
     std::uint64_t table = 0;  // where the offset table starts
+    double xMin = 0, yMin = 0;          // the data window's corner
+    double tileWidth = 0, tileHeight = 0;
+    int tileMode = 0;                   // levels (low nibble) and rounding (high)
 };
 
 // A zero-ended text of 1 to `longest` bytes at `at` (left past its zero); false when the
@@ -231,6 +237,11 @@ ExrHeader ReadExrHeader(const FileView& file) {
     x.compression = compression;
     x.tiled = tiled;
     x.table = at;
+    x.xMin = box[0];
+    x.yMin = box[1];
+    x.tileWidth = tile[0];
+    x.tileHeight = tile[1];
+    x.tileMode = tileMode;
     const unsigned needed = tiled ? 0x1FF : 0xFF;
     if ((seen & needed) != needed || compression < 0 || compression > 9 || lineOrder < 0 || lineOrder > 2 ||
         x.width < 1 || x.height < 1 || display[2] < display[0] || display[3] < display[1] ||
@@ -276,6 +287,106 @@ bool ExrChunksWhole(const FileView& file, const ExrHeader& x, double& held) {
     return true;
 }
 
+namespace {
+
+// The bytes the block of the chunk at `at` holds once decoded: its lines (from the line
+// the chunk names) or its tile (of the level it names), every channel's samples in them;
+// 0 where the chunk names no block of the image (OpenEXR refuses it itself).
+double ExrBlockBytes(const FileView& file, const ExrHeader& x, std::uint64_t at) {
+    double bytes = 0;
+    if (!x.tiled) {
+        const double y0 = ExrInt(file, at), lines = ExrLinesPerBlock(x.compression);
+        const double y1 = std::min(y0 + lines, x.yMin + x.height);  // one past the last
+        if (y0 < x.yMin || y0 >= y1) return 0;
+        for (std::size_t c = 0; c < x.sampleBytes.size(); ++c) {
+            const double ys = x.ySampling[c];
+            // The lines y0 <= y < y1 of the channel's sampling (y a multiple of ys).
+            const double sampled = std::floor((y1 - 1) / ys) - std::ceil(y0 / ys) + 1;
+            bytes += std::max(0.0, sampled) * (x.width / x.xSampling[c]) * x.sampleBytes[c];
+        }
+        return bytes;
+    }
+    const double tx = ExrInt(file, at), ty = ExrInt(file, at + 4), lx = ExrInt(file, at + 8),
+                 ly = ExrInt(file, at + 12);
+    const int rounding = x.tileMode >> 4;
+    if (tx < 0 || ty < 0 || lx < 0 || ly < 0 || lx > 31 || ly > 31) return 0;
+    const double levelW = ExrLevelSide(x.width, int(lx), rounding), levelH = ExrLevelSide(x.height, int(ly), rounding);
+    const double w = std::min(x.tileWidth, levelW - tx * x.tileWidth),
+                 h = std::min(x.tileHeight, levelH - ty * x.tileHeight);
+    if (w <= 0 || h <= 0) return 0;
+    for (int b : x.sampleBytes) bytes += w * h * b;
+    return bytes;
+}
+
+// The bytes `length` bytes of OpenEXR's run-length data at `at` decode to, counted up to
+// `enough`: a count byte c, then -c bytes as they are (c < 0) or one byte c + 1 times.
+double ExrRunLengthBytes(const FileView& file, std::uint64_t at, std::uint64_t length, double enough) {
+    double out = 0;
+    for (const std::uint64_t end = at + length; at < end && out < enough;) {
+        const int c = file.Byte(at);
+        if (c < 0) break;
+        const int count = c < 128 ? c : c - 256;
+        if (count < 0) {
+            out += -count;
+            at += std::uint64_t(1 - count);
+        } else {
+            out += count + 1;
+            at += 2;
+        }
+    }
+    return out;
+}
+
+// The bytes the zlib stream of `length` bytes at `at` inflates to, counted (not kept) up to
+// `enough`.
+double ExrInflatedBytes(const FileView& file, std::uint64_t at, std::uint64_t length, double enough) {
+    z_stream z;
+    std::memset(&z, 0, sizeof z);
+    if (inflateInit(&z) != Z_OK) return 0;
+    std::vector<unsigned char> in(std::min<std::uint64_t>(length, 65536)), out(65536);
+    double total = 0;
+    int status = Z_OK;
+    for (std::uint64_t done = 0; status == Z_OK && total < enough;) {
+        if (z.avail_in == 0) {
+            if (done == length) break;
+            const std::size_t n = std::size_t(std::min<std::uint64_t>(in.size(), length - done));
+            if (!file.Read(at + done, in.data(), n)) break;
+            done += n;
+            z.next_in = in.data();
+            z.avail_in = unsigned(n);
+        }
+        z.next_out = out.data();
+        z.avail_out = unsigned(out.size());
+        status = inflate(&z, Z_NO_FLUSH);
+        total += double(out.size() - z.avail_out);
+    }
+    inflateEnd(&z);
+    return total;
+}
+
+// Whether every block of a stored, run-length or ZIP file holds its whole block once
+// decoded. OpenEXR takes a block whose data are as long as the block as stored, and fills
+// nothing in where the data decode to less: the rest of its buffer (zeros, or heap values
+// for stored tiles) becomes pixels. Counted without keeping what they decode to.
+bool ExrBlocksFull(const FileView& file, const ExrHeader& x) {
+    if (x.compression < 0 || x.compression > 3) return true;
+    const std::uint64_t head = x.tiled ? 16 : 4;
+    for (std::uint64_t i = 0; double(i) < x.chunks; ++i) {
+        std::uint64_t offset, length;
+        if (!file.Uint(x.table + 8 * i, 8, false, offset) || !file.Uint(offset + head, 4, false, length)) return false;
+        const double block = ExrBlockBytes(file, x, offset);
+        if (block == 0 || double(length) >= block) continue;
+        const std::uint64_t data = offset + head + 4;
+        const double decoded = x.compression == 0   ? double(length)
+                               : x.compression == 1 ? ExrRunLengthBytes(file, data, length, block)
+                                                    : ExrInflatedBytes(file, data, length, block);
+        if (decoded < block) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 PageExtent ExrExtent(const FileView& file, int page) {
     PageExtent e;
     if (page != 1) return e;
@@ -289,13 +400,17 @@ PageExtent ExrExtent(const FileView& file, int page) {
     }
     e.Declare(x.width, x.height, x.channels >= 4 ? 128 : x.channels == 3 ? 96 : 32);
     double held = 0;
-    e.cut = !ExrChunksWhole(file, x, held);
+    e.cut = !ExrChunksWhole(file, x, held) || !ExrBlocksFull(file, x);
     // The samples of every channel (whole sampled rows and columns only: never more than
     // the chunks must give).
     for (std::size_t c = 0; c < x.sampleBytes.size(); ++c)
         e.dataNeeds += std::floor(x.width / x.xSampling[c]) * std::floor(x.height / x.ySampling[c]) * x.sampleBytes[c];
+    // Tiles hold their pixels as a block of scan lines holds its own: the same bound.
     const double ratio = ExrRatio(x.compression);
-    if (!x.tiled && ratio > 0) e.dataGives = ratio * held;
+    if (ratio > 0)
+        e.dataGives = ratio * held;
+    else
+        e.coding = x.compression;  // no bound: the list of unbounded codings decides
     return e;
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "mex/ImRead/Bounds/ImageBounds.h"
 
@@ -72,8 +73,30 @@ struct JpegStream {
     std::uint64_t data = 0;   // just past it
     bool cut = false;         // the segments run past the end
     bool unreadable = false;  // a frame header the decoder refuses
+    // The APP0 and APP1 segments before the first scan (FreeImage's loader reads its
+    // thumbnails from them): marker, where the segment's data start, how many bytes.
+    struct Segment {
+        int marker;
+        std::uint64_t at, bytes;
+    };
+    std::vector<Segment> apps;
 };
 JpegStream WalkJpeg(const FileView& file, std::uint64_t start, std::uint64_t end);
+// The extent of the JPEG stream in [start, end) as FreeImage's loader decodes it (a file,
+// or a thumbnail within one).
+PageExtent JpegStreamExtent(const FileView& file, std::uint64_t start, std::uint64_t end);
+
+// Photoshop image resources that FreeImage's PSD parser reads (its thumbnails among them),
+// in [at, end) of the file; a JPEG thumbnail is decoded from the stream the parser reads,
+// which ends at streamEnd.
+struct PhotoshopResources {
+    std::uint64_t at, end, streamEnd;
+};
+// What FreeImage decodes besides TIFF page `page` (EmbeddedImages.cpp): the extents of the
+// directories it loads as thumbnails, into out; the Photoshop resources of its tag, into ps.
+void TiffEmbedded(const FileView& file, int page, std::vector<PageExtent>& out, std::vector<PhotoshopResources>& ps);
+// A PSD's image resources section; false when the file has none to read.
+bool PsdResources(const FileView& file, PhotoshopResources& ps);
 
 PageExtent BmpExtent(const FileView& file, int page);
 bool BmpDataCut(const FileView& file, int page, bool afterRead);
@@ -82,7 +105,6 @@ bool PnmDataCut(const FileView& file, int page);
 PageExtent PcxExtent(const FileView& file, int page);
 bool PcxDataCut(const FileView& file, int page);
 PageExtent RasExtent(const FileView& file, int page);
-bool RasDataCut(const FileView& file, int page);
 PageExtent PsdExtent(const FileView& file, int page);
 PageExtent PngExtent(const FileView& file, int page);
 PageExtent JpegExtent(const FileView& file, int page);

@@ -14,6 +14,9 @@
 
 const char* const kTruncatedImageFile = "Truncated image file: its pixel data end before the image does";
 const char* const kCorruptImageFile = "Corrupt image file: its headers or coded data do not fit the image";
+const char* const kUnboundedImageTooLarge =
+    "Image too large: more than 178956970 pixels in a coding whose data do not bound its size";
+const char* const kUnboundedCoding = "Unsupported image coding: no bound is known for its data";
 
 namespace {
 
@@ -105,12 +108,73 @@ PageExtent ParsePageExtent(const FileView& file, int format, int page) {
     }
 }
 
+// The codings whose data bound no size: a few bytes of them can stand for any number of
+// pixels. Each decoder named here decodes them (libjpeg's arithmetic coding, libtiff's
+// codecs, OpenEXR, OpenJPEG), or refuses them itself before decoding (hierarchical and
+// lossless arithmetic JPEG, which libjpeg does not do). A page in one of them is decoded
+// up to kUnboundedCodingPixels; every other page needs its walk's bound.
+struct UnboundedCodingRow {
+    int format;
+    int coding;  // -1: every coding of the format
+    const char* name;
+};
+const UnboundedCodingRow kUnboundedCodings[] = {
+    {FIF_JPEG, 0xC5, "hierarchical sequential JPEG"},
+    {FIF_JPEG, 0xC6, "hierarchical progressive JPEG"},
+    {FIF_JPEG, 0xC7, "hierarchical lossless JPEG"},
+    {FIF_JPEG, 0xC9, "arithmetic sequential JPEG"},
+    {FIF_JPEG, 0xCA, "arithmetic progressive JPEG"},
+    {FIF_JPEG, 0xCB, "arithmetic lossless JPEG"},
+    {FIF_JPEG, 0xCD, "hierarchical arithmetic sequential JPEG"},
+    {FIF_JPEG, 0xCE, "hierarchical arithmetic progressive JPEG"},
+    {FIF_JPEG, 0xCF, "hierarchical arithmetic lossless JPEG"},
+    // TIFF Compression (16 bits), and 0x10000 + the SOF marker of a JPEG strip or tile not
+    // Huffman-coded.
+    {FIF_TIFF, 2, "TIFF CCITT modified Huffman"},
+    {FIF_TIFF, 3, "TIFF CCITT Group 3"},
+    {FIF_TIFF, 4, "TIFF CCITT Group 4"},
+    {FIF_TIFF, 6, "TIFF old-style JPEG"},
+    {FIF_TIFF, 32771, "TIFF CCITT modified Huffman, word-aligned"},
+    {FIF_TIFF, 32766, "TIFF NeXT 2-bit"},
+    {FIF_TIFF, 32809, "TIFF ThunderScan"},
+    {FIF_TIFF, 32909, "TIFF PixarLog"},
+    {FIF_TIFF, 34661, "TIFF JBIG"},
+    {FIF_TIFF, 34676, "TIFF SGILog"},
+    {FIF_TIFF, 34677, "TIFF SGILog24"},
+    {FIF_TIFF, 34887, "TIFF LERC"},
+    {FIF_TIFF, 34925, "TIFF LZMA"},
+    {FIF_TIFF, 50000, "TIFF ZSTD"},
+    {FIF_TIFF, 50001, "TIFF WebP"},
+    {FIF_TIFF, 0x100C5, "TIFF JPEG, hierarchical"},
+    {FIF_TIFF, 0x100C6, "TIFF JPEG, hierarchical progressive"},
+    {FIF_TIFF, 0x100C7, "TIFF JPEG, hierarchical lossless"},
+    {FIF_TIFF, 0x100C9, "TIFF JPEG, arithmetic"},
+    {FIF_TIFF, 0x100CA, "TIFF JPEG, arithmetic progressive"},
+    {FIF_TIFF, 0x100CB, "TIFF JPEG, arithmetic lossless"},
+    {FIF_TIFF, 0x100CD, "TIFF JPEG, hierarchical arithmetic"},
+    {FIF_TIFF, 0x100CE, "TIFF JPEG, hierarchical arithmetic progressive"},
+    {FIF_TIFF, 0x100CF, "TIFF JPEG, hierarchical arithmetic lossless"},
+    // EXR compression.
+    {FIF_EXR, 4, "EXR PIZ"},
+    {FIF_EXR, 8, "EXR DWAA"},
+    {FIF_EXR, 9, "EXR DWAB"},
+    {FIF_J2K, -1, "JPEG 2000"},
+    {FIF_JP2, -1, "JPEG 2000"},
+};
+
 }  // namespace
+
+bool UnboundedCodingListed(int format, int coding) {
+    for (const UnboundedCodingRow& row : kUnboundedCodings)
+        if (row.format == format && (row.coding == -1 || row.coding == coding)) return true;
+    return false;
+}
 
 PageExtent ImagePageExtent(const FileView& file, int format, int page) {
     FileView::KnownExtent& last = file.LastExtent();
     if (last.format != format || last.page != page) {
         last.extent = ParsePageExtent(file, format, page);
+        last.extent.format = format;
         last.format = format;
         last.page = page;
     }
@@ -120,6 +184,15 @@ PageExtent ImagePageExtent(const FileView& file, int format, int page) {
 void RequireDataHoldImage(const PageExtent& extent) {
     Require(extent.known && !extent.broken, kCorruptImageFile);
     Require(!extent.Truncated(), kTruncatedImageFile);
+    if (std::isfinite(extent.dataGives)) return;
+    Require(UnboundedCodingListed(extent.format, extent.coding), kUnboundedCoding);
+    Require(extent.width * extent.height <= kUnboundedCodingPixels, kUnboundedImageTooLarge);
+}
+
+bool DecoderReadsAhead(int format) {
+    // libjpeg's source fills 4096 bytes at a time, OpenJPEG's stream 1 MB, FreeImage's PCX
+    // reader 2048; every other reader asks for what it needs.
+    return format == FIF_JPEG || format == FIF_J2K || format == FIF_JP2 || format == FIF_PCX;
 }
 
 bool ImageDataCut(const FileView& file, int format, int page, bool afterRead) {
@@ -129,7 +202,6 @@ bool ImageDataCut(const FileView& file, int format, int page, bool afterRead) {
         case FIF_PBM: case FIF_PBMRAW: case FIF_PGM: case FIF_PGMRAW: case FIF_PPM: case FIF_PPMRAW:
             return PnmDataCut(file, page);
         case FIF_PCX: return PcxDataCut(file, page);
-        case FIF_RAS: return RasDataCut(file, page);
         case FIF_GIF: return GifDataCut(file, ImagePageExtent(file, format, page));
         case FIF_EXR: return ExrDataCut(file, page);
         case FIF_ICO: return IcoDataCut(file, page, afterRead);

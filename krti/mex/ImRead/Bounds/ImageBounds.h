@@ -17,20 +17,25 @@
 //                                sample of a lossless one; each TIFF strip or tile by its
 //                                own frame
 // and whether the structure itself runs past the end of the file (a strip, a chunk, a
-// sub-block, a table). Codings without such a bound (arithmetic JPEG, JPEG 2000, BMP run
-// length, which may end the bitmap early, CCITT and the rarer TIFF codings) have none
-// here; the host's size limit holds for them as for every file.
+// sub-block, a table). Codings without such a bound (arithmetic JPEG, JPEG 2000, CCITT,
+// old-style JPEG and the rarer TIFF codings, EXR PIZ and DWA) are named in one list
+// (ImageBounds.cpp): a page in one of them is decoded only up to kUnboundedCodingPixels
+// pixels, the limit the field sets against decompression bombs (PIL's), whatever its
+// bytes.
 //
-// The walks fail closed: a page whose headers a walk cannot read as its decoder reads
+// The guard fails closed, by one rule (RequireDataHoldImage): a page is decoded only
+// when its walk declared it and gave a finite bound, or its coding is in that list;
+// anything else is refused. A page whose headers a walk cannot read as its decoder reads
 // them (the same fields, the same defaults, nothing skipped that the walk does not
-// account for) is refused as corrupt, or as truncated where the file ends within them;
-// no page reaches a decoder unbounded because its walk gave up. The pages of a chained
-// format (TIFF directories, GIF images) are found along one walk of the chain a call.
+// account for) is refused as corrupt, or as truncated where the file ends within them.
+// The pages of a chained format (TIFF directories, GIF images) are found along one walk
+// of the chain a call.
 //
 // After decoding, data that met the bound but still ended before the image did are
 // found by walking the coded data without decoding them (run lengths, LZW code lengths,
 // text samples, JPEG markers): ImageDataCut. The decoders that fill in missing pixels
-// (BMP, PNM, PCX, GIF, Sun raster) are asked after every read; every format is asked
+// (BMP, PNM, PCX, GIF) are asked after every read (a Sun raster's runs are walked whole
+// with its headers, before decoding); every format is asked
 // when its decoder failed, so that a cut file gets the one message whichever decoder
 // noticed it.
 #ifndef KRT_MEX_IMREAD_BOUNDS_IMAGEBOUNDS_H
@@ -50,6 +55,14 @@ extern const char* const kTruncatedImageFile;
 // read or write beyond its buffers for them (FreeImage's PSD, PCX, Sun raster and TIFF
 // readers trust them).
 extern const char* const kCorruptImageFile;
+// The refusal of a page in a coding without a bound in bytes beyond kUnboundedCodingPixels.
+extern const char* const kUnboundedImageTooLarge;
+// The refusal of a page whose walk gave no bound, in a coding not listed as unbounded.
+extern const char* const kUnboundedCoding;
+// The most pixels a page in a coding without a bound in bytes is decoded to: PIL's
+// decompression-bomb limit (2^31 bytes / 4 / 3 x 2, 12 bytes a pixel of FreeImage's float
+// RGB just within 2^31 - 1 bytes; OpenCV's is 2^30).
+constexpr double kUnboundedCodingPixels = 178956970;
 
 // What the headers of one page declare, against what the file holds for it.
 struct PageExtent {
@@ -66,6 +79,12 @@ struct PageExtent {
     bool broken = false;       // its coded data break their structure (kCorruptImageFile)
     std::uint64_t dataAt = 0;  // where its coded data start, for the scan of them after
                                // decoding (where the format's walk gives it)
+    int format = -1;           // FreeImage's format code (set by ImagePageExtent)
+    int coding = -1;           // the format's own code for the page's coding where the walk
+                               // gives no bound for it (TIFF Compression, or 0x10000 + the
+                               // SOF marker of a TIFF JPEG strip; JPEG SOF marker; EXR
+                               // compression): looked up in the list of codings without a
+                               // bound in bytes
 
     // The headers were read: the page is width x height pixels of bitsPerPixel bits in the
     // decoder's bitmap.
@@ -161,10 +180,26 @@ private:
 // formats not parsed here and pages a format does not have.
 PageExtent ImagePageExtent(const FileView& file, int format, int page);
 
+// The bitmaps FreeImage makes besides page `page` when it decodes it (thumbnails,
+// sub-images: EmbeddedImages.cpp lists them), each as the extent of its own headers, to
+// be checked as a page's is.
+std::vector<PageExtent> EmbeddedImageExtents(const FileView& file, int format, int page);
+// Whether one of them is decoded from the file's own stream by a decoder that reads ahead
+// (a PSD's JPEG thumbnail): short reads are then no evidence of missing data.
+bool EmbeddedImagesReadAhead(const FileView& file, int format, int page);
+
 // Refuses a page whose headers were not read as its decoder reads them, or whose data break
-// their structure (kCorruptImageFile), or cannot hold it (kTruncatedImageFile): no page
-// reaches a decoder unless its walk read it.
+// their structure (kCorruptImageFile), or cannot hold it (kTruncatedImageFile); then a page
+// without a finite bound unless its coding is listed as unbounded (kUnboundedCoding), and
+// one in such a coding beyond kUnboundedCodingPixels (kUnboundedImageTooLarge): no page
+// reaches a decoder unless its walk read it and bounded it, or the list names its coding.
 void RequireDataHoldImage(const PageExtent& extent);
+// Whether the list of codings without a bound in bytes names `coding` of `format`.
+bool UnboundedCodingListed(int format, int coding);
+
+// Whether FreeImage's decoder of `format` reads ahead in buffers of a fixed size (JPEG,
+// JPEG 2000, PCX), so that a read reaching past the end of the file is no sign of a cut.
+bool DecoderReadsAhead(int format);
 
 // Whether the page's pixel data end before its image does. afterRead: asked after a read
 // that succeeded, when only the decoders that fill in missing pixels need asking.

@@ -76,6 +76,7 @@ JpegStream WalkJpeg(const FileView& file, std::uint64_t start, std::uint64_t end
             j.cut = true;
             return j;
         }
+        if (m == 0xE0 || m == 0xE1) j.apps.push_back({m, at + 4, length - 2});
         if (JpegFrameMarker(m) && !j.frame) {
             if (!ReadFrame(file, at + 4, m, j.sof)) {
                 j.unreadable = true;
@@ -93,9 +94,13 @@ JpegStream WalkJpeg(const FileView& file, std::uint64_t start, std::uint64_t end
 }
 
 PageExtent JpegExtent(const FileView& file, int page) {
+    return page == 1 ? JpegStreamExtent(file, 0, file.Size()) : PageExtent();
+}
+
+PageExtent JpegStreamExtent(const FileView& file, std::uint64_t start, std::uint64_t end) {
     PageExtent e;
-    const JpegStream j = WalkJpeg(file, 0, file.Size());
-    if (page != 1) return e;
+    end = std::min(end, file.Size());
+    const JpegStream j = WalkJpeg(file, start, end);
     if (j.unreadable) return PageExtent::Unreadable();
     if (!j.frame) return j.cut ? PageExtent::Cut() : e;
     e.cut = j.cut || !j.scan;
@@ -103,7 +108,10 @@ PageExtent JpegExtent(const FileView& file, int page) {
     e.unit = PageExtent::Unit::bits;
     e.dataNeeds = JpegLeastBits(j.sof, j.sof.width, j.sof.height);
     e.dataAt = j.data;
-    if (j.sof.process <= 3) e.dataGives = 8 * BytesFrom(file, j.data);
+    if (j.sof.process <= 3)
+        e.dataGives = 8 * double(end - std::min(end, j.data));
+    else
+        e.coding = 0xC0 | j.sof.process;  // no bound: the list of unbounded codings decides
     return e;
 }
 

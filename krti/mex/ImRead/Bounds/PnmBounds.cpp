@@ -11,7 +11,8 @@
 // read twice, as the format reads it and as FreeImage does, and a file both do not read
 // alike (the same fields, the samples at the same offset) is refused as corrupt; so is a
 // text raster holding anything but samples apart by white space (FreeImage would skip
-// it, and read the digits of a plain bitmap run together as one sample).
+// it, and read the digits of a plain bitmap run together as one sample); comments after
+// white space are read alike by all.
 #include <climits>
 
 #include "mex/ImRead/Bounds/FormatBounds.h"
@@ -109,13 +110,26 @@ double PnmSamples(const PnmHeader& h) { return h.width * h.height * (h.kind == 3
 
 // The text samples from the header on, as the decoder reads them (every sample a number
 // and the byte after it). Corrupt when anything but white space lies between them, or a
-// bitmap's sample is not one digit 0 or 1; cut when the file ends first.
+// bitmap's sample is not one digit 0 or 1 (comments between samples, after white space,
+// are read past as netpbm, PIL and the decoder read them); cut when the file ends first.
 void WalkPnmText(const FileView& file, const PnmHeader& h, PageExtent& e) {
     const double samples = PnmSamples(h);
     std::uint64_t at = h.data;
     for (double seen = 0; seen < samples; ++seen) {
         int c;
-        while (PnmSpace(c = file.Byte(at))) ++at;
+        for (;;) {
+            while (PnmSpace(c = file.Byte(at))) ++at;
+            if (c != '#') break;
+            // A comment, from '#' to the end of its line: the decoder ends it at a line
+            // feed, the format at a carriage return too, so a lone carriage return would
+            // have them read what follows apart.
+            while ((c = file.Byte(at)) >= 0 && c != '\n' && c != '\r') ++at;
+            if (c == '\r' && file.Byte(at + 1) >= 0 && file.Byte(at + 1) != '\n') {
+                e.broken = true;
+                return;
+            }
+            if (c < 0) break;
+        }
         if (c < 0) {
             e.cut = true;
             return;

@@ -110,4 +110,17 @@ PageExtent PsdExtent(const FileView& file, int page) {
     return e;
 }
 
+// The image resources follow the colour mode data; a JPEG thumbnail among them is read
+// from the file's stream, to the end of the file at the most.
+bool PsdResources(const FileView& file, PhotoshopResources& ps) {
+    std::uint64_t signature, colours, length;
+    if (!file.Uint(0, 4, true, signature) || signature != 0x38425053 || !file.Uint(26, 4, true, colours) ||
+        colours > file.Size() - 30 || !file.Uint(30 + colours, 4, true, length))
+        return false;
+    ps.at = 34 + colours;
+    ps.end = ps.at + length;
+    ps.streamEnd = file.Size();
+    return true;
+}
+
 }  // namespace imagebounds

@@ -8,7 +8,9 @@
 // alike), and its bytes decode to at most what its coding allows: stored 1, PackBits 128
 // from 2, LZW 4096 a code of at least 9 bits, deflate 1032; JPEG by each strip's or
 // tile's own frame (Huffman: a bit a block; arithmetic: no bound). Other codings (CCITT,
-// LZMA, ...) have no bound here.
+// LZMA, ...) have no bound here: the list of unbounded codings decides (ImageBounds.cpp).
+#include <utility>
+
 #include "mex/ImRead/Bounds/FormatBounds.h"
 
 namespace imagebounds {
@@ -62,15 +64,23 @@ public:
             // Tags not read here; a repeated tag, which libtiff ignores after the first.
             if (slot == nullptr || slot->present) continue;
             const int size = TiffTypeSize(int(type));
+            // The tags FreeImage decodes more images from: directories (long, IFD, long8,
+            // IFD8) and the Photoshop resources (bytes); of another type libtiff ignores them.
+            const bool link = slot == &exif || slot == &subIfds;
+            if (link || slot == &photoshop) {
+                const bool readable = link ? (type == 4 || type == 13 || type == 16 || type == 18)
+                                           : (type == 1 || type == 7);
+                if (!readable || count == 0 || (slot == &exif && count != 1)) continue;
+            }
             // libtiff ignores a photometric interpretation or a sampling it cannot read
             // (a sampling of other than two values among them) and takes the default, and
             // refuses the directory for the other tags here.
-            const bool optional = slot == &photometric || slot == &subsampling;
+            const bool optional = slot == &photometric || slot == &subsampling || slot == &sampleFormat;
             // Strip and tile lists shorter than the pieces (none at all among them) libtiff
             // pads with zeros, as Value does.
             const bool list = slot == &offsets || slot == &counts || slot == &tileOffsets || slot == &tileCounts;
-            if (!TiffIntegerType(int(type)) || (count == 0 && !list) || (Single(slot) && count != 1) ||
-                (slot == &subsampling && count != 2)) {
+            if (!link && slot != &photoshop && (!TiffIntegerType(int(type)) || (count == 0 && !list) || (Single(slot) && count != 1) ||
+                (slot == &subsampling && count != 2))) {
                 if (optional) continue;
                 return unreadable;
             }
@@ -97,6 +107,8 @@ public:
                     }
             }
         }
+        // The next directory's offset: 0 for the last.
+        if (!file.Uint(first + n * std::uint64_t(entryBytes), word, bigEndian, next)) return cut;
         return read;
     }
     // Value i of a tag, or fallback when the tag is absent or has fewer values. Read
@@ -114,7 +126,8 @@ public:
         return v;
     }
     TiffEntry width, length, bits, compression, photometric, offsets, samples, rowsPerStrip, counts, planar,
-        tileWidth, tileLength, tileOffsets, tileCounts, subsampling;
+        tileWidth, tileLength, tileOffsets, tileCounts, subsampling, sampleFormat, subIfds, photoshop, exif;
+    std::uint64_t next = 0;
 
 private:
     TiffEntry* Slot(int tag) {
@@ -133,7 +146,11 @@ private:
             case 323: return &tileLength;
             case 324: return &tileOffsets;
             case 325: return &tileCounts;
+            case 339: return &sampleFormat;
             case 530: return &subsampling;
+            case 330: return &subIfds;
+            case 34377: return &photoshop;
+            case 34665: return &exif;
             default: return nullptr;
         }
     }
@@ -213,23 +230,69 @@ double TiffPieceMost(std::uint64_t compression, double n) {
 
 }  // namespace
 
-PageExtent TiffExtent(const FileView& file, int page) {
-    PageExtent e;
+namespace {
+
+// The file's header: byte order and version; where page `page`'s directory lies.
+struct TiffFile {
+    bool big = false, bigEndian = false;
+    std::uint64_t at = 0;
+};
+enum class TiffPage { found, absent, cut, none };
+TiffPage FindTiffPage(const FileView& file, int page, TiffFile& t) {
     const int order = file.Byte(0);
-    const bool bigEndian = order == 'M';
-    std::uint64_t version, first, at;
-    if ((order != 'I' && order != 'M') || file.Byte(1) != order || !file.Uint(2, 2, bigEndian, version) ||
+    t.bigEndian = order == 'M';
+    std::uint64_t version, first;
+    if ((order != 'I' && order != 'M') || file.Byte(1) != order || !file.Uint(2, 2, t.bigEndian, version) ||
         (version != 42 && version != 43) || page < 1)
-        return file.Size() < 8 ? PageExtent::Cut() : e;
-    const bool big = version == 43;
-    if (!file.Uint(big ? 8 : 4, big ? 8 : 4, bigEndian, first)) return PageExtent::Cut();
-    switch (FindTiffDirectory(file, big, bigEndian, first, page, at)) {
-        case TiffFind::found: break;
-        case TiffFind::cut: return PageExtent::Cut();
-        case TiffFind::absent: return e;
+        return file.Size() < 8 ? TiffPage::cut : TiffPage::none;
+    t.big = version == 43;
+    if (!file.Uint(t.big ? 8 : 4, t.big ? 8 : 4, t.bigEndian, first)) return TiffPage::cut;
+    switch (FindTiffDirectory(file, t.big, t.bigEndian, first, page, t.at)) {
+        case TiffFind::found: return TiffPage::found;
+        case TiffFind::cut: return TiffPage::cut;
+        case TiffFind::absent: return TiffPage::absent;
     }
-    TiffDirectory d(file, big, bigEndian);
-    switch (d.Read(at)) {
+    return TiffPage::none;
+}
+
+PageExtent TiffDirectoryExtent(const FileView& file, const TiffFile& t);
+
+}  // namespace
+
+PageExtent TiffExtent(const FileView& file, int page) {
+    TiffFile t;
+    switch (FindTiffPage(file, page, t)) {
+        case TiffPage::found: return TiffDirectoryExtent(file, t);
+        case TiffPage::cut: return PageExtent::Cut();
+        default: return PageExtent();
+    }
+}
+
+void TiffEmbedded(const FileView& file, int page, std::vector<PageExtent>& out, std::vector<PhotoshopResources>& ps) {
+    TiffFile t;
+    if (FindTiffPage(file, page, t) != TiffPage::found) return;
+    TiffDirectory d(file, t.big, t.bigEndian);
+    if (d.Read(t.at) != TiffDirectory::read) return;  // the page itself is refused
+    // An Exif directory in a page that is not the last: the chain's second page.
+    if (d.exif.present && d.next != 0) out.push_back(TiffExtent(file, 2));
+    // The first SubIFD.
+    if (d.subIfds.present) {
+        TiffFile sub = t;
+        sub.at = d.Value(d.subIfds, 0, 0);
+        out.push_back(TiffDirectoryExtent(file, sub));
+    }
+    if (d.photoshop.present) {
+        const std::uint64_t end = d.photoshop.at + d.photoshop.count;
+        ps.push_back({d.photoshop.at, end, end});  // read from memory: the JPEG ends with the tag
+    }
+}
+
+namespace {
+
+PageExtent TiffDirectoryExtent(const FileView& file, const TiffFile& t) {
+    PageExtent e;
+    TiffDirectory d(file, t.big, t.bigEndian);
+    switch (d.Read(t.at)) {
         case TiffDirectory::read: break;
         case TiffDirectory::cut: return PageExtent::Cut();
         case TiffDirectory::unreadable: return PageExtent::Unreadable();
@@ -252,10 +315,13 @@ PageExtent TiffExtent(const FileView& file, int page) {
     // have 128); what FreeImage cannot handle it refuses with its own text.
     if (w <= 0 || h <= 0 || L.bps < 1 || L.bps > 65535 || L.spp < 1 || !offsets.present)
         return PageExtent::Unreadable();
-    // Grey and alpha of 8 bits come as 32-bit RGBA; YCbCr in JPEG as 24-bit RGB.
+    // Grey and alpha of 8 bits come as 32-bit RGBA; YCbCr in JPEG as 24-bit RGB; RGB of
+    // half floats as 32-bit float RGB (grey and RGBA halves keep 16 bits a sample).
     double bitsPerPixel = L.bps * L.spp;
     if (L.spp == 2 && L.bps == 8)
         bitsPerPixel = 32;
+    else if (L.spp == 3 && L.bps == 16 && d.Value(d.sampleFormat, 0, 1) == 3)
+        bitsPerPixel = 96;
     else if (L.photometric == 6 && L.compression == 7)
         bitsPerPixel = 24;
     e.Declare(w, h, std::min(bitsPerPixel, 128.0));
@@ -315,7 +381,10 @@ PageExtent TiffExtent(const FileView& file, int page) {
     // Every strip or tile the image has and the directory lists.
     const double listed = std::min(pieces, double(offsets.count));
     const double given = estimate ? listed : std::min(listed, double(counts.count));
-    double gives = 0;
+    // The bytes each piece decodes from; pieces may share them (strips pointing at one
+    // stream), and every byte of the file counts once towards the page.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;
+    bool unbounded = false;  // a JPEG piece of a coding without a bound
     for (std::uint64_t i = 0; double(i) < given; ++i) {
         const std::uint64_t offset = d.Value(offsets, i, 0);
         const std::uint64_t there = offset < file.Size() ? file.Size() - offset : 0;
@@ -331,7 +400,7 @@ PageExtent TiffExtent(const FileView& file, int page) {
             count = std::min(count, there);
         }
         if (L.compression != 7) {
-            gives += TiffPieceMost(L.compression, double(count));
+            ranges.emplace_back(offset, offset + count);
             continue;
         }
         // JPEG: the piece's own frame decides; Huffman data spend a bit a block of the part
@@ -344,11 +413,29 @@ PageExtent TiffExtent(const FileView& file, int page) {
             e.cut = true;
         } else if (j.sof.process <= 3) {
             e.dataNeeds += JpegLeastBits(j.sof, std::min(pw, j.sof.width), std::min(ph, j.sof.height));
-            gives += 8 * double(offset + count - j.data);
+            ranges.emplace_back(j.data, offset + count);
+        } else {
+            // No bound (arithmetic, hierarchical): the list of unbounded codings decides,
+            // by the frame's SOF marker (above the 16 bits of the Compression codes).
+            e.coding = 0x10000 | 0xC0 | j.sof.process;
+            unbounded = true;
         }
     }
+    // Overlapping ranges merged (ranges that only touch stay apart, each by its own bound).
+    std::sort(ranges.begin(), ranges.end());
+    double gives = unbounded ? std::numeric_limits<double>::infinity() : 0;
+    for (std::size_t i = 0; i < ranges.size();) {
+        std::uint64_t end = ranges[i].second;
+        const std::uint64_t start = ranges[i].first;
+        for (++i; i < ranges.size() && ranges[i].first < end; ++i) end = std::max(end, ranges[i].second);
+        const double n = double(end - start);
+        gives += L.compression == 7 ? 8 * n : TiffPieceMost(L.compression, n);
+    }
+    if (L.compression != 7 && !std::isfinite(gives)) e.coding = int(std::min<std::uint64_t>(L.compression, 0xFFFF));
     e.dataGives = gives;
     return e;
 }
+
+}  // namespace
 
 }  // namespace imagebounds

@@ -179,7 +179,8 @@ TEST_F(ImReadGuardTest, PnmHeadersReadAsFormatAndDecoderAlikeOrRefused) {
 // The maxval forms and the text forms: 8 bits up to 255 (scaled by FreeImage to 0..255),
 // 16 bits big endian beyond; text samples apart by white space. A text raster holding
 // anything else (a plain bitmap's digits run together, which FreeImage reads as one
-// number, or junk it would skip) is refused; one that ends before the image as truncated.
+// number, junk it would skip, or a comment ended by a lone carriage return, where netpbm
+// ends it and FreeImage does not) is refused; one that ends before the image as truncated.
 TEST_F(ImReadGuardTest, PnmMaxvalFormsAndTextSamples) {
     zoraru::Result r = Read(Write("one.pgm", Concat("P5 3 1 1\n", {0, 1, 1})));
     ASSERT_TRUE(r.ok()) << r.error;
@@ -199,7 +200,7 @@ TEST_F(ImReadGuardTest, PnmMaxvalFormsAndTextSamples) {
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(zoraru::Logical(r.outputs[0].get()), (std::vector<bool>{0, 1, 1, 0, 0, 1}));
     for (const char* text : {"P1 3 2\n101\n010\n", "P1 3 2\n1 0 2 0 1 0\n", "P2 3 2 255\n1 2 x 3 4 5 6\n",
-                             "P2 3 2 255\n1,2,3,4,5,6\n", "P3 1 1 255\n1 2 #c\n3\n"})
+                             "P2 3 2 255\n1,2,3,4,5,6\n", "P2 2 1 255\n1 #c\r2\n3\n"})
         ExpectRefused(text, Concat(text, {}), nullptr, kCorrupt, kNoWicDecoder);
     for (const char* text : {"P2 3 2 255\n1 2 3 4 5", "P2 3 2 255\n1 2 3 4 5 6", "P1 3 2\n1 0 1 0 1"})
         ExpectRefused(text, Concat(text, {}), nullptr, kTruncated, kNoWicDecoder);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ImageFiles/ImageFileTestSupport.h"
+#include "ImageFiles/CodedFixtures.h"
 
 // Named, so that the unity build's other sources keep their own helpers.
 namespace imreadpages {
@@ -24,81 +25,12 @@ Bytes Repeat(std::initializer_list<unsigned char> unit, std::size_t times) {
     return out;
 }
 
-// One tag of a TIFF directory: shorts (type 3), longs (4) or another type's raw values.
-struct Tag {
-    unsigned tag, type;
-    std::vector<std::uint32_t> values;
-};
+using codedfixtures::Image8;
+using codedfixtures::kArithmeticGrey;
+using codedfixtures::Page;
+using codedfixtures::Tag;
+using codedfixtures::Tiff;
 
-// One page of a little-endian TIFF: its tags (but the offsets and byte counts), and its
-// strips or tiles. counts: the byte counts written, one for each piece (by default their
-// lengths; none when `noCounts`).
-struct Page {
-    std::vector<Tag> tags;
-    std::vector<Bytes> pieces;
-    bool tiled = false;
-    bool noCounts = false;
-    std::vector<std::uint32_t> counts;
-};
-
-// The pages' data first, then their directories, each followed by the values that do not
-// fit its entries; the directories chained in page order (the last one's next 0, or
-// `loopTo` when given: the directory of that page, counted from 0).
-Bytes Tiff(const std::vector<Page>& pages, int loopTo = -1) {
-    Bytes b = {'I', 'I', 42, 0, 0, 0, 0, 0};
-    std::vector<std::vector<Tag>> dirs;
-    for (const Page& p : pages) {
-        std::vector<Tag> tags = p.tags;
-        Tag offsets{p.tiled ? 324u : 273u, 4, {}}, counts{p.tiled ? 325u : 279u, 4, {}};
-        for (std::size_t k = 0; k < p.pieces.size(); ++k) {
-            offsets.values.push_back(std::uint32_t(b.size()));
-            counts.values.push_back(k < p.counts.size() ? p.counts[k] : std::uint32_t(p.pieces[k].size()));
-            b.insert(b.end(), p.pieces[k].begin(), p.pieces[k].end());
-            if (b.size() % 2) b.push_back(0);
-        }
-        tags.push_back(offsets);
-        if (!p.noCounts) tags.push_back(counts);
-        std::sort(tags.begin(), tags.end(), [](const Tag& x, const Tag& y) { return x.tag < y.tag; });
-        dirs.push_back(tags);
-    }
-    std::vector<std::size_t> starts, nexts;
-    for (const std::vector<Tag>& tags : dirs) {
-        const std::size_t at = b.size();
-        starts.push_back(at);
-        b.resize(at + 2 + 12 * tags.size() + 4, 0);
-        Put16(b, at, unsigned(tags.size()));
-        for (std::size_t k = 0; k < tags.size(); ++k) {
-            const Tag& t = tags[k];
-            const std::size_t e = at + 2 + 12 * k;
-            const std::size_t size = t.type == 3 ? 2 : 4;
-            Put16(b, e, t.tag);
-            Put16(b, e + 2, t.type);
-            Put32(b, e + 4, std::uint32_t(t.type == 5 ? t.values.size() / 2 : t.values.size()));
-            Bytes values(t.values.size() * size, 0);
-            for (std::size_t i = 0; i < t.values.size(); ++i)
-                size == 2 ? Put16(values, 2 * i, t.values[i]) : Put32(values, 4 * i, t.values[i]);
-            if (values.size() <= 4) {
-                std::copy(values.begin(), values.end(), b.begin() + std::ptrdiff_t(e + 8));
-            } else {
-                Put32(b, e + 8, std::uint32_t(b.size()));
-                b.insert(b.end(), values.begin(), values.end());
-            }
-        }
-        nexts.push_back(at + 2 + 12 * tags.size());
-        if (b.size() % 2) b.push_back(0);
-    }
-    Put32(b, 4, std::uint32_t(starts[0]));
-    for (std::size_t k = 0; k + 1 < starts.size(); ++k) Put32(b, nexts[k], std::uint32_t(starts[k + 1]));
-    if (loopTo >= 0) Put32(b, nexts.back(), std::uint32_t(starts[std::size_t(loopTo)]));
-    return b;
-}
-
-// The tags of an 8-bit image of `samples` samples under `photometric` and `compression`.
-std::vector<Tag> Image8(unsigned width, unsigned height, unsigned samples = 1, unsigned photometric = 1,
-                        unsigned compression = 1) {
-    return {{256, 4, {width}},       {257, 4, {height}},      {258, 3, std::vector<std::uint32_t>(samples, 8)},
-            {259, 3, {compression}}, {262, 3, {photometric}}, {277, 3, {samples}}};
-}
 // A grey page of width x height, stored in strips of `rows` rows, each pixel's value
 // its column plus 10 times its row.
 Page GreyStrips(unsigned width, unsigned height, unsigned rows) {
@@ -119,17 +51,6 @@ std::vector<double> GreyValues(unsigned width, unsigned height) {
         for (unsigned y = 0; y < height; ++y) v.push_back(double(BYTE(x + 10 * y)));
     return v;
 }
-
-// A constant 4096 x 4096 grey JPEG (value 77), arithmetic-coded: 128 bytes, as cjpeg
-// -arithmetic -grayscale writes it (JFIF, tables, SOF9, DAC, one scan).
-const Bytes kArithmeticGrey = {
-    0xff, 0xd8, 0xff, 0xe0, 0x00, 0x10, 0x4a, 0x46, 0x49, 0x46, 0x00, 0x01, 0x01, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00,
-    0x00, 0xff, 0xdb, 0x00, 0x43, 0x00, 0x08, 0x06, 0x06, 0x07, 0x06, 0x05, 0x08, 0x07, 0x07, 0x07, 0x09, 0x09, 0x08,
-    0x0a, 0x0c, 0x14, 0x0d, 0x0c, 0x0b, 0x0b, 0x0c, 0x19, 0x12, 0x13, 0x0f, 0x14, 0x1d, 0x1a, 0x1f, 0x1e, 0x1d, 0x1a,
-    0x1c, 0x1c, 0x20, 0x24, 0x2e, 0x27, 0x20, 0x22, 0x2c, 0x23, 0x1c, 0x1c, 0x28, 0x37, 0x29, 0x2c, 0x30, 0x31, 0x34,
-    0x34, 0x34, 0x1f, 0x27, 0x39, 0x3d, 0x38, 0x32, 0x3c, 0x2e, 0x33, 0x34, 0x32, 0xff, 0xc9, 0x00, 0x0b, 0x08, 0x10,
-    0x00, 0x10, 0x00, 0x01, 0x01, 0x11, 0x00, 0xff, 0xcc, 0x00, 0x06, 0x00, 0x10, 0x10, 0x05, 0xff, 0xda, 0x00, 0x08,
-    0x01, 0x01, 0x00, 0x00, 0x3f, 0x00, 0xff, 0x00, 0x9f, 0x77, 0x84, 0x28, 0xff, 0xd9};
 
 // A constant 1024 x 1024 colour (90 140 200) as an arithmetic-coded JPEG of YCbCr 4:2:0:
 // 214 bytes, as cjpeg -arithmetic -sample 2x2,1x1,1x1 writes it.

@@ -453,6 +453,23 @@ inline Bytes ExtendedSequential(Bytes jpeg) {
     return {};
 }
 
+// The bitmap with a 16 x 12 RGB thumbnail of its own, which FreeImage's writers store (TIFF
+// as a SubIFD, JPEG as a JFXX segment, PSD as image resource 1036).
+inline FIBITMAP* WithThumbnail(FIBITMAP* dib) {
+    FIBITMAP* thumbnail = FreeImage_Rescale(dib, 16, 12, FILTER_BOX);
+    FIBITMAP* rgb = thumbnail != nullptr ? FreeImage_ConvertTo24Bits(thumbnail) : nullptr;
+    if (rgb != nullptr) FreeImage_SetThumbnail(dib, rgb);
+    if (rgb != nullptr) FreeImage_Unload(rgb);
+    if (thumbnail != nullptr) FreeImage_Unload(thumbnail);
+    return dib;
+}
+
+// A Sun raster under another type code the decoder reads as stored data (0, 3, 4 or 5).
+inline Bytes RasTyped(Bytes ras, uint32_t type) {
+    PutBE(ras, 20, type, 4);
+    return ras;
+}
+
 // --- The seeds ---
 
 struct Seed {
@@ -530,6 +547,7 @@ inline std::vector<Seed> MakeSeeds(const ImageTempDir& dir) {
     add("JPEG extended sequential colour", "jpg", ExtendedSequential(baseline));
     add("JPEG progressive grey", "jpg", Saved(dir, picture(FIT_BITMAP, 8), FIF_JPEG, JPEG_PROGRESSIVE));
     add("JPEG progressive colour", "jpg", Saved(dir, picture(FIT_BITMAP, 24), FIF_JPEG, JPEG_PROGRESSIVE));
+    add("JPEG with a JFXX thumbnail", "jpg", Saved(dir, WithThumbnail(picture(FIT_BITMAP, 24)), FIF_JPEG));
     // TIFF
     add("TIFF uncompressed strips", "tif", Saved(dir, picture(FIT_BITMAP, 24), FIF_TIFF, TIFF_NONE));
     add("TIFF grey, uncompressed strips", "tif", Saved(dir, picture(FIT_BITMAP, 8), FIF_TIFF, TIFF_NONE));
@@ -538,6 +556,7 @@ inline std::vector<Seed> MakeSeeds(const ImageTempDir& dir) {
     add("TIFF PackBits", "tif", Saved(dir, picture(FIT_BITMAP, 24), FIF_TIFF, TIFF_PACKBITS));
     add("TIFF JPEG strips", "tif", Saved(dir, picture(FIT_BITMAP, 24), FIF_TIFF, TIFF_JPEG));
     add("TIFF tiled", "tif", TiledTiff());
+    add("TIFF with a SubIFD thumbnail", "tif", Saved(dir, WithThumbnail(picture(FIT_BITMAP, 24)), FIF_TIFF, TIFF_LZW));
     add("TIFF two pages", "tif",
         SavedPages(dir, FIF_TIFF, {Picture(FIT_BITMAP, 24), Picture(FIT_BITMAP, 24, false, 2)}, TIFF_LZW), "", true);
     // GIF
@@ -556,6 +575,11 @@ inline std::vector<Seed> MakeSeeds(const ImageTempDir& dir) {
     add("RAS 8-bit colour map", "ras", SunRaster(8, false));
     add("RAS 24-bit", "ras", SunRaster(24, false));
     add("RAS 8-bit run-length", "ras", SunRaster(8, true));
+    // The other four types the decoder reads: old (0), RGB order (3), TIFF and IFF (4, 5).
+    add("RAS 8-bit colour map, type 0", "ras", RasTyped(SunRaster(8, false), 0));
+    add("RAS 24-bit, type 3", "ras", RasTyped(SunRaster(24, false), 3));
+    add("RAS 24-bit, type 4", "ras", RasTyped(SunRaster(24, false), 4));
+    add("RAS 8-bit colour map, type 5", "ras", RasTyped(SunRaster(8, false), 5));
     return seeds;
 }
 

@@ -38,6 +38,10 @@ LIBDIR = None
 TRUNCATED = "Error Message: Truncated image file: its pixel data end before the image does"
 TOO_LARGE = "Error Message: Memory allocation failed"
 CORRUPT = "Error Message: Corrupt image file: its headers or coded data do not fit the image"
+# The refusal of more than 178,956,970 pixels (PIL's own limit) in a coding whose bytes bound
+# no size.
+UNBOUNDED = ("Error Message: Image too large: more than 178956970 pixels in a coding whose data do not "
+             "bound its size")
 # The WIC road's refusal of a frame whose 24-bit copy passes 2^31 - 1 bytes.
 WIC_TOO_LARGE = "Error Message: WIC: Failed to read image dimensions"
 # The WIC road's refusal of a format the imaging component has no decoder of; it decodes
@@ -169,6 +173,9 @@ def valid_files():
         # alike.
         ("comments.ppm", re.sub(rb"^P6\n(\d+) (\d+)\n", b"P6\n# by PIL\n\\1\t\\2\r\n# and here\n",
                                 encoded(small, "PPM"), count=1), ("ppm", NO_PAGES), 0),
+        # Plain rasters with comment lines between samples (digits in them, a CR LF end).
+        ("comments-raster.pgm", b"P2\n3 2\n255\n1 2\n# comment 9 9\n3 4\n#\n5 6\n", ("pgm", NO_PAGES), 0),
+        ("comments-raster.ppm", b"P3 2 1 255\n1 2 3 # one\n#two 8\r\n4 5 6\n", ("ppm", NO_PAGES), 0),
     ]
     # One strip: the ratio is not spent on the overhead of many small ones.
     for compression in ["raw", "tiff_deflate", "tiff_adobe_deflate", "tiff_lzw", "packbits"]:
@@ -177,6 +184,11 @@ def valid_files():
     # JPEG in TIFF, in strips of 8 rows, each strip bounded by its own frame.
     rows.append(("grey-jpeg.tif", encoded(grey, "TIFF", compression="jpeg"), (), 0))
     rows.append(("rgb-jpeg.tif", encoded(rgb, "TIFF", compression="jpeg"), (), 0))
+    # Codings whose bytes bound no size, within the pixel limit: as before.
+    for compression in ["lzma", "zstd", "webp"]:
+        rows.append((f"noise-{compression}.tif", encoded(small, "TIFF", compression=compression), (), 0))
+    for compression in ["group3", "group4", "tiff_ccitt"]:
+        rows.append((f"bw-{compression}.tif", encoded(small.convert("1"), "TIFF", compression=compression), (), 0))
     return rows
 
 
@@ -223,8 +235,14 @@ def declared_beyond_data():
              ("gif", encoded(image.convert("P"), "GIF"), gif_size, ())]
     for compression in ["raw", "tiff_deflate", "tiff_lzw", "packbits"]:
         small.append((f"{compression}.tif", encoded(image, "TIFF", compression=compression), tiff_size, ()))
-    return [(f"declares-{side}-{ext}", edit(data, side, side), args, TRUNCATED)
+    rows = [(f"declares-{side}-{ext}", edit(data, side, side), args, TRUNCATED)
             for ext, data, edit, args in small for side in (17000, 26000)]
+    # Codings without a bound in bytes: 289 and 676 million pixels, beyond the limit.
+    for compression in ["lzma", "zstd", "webp", "group4"]:
+        data = encoded(image.convert("1") if compression == "group4" else image, "TIFF", compression=compression)
+        rows += [(f"declares-{side}-{compression}.tif", tiff_size(data, side, side), (), UNBOUNDED)
+                 for side in (17000, 26000)]
+    return rows
 
 
 # Calls -------------------------------------------------------------------------------

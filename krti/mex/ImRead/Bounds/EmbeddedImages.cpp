@@ -1,0 +1,246 @@
+// What FreeImage (3.18) decodes for a call besides the page asked for: the whole list, by
+// format, of the bitmaps its loaders make from a file's other images, whatever the load
+// flags (its JPEG loader decodes thumbnails on header-only loads too). Each is found here
+// as its loader finds it and gets the walk and the bound of a page (its extent, through
+// the checks a page's extent goes through), so that no bitmap of a call is decoded
+// unbounded.
+//
+//   JPEG  APP0 "JFXX" of type 0x10: the JPEG of the segment's bytes after the type byte.
+//         APP1 "Exif": the JPEG that IFD1's JPEGInterchangeFormat and its length point
+//         at, as FreeImage's Exif reader finds them (each tag's value read as 32 bits,
+//         whatever its type; the last of a repeated tag; no thumbnail where IFD1 runs
+//         past the segment or its bytes do).
+//         Each segment before the first scan, every one of them (each is decoded).
+//   TIFF  The chain's second directory, when the page's directory holds an Exif IFD
+//         and is not the chain's last (FreeImage takes it for the Exif thumbnail).
+//         The page's first SubIFD.
+//         The Photoshop resources of tag 34377 (below), read from the tag's bytes.
+//         FreeImage stops at the first of the three it loads; each one present is
+//         checked, whichever it would stop at.
+//   PSD   Its image resources (below), read from the file's stream.
+//   EXR   The preview attribute, width x height RGBA bytes held in the header: bounded
+//         by the header walk of every page (ExrBounds.cpp), not listed here.
+//   Others (BMP, PNM, PCX, Sun raster, PNG, GIF, JPEG 2000): nothing besides the page;
+//   an ICO's PNG images are its pages (IcoBounds.cpp).
+//
+// Photoshop resources 1033 and 1036 are thumbnails: a 28-byte header (format, width,
+// height, row bytes, sizes, bits a pixel, planes), then a JPEG (format 1) or rows stored.
+// FreeImage's parser reads the list as 4-byte groups, "8BIM" ones opening a resource; after
+// a JPEG thumbnail it goes on 28 bytes short of the resource's end.
+//
+// A JPEG thumbnail is loaded as a JPEG, with thumbnails of its own: nested ones are found
+// the same way, to a depth no camera writes, past which the file is refused.
+#include <FreeImage.h>
+
+#include <vector>
+
+#include "mex/ImRead/Bounds/FormatBounds.h"
+
+namespace imagebounds {
+
+namespace {
+
+constexpr int kMostNested = 4;  // thumbnails within thumbnails
+
+void JpegEmbedded(const FileView& file, std::uint64_t start, std::uint64_t end, int depth,
+                  std::vector<PageExtent>& out);
+
+// A JPEG thumbnail in [start, end): its own extent, then what it holds.
+void JpegThumbnail(const FileView& file, std::uint64_t start, std::uint64_t end, int depth,
+                   std::vector<PageExtent>& out) {
+    if (depth > kMostNested) {
+        out.push_back(PageExtent::Unreadable());
+        return;
+    }
+    PageExtent e = JpegStreamExtent(file, start, end);
+    e.format = FIF_JPEG;
+    out.push_back(e);
+    JpegEmbedded(file, start, end, depth, out);
+}
+
+// The thumbnail of an Exif segment's IFD1: the TIFF structure starts at tiff and holds n
+// bytes. Where FreeImage's reader reads beyond the segment for the fields it needs, the
+// walk cannot tell what it finds there: refused.
+void ExifThumbnail(const FileView& file, std::uint64_t tiff, std::uint64_t n, int depth,
+                   std::vector<PageExtent>& out) {
+    std::uint64_t order, ifd0, entries, next;
+    if (!file.Uint(tiff, 4, true, order) || (order != 0x49492A00 && order != 0x4D4D002A)) return;
+    const bool big = order == 0x4D4D002A;
+    if (!file.Uint(tiff + 4, 4, big, ifd0) || ifd0 > n) return;
+    const auto within = [&](std::uint64_t at, std::uint64_t bytes) { return at <= n && bytes <= n - at; };
+    if (!within(ifd0, 2) || !file.Uint(tiff + ifd0, 2, big, entries) || !within(ifd0 + 2 + 12 * entries, 4)) {
+        out.push_back(PageExtent::Unreadable());
+        return;
+    }
+    file.Uint(tiff + ifd0 + 2 + 12 * entries, 4, big, next);
+    if (next == 0 || next >= n) return;
+    if (!within(next, 2)) {
+        out.push_back(PageExtent::Unreadable());
+        return;
+    }
+    file.Uint(tiff + next, 2, big, entries);
+    std::uint64_t offset = 0, bytes = 0;
+    for (std::uint64_t k = 0; k < entries; ++k) {
+        const std::uint64_t entry = next + 2 + 12 * k;
+        if (entry + 12 >= n) return;  // FreeImage drops the thumbnail
+        std::uint64_t tag, value;
+        file.Uint(tiff + entry, 2, big, tag);
+        file.Uint(tiff + entry + 8, 4, big, value);
+        if (tag == 513) offset = value;
+        if (tag == 514) bytes = value;
+    }
+    if (offset == 0 || bytes == 0) return;
+    // FreeImage sums the two in 32 bits: a sum that wraps would have it read outside the
+    // segment.
+    if (offset + bytes > 0xFFFFFFFFull && ((offset + bytes) & 0xFFFFFFFFull) <= n) {
+        out.push_back(PageExtent::Unreadable());
+        return;
+    }
+    if (offset + bytes > n) return;
+    JpegThumbnail(file, tiff + offset, tiff + offset + bytes, depth + 1, out);
+}
+
+// The thumbnails of the JPEG stream in [start, end): its APP0 and APP1 segments.
+void JpegEmbedded(const FileView& file, std::uint64_t start, std::uint64_t end, int depth,
+                  std::vector<PageExtent>& out) {
+    const JpegStream j = WalkJpeg(file, start, end);
+    for (const JpegStream::Segment& s : j.apps) {
+        unsigned char id[6] = {};
+        if (s.bytes < 6 || !file.Read(s.at, id, 6)) continue;
+        if (s.marker == 0xE0 && std::equal(id, id + 5, "JFXX") && id[5] == 0x10)
+            JpegThumbnail(file, s.at + 6, s.at + s.bytes, depth + 1, out);
+        else if (s.marker == 0xE1 && std::equal(id, id + 6, "Exif\0"))
+            ExifThumbnail(file, s.at + 6, s.bytes - 6, depth, out);
+    }
+}
+
+// The resources FreeImage's parser reads as structures of a fixed size (resolution,
+// display information, copyright, angle, colour count, transparency index); 0 for others.
+std::uint64_t PhotoshopFixedBytes(std::uint64_t id) {
+    switch (id) {
+        case 1000: return 10;
+        case 1005: return 16;
+        case 1007: return 14;
+        case 1034: case 1046: case 1047: return 2;
+        case 1037: return 4;
+        default: return 0;
+    }
+}
+// Those it reads whole by their size (IPTC, ICC profile, Exif, XMP).
+bool PhotoshopReadWhole(std::uint64_t id) {
+    return id == 1028 || id == 1039 || id == 1058 || id == 1059 || id == 1060;
+}
+
+// The thumbnails among Photoshop resources, walked as FreeImage's parser walks them.
+void PhotoshopThumbnails(const FileView& file, const PhotoshopResources& ps, std::vector<PageExtent>& out,
+                         bool& readsAhead) {
+    const std::uint64_t total = ps.end - ps.at;
+    std::uint64_t done = 0;  // bytes of the list the parser has taken
+    while (done < total) {
+        std::uint64_t type, id, size;
+        const std::uint64_t at = ps.at + done;
+        if (!file.Uint(at, 4, true, type) || at + 4 > ps.end) return;  // the parser fails: refused
+        done += 4;
+        if (type != 0x3842494D) continue;  // not "8BIM": the next 4 bytes
+        const int nameBytes = file.Byte(at + 6);
+        if (!file.Uint(at + 4, 2, true, id) || nameBytes < 0) return;
+        const std::uint64_t sizeAt = at + 7 + std::uint64_t(nameBytes) + (nameBytes % 2 == 0 ? 1 : 0);
+        if (!file.Uint(sizeAt, 4, true, size)) return;
+        size += size & 1;
+        const std::uint64_t data = sizeAt + 4;
+        done = data - ps.at;
+        if (size == 0) continue;
+        if (id != 1033 && id != 1036) {
+            // Some the parser reads as fixed structures whatever their size says; those it
+            // reads by their size must lie within the list; the others it skips, to the
+            // list's end at the most.
+            const std::uint64_t fixed = PhotoshopFixedBytes(id);
+            if (fixed != 0) {
+                done += fixed;
+            } else if (PhotoshopReadWhole(id)) {
+                if (size > total - std::min(total, done)) {
+                    out.push_back(PageExtent::Unreadable());
+                    return;
+                }
+                done += size;
+            } else {
+                done += std::min(size, total - std::min(total, done));
+            }
+            continue;
+        }
+        // A thumbnail: its header, then a JPEG read from the stream, or rows stored.
+        std::uint64_t format, width, height, rowBytes, bpp, planes;
+        if (size < 28 || !file.Uint(data, 4, true, format) || !file.Uint(data + 4, 4, true, width) ||
+            !file.Uint(data + 8, 4, true, height) || !file.Uint(data + 12, 4, true, rowBytes) ||
+            !file.Uint(data + 24, 2, true, bpp) || !file.Uint(data + 26, 2, true, planes)) {
+            out.push_back(PageExtent::Unreadable());
+            return;
+        }
+        if (format == 1) {
+            // The parser seeks back before the JPEG's start on a resource too short.
+            if (size < 56) {
+                out.push_back(PageExtent::Unreadable());
+                return;
+            }
+            JpegThumbnail(file, data + 28, ps.streamEnd, 1, out);
+            readsAhead = readsAhead || ps.streamEnd == file.Size();
+            done = data + size - 28 - ps.at;
+            continue;
+        }
+        // Stored rows: FreeImage allocates width x height of the bits given and copies each
+        // row from a buffer of the row bytes given. Only 24-bit RGB, rows that hold their
+        // pixels and lie within the resource, are read as it does.
+        PageExtent rows;
+        rows.format = FIF_PSD;
+        rows.Declare(double(width), double(height), double(bpp));
+        rows.dataNeeds = double(height) * double(rowBytes);
+        rows.dataGives = StoredMost(double(size - 28));
+        rows.broken = bpp != 24 || planes != 1 || width == 0 || height == 0 || double(rowBytes) < 3.0 * double(width);
+        out.push_back(rows);
+        done = data + size - ps.at;
+    }
+}
+
+}  // namespace
+
+}  // namespace imagebounds
+
+namespace {
+
+// The list's bitmaps for page `page`; readsAhead: one of them is decoded by libjpeg from
+// the file's own stream, which it reads 4096 bytes at a time.
+std::vector<PageExtent> FindEmbedded(const FileView& file, int format, int page, bool& readsAhead) {
+    using namespace imagebounds;
+    std::vector<PageExtent> out;
+    std::vector<PhotoshopResources> ps;
+    switch (format) {
+        case FIF_JPEG:
+            if (page == 1) JpegEmbedded(file, 0, file.Size(), 0, out);
+            break;
+        case FIF_TIFF:
+            TiffEmbedded(file, page, out, ps);
+            for (PageExtent& e : out) e.format = FIF_TIFF;
+            break;
+        case FIF_PSD: {
+            PhotoshopResources resources;
+            if (page == 1 && PsdResources(file, resources)) ps.push_back(resources);
+            break;
+        }
+        default: break;
+    }
+    for (const PhotoshopResources& r : ps) PhotoshopThumbnails(file, r, out, readsAhead);
+    return out;
+}
+
+}  // namespace
+
+std::vector<PageExtent> EmbeddedImageExtents(const FileView& file, int format, int page) {
+    bool readsAhead = false;
+    return FindEmbedded(file, format, page, readsAhead);
+}
+
+bool EmbeddedImagesReadAhead(const FileView& file, int format, int page) {
+    bool readsAhead = false;
+    FindEmbedded(file, format, page, readsAhead);
+    return readsAhead;
+}
