@@ -29,14 +29,6 @@
 
 extern char** environ;
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KRT_DICOM_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KRT_DICOM_ASAN 1
-#endif
-#endif
-
 namespace {
 
 // ---------------------------------------------------------------------------------

@@ -23,6 +23,16 @@
 #ifndef KRT_COMMON_DICOMWORKER_H
 #define KRT_COMMON_DICOMWORKER_H
 
+// KRT_DICOM_ASAN: built under AddressSanitizer, which reserves terabytes of address
+// space, so that no address-space limit can hold a worker there.
+#if defined(__SANITIZE_ADDRESS__)
+#define KRT_DICOM_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KRT_DICOM_ASAN 1
+#endif
+#endif
+
 #include <sys/types.h>
 
 #include <cstdint>

@@ -24,13 +24,6 @@
 #include "MatLink.h"
 #include "zoraru.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KRT_DICOM_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KRT_DICOM_ASAN 1
-#endif
-#endif
 #ifdef KRT_DICOM_ASAN
 #include <sanitizer/common_interface_defs.h>
 // AddressSanitizer reserves terabytes of address space, so no address-space limit holds
@@ -55,8 +48,10 @@ void OutOfMemory() {
 }
 
 #ifdef KRT_DICOM_WORKER_TEST_HOOKS
-// Test builds only: a path ending in ".krt-worker-dies" kills the worker in the middle of
-// its call, one ending in ".krt-worker-hangs" never returns, and one ending in
+// Test builds only, and only where the worker's environment holds
+// KRT_DICOM_WORKER_TEST_HOOKS (set by the tests, so that a file's name alone never changes
+// what a user's build does): a path ending in ".krt-worker-dies" kills the worker in the
+// middle of its call, one ending in ".krt-worker-hangs" never returns, and one ending in
 // ".krt-worker-bloats" allocates beyond any allowance.
 std::string Text(const mxArray* a) {
     if (a == nullptr || !_mx2qv_IsChar(a)) return std::string();
@@ -67,6 +62,7 @@ std::string Text(const mxArray* a) {
 }
 
 void TestHooks(const std::string& path) {
+    if (std::getenv("KRT_DICOM_WORKER_TEST_HOOKS") == nullptr) return;
     auto ends = [&](const char* tail) {
         const std::size_t n = std::strlen(tail);
         return path.size() >= n && path.compare(path.size() - n, n, tail) == 0;

@@ -57,11 +57,7 @@ int ReadBothInChild(const std::string& path) {
 class DicomGuardTest : public EntryPointTest {
 protected:
     DicomTempDir dir;
-    std::string Write(const std::string& name, const std::vector<unsigned char>& bytes) {
-        const std::string path = dir.File(name);
-        WriteBytes(path, bytes);
-        return path;
-    }
+    std::string Write(const std::string& name, const std::vector<unsigned char>& bytes) { return dir.Write(name, bytes); }
     // DicomRead's first output, read in this process (after a child showed it is safe).
     zoraru::Result Read(const std::string& path) {
         zoraru::Array file = Text(path);

@@ -39,6 +39,8 @@ public:
         files.push_back(path + "/" + name);
         return files.back();
     }
+    // The file `name` in the folder, holding `bytes`.
+    std::string Write(const std::string& name, const std::vector<unsigned char>& bytes);
     std::string path;
     std::vector<std::string> files;
 };
@@ -53,6 +55,12 @@ inline std::vector<unsigned char> ReadBytes(const std::string& path) {
 inline void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+inline std::string DicomTempDir::Write(const std::string& name, const std::vector<unsigned char>& bytes) {
+    const std::string file = File(name);
+    WriteBytes(file, bytes);
+    return file;
 }
 
 // What a test image holds; pixels in DICOM order (columns fastest, rows, then samples

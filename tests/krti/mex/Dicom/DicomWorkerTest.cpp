@@ -23,6 +23,10 @@
 
 namespace {
 
+// The workers' test hooks (a file name that makes a worker die, hang or bloat) are on in
+// this program's workers only: set before any test starts one.
+const bool kWorkerHooksOn = setenv("KRT_DICOM_WORKER_TEST_HOOKS", "1", 1) == 0;
+
 // The arrays equal: class, dimensions, data, field names, elements.
 bool WorkerSameArray(const mxArray* a, const mxArray* b) {
     if (a == nullptr || b == nullptr) return a == b;
@@ -101,11 +105,7 @@ std::vector<pid_t> WorkerProcesses() {
 class DicomWorkerTest : public EntryPointTest {
 protected:
     DicomTempDir dir;
-    std::string Write(const std::string& name, const std::vector<unsigned char>& bytes) {
-        const std::string path = dir.File(name);
-        WriteBytes(path, bytes);
-        return path;
-    }
+    std::string Write(const std::string& name, const std::vector<unsigned char>& bytes) { return dir.Write(name, bytes); }
     zoraru::Result Read(const std::string& path, int nlhs = 1) {
         zoraru::Array file = Text(path);
         return Call("DicomReadMex", nlhs, {file.get()});
@@ -333,6 +333,7 @@ TEST_F(DicomWorkerTest, AWorkerKilledOverrunningItsTimeOrItsMemoryRefusesTheCall
     const std::vector<unsigned char> bytes = WorkerGrey(f);
     const std::string good = Write("good.dcm", bytes), dies = Write("grey.krt-worker-dies", bytes),
                       hangs = Write("grey.krt-worker-hangs", bytes), bloats = Write("grey.krt-worker-bloats", bytes);
+    ASSERT_TRUE(kWorkerHooksOn);
     ASSERT_EQ(setenv("KRT_DICOM_WORKER_TIMEOUT_MS", "1500", 1), 0);
     for (int round = 0; round < 2; ++round) {
         EXPECT_EQ(Read(dies, 4).error, Refused(dies));
