@@ -43,19 +43,21 @@ FreeImageIO FreeImageFileIO() {
 
 namespace {
 
-// Entry points run on ZORARU's calling thread, one at a time.
+// FreeImage, its libraries' handlers and the stream procedures run on the thread that
+// called FreeImage, and calls may come from several threads at once: each thread keeps
+// its own record, so that one call's message or evidence is never another's.
 struct FreeImageMessageRecord {
     bool set = false;
     std::string text;
 };
-FreeImageMessageRecord gFreeImageMessage;
+thread_local FreeImageMessageRecord gFreeImageMessage;
 
 // What the decoders showed of data that ran out since the last clear.
 struct FreeImageEvidence {
     bool shortRead = false;  // a read got fewer bytes than it asked for
     bool ranOut = false;     // a decoder said its data ended
 };
-FreeImageEvidence gFreeImageEvidence;
+thread_local FreeImageEvidence gFreeImageEvidence;
 
 // The decoders' words for data that ended before the image did (matched without regard to
 // letter case): libjpeg's "Premature end of JPEG file", "Premature end of input file" and

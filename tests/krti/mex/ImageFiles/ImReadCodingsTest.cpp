@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include <jpeglib.h>
 
@@ -500,6 +501,25 @@ TEST_F(ImReadCodingsTest, DecodersThatSayTheirDataEndedGiveTheTruncationText) {
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(ValuesOf<uint8_t>(r.outputs[0].get()), values);
     Refused("half.png", GreyPng(64, 64, Bytes(rows.begin(), rows.begin() + 64 * 32)), kTruncated, true);
+
+    // Calls on two threads at once: each call's evidence is its own, so the whole file
+    // always reads beside the cut one, and the cut one is always refused.
+    const std::string whole = Write("whole2.png", GreyPng(64, 64, rows));
+    const std::string half = Write("half2.png", GreyPng(64, 64, Bytes(rows.begin(), rows.begin() + 64 * 32)));
+    // (zoraru::Call itself: the fixture's call checks the process's live-array count,
+    // which the other thread moves; the fixture checks it once both are done.)
+    auto reads = [](const std::string& path) {
+        zoraru::Array image = Text("Image"), name = Text(path);
+        return zoraru::Call("ImReadMex", 2, {image.get(), name.get()}).ok();
+    };
+    int wholeRefused = 0, halfRead = 0;
+    std::thread other([&] {
+        for (int k = 0; k < 200; ++k) halfRead += reads(half);
+    });
+    for (int k = 0; k < 200; ++k) wholeRefused += !reads(whole);
+    other.join();
+    EXPECT_EQ(wholeRefused, 0);
+    EXPECT_EQ(halfRead, 0);
 }
 
 }  // namespace imreadcodings
