@@ -1,5 +1,5 @@
-// QuietGdcmTraces: see StandardErrorHeld.h.
-#include "Common/StandardErrorHeld.h"
+// QuietGdcmTraces: see QuietGdcmTraces.h.
+#include "Common/QuietGdcmTraces.h"
 
 #include <gdcmTrace.h>
 

@@ -6,8 +6,8 @@
 // manager GDCM makes on its own stack for each decode, and offer no setting to send them
 // elsewhere: DICOM files are therefore read in a worker process whose standard error is
 // /dev/null (Common/DicomWorker.h), and the host's descriptor 2 is never touched.
-#ifndef KRT_COMMON_STANDARDERRORHELD_H
-#define KRT_COMMON_STANDARDERRORHELD_H
+#ifndef KRT_COMMON_QUIETGDCMTRACES_H
+#define KRT_COMMON_QUIETGDCMTRACES_H
 
 // Routes GDCM's debug, warning and error traces to a stream that drops them (once for
 // the process) and turns them off (each call, in case another user of GDCM in the

@@ -15,7 +15,7 @@
 #include "CheckInput/MexGateway.h"
 #include "Common/DicomFileCheck.h"
 #include "Common/DicomWorker.h"
-#include "Common/StandardErrorHeld.h"
+#include "Common/QuietGdcmTraces.h"
 #include "Exception.h"
 #include "MatLink.h"
 #include "MexArrays.h"

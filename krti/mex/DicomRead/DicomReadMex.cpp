@@ -34,7 +34,7 @@
 #include "Common/DicomFileCheck.h"
 #include "Common/DicomWorker.h"
 #include "Common/Round.h"
-#include "Common/StandardErrorHeld.h"
+#include "Common/QuietGdcmTraces.h"
 #include "Exception.h"
 #include "MatLink.h"
 #include "MexArrays.h"

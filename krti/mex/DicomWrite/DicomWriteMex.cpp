@@ -47,7 +47,7 @@
 
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
-#include "Common/StandardErrorHeld.h"
+#include "Common/QuietGdcmTraces.h"
 #include "Exception.h"
 #include "MatLink.h"
 #include "MexArrays.h"
