@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
@@ -26,6 +27,7 @@
 
 #include "Exception.h"
 #include "MatLink.h"
+#include "krtmem.h"
 
 extern char** environ;
 
@@ -40,8 +42,16 @@ struct DicomWirePrefix {
     std::uint64_t treeSize = 0;
     std::uint64_t bulkSize = 0;
     std::uint32_t shared = 0;
-    std::uint32_t reserved = 0;
+    std::uint32_t files = 0;  // arrays' shared-memory files passed with the prefix
+    std::uint32_t ids = 0;    // loan numbers after the tree (see DicomWireMessage::ids)
 };
+
+// A block that is an array's data in a shared-memory file of its own: its place in the
+// tree holds this mark and the file's number among those passed.
+const std::uint64_t kDicomWireFileMark = std::uint64_t(1) << 63;
+const std::uint32_t kDicomWireMaxFiles = 64;
+// Loan numbers a message carries at most.
+const std::uint32_t kDicomWireMaxIds = 1 << 16;
 
 // Data up to this size travel in the stream itself.
 const std::uint64_t kDicomWireInlineBulk = 256 << 10;
@@ -123,7 +133,7 @@ private:
         const std::size_t where = tree.size();
         U64(at);
         U64(size);
-        if (size > 0) blocks.push_back({data, size, at, where});
+        blocks.push_back({data, size, at, where});
         bulk = at + size;
     }
 
@@ -194,10 +204,20 @@ public:
         const bool complex = U8() != 0;
         const std::size_t elem = DicomWireElementBytes(cls);
         if (elem == 0) Broken();
+        const std::uint64_t reAt = U64(), reSize = U64();
+        std::uint64_t imAt = 0, imSize = 0;
+        if (complex) {
+            imAt = U64();
+            imSize = U64();
+        }
+        if (!complex && (reAt & kDicomWireFileMark) != 0 && reSize == count * elem) {
+            // The worker's own array data: this process's array takes them over.
+            if (mxArray* adopted = Adopt(int(nd), dims.data(), cls, reAt, reSize)) return adopted;
+        }
         DicomOwnedArray a(_mx2qv_CreateNumericArray(int(nd), dims.data(), cls, complex ? 1 : 0));
         if (!a) Broken();
-        Fill(_mx2qv_GetPr(a.get()), count * elem);
-        if (complex) Fill(_mx2qv_GetPi(a.get()), count * elem);
+        Fill(_mx2qv_GetPr(a.get()), count * elem, reAt, reSize);
+        if (complex) Fill(_mx2qv_GetPi(a.get()), count * elem, imAt, imSize);
         return a.release();
     }
 
@@ -220,10 +240,47 @@ private:
         std::memcpy(&v, Take(8), 8);
         return v;
     }
-    void Fill(void* target, std::uint64_t expected) {
-        const std::uint64_t at = U64(), size = U64();
+    int File(std::uint64_t at) const {
+        const std::uint64_t k = at & ~kDicomWireFileMark;
+        if (k >= m.files.size()) Broken();
+        return m.files[std::size_t(k)];
+    }
+    // An array over the shared-memory file of the mark at, where the host makes arrays
+    // over blocks (null where it does not: the data are then copied).
+    // The lender's loan of the file of the mark at, mapped here.
+    void* Loan(std::uint64_t at, std::uint64_t size) const {
+        const std::uint64_t k = at & ~kDicomWireFileMark;
+        const int fd = File(at);
+        if (k >= m.ids.size()) Broken();
+        return krtMemAdoptShared(m.owner, m.ids[std::size_t(k)], fd, std::size_t(size));
+    }
+    mxArray* Adopt(int nd, const unsigned* dims, int cls, std::uint64_t at, std::uint64_t size) {
+        using AdoptFn = void* (*)(int, const unsigned*, int, void*, std::size_t);
+        static const AdoptFn adopt = reinterpret_cast<AdoptFn>(dlsym(RTLD_DEFAULT, "zoraru_adopt_numeric"));
+        File(at);
+        if (adopt == nullptr || size == 0) return nullptr;
+        void* block = Loan(at, size);
+        if (block == nullptr) Broken();
+        mxArray* a = static_cast<mxArray*>(adopt(nd, dims, cls, block, std::size_t(size)));
+        if (a == nullptr) {
+            krtMemFree(block);
+            Broken();
+        }
+        return a;
+    }
+    void Fill(void* target, std::uint64_t expected, std::uint64_t at, std::uint64_t size) {
         if (size != expected) Broken();
         if (size > 0 && target == nullptr) Broken();
+        if ((at & kDicomWireFileMark) != 0) {
+            // From the lender's block, given back at once.
+            File(at);
+            if (size == 0) return;
+            void* block = Loan(at, size);
+            if (block == nullptr) Broken();
+            std::memcpy(target, block, std::size_t(size));
+            krtMemFree(block);
+            return;
+        }
         if (m.remotePid != 0) {
             if (m.remotePid < 0) throw DicomWireUnreachable();
             // Straight from the worker's array.
@@ -295,14 +352,45 @@ bool DicomWireReadAll(int fd, void* data, std::size_t n, long long deadlineMs, b
 
 DicomWireMessage::~DicomWireMessage() {
     if (mapped != nullptr) munmap(mapped, mappedSize);
+    for (int fd : files) close(fd);
 }
 
 bool DicomWireSend(int fd, DicomWireHead head, const std::vector<const mxArray*>& arrays, bool remote,
-                   bool* wentRemote) {
+                   bool* wentRemote, bool lend, const std::vector<unsigned long long>& ids) {
     DicomWireEncoder e;
+    std::vector<unsigned long long> loans;
     for (const mxArray* a : arrays) e.Node(a);
+    // Arrays whose data are a shared-memory file of their own go as that file; the other
+    // blocks are laid out again without them.
+    std::vector<int> files;
+    {
+        std::vector<DicomWireBlock> rest;
+        std::uint64_t bulk = 0;
+        for (DicomWireBlock& b : e.blocks) {
+            unsigned long long loan = 0;
+            const int fd = lend && b.size >= krtMemLargeThreshold && files.size() < kDicomWireMaxFiles
+                               ? krtMemLendShared(b.data, &loan)
+                               : -1;
+            if (fd >= 0) {
+                loans.push_back(loan);
+                const std::uint64_t mark = kDicomWireFileMark | files.size();
+                std::memcpy(&e.tree[b.where], &mark, 8);
+                files.push_back(fd);
+                continue;
+            }
+            b.at = (bulk + 63) & ~std::uint64_t(63);
+            std::memcpy(&e.tree[b.where], &b.at, 8);
+            bulk = b.at + b.size;
+            rest.push_back(b);
+        }
+        e.blocks.swap(rest);
+        e.bulk = bulk;
+    }
     DicomWirePrefix prefix;
     prefix.head = head;
+    prefix.files = std::uint32_t(files.size());
+    loans.insert(loans.end(), ids.begin(), ids.end());
+    prefix.ids = std::uint32_t(loans.size());
     const bool inlined = e.bulk <= kDicomWireInlineBulk;
     if (remote && !inlined) {
         e.Addresses();
@@ -324,23 +412,26 @@ bool DicomWireSend(int fd, DicomWireHead head, const std::vector<const mxArray*>
             close(shared);
             return false;
         }
-        for (const DicomWireBlock& b : e.blocks) std::memcpy(static_cast<char*>(map) + b.at, b.data, b.size);
+        for (const DicomWireBlock& b : e.blocks)
+            if (b.size > 0) std::memcpy(static_cast<char*>(map) + b.at, b.data, b.size);
         munmap(map, e.bulk);
     }
     msghdr msg{};
     iovec iov{&prefix, sizeof prefix};
     msg.msg_iov = &iov;
     msg.msg_iovlen = 1;
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
-    if (shared >= 0) {
+    // The arrays' files, then the data's.
+    if (shared >= 0) files.push_back(shared);
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * (kDicomWireMaxFiles + 1))];
+    if (!files.empty()) {
         std::memset(control, 0, sizeof control);
         msg.msg_control = control;
-        msg.msg_controllen = sizeof control;
+        msg.msg_controllen = CMSG_SPACE(sizeof(int) * files.size());
         cmsghdr* c = CMSG_FIRSTHDR(&msg);
         c->cmsg_level = SOL_SOCKET;
         c->cmsg_type = SCM_RIGHTS;
-        c->cmsg_len = CMSG_LEN(sizeof(int));
-        std::memcpy(CMSG_DATA(c), &shared, sizeof(int));
+        c->cmsg_len = CMSG_LEN(sizeof(int) * files.size());
+        std::memcpy(CMSG_DATA(c), files.data(), sizeof(int) * files.size());
     }
     ssize_t w;
     do w = sendmsg(fd, &msg, MSG_NOSIGNAL);
@@ -351,6 +442,8 @@ bool DicomWireSend(int fd, DicomWireHead head, const std::vector<const mxArray*>
         !DicomWireWriteAll(fd, reinterpret_cast<const char*>(&prefix) + w, sizeof prefix - std::size_t(w)))
         return false;
     if (!DicomWireWriteAll(fd, e.tree.data(), e.tree.size())) return false;
+    if (!loans.empty() && !DicomWireWriteAll(fd, loans.data(), loans.size() * sizeof(unsigned long long)))
+        return false;
     if (prefix.shared == 0) {
         std::uint64_t at = 0;
         static const char zeros[64] = {};
@@ -364,40 +457,66 @@ bool DicomWireSend(int fd, DicomWireHead head, const std::vector<const mxArray*>
     return true;
 }
 
-bool DicomWireReceive(int fd, long long deadlineMs, DicomWireMessage& message, bool* timedOut) {
+bool DicomWireReceive(int fd, long long deadlineMs, DicomWireMessage& message, bool* timedOut, int spinMicros) {
     if (timedOut != nullptr) *timedOut = false;
     DicomWirePrefix prefix;
+    // A message that comes within spinMicros is taken without sleeping: waking a process
+    // that sleeps in poll costs tens of microseconds, more than a small file's reading.
+    if (spinMicros > 0) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(spinMicros);
+        pollfd p{fd, POLLIN, 0};
+        while (poll(&p, 1, 0) == 0 && std::chrono::steady_clock::now() < until) sched_yield();
+    }
     if (!DicomWireWait(fd, deadlineMs, timedOut)) return false;
     msghdr msg{};
     iovec iov{&prefix, sizeof prefix};
     msg.msg_iov = &iov;
     msg.msg_iovlen = 1;
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * (kDicomWireMaxFiles + 1))];
     msg.msg_control = control;
     msg.msg_controllen = sizeof control;
     ssize_t r;
     do r = recvmsg(fd, &msg, MSG_CMSG_CLOEXEC);
     while (r < 0 && errno == EINTR);
     if (r <= 0) return false;
-    int shared = -1;
+    // Every descriptor passed is the message's (closed with it).
+    for (int f : message.files) close(f);
+    message.files.clear();
     for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c != nullptr; c = CMSG_NXTHDR(&msg, c))
-        if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_RIGHTS && c->cmsg_len >= CMSG_LEN(sizeof(int)))
-            std::memcpy(&shared, CMSG_DATA(c), sizeof(int));
+        if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_RIGHTS && c->cmsg_len >= CMSG_LEN(0)) {
+            const std::size_t n = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+            for (std::size_t k = 0; k < n; ++k) {
+                int f;
+                std::memcpy(&f, CMSG_DATA(c) + k * sizeof(int), sizeof(int));
+                message.files.push_back(f);
+            }
+        }
+    if (std::size_t(r) < sizeof prefix &&
+        !DicomWireReadAll(fd, reinterpret_cast<char*>(&prefix) + r, sizeof prefix - std::size_t(r), deadlineMs,
+                          timedOut))
+        return false;
+    if (prefix.head.magic != DicomWireHead().magic || prefix.treeSize > kDicomWireMaxTree) return false;
+    if (std::uint64_t(prefix.files) + (prefix.shared == 1 ? 1u : 0u) != message.files.size()) return false;
+    int shared = -1;
+    if (prefix.shared == 1) {
+        shared = message.files.back();
+        message.files.pop_back();
+    }
     struct Closer {
         int& fd;
         ~Closer() {
             if (fd >= 0) close(fd);
         }
     } closer{shared};
-    if (std::size_t(r) < sizeof prefix &&
-        !DicomWireReadAll(fd, reinterpret_cast<char*>(&prefix) + r, sizeof prefix - std::size_t(r), deadlineMs,
-                          timedOut))
-        return false;
-    if (prefix.head.magic != DicomWireHead().magic || prefix.treeSize > kDicomWireMaxTree) return false;
     if (prefix.shared == 1 && shared < 0) return false;
     message.head = prefix.head;
     message.tree.resize(std::size_t(prefix.treeSize));
     if (!DicomWireReadAll(fd, message.tree.data(), message.tree.size(), deadlineMs, timedOut)) return false;
+    if (prefix.ids > kDicomWireMaxIds || prefix.ids < prefix.files) return false;
+    message.ids.resize(prefix.ids);
+    if (prefix.ids > 0 &&
+        !DicomWireReadAll(fd, message.ids.data(), message.ids.size() * sizeof(unsigned long long), deadlineMs, timedOut))
+        return false;
     message.bulkSize = std::size_t(prefix.bulkSize);
     message.remotePid = 0;
     if (prefix.shared == 2) {
@@ -444,10 +563,15 @@ namespace {
 struct DicomWorkerProcess {
     pid_t pid = -1;
     int fd = -1;
+    unsigned long long token = 0;  // this process's number for it, as the lender of blocks
 };
+
+std::atomic<unsigned long long> gDicomWorkerTokens{0};
 
 void DicomWorkerEnd(DicomWorkerProcess& w) {
     if (w.fd >= 0) close(w.fd);
+    // Its blocks that this process holds stay mapped until released; the kept ones go.
+    if (w.token != 0) krtMemDropShared(w.token, 0, 1);
     if (w.pid > 0) {
         kill(w.pid, SIGKILL);
         int status;
@@ -576,6 +700,7 @@ DicomWorkerProcess DicomWorkerStart() {
     DicomWorkerProcess w;
     w.pid = pid;
     w.fd = pair[0];
+    w.token = ++gDicomWorkerTokens;
     gDicomWorkers.Started(w);
     return w;
 }
@@ -592,6 +717,14 @@ std::uint64_t DicomWorkerAllowance(std::uint64_t workBytes) {
     if (ceiling < floor) ceiling = floor;
     return allowance < ceiling ? allowance : ceiling;
 }
+
+// The worker's blocks it let go of since its last reply: their kept mappings go.
+void DicomWorkerDropped(const DicomWireMessage& reply) {
+    for (std::size_t k = reply.files.size(); k < reply.ids.size(); ++k) krtMemDropShared(reply.owner, reply.ids[k], 0);
+}
+
+// How long a call waits for its reply before it sleeps: about a small file's reading.
+const int kDicomReplySpinMicros = 300;
 
 // The call's time: 30 s, and a second more for every 16 MB it declares.
 long long DicomWorkerTimeMs(std::uint64_t workBytes) {
@@ -630,10 +763,22 @@ void DicomWorkerCall(DicomWorkerKind kind, int nlhs, mxArray* plhs[], const std:
         gDicomWorkers.End(w);
     }
     head.remote = gDicomRemoteReads.load() ? 1 : 0;
+    // The worker's blocks this process has released since its last call go back with it.
+    std::vector<unsigned long long> returned(64);
+    for (std::size_t n = 0;;) {
+        const std::size_t got = krtMemReturnedShared(w.token, returned.data() + n, returned.size() - n);
+        n += got;
+        if (n < returned.size()) {
+            returned.resize(n);
+            break;
+        }
+        returned.resize(returned.size() * 2);
+    }
     DicomWireMessage reply;
     bool timedOut = false;
     const long long deadline = NowMs() + DicomWorkerTimeMs(workBytes);
-    if (!DicomWireSend(w.fd, head, {file.get(), frames}) || !DicomWireReceive(w.fd, deadline, reply, &timedOut)) {
+    if (!DicomWireSend(w.fd, head, {file.get(), frames}, false, nullptr, false, returned) ||
+        !DicomWireReceive(w.fd, deadline, reply, &timedOut, kDicomReplySpinMicros)) {
         // Died, was killed, or overran its time (then killed here).
         gDicomWorkers.End(w);
         Require(false, refused);
@@ -644,6 +789,8 @@ void DicomWorkerCall(DicomWorkerKind kind, int nlhs, mxArray* plhs[], const std:
         Require(false, refused);
     }
     if (reply.remotePid != 0) reply.remotePid = w.pid;
+    reply.owner = w.token;
+    DicomWorkerDropped(reply);
 #ifdef KRT_DICOM_WORKER_TEST_HOOKS
     // Tests: this process taken for one that may not read its workers' memory.
     if (std::getenv("KRT_DICOM_WORKER_READS_REFUSED") != nullptr && reply.remotePid != 0) reply.remotePid = -1;
@@ -662,6 +809,8 @@ void DicomWorkerCall(DicomWorkerKind kind, int nlhs, mxArray* plhs[], const std:
             DicomWireMessage resent;
             if (!DicomWireSend(w.fd, again, {}) || !DicomWireReceive(w.fd, deadline, resent) || resent.remotePid != 0)
                 throw std::runtime_error("no data");
+            resent.owner = w.token;
+            DicomWorkerDropped(resent);
             arrays = DicomWireArrays(resent, std::uint64_t(resent.head.outputs) + resent.head.warnings + 1);
             reply.head = resent.head;
             reply.remotePid = 0;

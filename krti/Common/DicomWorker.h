@@ -13,10 +13,16 @@
 // margin, a floor and a ceiling); the host ends a call that overruns its time by killing
 // the worker. A worker that dies, is killed or runs out of its limit ends the call with
 // the text of a file that cannot be read ("Could not read file: " + path + line feed).
-// Outputs come back as a tree of numeric, logical, char, struct and cell arrays; their
-// data, past a small size, read by the host from the worker's own arrays straight into
-// its own (process_vm_readv: one copy, while the worker waits), or where that is not
-// allowed through a shared-memory file. The workers of a process are killed and reaped when the library is unloaded or
+// Outputs come back as a tree of numeric, logical, char, struct and cell arrays. The
+// worker makes its large arrays in shared-memory files of their own (libKrtMem), so a
+// large real numeric output comes as a loan of its file, which the host's array maps and
+// owns (no copy; where the host makes no array over a block, copied from the mapping).
+// Released, the block goes back to its worker with the next call, which reuses it, and
+// the host keeps its mapping for the block's next loan: a series of reads maps and faults
+// in nothing after the first. Other data
+// past a small size are read by the host from the worker's own arrays straight into its
+// own (process_vm_readv: one copy, while the worker waits), or where that is not allowed
+// through a shared-memory file. The workers of a process are killed and reaped when the library is unloaded or
 // the process exits; a forked child starts workers of its own. In a test build the
 // worker takes test hooks (a path that makes it die, hang or run out of memory) and the
 // host a call's time from KRT_DICOM_WORKER_TIMEOUT_MS.
@@ -75,18 +81,26 @@ struct DicomWireMessage {
     pid_t remotePid = 0;
     ~DicomWireMessage();
     std::string inlineBulk;
+    std::vector<int> files;  // arrays' shared-memory files
+    // A reply: the loan numbers of those files, then the loans the worker let go of; a
+    // request: the loans the host gave back. The host puts the worker's number in owner.
+    std::vector<unsigned long long> ids;
+    unsigned long long owner = 0;
     void* mapped = nullptr;
     std::size_t mappedSize = 0;
 };
 
 // Sends head and arrays (a null entry is sent as no array) on fd; false when the peer is
 // gone. remote: data past the inline size stay where they are, for the peer to read
-// (wentRemote tells whether any did).
+// (wentRemote tells whether any did). lend: large numeric data in shared blocks of this
+// process go as loans of their files (see krtmem.h). ids follow the loans' numbers.
 bool DicomWireSend(int fd, DicomWireHead head, const std::vector<const mxArray*>& arrays, bool remote = false,
-                   bool* wentRemote = nullptr);
+                   bool* wentRemote = nullptr, bool lend = false, const std::vector<unsigned long long>& ids = {});
 // Receives one message; deadlineMs < 0 waits for ever. False on end of stream, a broken
-// message or the deadline (timedOut then set).
-bool DicomWireReceive(int fd, long long deadlineMs, DicomWireMessage& message, bool* timedOut = nullptr);
+// message or the deadline (timedOut then set). Polls without sleeping for the first
+// spinMicros.
+bool DicomWireReceive(int fd, long long deadlineMs, DicomWireMessage& message, bool* timedOut = nullptr,
+                      int spinMicros = 0);
 // The first count arrays of a message, made by the host (null entries for no array);
 // throws std::runtime_error for a malformed tree, DicomWireUnreachable when the data of a
 // remote message cannot be read, destroying what it made.

@@ -5,6 +5,8 @@
 // address-space allowance the request gives, above what the worker holds when it begins;
 // a call that runs out of it is answered as such and the worker ends, as the decoders
 // leave their state behind them when an allocation fails. The end of the stream ends it.
+// Large arrays are made in shared-memory files, and an output's data reach the host as
+// a loan of its file (see krtmem.h).
 #include <malloc.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -22,6 +24,7 @@
 
 #include "Common/DicomWorker.h"
 #include "MatLink.h"
+#include "krtmem.h"
 #include "zoraru.h"
 
 #ifdef KRT_DICOM_ASAN
@@ -40,6 +43,7 @@ extern "C" void DicomInfoInProcess(int nlhs, mxArray* plhs[], int nrhs, const mx
 namespace {
 
 const int kRequests = 3;
+const int kNextRequestSpinMicros = 1000;
 bool gOutOfMemory = false;
 
 void OutOfMemory() {
@@ -126,12 +130,17 @@ int main() {
 #endif
     if (syscall(SYS_close_range, firstUnused, ~0u, 0) != 0)
         for (int fd = int(firstUnused); fd < 1024; ++fd) close(fd);
-    // One malloc arena: each of its own would reserve 64 MB of address space a thread.
-    mallopt(M_ARENA_MAX, 1);
+    // Large arrays each in a shared-memory file of its own: an output's data go to the host
+    // as a loan of the file, which the host's array maps and owns (one write, no copy);
+    // given back once the host releases it, the block is reused here, its pages and both
+    // mappings already made.
+    krtMemShareLarge(1);
     std::set_new_handler(OutOfMemory);
     for (;;) {
         DicomWireMessage request;
-        if (!DicomWireReceive(kRequests, -1, request)) return 0;
+        // Reads of a series come one after another: the next request is awaited a little
+        // before the worker sleeps.
+        if (!DicomWireReceive(kRequests, -1, request, nullptr, kNextRequestSpinMicros)) return 0;
         DicomWireHead reply;
         std::vector<mxArray*> inputs;
         try {
@@ -153,8 +162,13 @@ int main() {
         if (request.head.poolSize > 0 && int(request.head.poolSize) != GetThreadPoolSize())
             SetThreadPoolSize(int(request.head.poolSize));
         std::vector<void*> plhs(std::size_t(nlhs) > 4 ? std::size_t(nlhs) : 4, nullptr);
+        // Blocks the host has released are this worker's to reuse.
+        for (unsigned long long id : request.ids) krtMemReturnShared(id);
         gOutOfMemory = false;
-        LimitAddressSpace(AddressSpace() + request.head.addressBytes);
+        // Room too for the malloc arena each thread of the pool may make on its first
+        // allocation (64 MiB of address space reserved, little of it used).
+        const std::uint64_t arenas = std::uint64_t(GetThreadPoolSize() + 1) << 26;
+        LimitAddressSpace(AddressSpace() + request.head.addressBytes + arenas);
         const int status = zoraru_invoke(&Run, const_cast<DicomWorkerKind*>(&kind), nlhs, plhs.data(),
                                          int(prhs.size()), prhs.data());
         LimitAddressSpace(0);
@@ -173,10 +187,14 @@ int main() {
         bool sent = false;
         try {
             bool remote = false;
-            sent = DicomWireSend(kRequests, reply, arrays, request.head.remote != 0, &remote);
+            // The blocks let go of since the last reply, for the host to unmap its own.
+            std::vector<unsigned long long> dropped(64);
+            dropped.resize(krtMemDroppedShared(dropped.data(), dropped.size()));
+            sent = DicomWireSend(kRequests, reply, arrays, request.head.remote != 0, &remote, true, dropped);
             DicomWireMessage ack;
             if (sent && remote) sent = DicomWireReceive(kRequests, -1, ack);
-            if (sent && remote && ack.head.code == 1) sent = DicomWireSend(kRequests, reply, arrays, false);
+            if (sent && remote && ack.head.code == 1)
+                sent = DicomWireSend(kRequests, reply, arrays, false, nullptr, true, dropped);
         } catch (...) {
             sent = false;
         }

@@ -3,11 +3,20 @@
 // Large blocks are recorded (start -> mapped length) so that krtMemFree unmaps exactly
 // what was mapped; released ones are kept for reuse up to a bound (kSpareLimit). Their starts are 2 MiB aligned; a block whose start is not cannot be
 // one of them and goes straight back to free() without the lock.
+//
+// Shared blocks (see krtmem.h) are recorded beside: a lending process's blocks over
+// shared-memory files of their own, lent to a peer and kept from reuse until the peer
+// gives them back; an adopting process's mappings of a peer's blocks, kept mapped once
+// released so that the block's next loan costs no mapping. A forked child turns the
+// shared blocks it holds into private copies and lets go of the others: a shared page
+// would otherwise be written by both processes.
 #include "krtmem.h"
 #include "cpucount.h"
 
 #include <pthread.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
 #include <tbb/partitioner.h>
@@ -17,6 +26,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <new>
 #include <unordered_map>
@@ -33,11 +43,40 @@ constexpr std::size_t kPage = 4096;
 // fraction of a fresh mapping, whose every page the kernel must fault in and zero.
 constexpr std::size_t kSpareLimit = std::size_t{256} << 20;
 
+// A block over a shared-memory file.
+struct SharedBlock {
+    // Lending side: the file (this library's), the block's loan number once lent (never
+    // reused), whether the peer holds it.
+    int fd = -1;
+    unsigned long long id = 0;
+    bool lent = false;
+    // Adopting side: the peer's block (owner, id) this maps; orphaned once the peer let
+    // go of it (unmapped when released, never given back).
+    bool adopted = false;
+    unsigned long long owner = 0, peerId = 0;
+    bool orphaned = false;
+};
+
+using PeerBlock = std::pair<unsigned long long, unsigned long long>;  // (owner, id)
+
 struct Mappings {
     std::mutex mutex;
-    std::unordered_map<void*, std::size_t> lengths;
+    std::unordered_map<void*, std::size_t> lengths;  // in use
     std::vector<std::pair<void*, std::size_t>> spare;  // oldest first
     std::size_t spareBytes = 0;
+    // Every shared block mapped here, in use or not.
+    std::unordered_map<void*, SharedBlock> shared;
+    // Lending side: released here while the peer still holds them (oldest first; they
+    // count against kSpareLimit with the spare ones), and the loan numbers of blocks
+    // unmapped since krtMemDroppedShared last asked.
+    std::vector<std::pair<void*, std::size_t>> lentReleased;
+    std::size_t lentReleasedBytes = 0;
+    std::vector<unsigned long long> dropped;
+    unsigned long long nextId = 1;
+    // Adopting side: released mappings kept for the block's next loan, and the blocks
+    // released since krtMemReturnedShared last asked.
+    std::map<PeerBlock, std::pair<void*, std::size_t>> adoptedReleased;
+    std::vector<PeerBlock> returned;
 };
 
 // Never destroyed: blocks may be freed from other libraries' static destructors.
@@ -46,10 +85,13 @@ Mappings& Registry() {
     return *m;
 }
 
-void* MapLarge(std::size_t bytes) {
-    // The length in whole huge pages, plus room to move the start to a 2 MiB boundary.
-    if (bytes > SIZE_MAX / 2) return nullptr;
-    const std::size_t len = (bytes + kHuge - 1) / kHuge * kHuge;
+std::atomic<bool> gShareLarge{false};
+
+// A 2 MiB aligned mapping of len bytes: anonymous with huge pages asked for, or the
+// shared-memory file fd (populated) where fd >= 0; registered in use, and as shared
+// (with its record) where fd >= 0.
+void* MapAligned(std::size_t len, int fd, const SharedBlock& record) {
+    // Room to move the start to a 2 MiB boundary.
     const std::size_t reserve = len + kHuge - kPage;
     void* raw = mmap(nullptr, reserve, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED) return nullptr;
@@ -59,16 +101,73 @@ void* MapLarge(std::size_t bytes) {
     const std::uintptr_t end = start + len;
     if (base + reserve > end) munmap(reinterpret_cast<void*>(end), base + reserve - end);
     void* p = reinterpret_cast<void*>(start);
-    madvise(p, len, MADV_HUGEPAGE);  // a request: refused where huge pages are off
+    if (fd >= 0) {
+        if (mmap(p, len, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED | MAP_POPULATE, fd, 0) == MAP_FAILED) {
+            munmap(p, len);
+            return nullptr;
+        }
+    } else {
+        madvise(p, len, MADV_HUGEPAGE);  // a request: refused where huge pages are off
+    }
     try {
         Mappings& m = Registry();
         std::lock_guard<std::mutex> lock(m.mutex);
-        m.lengths.emplace(p, len);
+        if (fd >= 0) m.shared.emplace(p, record);
+        try {
+            m.lengths.emplace(p, len);
+        } catch (...) {
+            m.shared.erase(p);
+            throw;
+        }
     } catch (...) {
         munmap(p, len);
         return nullptr;
     }
     return p;
+}
+
+void* MapLarge(std::size_t bytes) {
+    // The length in whole huge pages.
+    if (bytes > SIZE_MAX / 2) return nullptr;
+    const std::size_t len = (bytes + kHuge - 1) / kHuge * kHuge;
+    if (!gShareLarge.load(std::memory_order_relaxed)) return MapAligned(len, -1, SharedBlock());
+    SharedBlock record;
+    record.fd = memfd_create("krt-array", MFD_CLOEXEC);
+    if (record.fd < 0) return nullptr;
+    void* p = ftruncate(record.fd, off_t(len)) == 0 ? MapAligned(len, record.fd, record) : nullptr;
+    if (p == nullptr) close(record.fd);
+    return p;
+}
+
+// Unmaps a block that is neither in use nor kept, closing its file and noting a lent
+// block's loan number as dropped (the lock held; nothing here allocates but the note).
+struct Unmapping {
+    void* block;
+    std::size_t len;
+    int fd;
+};
+Unmapping Forget(Mappings& m, void* block, std::size_t len) {
+    Unmapping u{block, len, -1};
+    auto s = m.shared.find(block);
+    if (s != m.shared.end()) {
+        u.fd = s->second.fd;
+        if (s->second.id != 0) {
+            try {
+                m.dropped.push_back(s->second.id);
+            } catch (...) {
+                // The peer keeps its mapping until it lets go of this lender.
+            }
+        }
+        m.shared.erase(s);
+    }
+    return u;
+}
+
+void Unmap(const std::vector<Unmapping>& list) {
+    for (const Unmapping& u : list) {
+        munmap(u.block, u.len);
+        if (u.fd >= 0) close(u.fd);
+    }
 }
 
 // A kept mapping of len bytes up to half as long again, now in use; null if none.
@@ -92,29 +191,26 @@ void* TakeSpare(std::size_t len) {
     return entry.first;
 }
 
-// Keeps a released mapping for reuse, unmapping the oldest kept ones that no longer fit.
-void KeepSpare(void* block, std::size_t len) {
-    std::vector<std::pair<void*, std::size_t>> unmap;
-    {
-        Mappings& m = Registry();
-        std::lock_guard<std::mutex> lock(m.mutex);
-        if (len > kSpareLimit) {
-            unmap.emplace_back(block, len);
-        } else {
-            while (m.spareBytes + len > kSpareLimit) {
-                unmap.push_back(m.spare.front());
-                m.spareBytes -= m.spare.front().second;
-                m.spare.erase(m.spare.begin());
-            }
-            try {
-                m.spare.emplace_back(block, len);
-                m.spareBytes += len;
-            } catch (...) {
-                unmap.emplace_back(block, len);
-            }
-        }
+// Keeps a released mapping for reuse, unmapping the oldest kept ones that no longer fit
+// (a lender's blocks that its peer still holds first: they may never come back).
+void Keep(Mappings& m, void* block, std::size_t len, std::vector<Unmapping>& unmap) {
+    if (len > kSpareLimit) {
+        unmap.push_back(Forget(m, block, len));
+        return;
     }
-    for (const auto& e : unmap) munmap(e.first, e.second);
+    while (m.spareBytes + m.lentReleasedBytes + len > kSpareLimit) {
+        auto& from = m.lentReleased.empty() ? m.spare : m.lentReleased;
+        std::size_t& bytes = m.lentReleased.empty() ? m.spareBytes : m.lentReleasedBytes;
+        unmap.push_back(Forget(m, from.front().first, from.front().second));
+        bytes -= from.front().second;
+        from.erase(from.begin());
+    }
+    try {
+        m.spare.emplace_back(block, len);
+        m.spareBytes += len;
+    } catch (...) {
+        unmap.push_back(Forget(m, block, len));
+    }
 }
 
 // Threads that clear a kept block (krtMemSetClearThreads); the process's CPU count to
@@ -127,9 +223,55 @@ std::atomic<int>& ClearThreads() {
 // Set in a child forked from this process, which clears in one pass: TBB's state came
 // over without its threads, and a parallel loop there may wait forever for a worker that
 // is not there.
-bool forkedChild = [] {
-    pthread_atfork(nullptr, nullptr, [] { forkedChild = true; });
-    return false;
+bool forkedChild = false;
+
+// In a forked child: a shared block in use becomes a private copy at the same address
+// (a plain block from then on), the others are unmapped; nothing is lent or given back.
+void ChildLetsGoOfSharedBlocks(Mappings& m) {
+    for (auto it = m.shared.begin(); it != m.shared.end();) {
+        void* block = it->first;
+        const auto used = m.lengths.find(block);
+        if (used != m.lengths.end()) {
+            const std::size_t len = used->second;
+            void* copy = mmap(nullptr, len, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (copy != MAP_FAILED) {
+                std::memcpy(copy, block, len);
+                if (mremap(copy, len, len, MREMAP_MAYMOVE | MREMAP_FIXED, block) == MAP_FAILED) munmap(copy, len);
+            }
+        }
+        if (it->second.fd >= 0) close(it->second.fd);
+        it = m.shared.erase(it);
+    }
+    for (const auto& e : m.lentReleased) munmap(e.first, e.second);
+    m.lentReleased.clear();
+    m.lentReleasedBytes = 0;
+    for (const auto& e : m.adoptedReleased) munmap(e.second.first, e.second.second);
+    m.adoptedReleased.clear();
+    m.returned.clear();
+    m.dropped.clear();
+}
+
+// The registry is held across a fork, so that the child finds it whole.
+const bool forkHandlers = [] {
+    pthread_atfork([] { Registry().mutex.lock(); }, [] { Registry().mutex.unlock(); },
+                   [] {
+                       forkedChild = true;
+                       Mappings& m = Registry();
+                       // Spare shared blocks are the parent's too: unmapped with the rest.
+                       std::vector<std::pair<void*, std::size_t>> keep;
+                       for (const auto& e : m.spare) {
+                           if (m.shared.count(e.first) != 0) {
+                               munmap(e.first, e.second);
+                               m.spareBytes -= e.second;
+                           } else {
+                               keep.push_back(e);
+                           }
+                       }
+                       m.spare.swap(keep);
+                       ChildLetsGoOfSharedBlocks(m);
+                       m.mutex.unlock();
+                   });
+    return true;
 }();
 
 // Clears bytes at p: in one run below 8 MiB or with one thread set, otherwise in as
@@ -195,22 +337,185 @@ void* krtMemAlloc(size_t bytes, size_t alignment, int zeroed) {
 void krtMemFree(void* block) {
     if (block == nullptr) return;
     if (reinterpret_cast<std::uintptr_t>(block) % kHuge == 0) {
-        std::size_t len = 0;
+        std::vector<Unmapping> unmap;
+        bool large = false;
         {
             Mappings& m = Registry();
             std::lock_guard<std::mutex> lock(m.mutex);
             auto it = m.lengths.find(block);
             if (it != m.lengths.end()) {
-                len = it->second;
+                large = true;
+                const std::size_t len = it->second;
                 m.lengths.erase(it);
+                unmap.reserve(4);
+                auto s = m.shared.find(block);
+                if (s == m.shared.end()) {
+                    Keep(m, block, len, unmap);
+                } else if (s->second.adopted) {
+                    // Kept mapped for the block's next loan, and given back to its lender.
+                    const PeerBlock peer(s->second.owner, s->second.peerId);
+                    bool kept = false;
+                    if (!s->second.orphaned) {
+                        try {
+                            m.returned.push_back(peer);
+                            try {
+                                m.adoptedReleased.emplace(peer, std::make_pair(block, len));
+                                kept = true;
+                            } catch (...) {
+                                m.returned.pop_back();
+                            }
+                        } catch (...) {
+                        }
+                    }
+                    if (!kept) unmap.push_back(Forget(m, block, len));
+                } else if (s->second.lent) {
+                    // The peer holds it: kept from reuse until it gives it back.
+                    try {
+                        m.lentReleased.emplace_back(block, len);
+                        m.lentReleasedBytes += len;
+                        while (m.spareBytes + m.lentReleasedBytes > kSpareLimit && m.lentReleased.size() > 1) {
+                            unmap.push_back(Forget(m, m.lentReleased.front().first, m.lentReleased.front().second));
+                            m.lentReleasedBytes -= m.lentReleased.front().second;
+                            m.lentReleased.erase(m.lentReleased.begin());
+                        }
+                    } catch (...) {
+                        unmap.push_back(Forget(m, block, len));
+                    }
+                } else {
+                    Keep(m, block, len, unmap);
+                }
             }
         }
-        if (len != 0) {
-            KeepSpare(block, len);
-            return;
-        }
+        Unmap(unmap);
+        if (large) return;
     }
     std::free(block);
+}
+
+void krtMemShareLarge(int on) { gShareLarge.store(on != 0); }
+
+int krtMemLendShared(const void* block, unsigned long long* id) {
+    if (block == nullptr || reinterpret_cast<std::uintptr_t>(block) % kHuge != 0) return -1;
+    Mappings& m = Registry();
+    std::lock_guard<std::mutex> lock(m.mutex);
+    void* key = const_cast<void*>(block);
+    auto s = m.shared.find(key);
+    if (s == m.shared.end() || s->second.adopted || m.lengths.count(key) == 0) return -1;
+    if (s->second.id == 0) s->second.id = m.nextId++;
+    s->second.lent = true;
+    if (id != nullptr) *id = s->second.id;
+    return s->second.fd;
+}
+
+void krtMemReturnShared(unsigned long long id) {
+    std::vector<Unmapping> unmap;
+    {
+        Mappings& m = Registry();
+        std::lock_guard<std::mutex> lock(m.mutex);
+        for (auto& e : m.shared) {
+            if (e.second.adopted || e.second.id != id || !e.second.lent) continue;
+            e.second.lent = false;
+            for (std::size_t k = 0; k < m.lentReleased.size(); ++k) {
+                if (m.lentReleased[k].first != e.first) continue;
+                const auto entry = m.lentReleased[k];
+                m.lentReleased.erase(m.lentReleased.begin() + static_cast<std::ptrdiff_t>(k));
+                m.lentReleasedBytes -= entry.second;
+                unmap.reserve(4);
+                Keep(m, entry.first, entry.second, unmap);
+                break;
+            }
+            break;
+        }
+    }
+    Unmap(unmap);
+}
+
+size_t krtMemDroppedShared(unsigned long long* ids, size_t max) {
+    Mappings& m = Registry();
+    std::lock_guard<std::mutex> lock(m.mutex);
+    const std::size_t n = std::min(max, m.dropped.size());
+    std::copy(m.dropped.begin(), m.dropped.begin() + static_cast<std::ptrdiff_t>(n), ids);
+    m.dropped.erase(m.dropped.begin(), m.dropped.begin() + static_cast<std::ptrdiff_t>(n));
+    return n;
+}
+
+void* krtMemAdoptShared(unsigned long long owner, unsigned long long id, int fd, size_t bytes) {
+    if (bytes == 0 || bytes > SIZE_MAX / 2) return nullptr;
+    const PeerBlock peer(owner, id);
+    {
+        Mappings& m = Registry();
+        std::lock_guard<std::mutex> lock(m.mutex);
+        auto kept = m.adoptedReleased.find(peer);
+        if (kept != m.adoptedReleased.end() && kept->second.second >= bytes) {
+            void* p = kept->second.first;
+            try {
+                m.lengths.emplace(p, kept->second.second);
+            } catch (...) {
+                return nullptr;
+            }
+            m.adoptedReleased.erase(kept);
+            // Taken again: no longer among the blocks to give back.
+            for (std::size_t k = m.returned.size(); k-- > 0;)
+                if (m.returned[k] == peer) {
+                    m.returned.erase(m.returned.begin() + static_cast<std::ptrdiff_t>(k));
+                    break;
+                }
+            return p;
+        }
+    }
+    struct stat st;
+    if (fd < 0 || fstat(fd, &st) != 0 || std::uint64_t(st.st_size) < bytes) return nullptr;
+    SharedBlock record;
+    record.adopted = true;
+    record.owner = owner;
+    record.peerId = id;
+    return MapAligned((bytes + kPage - 1) / kPage * kPage, fd, record);
+}
+
+size_t krtMemReturnedShared(unsigned long long owner, unsigned long long* ids, size_t max) {
+    Mappings& m = Registry();
+    std::lock_guard<std::mutex> lock(m.mutex);
+    std::size_t n = 0;
+    for (std::size_t k = 0; k < m.returned.size() && n < max;) {
+        if (m.returned[k].first == owner) {
+            ids[n++] = m.returned[k].second;
+            m.returned.erase(m.returned.begin() + static_cast<std::ptrdiff_t>(k));
+        } else {
+            ++k;
+        }
+    }
+    return n;
+}
+
+void krtMemDropShared(unsigned long long owner, unsigned long long id, int all) {
+    std::vector<Unmapping> unmap;
+    {
+        Mappings& m = Registry();
+        std::lock_guard<std::mutex> lock(m.mutex);
+        for (auto it = m.adoptedReleased.begin(); it != m.adoptedReleased.end();) {
+            if (it->first.first == owner && (all != 0 || it->first.second == id)) {
+                try {
+                    unmap.push_back(Forget(m, it->second.first, it->second.second));
+                } catch (...) {
+                    ++it;
+                    continue;
+                }
+                it = m.adoptedReleased.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto& e : m.shared)
+            if (e.second.adopted && e.second.owner == owner && (all != 0 || e.second.peerId == id))
+                e.second.orphaned = true;
+        for (std::size_t k = 0; k < m.returned.size();) {
+            if (m.returned[k].first == owner && (all != 0 || m.returned[k].second == id))
+                m.returned.erase(m.returned.begin() + static_cast<std::ptrdiff_t>(k));
+            else
+                ++k;
+        }
+    }
+    Unmap(unmap);
 }
 
 }  // extern "C"

@@ -26,6 +26,8 @@
 #ifndef ZORARU_H
 #define ZORARU_H
 
+#include <stddef.h>
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -81,6 +83,14 @@ int zoraru_register(const char* name, zoraru_fn fn, void* context);
 
 /* How many host arrays exist now (elements of containers included). */
 long zoraru_live_arrays(void);
+
+/* A new real numeric array (owned by the caller) whose data is block, a large block of
+ * libKrtMem (krtMemAdoptShared, krtMemAlloc) of at least bytes bytes, as many as the
+ * array's elements take; the array then owns the block and releases it with krtMemFree.
+ * Null (the block still the caller's) for a refused class or dimensions, a short block
+ * or no memory. Not a bridge function: a library finds it at run time (dlsym) and makes
+ * and fills the array itself where the host has none. */
+void* zoraru_adopt_numeric(int ndim, const unsigned int* dims, int classId, void* block, size_t bytes);
 
 #ifdef __cplusplus
 }

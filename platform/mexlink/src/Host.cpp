@@ -329,4 +329,8 @@ int zoraru_register(const char* name, zoraru_fn fn, void* context) {
 
 long zoraru_live_arrays(void) { return store::LiveArrays(); }
 
+void* zoraru_adopt_numeric(int ndim, const unsigned int* dims, int classId, void* block, size_t bytes) {
+  return store::CreateDenseAdopting(ndim, dims, classId, block, bytes);
+}
+
 }  // extern "C"

@@ -47,6 +47,12 @@ void HostBuffer::AssignZeros(std::size_t bytes) {
   size_ = bytes;
 }
 
+void HostBuffer::Adopt(unsigned char* p, std::size_t bytes) noexcept {
+  krtMemFree(p_);
+  p_ = p;
+  size_ = bytes;
+}
+
 namespace store {
 namespace {
 
@@ -120,6 +126,30 @@ ZoraruArray* CreateDense(int ndim, const unsigned* dims, int classId, bool isCom
     a->re.AssignZeros(bytes);
     if (isComplex) a->im.AssignZeros(bytes);
     a->hasImag = isComplex;
+    return a;
+  } catch (...) {
+    FreeArray(a);
+    return nullptr;
+  }
+}
+
+ZoraruArray* CreateDenseAdopting(int ndim, const unsigned* dims, int classId, void* block, std::size_t bytes) {
+  if (block == nullptr || classId == kLogical || classId == kChar || !IsDenseClass(classId)) return nullptr;
+  std::vector<unsigned> d;
+  if (!NormaliseDims(ndim, dims, d)) return nullptr;
+  ZoraruArray* a = nullptr;
+  try {
+    a = NewArray();
+    a->kind = Kind::Numeric;
+    a->classId = classId;
+    a->dims = std::move(d);
+    std::size_t need = NumberOfElements(*a) * ElementSize(classId);
+    if (need == 0) need = ElementSize(classId);
+    if (bytes < need) {
+      FreeArray(a);
+      return nullptr;
+    }
+    a->re.Adopt(static_cast<unsigned char*>(block), need);
     return a;
   } catch (...) {
     FreeArray(a);

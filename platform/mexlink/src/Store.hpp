@@ -40,6 +40,8 @@ class HostBuffer {
 
   // Replaces the contents with `bytes` zero bytes.
   void AssignZeros(std::size_t bytes);
+  // Replaces the contents with the krtmem block p, of `bytes` bytes, now owned here.
+  void Adopt(unsigned char* p, std::size_t bytes) noexcept;
 
   unsigned char* data() noexcept { return p_; }
   const unsigned char* data() const noexcept { return p_; }
@@ -87,6 +89,10 @@ void FreeArray(ZoraruArray* a) noexcept;
 
 // Dense numeric / logical / char array, zero-filled; null when refused.
 ZoraruArray* CreateDense(int ndim, const unsigned* dims, int classId, bool isComplex);
+// Real dense numeric array over `block` (a krtmem block of at least `bytes` bytes, as
+// many as its elements take), which it owns from then on; null (block not taken) when
+// refused.
+ZoraruArray* CreateDenseAdopting(int ndim, const unsigned* dims, int classId, void* block, std::size_t bytes);
 // Sparse matrix of class double or logical; null when refused.
 ZoraruArray* CreateSparse(int m, int n, unsigned nzmax, int classId, bool isComplex);
 // Deep copy (parent and pins not copied); null for null or when memory runs out.

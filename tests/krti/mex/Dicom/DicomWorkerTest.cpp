@@ -4,17 +4,20 @@
 // overlay's size held against its data, both before anything is sized by them); a worker
 // killed in the middle of a call and one that overruns its time (the call refused with the
 // text of a broken file, the host's arrays back, the next call read); calls on eight
-// threads at once equal to the same calls one after another; no worker left once the
+// threads at once equal to the same calls one after another; a large output the worker's
+// own memory taken over by the host's array; no worker left once the
 // process ends; a missing worker program named in the error; and every pydicom test file
 // read through the worker as the reading in this process reads it.
 #include <dirent.h>
 #include <dlfcn.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 #include "Dicom/DicomTestSupport.h"
@@ -424,6 +427,212 @@ TEST_F(DicomWorkerTest, LargeOutputsComeBackTheSameEveryWay) {
         return (resent ? 0 : 1) | (shared ? 0 : 2);
     });
     EXPECT_EQ(outcome, 0);
+}
+
+// The mapping of this process that holds address p, as /proc/self/maps names it (empty
+// where none does).
+std::string WorkerMappingOf(const void* p) {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    const auto at = reinterpret_cast<std::uintptr_t>(p);
+    while (std::getline(maps, line)) {
+        std::uintptr_t from = 0, to = 0;
+        if (std::sscanf(line.c_str(), "%lx-%lx", &from, &to) == 2 && at >= from && at < to) {
+            const std::size_t slash = line.find('/');
+            return slash == std::string::npos ? std::string("[anonymous]") : line.substr(slash);
+        }
+    }
+    return std::string();
+}
+
+int WorkerPoolSize(int n) {
+    zoraru::Array value = zoraru::MakeScalar(n);
+    zoraru::Result r = n > 0 ? zoraru::Call("SetThreadsMex", 1, {value.get()}) : zoraru::Call("SetThreadsMex", 1, {});
+    return r.ok() ? zoraru::Real<std::int32_t>(r.outputs[0].get())[0] : -1;
+}
+
+// A large output is the worker's own array in a shared-memory file, which the host's
+// array maps and owns: the samples as the file holds them (a formula here), the same as
+// in this process on 1 and 4 threads, all frames and a selection of them (a size the
+// walk does not declare); the arrays' count back once the array is destroyed.
+TEST_F(DicomWorkerTest, LargeOutputsAreTheWorkersOwnMemoryTakenOver) {
+    DicomImageSpec s;
+    s.columns = 800;
+    s.rows = 480;
+    s.frames = 9;
+    s.type = gdcm::PixelFormat::UINT16;
+    const std::size_t plane = std::size_t(s.columns) * s.rows;
+    auto sample = [&](std::size_t f, std::size_t r, std::size_t c) {
+        return std::uint16_t((f * 7919 + r * 31 + c * 17 + (r * c) % 251) & 0xFFFF);
+    };
+    s.pixels.resize(plane * s.frames * 2);
+    for (std::size_t f = 0; f < s.frames; ++f)
+        for (std::size_t r = 0; r < s.rows; ++r)
+            for (std::size_t c = 0; c < s.columns; ++c) {
+                const std::uint16_t v = sample(f, r, c);
+                std::memcpy(&s.pixels[2 * (f * plane + r * s.columns + c)], &v, 2);
+            }
+    const std::string path = dir.File("frames.dcm");
+    ASSERT_TRUE(WriteDicomImage(path, s));
+    zoraru::Array file = Text(path);
+    zoraru::Array word = Text("Frames");
+    zoraru::Array some = Row<double>({9, 2, 3, 5, 7, 1});
+    const std::vector<std::size_t> selected = {8, 1, 2, 4, 6, 0};
+    std::vector<std::size_t> all(s.frames);
+    for (std::size_t f = 0; f < s.frames; ++f) all[f] = f;
+    const int pool = WorkerPoolSize(0);
+    for (int threads : {1, 4}) {
+        WorkerPoolSize(threads);
+        for (int selection = 0; selection < 2; ++selection) {
+            const std::vector<const mxArray*> inputs =
+                selection == 0 ? std::vector<const mxArray*>{file.get()}
+                               : std::vector<const mxArray*>{file.get(), word.get(), some.get()};
+            const std::vector<std::size_t>& frames = selection == 0 ? all : selected;
+            const std::string what = std::to_string(threads) + " threads, selection " + std::to_string(selection);
+            const zoraru::Result here = CallInProcess("DicomReadMex", 1, inputs);
+            ASSERT_TRUE(here.ok()) << here.error;
+            const long live = zoraru_live_arrays();
+            const void* data = nullptr;
+            {
+                zoraru::Result r = Call("DicomReadMex", 1, inputs);
+                ASSERT_TRUE(r.ok()) << r.error;
+                EXPECT_TRUE(WorkerSameResult(r, here)) << what;
+                const mxArray* a = r.outputs[0].get();
+                ASSERT_EQ(std::size_t(_mx2qv_GetM(a)) * _mx2qv_GetN(a), plane * frames.size()) << what;
+                const auto* v = static_cast<const std::uint16_t*>(_mx2qv_GetPr(a));
+                std::size_t wrong = 0;
+                for (std::size_t k = 0; k < frames.size(); ++k)
+                    for (std::size_t c = 0; c < s.columns; ++c)
+                        for (std::size_t row = 0; row < s.rows; ++row)
+                            wrong += v[k * plane + c * s.rows + row] != sample(frames[k], row, c);
+                EXPECT_EQ(wrong, 0u) << what;
+                data = v;
+                EXPECT_NE(WorkerMappingOf(data).find("/memfd:krt-array"), std::string::npos)
+                    << what << ": " << WorkerMappingOf(data);
+                EXPECT_EQ(zoraru_live_arrays(), live + 1) << what;
+            }
+            EXPECT_EQ(zoraru_live_arrays(), live) << what;
+        }
+    }
+    WorkerPoolSize(pool);
+}
+
+// Two files of the same size, each sample a formula of the file, its frame, row and
+// column, written as 6 frames of 800 x 480 uint16 (a large block).
+struct WorkerLoanFiles {
+    static constexpr unsigned kColumns = 800, kRows = 480, kFrames = 6;
+    static std::uint16_t Sample(int file, std::size_t f, std::size_t r, std::size_t c) {
+        return std::uint16_t((file * 40503 + f * 7919 + r * 31 + c * 17 + (r * c) % 251) & 0xFFFF);
+    }
+    static bool Write(const std::string& path, int file) {
+        DicomImageSpec s;
+        s.columns = kColumns;
+        s.rows = kRows;
+        s.frames = kFrames;
+        s.type = gdcm::PixelFormat::UINT16;
+        const std::size_t plane = std::size_t(kColumns) * kRows;
+        s.pixels.resize(plane * kFrames * 2);
+        for (std::size_t f = 0; f < kFrames; ++f)
+            for (std::size_t r = 0; r < kRows; ++r)
+                for (std::size_t c = 0; c < kColumns; ++c) {
+                    const std::uint16_t v = Sample(file, f, r, c);
+                    std::memcpy(&s.pixels[2 * (f * plane + r * kColumns + c)], &v, 2);
+                }
+        return WriteDicomImage(path, s);
+    }
+    // Samples of an output (rows x columns x frames, columns first) not those of file.
+    static std::size_t Wrong(const std::uint16_t* v, int file) {
+        const std::size_t plane = std::size_t(kColumns) * kRows;
+        std::size_t wrong = 0;
+        for (std::size_t f = 0; f < kFrames; ++f)
+            for (std::size_t c = 0; c < kColumns; ++c)
+                for (std::size_t r = 0; r < kRows; ++r) wrong += v[f * plane + c * kRows + r] != Sample(file, f, r, c);
+        return wrong;
+    }
+    static std::size_t Wrong(const zoraru::Result& r, int file) {
+        if (!r.ok() || r.outputs.empty()) return std::size_t(-1);
+        const mxArray* a = r.outputs[0].get();
+        if (std::size_t(_mx2qv_GetM(a)) * _mx2qv_GetN(a) != std::size_t(kColumns) * kRows * kFrames) return std::size_t(-1);
+        return Wrong(static_cast<const std::uint16_t*>(_mx2qv_GetPr(a)), file);
+    }
+};
+
+// How many mappings of this process are the worker's shared blocks.
+std::size_t WorkerBlockMappings() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    std::size_t n = 0;
+    while (std::getline(maps, line)) n += line.find("/memfd:krt-array") != std::string::npos;
+    return n;
+}
+
+// A block given back is reused by the worker for a later read and its mapping here kept:
+// an output held meanwhile keeps its samples whatever is read after it, each read shows
+// its own file and never another's, and a long series of reads, each output released,
+// maps no more blocks than a few.
+TEST_F(DicomWorkerTest, BlocksGivenBackAndReusedNeverShowAnotherReadsSamples) {
+    const std::string pathA = dir.File("a.dcm"), pathB = dir.File("b.dcm");
+    ASSERT_TRUE(WorkerLoanFiles::Write(pathA, 0));
+    ASSERT_TRUE(WorkerLoanFiles::Write(pathB, 1));
+    const long live = zoraru_live_arrays();
+    {
+        zoraru::Result a1 = Read(pathA);
+        ASSERT_EQ(WorkerLoanFiles::Wrong(a1, 0), 0u);
+        std::size_t wrong = 0;
+        for (int k = 0; k < 6; ++k) {
+            zoraru::Result b = Read(pathB);
+            wrong += WorkerLoanFiles::Wrong(b, 1);
+        }
+        EXPECT_EQ(wrong, 0u);
+        EXPECT_EQ(WorkerLoanFiles::Wrong(a1, 0), 0u) << "a held output changed by later reads";
+    }
+    std::size_t wrong = 0;
+    for (int k = 0; k < 40; ++k) {
+        zoraru::Result r = Read(k % 3 == 0 ? pathA : pathB);
+        wrong += WorkerLoanFiles::Wrong(r, k % 3 == 0 ? 0 : 1);
+    }
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_LE(WorkerBlockMappings(), 4u);
+    EXPECT_EQ(zoraru_live_arrays(), live);
+}
+
+// A forked child holds its own copies of the outputs read before the fork: what it writes
+// into them the parent never sees, and the parent's later reads (into the blocks it gave
+// back) never change the child's.
+TEST_F(DicomWorkerTest, AForkedChildsOutputsAreItsOwn) {
+    const std::string pathA = dir.File("a.dcm"), pathB = dir.File("b.dcm");
+    ASSERT_TRUE(WorkerLoanFiles::Write(pathA, 0));
+    ASSERT_TRUE(WorkerLoanFiles::Write(pathB, 1));
+    auto a = std::make_unique<zoraru::Result>(Read(pathA));
+    zoraru::Result held = Read(pathA);
+    ASSERT_EQ(WorkerLoanFiles::Wrong(*a, 0), 0u);
+    ASSERT_EQ(WorkerLoanFiles::Wrong(held, 0), 0u);
+    int go[2], done[2];
+    ASSERT_EQ(pipe(go), 0);
+    ASSERT_EQ(pipe(done), 0);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        // The child writes into one output, then waits while the parent reads on.
+        const std::size_t n = std::size_t(WorkerLoanFiles::kColumns) * WorkerLoanFiles::kRows * WorkerLoanFiles::kFrames;
+        std::memset(_mx2qv_GetPr(held.outputs[0].get()), 0, n * 2);
+        char c = 0;
+        const bool wrote = write(done[1], &c, 1) == 1;
+        const bool woke = read(go[0], &c, 1) == 1;
+        _exit(!wrote || !woke ? 3 : WorkerLoanFiles::Wrong(*a, 0) == 0 ? 0 : 1);
+    }
+    char c = 0;
+    ASSERT_EQ(read(done[0], &c, 1), 1);
+    EXPECT_EQ(WorkerLoanFiles::Wrong(held, 0), 0u) << "the child's write reached the parent";
+    a.reset();
+    std::size_t wrong = 0;
+    for (int k = 0; k < 4; ++k) wrong += WorkerLoanFiles::Wrong(Read(pathB), 1);
+    EXPECT_EQ(wrong, 0u);
+    ASSERT_EQ(write(go[1], &c, 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the parent's reads reached the child: " << status;
+    for (int fd : {go[0], go[1], done[0], done[1]}) close(fd);
 }
 
 // The workers of a process end with it: a child that read files through several exits,
