@@ -5,9 +5,11 @@
 // killed in the middle of a call and one that overruns its time (the call refused with the
 // text of a broken file, the host's arrays back, the next call read); calls on eight
 // threads at once equal to the same calls one after another; a large output the worker's
-// own memory taken over by the host's array; no worker left once the
-// process ends; a missing worker program named in the error; and every pydicom test file
-// read through the worker as the reading in this process reads it.
+// own memory taken over by the host's array, its block given back and reused without
+// showing one read's samples in another's output, a forked child's outputs its own; no
+// worker left once the process ends; a missing worker program named in the error; and the
+// DICOM test files of pydicom and nibabel read through the worker as the reading in this
+// process reads them.
 #include <dirent.h>
 #include <dlfcn.h>
 #include <signal.h>
@@ -723,42 +725,57 @@ TEST_F(DicomWorkerTest, AFileGdcmAbortsOnIsRefusedAndTheHostLives) {
     EXPECT_TRUE(Read(Write("grey.dcm", WorkerGrey(f))).ok());
 }
 
-// Every file of pydicom's test data, read through the worker as the reading in this
-// process reads it (there in a child): the same outputs, texts and warnings, with four
-// outputs and with the metadata; a file the reading in this process dies on is refused.
-TEST_F(DicomWorkerTest, PydicomFilesReadThroughTheWorkerAsInThisProcess) {
-    DIR* d = opendir(kPydicomFiles.c_str());
-    ASSERT_NE(d, nullptr);
-    std::vector<std::string> files;
-    while (dirent* e = readdir(d)) {
-        const std::string name = e->d_name;
-        struct stat st;
-        if (stat((kPydicomFiles + name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) files.push_back(name);
-    }
-    closedir(d);
-    std::sort(files.begin(), files.end());
-    ASSERT_GT(files.size(), 40u);
+// DICOM files other writers made, as the installed packages hold them for their own
+// tests: every file of pydicom's, and the DICOM files of nibabel's (its folders hold
+// other formats too). Each reads through the worker as in this process (the reading in a
+// child of its own: GDCM may abort there), or is refused with the text of a broken file
+// where the reading in process dies.
+TEST_F(DicomWorkerTest, OtherWritersFilesReadThroughTheWorkerAsInThisProcess) {
+    struct Folder {
+        std::string path;
+        bool dicomOnly;  // only the names ending ".dcm"
+        std::size_t atLeast;
+    };
+    const std::string nibabel = "/usr/lib/python3/dist-packages/nibabel/";
+    const Folder folders[] = {{kPydicomFiles, false, 40},
+                              {nibabel + "tests/data/", true, 2},
+                              {nibabel + "nicom/tests/data/", true, 5}};
     int read = 0;
-    for (const std::string& name : files) {
-        const std::string path = kPydicomFiles + name;
-        zoraru::Array file = Text(path);
-        for (int info = 0; info < 2; ++info) {
-            const char* entry = info ? "DicomInfoMex" : "DicomReadMex";
-            const int nlhs = info ? 1 : 4;
-            zoraru::Result worker = zoraru::Call(entry, nlhs, {file.get()});
-            read += worker.ok() && !info;
-            const int same = RunInChild([&] {
-                if (std::freopen("/dev/null", "w", stderr) == nullptr) return 3;
-                zoraru::Result here = CallInProcess(info ? "DicomInfoMex" : "DicomReadMex", nlhs, {file.get()});
-                return WorkerSameResult(here, worker) ? 0 : 1;
-            });
-            if (same >= 128)
-                EXPECT_EQ(worker.error, Refused(path)) << name << " " << entry << " died in process (" << same << ")";
-            else
-                EXPECT_EQ(same, 0) << name << " " << entry << ": " << worker.error;
+    for (const Folder& folder : folders) {
+        DIR* d = opendir(folder.path.c_str());
+        ASSERT_NE(d, nullptr) << folder.path;
+        std::vector<std::string> files;
+        while (dirent* e = readdir(d)) {
+            const std::string name = e->d_name;
+            struct stat st;
+            const bool dicom = name.size() > 4 && name.compare(name.size() - 4, 4, ".dcm") == 0;
+            if ((dicom || !folder.dicomOnly) && stat((folder.path + name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+                files.push_back(name);
+        }
+        closedir(d);
+        std::sort(files.begin(), files.end());
+        ASSERT_GE(files.size(), folder.atLeast) << folder.path;
+        for (const std::string& name : files) {
+            const std::string path = folder.path + name;
+            zoraru::Array file = Text(path);
+            for (int info = 0; info < 2; ++info) {
+                const char* entry = info ? "DicomInfoMex" : "DicomReadMex";
+                const int nlhs = info ? 1 : 4;
+                zoraru::Result worker = zoraru::Call(entry, nlhs, {file.get()});
+                read += worker.ok() && !info;
+                const int same = RunInChild([&] {
+                    if (std::freopen("/dev/null", "w", stderr) == nullptr) return 3;
+                    zoraru::Result here = CallInProcess(info ? "DicomInfoMex" : "DicomReadMex", nlhs, {file.get()});
+                    return WorkerSameResult(here, worker) ? 0 : 1;
+                });
+                if (same >= 128)
+                    EXPECT_EQ(worker.error, Refused(path)) << path << " " << entry << " died in process (" << same << ")";
+                else
+                    EXPECT_EQ(same, 0) << path << " " << entry << ": " << worker.error;
+            }
         }
     }
-    EXPECT_GT(read, 30);
+    EXPECT_GT(read, 36);
 }
 
 }  // namespace
