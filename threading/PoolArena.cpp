@@ -23,13 +23,17 @@ struct Arenas {
   std::mutex mutex;
   std::map<int, std::unique_ptr<tbb::task_arena>> bySize;
   bool forked = false;
+  // The parent's, left as they were (held here so that they stay reachable).
+  Arenas* parents = nullptr;
 };
 
 // Never destroyed: runs may still start from other libraries' static destructors.
 Arenas* kept = [] {
   pthread_atfork(nullptr, nullptr, [] {
-    kept = new Arenas;
-    kept->forked = true;
+    Arenas* child = new Arenas;
+    child->forked = true;
+    child->parents = kept;
+    kept = child;
   });
   return new Arenas;
 }();
