@@ -331,8 +331,10 @@ bool DicomCodestreamsAgree(const gdcm::DataElement& pixels, const gdcm::Transfer
         const bool framed = DicomFrameFragments(*fragments, ts, jpegFrames);
         // A multi-frame image is decoded a frame at a time, each frame the fragments that
         // open with its SOI: the fragments must make the frames the data set declares,
-        // counted before anything is sized by that number.
-        if (im.frames > 1 && (!framed || jpegFrames.size() != std::size_t(im.frames))) return false;
+        // counted before anything is sized by that number. A one-frame image holds one
+        // codestream: GDCM's decoder, given them all, asserts on a later one it fails on
+        // once there are more than two fragments.
+        if (framed ? jpegFrames.size() != std::size_t(im.frames) : im.frames > 1) return false;
         if (framed)
             for (const std::vector<std::size_t>& frame : jpegFrames) {
                 std::size_t before = 0;  // bytes of the frame's fragments before the last
