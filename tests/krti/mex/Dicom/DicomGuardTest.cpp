@@ -969,6 +969,15 @@ TEST_F(DicomGuardTest, UnusualEncapsulatedFilesRead) {
          40},
         {"JPEG lossless, a frame in two fragments", {TS::JPEGLosslessProcess14_1, 16, 16, 16, false, 1, 24, 20, 1},
          SplitFirstFragment, 0},
+        {"JPEG lossless, a frame in three fragments and an offset table of its one frame",
+         {TS::JPEGLosslessProcess14_1, 16, 16, 16, false, 1, 24, 20, 1},
+         [](std::vector<unsigned char>& b) {
+             SplitEveryFragmentIn(b, 3);
+             FillOffsetTable(b);
+         },
+         0},
+        {"JPEG extended, 12 bits, a frame in three fragments", {TS::JPEGExtendedProcess2_4, 16, 12, 12, false, 1, 24, 64, 1},
+         [](std::vector<unsigned char>& b) { SplitEveryFragmentIn(b, 3); }, 400},
         {"JPEG lossless, three frames, each in two fragments, and an offset table",
          {TS::JPEGLosslessProcess14_1, 16, 16, 16, false, 1, 24, 20, 3},
          [](std::vector<unsigned char>& b) {
@@ -2321,9 +2330,10 @@ void AppendFragment(std::vector<unsigned char>& b, const std::vector<unsigned ch
 
 }  // namespace
 
-// JPEG and JPEG-LS frames GDCM ends the process on, found by the field-aware fuzz run:
-// a fragment after a frame's EOI once the frame has two before it (GDCM's JPEG decoder
-// asserts on the count), a frame of SOI alone (it asserts on the missing precision, or on
+// JPEG and JPEG-LS frames GDCM ends the process on, found by the field-aware fuzz run
+// and the coverage-guided one: a fragment after a frame's EOI once the frame has two
+// before it, a second codestream after a one-frame image's that GDCM fails on, in a third
+// fragment (GDCM's JPEG decoder asserts on the fragment count on both), a frame of SOI alone (it asserts on the missing precision, or on
 // the missing EOI of JPEG-LS), a lossless precision below 8 bits allocated (it asserts that
 // bits stored fill the sample). A JPEG-LS frame without EOI, which CharLS takes seconds
 // over, is refused too. DicomRead refuses each with "Failed decoding image"; the data set
@@ -2349,6 +2359,19 @@ TEST_F(DicomGuardTest, JpegFramesGdcmEndsTheProcessOnAreRefused) {
          [](std::vector<unsigned char>& b) {
              SplitFirstFragment(b);
              AppendFragment(b, {0, 0, 0, 0});
+         },
+         true},
+        {"JPEG lossless, one frame in 2 fragments, then a codestream whose Huffman table overruns its segment, "
+         "an offset table naming both",
+         {TS::JPEGLosslessProcess14_1, 16, 16, 16, false, 1, 24, 20, 1},
+         [](std::vector<unsigned char>& b) {
+             SplitFirstFragment(b);
+             // DHT of 20 bytes: its counts give 60 codes, its segment holds one value.
+             std::vector<unsigned char> second = {0xFF, 0xD8, 0xFF, 0xC4, 0x00, 0x14, 0x00, 1};
+             second.insert(second.end(), 13, 0);
+             second.insert(second.end(), {0x3B, 0, 0, 0xFF, 0xD9});
+             AppendFragment(b, second);
+             FillOffsetTable(b);
          },
          true},
         {"JPEG baseline, a frame of SOI alone", {TS::JPEGBaselineProcess1, 8, 8, 8, false, 1, 24, 64, 1},
