@@ -369,6 +369,15 @@ bool DicomCodestreamsAgree(const gdcm::DataElement& pixels, const gdcm::Transfer
         if (!ours)
             for (const std::vector<unsigned char>& b : bytes)
                 if (DicomJpegEntropyWalk(b.data(), b.size()) == DicomEntropy::kBroken) return false;
+        // GDCM's decoder gives up on an empty fragment of what it decodes, leaking IJG's pool
+        // (1.5 MB for lossless JPEG) when the fragments before it made one.
+        if (!ours)
+            for (const std::vector<std::size_t>& frame : all)
+                for (std::size_t k : frame) {
+                    std::size_t n = 0;
+                    DicomFragmentBytes(fragments->GetFragment(k), n);
+                    if (n == 0) return false;
+                }
         // GDCM reads the first frame's header with IJG, leaking its pool when IJG fails on it:
         // the frames libjpeg-turbo decodes have it read by libjpeg-turbo first; the walk
         // reads the others' headers as IJG does.

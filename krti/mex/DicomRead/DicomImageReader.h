@@ -42,7 +42,7 @@
 //   through the offsets unchecked); the JPEG frames GDCM's own IJG decoders are to take
 //   (lossless, 12-bit, 8-bit ones libjpeg-turbo is not given) whole to their EOI by the
 //   walk of their entropy-coded data (DicomJpegEntropyWalk: GDCM leaks on every frame it
-//   fails on). PixelDataRefused() tells these apart: the data set reads, and DicomRead
+//   fails on), and without an empty fragment (GDCM leaks on it). PixelDataRefused() tells these apart: the data set reads, and DicomRead
 //   fails with "Failed decoding image".
 // The fragments of each frame of a JPEG 2000 or JPEG-LS image are joined into one in the
 // reader's copy of the data set (GDCM leaks what it reads a header that runs past a frame's
