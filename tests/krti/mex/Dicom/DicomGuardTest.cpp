@@ -3,7 +3,7 @@
 // Pointer and no Number of Frames, padded pixel data, uncompressed YBR_FULL_422, damaged
 // meta groups, image attributes, codestreams; unusual but valid encapsulated files
 // (codestream precisions other than Bits Stored, a JPEG scan header with Se 0, JFIF and
-// Adobe segments, a JP2 box, a frame in two fragments) read against the picture encoded;
+// Adobe segments, a JP2 box, a frame in several fragments) read against the picture encoded;
 // every refusal shown failing in GDCM on its own; broken encodings GDCM reads (unknown VR
 // codes, pixel data to the end of the file, misplaced delimiters) refused; unusual but
 // well-formed files (private creators holding items, newer VRs, deep nesting, old image
