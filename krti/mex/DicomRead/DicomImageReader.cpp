@@ -331,8 +331,10 @@ bool DicomCodestreamsAgree(const gdcm::DataElement& pixels, const gdcm::Transfer
         const bool framed = DicomFrameFragments(*fragments, ts, jpegFrames);
         // A multi-frame image is decoded a frame at a time, each frame the fragments that
         // open with its SOI: the fragments must make the frames the data set declares,
-        // counted before anything is sized by that number.
-        if (im.frames > 1 && (!framed || jpegFrames.size() != std::size_t(im.frames))) return false;
+        // counted before anything is sized by that number. A one-frame image holds one
+        // codestream: GDCM's decoder, given them all, asserts on a later one it fails on
+        // once there are more than two fragments.
+        if (framed ? jpegFrames.size() != std::size_t(im.frames) : im.frames > 1) return false;
         if (framed)
             for (const std::vector<std::size_t>& frame : jpegFrames) {
                 std::size_t before = 0;  // bytes of the frame's fragments before the last
@@ -367,6 +369,15 @@ bool DicomCodestreamsAgree(const gdcm::DataElement& pixels, const gdcm::Transfer
         if (!ours)
             for (const std::vector<unsigned char>& b : bytes)
                 if (DicomJpegEntropyWalk(b.data(), b.size()) == DicomEntropy::kBroken) return false;
+        // GDCM's decoder gives up on an empty fragment of what it decodes, leaking IJG's pool
+        // (1.5 MB for lossless JPEG) when the fragments before it made one.
+        if (!ours)
+            for (const std::vector<std::size_t>& frame : all)
+                for (std::size_t k : frame) {
+                    std::size_t n = 0;
+                    DicomFragmentBytes(fragments->GetFragment(k), n);
+                    if (n == 0) return false;
+                }
         // GDCM reads the first frame's header with IJG, leaking its pool when IJG fails on it:
         // the frames libjpeg-turbo decodes have it read by libjpeg-turbo first; the walk
         // reads the others' headers as IJG does.

@@ -33,14 +33,16 @@
 //   a JPEG precision other than 8 of 8-bit samples, a JPEG frame with a fragment after its
 //   EOI, a JPEG-LS frame not ending with EOI (GDCM asserts on these three); the fragments of
 //   a multi-frame JPEG, JPEG 2000 or JPEG-LS image must make its frames
-//   (DicomFrameFragments), counted before anything is sized by the number of frames;
+//   (DicomFrameFragments), counted before anything is sized by the number of frames, and
+//   those of a one-frame JPEG image one frame (GDCM asserts on a second codestream it
+//   fails on);
 //   RLE samples of 8, 16 or 32 bits, one fragment a frame (a one-frame image may use
 //   several), each frame opening with a whole header: a count of 1 to 15 segments, the
 //   first offset 64, every offset within the frame (GDCM divides by the count and seeks
 //   through the offsets unchecked); the JPEG frames GDCM's own IJG decoders are to take
 //   (lossless, 12-bit, 8-bit ones libjpeg-turbo is not given) whole to their EOI by the
 //   walk of their entropy-coded data (DicomJpegEntropyWalk: GDCM leaks on every frame it
-//   fails on). PixelDataRefused() tells these apart: the data set reads, and DicomRead
+//   fails on), and without an empty fragment (GDCM leaks on it). PixelDataRefused() tells these apart: the data set reads, and DicomRead
 //   fails with "Failed decoding image".
 // The fragments of each frame of a JPEG 2000 or JPEG-LS image are joined into one in the
 // reader's copy of the data set (GDCM leaks what it reads a header that runs past a frame's

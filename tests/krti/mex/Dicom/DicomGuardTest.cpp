@@ -3,13 +3,14 @@
 // Pointer and no Number of Frames, padded pixel data, uncompressed YBR_FULL_422, damaged
 // meta groups, image attributes, codestreams; unusual but valid encapsulated files
 // (codestream precisions other than Bits Stored, a JPEG scan header with Se 0, JFIF and
-// Adobe segments, a JP2 box, a frame in two fragments) read against the picture encoded;
+// Adobe segments, a JP2 box, a frame in several fragments) read against the picture encoded;
 // every refusal shown failing in GDCM on its own; broken encodings GDCM reads (unknown VR
 // codes, pixel data to the end of the file, misplaced delimiters) refused; unusual but
 // well-formed files (private creators holding items, newer VRs, deep nesting, old image
 // dimensions, palettes) read, and what the walk, the old image dimensions and the palette
 // checks refuse shown failing in GDCM; and a seeded fuzz run over seeds of every transfer
 // syntax the readers accept, with structured mutations.
+#include <malloc.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -969,6 +970,15 @@ TEST_F(DicomGuardTest, UnusualEncapsulatedFilesRead) {
          40},
         {"JPEG lossless, a frame in two fragments", {TS::JPEGLosslessProcess14_1, 16, 16, 16, false, 1, 24, 20, 1},
          SplitFirstFragment, 0},
+        {"JPEG lossless, a frame in three fragments and an offset table of its one frame",
+         {TS::JPEGLosslessProcess14_1, 16, 16, 16, false, 1, 24, 20, 1},
+         [](std::vector<unsigned char>& b) {
+             SplitEveryFragmentIn(b, 3);
+             FillOffsetTable(b);
+         },
+         0},
+        {"JPEG extended, 12 bits, a frame in three fragments", {TS::JPEGExtendedProcess2_4, 16, 12, 12, false, 1, 24, 64, 1},
+         [](std::vector<unsigned char>& b) { SplitEveryFragmentIn(b, 3); }, 400},
         {"JPEG lossless, three frames, each in two fragments, and an offset table",
          {TS::JPEGLosslessProcess14_1, 16, 16, 16, false, 1, 24, 20, 3},
          [](std::vector<unsigned char>& b) {
@@ -2321,9 +2331,10 @@ void AppendFragment(std::vector<unsigned char>& b, const std::vector<unsigned ch
 
 }  // namespace
 
-// JPEG and JPEG-LS frames GDCM ends the process on, found by the field-aware fuzz run:
-// a fragment after a frame's EOI once the frame has two before it (GDCM's JPEG decoder
-// asserts on the count), a frame of SOI alone (it asserts on the missing precision, or on
+// JPEG and JPEG-LS frames GDCM ends the process on, found by the field-aware fuzz run
+// and the coverage-guided one: a fragment after a frame's EOI once the frame has two
+// before it, a second codestream after a one-frame image's that GDCM fails on, in a third
+// fragment (GDCM's JPEG decoder asserts on the fragment count on both), a frame of SOI alone (it asserts on the missing precision, or on
 // the missing EOI of JPEG-LS), a lossless precision below 8 bits allocated (it asserts that
 // bits stored fill the sample). A JPEG-LS frame without EOI, which CharLS takes seconds
 // over, is refused too. DicomRead refuses each with "Failed decoding image"; the data set
@@ -2349,6 +2360,19 @@ TEST_F(DicomGuardTest, JpegFramesGdcmEndsTheProcessOnAreRefused) {
          [](std::vector<unsigned char>& b) {
              SplitFirstFragment(b);
              AppendFragment(b, {0, 0, 0, 0});
+         },
+         true},
+        {"JPEG lossless, one frame in 2 fragments, then a codestream whose Huffman table overruns its segment, "
+         "an offset table naming both",
+         {TS::JPEGLosslessProcess14_1, 16, 16, 16, false, 1, 24, 20, 1},
+         [](std::vector<unsigned char>& b) {
+             SplitFirstFragment(b);
+             // DHT of 20 bytes: its counts give 60 codes, its segment holds one value.
+             std::vector<unsigned char> second = {0xFF, 0xD8, 0xFF, 0xC4, 0x00, 0x14, 0x00, 1};
+             second.insert(second.end(), 13, 0);
+             second.insert(second.end(), {0x3B, 0, 0, 0xFF, 0xD9});
+             AppendFragment(b, second);
+             FillOffsetTable(b);
          },
          true},
         {"JPEG baseline, a frame of SOI alone", {TS::JPEGBaselineProcess1, 8, 8, 8, false, 1, 24, 64, 1},
@@ -2379,6 +2403,64 @@ TEST_F(DicomGuardTest, JpegFramesGdcmEndsTheProcessOnAreRefused) {
         zoraru::Array file = Text(path);
         EXPECT_EQ(ErrorOf("DicomReadMex", 1, {file.get()}), Msg("Failed decoding image"));
     }
+}
+
+// An empty fragment inside a frame GDCM's own JPEG decoder takes (lossless here): GDCM
+// gives up on it and leaks IJG's memory pool, some 1.5 MB a call, when the fragments
+// before it made one. DicomRead refuses it with "Failed decoding image" (GDCM's own
+// outcome), and 40 reads in one process leave its memory as it was; the data set reads.
+// The same fragments of a baseline frame, which this library's decoder takes, read to
+// the picture.
+TEST_F(DicomGuardTest, EmptyFragmentInsideAJpegFrameIsRefusedWhereGdcmDecodes) {
+    using TS = gdcm::TransferSyntax;
+    // One frame in two fragments and an empty one between them.
+    auto emptyBetween = [](std::vector<unsigned char>& b) {
+        SplitFirstFragment(b);
+        const std::vector<unsigned char> empty = {0xFE, 0xFF, 0x00, 0xE0, 0, 0, 0, 0};
+        b.insert(b.begin() + long(FragmentItems(b).at(1)), empty.begin(), empty.end());
+    };
+    const DicomPicture lossless = {TS::JPEGLosslessProcess14_1, 16, 16, 16, false, 1, 24, 20, 1};
+    std::vector<unsigned char> b = EncodePicture(dir.File("encoded.dcm"), lossless);
+    ASSERT_FALSE(b.empty());
+    emptyBetween(b);
+    ASSERT_EQ(FragmentItems(b).size(), 3u);
+    const std::string path = Write("empty-fragment.dcm", b);
+    ASSERT_EQ(ReadBothInChild(path), 2);
+    zoraru::Array file = Text(path);
+    EXPECT_EQ(ErrorOf("DicomReadMex", 1, {file.get()}), Msg("Failed decoding image"));
+    // The heap GDCM's codecs allocate from, in use after each of 40 reads in a child: 2 when
+    // it grew by 20 MB. (Under the sanitizers LeakSanitizer tells instead.)
+    ChildLimits limits;
+    limits.seconds = 60;
+    const ChildRun run = RunLimited(
+        [&](int) {
+            if (std::freopen("/dev/null", "w", stderr) == nullptr) return 16;
+            zoraru::Array name = zoraru::MakeChar(path);
+            auto inUse = [] {
+                const struct mallinfo2 m = mallinfo2();
+                return m.uordblks + m.hblkhd;
+            };
+            if (DicomCallInProcess("DicomReadMex", 1, {name.get()}).ok()) return 1;
+            const std::size_t before = inUse();
+            for (int k = 0; k < 40; ++k)
+                if (DicomCallInProcess("DicomReadMex", 1, {name.get()}).ok()) return 1;
+            return !KRT_FUZZ_ASAN && inUse() > before + (std::size_t(20) << 20) ? 2 : 0;
+        },
+        limits);
+    EXPECT_EQ(run.exitCode, 0);
+
+    const DicomPicture baseline = {TS::JPEGBaselineProcess1, 8, 8, 8, false, 1, 24, 64, 1};
+    std::vector<unsigned char> twin = EncodePicture(dir.File("encoded.dcm"), baseline);
+    ASSERT_FALSE(twin.empty());
+    emptyBetween(twin);
+    const std::string twinPath = Write("empty-fragment-baseline.dcm", twin);
+    ASSERT_EQ(ReadBothInChild(twinPath), 3);
+    zoraru::Result r = Read(twinPath);
+    ASSERT_TRUE(r.ok()) << r.error;
+    const std::vector<long> got = IntegerValues(r.outputs[0].get());
+    const std::vector<long> want = InZoraruOrder(PictureValues(baseline), baseline.rows, baseline.columns, 1);
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_LE(std::labs(got[i] - want[i]), 40) << i;
 }
 
 // A JPEG 2000 codestream whose marker segments GDCM walks past their end: it skips each
