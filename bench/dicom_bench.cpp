@@ -14,8 +14,9 @@
 // DicomReadMex runs with the default pool and with one thread, and its reading runs in this
 // process too (DicomReadInProcess, what the worker process runs): the difference per file
 // is what the worker costs. The first call's time (the worker started) is printed first.
-// The table at the end gives ours / theirs per file set (the fastest of the repetitions on
-// each side).
+// The first table at the end gives ours / theirs per file set (the fastest of the
+// repetitions on each side); the second the worker against the reading in this process,
+// read by turns so that a change of the machine's load falls on both.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 #include <unistd.h>
@@ -297,6 +298,9 @@ public:
     }
 };
 
+// Passes of each side in the table of the worker's cost.
+const int kTurns = 15;
+
 std::string BenchName(std::size_t set, int side) { return "Dicom/" + Sets()[set].name + "/" + kSideNames[side]; }
 
 }  // namespace
@@ -343,6 +347,23 @@ int main(int argc, char** argv) {
             std::printf(" %9.2f %9.3f %11.3f\n", here, ours / here, (ours - here) / double(Sets()[set].paths.size()));
         else
             std::printf(" %9s %9s %11s\n", "-", "-", "-");
+    }
+    // The worker's cost alone: the same set read through the worker and in this process
+    // by turns, so that both sides see the same load, the fastest pass of each.
+    std::printf("\nDicomReadMex through the worker / in this process, %d passes each by turns (default pool)\n",
+                kTurns);
+    std::printf("%-42s %9s %9s %9s %11s\n", "file set", "worker ms", "in proc", "ratio", "+ms a file");
+    for (const FileSet& set : Sets()) {
+        if (set.paths.empty()) continue;
+        double worker = 1e300, here = 1e300;
+        OursSeconds(set);
+        InProcessSeconds(set);
+        for (int k = 0; k < kTurns; ++k) {
+            worker = std::min(worker, OursSeconds(set));
+            here = std::min(here, InProcessSeconds(set));
+        }
+        std::printf("%-42s %9.2f %9.2f %9.3f %11.3f\n", set.name.c_str(), worker * 1e3, here * 1e3, worker / here,
+                    (worker - here) * 1e3 / double(set.paths.size()));
     }
     benchmark::Shutdown();
     return 0;
