@@ -7,6 +7,7 @@
 // leave their state behind them when an allocation fails. The end of the stream ends it.
 // Large arrays are made in shared-memory files, and an output's data reach the host as
 // a loan of its file (see krtmem.h).
+#include <fcntl.h>
 #include <malloc.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -96,14 +97,15 @@ int Run(void* context, int nlhs, void** plhs, int nrhs, void* const* prhs) {
     return 0;
 }
 
-// The process's address space now, in bytes.
+// The process's address space now, in bytes (its statistics file kept open: read at every
+// call).
 std::uint64_t AddressSpace() {
-    FILE* f = std::fopen("/proc/self/statm", "r");
-    if (f == nullptr) return 0;
-    unsigned long long pages = 0;
-    if (std::fscanf(f, "%llu", &pages) != 1) pages = 0;
-    std::fclose(f);
-    return pages * std::uint64_t(sysconf(_SC_PAGESIZE));
+    static const int statm = open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    char text[128];
+    const ssize_t n = statm >= 0 ? pread(statm, text, sizeof text - 1, 0) : -1;
+    if (n <= 0) return 0;
+    text[n] = '\0';
+    return std::strtoull(text, nullptr, 10) * std::uint64_t(sysconf(_SC_PAGESIZE));
 }
 
 void LimitAddressSpace(std::uint64_t bytes) {

@@ -359,11 +359,10 @@ void krtMemFree(void* block) {
                         try {
                             m.returned.push_back(peer);
                             try {
-                                m.adoptedReleased.emplace(peer, std::make_pair(block, len));
-                                kept = true;
+                                kept = m.adoptedReleased.emplace(peer, std::make_pair(block, len)).second;
                             } catch (...) {
-                                m.returned.pop_back();
                             }
+                            if (!kept) m.returned.pop_back();
                         } catch (...) {
                         }
                     }
