@@ -245,8 +245,6 @@ private:
         if (k >= m.files.size()) Broken();
         return m.files[std::size_t(k)];
     }
-    // An array over the shared-memory file of the mark at, where the host makes arrays
-    // over blocks (null where it does not: the data are then copied).
     // The lender's loan of the file of the mark at, mapped here.
     void* Loan(std::uint64_t at, std::uint64_t size) const {
         const std::uint64_t k = at & ~kDicomWireFileMark;
@@ -254,10 +252,11 @@ private:
         if (k >= m.ids.size()) Broken();
         return krtMemAdoptShared(m.owner, m.ids[std::size_t(k)], fd, std::size_t(size));
     }
+    // An array over the shared-memory file of the mark at, where the host makes arrays
+    // over blocks (null where it does not: Fill then copies the data).
     mxArray* Adopt(int nd, const unsigned* dims, int cls, std::uint64_t at, std::uint64_t size) {
         using AdoptFn = void* (*)(int, const unsigned*, int, void*, std::size_t);
         static const AdoptFn adopt = reinterpret_cast<AdoptFn>(dlsym(RTLD_DEFAULT, "zoraru_adopt_numeric"));
-        File(at);
         if (adopt == nullptr || size == 0) return nullptr;
         void* block = Loan(at, size);
         if (block == nullptr) Broken();
@@ -764,16 +763,9 @@ void DicomWorkerCall(DicomWorkerKind kind, int nlhs, mxArray* plhs[], const std:
     }
     head.remote = gDicomRemoteReads.load() ? 1 : 0;
     // The worker's blocks this process has released since its last call go back with it.
-    std::vector<unsigned long long> returned(64);
-    for (std::size_t n = 0;;) {
-        const std::size_t got = krtMemReturnedShared(w.token, returned.data() + n, returned.size() - n);
-        n += got;
-        if (n < returned.size()) {
-            returned.resize(n);
-            break;
-        }
-        returned.resize(returned.size() * 2);
-    }
+    std::vector<unsigned long long> returned;
+    unsigned long long some[64];
+    while (const std::size_t got = krtMemReturnedShared(w.token, some, 64)) returned.insert(returned.end(), some, some + got);
     DicomWireMessage reply;
     bool timedOut = false;
     const long long deadline = NowMs() + DicomWorkerTimeMs(workBytes);

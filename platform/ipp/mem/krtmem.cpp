@@ -191,9 +191,10 @@ void* TakeSpare(std::size_t len) {
     return entry.first;
 }
 
-// Keeps a released mapping for reuse, unmapping the oldest kept ones that no longer fit
-// (a lender's blocks that its peer still holds first: they may never come back).
-void Keep(Mappings& m, void* block, std::size_t len, std::vector<Unmapping>& unmap) {
+// Keeps a released mapping for reuse, or a lender's block its peer still holds (lent)
+// until the peer gives it back, unmapping the oldest kept ones that no longer fit (those
+// a peer holds first: they may never come back).
+void Keep(Mappings& m, void* block, std::size_t len, std::vector<Unmapping>& unmap, bool lent = false) {
     if (len > kSpareLimit) {
         unmap.push_back(Forget(m, block, len));
         return;
@@ -206,8 +207,8 @@ void Keep(Mappings& m, void* block, std::size_t len, std::vector<Unmapping>& unm
         from.erase(from.begin());
     }
     try {
-        m.spare.emplace_back(block, len);
-        m.spareBytes += len;
+        (lent ? m.lentReleased : m.spare).emplace_back(block, len);
+        (lent ? m.lentReleasedBytes : m.spareBytes) += len;
     } catch (...) {
         unmap.push_back(Forget(m, block, len));
     }
@@ -228,6 +229,17 @@ bool forkedChild = false;
 // In a forked child: a shared block in use becomes a private copy at the same address
 // (a plain block from then on), the others are unmapped; nothing is lent or given back.
 void ChildLetsGoOfSharedBlocks(Mappings& m) {
+    // Spare shared blocks are the parent's too.
+    std::vector<std::pair<void*, std::size_t>> keep;
+    for (const auto& e : m.spare) {
+        if (m.shared.count(e.first) != 0) {
+            munmap(e.first, e.second);
+            m.spareBytes -= e.second;
+        } else {
+            keep.push_back(e);
+        }
+    }
+    m.spare.swap(keep);
     for (auto it = m.shared.begin(); it != m.shared.end();) {
         void* block = it->first;
         const auto used = m.lengths.find(block);
@@ -256,20 +268,8 @@ const bool forkHandlers = [] {
     pthread_atfork([] { Registry().mutex.lock(); }, [] { Registry().mutex.unlock(); },
                    [] {
                        forkedChild = true;
-                       Mappings& m = Registry();
-                       // Spare shared blocks are the parent's too: unmapped with the rest.
-                       std::vector<std::pair<void*, std::size_t>> keep;
-                       for (const auto& e : m.spare) {
-                           if (m.shared.count(e.first) != 0) {
-                               munmap(e.first, e.second);
-                               m.spareBytes -= e.second;
-                           } else {
-                               keep.push_back(e);
-                           }
-                       }
-                       m.spare.swap(keep);
-                       ChildLetsGoOfSharedBlocks(m);
-                       m.mutex.unlock();
+                       ChildLetsGoOfSharedBlocks(Registry());
+                       Registry().mutex.unlock();
                    });
     return true;
 }();
@@ -355,33 +355,17 @@ void krtMemFree(void* block) {
                     // Kept mapped for the block's next loan, and given back to its lender.
                     const PeerBlock peer(s->second.owner, s->second.peerId);
                     bool kept = false;
-                    if (!s->second.orphaned) {
-                        try {
-                            m.returned.push_back(peer);
-                            try {
-                                kept = m.adoptedReleased.emplace(peer, std::make_pair(block, len)).second;
-                            } catch (...) {
-                            }
-                            if (!kept) m.returned.pop_back();
-                        } catch (...) {
-                        }
+                    try {
+                        kept = !s->second.orphaned && m.adoptedReleased.emplace(peer, std::make_pair(block, len)).second;
+                        if (kept) m.returned.push_back(peer);
+                    } catch (...) {
+                        if (kept) m.adoptedReleased.erase(peer);
+                        kept = false;
                     }
                     if (!kept) unmap.push_back(Forget(m, block, len));
-                } else if (s->second.lent) {
-                    // The peer holds it: kept from reuse until it gives it back.
-                    try {
-                        m.lentReleased.emplace_back(block, len);
-                        m.lentReleasedBytes += len;
-                        while (m.spareBytes + m.lentReleasedBytes > kSpareLimit && m.lentReleased.size() > 1) {
-                            unmap.push_back(Forget(m, m.lentReleased.front().first, m.lentReleased.front().second));
-                            m.lentReleasedBytes -= m.lentReleased.front().second;
-                            m.lentReleased.erase(m.lentReleased.begin());
-                        }
-                    } catch (...) {
-                        unmap.push_back(Forget(m, block, len));
-                    }
                 } else {
-                    Keep(m, block, len, unmap);
+                    // A lent block is kept from reuse until the peer gives it back.
+                    Keep(m, block, len, unmap, s->second.lent);
                 }
             }
         }
