@@ -2,11 +2,14 @@
 // the image checks of the reader (see DicomFileCheck.h).
 #include "Common/DicomFileCheck.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -76,10 +79,12 @@ private:
 };
 
 // Bytes of the file, or of a deflated data set inflated as they are read, within their
-// size only. An inflated set is read forward: a seek back reaches only the last bytes.
+// size only. The file is read through a buffer of its own, by position: the walk's seeks
+// over values cost nothing until it leaves the buffer. An inflated set is read forward: a
+// seek back reaches only the last bytes.
 class DicomCheckSource {
 public:
-    DicomCheckSource(std::FILE* file, std::uint64_t size) : file(file), size(size) {}
+    DicomCheckSource(int fd, std::uint64_t size) : fd(fd), size(size) {}
     DicomCheckSource(DicomInflater& inflater, std::uint64_t size) : inflater(&inflater), size(size) {}
 
     bool Read(void* destination, std::uint64_t n) {
@@ -87,7 +92,7 @@ public:
         if (inflater != nullptr) {
             if (!Inflate(pos + n)) return false;
             if (n > 0) std::memcpy(destination, window.data() + (pos - windowStart), n);
-        } else if (n > 0 && std::fread(destination, 1, n, file) != n) {
+        } else if (n > 0 && !ReadFile(static_cast<unsigned char*>(destination), n)) {
             return false;
         }
         pos += n;
@@ -96,7 +101,6 @@ public:
     bool Seek(std::uint64_t target) {
         if (target > size) return false;
         if (inflater != nullptr && target < windowStart) return false;
-        if (file != nullptr && target != pos && fseeko(file, static_cast<off_t>(target), SEEK_SET) != 0) return false;
         pos = target;
         return true;
     }
@@ -105,6 +109,36 @@ public:
     std::uint64_t Size() const { return size; }
 
 private:
+    static constexpr std::size_t kBuffer = 4 << 10;
+
+    // n bytes at pos, all of them or false (a file shorter than its size said).
+    bool ReadFile(unsigned char* to, std::uint64_t n) {
+        if (pos >= bufferStart && pos + n <= bufferStart + buffered) {
+            std::memcpy(to, buffer.data() + (pos - bufferStart), n);
+            return true;
+        }
+        if (n >= kBuffer) return ReadAt(to, n, pos);
+        buffer.resize(kBuffer);
+        const std::uint64_t want = std::min<std::uint64_t>(kBuffer, size - pos);
+        buffered = 0;
+        if (!ReadAt(buffer.data(), want, pos)) return false;
+        bufferStart = pos;
+        buffered = want;
+        std::memcpy(to, buffer.data(), n);
+        return true;
+    }
+    bool ReadAt(unsigned char* to, std::uint64_t n, std::uint64_t at) const {
+        while (n > 0) {
+            const ssize_t r = pread(fd, to, n, static_cast<off_t>(at));
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) return false;
+            to += r;
+            at += std::uint64_t(r);
+            n -= std::uint64_t(r);
+        }
+        return true;
+    }
+
     // The window holds the inflated bytes from pos on to at least end; what lies before pos
     // is dropped but for a few bytes, once it grows past a megabyte.
     bool Inflate(std::uint64_t end) {
@@ -124,7 +158,9 @@ private:
         windowStart += drop;
     }
 
-    std::FILE* file = nullptr;
+    int fd = -1;
+    std::vector<unsigned char> buffer;
+    std::uint64_t bufferStart = 0, buffered = 0;
     DicomInflater* inflater = nullptr;
     std::vector<unsigned char> window, chunk;
     std::uint64_t windowStart = 0;
@@ -448,7 +484,10 @@ bool DicomCheckMetaVR(std::uint16_t element, gdcm::VR::VRType vr) {
 }
 
 struct DicomCheckFileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
+    int fd;
+    ~DicomCheckFileCloser() {
+        if (fd >= 0) close(fd);
+    }
 };
 
 // The size of the deflated data set from the source's position to the end of the file,
@@ -592,9 +631,9 @@ void DicomFileCheck(const std::string& path, DicomFileFacts* facts) {
     f = DicomFileFacts();
     struct stat st;
     if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) DicomCheckRefuse(path);
-    std::unique_ptr<std::FILE, DicomCheckFileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) DicomCheckRefuse(path);
-    DicomCheckSource src(file.get(), static_cast<std::uint64_t>(st.st_size));
+    const DicomCheckFileCloser file{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (file.fd < 0) DicomCheckRefuse(path);
+    DicomCheckSource src(file.fd, static_cast<std::uint64_t>(st.st_size));
     f.fileSize = static_cast<std::uint64_t>(st.st_size);
     if (!DicomCheckWalkFile(src, f)) DicomCheckRefuse(path);
 }
