@@ -15,8 +15,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -302,14 +304,33 @@ private:
     std::size_t pos = 0;
 };
 
-bool DicomWireWriteAll(int fd, const void* data, std::size_t n) {
-    const char* p = static_cast<const char*>(data);
-    while (n > 0) {
-        const ssize_t w = send(fd, p, n, MSG_NOSIGNAL);
+// Moves past n bytes of the pieces from the first not yet done (first), and past the empty
+// ones after them.
+void DicomWirePast(std::vector<iovec>& pieces, std::size_t& first, std::size_t n) {
+    for (; first < pieces.size(); ++first) {
+        iovec& v = pieces[first];
+        const std::size_t k = std::min(n, v.iov_len);
+        v.iov_base = static_cast<char*>(v.iov_base) + k;
+        v.iov_len -= k;
+        n -= k;
+        if (v.iov_len > 0) break;
+    }
+}
+
+// Writes the pieces in order, the descriptors with the first byte: one message in one
+// call, so that the peer, woken by its first byte, finds the rest there and does not sleep
+// again between pieces.
+bool DicomWireWriteAll(int fd, std::vector<iovec>& pieces, msghdr& msg) {
+    std::size_t first = 0;
+    while (first < pieces.size()) {
+        msg.msg_iov = pieces.data() + first;
+        msg.msg_iovlen = std::min<std::size_t>(pieces.size() - first, IOV_MAX);
+        const ssize_t w = sendmsg(fd, &msg, MSG_NOSIGNAL);
         if (w < 0 && errno == EINTR) continue;
         if (w <= 0) return false;
-        p += w;
-        n -= std::size_t(w);
+        msg.msg_control = nullptr;
+        msg.msg_controllen = 0;
+        DicomWirePast(pieces, first, std::size_t(w));
     }
     return true;
 }
@@ -334,17 +355,28 @@ bool DicomWireWait(int fd, long long deadlineMs, bool* timedOut) {
     }
 }
 
-bool DicomWireReadAll(int fd, void* data, std::size_t n, long long deadlineMs, bool* timedOut) {
-    char* p = static_cast<char*>(data);
-    while (n > 0) {
-        if (!DicomWireWait(fd, deadlineMs, timedOut)) return false;
-        const ssize_t r = recv(fd, p, n, 0);
+// Reads the pieces in order; what is there already is taken without waiting.
+bool DicomWireReadAll(int fd, std::vector<iovec> pieces, long long deadlineMs, bool* timedOut) {
+    std::size_t first = 0;
+    DicomWirePast(pieces, first, 0);
+    while (first < pieces.size()) {
+        msghdr msg{};
+        msg.msg_iov = pieces.data() + first;
+        msg.msg_iovlen = std::min<std::size_t>(pieces.size() - first, IOV_MAX);
+        const ssize_t r = recvmsg(fd, &msg, MSG_DONTWAIT);
         if (r < 0 && errno == EINTR) continue;
+        if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!DicomWireWait(fd, deadlineMs, timedOut)) return false;
+            continue;
+        }
         if (r <= 0) return false;
-        p += r;
-        n -= std::size_t(r);
+        DicomWirePast(pieces, first, std::size_t(r));
     }
     return true;
+}
+
+bool DicomWireReadAll(int fd, void* data, std::size_t n, long long deadlineMs, bool* timedOut) {
+    return DicomWireReadAll(fd, std::vector<iovec>{iovec{data, n}}, deadlineMs, timedOut);
 }
 
 }  // namespace
@@ -415,10 +447,26 @@ bool DicomWireSend(int fd, DicomWireHead head, const std::vector<const mxArray*>
             if (b.size > 0) std::memcpy(static_cast<char*>(map) + b.at, b.data, b.size);
         munmap(map, e.bulk);
     }
+    // The prefix, the tree, the loans and, inline, the blocks at their offsets.
+    static const char zeros[64] = {};
+    std::vector<iovec> pieces;
+    pieces.reserve(3 + 2 * e.blocks.size());
+    auto piece = [&](const void* data, std::size_t n) {
+        if (n > 0) pieces.push_back(iovec{const_cast<void*>(data), n});
+    };
+    piece(&prefix, sizeof prefix);
+    piece(e.tree.data(), e.tree.size());
+    piece(loans.data(), loans.size() * sizeof(unsigned long long));
+    if (prefix.shared == 0) {
+        std::uint64_t at = 0;
+        for (const DicomWireBlock& b : e.blocks) {
+            piece(zeros, std::size_t(b.at - at));
+            piece(b.data, b.size);
+            at = b.at + b.size;
+        }
+        piece(zeros, std::size_t(e.bulk - at));
+    }
     msghdr msg{};
-    iovec iov{&prefix, sizeof prefix};
-    msg.msg_iov = &iov;
-    msg.msg_iovlen = 1;
     // The arrays' files, then the data's.
     if (shared >= 0) files.push_back(shared);
     alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * (kDicomWireMaxFiles + 1))];
@@ -432,28 +480,9 @@ bool DicomWireSend(int fd, DicomWireHead head, const std::vector<const mxArray*>
         c->cmsg_len = CMSG_LEN(sizeof(int) * files.size());
         std::memcpy(CMSG_DATA(c), files.data(), sizeof(int) * files.size());
     }
-    ssize_t w;
-    do w = sendmsg(fd, &msg, MSG_NOSIGNAL);
-    while (w < 0 && errno == EINTR);
+    const bool sent = DicomWireWriteAll(fd, pieces, msg);
     if (shared >= 0) close(shared);
-    if (w <= 0) return false;
-    if (std::size_t(w) < sizeof prefix &&
-        !DicomWireWriteAll(fd, reinterpret_cast<const char*>(&prefix) + w, sizeof prefix - std::size_t(w)))
-        return false;
-    if (!DicomWireWriteAll(fd, e.tree.data(), e.tree.size())) return false;
-    if (!loans.empty() && !DicomWireWriteAll(fd, loans.data(), loans.size() * sizeof(unsigned long long)))
-        return false;
-    if (prefix.shared == 0) {
-        std::uint64_t at = 0;
-        static const char zeros[64] = {};
-        for (const DicomWireBlock& b : e.blocks) {
-            if (b.at > at && !DicomWireWriteAll(fd, zeros, std::size_t(b.at - at))) return false;
-            if (!DicomWireWriteAll(fd, b.data, b.size)) return false;
-            at = b.at + b.size;
-        }
-        if (e.bulk > at && !DicomWireWriteAll(fd, zeros, std::size_t(e.bulk - at))) return false;
-    }
-    return true;
+    return sent;
 }
 
 bool DicomWireReceive(int fd, long long deadlineMs, DicomWireMessage& message, bool* timedOut, int spinMicros) {
@@ -508,13 +537,18 @@ bool DicomWireReceive(int fd, long long deadlineMs, DicomWireMessage& message, b
         }
     } closer{shared};
     if (prefix.shared == 1 && shared < 0) return false;
-    message.head = prefix.head;
-    message.tree.resize(std::size_t(prefix.treeSize));
-    if (!DicomWireReadAll(fd, message.tree.data(), message.tree.size(), deadlineMs, timedOut)) return false;
     if (prefix.ids > kDicomWireMaxIds || prefix.ids < prefix.files) return false;
+    if (prefix.shared == 0 && prefix.bulkSize > kDicomWireInlineBulk) return false;
+    message.head = prefix.head;
+    // The tree, the ids and the inline data, read together.
+    message.tree.resize(std::size_t(prefix.treeSize));
     message.ids.resize(prefix.ids);
-    if (prefix.ids > 0 &&
-        !DicomWireReadAll(fd, message.ids.data(), message.ids.size() * sizeof(unsigned long long), deadlineMs, timedOut))
+    if (prefix.shared == 0) message.inlineBulk.resize(std::size_t(prefix.bulkSize));
+    if (!DicomWireReadAll(fd,
+                          {iovec{message.tree.data(), message.tree.size()},
+                           iovec{message.ids.data(), message.ids.size() * sizeof(unsigned long long)},
+                           iovec{message.inlineBulk.data(), message.inlineBulk.size()}},
+                          deadlineMs, timedOut))
         return false;
     message.bulkSize = std::size_t(prefix.bulkSize);
     message.remotePid = 0;
@@ -532,10 +566,6 @@ bool DicomWireReceive(int fd, long long deadlineMs, DicomWireMessage& message, b
             message.bulk = static_cast<const char*>(map);
         }
     } else {
-        if (prefix.bulkSize > kDicomWireInlineBulk) return false;
-        message.inlineBulk.resize(std::size_t(prefix.bulkSize));
-        if (!DicomWireReadAll(fd, message.inlineBulk.data(), message.inlineBulk.size(), deadlineMs, timedOut))
-            return false;
         message.bulk = message.inlineBulk.data();
     }
     return true;

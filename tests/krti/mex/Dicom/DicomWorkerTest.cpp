@@ -4,7 +4,8 @@
 // overlay's size held against its data, both before anything is sized by them); a worker
 // killed in the middle of a call and one that overruns its time (the call refused with the
 // text of a broken file, the host's arrays back, the next call read); calls on eight
-// threads at once equal to the same calls one after another; a large output the worker's
+// threads at once equal to the same calls one after another; replies larger than one
+// write of the socket equal to the reading in this process; a large output the worker's
 // own memory taken over by the host's array, its block given back and reused without
 // showing one read's samples in another's output, a forked child's outputs its own; no
 // worker left once the process ends; a missing worker program named in the error; and the
@@ -21,6 +22,9 @@
 #include <fstream>
 #include <memory>
 #include <thread>
+
+#include <gdcmReader.h>
+#include <gdcmWriter.h>
 
 #include "Dicom/DicomTestSupport.h"
 #include "LimitedChild.h"
@@ -429,6 +433,55 @@ TEST_F(DicomWorkerTest, LargeOutputsComeBackTheSameEveryWay) {
         return (resent ? 0 : 1) | (shared ? 0 : 2);
     });
     EXPECT_EQ(outcome, 0);
+}
+
+// Replies of every size come whole: pixel data sent inline that fill the socket's buffer
+// more than once (written in parts), and an information struct of more entries than one
+// write takes pieces (each entry's name and value a piece of their own).
+TEST_F(DicomWorkerTest, RepliesLargerThanOneWriteComeWhole) {
+    DicomImageSpec s;
+    s.columns = 400;
+    s.rows = 320;  // 256,000 bytes of uint16: inline, beyond the socket's buffer
+    s.type = gdcm::PixelFormat::UINT16;
+    s.pixels.resize(std::size_t(400) * 320 * 2);
+    for (std::size_t i = 0; i < s.pixels.size(); ++i) s.pixels[i] = char(i * 7 + i / 1013);
+    const std::string image = dir.File("inline.dcm");
+    ASSERT_TRUE(WriteDicomImage(image, s));
+    const std::string small = dir.File("small.dcm"), fields = dir.File("fields.dcm");
+    DicomImageSpec few;
+    few.pixels.assign(12, 7);
+    ASSERT_TRUE(WriteDicomImage(small, few));
+    {
+        gdcm::Reader reader;
+        reader.SetFileName(small.c_str());
+        ASSERT_TRUE(reader.Read());
+        gdcm::DataSet& ds = reader.GetFile().GetDataSet();
+        // Private blocks of 256 elements, each with its creator.
+        for (unsigned k = 0; k < 700; ++k) {
+            const unsigned block = 0x10 + k / 0x100;
+            if (k % 0x100 == 0) AddDicomElement(ds, 0x0029, std::uint16_t(block), gdcm::VR::LO, "KRT TEST", 8);
+            const std::string value = "v" + std::to_string(100000 + k);  // even length
+            AddDicomElement(ds, 0x0029, std::uint16_t(block << 8 | (k % 0x100)), gdcm::VR::LO, value.data(),
+                            std::uint32_t(value.size()));
+        }
+        gdcm::Writer writer;
+        writer.SetFileName(fields.c_str());
+        writer.SetFile(reader.GetFile());
+        ASSERT_TRUE(writer.Write());
+    }
+    for (const char* name : {"DicomReadMex", "DicomInfoMex"})
+        for (const std::string& path : {image, fields}) {
+            SCOPED_TRACE(std::string(name) + " " + path);
+            zoraru::Array file = Text(path);
+            const zoraru::Result here = CallInProcess(name, 1, {file.get()});
+            ASSERT_TRUE(here.ok()) << here.error;
+            const zoraru::Result worker = zoraru::Call(name, 1, {file.get()});
+            ASSERT_TRUE(worker.ok()) << worker.error;
+            EXPECT_TRUE(WorkerSameResult(worker, here));
+            if (std::string(name) == "DicomInfoMex" && path == fields) {
+                EXPECT_GT(_mx2qv_GetM(worker.outputs[0].get()) * _mx2qv_GetN(worker.outputs[0].get()), 700);  // an entry an element
+            }
+        }
 }
 
 // The mapping of this process that holds address p, as /proc/self/maps names it (empty
