@@ -113,9 +113,14 @@ void LimitAddressSpace(std::uint64_t bytes) {
     (void)bytes;
     return;
 #endif
+    // The hard limit, which only a privileged process could raise, is read once.
+    static const rlim_t hard = [] {
+        rlimit r;
+        return getrlimit(RLIMIT_AS, &r) == 0 ? r.rlim_max : RLIM_INFINITY;
+    }();
     rlimit r;
-    if (getrlimit(RLIMIT_AS, &r) != 0) return;
-    r.rlim_cur = bytes == 0 || bytes > r.rlim_max ? r.rlim_max : rlim_t(bytes);
+    r.rlim_max = hard;
+    r.rlim_cur = bytes == 0 || bytes > hard ? hard : rlim_t(bytes);
     setrlimit(RLIMIT_AS, &r);
 }
 
