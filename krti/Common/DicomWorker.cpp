@@ -740,10 +740,13 @@ DicomWorkerProcess DicomWorkerStart() {
 std::uint64_t DicomWorkerAllowance(std::uint64_t workBytes) {
     const std::uint64_t floor = std::uint64_t(512) << 20;
     std::uint64_t allowance = floor + (workBytes > (std::uint64_t(1) << 40) ? std::uint64_t(1) << 42 : 4 * workBytes);
-    struct sysinfo si;
-    std::uint64_t ceiling = std::uint64_t(16) << 30;
-    if (sysinfo(&si) == 0) ceiling = std::uint64_t(si.totalram) * si.mem_unit / 2;
-    if (ceiling < floor) ceiling = floor;
+    // The machine's memory, read once.
+    static const std::uint64_t ceiling = [floor] {
+        struct sysinfo si;
+        std::uint64_t half = std::uint64_t(16) << 30;
+        if (sysinfo(&si) == 0) half = std::uint64_t(si.totalram) * si.mem_unit / 2;
+        return half < floor ? floor : half;
+    }();
     return allowance < ceiling ? allowance : ceiling;
 }
 
