@@ -357,6 +357,21 @@ zoraru::Array Marker() {
             v[static_cast<std::size_t>(c) * kSide + r] = static_cast<std::uint8_t>(std::max(0.0, Scene(r, c) - 40));
     return zoraru::MakeNumeric<std::uint8_t>(v, {kSide, kSide});
 }
+// One row in eight of the bits (the Hough rows: about 6 % set).
+zoraru::Array SparseBits() {
+    std::vector<bool> v(kCount);
+    for (unsigned c = 0; c < kSide; ++c)
+        for (unsigned r = 0; r < kSide; r += 8) v[static_cast<std::size_t>(c) * kSide + r] = Bit(r, c);
+    return zoraru::MakeLogical(v, {kSide, kSide});
+}
+// The places of the Interp2 rows: the pixel grid moved by (kShiftX, kShiftY), 1-based.
+constexpr double kShiftX = 0.3, kShiftY = 0.7;
+zoraru::Array ShiftedGrid(bool rows) {
+    std::vector<double> v(kCount);
+    for (unsigned c = 0; c < kSide; ++c)
+        for (unsigned r = 0; r < kSide; ++r) v[static_cast<std::size_t>(c) * kSide + r] = rows ? r + 1 + kShiftY : c + 1 + kShiftX;
+    return zoraru::MakeNumeric<double>(v, {kSide, kSide});
+}
 // Our projections of the small scene, the input of both inverse projections.
 zoraru::Array Projections() {
     zoraru::Array image = SmallScene(), theta = Theta180();
@@ -378,6 +393,18 @@ const std::string& JpegFile() {
         cv::Mat bgr;
         cv::cvtColor(MatRgb(), bgr, cv::COLOR_RGB2BGR);
         if (!cv::imwrite(p, bgr, {cv::IMWRITE_JPEG_QUALITY, 75})) std::abort();
+        return p;
+    }();
+    return path;
+}
+
+// The PNG file both readers read: written once by the other library.
+const std::string& PngFile() {
+    static const std::string path = [] {
+        const std::string p = TempFile("png");
+        cv::Mat bgr;
+        cv::cvtColor(MatRgb(), bgr, cv::COLOR_RGB2BGR);
+        if (!cv::imwrite(p, bgr)) std::abort();
         return p;
     }();
     return path;
@@ -406,6 +433,10 @@ void PythonInputs() {
     python::Put("greyD", HostGrey<double>(1.0 / 255));
     python::Put("grey255", HostGrey<double>());
     python::Put("half8", HostGrey<std::uint8_t>(0.5));
+    python::Put("halfF", HostGrey<float>(0.5 / 255));
+    python::Put("sparse", SparseBits());
+    python::Put("gridY", ShiftedGrid(true));
+    python::Put("gridX", ShiftedGrid(false));
     python::Put("rgb", HostRgb());
     python::Put("bits", HostBits());
     python::Put("k5", HostKernel<double>(5));
@@ -423,9 +454,11 @@ void PythonInputs() {
     python::PutText("jpeg_file", JpegFile());
     python::PutText("pil_file", TempFile("pil.jpg"));
     python::PutText("dicom_file", kSmallDicom);
+    python::PutText("png_file", PngFile());
     const cv::Mat inv = AffineInverse();  // for numpy's (row, column) and skimage's (x, y)
     const auto I = [&](int r, int c) { return Num(inv.at<double>(r, c)); };
     python::Exec("markers = markers.astype(np.int32)\nlabels = labels.astype(np.int32)\ntheta = theta.ravel()\n"
+                 "grid = np.stack([gridY - 1, gridX - 1])\ndel gridY, gridX\n"
                  "affine_rc = np.array([[" + I(1, 1) + ", " + I(1, 0) + "], [" + I(0, 1) + ", " + I(0, 0) + "]])\n"
                  "affine_off = np.array([" + I(1, 2) + ", " + I(0, 2) + "])\n"
                  "affine_xy = skt.AffineTransform(matrix=np.array([[" + I(0, 0) + ", " + I(0, 1) + ", " + I(0, 2) +
@@ -761,6 +794,88 @@ std::vector<PeerRow> Rows() {
                     {{"PIL Image.open + numpy.asarray", "np.asarray(Image.open(jpeg_file))", ""}}});
     rows.push_back({"DicomRead 128x128 int16 (CT_small)", [] { return Host("DicomReadMex", 1, Args(Word(kSmallDicom))); }, "",
                     nullptr, {{"pydicom.dcmread + pixel_array", "pydicom.dcmread(dicom_file).pixel_array", ""}}});
+    // More jobs of the entry points that a peer has.
+    rows.push_back({"MedianFilter 5x5 uint8", [=] { return Host("MedianFilterMex", 1, Args(grey8(), Row2(5, 5))); },
+                    "medianBlur 5x5",
+                    CvOn(MatGrey<std::uint8_t>(), [](const cv::Mat& s, cv::Mat& o) { cv::medianBlur(s, o, 5); }),
+                    {{"scipy.ndimage.median_filter 5x5, zero border", "nd.median_filter(grey8, 5, mode='constant')", ""},
+                     {"skimage.filters.rank.median 5x5", "skr.median(grey8, np.ones((5, 5), np.uint8))", ""}}});
+    rows.push_back({"ElementaryMorph erode 5x5 square uint8",
+                    [=] { return Host("ElementaryMorphMex", 1, Args(Word("erode"), grey8(), Decomposition("square", 5))); },
+                    "erode 5x5", CvOn(MatGrey<std::uint8_t>(), [](const cv::Mat& s, cv::Mat& o) {
+                        cv::erode(s, o, cv::Mat::ones(5, 5, CV_8U));
+                    }),
+                    {{"scipy.ndimage.grey_erosion 5x5", "nd.grey_erosion(grey8, size=(5, 5))", ""}}});
+    rows.push_back({"BwMorph thin to the end, 47% set",
+                    [] { return Host("BwMorphMex", 1, Args(Word("thin"), HostBits(), zoraru::MakeScalar(INFINITY))); }, "",
+                    nullptr, {{"skimage.morphology.thin", "skmo.thin(bits)", ""}}});
+    rows.push_back({"BwPerim 4-connected, 47% set", [] { return Host("BwPerimMex", 1, Args(HostBits())); }, "", nullptr,
+                    {{"skimage.segmentation.find_boundaries inner, connectivity 1",
+                      "sks.find_boundaries(bits, connectivity=1, mode='inner')", ""}}});
+    rows.push_back({"BwEuler 8-connected, 47% set", [] { return Host("BwEulerMex", 1, Args(HostBits())); }, "", nullptr,
+                    {{"skimage.measure.euler_number connectivity 2", "skm.euler_number(bits, connectivity=2)", ""}}});
+    rows.push_back({"Hough transform, 1 row in 8 of the 47% set", [] { return Host("HoughMex", 1, Args(Word("HoughTransform"), SparseBits())); },
+                    "", nullptr,
+                    {{"skimage.transform.hough_line, 180 angles", "skt.hough_line(sparse, theta=np.deg2rad(np.arange(-90.0, 90.0)))", ""}}});
+    rows.push_back({"Label2RGB jet, 4096 disks", [] { return Host("Label2RGBMex", 1, Args(DiskLabels())); }, "", nullptr,
+                    {{"skimage.color.label2rgb, background 0", "skc.label2rgb(labels, bg_label=0)", ""}}});
+    rows.push_back({"Corner minimum eigenvalue single",
+                    [=] { return Host("CornerMex", 1, Args(greyF(), Word("minimumeigenvalue"))); },
+                    "cornerMinEigenVal block 5, aperture 3", CvOn(MatGrey<float>(1.0 / 255), [](const cv::Mat& s, cv::Mat& o) {
+                        cv::cornerMinEigenVal(s, o, 5, 3);
+                    }),
+                    {{"skimage.feature.corner_shi_tomasi sigma 1.5", "skf.corner_shi_tomasi(greyF, sigma=1.5)", ""}}});
+    rows.push_back({"Edge Prewitt uint8", [=] { return Host("EdgeMex", 1, Args(Word("Prewitt"), grey8())); }, "", nullptr,
+                    {{"skimage.filters.prewitt > threshold", "skfl.prewitt(grey8) > 0.1", ""}}});
+    rows.push_back({"PyrSample reduce double", [=] { return Host("PyrSampleMex", 1, Args(Word("reduce"), greyD())); },
+                    "pyrDown", CvOn(MatGrey<double>(1.0 / 255), [](const cv::Mat& s, cv::Mat& o) { cv::pyrDown(s, o); }),
+                    {{"skimage.transform.pyramid_reduce 2", "skt.pyramid_reduce(greyD, 2)", ""}}});
+    rows.push_back({"Interp2 linear double, shifted grid",
+                    [=] { return Host("Interp2Mex", 1, Args(greyD(), ShiftedGrid(false), ShiftedGrid(true), Word("linear"))); },
+                    "remap linear", Cv([] {
+                        auto src = std::make_shared<cv::Mat>(MatGrey<double>(1.0 / 255));
+                        auto mx = std::make_shared<cv::Mat>(kSide, kSide, CV_32F), my = std::make_shared<cv::Mat>(kSide, kSide, CV_32F);
+                        for (unsigned r = 0; r < kSide; ++r)
+                            for (unsigned c = 0; c < kSide; ++c) {
+                                mx->at<float>(r, c) = static_cast<float>(c + kShiftX);
+                                my->at<float>(r, c) = static_cast<float>(r + kShiftY);
+                            }
+                        auto out = std::make_shared<cv::Mat>();
+                        return Timed([=] { cv::remap(*src, *out, *mx, *my, cv::INTER_LINEAR, cv::BORDER_CONSTANT, 0); });
+                    }),
+                    {{"scipy.ndimage.map_coordinates order 1", "nd.map_coordinates(greyD, grid, order=1)", ""}}});
+    rows.push_back({"ImLinComb 0.5 a + 0.5 b single",
+                    [] {
+                        return Host("ImLinCombMex", 1,
+                                    Args(zoraru::MakeScalar(0.5), HostGrey<float>(1.0 / 255), zoraru::MakeScalar(0.5),
+                                         HostGrey<float>(0.5 / 255)));
+                    },
+                    "addWeighted", Cv([] {
+                        auto a = std::make_shared<cv::Mat>(MatGrey<float>(1.0 / 255)),
+                             b = std::make_shared<cv::Mat>(MatGrey<float>(0.5 / 255)), out = std::make_shared<cv::Mat>();
+                        return Timed([=] { cv::addWeighted(*a, 0.5, *b, 0.5, 0, *out); });
+                    }),
+                    {{"numpy 0.5 * a + 0.5 * b", "0.5 * greyF + 0.5 * halfF", ""}}});
+    rows.push_back({"ImAdjust uint8 [0.2 0.8] to [0 1]",
+                    [=] {
+                        return Host("ImAdjustMex", 1,
+                                    Args(grey8(), Row2(0.2, 0.8), Row2(0, 1), zoraru::MakeScalar(1)));
+                    },
+                    "a table of 256 + LUT", CvOn(MatGrey<std::uint8_t>(), [](const cv::Mat& s, cv::Mat& o) {
+                        cv::Mat lut(1, 256, CV_8U);
+                        for (int i = 0; i < 256; ++i)
+                            lut.at<std::uint8_t>(i) = cv::saturate_cast<std::uint8_t>((i - 51) * (255.0 / 153.0));
+                        cv::LUT(s, lut, o);
+                    }),
+                    {{"skimage.exposure.rescale_intensity in (51, 204)", "ske.rescale_intensity(grey8, in_range=(51, 204))", ""}}});
+    rows.push_back({"ImRead PNG RGB uint8", [] { return Host("ImReadMex", 2, Args(Word("Image"), Word(PngFile().c_str()))); },
+                    "imread", Cv([] {
+                        const std::string path = PngFile();
+                        return Timed([=] { benchmark::DoNotOptimize(cv::imread(path, cv::IMREAD_COLOR)); });
+                    }),
+                    {{"PIL Image.open + numpy.asarray", "np.asarray(Image.open(png_file))", ""}}});
+    rows.push_back({"DicomInfo 128x128 int16 (CT_small)", [] { return Host("DicomInfoMex", 1, Args(Word(kSmallDicom))); }, "",
+                    nullptr, {{"pydicom.dcmread stop_before_pixels", "pydicom.dcmread(dicom_file, stop_before_pixels=True)", ""}}});
     return rows;
 }
 
