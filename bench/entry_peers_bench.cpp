@@ -15,7 +15,9 @@
 // whatever is asked (SciPy's ndimage and signal, scikit-image, numpy, pydicom, PIL): they
 // are timed once and that time serves both columns. The Python peers get the same samples
 // as our call, copied into numpy arrays (C order) before any clock starts; their outputs
-// are dropped after it stops.
+// are dropped after it stops. Our calls and the Python calls make a new output every
+// time; the computer-vision library writes into output matrices it keeps from call to
+// call.
 //
 // The table printed at the end gives, per row, our time, each peer's time, and ours / the
 // fastest peer, on the pool and on one thread, and the geometric means of both ratios:
@@ -294,7 +296,9 @@ Job Fftw(FftwKind kind, int threads) {
 // ---- The rows ----------------------------------------------------------------------------
 
 // A Python peer: its line in the table, the expression timed and the statements run
-// before (both see the inputs bound by PythonInputs() and `threads`).
+// before (both see the inputs bound by PythonInputs() and `threads`, the thread count
+// asked for). An expression that passes `threads` on is timed on both settings; any
+// other runs on one thread by nature and is timed once.
 struct PyPeer {
     std::string label, expr, setup;
     bool Threaded() const { return expr.find("threads") != std::string::npos; }
