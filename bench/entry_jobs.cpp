@@ -66,17 +66,58 @@ std::vector<double> KernelValues(unsigned k) {
     return v;
 }
 
+double IntegerKernelScale(unsigned k) { return 5.0 * k * k; }
+
 template <class T>
 zoraru::Array HostKernel(unsigned k) {
     const std::vector<double> d = KernelValues(k);
     std::vector<T> v(d.size());
     for (unsigned c = 0; c < k; ++c)
-        for (unsigned r = 0; r < k; ++r) v[c * k + r] = static_cast<T>(d[r * k + c] * (std::is_integral_v<T> ? 50 : 1));
+        for (unsigned r = 0; r < k; ++r)
+            v[c * k + r] = static_cast<T>(std::is_integral_v<T> ? std::round(d[r * k + c] * IntegerKernelScale(k)) : d[r * k + c]);
     return zoraru::MakeNumeric<T>(v, {k, k});
 }
 template zoraru::Array HostKernel<std::uint8_t>(unsigned);
 template zoraru::Array HostKernel<float>(unsigned);
 template zoraru::Array HostKernel<double>(unsigned);
+
+std::vector<std::size_t> SeedPlaces(unsigned count) {
+    std::vector<std::size_t> places;
+    std::vector<bool> taken(kCount, false);
+    std::uint32_t s = 12345u;
+    while (places.size() < count) {
+        s = s * 1664525u + 1013904223u;
+        const std::size_t at = (s >> 8) % kCount;
+        if (taken[at]) continue;
+        taken[at] = true;
+        places.push_back(at);
+    }
+    return places;
+}
+
+zoraru::Array Seeds(unsigned count) {
+    std::vector<double> v(kCount, 0.0);
+    const std::vector<std::size_t> places = SeedPlaces(count);
+    for (std::size_t k = 0; k < places.size(); ++k) v[places[k]] = static_cast<double>(k + 1);
+    return zoraru::MakeNumeric<double>(v, {kSide, kSide});
+}
+
+zoraru::Array Template(unsigned k) {
+    std::vector<std::uint8_t> t(static_cast<std::size_t>(k) * k);
+    for (unsigned c = 0; c < k; ++c)
+        for (unsigned r = 0; r < k; ++r) t[c * k + r] = static_cast<std::uint8_t>(Scene(r + 700, c + 900));
+    return zoraru::MakeNumeric<std::uint8_t>(t, {k, k});
+}
+
+zoraru::Array Decomposition(const char* shape, double p) {
+    zoraru::Array method = Word("Construct"), name = Word(shape), size = zoraru::MakeScalar(p);
+    zoraru::Result r = zoraru::Call("StrelMex", 1, {method.get(), name.get(), size.get()});
+    if (!r.ok()) std::abort();
+    const mxArray* s = r.outputs[0].get();
+    return zoraru::Array(_mx2qv_DuplicateArray(_mx2qv_GetFieldByNumber(s, 0, zoraru::FieldNumber(s, "se"))));
+}
+
+const char* const kSmallDicom = "/usr/lib/python3/dist-packages/pydicom/data/test_files/CT_small.dcm";
 
 zoraru::Array Word(const char* w) { return zoraru::MakeChar(w); }
 zoraru::Array Row2(double a, double b) { return zoraru::MakeNumeric<double>({a, b}, {1, 2}); }

@@ -32,10 +32,22 @@ zoraru::Array HostRgb();
 // The bits as a logical array.
 zoraru::Array HostBits();
 // The k x k values of the convolution rows, and the host kernel of them (integer
-// element types take 50 times the values).
+// element types take the values times IntegerKernelScale(k): the integers 1 to 11).
 std::vector<double> KernelValues(unsigned k);
+double IntegerKernelScale(unsigned k);
 template <class T>
 zoraru::Array HostKernel(unsigned k);
+
+// Column-major places of `count` seeds labelled 1 .. count, pseudo-random and distinct;
+// Seeds() is the marker image of them, as doubles.
+std::vector<std::size_t> SeedPlaces(unsigned count);
+zoraru::Array Seeds(unsigned count);
+// The k x k template of the NCC2 rows: the scene from row 700, column 900.
+zoraru::Array Template(unsigned k);
+// Field "se" (the decomposition) of Strel("Construct", shape, p).
+zoraru::Array Decomposition(const char* shape, double p);
+// The small DICOM file of the reading rows (128 x 128 int16), pydicom's sample.
+extern const char* const kSmallDicom;
 
 zoraru::Array Word(const char* w);
 zoraru::Array Row2(double a, double b);

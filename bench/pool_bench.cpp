@@ -50,28 +50,6 @@ int Pool(int threads) {  // sets the pool when threads > 0; returns the size in 
 
 // ---- Inputs of the jobs beyond the comparison's shared ones ----------------------------
 
-// Field "se" (the decomposition) of Strel("Construct", shape, p).
-zoraru::Array Decomposition(const char* shape, double p) {
-    zoraru::Array method = Word("Construct"), name = Word(shape), size = zoraru::MakeScalar(p);
-    zoraru::Result r = zoraru::Call("StrelMex", 1, {method.get(), name.get(), size.get()});
-    if (!r.ok()) std::abort();
-    const mxArray* s = r.outputs[0].get();
-    return zoraru::Array(_mx2qv_DuplicateArray(_mx2qv_GetFieldByNumber(s, 0, zoraru::FieldNumber(s, "se"))));
-}
-
-// `count` seeds labelled 1 .. count at pseudo-random distinct places, as doubles.
-zoraru::Array Seeds(unsigned count) {
-    std::vector<double> v(kCount, 0.0);
-    std::uint32_t s = 12345u;
-    for (unsigned k = 1; k <= count;) {
-        s = s * 1664525u + 1013904223u;
-        const std::size_t at = (s >> 8) % kCount;
-        if (v[at] != 0) continue;
-        v[at] = k++;
-    }
-    return zoraru::MakeNumeric<double>(v, {kSide, kSide});
-}
-
 // The JPEG file of the ImRead job: the colour scene, written once by ImWriteMex.
 const std::string& JpegFile() {
     static const std::string path = [] {
@@ -82,8 +60,6 @@ const std::string& JpegFile() {
     }();
     return path;
 }
-
-const char* const kSmallDicom = "/usr/lib/python3/dist-packages/pydicom/data/test_files/CT_small.dcm";
 
 // ---- The jobs ----------------------------------------------------------------------------
 
@@ -104,19 +80,9 @@ std::vector<PoolJob> Jobs() {
     j.push_back({"Watershed uint8 relief, 2000 seeds",
                  [=] { return Host("WatershedMex", 1, Args(grey8(), Seeds(2000))); }});
     j.push_back({"MedianFilter 3x3 uint8", [=] { return Host("MedianFilterMex", 1, Args(grey8(), Row2(3, 3))); }});
-    j.push_back({"NCC2 31x31 uint8", [=] {
-                     std::vector<std::uint8_t> t(31 * 31);
-                     for (unsigned c = 0; c < 31; ++c)
-                         for (unsigned r = 0; r < 31; ++r)
-                             t[c * 31 + r] = static_cast<std::uint8_t>(Scene(r + 700, c + 900));
-                     return Host("NCC2Mex", 1, Args(zoraru::MakeNumeric<std::uint8_t>(t, {31, 31}), grey8()));
-                 }});
-    j.push_back({"NCC2 9x9 uint8", [=] {
-                     std::vector<std::uint8_t> t(9 * 9);
-                     for (unsigned c = 0; c < 9; ++c)
-                         for (unsigned r = 0; r < 9; ++r) t[c * 9 + r] = static_cast<std::uint8_t>(Scene(r + 700, c + 900));
-                     return Host("NCC2Mex", 1, Args(zoraru::MakeNumeric<std::uint8_t>(t, {9, 9}), grey8()));
-                 }});
+    for (unsigned k : {31u, 9u})
+        j.push_back({"NCC2 " + std::to_string(k) + "x" + std::to_string(k) + " uint8",
+                     [=] { return Host("NCC2Mex", 1, Args(Template(k), grey8())); }});
     j.push_back({"DicomRead 128x128 int16 (CT_small)", [] { return Host("DicomReadMex", 1, Args(Word(kSmallDicom))); }});
     j.push_back({"ImFilter 5x5 uint8", [=] {
                      return Host("ImFilterMex", 1, Args(grey8(), HostKernel<double>(5), Word("replicate")));
