@@ -101,18 +101,24 @@ template <class T>
 void ImComplement(const ArrayNT<T>& src, ArrayNT<T>& dst) {
     if ((src.GetNumRoiEl() != 0 || dst.GetNumRoiEl() != 0) && RegionSizes(src) != RegionSizes(dst))
         Fail("Sizes mismatch: Src, Dst");
-    const MorphFrame frame(RegionSizes(src), 0);
-    if (frame.RegionCount() == 0) return;
-    std::vector<T> buf;
-    FrameAllocate(buf, frame.count);
-    FrameLoad(src, frame, buf.data());
-    for (T& v : buf) {
-        if constexpr (std::numeric_limits<T>::is_integer)
-            v = static_cast<T>(~v);
-        else
-            v = static_cast<T>(1) - v;
+    // Run by run along the first dimension, from the source's region straight into the
+    // destination's (the same runs when they are one array).
+    std::vector<const T*> in;
+    std::vector<T*> out;
+    FrameRuns(src, in);
+    FrameRuns(dst, out);
+    if (in.empty() || in.size() != out.size()) return;
+    const int length = RegionSizes(src)[0];
+    for (std::size_t r = 0; r < in.size(); ++r) {
+        const T* s = in[r];
+        T* d = out[r];
+        for (int x = 0; x < length; ++x) {
+            if constexpr (std::numeric_limits<T>::is_integer)
+                d[x] = static_cast<T>(~s[x]);
+            else
+                d[x] = static_cast<T>(1) - s[x];
+        }
     }
-    FrameStore(buf.data(), frame, dst);
 }
 
 template <class T>

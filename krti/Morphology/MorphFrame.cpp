@@ -188,6 +188,12 @@ void FrameRuns(ArrayNT<T>& a, std::vector<T*>& runs) {
     MorphFrameWalkRuns(a.GetData(), a, [&](T* run, long long) { runs.push_back(run); });
 }
 
+template <class T>
+void FrameRuns(const ArrayNT<T>& a, std::vector<const T*>& runs) {
+    runs.clear();
+    MorphFrameWalkRuns(a.GetData(), a, [&](const T* run, long long) { runs.push_back(run); });
+}
+
 int Conn2dCode(const CConnectivity& conn) {
     const ArrayNT<unsigned char>& m = conn.mask;
     if (m.GetDimsNum() != 2 || m.GetDims()[0] != 3 || m.GetDims()[1] != 3) return 0;
@@ -210,7 +216,8 @@ int Conn2dCode(const CConnectivity& conn) {
     template void FrameFill<T>(std::vector<T>&, T);                       \
     template void FrameLoad<T>(const ArrayNT<T>&, const MorphFrame&, T*); \
     template void FrameStore<T>(const T*, const MorphFrame&, ArrayNT<T>&); \
-    template void FrameRuns<T>(ArrayNT<T>&, std::vector<T*>&);
+    template void FrameRuns<T>(ArrayNT<T>&, std::vector<T*>&);             \
+    template void FrameRuns<T>(const ArrayNT<T>&, std::vector<const T*>&);
 KRT_MORPH_FRAME_INSTANCE(unsigned char)
 KRT_MORPH_FRAME_INSTANCE(signed char)
 KRT_MORPH_FRAME_INSTANCE(unsigned short)

@@ -81,6 +81,8 @@ void FrameStore(const T* buf, const MorphFrame& frame, ArrayNT<T>& dst);
 // frame's runStarts (empty for an empty region).
 template <class T>
 void FrameRuns(ArrayNT<T>& a, std::vector<T*>& runs);
+template <class T>
+void FrameRuns(const ArrayNT<T>& a, std::vector<const T*>& runs);
 
 int Conn2dCode(const CConnectivity& conn);
 
