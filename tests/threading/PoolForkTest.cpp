@@ -9,12 +9,15 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <thread>
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
 
 #include "PoolArena.h"
+#include "krtarena.h"
+#include "krtmem.h"
 
 namespace {
 
@@ -29,6 +32,23 @@ long long PoolSum(int threads, int n) {
     });
   });
   return sum;
+}
+
+// Whether a kept large block handed out again zeroed is all zero: one made dirty and
+// released first, so that the allocation reuses it and clears it over `threads` threads.
+bool KeptBlockClearedOver(int threads) {
+  constexpr std::size_t bytes = std::size_t{12} << 20;
+  krtMemSetClearThreads(threads);
+  auto* dirty = static_cast<unsigned char*>(krtMemAlloc(bytes, 64, 0));
+  if (dirty == nullptr) return false;
+  for (std::size_t i = 0; i < bytes; i += 4096) dirty[i] = 0xA5;
+  krtMemFree(dirty);
+  auto* p = static_cast<unsigned char*>(krtMemAlloc(bytes, 64, 1));
+  if (p == nullptr) return false;
+  bool zero = true;
+  for (std::size_t i = 0; i < bytes && zero; ++i) zero = p[i] == 0;
+  krtMemFree(p);
+  return zero;
 }
 
 // Waits up to `limit` for the child; kills it when it has not ended. Its exit status, or
@@ -52,10 +72,13 @@ TEST(PoolForkTest, AForkedChildsRunsEndWithTheirResults) {
   int hung = 0, wrong = 0;
   for (int k = 0; k < 100; ++k) {
     ASSERT_EQ(PoolSum(4, n), expected);  // the parent's workers are running
+    ASSERT_TRUE(KeptBlockClearedOver(4));  // and have cleared in the same arena
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      bool ok = true;
+      // Every loop of the child, the pool's, the pixel layer's bands (which ask for the
+      // arena's threads) and the allocator's clearing, runs on its calling thread.
+      bool ok = krt::ArenaThreads(4) == 1 && KeptBlockClearedOver(4);
       for (int j = 0; j < 5; ++j) ok = ok && PoolSum(4, n) == expected && PoolSum(1, n) == expected;
       _exit(ok ? 0 : 1);
     }

@@ -12,6 +12,7 @@
 // would otherwise be written by both processes.
 #include "krtmem.h"
 #include "cpucount.h"
+#include "krtarena.h"
 
 #include <pthread.h>
 #include <sys/mman.h>
@@ -279,7 +280,9 @@ const bool forkHandlers = [] {
 // reused block costs a fraction of one core's pass. A part is large enough to pay for
 // the thread that clears it: a 1 MiB clear takes about as long as waking a sleeping
 // worker, and beside busy processes a part handed to a worker that waits for its core
-// would hold up the allocation.
+// would hold up the allocation. The parts run in the arena that the thread pool's blocks
+// and the pixel layer's bands share (krtarena.h): a worker left waiting in an arena of
+// its own after a clear was lost, beside busy processes, to the next loop.
 void ClearKept(void* p, std::size_t bytes) {
     constexpr std::size_t kPartMin = std::size_t{4} << 20;
     const std::size_t threads = static_cast<std::size_t>(ClearThreads().load(std::memory_order_relaxed));
@@ -292,16 +295,18 @@ void ClearKept(void* p, std::size_t bytes) {
     const std::size_t part = (bytes / parts) & ~std::size_t{63};
     auto* base = static_cast<unsigned char*>(p);
     try {
-        tbb::parallel_for(
-            tbb::blocked_range<std::size_t>(0, parts, 1),
-            [&](const tbb::blocked_range<std::size_t>& r) {
-                for (std::size_t i = r.begin(); i != r.end(); ++i) {
-                    const std::size_t from = i * part;
-                    const std::size_t to = i + 1 == parts ? bytes : from + part;
-                    std::memset(base + from, 0, to - from);
-                }
-            },
-            tbb::simple_partitioner());
+        krt::RunInArena(static_cast<int>(threads), [&] {
+            tbb::parallel_for(
+                tbb::blocked_range<std::size_t>(0, parts, 1),
+                [&](const tbb::blocked_range<std::size_t>& r) {
+                    for (std::size_t i = r.begin(); i != r.end(); ++i) {
+                        const std::size_t from = i * part;
+                        const std::size_t to = i + 1 == parts ? bytes : from + part;
+                        std::memset(base + from, 0, to - from);
+                    }
+                },
+                tbb::simple_partitioner());
+        });
     } catch (...) {
         std::memset(p, 0, bytes);  // no task could be made: one pass here
     }

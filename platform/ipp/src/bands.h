@@ -1,7 +1,8 @@
 // The layer's own threads for functions that work in bands of rows: RunBands (count,
 // body) calls body(i) once for every i < count, spread over the layer's thread count
-// (ippGetNumThreads) in a TBB arena of that size that the calling thread joins; with
-// one thread, or one band, everything runs on the calling thread in the order of i.
+// (ippGetNumThreads) in the TBB arena of that size that the calling thread joins (the one
+// every parallel loop of the process shares, krtarena.h); with one thread, or one band,
+// everything runs on the calling thread in the order of i.
 // Bands run in any order on any thread, so a body must not depend on either; a
 // function whose bands are fixed by the image alone (never by the thread count) gives
 // the same result for every thread count. The body must not throw.
