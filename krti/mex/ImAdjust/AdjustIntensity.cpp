@@ -4,9 +4,13 @@
 #include <cmath>
 #include <vector>
 
+#include "Common/RowBands.h"
 #include "Exception.h"
 
 namespace {
+
+// Rows a band of the pool's work: a band's rows are mapped alike on every pool size.
+constexpr int kAdjustBandRows = 16;
 
 // The mapping of n values in place, in T's precision with the constants rounded to T.
 template <class T>
@@ -53,12 +57,17 @@ void AdjustFloating(const Array2dT<T>& source, Array2dT<T>& destination, double 
                     double g) {
     AdjustCheckSizes(source, destination);
     const int w = source.GetWidth();
-    for (int y = 0; y < source.GetHeight(); ++y) {
-        const T* s = source.GetRowData(y);
-        T* t = destination.GetRowData(y);
-        for (int x = 0; x < w; ++x) t[x] = s[x];
-        AdjustValues(t, w, a, b, d, e, g);
-    }
+    // Rows are mapped on their own: bands of rows over the pool give the same values.
+    // A row reads and writes w samples, a power on each where gamma is not 1.
+    const ElementWork rowWork{2.0 * sizeof(T) * w, g != 1 ? 16.0 : 1.0};
+    RunRowBands(source.GetHeight(), kAdjustBandRows, rowWork, [&](int first, int count) {
+        for (int y = first; y < first + count; ++y) {
+            const T* s = source.GetRowData(y);
+            T* t = destination.GetRowData(y);
+            for (int x = 0; x < w; ++x) t[x] = s[x];
+            AdjustValues(t, w, a, b, d, e, g);
+        }
+    });
 }
 
 // The integer classes: the normalised value of a sample and back.
@@ -90,6 +99,12 @@ T AdjustStore(float x) {
     return static_cast<T>(r);
 }
 
+// One row through the table; the pointers do not overlap.
+template <class T>
+void AdjustLookupRow(const T* __restrict lookup, const T* __restrict s, T* __restrict t, int w) {
+    for (int x = 0; x < w; ++x) t[x] = lookup[static_cast<int>(s[x])];
+}
+
 template <class T>
 void AdjustInteger(const Array2dT<T>& source, Array2dT<T>& destination, double a, double b, double d, double e,
                    double g) {
@@ -107,11 +122,12 @@ void AdjustInteger(const Array2dT<T>& source, Array2dT<T>& destination, double a
         AdjustValues(ramp.data(), R::kEntries, a, b, d, e, g);
         std::vector<T> table(R::kEntries);
         for (int i = 0; i < R::kEntries; ++i) table[i] = AdjustStore<T>(ramp[i]);
-        for (int y = 0; y < h; ++y) {
-            const T* s = source.GetRowData(y);
-            T* t = destination.GetRowData(y);
-            for (int x = 0; x < w; ++x) t[x] = table[static_cast<int>(s[x]) + R::kOffset];
-        }
+        const T* const lookup = table.data() + R::kOffset;
+        const ElementWork rowWork{2.0 * sizeof(T) * w, 1.0};
+        RunRowBands(h, kAdjustBandRows, rowWork, [&](int first, int count) {
+            for (int y = first; y < first + count; ++y)
+                AdjustLookupRow(lookup, source.GetRowData(y), destination.GetRowData(y), w);
+        });
         return;
     }
     // Small 16-bit planes: each pixel through the single-precision mapping.

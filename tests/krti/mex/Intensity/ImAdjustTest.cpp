@@ -86,6 +86,38 @@ TEST_F(ImAdjust, DoubleFormulaAndPerChannelRanges) {
             EXPECT_NEAR(c[p * 4 + i], Adjust(0.25 * i, lows[p], highs[p], 0, 1, gs[p]), 1e-6) << p << "," << i;
 }
 
+// Planes large enough to be shared out over the pool in bands of rows: the values of
+// one thread on 1, 4 and 15 threads (uint8 through its table, double with a power).
+TEST_F(ImAdjust, LargePlanesGiveTheSameValuesOnEveryPoolSize) {
+    const unsigned w = 1536, h = 1024;
+    std::vector<std::uint8_t> bytes(std::size_t(w) * h);
+    std::vector<double> reals(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 24);
+        reals[i] = bytes[i] / 255.0;
+    }
+    zoraru::Array image8 = Mat<std::uint8_t>(bytes, {w, h}), imageD = Mat<double>(reals, {w, h});
+    zoraru::Array in = Mat<double>({0.2, 0.8}, {1, 2}), out = Mat<double>({0, 1}, {1, 2});
+    zoraru::Array one = Scalar(1), half = Scalar(0.5);
+    const int before = zoraru::Real<std::int32_t>(Call("SetThreadsMex", 1, {}).outputs.at(0).get()).at(0);
+    std::vector<double> first;
+    for (int threads : {1, 4, 15}) {
+        SetThreads(threads);
+        const std::vector<std::uint8_t> u = Run<std::uint8_t>({image8.get(), in.get(), out.get(), one.get()}, kUint8Id);
+        ASSERT_EQ(u.size(), bytes.size());
+        for (std::size_t i = 0; i < u.size(); ++i)
+            ASSERT_EQ(u[i], AdjustU8(bytes[i], 0.2, 0.8)) << threads << " threads, element " << i;
+        const std::vector<double> d = Run<double>({imageD.get(), in.get(), out.get(), half.get()}, kDoubleId);
+        ASSERT_EQ(d.size(), reals.size());
+        for (std::size_t i = 0; i < d.size(); i += 997) EXPECT_NEAR(d[i], Adjust(reals[i], 0.2, 0.8, 0, 1, 0.5), 1e-15);
+        if (first.empty())
+            first = d;
+        else
+            EXPECT_EQ(d, first) << threads << " threads";
+    }
+    SetThreads(before);
+}
+
 TEST_F(ImAdjust, ColourMapsAndSixteenBitPaths) {
     // A double N x 3 matrix is a colour map: without InRange each column gets its own
     // stretch limits (column 0 spans [0 1], column 1 [0.2 0.6], column 2 is constant).
