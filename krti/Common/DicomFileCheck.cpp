@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +20,7 @@
 #include <gdcmTransferSyntax.h>
 #include <gdcmVR.h>
 
+#include "Common/ReadFileAt.h"
 #include "Exception.h"
 
 namespace {
@@ -117,25 +117,14 @@ private:
             std::memcpy(to, buffer.data() + (pos - bufferStart), n);
             return true;
         }
-        if (n >= kBuffer) return ReadAt(to, n, pos);
+        if (n >= kBuffer) return ReadFileAt(fd, pos, to, std::size_t(n));
         buffer.resize(kBuffer);
         const std::uint64_t want = std::min<std::uint64_t>(kBuffer, size - pos);
         buffered = 0;
-        if (!ReadAt(buffer.data(), want, pos)) return false;
+        if (!ReadFileAt(fd, pos, buffer.data(), std::size_t(want))) return false;
         bufferStart = pos;
         buffered = want;
         std::memcpy(to, buffer.data(), n);
-        return true;
-    }
-    bool ReadAt(unsigned char* to, std::uint64_t n, std::uint64_t at) const {
-        while (n > 0) {
-            const ssize_t r = pread(fd, to, n, static_cast<off_t>(at));
-            if (r < 0 && errno == EINTR) continue;
-            if (r <= 0) return false;
-            to += r;
-            at += std::uint64_t(r);
-            n -= std::uint64_t(r);
-        }
         return true;
     }
 

@@ -26,6 +26,7 @@
 #include <tbb/parallel_for.h>
 
 #include "ArrayNT.h"
+#include "Common/ReadFileAt.h"
 #include "Common/Transpose.h"
 #include "Exception.h"
 #include "IppUtils.h"
@@ -192,13 +193,7 @@ public:
     }
     // length bytes at offset into buffer; false when the file holds fewer.
     bool Read(std::uint64_t offset, char* buffer, std::size_t length) const {
-        std::size_t done = 0;
-        while (done < length) {
-            const ssize_t got = pread(fd, buffer + done, length - done, off_t(offset + done));
-            if (got <= 0) return false;
-            done += std::size_t(got);
-        }
-        return true;
+        return ReadFileAt(fd, offset, buffer, length);
     }
 
 private:

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "Common/ReadFileAt.h"
 #include "Exception.h"
 #include "mex/ImRead/Bounds/FormatBounds.h"
 
@@ -24,19 +25,6 @@ std::uint64_t DescriptorSize(int fd) {
     struct stat info;
     if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) return 0;
     return std::uint64_t(info.st_size);
-}
-
-// pread until n bytes are in or the file ends.
-bool ReadAt(int fd, std::uint64_t offset, unsigned char* out, std::size_t n) {
-    while (n > 0) {
-        const ssize_t got = pread(fd, out, n, off_t(offset));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        out += got;
-        offset += std::uint64_t(got);
-        n -= std::size_t(got);
-    }
-    return true;
 }
 
 }  // namespace
@@ -62,14 +50,14 @@ bool FileView::Read(std::uint64_t offset, void* out, std::size_t n) const {
         std::memcpy(out, window + (offset - windowStart), n);
         return true;
     }
-    return ReadAt(fd, offset, static_cast<unsigned char*>(out), n);
+    return ReadFileAt(fd, offset, out, n);
 }
 
 int FileView::Refill(std::uint64_t offset) const {
     if (offset >= size) return -1;
     if (window == nullptr) window = new unsigned char[kWindow];
     const std::uint64_t n = std::min<std::uint64_t>(kWindow, size - offset);
-    if (!ReadAt(fd, offset, window, std::size_t(n))) {
+    if (!ReadFileAt(fd, offset, window, std::size_t(n))) {
         windowSize = 0;
         return -1;
     }
