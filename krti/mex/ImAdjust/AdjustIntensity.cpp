@@ -99,9 +99,10 @@ T AdjustStore(float x) {
     return static_cast<T>(r);
 }
 
-// One row through the table; the pointers do not overlap.
+// One row through the table (the table's pointer held in a register: a store through T*
+// may alias anything the loop would otherwise read again).
 template <class T>
-void AdjustLookupRow(const T* __restrict lookup, const T* __restrict s, T* __restrict t, int w) {
+void AdjustLookupRow(const T* lookup, const T* s, T* t, int w) {
     for (int x = 0; x < w; ++x) t[x] = lookup[static_cast<int>(s[x])];
 }
 
