@@ -481,6 +481,17 @@ Job TheirsImTransform() {
     });
 }
 
+// ImReadMex of an RGB file against OpenCV's imread and PIL's reading of the same file
+// (pyFile: the Python expression that reads it).
+PeerRow ReadRow(const char* name, const std::string& (*file)(), const char* pyFile) {
+    return {name, [file] { return Host("ImReadMex", 2, Args(Word("Image"), Word(file().c_str()))); }, "imread",
+            Cv([file] {
+                const std::string path = file();
+                return Timed([=] { benchmark::DoNotOptimize(cv::imread(path, cv::IMREAD_COLOR)); });
+            }),
+            {{"PIL Image.open + numpy.asarray", pyFile, ""}}};
+}
+
 std::vector<PeerRow> Rows() {
     std::vector<PeerRow> rows;
     const auto grey8 = [] { return HostGrey<std::uint8_t>(); };
@@ -790,12 +801,7 @@ std::vector<PeerRow> Rows() {
                         return Timed([=] { cv::imwrite(path, *src, {cv::IMWRITE_JPEG_QUALITY, 75}); });
                     }),
                     {{"PIL Image.fromarray + save quality 75", "Image.fromarray(rgb).save(pil_file, quality=75)", ""}}});
-    rows.push_back({"ImRead JPEG RGB uint8", [] { return Host("ImReadMex", 2, Args(Word("Image"), Word(JpegFile().c_str()))); },
-                    "imread", Cv([] {
-                        const std::string path = JpegFile();
-                        return Timed([=] { benchmark::DoNotOptimize(cv::imread(path, cv::IMREAD_COLOR)); });
-                    }),
-                    {{"PIL Image.open + numpy.asarray", "np.asarray(Image.open(jpeg_file))", ""}}});
+    rows.push_back(ReadRow("ImRead JPEG RGB uint8", JpegFile, "np.asarray(Image.open(jpeg_file))"));
     rows.push_back({"DicomRead 128x128 int16 (CT_small)", [] { return Host("DicomReadMex", 1, Args(Word(kSmallDicom))); }, "",
                     nullptr, {{"pydicom.dcmread + pixel_array", "pydicom.dcmread(dicom_file).pixel_array", ""}}});
     // More jobs of the entry points that a peer has.
@@ -872,12 +878,7 @@ std::vector<PeerRow> Rows() {
                         cv::LUT(s, lut, o);
                     }),
                     {{"skimage.exposure.rescale_intensity in (51, 204)", "ske.rescale_intensity(grey8, in_range=(51, 204))", ""}}});
-    rows.push_back({"ImRead PNG RGB uint8", [] { return Host("ImReadMex", 2, Args(Word("Image"), Word(PngFile().c_str()))); },
-                    "imread", Cv([] {
-                        const std::string path = PngFile();
-                        return Timed([=] { benchmark::DoNotOptimize(cv::imread(path, cv::IMREAD_COLOR)); });
-                    }),
-                    {{"PIL Image.open + numpy.asarray", "np.asarray(Image.open(png_file))", ""}}});
+    rows.push_back(ReadRow("ImRead PNG RGB uint8", PngFile, "np.asarray(Image.open(png_file))"));
     rows.push_back({"DicomInfo 128x128 int16 (CT_small)", [] { return Host("DicomInfoMex", 1, Args(Word(kSmallDicom))); }, "",
                     nullptr, {{"pydicom.dcmread stop_before_pixels", "pydicom.dcmread(dicom_file, stop_before_pixels=True)", ""}}});
     return rows;
