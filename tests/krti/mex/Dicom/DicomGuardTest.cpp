@@ -11,6 +11,7 @@
 // checks refuse shown failing in GDCM; and a seeded fuzz run over seeds of every transfer
 // syntax the readers accept, with structured mutations.
 #include <malloc.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -843,6 +844,10 @@ std::vector<long> InZoraruOrder(const std::vector<long>& v, unsigned rows, unsig
 int GdcmAloneInChild(const std::string& path, const std::vector<long>& expected) {
     return RunInChild([&] {
         if (std::freopen("/dev/null", "w", stderr) == nullptr) return 16;
+        // GDCM alone may also stall on a damaged file (OpenJPEG's threads were seen to
+        // deadlock as the codec is destroyed after a failed decode): ended by the alarm,
+        // that counts as the failure it is, not as a test run that never ends.
+        alarm(120);
         std::signal(SIGSEGV, SIG_DFL);  // a sanitizer's handler would turn the signal into an exit
         std::signal(SIGBUS, SIG_DFL);
         std::signal(SIGFPE, SIG_DFL);
