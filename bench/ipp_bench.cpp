@@ -129,4 +129,34 @@ void MinMax_32f(benchmark::State& state) {
 }
 BENCHMARK(MinMax_32f)->Unit(benchmark::kMillisecond);
 
+// Transposition of the whole image (8-bit and 32-bit samples), and of the 512 x 512 16-bit
+// frames a DICOM read moves from the file's row order into the host's.
+void Transpose_8u(benchmark::State& state) {
+    Prepare();
+    for (auto _ : state)
+        ippiTranspose_8u_C1R(Buffer<Ipp8u, 0>(), Step<Ipp8u>(), Buffer<Ipp8u, 1>(), Step<Ipp8u>(), kRoi);
+    Report(state, 2 * kPixels);
+}
+BENCHMARK(Transpose_8u)->Unit(benchmark::kMillisecond);
+
+void Transpose_32f(benchmark::State& state) {
+    Prepare();
+    for (auto _ : state)
+        ippiTranspose_32f_C1R(Buffer<Ipp32f, 0>(), Step<Ipp32f>(), Buffer<Ipp32f, 1>(), Step<Ipp32f>(), kRoi);
+    Report(state, 8 * kPixels);
+}
+BENCHMARK(Transpose_32f)->Unit(benchmark::kMillisecond);
+
+void Transpose_16u_512(benchmark::State& state) {
+    constexpr int kFrame = 512;
+    std::vector<Ipp16u> a(kFrame * kFrame), b(kFrame * kFrame);
+    for (std::size_t i = 0; i < a.size(); ++i) a[i] = static_cast<Ipp16u>(i * 40503u);
+    for (auto _ : state) {
+        ippiTranspose_16u_C1R(a.data(), 2 * kFrame, b.data(), 2 * kFrame, IppiSize{kFrame, kFrame});
+        benchmark::ClobberMemory();
+    }
+    Report(state, 4LL * kFrame * kFrame);
+}
+BENCHMARK(Transpose_16u_512)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -4,6 +4,9 @@
 // grids; the walk goes through tiles so that both sides stay in cache.
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
+
+#include <emmintrin.h>
 
 #include "ipp_internal.h"
 
@@ -22,27 +25,86 @@ inline T* At(T* base, std::ptrdiff_t rowBytes, std::ptrdiff_t colBytes) {
     return reinterpret_cast<T*>(reinterpret_cast<unsigned char*>(base) + rowBytes + colBytes);
 }
 
+// An N x N block of E-byte elements (N = 16 / E, one 16-byte register a row) transposed
+// in registers. Each step pairs groups of g rows with the g rows below them (g = 1, 2, ...,
+// N / 2), interleaving at g E bytes: before it, vector b + n of a group of 2g rows starting
+// at row b holds the n-th run of N / g columns of the g rows above, b + g + n those below;
+// after it, vectors b + 2n and b + 2n + 1 hold the halves of that run for all 2g rows.
+// After the last step vector c is column c.
+template <int Bytes>
+inline __m128i InterleaveLow(__m128i a, __m128i b) {
+    if constexpr (Bytes == 1) return _mm_unpacklo_epi8(a, b);
+    if constexpr (Bytes == 2) return _mm_unpacklo_epi16(a, b);
+    if constexpr (Bytes == 4) return _mm_unpacklo_epi32(a, b);
+    if constexpr (Bytes == 8) return _mm_unpacklo_epi64(a, b);
+}
+template <int Bytes>
+inline __m128i InterleaveHigh(__m128i a, __m128i b) {
+    if constexpr (Bytes == 1) return _mm_unpackhi_epi8(a, b);
+    if constexpr (Bytes == 2) return _mm_unpackhi_epi16(a, b);
+    if constexpr (Bytes == 4) return _mm_unpackhi_epi32(a, b);
+    if constexpr (Bytes == 8) return _mm_unpackhi_epi64(a, b);
+}
+
+// One step: groups of G rows with the G rows below, at G E bytes; then the next.
+template <int E, int G, int N>
+inline void TransposeSteps(__m128i (&u)[N]) {
+    if constexpr (G < N) {
+        __m128i v[N];
+#pragma GCC unroll 16
+        for (int b = 0; b < N; b += 2 * G)
+#pragma GCC unroll 16
+            for (int n = 0; n < G; ++n) {
+                v[b + 2 * n] = InterleaveLow<G * E>(u[b + n], u[b + G + n]);
+                v[b + 2 * n + 1] = InterleaveHigh<G * E>(u[b + n], u[b + G + n]);
+            }
+        TransposeSteps<E, 2 * G, N>(v);
+#pragma GCC unroll 16
+        for (int r = 0; r < N; ++r) u[r] = v[r];
+    }
+}
+
+// The block at s (rows s1 bytes apart) to d (rows d1 bytes apart).
+template <int E>
+inline void TransposeBlock(const unsigned char* s, std::ptrdiff_t s1, unsigned char* d, std::ptrdiff_t d1) {
+    constexpr int N = 16 / E;
+    __m128i u[N];
+#pragma GCC unroll 16
+    for (int r = 0; r < N; ++r) u[r] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + r * s1));
+    TransposeSteps<E, 1, N>(u);
+#pragma GCC unroll 16
+    for (int c = 0; c < N; ++c) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + c * d1), u[c]);
+}
+
 // One sample per pixel, pixels side by side on both sides: square tiles of one cache
-// line's worth of elements, read row by row into a local tile and written out row by
-// row, so that both the reads and the writes run along rows.
+// line's worth of elements. A whole tile's source lines are first copied into a local
+// tile (rows a power of two apart in the source fall into one cache set, and a line
+// would not stay for the register blocks that use it), then moved in register blocks so
+// that each destination row gets its whole line from one tile. The tiles cut by the
+// right or bottom edge are moved one element at a time.
 template <class T>
 void TransposeDense(const T* src, std::ptrdiff_t s1, int w, int h, T* dst, std::ptrdiff_t d1) {
+    constexpr int E = static_cast<int>(sizeof(T));
+    constexpr int kBlock = 16 / E;
     constexpr int kLine = static_cast<int>(kAlignment / sizeof(T));
-    T tile[kLine][kLine];
-    for (int y0 = 0; y0 < h; y0 += kLine) {
-        const int ny = std::min(h - y0, kLine);
-        for (int x0 = 0; x0 < w; x0 += kLine) {
-            const int nx = std::min(w - x0, kLine);
-            for (int y = 0; y < ny; ++y) {
-                const T* s = At(src, (y0 + y) * s1, static_cast<std::ptrdiff_t>(x0) * sizeof(T));
-                for (int x = 0; x < nx; ++x) tile[x][y] = s[x];
-            }
-            for (int x = 0; x < nx; ++x) {
-                T* d = At(dst, (x0 + x) * d1, static_cast<std::ptrdiff_t>(y0) * sizeof(T));
-                for (int y = 0; y < ny; ++y) d[y] = tile[x][y];
-            }
+    alignas(kAlignment) unsigned char tile[kLine][kAlignment];
+    auto one = [&](int x, int y) { *At(dst, x * d1, std::ptrdiff_t(y) * E) = *At(src, y * s1, std::ptrdiff_t(x) * E); };
+    const int wTiles = w - w % kLine, hTiles = h - h % kLine;
+    for (int y0 = 0; y0 < hTiles; y0 += kLine) {
+        for (int x0 = 0; x0 < wTiles; x0 += kLine) {
+            for (int y = 0; y < kLine; ++y)
+                std::memcpy(tile[y], At(src, (y0 + y) * s1, std::ptrdiff_t(x0) * E), kAlignment);
+            for (int xb = 0; xb < kLine; xb += kBlock)
+                for (int yb = 0; yb < kLine; yb += kBlock)
+                    TransposeBlock<E>(&tile[yb][xb * E], kAlignment,
+                                      reinterpret_cast<unsigned char*>(At(dst, (x0 + xb) * d1, std::ptrdiff_t(y0 + yb) * E)),
+                                      d1);
         }
+        for (int y = y0; y < y0 + kLine; ++y)
+            for (int x = wTiles; x < w; ++x) one(x, y);
     }
+    for (int y = hTiles; y < h; ++y)
+        for (int x = 0; x < w; ++x) one(x, y);
 }
 
 // Source pixel (x, y), x < w, y < h, goes to destination pixel (y, x). Strides in

@@ -2,6 +2,7 @@
 // hand-worked images and matrices.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -86,6 +87,50 @@ TEST(IppTranspose, Statuses) {
     EXPECT_EQ(ippmTranspose_m_64f(m, 16, 0, 2, 2, n, 16, 8), ippStsStrideErr);
     EXPECT_EQ(std::vector<Ipp8u>(b, b + 4), (std::vector<Ipp8u>(4, 0)));
     EXPECT_EQ(std::vector<Ipp64f>(n, n + 4), (std::vector<Ipp64f>(4, 0)));
+}
+
+// One-sample images of every element size against a plain loop, on sizes that reach each
+// edge of the blocked walk (fewer rows or columns than a register block or a cache line,
+// and one more), in rows with padding (an odd number of bytes for the 8-bit case); the
+// destination's padding stays as it was.
+template <class T, class F>
+void ExpectLikeAPlainLoop(F transpose) {
+    const int sizes[] = {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65, 100};
+    for (int w : sizes)
+        for (int h : sizes) {
+            const int pad = sizeof(T) == 1 ? 3 : 2;
+            const int srcStep = (w + pad) * int(sizeof(T)), dstStep = (h + pad) * int(sizeof(T));
+            std::vector<unsigned char> src(std::size_t(srcStep) * h), dst(std::size_t(dstStep) * w, 0xA5);
+            for (std::size_t i = 0; i < src.size(); ++i) src[i] = static_cast<unsigned char>(i * 7 + i / 251);
+            const std::vector<unsigned char> before = dst;
+            ASSERT_EQ(transpose(src.data(), srcStep, dst.data(), dstStep, w, h), ippStsNoErr) << w << " x " << h;
+            for (int y = 0; y < w; ++y)
+                for (int x = 0; x < dstStep / int(sizeof(T)); ++x) {
+                    const unsigned char* d = dst.data() + std::size_t(y) * dstStep + std::size_t(x) * sizeof(T);
+                    const unsigned char* expected = x < h ? src.data() + std::size_t(x) * srcStep + std::size_t(y) * sizeof(T)
+                                                          : before.data() + (d - dst.data());
+                    ASSERT_EQ(std::memcmp(d, expected, sizeof(T)), 0)
+                        << sizeof(T) << "-byte elements, " << w << " x " << h << ", at " << x << ", " << y;
+                }
+        }
+}
+
+TEST(IppTranspose, EverySizeOfEveryElementLikeAPlainLoop) {
+    ExpectLikeAPlainLoop<Ipp8u>([](const unsigned char* s, int ss, unsigned char* d, int ds, int w, int h) {
+        return ippiTranspose_8u_C1R(s, ss, d, ds, IppiSize{w, h});
+    });
+    ExpectLikeAPlainLoop<Ipp16u>([](const unsigned char* s, int ss, unsigned char* d, int ds, int w, int h) {
+        return ippiTranspose_16u_C1R(reinterpret_cast<const Ipp16u*>(s), ss, reinterpret_cast<Ipp16u*>(d), ds,
+                                     IppiSize{w, h});
+    });
+    ExpectLikeAPlainLoop<Ipp32f>([](const unsigned char* s, int ss, unsigned char* d, int ds, int w, int h) {
+        return ippiTranspose_32f_C1R(reinterpret_cast<const Ipp32f*>(s), ss, reinterpret_cast<Ipp32f*>(d), ds,
+                                     IppiSize{w, h});
+    });
+    ExpectLikeAPlainLoop<Ipp64f>([](const unsigned char* s, int ss, unsigned char* d, int ds, int w, int h) {
+        return ippmTranspose_m_64f(reinterpret_cast<const Ipp64f*>(s), ss, 8, w, h, reinterpret_cast<Ipp64f*>(d), ds,
+                                   8);
+    });
 }
 
 }  // namespace
