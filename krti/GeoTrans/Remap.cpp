@@ -7,6 +7,8 @@
 #include <limits>
 
 #include "Exception.h"
+#include "MatLink.h"
+#include "PayingGrain.h"
 
 namespace {
 
@@ -147,6 +149,19 @@ CRemapD<C, C2, T>::CRemapD(const Array2dT<T>& source, const Array2dT<T>& destina
 }
 
 template <class C, class C2, class T>
+bool CRemapD<C, C2, T>::SetGrainSize() {
+    // Strips of whole rows that pay for their threads. A destination pixel reads its two
+    // map entries and (mostly from cache) its source neighbours and writes one pixel; the
+    // arithmetic grows with the taps: a few operations per byte for the bilinear
+    // weighting, four times as many for the 4 x 4 cubic taps.
+    const double bytes = 2.0 * sizeof(C) + 2.0 * sizeof(T);
+    const double ops = this->interpolation == 1 ? 1.0 : (this->interpolation == 2 ? 2.0 : 8.0);
+    PayingGrains2d(this->region.width, this->region.height, ElementWork{bytes, ops}, GetThreadPoolSize(),
+                   this->xGrain, this->yGrain);
+    return true;
+}
+
+template <class C, class C2, class T>
 void CRemapD<C, C2, T>::ProcessBlock(Roi2d<int>& block) {
     Array2dT<C> xView, yView;
     xMap.GetRoiView(block, xView);
@@ -157,8 +172,8 @@ void CRemapD<C, C2, T>::ProcessBlock(Roi2d<int>& block) {
 }
 
 template <class C, class C2, class T>
-void CRemapD<C, C2, T>::Remap(const Array2dT<T>& source, const Array2dT<C>& xBlock, const Array2dT<C>& yBlock,
-                              Array2dT<T>& destination, int interpolation) {
+void CRemapD<C, C2, T>::CheckBlock(const Array2dT<T>& source, const Array2dT<C>& xBlock, const Array2dT<C>& yBlock,
+                                   const Array2dT<T>& destination, int interpolation) const {
     const auto sameSize = [&](const ArrayN& map) {
         return (map.GetWidth() == destination.GetWidth() && map.GetHeight() == destination.GetHeight()) ||
                (map.GetWidth() * map.GetHeight() == 0 && destination.GetWidth() * destination.GetHeight() == 0);
@@ -169,6 +184,12 @@ void CRemapD<C, C2, T>::Remap(const Array2dT<T>& source, const Array2dT<C>& xBlo
     Exception::Verify(pair == C1R, "unsupported value", __FILE__, __LINE__, 0);
     Exception::Verify(interpolation == 1 || interpolation == 2 || interpolation == 4, "unsupported value", __FILE__,
                       __LINE__, 0);
+}
+
+template <class C, class C2, class T>
+void CRemapD<C, C2, T>::Remap(const Array2dT<T>& source, const Array2dT<C>& xBlock, const Array2dT<C>& yBlock,
+                              Array2dT<T>& destination, int interpolation) {
+    CheckBlock(source, xBlock, yBlock, destination, interpolation);
 
     const Neighbours<T, C> src{reinterpret_cast<const unsigned char*>(source.GetData()), source.GetRowStep(),
                                source.GetWidth(), source.GetHeight(), interpolationFill};
@@ -218,8 +239,17 @@ void RemapImage(const Array2dT<T>& source, Array2dT<T>& destination,
     const bool sameMaps = (xMap.GetWidth() == yMap.GetWidth() && xMap.GetHeight() == yMap.GetHeight()) ||
                           (xMap.GetWidth() * xMap.GetHeight() == 0 && yMap.GetWidth() * yMap.GetHeight() == 0);
     Exception::Verify(sameMaps, "Sizes mismatch: xMap,yMap", __FILE__, __LINE__, 0);
-    Roi2d<int> block(0, 0, destination.GetWidth(), destination.GetHeight());
-    op.ProcessBlock(block);
+    // The checks of the whole region here on the calling thread, so that their messages
+    // reach the caller as they are; then the rows in strips over the pool. Every pixel
+    // depends on its own map entries alone: the image is the same for every split.
+    const Size2d<int> size(destination.GetWidth(), destination.GetHeight());
+    Roi2d<int> whole(0, 0, size.width, size.height);
+    Array2dT<C> xView, yView;
+    xMap.GetRoiView(whole, xView);
+    yMap.GetRoiView(whole, yView);
+    op.CheckBlock(source, xView, yView, destination, interpolation);
+    if (size.width * size.height == 0) return;
+    op.Run();
 }
 
 template class CRemapD<float, float, unsigned char>;
