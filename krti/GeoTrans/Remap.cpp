@@ -5,8 +5,10 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "Exception.h"
+#include "GeoTrans/RemapRows.h"
 #include "MatLink.h"
 #include "PayingGrain.h"
 
@@ -152,10 +154,12 @@ template <class C, class C2, class T>
 bool CRemapD<C, C2, T>::SetGrainSize() {
     // Strips of whole rows that pay for their threads. A destination pixel reads its two
     // map entries and (mostly from cache) its source neighbours and writes one pixel; the
-    // arithmetic grows with the taps: a few operations per byte for the bilinear
-    // weighting, four times as many for the 4 x 4 cubic taps.
+    // arithmetic per byte, measured on one thread: the vectorised bilinear rows of double
+    // images about 3 ns a pixel, the scalar roads about 4 times as much per byte (their
+    // roundings), the 4 x 4 cubic taps 16 times.
     const double bytes = 2.0 * sizeof(C) + 2.0 * sizeof(T);
-    const double ops = this->interpolation == 1 ? 1.0 : (this->interpolation == 2 ? 2.0 : 8.0);
+    const bool vectorised = std::is_same_v<T, double> && this->interpolation == 2;
+    const double ops = this->interpolation == 4 ? 32.0 : (vectorised ? 2.0 : 8.0);
     PayingGrains2d(this->region.width, this->region.height, ElementWork{bytes, ops}, GetThreadPoolSize(),
                    this->xGrain, this->yGrain);
     return true;
@@ -198,11 +202,32 @@ void CRemapD<C, C2, T>::Remap(const Array2dT<T>& source, const Array2dT<C>& xBlo
     const int w = destination.GetWidth();
     const int h = destination.GetHeight();
 
+    // Double images: bilinear runs of interior positions a vector at a time, the rest
+    // (and every other case) pixel by pixel below.
+    krt::remap::LinearSource64f vectorSource;
+    bool vectors = false;
+    if constexpr (std::is_same_v<T, double> && std::is_same_v<C, double>) {
+        vectorSource.base = source.GetData();
+        vectorSource.step = source.GetRowStep();
+        vectorSource.width = src.width;
+        vectorSource.height = src.height;
+        vectorSource.ox = ox;
+        vectorSource.oy = oy;
+        vectors = interpolation == 2 && vectorSource.Fits();
+    }
     for (int j = 0; j < h; ++j) {
         const C* xr = xBlock.GetRowData(j);
         const C* yr = yBlock.GetRowData(j);
         T* out = destination.GetRowData(j);
         for (int i = 0; i < w; ++i) {
+            if constexpr (std::is_same_v<T, double> && std::is_same_v<C, double>) {
+                // A vector run from here; the pixel that stopped it (or the tail) goes
+                // the scalar road, then the next run starts after it.
+                if (vectors) {
+                    i += krt::remap::RemapLinearInterior64f(vectorSource, xr + i, yr + i, w - i, out + i);
+                    if (i >= w) break;
+                }
+            }
             const C x = C(xr[i] + ox);
             const C y = C(yr[i] + oy);
             if (interpolation == 2 && x >= C(0) && y >= C(0) && x < C(src.width - 1) && y < C(src.height - 1)) {

@@ -186,32 +186,37 @@ TEST_F(Interp2, EveryPoolSizeGivesTheSameBits) {
     for (double& e : v) e = e / 1000 - 50;
     v[5] = -0.0;                                          // a signed zero kept where taken alone
     v[M * 3 + 7] = std::numeric_limits<double>::infinity();  // never reached through a zero weight
-    const std::vector<double> xs = Places(P * Q, N, 11), ys = Places(P * Q, M, 23);
-    Array image = Image<double>(v, {unsigned(M), unsigned(N)}), X = Image<double>(xs, {P, Q}), Y = Image<double>(ys, {P, Q});
-    Array linear = Text("linear"), pad = Text("PadVal");
+    Array image = Image<double>(v, {unsigned(M), unsigned(N)}), linear = Text("linear"), pad = Text("PadVal");
     const int pool = PoolSize(0);
     ASSERT_GT(pool, 0);
-    for (double padValue : {3.25, kNaN}) {
-        Array value = zoraru::MakeScalar(padValue);
-        for (int threads : {1, 4}) {
-            PoolSize(threads);
-            const std::vector<double> got =
-                Values<double>(Sample({image.get(), X.get(), Y.get(), linear.get(), pad.get(), value.get()}));
-            ASSERT_EQ(got.size(), xs.size());
-            int wrong = 0;
-            for (std::size_t i = 0; i < xs.size(); ++i) {
-                const double e = ExactLinear(v, M, N, padValue, xs[i], ys[i]);
-                if (!SameDouble(got[i], e) && ++wrong <= 5)
-                    ADD_FAILURE() << threads << " threads, pad " << padValue << ", at (" << xs[i] << ", " << ys[i]
-                                  << "): " << got[i] << " instead of " << e;
+    // The large grid, and small ones with rows shorter than a vector or not a multiple
+    // of its length.
+    const unsigned shapes[][2] = {{P, Q}, {1, 1}, {3, 1}, {7, 3}, {5, 9}};
+    for (const auto& shape : shapes)
+        for (double padValue : {3.25, kNaN}) {
+            const std::size_t n = std::size_t(shape[0]) * shape[1];
+            const std::vector<double> xs = Places(n, N, 11 + shape[0]), ys = Places(n, M, 23 + shape[1]);
+            Array X = Image<double>(xs, {shape[0], shape[1]}), Y = Image<double>(ys, {shape[0], shape[1]});
+            Array value = zoraru::MakeScalar(padValue);
+            for (int threads : {1, 4}) {
+                PoolSize(threads);
+                const std::vector<double> got =
+                    Values<double>(Sample({image.get(), X.get(), Y.get(), linear.get(), pad.get(), value.get()}));
+                ASSERT_EQ(got.size(), n);
+                int wrong = 0;
+                for (std::size_t i = 0; i < n; ++i) {
+                    const double e = ExactLinear(v, M, N, padValue, xs[i], ys[i]);
+                    if (!SameDouble(got[i], e) && ++wrong <= 5)
+                        ADD_FAILURE() << threads << " threads, " << shape[0] << " x " << shape[1] << ", pad "
+                                      << padValue << ", at (" << xs[i] << ", " << ys[i] << "): " << got[i]
+                                      << " instead of " << e;
+                }
+                EXPECT_EQ(wrong, 0) << threads << " threads, " << shape[0] << " x " << shape[1];
             }
-            EXPECT_EQ(wrong, 0) << threads << " threads";
         }
-    }
     // Every class and method, two channels: the values on four threads are those on one.
-    const unsigned R = 2401, S = 400;  // enough for strips of the 8-bit nearest case too
-    const std::vector<double> xf = Places(R * S, 6, 5), yf = Places(R * S, 5, 9);
-    Array Xs = Image<double>(xf, {R, S}), Ys = Image<double>(yf, {R, S});
+    const std::vector<double> xf = Places(P * Q, 6, 5), yf = Places(P * Q, 5, 9);
+    Array Xs = Image<double>(xf, {P, Q}), Ys = Image<double>(yf, {P, Q});
     for (const Array& im : EveryClass(5, 6, 2))
         for (const char* method : {"nearest", "linear", "cubic"}) {
             Array word = Text(method), value = zoraru::MakeScalar(7);
