@@ -109,6 +109,13 @@ zoraru::Array Template(unsigned k) {
     return zoraru::MakeNumeric<std::uint8_t>(t, {k, k});
 }
 
+zoraru::Array ShiftedGrid(bool rows) {
+    std::vector<double> v(kCount);
+    for (unsigned c = 0; c < kSide; ++c)
+        for (unsigned r = 0; r < kSide; ++r) v[static_cast<std::size_t>(c) * kSide + r] = rows ? r + 1 + kShiftY : c + 1 + kShiftX;
+    return zoraru::MakeNumeric<double>(v, {kSide, kSide});
+}
+
 zoraru::Array Decomposition(const char* shape, double p) {
     zoraru::Array method = Word("Construct"), name = Word(shape), size = zoraru::MakeScalar(p);
     zoraru::Result r = zoraru::Call("StrelMex", 1, {method.get(), name.get(), size.get()});

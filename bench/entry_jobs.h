@@ -42,6 +42,10 @@ zoraru::Array HostKernel(unsigned k);
 // Seeds() is the marker image of them, as doubles.
 std::vector<std::size_t> SeedPlaces(unsigned count);
 zoraru::Array Seeds(unsigned count);
+// The places of the Interp2 rows: the pixel grid moved by (kShiftX, kShiftY), 1-based;
+// the row numbers (rows) or the column numbers.
+constexpr double kShiftX = 0.3, kShiftY = 0.7;
+zoraru::Array ShiftedGrid(bool rows);
 // The k x k template of the NCC2 rows: the scene from row 700, column 900.
 zoraru::Array Template(unsigned k);
 // Field "se" (the decomposition) of Strel("Construct", shape, p).

@@ -368,14 +368,6 @@ zoraru::Array SparseBits() {
         for (unsigned r = 0; r < kSide; r += 8) v[static_cast<std::size_t>(c) * kSide + r] = Bit(r, c);
     return zoraru::MakeLogical(v, {kSide, kSide});
 }
-// The places of the Interp2 rows: the pixel grid moved by (kShiftX, kShiftY), 1-based.
-constexpr double kShiftX = 0.3, kShiftY = 0.7;
-zoraru::Array ShiftedGrid(bool rows) {
-    std::vector<double> v(kCount);
-    for (unsigned c = 0; c < kSide; ++c)
-        for (unsigned r = 0; r < kSide; ++r) v[static_cast<std::size_t>(c) * kSide + r] = rows ? r + 1 + kShiftY : c + 1 + kShiftX;
-    return zoraru::MakeNumeric<double>(v, {kSide, kSide});
-}
 // Our projections of the small scene, the input of both inverse projections.
 zoraru::Array Projections() {
     zoraru::Array image = SmallScene(), theta = Theta180();

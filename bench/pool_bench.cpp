@@ -119,6 +119,10 @@ std::vector<PoolJob> Jobs() {
     j.push_back({"ImRead JPEG RGB uint8", [] { return Host("ImReadMex", 2, Args(Word("Image"), Word(JpegFile().c_str()))); }});
     j.push_back({"ImTransform affine uint8 linear", OursImTransform<std::uint8_t>});
     j.push_back({"ImTransform affine single linear", OursImTransform<float>});
+    j.push_back({"Interp2 linear double, shifted grid", [] {
+                     return Host("Interp2Mex", 1,
+                                 Args(HostGrey<double>(1.0 / 255), ShiftedGrid(false), ShiftedGrid(true), Word("linear")));
+                 }});
     return j;
 }
 

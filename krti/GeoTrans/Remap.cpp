@@ -5,8 +5,12 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "Exception.h"
+#include "GeoTrans/RemapRows.h"
+#include "MatLink.h"
+#include "PayingGrain.h"
 
 namespace {
 
@@ -147,6 +151,21 @@ CRemapD<C, C2, T>::CRemapD(const Array2dT<T>& source, const Array2dT<T>& destina
 }
 
 template <class C, class C2, class T>
+bool CRemapD<C, C2, T>::SetGrainSize() {
+    // Strips of whole rows that pay for their threads. A destination pixel reads its two
+    // map entries and (mostly from cache) its source neighbours and writes one pixel; the
+    // arithmetic per byte, measured on one thread: the vectorised bilinear rows of double
+    // images about 3 ns a pixel, the scalar roads about 4 times as much per byte (their
+    // roundings), the 4 x 4 cubic taps 16 times.
+    const double bytes = 2.0 * sizeof(C) + 2.0 * sizeof(T);
+    const bool vectorised = std::is_same_v<T, double> && this->interpolation == 2;
+    const double ops = this->interpolation == 4 ? 32.0 : (vectorised ? 2.0 : 8.0);
+    PayingGrains2d(this->region.width, this->region.height, ElementWork{bytes, ops}, GetThreadPoolSize(),
+                   this->xGrain, this->yGrain);
+    return true;
+}
+
+template <class C, class C2, class T>
 void CRemapD<C, C2, T>::ProcessBlock(Roi2d<int>& block) {
     Array2dT<C> xView, yView;
     xMap.GetRoiView(block, xView);
@@ -157,8 +176,8 @@ void CRemapD<C, C2, T>::ProcessBlock(Roi2d<int>& block) {
 }
 
 template <class C, class C2, class T>
-void CRemapD<C, C2, T>::Remap(const Array2dT<T>& source, const Array2dT<C>& xBlock, const Array2dT<C>& yBlock,
-                              Array2dT<T>& destination, int interpolation) {
+void CRemapD<C, C2, T>::CheckBlock(const Array2dT<T>& source, const Array2dT<C>& xBlock, const Array2dT<C>& yBlock,
+                                   const Array2dT<T>& destination, int interpolation) const {
     const auto sameSize = [&](const ArrayN& map) {
         return (map.GetWidth() == destination.GetWidth() && map.GetHeight() == destination.GetHeight()) ||
                (map.GetWidth() * map.GetHeight() == 0 && destination.GetWidth() * destination.GetHeight() == 0);
@@ -169,6 +188,12 @@ void CRemapD<C, C2, T>::Remap(const Array2dT<T>& source, const Array2dT<C>& xBlo
     Exception::Verify(pair == C1R, "unsupported value", __FILE__, __LINE__, 0);
     Exception::Verify(interpolation == 1 || interpolation == 2 || interpolation == 4, "unsupported value", __FILE__,
                       __LINE__, 0);
+}
+
+template <class C, class C2, class T>
+void CRemapD<C, C2, T>::Remap(const Array2dT<T>& source, const Array2dT<C>& xBlock, const Array2dT<C>& yBlock,
+                              Array2dT<T>& destination, int interpolation) {
+    CheckBlock(source, xBlock, yBlock, destination, interpolation);
 
     const Neighbours<T, C> src{reinterpret_cast<const unsigned char*>(source.GetData()), source.GetRowStep(),
                                source.GetWidth(), source.GetHeight(), interpolationFill};
@@ -177,11 +202,32 @@ void CRemapD<C, C2, T>::Remap(const Array2dT<T>& source, const Array2dT<C>& xBlo
     const int w = destination.GetWidth();
     const int h = destination.GetHeight();
 
+    // Double images: bilinear runs of interior positions a vector at a time, the rest
+    // (and every other case) pixel by pixel below.
+    krt::remap::LinearSource64f vectorSource;
+    bool vectors = false;
+    if constexpr (std::is_same_v<T, double> && std::is_same_v<C, double>) {
+        vectorSource.base = source.GetData();
+        vectorSource.step = source.GetRowStep();
+        vectorSource.width = src.width;
+        vectorSource.height = src.height;
+        vectorSource.ox = ox;
+        vectorSource.oy = oy;
+        vectors = interpolation == 2 && vectorSource.Fits();
+    }
     for (int j = 0; j < h; ++j) {
         const C* xr = xBlock.GetRowData(j);
         const C* yr = yBlock.GetRowData(j);
         T* out = destination.GetRowData(j);
         for (int i = 0; i < w; ++i) {
+            if constexpr (std::is_same_v<T, double> && std::is_same_v<C, double>) {
+                // A vector run from here; the pixel that stopped it (or the tail) goes
+                // the scalar road, then the next run starts after it.
+                if (vectors) {
+                    i += krt::remap::RemapLinearInterior64f(vectorSource, xr + i, yr + i, w - i, out + i);
+                    if (i >= w) break;
+                }
+            }
             const C x = C(xr[i] + ox);
             const C y = C(yr[i] + oy);
             if (interpolation == 2 && x >= C(0) && y >= C(0) && x < C(src.width - 1) && y < C(src.height - 1)) {
@@ -218,8 +264,17 @@ void RemapImage(const Array2dT<T>& source, Array2dT<T>& destination,
     const bool sameMaps = (xMap.GetWidth() == yMap.GetWidth() && xMap.GetHeight() == yMap.GetHeight()) ||
                           (xMap.GetWidth() * xMap.GetHeight() == 0 && yMap.GetWidth() * yMap.GetHeight() == 0);
     Exception::Verify(sameMaps, "Sizes mismatch: xMap,yMap", __FILE__, __LINE__, 0);
-    Roi2d<int> block(0, 0, destination.GetWidth(), destination.GetHeight());
-    op.ProcessBlock(block);
+    // The checks of the whole region here on the calling thread, so that their messages
+    // reach the caller as they are; then the rows in strips over the pool. Every pixel
+    // depends on its own map entries alone: the image is the same for every split.
+    const Size2d<int> size(destination.GetWidth(), destination.GetHeight());
+    Roi2d<int> whole(0, 0, size.width, size.height);
+    Array2dT<C> xView, yView;
+    xMap.GetRoiView(whole, xView);
+    yMap.GetRoiView(whole, yView);
+    op.CheckBlock(source, xView, yView, destination, interpolation);
+    if (size.width * size.height == 0) return;
+    op.Run();
 }
 
 template class CRemapD<float, float, unsigned char>;

@@ -9,7 +9,10 @@
 //   both be empty): "Sizes mismatch: xMap,yMap"; they must hold the destination region
 //   from their own region origin ("Region Size Error"); larger maps are accepted. The
 //   offsets are added while sampling; the caller's maps are never written.
-//   The whole region is one block on the calling thread.
+//   The checks run on the calling thread; the rows are then shared out over the thread
+//   pool in strips that pay for their threads (a small region stays on the calling
+//   thread). Each pixel depends on its own map entries alone, so the image is the same
+//   for every pool size.
 //
 // Sampling (one channel on both sides, else "unsupported value"; codes 1, 2, 4, else
 // "unsupported value"):
@@ -46,6 +49,11 @@ public:
     CRemapD(const Array2dT<T>& source, const Array2dT<T>& destination, const Array2dT<C>& xMap,
             const Array2dT<C>& yMap, int interpolation, T fill, const double offsets[2]);
     void ProcessBlock(Roi2d<int>& block) override;
+    bool SetGrainSize() override;
+    // The checks of one block's views: map sizes against the destination, one channel
+    // on both sides, a known interpolation code.
+    void CheckBlock(const Array2dT<T>& source, const Array2dT<C>& xBlock, const Array2dT<C>& yBlock,
+                    const Array2dT<T>& destination, int interpolation) const;
     // The per-pixel sampling of one block: positions from the two map blocks plus the
     // map offsets.
     void Remap(const Array2dT<T>& source, const Array2dT<C>& xBlock, const Array2dT<C>& yBlock,

@@ -1,5 +1,6 @@
 // Interp2Mex ("Interp2") through the embedded host, against samplers written here.
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "WarpTestSupport.h"
@@ -131,6 +132,105 @@ TEST_F(Interp2, AgainstNaiveBilinearAndCatmullRom) {
         const double e = std::min(255.0, std::max(0.0, ns.Cubic(xs[i], ys[i])));
         EXPECT_NEAR(got[i], e, 0.5 + 1e-4) << xs[i] << "," << ys[i];
     }
+}
+
+// The pool size, set (n > 0) or read (n = 0) through the entry point that holds it.
+int PoolSize(int n) {
+    Array value = zoraru::MakeScalar(n);
+    zoraru::Result r = n > 0 ? zoraru::Call("SetThreadsMex", 1, {value.get()}) : zoraru::Call("SetThreadsMex", 1, {});
+    return r.ok() ? zoraru::Real<std::int32_t>(r.outputs[0].get())[0] : -1;
+}
+
+// Bilinear in double, step by step: the row blends first (a zero fraction takes the
+// left pixel alone), then the two rows (a zero fraction takes the upper row alone).
+double ExactLinear(const std::vector<double>& v, int M, int N, double pad, double X, double Y) {
+    const double cx = Y - 1, cy = X - 1;  // along the rows of the matrix, then its columns
+    if (!(cx >= -1 && cx < M && cy >= -1 && cy < N)) return pad;
+    const int U = int(std::floor(cx)), V = int(std::floor(cy));
+    const auto P = [&](int r, int c) { return (r >= 0 && r < M && c >= 0 && c < N) ? v[r + c * M] : pad; };
+    const double fx = cx - U, fy = cy - V;
+    const auto row = [&](int c) { return fx == 0 ? P(U, c) : P(U, c) * (1 - fx) + P(U + 1, c) * fx; };
+    const double top = row(V);
+    return fy == 0 ? top : (1 - fy) * top + fy * row(V + 1);
+}
+
+bool SameDouble(double a, double b) {
+    return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Coordinates for a region large enough to be shared out over four threads: mostly
+// inside, whole numbers along one axis or both, the band around the image, beyond it,
+// NaN and huge values.
+std::vector<double> Places(std::size_t n, int size, unsigned seed) {
+    std::vector<double> v(n);
+    unsigned s = seed;
+    for (std::size_t i = 0; i < n; ++i) {
+        s = s * 1103515245u + 12345u;
+        const unsigned r = s >> 8;
+        const double t = (r % 100000) / 100000.0 * (size + 4) - 1.5;
+        switch (r % 29) {
+            case 0: v[i] = std::floor(t); break;
+            case 1: v[i] = kNaN; break;
+            case 2: v[i] = (r & 1 ? 1 : -1) * 1e12; break;
+            case 3: v[i] = 0.5 + (r % 3); break;
+            default: v[i] = t;
+        }
+    }
+    return v;
+}
+
+TEST_F(Interp2, EveryPoolSizeGivesTheSameBits) {
+    const int M = 37, N = 29;
+    const unsigned P = 611, Q = 253;  // output of 611 x 253: odd sizes, many strips
+    std::vector<double> v = Pattern<double>(M * N, 100000, 7);
+    for (double& e : v) e = e / 1000 - 50;
+    v[5] = -0.0;                                          // a signed zero kept where taken alone
+    v[M * 3 + 7] = std::numeric_limits<double>::infinity();  // never reached through a zero weight
+    Array image = Image<double>(v, {unsigned(M), unsigned(N)}), linear = Text("linear"), pad = Text("PadVal");
+    const int pool = PoolSize(0);
+    ASSERT_GT(pool, 0);
+    // The large grid, and small ones with rows shorter than a vector or not a multiple
+    // of its length.
+    const unsigned shapes[][2] = {{P, Q}, {1, 1}, {3, 1}, {7, 3}, {5, 9}};
+    for (const auto& shape : shapes)
+        for (double padValue : {3.25, kNaN}) {
+            const std::size_t n = std::size_t(shape[0]) * shape[1];
+            const std::vector<double> xs = Places(n, N, 11 + shape[0]), ys = Places(n, M, 23 + shape[1]);
+            Array X = Image<double>(xs, {shape[0], shape[1]}), Y = Image<double>(ys, {shape[0], shape[1]});
+            Array value = zoraru::MakeScalar(padValue);
+            for (int threads : {1, 4}) {
+                PoolSize(threads);
+                const std::vector<double> got =
+                    Values<double>(Sample({image.get(), X.get(), Y.get(), linear.get(), pad.get(), value.get()}));
+                ASSERT_EQ(got.size(), n);
+                int wrong = 0;
+                for (std::size_t i = 0; i < n; ++i) {
+                    const double e = ExactLinear(v, M, N, padValue, xs[i], ys[i]);
+                    if (!SameDouble(got[i], e) && ++wrong <= 5)
+                        ADD_FAILURE() << threads << " threads, " << shape[0] << " x " << shape[1] << ", pad "
+                                      << padValue << ", at (" << xs[i] << ", " << ys[i] << "): " << got[i]
+                                      << " instead of " << e;
+                }
+                EXPECT_EQ(wrong, 0) << threads << " threads, " << shape[0] << " x " << shape[1];
+            }
+        }
+    // Every class and method, two channels: the values on four threads are those on one.
+    const std::vector<double> xf = Places(P * Q, 6, 5), yf = Places(P * Q, 5, 9);
+    Array Xs = Image<double>(xf, {P, Q}), Ys = Image<double>(yf, {P, Q});
+    for (const Array& im : EveryClass(5, 6, 2))
+        for (const char* method : {"nearest", "linear", "cubic"}) {
+            Array word = Text(method), value = zoraru::MakeScalar(7);
+            std::vector<double> one;
+            for (int threads : {1, 4}) {
+                PoolSize(threads);
+                zoraru::Result r = Sample({im.get(), Xs.get(), Ys.get(), word.get(), pad.get(), value.get()});
+                ASSERT_TRUE(r.ok());
+                const std::vector<double> got = ValuesOf(r.outputs[0]);
+                if (threads == 1) one = got;
+                else EXPECT_TRUE(got == one) << _mx2qv_GetClassID(im.get()) << " " << method;
+            }
+        }
+    PoolSize(pool);
 }
 
 TEST_F(Interp2, ChannelsShapesAndPads) {
