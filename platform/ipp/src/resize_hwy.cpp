@@ -41,10 +41,26 @@ void ResizeRowOf(const float* src, int limit, const int32_t* start, const float*
     const auto laneMask = hn::Set(di, lanes - 1);
     const auto span = hn::Set(di, 2 * lanes);
     const auto half = hn::Set(di, lanes);
+#if HWY_TARGET != HWY_SCALAR
+    // Two taps at every other source sample (a halving): the taps are the even and the
+    // odd lanes of the two vectors at the group's first tap.
+    const auto pairs = hn::Mul(hn::Iota(di, 0), hn::Set(di, 2));
+#endif
     int i = 0;
     for (; i + lanes <= n; i += lanes) {
         const int first = start[i];
         const auto at = hn::Sub(hn::LoadU(di, start + i), hn::Set(di, first));
+#if HWY_TARGET != HWY_SCALAR
+        if (KT == 2 && first >= 0 && first + 2 * lanes <= limit && hn::AllTrue(di, hn::Eq(at, pairs))) {
+            const auto lo = hn::LoadU(d, src + first);
+            const auto hi = hn::LoadU(d, src + first + lanes);
+            const auto p0 = hn::ConcatEven(d, hi, lo);
+            const auto p1 = hn::ConcatOdd(d, hi, lo);
+            const auto sum = hn::Add(hn::Zero(d), hn::Mul(hn::Sub(p1, p0), hn::LoadU(d, weights + n + i)));
+            hn::StoreU(hn::Add(p0, sum), d, out + i);
+            continue;
+        }
+#endif
         const bool window = first >= 0 && first + K - 1 + 2 * lanes <= limit &&
                             hn::AllTrue(di, hn::And(hn::Gt(at, hn::Set(di, -1)), hn::Lt(at, span)));
         if (!window) {
