@@ -992,6 +992,19 @@ void HalvePlane(const Ipp8u* src, int srcStep, Ipp8u* dstOrigin, int dstStep, co
     }
 }
 
+// Float rows of one sample whose horizontal taps are the pairs (2 i, 2 i + 1) from the
+// first and whose destination rows each take two source rows of their own (a halving, or
+// more, of both axes): each source row serves one destination row, so the two passes run
+// together without the ring.
+inline bool PairedRows(const Axis<float>& x, const Axis<float>& y) {
+    if (x.taps != 2 || y.taps != 2 || x.planes <= 0 || y.planes != 0) return false;
+    for (int i = 0; i < x.d1 - x.d0; ++i)
+        if (x.start[i] != x.start[0] + 2 * i) return false;
+    for (int j = 1; j < y.d1 - y.d0; ++j)
+        if (y.start[j] < y.start[j - 1] + 2) return false;
+    return true;
+}
+
 // Everything one call needs after the checks.
 template <class T>
 struct Plan {
@@ -1011,6 +1024,7 @@ struct Plan {
     VerticalFn8u vertical = nullptr;  // 8-bit vector vertical pass
     int rowLimit = 0;                 // samples of a source row that may be read
     bool stream = false;              // float rows stored past the caches
+    bool pairs = false;               // float halving rows in one pass (ResizePairs32f)
 };
 
 template <class T, int CS, int CP>
@@ -1042,6 +1056,25 @@ void RunPlane(const T* src, int srcStep, T* dstOrigin, int dstStep, Plan<T>& p) 
             }
         }
         return;
+    }
+    if constexpr (std::is_same_v<T, Ipp32f> && CS == 1 && CP == 1) {
+        if (p.pairs) {
+            // Each destination row from its own two source rows, both passes at once; the
+            // samples after the vectors as the plain loops do them.
+            const float* wx = p.x.w + nx;  // the second weights (one plane per tap)
+            for (int j = 0; j < p.y.d1 - p.y.d0; ++j) {
+                const float* a = Row(src, srcStep, p.y.start[j]) + p.x.start[0];
+                const float* b = Row(src, srcStep, p.y.start[j] + 1) + p.x.start[0];
+                const float wy = p.y.w[2 * j + 1];
+                float* d = Row(dstOrigin, dstStep, p.y.d0 + j) + p.x.d0;
+                for (int i = ResizePairs32f(a, b, wx, wy, nx, d, p.stream); i < nx; ++i) {
+                    const float h0 = a[2 * i] + (0.0f + (a[2 * i + 1] - a[2 * i]) * wx[i]);
+                    const float h1 = b[2 * i] + (0.0f + (b[2 * i + 1] - b[2 * i]) * wx[i]);
+                    d[i] = h0 + (h1 - h0) * wy;
+                }
+            }
+            return;
+        }
     }
     using Acc = typename Engine<T>::Acc;
     const int K = p.y.taps;
@@ -1153,6 +1186,7 @@ IppStatus Resize(const T* const* src, T* const* dst, int planes, const Request& 
     double* scratch = work.At<double>(l.scratch);
     BuildAxis(p.kernel, q.mx, p.clip.x0, p.clip.x1, p.x, scratch);
     BuildAxis(p.kernel, q.my, p.clip.y0, p.clip.y1, p.y, scratch);
+    if constexpr (std::is_same_v<T, Ipp32f> && CS == 1 && CP == 1) p.pairs = PairedRows(p.x, p.y);
     if constexpr (std::is_same_v<T, Ipp8u> && CS == 1 && CP == 1) {
         if (HalvingAxis(p.x) && HalvingAxis(p.y)) {
             for (int i = 0; i < planes; ++i)

@@ -140,6 +140,36 @@ int ResizeColumns32fTarget(const float* const* rows, const float* w, int taps, i
     return i;
 }
 
+#if HWY_TARGET != HWY_SCALAR
+int ResizePairs32fTarget(const float* a, const float* b, const float* wx, float wy, int n, float* out, bool stream) {
+    const hn::ScalableTag<float> d;
+    const int lanes = static_cast<int>(hn::Lanes(d));
+    stream = stream && reinterpret_cast<std::uintptr_t>(out) % (sizeof(float) * lanes) == 0;
+    const auto w1 = hn::Set(d, wy);
+    // The horizontal pass of one row of the pair, as ResizeRowOf's halving groups.
+    auto row = [&](const float* s, int i, decltype(hn::Zero(d)) w) HWY_ATTR {
+        const auto lo = hn::LoadU(d, s + 2 * i);
+        const auto hi = hn::LoadU(d, s + 2 * i + lanes);
+        const auto p0 = hn::ConcatEven(d, hi, lo);
+        const auto p1 = hn::ConcatOdd(d, hi, lo);
+        return hn::Add(p0, hn::Add(hn::Zero(d), hn::Mul(hn::Sub(p1, p0), w)));
+    };
+    int i = 0;
+    for (; i + lanes <= n; i += lanes) {
+        const auto w = hn::LoadU(d, wx + i);
+        const auto r0 = row(a, i, w);
+        const auto r1 = row(b, i, w);
+        ResizePut(d, hn::Add(r0, hn::Mul(hn::Sub(r1, r0), w1)), out + i, stream);
+    }
+#if HWY_ARCH_X86
+    if (stream) _mm_sfence();
+#endif
+    return i;
+}
+#else
+int ResizePairs32fTarget(const float*, const float*, const float*, float, int, float*, bool) { return 0; }
+#endif
+
 }  // namespace krt::ipp::geo::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 
@@ -147,6 +177,7 @@ HWY_AFTER_NAMESPACE();
 namespace krt::ipp::geo {
 HWY_EXPORT(ResizeRow32fTarget);
 HWY_EXPORT(ResizeColumns32fTarget);
+HWY_EXPORT(ResizePairs32fTarget);
 
 void ResizeRow32f(const float* src, int limit, const int32_t* start, const float* weights, int taps, int n,
                   float* out) {
@@ -154,6 +185,9 @@ void ResizeRow32f(const float* src, int limit, const int32_t* start, const float
 }
 int ResizeColumns32f(const float* const* rows, const float* w, int taps, int n, float* out, bool stream) {
     return HWY_DYNAMIC_DISPATCH(ResizeColumns32fTarget)(rows, w, taps, n, out, stream);
+}
+int ResizePairs32f(const float* a, const float* b, const float* wx, float wy, int n, float* out, bool stream) {
+    return HWY_DYNAMIC_DISPATCH(ResizePairs32fTarget)(a, b, wx, wy, n, out, stream);
 }
 }  // namespace krt::ipp::geo
 #endif
