@@ -51,7 +51,8 @@ void ResizeRowOf(const float* src, int limit, const int32_t* start, const float*
         const int first = start[i];
         const auto at = hn::Sub(hn::LoadU(di, start + i), hn::Set(di, first));
 #if HWY_TARGET != HWY_SCALAR
-        if (KT == 2 && first >= 0 && first + 2 * lanes <= limit && hn::AllTrue(di, hn::Eq(at, pairs))) {
+        if (KT == 2 && start[i + lanes - 1] - first == 2 * (lanes - 1) && first >= 0 && first + 2 * lanes <= limit &&
+            hn::AllTrue(di, hn::Eq(at, pairs))) {
             const auto lo = hn::LoadU(d, src + first);
             const auto hi = hn::LoadU(d, src + first + lanes);
             const auto p0 = hn::ConcatEven(d, hi, lo);

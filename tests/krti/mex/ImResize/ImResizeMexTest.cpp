@@ -302,8 +302,9 @@ std::vector<std::uint32_t> BitsOf(const std::vector<float>& v) {
 
 // Linear reductions against the two-pass formulas above, bit for bit, on 1 and 4
 // threads: halvings (widths of one sample, of vectors and of vectors and a part, down to
-// 1 x 1, and the 2048 x 2048 one that is cut into strips), halvings of one axis with the
-// other reduced by another factor, and a reduction by neither. The single images hold
+// 1 x 1, and the 2048 x 2048 one that is cut into strips), halvings of the rows with the
+// columns reduced by more (each output row from source rows of its own) or by less (rows
+// shared), the other way round, and a reduction by neither. The single images hold
 // fractions, signed zeros, subnormals, an infinity and a NaN.
 // (All cases have M and N of at least 2.)
 TEST_F(ImResize, LinearReductionsGiveTheTwoPassFormulas) {
@@ -311,7 +312,8 @@ TEST_F(ImResize, LinearReductionsGiveTheTwoPassFormulas) {
         int M, N, W, H;
     } cases[] = {{2, 2, 1, 1},       {64, 64, 32, 32},  {66, 34, 33, 17},     {70, 130, 35, 65},
                  {130, 18, 65, 9},   {2, 130, 1, 65},   {200, 100, 100, 37},  {98, 301, 49, 150},
-                 {99, 64, 50, 32},   {131, 67, 40, 29}, {2048, 2048, 1024, 1024}};
+                 {64, 40, 32, 29},   {66, 35, 33, 30},  {99, 64, 50, 32},     {131, 67, 40, 29},
+                 {2048, 2048, 1024, 1024}};
     for (const auto& k : cases) {
         const std::size_t n = std::size_t(k.M) * k.N;
         const std::vector<std::uint8_t> bytes = Pattern<std::uint8_t>(n, 256, 11);
