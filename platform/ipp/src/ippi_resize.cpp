@@ -21,6 +21,8 @@
 // one run as a base and a scaled difference in 16-bit lanes, four taps by 16-bit
 // multiply-adds; the vertical pass blends two rows the same way, or multiply-adds
 // pairs of rows. The identities that make the short forms exact are given with them.
+// Halvings take shorter roads to the same bits: 8-bit ones as the 2 x 2 mean the two
+// passes then reduce to, float ones with both passes of a destination row at once.
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -970,13 +972,11 @@ __attribute__((target("avx2"), always_inline)) inline __m256i HalveAvx2(const Ip
 // block overlapping the one before; returns how many it wrote (0: too short).
 __attribute__((target("avx2"))) int HalveRowAvx2(const Ipp8u* a, const Ipp8u* b, int n, Ipp8u* dst) {
     if (n < 32) return 0;
-    int i = 0;
-    for (; i + 32 <= n; i += 32) Store32Avx2(dst + i, HalveAvx2(a + 2 * i, b + 2 * i), HalveAvx2(a + 2 * i + 32, b + 2 * i + 32));
-    if (i < n) {
-        i = n - 32;
+    for (int i = 0;; i += 32) {
+        if (i + 32 > n) i = n - 32;
         Store32Avx2(dst + i, HalveAvx2(a + 2 * i, b + 2 * i), HalveAvx2(a + 2 * i + 32, b + 2 * i + 32));
+        if (i + 32 == n) return n;
     }
-    return n;
 }
 
 void HalvePlane(const Ipp8u* src, int srcStep, Ipp8u* dstOrigin, int dstStep, const Axis<int32_t>& x,
@@ -988,7 +988,8 @@ void HalvePlane(const Ipp8u* src, int srcStep, Ipp8u* dstOrigin, int dstStep, co
         const Ipp8u* b = Row(src, srcStep, y.start[j] + 1) + x.start[0];
         Ipp8u* d = Row(dstOrigin, dstStep, y.d0 + j) + x.d0;
         const int done = avx2 ? HalveRowAvx2(a, b, nx, d) : 0;
-        for (int i = done; i < nx; ++i) d[i] = static_cast<Ipp8u>((a[2 * i] + a[2 * i + 1] + b[2 * i] + b[2 * i + 1] + 2) >> 2);
+        for (int i = done; i < nx; ++i)
+            d[i] = static_cast<Ipp8u>((a[2 * i] + a[2 * i + 1] + b[2 * i] + b[2 * i + 1] + 2) >> 2);
     }
 }
 
