@@ -43,7 +43,9 @@ void ResizeRowOf(const float* src, int limit, const int32_t* start, const float*
     const auto half = hn::Set(di, lanes);
 #if HWY_TARGET != HWY_SCALAR
     // Two taps at every other source sample (a halving): the taps are the even and the
-    // odd lanes of the two vectors at the group's first tap.
+    // odd lanes of the two vectors at the group's first tap. Looked for only in a row
+    // whose last first tap lies where a halving puts it.
+    const bool halving = KT == 2 && n > 0 && start[n - 1] - start[0] == 2 * (n - 1);
     const auto pairs = hn::Mul(hn::Iota(di, 0), hn::Set(di, 2));
 #endif
     int i = 0;
@@ -51,7 +53,7 @@ void ResizeRowOf(const float* src, int limit, const int32_t* start, const float*
         const int first = start[i];
         const auto at = hn::Sub(hn::LoadU(di, start + i), hn::Set(di, first));
 #if HWY_TARGET != HWY_SCALAR
-        if (KT == 2 && start[i + lanes - 1] - first == 2 * (lanes - 1) && first >= 0 && first + 2 * lanes <= limit &&
+        if (halving && start[i + lanes - 1] - first == 2 * (lanes - 1) && first >= 0 && first + 2 * lanes <= limit &&
             hn::AllTrue(di, hn::Eq(at, pairs))) {
             const auto lo = hn::LoadU(d, src + first);
             const auto hi = hn::LoadU(d, src + first + lanes);
