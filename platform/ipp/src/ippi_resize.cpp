@@ -21,6 +21,8 @@
 // one run as a base and a scaled difference in 16-bit lanes, four taps by 16-bit
 // multiply-adds; the vertical pass blends two rows the same way, or multiply-adds
 // pairs of rows. The identities that make the short forms exact are given with them.
+// Halvings take shorter roads to the same bits: 8-bit ones as the 2 x 2 mean the two
+// passes then reduce to, float ones with both passes of a destination row at once.
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -150,10 +152,32 @@ template <class W, int KT>
 void BuildAxisK(const KernelSpec& k, const AxisMap& m, int s0, int s1, Axis<W>& a, double* scratch) {
     const int K = KT > 0 ? KT : a.taps;
     double local[KT > 0 ? KT : 1];
+    // Linear halving with a whole offset: u below is 2 d + offset + 1/2 exactly, so the
+    // inside taps are (2 d + offset, 2 d + offset + 1) with the weights 1/2 and 1/2
+    // (2^13 and 2^13 in Q14), what the steps below give, without their arithmetic.
+    const bool halving = KT == 2 && k.kind == Kernel::kLinear && m.scale == 2.0 && m.offset == std::floor(m.offset) &&
+                         std::fabs(m.offset) < 1073741824.0;
     for (int d = a.d0; d < a.d1; ++d) {
         const int i = d - a.d0;
         const double xs = m.scale * (d + 0.5) + m.offset;
         if constexpr (KT == 2 && (std::is_same_v<W, float> || std::is_same_v<W, int32_t>)) {
+            if (halving) {
+                const double u = xs - 0.5;
+                if (u > -1073741824.0 && u < 1073741824.0) {
+                    const int base = static_cast<int>(2LL * d + static_cast<long long>(m.offset));
+                    if (base >= s0 && base + 1 < s1) {
+                        if constexpr (std::is_same_v<W, float>) {
+                            a.Weight(i, 0) = 0.5f;
+                            a.Weight(i, 1) = 0.5f;
+                        } else {
+                            a.Weight(i, 0) = kOne / 2;
+                            a.Weight(i, 1) = kOne / 2;
+                        }
+                        a.start[i] = base;
+                        continue;
+                    }
+                }
+            }
             // Linear with both taps inside: the steps below without the folding (the
             // two weights are positive, so their sum is never 0).
             if (k.kind == Kernel::kLinear) {
@@ -916,6 +940,72 @@ inline bool NarrowRows(const Axis<int32_t>& ax) {
     return true;
 }
 
+// ---- 8-bit halving --------------------------------------------------------------------
+//
+// When every sample of both axes takes two neighbouring taps at every other source
+// sample with the Q14 weights 2^13 and 2^13, the two passes reduce to a 2 x 2 mean: the
+// horizontal pass gives (s0 2^13 + s1 2^13 + 2^7) >> 8 = 32 (s0 + s1) (the 2^7 is lost
+// below the shift), and the vertical pass (32 S 2^13 + 32 S' 2^13 + 2^19) >> 20 of two
+// such values, S + S' = A being the sum of the four samples, = (A 2^18 + 2^19) >> 20
+// = (A + 2) >> 2 (at most 255, so the clamp never acts). The rows are read once, with no
+// ring.
+
+// Whether axis a takes the taps (first + 2 i, first + 2 i + 1) with weights 2^13, 2^13.
+inline bool HalvingAxis(const Axis<int32_t>& a) {
+    if (a.taps != 2 || a.planes != 0) return false;
+    const int first = a.start[0];
+    for (int i = 0; i < a.d1 - a.d0; ++i)
+        if (a.start[i] != first + 2 * i || a.w[2 * i] != kOne / 2 || a.w[2 * i + 1] != kOne / 2) return false;
+    return true;
+}
+
+// Sixteen destination samples (16-bit lanes) from 32 samples of each of the rows a, b.
+__attribute__((target("avx2"), always_inline)) inline __m256i HalveAvx2(const Ipp8u* a, const Ipp8u* b) {
+    const __m256i ones = _mm256_set1_epi8(1);
+    const __m256i ra = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a));
+    const __m256i rb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
+    const __m256i sum = _mm256_add_epi16(_mm256_maddubs_epi16(ra, ones), _mm256_maddubs_epi16(rb, ones));
+    return _mm256_srli_epi16(_mm256_add_epi16(sum, _mm256_set1_epi16(2)), 2);
+}
+
+// n destination samples from the pairs of rows a and b (2 n samples each), the last
+// block overlapping the one before; returns how many it wrote (0: too short).
+__attribute__((target("avx2"))) int HalveRowAvx2(const Ipp8u* a, const Ipp8u* b, int n, Ipp8u* dst) {
+    if (n < 32) return 0;
+    for (int i = 0;; i += 32) {
+        if (i + 32 > n) i = n - 32;
+        Store32Avx2(dst + i, HalveAvx2(a + 2 * i, b + 2 * i), HalveAvx2(a + 2 * i + 32, b + 2 * i + 32));
+        if (i + 32 == n) return n;
+    }
+}
+
+void HalvePlane(const Ipp8u* src, int srcStep, Ipp8u* dstOrigin, int dstStep, const Axis<int32_t>& x,
+                const Axis<int32_t>& y) {
+    const int nx = x.d1 - x.d0;
+    const bool avx2 = HasAvx2();
+    for (int j = 0; j < y.d1 - y.d0; ++j) {
+        const Ipp8u* a = Row(src, srcStep, y.start[j]) + x.start[0];
+        const Ipp8u* b = Row(src, srcStep, y.start[j] + 1) + x.start[0];
+        Ipp8u* d = Row(dstOrigin, dstStep, y.d0 + j) + x.d0;
+        const int done = avx2 ? HalveRowAvx2(a, b, nx, d) : 0;
+        for (int i = done; i < nx; ++i)
+            d[i] = static_cast<Ipp8u>((a[2 * i] + a[2 * i + 1] + b[2 * i] + b[2 * i + 1] + 2) >> 2);
+    }
+}
+
+// Float rows of one sample whose horizontal taps are the pairs (2 i, 2 i + 1) from the
+// first and whose destination rows each take two source rows of their own (a halving, or
+// more, of both axes): each source row serves one destination row, so the two passes run
+// together without the ring.
+inline bool PairedRows(const Axis<float>& x, const Axis<float>& y) {
+    if (x.taps != 2 || y.taps != 2 || x.planes <= 0 || y.planes != 0) return false;
+    for (int i = 0; i < x.d1 - x.d0; ++i)
+        if (x.start[i] != x.start[0] + 2 * i) return false;
+    for (int j = 1; j < y.d1 - y.d0; ++j)
+        if (y.start[j] < y.start[j - 1] + 2) return false;
+    return true;
+}
+
 // Everything one call needs after the checks.
 template <class T>
 struct Plan {
@@ -935,6 +1025,7 @@ struct Plan {
     VerticalFn8u vertical = nullptr;  // 8-bit vector vertical pass
     int rowLimit = 0;                 // samples of a source row that may be read
     bool stream = false;              // float rows stored past the caches
+    bool pairs = false;               // float halving rows in one pass (ResizePairs32f)
 };
 
 template <class T, int CS, int CP>
@@ -966,6 +1057,25 @@ void RunPlane(const T* src, int srcStep, T* dstOrigin, int dstStep, Plan<T>& p) 
             }
         }
         return;
+    }
+    if constexpr (std::is_same_v<T, Ipp32f> && CS == 1 && CP == 1) {
+        if (p.pairs) {
+            // Each destination row from its own two source rows, both passes at once; the
+            // samples after the vectors as the plain loops do them.
+            const float* wx = p.x.w + nx;  // the second weights (one plane per tap)
+            for (int j = 0; j < p.y.d1 - p.y.d0; ++j) {
+                const float* a = Row(src, srcStep, p.y.start[j]) + p.x.start[0];
+                const float* b = Row(src, srcStep, p.y.start[j] + 1) + p.x.start[0];
+                const float wy = p.y.w[2 * j + 1];
+                float* d = Row(dstOrigin, dstStep, p.y.d0 + j) + p.x.d0;
+                for (int i = ResizePairs32f(a, b, wx, wy, nx, d, p.stream); i < nx; ++i) {
+                    const float h0 = a[2 * i] + (0.0f + (a[2 * i + 1] - a[2 * i]) * wx[i]);
+                    const float h1 = b[2 * i] + (0.0f + (b[2 * i + 1] - b[2 * i]) * wx[i]);
+                    d[i] = h0 + (h1 - h0) * wy;
+                }
+            }
+            return;
+        }
     }
     using Acc = typename Engine<T>::Acc;
     const int K = p.y.taps;
@@ -1077,6 +1187,14 @@ IppStatus Resize(const T* const* src, T* const* dst, int planes, const Request& 
     double* scratch = work.At<double>(l.scratch);
     BuildAxis(p.kernel, q.mx, p.clip.x0, p.clip.x1, p.x, scratch);
     BuildAxis(p.kernel, q.my, p.clip.y0, p.clip.y1, p.y, scratch);
+    if constexpr (std::is_same_v<T, Ipp32f> && CS == 1 && CP == 1) p.pairs = PairedRows(p.x, p.y);
+    if constexpr (std::is_same_v<T, Ipp8u> && CS == 1 && CP == 1) {
+        if (HalvingAxis(p.x) && HalvingAxis(p.y)) {
+            for (int i = 0; i < planes; ++i)
+                HalvePlane(src[i], q.srcStep, dst[i], q.dstStep, p.x, p.y);
+            return ippStsNoErr;
+        }
+    }
     if constexpr (std::is_same_v<T, Ipp8u>) {
         p.narrowRows = NarrowRows(p.x);
         p.vertical = HasAvx2() ? VerticalAvx2 : VerticalSse2;

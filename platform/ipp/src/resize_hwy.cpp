@@ -41,10 +41,29 @@ void ResizeRowOf(const float* src, int limit, const int32_t* start, const float*
     const auto laneMask = hn::Set(di, lanes - 1);
     const auto span = hn::Set(di, 2 * lanes);
     const auto half = hn::Set(di, lanes);
+#if HWY_TARGET != HWY_SCALAR
+    // Two taps at every other source sample (a halving): the taps are the even and the
+    // odd lanes of the two vectors at the group's first tap. Looked for only in a row
+    // whose last first tap lies where a halving puts it.
+    const bool halving = KT == 2 && n > 0 && start[n - 1] - start[0] == 2 * (n - 1);
+    const auto pairs = hn::Mul(hn::Iota(di, 0), hn::Set(di, 2));
+#endif
     int i = 0;
     for (; i + lanes <= n; i += lanes) {
         const int first = start[i];
         const auto at = hn::Sub(hn::LoadU(di, start + i), hn::Set(di, first));
+#if HWY_TARGET != HWY_SCALAR
+        if (halving && start[i + lanes - 1] - first == 2 * (lanes - 1) && first >= 0 && first + 2 * lanes <= limit &&
+            hn::AllTrue(di, hn::Eq(at, pairs))) {
+            const auto lo = hn::LoadU(d, src + first);
+            const auto hi = hn::LoadU(d, src + first + lanes);
+            const auto p0 = hn::ConcatEven(d, hi, lo);
+            const auto p1 = hn::ConcatOdd(d, hi, lo);
+            const auto sum = hn::Add(hn::Zero(d), hn::Mul(hn::Sub(p1, p0), hn::LoadU(d, weights + n + i)));
+            hn::StoreU(hn::Add(p0, sum), d, out + i);
+            continue;
+        }
+#endif
         const bool window = first >= 0 && first + K - 1 + 2 * lanes <= limit &&
                             hn::AllTrue(di, hn::And(hn::Gt(at, hn::Set(di, -1)), hn::Lt(at, span)));
         if (!window) {
@@ -124,6 +143,36 @@ int ResizeColumns32fTarget(const float* const* rows, const float* w, int taps, i
     return i;
 }
 
+#if HWY_TARGET != HWY_SCALAR
+int ResizePairs32fTarget(const float* a, const float* b, const float* wx, float wy, int n, float* out, bool stream) {
+    const hn::ScalableTag<float> d;
+    const int lanes = static_cast<int>(hn::Lanes(d));
+    stream = stream && reinterpret_cast<std::uintptr_t>(out) % (sizeof(float) * lanes) == 0;
+    const auto w1 = hn::Set(d, wy);
+    // The horizontal pass of one row of the pair, as ResizeRowOf's halving groups.
+    auto row = [&](const float* s, int i, decltype(hn::Zero(d)) w) HWY_ATTR {
+        const auto lo = hn::LoadU(d, s + 2 * i);
+        const auto hi = hn::LoadU(d, s + 2 * i + lanes);
+        const auto p0 = hn::ConcatEven(d, hi, lo);
+        const auto p1 = hn::ConcatOdd(d, hi, lo);
+        return hn::Add(p0, hn::Add(hn::Zero(d), hn::Mul(hn::Sub(p1, p0), w)));
+    };
+    int i = 0;
+    for (; i + lanes <= n; i += lanes) {
+        const auto w = hn::LoadU(d, wx + i);
+        const auto r0 = row(a, i, w);
+        const auto r1 = row(b, i, w);
+        ResizePut(d, hn::Add(r0, hn::Mul(hn::Sub(r1, r0), w1)), out + i, stream);
+    }
+#if HWY_ARCH_X86
+    if (stream) _mm_sfence();
+#endif
+    return i;
+}
+#else
+int ResizePairs32fTarget(const float*, const float*, const float*, float, int, float*, bool) { return 0; }
+#endif
+
 }  // namespace krt::ipp::geo::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 
@@ -131,6 +180,7 @@ HWY_AFTER_NAMESPACE();
 namespace krt::ipp::geo {
 HWY_EXPORT(ResizeRow32fTarget);
 HWY_EXPORT(ResizeColumns32fTarget);
+HWY_EXPORT(ResizePairs32fTarget);
 
 void ResizeRow32f(const float* src, int limit, const int32_t* start, const float* weights, int taps, int n,
                   float* out) {
@@ -138,6 +188,9 @@ void ResizeRow32f(const float* src, int limit, const int32_t* start, const float
 }
 int ResizeColumns32f(const float* const* rows, const float* w, int taps, int n, float* out, bool stream) {
     return HWY_DYNAMIC_DISPATCH(ResizeColumns32fTarget)(rows, w, taps, n, out, stream);
+}
+int ResizePairs32f(const float* a, const float* b, const float* wx, float wy, int n, float* out, bool stream) {
+    return HWY_DYNAMIC_DISPATCH(ResizePairs32fTarget)(a, b, wx, wy, n, out, stream);
 }
 }  // namespace krt::ipp::geo
 #endif

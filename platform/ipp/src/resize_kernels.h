@@ -15,6 +15,11 @@
 //   a multiple of the vector length from 0; the caller finishes the rest. With stream
 //   (for destinations larger than the caches) and out aligned to the vector, the
 //   stores bypass the caches.
+// ResizePairs32f (a, b, wx, wy, n, out, stream): both passes of one destination row of
+//   two-tap axes whose horizontal taps are the pairs (2 i, 2 i + 1) of the rows a and b
+//   (2 n samples each) with the second weights wx[i], and whose vertical weights are
+//   (1 - wy, wy): out[i] = h0 + (h1 - h0) wy, h the horizontal pass of ResizeRow32f of
+//   a and of b. Returns the samples it wrote, as ResizeColumns32f does; stream as there.
 #ifndef KRT_IPP_RESIZE_KERNELS_H
 #define KRT_IPP_RESIZE_KERNELS_H
 
@@ -25,6 +30,7 @@ namespace krt::ipp::geo {
 void ResizeRow32f(const float* src, int limit, const int32_t* start, const float* weights, int taps, int n,
                   float* out);
 int ResizeColumns32f(const float* const* rows, const float* w, int taps, int n, float* out, bool stream);
+int ResizePairs32f(const float* a, const float* b, const float* wx, float wy, int n, float* out, bool stream);
 
 }  // namespace krt::ipp::geo
 

@@ -2,6 +2,8 @@
 // here: pixels are squares, destination pixel d covers [d, d + 1) / f of the source.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <thread>
 
 #include "WarpTestSupport.h"
@@ -214,6 +216,135 @@ TEST_F(ImResize, ImagesWithoutElementsAreRefused) {
 }  // namespace
 
 namespace {
+
+// The linear taps of destination index d of an axis resized from n to m samples whose
+// taps fall inside: the first tap and the two weights, normalised as the resampler does.
+struct LinearTaps {
+    int first;
+    double w0, w1;
+};
+
+LinearTaps LinearTapsOf(int n, int m, int d) {
+    const double factor = double(m) / double(n);
+    const double u = (1.0 / factor) * (d + 0.5) + -0.0 / factor - 0.5;
+    const int first = int(std::floor(u));
+    const double t = u - first;
+    double w0 = 1.0 - t, w1 = t;
+    const double sum = w0 + w1;
+    if (sum != 1.0) {
+        w0 /= sum;
+        w1 /= sum;
+    }
+    EXPECT_TRUE(first >= 0 && first + 1 < n) << "the cases keep every tap inside";
+    return {first, w0, w1};
+}
+
+// Single: each row first (p0 + (0 + (p1 - p0) w1)), then the columns (r0 + (r1 - r0) w1),
+// in single precision with the weights rounded to single.
+std::vector<float> LinearSingle(const std::vector<float>& v, int M, int N, int W, int H) {
+    std::vector<float> out(std::size_t(W) * H);
+    for (int c = 0; c < H; ++c) {
+        const LinearTaps y = LinearTapsOf(N, H, c);
+        for (int r = 0; r < W; ++r) {
+            const LinearTaps x = LinearTapsOf(M, W, r);
+            const float wx = static_cast<float>(x.w1), wy = static_cast<float>(y.w1);
+            float h[2];
+            for (int k = 0; k < 2; ++k) {
+                const float p0 = v[x.first + std::size_t(y.first + k) * M];
+                const float p1 = v[x.first + 1 + std::size_t(y.first + k) * M];
+                const float m = (p1 - p0) * wx;
+                const float sum = 0.0f + m;
+                h[k] = p0 + sum;
+            }
+            const float m = (h[1] - h[0]) * wy;
+            out[r + std::size_t(c) * W] = h[0] + m;
+        }
+    }
+    return out;
+}
+
+// Q14 weights summing to one, the larger taking the rounding's remainder.
+void Q14(const LinearTaps& t, int& q0, int& q1) {
+    q0 = int(std::lround(t.w0 * 16384));
+    q1 = int(std::lround(t.w1 * 16384));
+    (std::fabs(t.w1) > std::fabs(t.w0) ? q1 : q0) += 16384 - (q0 + q1);
+}
+
+// uint8 in fixed point: rows (s0 q0 + s1 q1 + 2^7) >> 8, then (h0 q0 + h1 q1 + 2^19) >> 20.
+std::vector<std::uint8_t> LinearBytes(const std::vector<std::uint8_t>& v, int M, int N, int W, int H) {
+    std::vector<std::uint8_t> out(std::size_t(W) * H);
+    for (int c = 0; c < H; ++c) {
+        const LinearTaps y = LinearTapsOf(N, H, c);
+        int qy0, qy1;
+        Q14(y, qy0, qy1);
+        for (int r = 0; r < W; ++r) {
+            const LinearTaps x = LinearTapsOf(M, W, r);
+            int qx0, qx1;
+            Q14(x, qx0, qx1);
+            int h[2];
+            for (int k = 0; k < 2; ++k) {
+                const int s0 = v[x.first + std::size_t(y.first + k) * M];
+                const int s1 = v[x.first + 1 + std::size_t(y.first + k) * M];
+                h[k] = (s0 * qx0 + s1 * qx1 + 128) >> 8;
+            }
+            const int q = (h[0] * qy0 + h[1] * qy1 + (1 << 19)) >> 20;
+            out[r + std::size_t(c) * W] = static_cast<std::uint8_t>(std::clamp(q, 0, 255));
+        }
+    }
+    return out;
+}
+
+std::vector<std::uint32_t> BitsOf(const std::vector<float>& v) {
+    std::vector<std::uint32_t> b(v.size());
+    std::memcpy(b.data(), v.data(), v.size() * sizeof(float));
+    return b;
+}
+
+// Linear reductions against the two-pass formulas above, bit for bit, on 1 and 4
+// threads: halvings (widths of one sample, of vectors and of vectors and a part, down to
+// 1 x 1, and the 2048 x 2048 one that is cut into strips), halvings of the rows with the
+// columns reduced by more (each output row from source rows of its own) or by less (rows
+// shared), the other way round, and a reduction by neither. The single images hold
+// fractions, signed zeros, subnormals, an infinity and a NaN.
+// (All cases have M and N of at least 2.)
+TEST_F(ImResize, LinearReductionsGiveTheTwoPassFormulas) {
+    const struct {
+        int M, N, W, H;
+    } cases[] = {{2, 2, 1, 1},       {64, 64, 32, 32},  {66, 34, 33, 17},     {70, 130, 35, 65},
+                 {130, 18, 65, 9},   {2, 130, 1, 65},   {200, 100, 100, 37},  {98, 301, 49, 150},
+                 {64, 40, 32, 29},   {66, 35, 33, 30},  {99, 64, 50, 32},     {131, 67, 40, 29},
+                 {2048, 2048, 1024, 1024}};
+    for (const auto& k : cases) {
+        const std::size_t n = std::size_t(k.M) * k.N;
+        const std::vector<std::uint8_t> bytes = Pattern<std::uint8_t>(n, 256, 11);
+        std::vector<float> single(n);
+        const std::vector<unsigned> p = Pattern<unsigned>(n, 1 << 20, 5);
+        for (std::size_t i = 0; i < n; ++i) single[i] = float(p[i]) / 7919.0f - 60.0f;
+        const float specials[] = {-0.0f, 0.0f, 1e-45f, -1e-45f, -0.0f, -1e-45f, 3e38f, -3e38f, INFINITY, NAN};
+        for (std::size_t i = 0; i < std::size(specials) && i < n; ++i) single[(i * 7919) % n] = specials[i];
+        // A halving's first sample: the row sum 0 + (-1e-45 - -0) / 2 is +0, not the -0 of
+        // the product, so that the first row gives +0 + +0 and the sample (+0 + -0) +0.
+        single[0] = -0.0f;
+        single[1] = single[k.M] = single[k.M + 1] = -1e-45f;
+        const std::vector<std::uint8_t> wantBytes = LinearBytes(bytes, k.M, k.N, k.W, k.H);
+        const std::vector<std::uint32_t> wantSingle = BitsOf(LinearSingle(single, k.M, k.N, k.W, k.H));
+        const unsigned M = unsigned(k.M), N = unsigned(k.N);
+        Array b = Image<std::uint8_t>(bytes, {M, N}), f = Image<float>(single, {M, N});
+        Array size = Row<double>({double(k.W), double(k.H)}), word = Text("bilinear");
+        Array half = zoraru::MakeScalar(0.5);
+        const bool halving = 2 * k.W == k.M && 2 * k.H == k.N;
+        for (int threads : {1, 4}) {
+            SetThreads(threads);
+            for (const Array* s : {&size, halving ? &half : &size}) {
+                EXPECT_EQ(Values<std::uint8_t>(Resize({b.get(), s->get(), word.get()})), wantBytes)
+                    << k.M << "x" << k.N << " threads " << threads;
+                EXPECT_EQ(BitsOf(Values<float>(Resize({f.get(), s->get(), word.get()}))), wantSingle)
+                    << k.M << "x" << k.N << " threads " << threads;
+            }
+        }
+    }
+    SetThreads(1);
+}
 
 // With four threads every method and class gives the bits of one thread (one call over
 // the whole image), growing and shrinking by factors that make the taps fall differently
