@@ -5,11 +5,16 @@
 #include <memory>
 #include <type_traits>
 
+#include "Common/RowBands.h"
 #include "Exception.h"
 #include "NIPPI/NIppiCopy.h"
 #include "Pyramid/GaussianPyramid.h"
 #include "Pyramid/UniversalPyramid.h"
 #include "TypesConversion/ConvertImage.h"
+
+namespace {
+constexpr int kCastBandRows = 64;
+}  // namespace
 
 template <class T>
 CPyramid<T>* CreatePyramid(const Array2dT<T>& plane, int levels, const VectorNT<double>& kernel, double ratio,
@@ -50,6 +55,32 @@ void PyrSampleNative(const ArrayNT<T>& source, ArrayNT<T>& destination, const Si
     }
 }
 
+namespace {
+
+// CastImage of a plane in bands of rows over the pool: every sample is converted by
+// itself, so the bands change no value. Planes of different sizes go to CastImage whole
+// for its own message.
+template <class A, class B>
+void CastInBands(const Array2dT<A>& source, Array2dT<B>& destination) {
+    const int w = source.GetWidth(), h = source.GetHeight();
+    if (w != destination.GetWidth() || h != destination.GetHeight() ||
+        source.GetChannelType() != destination.GetChannelType()) {
+        CastImage(source, destination);
+        return;
+    }
+    const double samples = double(w) * GetPixelChannelsNum(source.GetChannelType());
+    const ElementWork rowWork{samples * double(sizeof(A) + sizeof(B)), 1.0};
+    RunRowBands(h, kCastBandRows, rowWork, [&](int first, int count) {
+        Array2dT<A> from;
+        Array2dT<B> to;
+        source.GetRoiView(Roi2d<int>(0, first, w, count), from);
+        destination.GetRoiView(Roi2d<int>(0, first, w, count), to);
+        CastImage(from, to);
+    });
+}
+
+}  // namespace
+
 template <class T>
 void PyrSampleViaFloat(const ArrayNT<T>& source, ArrayNT<T>& destination, const Size2d<int>& srcSize,
                        const VectorNT<double>& kernel, bool useKernel, double ratio, int direction) {
@@ -60,9 +91,9 @@ void PyrSampleViaFloat(const ArrayNT<T>& source, ArrayNT<T>& destination, const 
         Array2dT<T> src, dst;
         source.GetPlane(i, src);
         destination.GetPlane(i, dst);
-        CastImage(src, work);
+        CastInBands(src, work);
         std::unique_ptr<CPyramid<float>> pyramid(CreatePyramid(work, 2, kernel, ratio, useKernel, reduce));
-        CastImage(pyramid->GetLevel(reduce ? 1 : 0), dst);
+        CastInBands(pyramid->GetLevel(reduce ? 1 : 0), dst);
     }
 }
 
