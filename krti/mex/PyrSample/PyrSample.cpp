@@ -1,6 +1,7 @@
 // Pyramid drivers of PyrSampleMex.
 #include "mex/PyrSample/PyrSample.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <type_traits>
@@ -79,6 +80,52 @@ void CastInBands(const Array2dT<A>& source, Array2dT<B>& destination) {
     });
 }
 
+// The Gaussian reduction of a plane through single precision in bands of destination
+// rows, each band converting only the source rows its step reads into a strip of its
+// own, small enough to stay in cache: rows 2 first - 2 .. 2 (first + count), mirrored
+// about the plane's end rows as the step mirrors them. The step of the strip gives
+// count + 2 rows; rows 1 .. count have every tap inside the strip and are the plane's
+// rows first .. first + count - 1, the same values as the step of the whole plane.
+template <class T>
+void ReduceViaFloatInBands(const Array2dT<T>& source, Array2dT<T>& destination) {
+    const int w = source.GetWidth(), h = source.GetHeight();
+    const int dh = (h + 1) / 2;
+    const int bandRows = std::clamp(32768 / std::max(w, 1), 2, 32);
+    // A destination row: two source rows read and converted, its step, half a row written.
+    const ElementWork rowWork{2.0 * w * double(sizeof(T) + sizeof(float)) + 0.5 * w * double(sizeof(T)), 2.0};
+    RunRowBands(dh, bandRows, rowWork, [&](int first, int count) {
+        const int top = 2 * first - 2, rows = 2 * count + 3;
+        Array2dT<float> strip(Size2d<int>(w, rows), C1);
+        auto convert = [&](int from, int to, int n) {
+            Array2dT<T> in;
+            Array2dT<float> out;
+            source.GetRoiView(Roi2d<int>(0, from, w, n), in);
+            strip.GetRoiView(Roi2d<int>(0, to, w, n), out);
+            CastImage(in, out);
+        };
+        for (int k = 0; k < rows;) {
+            const int y = top + k;
+            if (y >= 0 && y < h) {
+                const int end = std::min(rows, h - top);
+                convert(y, k, end - k);
+                k = end;
+            } else {
+                int m = y;  // mirrored about the end rows; a plane of one row repeats it
+                if (h == 1) m = 0;
+                while (m < 0 || m >= h) m = m < 0 ? -m : 2 * (h - 1) - m;
+                convert(m, k, 1);
+                ++k;
+            }
+        }
+        CGaussianPyramid<float> pyramid(strip, 2);
+        Array2dT<float> level;
+        Array2dT<T> out;
+        pyramid.GetLevel(1).GetRoiView(Roi2d<int>(0, 1, destination.GetWidth(), count), level);
+        destination.GetRoiView(Roi2d<int>(0, first, destination.GetWidth(), count), out);
+        CastImage(level, out);
+    });
+}
+
 }  // namespace
 
 template <class T>
@@ -86,11 +133,21 @@ void PyrSampleViaFloat(const ArrayNT<T>& source, ArrayNT<T>& destination, const 
                        const VectorNT<double>& kernel, bool useKernel, double ratio, int direction) {
     const int planes = source.GetDimsNum() > 2 ? source.GetDim(2) : 1;
     const bool reduce = direction == 2;
-    Array2dT<float> work(srcSize, C1);
+    Array2dT<float> work;  // the whole plane in single precision, made when a plane needs it
+    bool haveWork = false;
     for (int i = 0; i < planes; ++i) {
         Array2dT<T> src, dst;
         source.GetPlane(i, src);
         destination.GetPlane(i, dst);
+        if (reduce && !useKernel && src.GetWidth() == srcSize.width && src.GetHeight() == srcSize.height &&
+            dst.GetWidth() == (srcSize.width + 1) / 2 && dst.GetHeight() == (srcSize.height + 1) / 2) {
+            ReduceViaFloatInBands(src, dst);
+            continue;
+        }
+        if (!haveWork) {
+            work = Array2dT<float>(srcSize, C1);
+            haveWork = true;
+        }
         CastInBands(src, work);
         std::unique_ptr<CPyramid<float>> pyramid(CreatePyramid(work, 2, kernel, ratio, useKernel, reduce));
         CastInBands(pyramid->GetLevel(reduce ? 1 : 0), dst);
