@@ -4,10 +4,14 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "Common/RowBands.h"
 #include "Exception.h"
+#include "NIPPCV/NIppcvPyramid.h"
 #include "NIPPI/NIppiCopy.h"
 #include "Pyramid/GaussianPyramid.h"
 #include "Pyramid/UniversalPyramid.h"
@@ -15,6 +19,9 @@
 
 namespace {
 constexpr int kCastBandRows = 64;
+// Samples per source row times destination rows per band of the reduction: a band's
+// strip of about twice that many samples in single precision stays in a core's cache.
+constexpr int kStripSamples = 32768;
 }  // namespace
 
 template <class T>
@@ -80,49 +87,94 @@ void CastInBands(const Array2dT<A>& source, Array2dT<B>& destination) {
     });
 }
 
+// What a band of the reduction works in: the strip of source rows in single precision,
+// the rows of its step and the step's buffer. Lent to the bands of a plane (a band takes
+// one and gives it back), so that no more are made than bands run at once and their
+// memory is first touched once.
+struct BandScratch {
+    Array2dT<float> strip, level;
+    std::vector<unsigned char> buffer;
+};
+class ScratchStore {
+public:
+    ScratchStore(int width, int bandRows) : width(width), bandRows(bandRows) {}
+    std::unique_ptr<BandScratch> Take() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (!spare.empty()) {
+                std::unique_ptr<BandScratch> s = std::move(spare.back());
+                spare.pop_back();
+                return s;
+            }
+        }
+        auto s = std::make_unique<BandScratch>();
+        s->strip = Array2dT<float>(Size2d<int>(width, 2 * bandRows + 3), C1);
+        s->level = Array2dT<float>(Size2d<int>((width + 1) / 2, bandRows + 2), C1);
+        int bytes = 0;
+        Exception::VerifyIPP(ippiPyrDownGetBufSize(width, ipp32f, 1, &bytes), __FILE__, __LINE__);
+        s->buffer.resize(bytes > 0 ? std::size_t(bytes) : 1);
+        return s;
+    }
+    void Give(std::unique_ptr<BandScratch> s) {
+        std::lock_guard<std::mutex> lock(mutex);
+        spare.push_back(std::move(s));
+    }
+
+private:
+    int width, bandRows;
+    std::mutex mutex;
+    std::vector<std::unique_ptr<BandScratch>> spare;
+};
+
 // The Gaussian reduction of a plane through single precision in bands of destination
-// rows, each band converting only the source rows its step reads into a strip of its
-// own, small enough to stay in cache: rows 2 first - 2 .. 2 (first + count), mirrored
-// about the plane's end rows as the step mirrors them. The step of the strip gives
-// count + 2 rows; rows 1 .. count have every tap inside the strip and are the plane's
-// rows first .. first + count - 1, the same values as the step of the whole plane.
+// rows, each band converting only the source rows its step reads into a strip, small
+// enough to stay in cache: rows 2 first - 2 .. 2 (first + count), mirrored about the
+// plane's end rows as the step mirrors them. The step of the strip gives count + 2 rows;
+// rows 1 .. count have every tap inside the strip and are the plane's rows first ..
+// first + count - 1, the same values as the step of the whole plane.
 template <class T>
 void ReduceViaFloatInBands(const Array2dT<T>& source, Array2dT<T>& destination) {
     const int w = source.GetWidth(), h = source.GetHeight();
-    const int dh = (h + 1) / 2;
-    const int bandRows = std::clamp(32768 / std::max(w, 1), 2, 32);
+    const int dw = destination.GetWidth(), dh = (h + 1) / 2;
+    const int bandRows = std::clamp(kStripSamples / std::max(w, 1), 2, 32);
     // A destination row: two source rows read and converted, its step, half a row written.
     const ElementWork rowWork{2.0 * w * double(sizeof(T) + sizeof(float)) + 0.5 * w * double(sizeof(T)), 2.0};
+    ScratchStore store(w, bandRows);
     RunRowBands(dh, bandRows, rowWork, [&](int first, int count) {
         const int top = 2 * first - 2, rows = 2 * count + 3;
-        Array2dT<float> strip(Size2d<int>(w, rows), C1);
-        auto convert = [&](int from, int to, int n) {
-            Array2dT<T> in;
-            Array2dT<float> out;
-            source.GetRoiView(Roi2d<int>(0, from, w, n), in);
-            strip.GetRoiView(Roi2d<int>(0, to, w, n), out);
-            CastImage(in, out);
-        };
-        for (int k = 0; k < rows;) {
-            const int y = top + k;
-            if (y >= 0 && y < h) {
-                const int end = std::min(rows, h - top);
-                convert(y, k, end - k);
-                k = end;
-            } else {
-                int m = y;  // mirrored about the end rows; a plane of one row repeats it
-                if (h == 1) m = 0;
-                while (m < 0 || m >= h) m = m < 0 ? -m : 2 * (h - 1) - m;
-                convert(m, k, 1);
-                ++k;
+        std::unique_ptr<BandScratch> scratch = store.Take();
+        {
+            Array2dT<float> strip, level, levelRows;
+            scratch->strip.GetRoiView(Roi2d<int>(0, 0, w, rows), strip);
+            auto convert = [&](int from, int to, int n) {
+                Array2dT<T> in;
+                Array2dT<float> out;
+                source.GetRoiView(Roi2d<int>(0, from, w, n), in);
+                strip.GetRoiView(Roi2d<int>(0, to, w, n), out);
+                CastImage(in, out);
+            };
+            for (int k = 0; k < rows;) {
+                const int y = top + k;
+                if (y >= 0 && y < h) {
+                    const int end = std::min(rows, h - top);
+                    convert(y, k, end - k);
+                    k = end;
+                } else {
+                    int m = y;  // mirrored about the end rows; a plane of one row repeats it
+                    if (h == 1) m = 0;
+                    while (m < 0 || m >= h) m = m < 0 ? -m : 2 * (h - 1) - m;
+                    convert(m, k, 1);
+                    ++k;
+                }
             }
+            scratch->level.GetRoiView(Roi2d<int>(0, 0, dw, count + 2), level);
+            Exception::VerifyIPP(ippiPyrDown(strip, level, scratch->buffer.data()), __FILE__, __LINE__);
+            Array2dT<T> out;
+            level.GetRoiView(Roi2d<int>(0, 1, dw, count), levelRows);
+            destination.GetRoiView(Roi2d<int>(0, first, dw, count), out);
+            CastImage(levelRows, out);
         }
-        CGaussianPyramid<float> pyramid(strip, 2);
-        Array2dT<float> level;
-        Array2dT<T> out;
-        pyramid.GetLevel(1).GetRoiView(Roi2d<int>(0, 1, destination.GetWidth(), count), level);
-        destination.GetRoiView(Roi2d<int>(0, first, destination.GetWidth(), count), out);
-        CastImage(level, out);
+        store.Give(std::move(scratch));
     });
 }
 

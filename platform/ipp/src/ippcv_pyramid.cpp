@@ -83,11 +83,12 @@ int StepBandRows(int samples, int perRow) {
 }
 
 // body(firstRow, endRow, acc) over `rows` rows: one band with the caller's accumulators
-// when the image is small, otherwise bands with accumulators of `accRow` elements each.
+// when the image is small and the caller's buffer serves, otherwise bands with
+// accumulators of `accRow` elements each (one band when the image is small).
 template <class A, class Body>
 IppStatus RunStepBands(int rows, int bandRows, std::size_t accRow, A* callerAcc, Body body) {
     const int bands = (rows + bandRows - 1) / bandRows;
-    if (bands < 2) {
+    if (bands < 2 && callerAcc != nullptr) {
         body(0, rows, callerAcc);
         return ippStsNoErr;
     }
@@ -101,60 +102,87 @@ IppStatus RunStepBands(int rows, int bandRows, std::size_t accRow, A* callerAcc,
     return ippStsNoErr;
 }
 
-// Destination rows [y0, y1) of the step down: the 5-tap column sums of a row into acc,
-// then the 5-tap row sums at even positions; the pixels whose taps stay inside the row
-// without the mirror in a loop of their own. Compiled twice (PyrDownRows): for the
-// baseline processor and for AVX2, the same operations in the same order per sample.
+// One destination row of the step down from its row of column sums: the 5-tap row sums
+// at even positions, the pixels whose taps stay inside the row without the mirror in a
+// loop of their own.
+template <class T, int C>
+inline __attribute__((always_inline)) void PyrDownRowSums(const typename Acc<T>::type* __restrict acc,
+                                                          T* __restrict d, int w) {
+    using A = typename Acc<T>::type;
+    const int dw = (w + 1) / 2;
+    // xd in [1, inner) has x = 2 xd with x - 2 >= 0 and x + 2 < w.
+    const int inner = std::max(1, (w - 1) / 2);
+    auto mirrored = [&](int xd) {
+        const int x = 2 * xd;
+        const int m2 = Mirror(x - 2, w) * C, m1 = Mirror(x - 1, w) * C;
+        const int p1 = Mirror(x + 1, w) * C, p2 = Mirror(x + 2, w) * C;
+        for (int c = 0; c < C; ++c) {
+            const A outer = acc[m2 + c] + acc[p2 + c];
+            const A in = acc[m1 + c] + acc[p1 + c];
+            d[xd * C + c] = Finish<T, 8>(outer + 4 * in + 6 * acc[x * C + c]);
+        }
+    };
+    mirrored(0);
+    if constexpr (C == 1) {
+        for (int xd = 1; xd < inner; ++xd) {
+            const A outer = acc[2 * xd - 2] + acc[2 * xd + 2];
+            const A in = acc[2 * xd - 1] + acc[2 * xd + 1];
+            d[xd] = Finish<T, 8>(outer + 4 * in + 6 * acc[2 * xd]);
+        }
+    } else {
+        for (int xd = 1; xd < inner; ++xd) {
+            const A* a = acc + 2 * xd * C;
+            for (int c = 0; c < C; ++c) {
+                const A outer = a[c - 2 * C] + a[c + 2 * C];
+                const A in = a[c - C] + a[c + C];
+                d[xd * C + c] = Finish<T, 8>(outer + 4 * in + 6 * a[c]);
+            }
+        }
+    }
+    for (int xd = inner; xd < dw; ++xd) mirrored(xd);
+}
+
+// Destination rows [y0, y1) of the step down, two at a time where two remain: the 5-tap
+// column sums (s(-2) + s(2)) + 4 (s(-1) + s(1)) + 6 s(0) of both rows into acc and
+// acc + n from the seven source rows they read (each converted once), then the row sums
+// of each. Compiled twice (PyrDownRows): for the baseline processor and for AVX2, the
+// same operations in the same order per sample.
 template <class T, int C>
 inline __attribute__((always_inline)) void PyrDownRowsBody(const T* src, int srcStep, T* dst, int dstStep,
                                                            int w, int h, int y0, int y1,
                                                            typename Acc<T>::type* __restrict acc) {
     using A = typename Acc<T>::type;
-    const int dw = (w + 1) / 2;
     const int n = w * C;
-    // xd in [1, inner) has x = 2 xd with x - 2 >= 0 and x + 2 < w.
-    const int inner = std::max(1, (w - 1) / 2);
-    for (int yd = y0; yd < y1; ++yd) {
+    A* __restrict next = acc + n;
+    for (int yd = y0; yd < y1;) {
         const int y = 2 * yd;
         const T* __restrict r0 = Row(src, srcStep, Mirror(y - 2, h));
         const T* __restrict r1 = Row(src, srcStep, Mirror(y - 1, h));
         const T* __restrict r2 = Row(src, srcStep, y);
         const T* __restrict r3 = Row(src, srcStep, Mirror(y + 1, h));
         const T* __restrict r4 = Row(src, srcStep, Mirror(y + 2, h));
-        for (int i = 0; i < n; ++i) {
-            const A outer = static_cast<A>(r0[i]) + static_cast<A>(r4[i]);
-            const A in = static_cast<A>(r1[i]) + static_cast<A>(r3[i]);
-            acc[i] = outer + 4 * in + 6 * static_cast<A>(r2[i]);
-        }
-        T* __restrict d = Row(dst, dstStep, yd);
-        auto mirrored = [&](int xd) {
-            const int x = 2 * xd;
-            const int m2 = Mirror(x - 2, w) * C, m1 = Mirror(x - 1, w) * C;
-            const int p1 = Mirror(x + 1, w) * C, p2 = Mirror(x + 2, w) * C;
-            for (int c = 0; c < C; ++c) {
-                const A outer = acc[m2 + c] + acc[p2 + c];
-                const A in = acc[m1 + c] + acc[p1 + c];
-                d[xd * C + c] = Finish<T, 8>(outer + 4 * in + 6 * acc[x * C + c]);
+        if (yd + 1 < y1) {
+            const T* __restrict r5 = Row(src, srcStep, Mirror(y + 3, h));
+            const T* __restrict r6 = Row(src, srcStep, Mirror(y + 4, h));
+            for (int i = 0; i < n; ++i) {
+                const A s0 = static_cast<A>(r0[i]), s1 = static_cast<A>(r1[i]), s2 = static_cast<A>(r2[i]);
+                const A s3 = static_cast<A>(r3[i]), s4 = static_cast<A>(r4[i]), s5 = static_cast<A>(r5[i]);
+                const A s6 = static_cast<A>(r6[i]);
+                acc[i] = (s0 + s4) + 4 * (s1 + s3) + 6 * s2;
+                next[i] = (s2 + s6) + 4 * (s3 + s5) + 6 * s4;
             }
-        };
-        mirrored(0);
-        if constexpr (C == 1) {
-            for (int xd = 1; xd < inner; ++xd) {
-                const A outer = acc[2 * xd - 2] + acc[2 * xd + 2];
-                const A in = acc[2 * xd - 1] + acc[2 * xd + 1];
-                d[xd] = Finish<T, 8>(outer + 4 * in + 6 * acc[2 * xd]);
-            }
+            PyrDownRowSums<T, C>(acc, Row(dst, dstStep, yd), w);
+            PyrDownRowSums<T, C>(next, Row(dst, dstStep, yd + 1), w);
+            yd += 2;
         } else {
-            for (int xd = 1; xd < inner; ++xd) {
-                const A* a = acc + 2 * xd * C;
-                for (int c = 0; c < C; ++c) {
-                    const A outer = a[c - 2 * C] + a[c + 2 * C];
-                    const A in = a[c - C] + a[c + C];
-                    d[xd * C + c] = Finish<T, 8>(outer + 4 * in + 6 * a[c]);
-                }
+            for (int i = 0; i < n; ++i) {
+                const A outer = static_cast<A>(r0[i]) + static_cast<A>(r4[i]);
+                const A in = static_cast<A>(r1[i]) + static_cast<A>(r3[i]);
+                acc[i] = outer + 4 * in + 6 * static_cast<A>(r2[i]);
             }
+            PyrDownRowSums<T, C>(acc, Row(dst, dstStep, yd), w);
+            ++yd;
         }
-        for (int xd = inner; xd < dw; ++xd) mirrored(xd);
     }
 }
 
@@ -185,8 +213,9 @@ IppStatus PyrDown(const T* src, int srcStep, T* dst, int dstStep, IppiSize roi, 
     const int w = roi.width;
     const int h = roi.height;
     const int n = w * C;
-    return RunStepBands<A>((h + 1) / 2, StepBandRows(n, 2), static_cast<std::size_t>(n),
-                           reinterpret_cast<A*>(AlignPtr(buffer)), [&](int y0, int y1, A* acc) {
+    // Two rows of column sums per band, more than the caller's buffer need hold.
+    return RunStepBands<A>((h + 1) / 2, StepBandRows(n, 2), 2 * static_cast<std::size_t>(n), nullptr,
+                           [&](int y0, int y1, A* acc) {
                                PyrDownRows<T, C>(src, srcStep, dst, dstStep, w, h, y0, y1, acc);
                            });
 }
