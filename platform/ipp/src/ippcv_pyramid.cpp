@@ -70,15 +70,19 @@ IppStatus CheckStep(const void* src, int srcStep, const void* dst, int dstStep, 
 }
 
 // The steps' bands: runs of destination rows (down) or source rows (up), each with its
-// own row of accumulators, spread over the layer's threads (bands.h). A band reads
-// about kStepBandSamples source samples; an image of fewer than two bands' worth is
-// one band on the calling thread. Every output row is computed from the source alone,
-// so the bands change no value.
+// own rows of accumulators, spread over the layer's threads (bands.h). A band reads
+// about kStepBandSamples source samples (some 70 us of work here, worth a steal); an
+// image of fewer than kStepPaysSamples (a thread pays from about 200 us) is one band on
+// the calling thread. Every output row is computed from the source alone, so the bands
+// change no value.
 constexpr long long kStepBandSamples = 1 << 17;
+constexpr long long kStepPaysSamples = 1 << 19;
 
-// Rows per band for rows of `samples` source samples each, `perRow` source rows per band row.
-int StepBandRows(int samples, int perRow) {
+// Rows per band for `rows` rows of `samples` source samples each, weighed `perRow`
+// source rows per band row: all of them when the image does not pay for a second thread.
+int StepBandRows(int rows, int samples, int perRow) {
     const long long each = static_cast<long long>(samples) * perRow;
+    if (each * rows < 2 * kStepPaysSamples) return rows;
     return static_cast<int>(std::max<long long>(8, (kStepBandSamples + each - 1) / each));
 }
 
@@ -214,7 +218,7 @@ IppStatus PyrDown(const T* src, int srcStep, T* dst, int dstStep, IppiSize roi, 
     const int h = roi.height;
     const int n = w * C;
     // Two rows of column sums per band, more than the caller's buffer need hold.
-    return RunStepBands<A>((h + 1) / 2, StepBandRows(n, 2), 2 * static_cast<std::size_t>(n), nullptr,
+    return RunStepBands<A>((h + 1) / 2, StepBandRows((h + 1) / 2, n, 2), 2 * static_cast<std::size_t>(n), nullptr,
                            [&](int y0, int y1, A* acc) {
                                PyrDownRows<T, C>(src, srcStep, dst, dstStep, w, h, y0, y1, acc);
                            });
@@ -265,7 +269,7 @@ IppStatus PyrUp(const T* src, int srcStep, T* dst, int dstStep, IppiSize roi, Ip
     const int n = w * C;
     // A source row is read by the column taps of one band row and gives four
     // destination samples per sample: counted as four source rows.
-    return RunStepBands<A>(h, StepBandRows(n, 4), 2 * static_cast<std::size_t>(n),
+    return RunStepBands<A>(h, StepBandRows(h, n, 4), 2 * static_cast<std::size_t>(n),
                            reinterpret_cast<A*>(AlignPtr(buffer)), [&](int y0, int y1, A* acc) {
                                PyrUpRows<T, C>(src, srcStep, dst, dstStep, w, h, y0, y1, acc);
                            });

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <limits>
 #include <type_traits>
-#include <utility>
 #include <vector>
 
 #include "CvTestImage.h"
@@ -345,11 +344,14 @@ TEST(IppCvPyramid, StepsAreTheDefinedSumsOnEverySizeAndThreadCount) {
     // One or two pixels on a side, odd sides, sides that are no multiple of a vector,
     // and regions large enough for the steps to be cut into bands; margins untouched
     // (the whole buffers compared).
-    const std::pair<int, int> sizes[] = {{1, 1}, {1, 6}, {6, 1}, {2, 2}, {3, 5}, {5, 3}, {13, 9}, {301, 450}, {520, 300}};
-    for (auto [w, h] : sizes)
-        for (int C : {1, 3}) {
-            ExpectStepsAsDefined<Ipp32f>(w, h, C);
-            ExpectStepsAsDefined<Ipp8u>(w, h, C);
-            ExpectStepsAsDefined<Ipp8s>(w, h, C);
-        }
+    const struct {
+        int w, h, channels;
+    } sizes[] = {{1, 1, 1}, {1, 6, 1}, {6, 1, 1}, {2, 2, 1}, {3, 5, 1}, {5, 3, 1}, {13, 9, 1}, {301, 450, 1},
+                 {1, 1, 3}, {1, 6, 3}, {6, 1, 3}, {2, 2, 3}, {3, 5, 3}, {5, 3, 3}, {13, 9, 3}, {1030, 1025, 1},
+                 {520, 700, 3}};
+    for (const auto& s : sizes) {
+        ExpectStepsAsDefined<Ipp32f>(s.w, s.h, s.channels);
+        ExpectStepsAsDefined<Ipp8u>(s.w, s.h, s.channels);
+        ExpectStepsAsDefined<Ipp8s>(s.w, s.h, s.channels);
+    }
 }
