@@ -20,8 +20,10 @@
 namespace {
 constexpr int kCastBandRows = 64;
 // Samples per source row times destination rows per band of the reduction: a band's
-// strip of about twice that many samples in single precision stays in a core's cache.
-constexpr int kStripSamples = 32768;
+// strip of about twice that many samples in single precision (half a megabyte) stays in
+// cache, its source rows are read in runs long enough to stream, and a 2048-wide plane
+// still gives every thread of the pool two or more bands.
+constexpr int kStripSamples = 65536;
 }  // namespace
 
 template <class T>
