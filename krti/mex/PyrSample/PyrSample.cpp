@@ -193,7 +193,10 @@ void PyrSampleViaFloat(const ArrayNT<T>& source, ArrayNT<T>& destination, const 
         Array2dT<T> src, dst;
         source.GetPlane(i, src);
         destination.GetPlane(i, dst);
-        if (reduce && !useKernel && src.GetWidth() == srcSize.width && src.GetHeight() == srcSize.height &&
+        // The Gaussian reduction of a one-channel plane in bands; anything else through the
+        // whole plane in single precision and its pyramid.
+        if (reduce && !useKernel && src.GetChannelType() == C1 && dst.GetChannelType() == C1 &&
+            src.GetWidth() == srcSize.width && src.GetHeight() == srcSize.height &&
             dst.GetWidth() == (srcSize.width + 1) / 2 && dst.GetHeight() == (srcSize.height + 1) / 2) {
             ReduceViaFloatInBands(src, dst);
             continue;

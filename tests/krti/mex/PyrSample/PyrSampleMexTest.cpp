@@ -180,6 +180,23 @@ TEST_F(PyrSample, GaussianStepsAreExactOnEveryPoolSize) {
             const auto byteFinish = [](int s) { return std::uint8_t(std::clamp((s + 128) >> 8, 0, 255)); };
             Array bytes = Image<std::uint8_t>(b, dims);
             EXPECT_EQ(Values<std::uint8_t>(Run({down.get(), bytes.get()})), (ExactDown<std::uint8_t, int>(b, M, N, byteFinish)));
+            // uint16 and int16 through single precision, back to the nearest integer (halves
+            // to even), saturated.
+            const auto toInteger = [](const std::vector<float>& v, double lo, double hi) {
+                std::vector<double> out(v.size());
+                for (std::size_t i = 0; i < v.size(); ++i) out[i] = std::clamp(double(std::nearbyint(v[i])), lo, hi);
+                return out;
+            };
+            std::vector<std::int16_t> s16(n);
+            for (std::size_t i = 0; i < n; ++i) s16[i] = std::int16_t(int(p[i]) - 30000);
+            const std::vector<float> f16(s16.begin(), s16.end()), fu16(p.begin(), p.end());
+            Array shorts = Image<std::int16_t>(s16, dims), ushorts = Image<std::uint16_t>(p, dims);
+            const std::vector<std::int16_t> gotS = Values<std::int16_t>(Run({down.get(), shorts.get()}));
+            const std::vector<std::uint16_t> gotU = Values<std::uint16_t>(Run({down.get(), ushorts.get()}));
+            EXPECT_EQ(std::vector<double>(gotS.begin(), gotS.end()),
+                      toInteger(ExactDown<float, double>(f16, M, N, floatFinish), -32768, 32767));
+            EXPECT_EQ(std::vector<double>(gotU.begin(), gotU.end()),
+                      toInteger(ExactDown<float, double>(fu16, M, N, floatFinish), 0, 65535));
             // Expanding a double image: the float up step, widened.
             const std::vector<float> wantUp = ExactUp(f, M, N);
             EXPECT_EQ(Values<double>(Run({up.get(), image.get()})), std::vector<double>(wantUp.begin(), wantUp.end()));
