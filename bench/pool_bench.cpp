@@ -96,6 +96,8 @@ std::vector<PoolJob> Jobs() {
     j.push_back({"LabelCC 47% set, 8-connected", [] { return Host("LabelCCMex", 1, Args(HostBits())); }});
     j.push_back({"DCT2 single", [=] { return Host("DCT2Mex", 1, Args(Word("fwd"), greyF())); }});
     j.push_back({"DCT2 double", [] { return Host("DCT2Mex", 1, Args(Word("fwd"), HostGrey<double>(1.0 / 255))); }});
+    j.push_back({"PyrSample reduce double",
+                 [] { return Host("PyrSampleMex", 1, Args(Word("reduce"), HostGrey<double>(1.0 / 255))); }});
     j.push_back({"FFT2 single", [=] { return Host("FFT2Mex", 1, Args(Word("Fwd"), greyF())); }});
     for (const char* word : {"RGB2HSV", "RGB2YCbCr"})
         j.push_back({std::string("ColorSpaceTrans ") + word + " uint8",

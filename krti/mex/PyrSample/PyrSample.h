@@ -3,7 +3,9 @@
 //   PyrSampleNative<T> (unsigned char, signed char, float): the Gaussian pyramid in
 //     the image's own type (float also for a kernel).
 //   PyrSampleViaFloat<T> (unsigned char, signed char, unsigned short, short, double):
-//     each plane in single precision, the level cast back (rounded, saturated).
+//     each plane in single precision, the level cast back (rounded, saturated); the
+//     Gaussian reduction in bands of rows over the pool, each band converting only the
+//     source rows it reads (the same values as the whole plane's step).
 // useKernel selects the universal pyramid (kernel, ratio) over the Gaussian one.
 #ifndef KRT_MEX_PYRSAMPLE_PYRSAMPLE_H
 #define KRT_MEX_PYRSAMPLE_PYRSAMPLE_H

@@ -11,6 +11,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "bands.h"
+#include "geometry_common.h"
 #include "ipp_internal.h"
 
 // State of a pyramid layer: the variant it serves, the largest region, the
@@ -67,59 +69,170 @@ IppStatus CheckStep(const void* src, int srcStep, const void* dst, int dstStep, 
     return ippStsNoErr;
 }
 
+// The steps' bands: runs of destination rows (down) or source rows (up), each with its
+// own rows of accumulators, spread over the layer's threads (bands.h). A band reads
+// about kStepBandSamples source samples (some 70 us of work here, worth a steal); an
+// image of fewer than kStepPaysSamples (a thread pays from about 200 us) is one band on
+// the calling thread. Every output row is computed from the source alone, so the bands
+// change no value.
+constexpr long long kStepBandSamples = 1 << 17;
+constexpr long long kStepPaysSamples = 1 << 19;
+
+// Rows per band for `rows` rows of `samples` source samples each, weighed `perRow`
+// source rows per band row: all of them when the image does not pay for a second thread.
+int StepBandRows(int rows, int samples, int perRow) {
+    const long long each = static_cast<long long>(samples) * perRow;
+    if (each * rows < 2 * kStepPaysSamples) return rows;
+    return static_cast<int>(std::max<long long>(8, (kStepBandSamples + each - 1) / each));
+}
+
+// body(firstRow, endRow, acc) over `rows` rows: one band with the caller's accumulators
+// when the image is small and the caller's buffer serves, otherwise bands with
+// accumulators of `accRow` elements each (one band when the image is small).
+template <class A, class Body>
+IppStatus RunStepBands(int rows, int bandRows, std::size_t accRow, A* callerAcc, Body body) {
+    const int bands = (rows + bandRows - 1) / bandRows;
+    if (bands < 2 && callerAcc != nullptr) {
+        body(0, rows, callerAcc);
+        return ippStsNoErr;
+    }
+    const std::size_t stride = AlignUp(accRow * sizeof(A)) / sizeof(A);
+    std::unique_ptr<A[]> accs(new (std::nothrow) A[stride * static_cast<std::size_t>(bands)]);
+    if (accs == nullptr) return ippStsMemAllocErr;
+    RunBands(bands, [&](int b) {
+        const int first = b * bandRows;
+        body(first, std::min(rows, first + bandRows), accs.get() + stride * static_cast<std::size_t>(b));
+    });
+    return ippStsNoErr;
+}
+
+// One destination row of the step down from its row of column sums: the 5-tap row sums
+// at even positions, the pixels whose taps stay inside the row without the mirror in a
+// loop of their own.
+template <class T, int C>
+inline __attribute__((always_inline)) void PyrDownRowSums(const typename Acc<T>::type* __restrict acc,
+                                                          T* __restrict d, int w) {
+    using A = typename Acc<T>::type;
+    const int dw = (w + 1) / 2;
+    // xd in [1, inner) has x = 2 xd with x - 2 >= 0 and x + 2 < w.
+    const int inner = std::max(1, (w - 1) / 2);
+    auto mirrored = [&](int xd) {
+        const int x = 2 * xd;
+        const int m2 = Mirror(x - 2, w) * C, m1 = Mirror(x - 1, w) * C;
+        const int p1 = Mirror(x + 1, w) * C, p2 = Mirror(x + 2, w) * C;
+        for (int c = 0; c < C; ++c) {
+            const A outer = acc[m2 + c] + acc[p2 + c];
+            const A in = acc[m1 + c] + acc[p1 + c];
+            d[xd * C + c] = Finish<T, 8>(outer + 4 * in + 6 * acc[x * C + c]);
+        }
+    };
+    mirrored(0);
+    if constexpr (C == 1) {
+        for (int xd = 1; xd < inner; ++xd) {
+            const A outer = acc[2 * xd - 2] + acc[2 * xd + 2];
+            const A in = acc[2 * xd - 1] + acc[2 * xd + 1];
+            d[xd] = Finish<T, 8>(outer + 4 * in + 6 * acc[2 * xd]);
+        }
+    } else {
+        for (int xd = 1; xd < inner; ++xd) {
+            const A* a = acc + 2 * xd * C;
+            for (int c = 0; c < C; ++c) {
+                const A outer = a[c - 2 * C] + a[c + 2 * C];
+                const A in = a[c - C] + a[c + C];
+                d[xd * C + c] = Finish<T, 8>(outer + 4 * in + 6 * a[c]);
+            }
+        }
+    }
+    for (int xd = inner; xd < dw; ++xd) mirrored(xd);
+}
+
+// Destination rows [y0, y1) of the step down, two at a time where two remain: the 5-tap
+// column sums (s(-2) + s(2)) + 4 (s(-1) + s(1)) + 6 s(0) of both rows into acc and
+// acc + n from the seven source rows they read (each converted once), then the row sums
+// of each. Compiled twice (PyrDownRows): for the baseline processor and for AVX2, the
+// same operations in the same order per sample.
+template <class T, int C>
+inline __attribute__((always_inline)) void PyrDownRowsBody(const T* src, int srcStep, T* dst, int dstStep,
+                                                           int w, int h, int y0, int y1,
+                                                           typename Acc<T>::type* __restrict acc) {
+    using A = typename Acc<T>::type;
+    const int n = w * C;
+    A* __restrict next = acc + n;
+    for (int yd = y0; yd < y1;) {
+        const int y = 2 * yd;
+        const T* __restrict r0 = Row(src, srcStep, Mirror(y - 2, h));
+        const T* __restrict r1 = Row(src, srcStep, Mirror(y - 1, h));
+        const T* __restrict r2 = Row(src, srcStep, y);
+        const T* __restrict r3 = Row(src, srcStep, Mirror(y + 1, h));
+        const T* __restrict r4 = Row(src, srcStep, Mirror(y + 2, h));
+        if (yd + 1 < y1) {
+            const T* __restrict r5 = Row(src, srcStep, Mirror(y + 3, h));
+            const T* __restrict r6 = Row(src, srcStep, Mirror(y + 4, h));
+            for (int i = 0; i < n; ++i) {
+                const A s0 = static_cast<A>(r0[i]), s1 = static_cast<A>(r1[i]), s2 = static_cast<A>(r2[i]);
+                const A s3 = static_cast<A>(r3[i]), s4 = static_cast<A>(r4[i]), s5 = static_cast<A>(r5[i]);
+                const A s6 = static_cast<A>(r6[i]);
+                acc[i] = (s0 + s4) + 4 * (s1 + s3) + 6 * s2;
+                next[i] = (s2 + s6) + 4 * (s3 + s5) + 6 * s4;
+            }
+            PyrDownRowSums<T, C>(acc, Row(dst, dstStep, yd), w);
+            PyrDownRowSums<T, C>(next, Row(dst, dstStep, yd + 1), w);
+            yd += 2;
+        } else {
+            for (int i = 0; i < n; ++i) {
+                const A outer = static_cast<A>(r0[i]) + static_cast<A>(r4[i]);
+                const A in = static_cast<A>(r1[i]) + static_cast<A>(r3[i]);
+                acc[i] = outer + 4 * in + 6 * static_cast<A>(r2[i]);
+            }
+            PyrDownRowSums<T, C>(acc, Row(dst, dstStep, yd), w);
+            ++yd;
+        }
+    }
+}
+
+template <class T, int C>
+void PyrDownRowsBaseline(const T* src, int srcStep, T* dst, int dstStep, int w, int h, int y0, int y1,
+                         typename Acc<T>::type* acc) {
+    PyrDownRowsBody<T, C>(src, srcStep, dst, dstStep, w, h, y0, y1, acc);
+}
+template <class T, int C>
+__attribute__((target("avx2"))) void PyrDownRowsAvx2(const T* src, int srcStep, T* dst, int dstStep, int w,
+                                                     int h, int y0, int y1, typename Acc<T>::type* acc) {
+    PyrDownRowsBody<T, C>(src, srcStep, dst, dstStep, w, h, y0, y1, acc);
+}
+template <class T, int C>
+void PyrDownRows(const T* src, int srcStep, T* dst, int dstStep, int w, int h, int y0, int y1,
+                 typename Acc<T>::type* acc) {
+    if (geo::HasAvx2())
+        PyrDownRowsAvx2<T, C>(src, srcStep, dst, dstStep, w, h, y0, y1, acc);
+    else
+        PyrDownRowsBaseline<T, C>(src, srcStep, dst, dstStep, w, h, y0, y1, acc);
+}
+
 template <class T, int C>
 IppStatus PyrDown(const T* src, int srcStep, T* dst, int dstStep, IppiSize roi, Ipp8u* buffer) {
     const IppStatus st = CheckStep(src, srcStep, dst, dstStep, roi, buffer);
     if (st != ippStsNoErr) return st;
     using A = typename Acc<T>::type;
-    A* acc = reinterpret_cast<A*>(AlignPtr(buffer));
     const int w = roi.width;
     const int h = roi.height;
-    const int dw = (w + 1) / 2;
-    const int dh = (h + 1) / 2;
     const int n = w * C;
-    for (int yd = 0; yd < dh; ++yd) {
-        const int y = 2 * yd;
-        const T* r0 = Row(src, srcStep, Mirror(y - 2, h));
-        const T* r1 = Row(src, srcStep, Mirror(y - 1, h));
-        const T* r2 = Row(src, srcStep, y);
-        const T* r3 = Row(src, srcStep, Mirror(y + 1, h));
-        const T* r4 = Row(src, srcStep, Mirror(y + 2, h));
-        for (int i = 0; i < n; ++i) {
-            const A outer = static_cast<A>(r0[i]) + static_cast<A>(r4[i]);
-            const A inner = static_cast<A>(r1[i]) + static_cast<A>(r3[i]);
-            acc[i] = outer + 4 * inner + 6 * static_cast<A>(r2[i]);
-        }
-        T* d = Row(dst, dstStep, yd);
-        for (int xd = 0; xd < dw; ++xd) {
-            const int x = 2 * xd;
-            const bool inside = x >= 2 && x + 2 < w;
-            const int m2 = (inside ? x - 2 : Mirror(x - 2, w)) * C;
-            const int m1 = (inside ? x - 1 : Mirror(x - 1, w)) * C;
-            const int p1 = (inside ? x + 1 : Mirror(x + 1, w)) * C;
-            const int p2 = (inside ? x + 2 : Mirror(x + 2, w)) * C;
-            const int c0 = x * C;
-            for (int c = 0; c < C; ++c) {
-                const A outer = acc[m2 + c] + acc[p2 + c];
-                const A inner = acc[m1 + c] + acc[p1 + c];
-                d[xd * C + c] = Finish<T, 8>(outer + 4 * inner + 6 * acc[c0 + c]);
-            }
-        }
-    }
-    return ippStsNoErr;
+    // Two rows of column sums per band, more than the caller's buffer need hold.
+    return RunStepBands<A>((h + 1) / 2, StepBandRows((h + 1) / 2, n, 2), 2 * static_cast<std::size_t>(n), nullptr,
+                           [&](int y0, int y1, A* acc) {
+                               PyrDownRows<T, C>(src, srcStep, dst, dstStep, w, h, y0, y1, acc);
+                           });
 }
 
+// Source rows [y0, y1) of the step up, each giving destination rows 2y and 2y + 1:
+// the column taps into the even and odd rows of accumulators, then the row taps.
 template <class T, int C>
-IppStatus PyrUp(const T* src, int srcStep, T* dst, int dstStep, IppiSize roi, Ipp8u* buffer) {
-    const IppStatus st = CheckStep(src, srcStep, dst, dstStep, roi, buffer);
-    if (st != ippStsNoErr) return st;
+void PyrUpRows(const T* src, int srcStep, T* dst, int dstStep, int w, int h, int y0, int y1,
+               typename Acc<T>::type* even) {
     using A = typename Acc<T>::type;
-    const int w = roi.width;
-    const int h = roi.height;
     const int n = w * C;
-    A* even = reinterpret_cast<A*>(AlignPtr(buffer));
     A* odd = even + n;
-    for (int y = 0; y < h; ++y) {
+    for (int y = y0; y < y1; ++y) {
         const T* rm = Row(src, srcStep, Mirror(y - 1, h));
         const T* r0 = Row(src, srcStep, y);
         const T* rp = Row(src, srcStep, Mirror(y + 1, h));
@@ -144,7 +257,22 @@ IppStatus PyrUp(const T* src, int srcStep, T* dst, int dstStep, IppiSize roi, Ip
             }
         }
     }
-    return ippStsNoErr;
+}
+
+template <class T, int C>
+IppStatus PyrUp(const T* src, int srcStep, T* dst, int dstStep, IppiSize roi, Ipp8u* buffer) {
+    const IppStatus st = CheckStep(src, srcStep, dst, dstStep, roi, buffer);
+    if (st != ippStsNoErr) return st;
+    using A = typename Acc<T>::type;
+    const int w = roi.width;
+    const int h = roi.height;
+    const int n = w * C;
+    // A source row is read by the column taps of one band row and gives four
+    // destination samples per sample: counted as four source rows.
+    return RunStepBands<A>(h, StepBandRows(h, n, 4), 2 * static_cast<std::size_t>(n),
+                           reinterpret_cast<A*>(AlignPtr(buffer)), [&](int y0, int y1, A* acc) {
+                               PyrUpRows<T, C>(src, srcStep, dst, dstStep, w, h, y0, y1, acc);
+                           });
 }
 
 // ---- pyramid layers ----------------------------------------------------------------

@@ -1,5 +1,8 @@
 // PyrSampleMex ("PyrSample") through the embedded host, against filters written here.
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "WarpTestSupport.h"
 
@@ -97,6 +100,109 @@ TEST_F(PyrSample, ExpandAgainstTheUpStepByHand) {
     }
     const std::vector<float> got = Values<float>(r);
     for (std::size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-5) << i;
+}
+
+// The Gaussian steps in the exact arithmetic of the system, on an M x N column-order
+// plane: the image rows are ZORARU's columns. Down: 5-tap column sums (s(-2) + s(2)) +
+// 4 (s(-1) + s(1)) + 6 s(0) in Acc, the same along the row at even positions, divided by
+// 256. Up: even rows (s(-1) + 6 s(0)) + s(1), odd rows 4 (s(0) + s(1)) with the last row
+// repeated, the same along the row, divided by 64.
+template <class V, class Acc, class Fin>
+std::vector<V> ExactDown(const std::vector<V>& v, int M, int N, Fin finish) {
+    auto at = [&](int r, int c) { return static_cast<Acc>(v[Mirror(r, M) + std::size_t(Mirror(c, N)) * M]); };
+    const int m = (M + 1) / 2, n = (N + 1) / 2;
+    std::vector<V> out(std::size_t(m) * n);
+    std::vector<Acc> acc(M);
+    for (int c = 0; c < n; ++c) {
+        for (int r = 0; r < M; ++r)
+            acc[r] = (at(r, 2 * c - 2) + at(r, 2 * c + 2)) + 4 * (at(r, 2 * c - 1) + at(r, 2 * c + 1)) + 6 * at(r, 2 * c);
+        auto a = [&](int r) { return acc[Mirror(r, M)]; };
+        for (int r = 0; r < m; ++r)
+            out[r + std::size_t(c) * m] =
+                finish((a(2 * r - 2) + a(2 * r + 2)) + 4 * (a(2 * r - 1) + a(2 * r + 1)) + 6 * a(2 * r));
+    }
+    return out;
+}
+
+std::vector<float> ExactUp(const std::vector<float>& v, int M, int N) {
+    auto at = [&](int r, int c) { return double(v[r + std::size_t(c) * M]); };
+    std::vector<float> out(std::size_t(4) * M * N);
+    std::vector<double> even(M), odd(M);
+    for (int c = 0; c < N; ++c) {
+        const int cm = Mirror(c - 1, N), cp = Mirror(c + 1, N), cn = c + 1 < N ? c + 1 : N - 1;
+        for (int r = 0; r < M; ++r) {
+            even[r] = (at(r, cm) + 6 * at(r, c)) + at(r, cp);
+            odd[r] = 4 * (at(r, c) + at(r, cn));
+        }
+        for (int half = 0; half < 2; ++half) {
+            const std::vector<double>& a = half == 0 ? even : odd;
+            float* d = out.data() + std::size_t(2 * c + half) * 2 * M;
+            for (int r = 0; r < M; ++r) {
+                const int rm = Mirror(r - 1, M), rp = Mirror(r + 1, M), rn = r + 1 < M ? r + 1 : M - 1;
+                d[2 * r] = float(((a[rm] + 6 * a[r]) + a[rp]) / 64.0);
+                d[2 * r + 1] = float((4 * (a[r] + a[rn])) / 64.0);
+            }
+        }
+    }
+    return out;
+}
+
+// Sizes with one or two pixels on a side, odd sides and sides not a multiple of a vector,
+// and a plane large enough that the steps and the conversions are cut into bands: every
+// class's result equals the exact steps, bit for bit, on one thread and on four.
+TEST_F(PyrSample, GaussianStepsAreExactOnEveryPoolSize) {
+    Array before = Call("SetThreadsMex", 1, {}).outputs.at(0).Clone();
+    Array down = Text("reduce"), up = Text("expand");
+    const std::pair<int, int> sizes[] = {{1, 1}, {1, 7}, {7, 1}, {2, 2}, {3, 5}, {5, 3}, {9, 17}, {33, 10}, {1027, 1030}};
+    for (int threads : {1, 4}) {
+        SetThreads(threads);
+        for (auto [M, N] : sizes) {
+            SCOPED_TRACE(std::to_string(M) + " x " + std::to_string(N) + ", threads " + std::to_string(threads));
+            const std::size_t n = std::size_t(M) * N;
+            const std::vector<unsigned> dims = {unsigned(M), unsigned(N)};
+            const std::vector<unsigned> half = {unsigned((M + 1) / 2), unsigned((N + 1) / 2)};
+            // double: to the nearest float, the float step, widened back.
+            std::vector<double> d(n);
+            const std::vector<std::uint16_t> p = Pattern<std::uint16_t>(n, 60000, M + N);
+            for (std::size_t i = 0; i < n; ++i) d[i] = p[i] * 0.0123456789 - 300.0;
+            std::vector<float> f(d.begin(), d.end());
+            const auto floatFinish = [](double s) { return float(s / 256.0); };
+            const std::vector<float> wantF = ExactDown<float, double>(f, M, N, floatFinish);
+            Array image = Image<double>(d, dims);
+            zoraru::Result r = Run({down.get(), image.get()});
+            ASSERT_EQ(DimsOf(r.outputs[0]), half);
+            EXPECT_EQ(Values<double>(r), std::vector<double>(wantF.begin(), wantF.end()));
+            // single in its own type.
+            Array single = Image<float>(f, dims);
+            EXPECT_EQ(Values<float>(Run({down.get(), single.get()})), wantF);
+            // uint8 in integers, rounded with halves upwards and saturated.
+            const std::vector<std::uint8_t> b = Pattern<std::uint8_t>(n, 256, M * N);
+            const auto byteFinish = [](int s) { return std::uint8_t(std::clamp((s + 128) >> 8, 0, 255)); };
+            Array bytes = Image<std::uint8_t>(b, dims);
+            EXPECT_EQ(Values<std::uint8_t>(Run({down.get(), bytes.get()})), (ExactDown<std::uint8_t, int>(b, M, N, byteFinish)));
+            // uint16 and int16 through single precision, back to the nearest integer (halves
+            // to even), saturated.
+            const auto toInteger = [](const std::vector<float>& v, double lo, double hi) {
+                std::vector<double> out(v.size());
+                for (std::size_t i = 0; i < v.size(); ++i) out[i] = std::clamp(double(std::nearbyint(v[i])), lo, hi);
+                return out;
+            };
+            std::vector<std::int16_t> s16(n);
+            for (std::size_t i = 0; i < n; ++i) s16[i] = std::int16_t(int(p[i]) - 30000);
+            const std::vector<float> f16(s16.begin(), s16.end()), fu16(p.begin(), p.end());
+            Array shorts = Image<std::int16_t>(s16, dims), ushorts = Image<std::uint16_t>(p, dims);
+            const std::vector<std::int16_t> gotS = Values<std::int16_t>(Run({down.get(), shorts.get()}));
+            const std::vector<std::uint16_t> gotU = Values<std::uint16_t>(Run({down.get(), ushorts.get()}));
+            EXPECT_EQ(std::vector<double>(gotS.begin(), gotS.end()),
+                      toInteger(ExactDown<float, double>(f16, M, N, floatFinish), -32768, 32767));
+            EXPECT_EQ(std::vector<double>(gotU.begin(), gotU.end()),
+                      toInteger(ExactDown<float, double>(fu16, M, N, floatFinish), 0, 65535));
+            // Expanding a double image: the float up step, widened.
+            const std::vector<float> wantUp = ExactUp(f, M, N);
+            EXPECT_EQ(Values<double>(Run({up.get(), image.get()})), std::vector<double>(wantUp.begin(), wantUp.end()));
+        }
+    }
+    ASSERT_TRUE(Call("SetThreadsMex", 1, {before.get()}).ok());
 }
 
 TEST_F(PyrSample, KernelAndRatio) {

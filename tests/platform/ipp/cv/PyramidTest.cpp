@@ -1,6 +1,9 @@
 // Gaussian pyramid steps, pyramid layers and level sizes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "CvTestImage.h"
@@ -223,4 +226,132 @@ TEST(IppCvPyramid, RecordHoldsTheLevelsAskedForWithOneRatePerLevel) {
     EXPECT_EQ(ippiPyramidInitAlloc(&p, 2, IppiSize{0, 3}, 2.0f), ippStsSizeErr);
     EXPECT_EQ(ippiPyramidInitAlloc(nullptr, 2, IppiSize{5, 3}, 2.0f), ippStsNullPtrErr);
     EXPECT_EQ(ippiPyramidFree(nullptr), ippStsNullPtrErr);
+}
+
+namespace {
+
+int Mirrored(int i, int n) {
+    if (n == 1) return 0;
+    while (i < 0 || i >= n) i = i < 0 ? -i : 2 * (n - 1) - i;
+    return i;
+}
+
+// The steps as the layer defines them, one sample at a time: down, the column sums
+// (s(-2) + s(2)) + 4 (s(-1) + s(1)) + 6 s(0), then the same along the row at even
+// positions, / 256; up, even rows (s(-1) + 6 s(0)) + s(1) and odd rows 4 (s(0) + s(1))
+// (the last row repeated), the same along the row, / 64. Float sums in double; integer
+// results rounded with halves upwards and saturated.
+template <class T>
+T Finished(double s, int shift) {
+    if constexpr (std::is_same_v<T, Ipp32f>) {
+        return static_cast<float>(s / double(1 << shift));
+    } else {
+        const int v = (static_cast<int>(s) + (1 << (shift - 1))) >> shift;
+        return static_cast<T>(std::clamp(v, int(std::numeric_limits<T>::min()), int(std::numeric_limits<T>::max())));
+    }
+}
+
+template <class T>
+TestImage<T> ReferenceDown(const TestImage<T>& s) {
+    const int w = s.w, h = s.h, C = s.c, dw = (w + 1) / 2, dh = (h + 1) / 2;
+    TestImage<T> d(dw, dh, T(), C);
+    std::vector<double> acc(static_cast<size_t>(w) * C);
+    for (int yd = 0; yd < dh; ++yd) {
+        const int y = 2 * yd;
+        auto at = [&](int dy, int i) { return static_cast<double>(s.at(i, Mirrored(y + dy, h))); };
+        for (int i = 0; i < w * C; ++i) acc[i] = (at(-2, i) + at(2, i)) + 4 * (at(-1, i) + at(1, i)) + 6 * at(0, i);
+        for (int xd = 0; xd < dw; ++xd)
+            for (int c = 0; c < C; ++c) {
+                auto a = [&](int dx) { return acc[static_cast<size_t>(Mirrored(2 * xd + dx, w)) * C + c]; };
+                d.at(xd * C + c, yd) = Finished<T>((a(-2) + a(2)) + 4 * (a(-1) + a(1)) + 6 * a(0), 8);
+            }
+    }
+    return d;
+}
+
+template <class T>
+TestImage<T> ReferenceUp(const TestImage<T>& s) {
+    const int w = s.w, h = s.h, C = s.c;
+    TestImage<T> d(2 * w, 2 * h, T(), C);
+    std::vector<double> even(static_cast<size_t>(w) * C), odd(even.size());
+    for (int y = 0; y < h; ++y) {
+        const int ym = Mirrored(y - 1, h), yp = Mirrored(y + 1, h), yn = std::min(y + 1, h - 1);
+        for (int i = 0; i < w * C; ++i) {
+            const double m = s.at(i, y);
+            even[i] = (double(s.at(i, ym)) + 6 * m) + double(s.at(i, yp));
+            odd[i] = 4 * (m + double(s.at(i, yn)));
+        }
+        for (int half = 0; half < 2; ++half) {
+            const std::vector<double>& a = half == 0 ? even : odd;
+            for (int x = 0; x < w; ++x)
+                for (int c = 0; c < C; ++c) {
+                    const int xm = Mirrored(x - 1, w), xp = Mirrored(x + 1, w), xn = std::min(x + 1, w - 1);
+                    auto v = [&](int i) { return a[static_cast<size_t>(i) * C + c]; };
+                    d.at(2 * x * C + c, 2 * y + half) = Finished<T>((v(xm) + 6 * v(x)) + v(xp), 6);
+                    d.at((2 * x + 1) * C + c, 2 * y + half) = Finished<T>(4 * (v(x) + v(xn)), 6);
+                }
+        }
+    }
+    return d;
+}
+
+template <class T>
+void ExpectStepsAsDefined(int w, int h, int C) {
+    TestImage<T> src(w, h, T(), C);
+    unsigned r = 12345u + w * 7 + h;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w * C; ++x) {
+            r = r * 1103515245u + 12345u;
+            if constexpr (std::is_same_v<T, Ipp32f>)
+                src.at(x, y) = static_cast<float>((r >> 8) % 100000) * 0.0137f - 500.0f;
+            else
+                src.at(x, y) = static_cast<T>(static_cast<int>((r >> 8) % 256) + int(std::numeric_limits<T>::min()));
+        }
+    const TestImage<T> wantDown = ReferenceDown(src), wantUp = ReferenceUp(src);
+    const IppDataType type = std::is_same_v<T, Ipp32f> ? ipp32f : (std::is_same_v<T, Ipp8u> ? ipp8u : ipp8s);
+    std::vector<Ipp8u> buf = GaussBuffer<T>(w, type, C);
+    for (int threads : {1, 4}) {
+        ASSERT_EQ(ippSetNumThreads(threads), ippStsNoErr);
+        TestImage<T> down(wantDown.w, wantDown.h, T(), C), up(2 * w, 2 * h, T(), C);
+        IppStatus sd, su;
+        if constexpr (std::is_same_v<T, Ipp32f>) {
+            sd = C == 1 ? ippiPyrDown_Gauss5x5_32f_C1R(src.ptr(), src.step(), down.ptr(), down.step(), src.size(), buf.data())
+                        : ippiPyrDown_Gauss5x5_32f_C3R(src.ptr(), src.step(), down.ptr(), down.step(), src.size(), buf.data());
+            su = C == 1 ? ippiPyrUp_Gauss5x5_32f_C1R(src.ptr(), src.step(), up.ptr(), up.step(), src.size(), buf.data())
+                        : ippiPyrUp_Gauss5x5_32f_C3R(src.ptr(), src.step(), up.ptr(), up.step(), src.size(), buf.data());
+        } else if constexpr (std::is_same_v<T, Ipp8u>) {
+            sd = C == 1 ? ippiPyrDown_Gauss5x5_8u_C1R(src.ptr(), src.step(), down.ptr(), down.step(), src.size(), buf.data())
+                        : ippiPyrDown_Gauss5x5_8u_C3R(src.ptr(), src.step(), down.ptr(), down.step(), src.size(), buf.data());
+            su = C == 1 ? ippiPyrUp_Gauss5x5_8u_C1R(src.ptr(), src.step(), up.ptr(), up.step(), src.size(), buf.data())
+                        : ippiPyrUp_Gauss5x5_8u_C3R(src.ptr(), src.step(), up.ptr(), up.step(), src.size(), buf.data());
+        } else {
+            sd = C == 1 ? ippiPyrDown_Gauss5x5_8s_C1R(src.ptr(), src.step(), down.ptr(), down.step(), src.size(), buf.data())
+                        : ippiPyrDown_Gauss5x5_8s_C3R(src.ptr(), src.step(), down.ptr(), down.step(), src.size(), buf.data());
+            su = C == 1 ? ippiPyrUp_Gauss5x5_8s_C1R(src.ptr(), src.step(), up.ptr(), up.step(), src.size(), buf.data())
+                        : ippiPyrUp_Gauss5x5_8s_C3R(src.ptr(), src.step(), up.ptr(), up.step(), src.size(), buf.data());
+        }
+        ASSERT_EQ(sd, ippStsNoErr);
+        ASSERT_EQ(su, ippStsNoErr);
+        EXPECT_TRUE(down.buf == wantDown.buf) << w << " x " << h << " x " << C << ", threads " << threads;
+        EXPECT_TRUE(up.buf == wantUp.buf) << w << " x " << h << " x " << C << ", threads " << threads;
+    }
+    ASSERT_EQ(ippSetNumThreads(1), ippStsNoErr);
+}
+
+}  // namespace
+
+TEST(IppCvPyramid, StepsAreTheDefinedSumsOnEverySizeAndThreadCount) {
+    // One or two pixels on a side, odd sides, sides that are no multiple of a vector,
+    // and regions large enough for the steps to be cut into bands; margins untouched
+    // (the whole buffers compared).
+    const struct {
+        int w, h, channels;
+    } sizes[] = {{1, 1, 1}, {1, 6, 1}, {6, 1, 1}, {2, 2, 1}, {3, 5, 1}, {5, 3, 1}, {13, 9, 1}, {301, 450, 1},
+                 {1, 1, 3}, {1, 6, 3}, {6, 1, 3}, {2, 2, 3}, {3, 5, 3}, {5, 3, 3}, {13, 9, 3}, {1030, 1025, 1},
+                 {520, 700, 3}};
+    for (const auto& s : sizes) {
+        ExpectStepsAsDefined<Ipp32f>(s.w, s.h, s.channels);
+        ExpectStepsAsDefined<Ipp8u>(s.w, s.h, s.channels);
+        ExpectStepsAsDefined<Ipp8s>(s.w, s.h, s.channels);
+    }
 }
