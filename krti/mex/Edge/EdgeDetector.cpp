@@ -358,10 +358,84 @@ private:
     std::mutex mutex;
 };
 
+// The levels of the threshold histogram of a magnitude whose largest value is largest:
+// level[i] = single(i x largest / 65), i = 0 ... 64.
+void EdgeCannyLevels(float largest, float* level) {
+    for (int i = 0; i <= 64; ++i) level[i] = static_cast<float>(i * static_cast<double>(largest) / 65.0);
+}
+
+// The thresholds from the 64 counts: the bins walked from the first up to the one at
+// which the running count exceeds 70 % of the pixels (or all 64), n of them, give
+// high = largest x 1.5 x n / 64 and low = 0.4 high.
+void EdgeCannyRule(const long long* counts, const Array2dT<float>& magnitude, float largest, double& low,
+                   double& high) {
+    const float pixels = static_cast<float>(static_cast<double>(magnitude.GetWidth()) * magnitude.GetHeight());
+    const long long limit = static_cast<long long>(pixels * 0.7f);
+    long long sum = 0;
+    int n = 0;
+    for (int k = 0; k < 64; ++k) {
+        sum += counts[k];
+        ++n;
+        if (sum > limit) break;
+    }
+    high = static_cast<double>(largest) * 1.5 * (1.0 / 64.0) * n;
+    low = high * 0.4000000059604645;
+}
+
+// The normalisation in one pass over the pool: dx and dy multiplied by factor (the
+// platform's in-place product), and, when level is given, the magnitude too, with the
+// counts of its products' bins among the levels (CEdgeCannyCounts's bins), taken a few
+// rows at a time while the rows are in the cache. Counts merge as integers.
+class CEdgeCannyScale : public CTOperation1d {
+public:
+    long long counts[64] = {};
+
+    CEdgeCannyScale(Array2dT<float>& dx, Array2dT<float>& dy, Array2dT<float>& magnitude, float factor,
+                    const float* level, float inverse)
+        : dx(dx), dy(dy), magnitude(magnitude), factor(factor), level(level), inverse(inverse) {}
+    void InitRegion() override { range = Range1d(0, dx.GetHeight()); }
+    // Rows in blocks that pay for their threads: a pixel reads and writes two components
+    // and, when counting, its magnitude, which it also counts.
+    bool SetGrainSize() override {
+        const double bytes = level != nullptr ? 28.0 : 16.0;
+        grain = PayingGrain(range.count, ElementWork{bytes * std::max(1, dx.GetWidth()), 1.5}, GetThreadPoolSize());
+        return true;
+    }
+    void ProcessBlock(Range1d& block) override {
+        constexpr int kRows = 8;
+        const int w = dx.GetWidth();
+        long long local[4][65] = {};
+        std::vector<int> bins(level != nullptr ? static_cast<std::size_t>(w) : 0);
+        const int end = static_cast<int>(block.begin) + block.count;
+        for (int y = static_cast<int>(block.begin); y < end; y += kRows) {
+            const IppiSize rows = {w, std::min(kRows, end - y)};
+            CheckIpp(ippiMulC_32f_C1IR(factor, dx.GetRowData(y), dx.GetRowStep(), rows));
+            CheckIpp(ippiMulC_32f_C1IR(factor, dy.GetRowData(y), dy.GetRowStep(), rows));
+            if (level == nullptr) continue;
+            CheckIpp(ippiMulC_32f_C1IR(factor, magnitude.GetRowData(y), magnitude.GetRowStep(), rows));
+            for (int r = y; r < y + rows.height; ++r) {
+                EdgeCannyBinsRow(magnitude.GetRowData(r), w, level, inverse, bins.data());
+                for (int x = 0; x < w; ++x) ++local[x & 3][bins[x]];
+            }
+        }
+        if (level == nullptr) return;
+        std::lock_guard<std::mutex> lock(mutex);
+        for (int k = 0; k < 64; ++k) counts[k] += local[0][k] + local[1][k] + local[2][k] + local[3][k];
+    }
+
+private:
+    Array2dT<float> dx, dy, magnitude;
+    float factor;
+    const float* level;
+    float inverse;
+    std::mutex mutex;
+};
+
 // Normalisation, thresholds and the platform's Canny on derivatives and magnitude.
+// known, when given, is the largest magnitude (as EdgeLargest gives it).
 void EdgeCannyFinish(Array2dT<float>& magnitude, Array2dT<float>& dx, Array2dT<float>& dy,
-                     Array2dT<unsigned char>& edges, EdgeParams& params) {
-    const float largest = EdgeLargest(magnitude);
+                     Array2dT<unsigned char>& edges, EdgeParams& params, const float* known = nullptr) {
+    const float largest = known != nullptr ? *known : EdgeLargest(magnitude);
     if (!(largest > 0.0f)) {
         // No gradient anywhere: nothing to normalise and no edge.
         CheckIpp(ippiSet(edges, static_cast<unsigned char>(0)));
@@ -372,10 +446,30 @@ void EdgeCannyFinish(Array2dT<float>& magnitude, Array2dT<float>& dx, Array2dT<f
         return;
     }
     const float inverse = static_cast<float>(1.0 / static_cast<double>(largest));
-    EdgeScale(magnitude, inverse);
-    EdgeScale(dx, inverse);
-    EdgeScale(dy, inverse);
-    if (params.autoThreshold) {
+    // A product by a positive factor keeps the order of its operands (rounding is
+    // monotone), so the largest normalised magnitude is the largest one's product: the
+    // levels are known before the pass that normalises and counts. Infinite values
+    // take the whole passes.
+    const bool oneScalePass = !params.autoThreshold || (std::isfinite(largest) && std::isfinite(inverse));
+    if (oneScalePass) {
+        if (params.autoThreshold) {
+            const float top = largest * inverse;
+            float level[65];
+            EdgeCannyLevels(top, level);
+            CEdgeCannyScale pass(dx, dy, magnitude, inverse, level, static_cast<float>(65.0 / static_cast<double>(top)));
+            pass.Run();
+            double low = 0.0, high = 0.0;
+            EdgeCannyRule(pass.counts, magnitude, top, low, high);
+            params.threshold = static_cast<float>(high);
+            params.lowThreshold = static_cast<float>(low);
+        } else {
+            CEdgeCannyScale pass(dx, dy, magnitude, inverse, nullptr, 0.0f);
+            pass.Run();
+        }
+    } else {
+        EdgeScale(magnitude, inverse);
+        EdgeScale(dx, inverse);
+        EdgeScale(dy, inverse);
         double low = 0.0, high = 0.0;
         CEdgeDetector::CannyThresholds(magnitude, low, high);
         params.threshold = static_cast<float>(high);
@@ -508,8 +602,13 @@ void CEdgeDetector::ZeroCrossing(const Array2dT<float>& response, Array2dT<unsig
     op.Run();
 }
 
-void CEdgeDetector::CannyGradient(const Array2dT<float>& src, Array2dT<float>& magnitude, Array2dT<float>& dx,
-                                  Array2dT<float>& dy) {
+namespace {
+
+// CEdgeDetector::CannyGradient; with largest given, also the largest magnitude as
+// EdgeLargest gives it: the bands' extremes folded in band order (NaN skipped), which
+// for a magnitude (never -0) is the same value whatever the bands.
+void EdgeCannyGradient(const Array2dT<float>& src, Array2dT<float>& magnitude, Array2dT<float>& dx,
+                       Array2dT<float>& dy, float* largest) {
     const Size2d<int> size = src.GetRoiSize();
     Require(EdgeSameSize(magnitude, src) && EdgeSameSize(dx, src) && EdgeSameSize(dy, src), "Sizes mismatch: Src, Dst");
     if (EdgeIsEmpty(src)) return;
@@ -543,6 +642,8 @@ void CEdgeDetector::CannyGradient(const Array2dT<float>& src, Array2dT<float>& m
     const std::size_t scratchSize = rSize + static_cast<std::size_t>(kBandRows + 8) * sw;
     std::mutex scratchLock;
     std::vector<std::unique_ptr<float[]>> spare;
+    const int bands = (h + kBandRows - 1) / kBandRows;
+    std::vector<float> bandLargest(largest != nullptr ? static_cast<std::size_t>(bands) : 0);
     RunRowBands(h, kBandRows, [&](int first, int count) {
         std::unique_ptr<float[]> scratch;
         {
@@ -587,33 +688,42 @@ void CEdgeDetector::CannyGradient(const Array2dT<float>& src, Array2dT<float>& m
             EdgeCannyDerivativeRow(taps, wx, wy, kTaps, w, dx.GetRowData(y), dy.GetRowData(y));
             EdgeMagnitudeRow(dx.GetRowData(y), dy.GetRowData(y), magnitude.GetRowData(y), w);
         }
+        if (largest != nullptr) {
+            Array2dT<float> band;
+            magnitude.GetRoiView(Roi2d<int>(0, first, w, count), band);
+            float lowest = 0.0f;
+            CheckIpp(ippiMinMax(band, &lowest, &bandLargest[static_cast<std::size_t>(first / kBandRows)]));
+        }
         std::lock_guard<std::mutex> lock(scratchLock);
         spare.push_back(std::move(scratch));
     });
+    if (largest == nullptr) return;
+    float highest = bandLargest[0];
+    for (int b = 1; b < bands; ++b) {
+        const float u = bandLargest[static_cast<std::size_t>(b)];
+        highest = (u > highest || std::isnan(highest)) ? u : highest;
+    }
+    *largest = highest;
+}
+
+}  // namespace
+
+void CEdgeDetector::CannyGradient(const Array2dT<float>& src, Array2dT<float>& magnitude, Array2dT<float>& dx,
+                                  Array2dT<float>& dy) {
+    EdgeCannyGradient(src, magnitude, dx, dy, nullptr);
 }
 
 void CEdgeDetector::CannyThresholds(const Array2dT<float>& magnitude, double& low, double& high) {
     const float largest = EdgeLargest(magnitude);
     VectorNT<float> levels(65);
-    for (int i = 0; i <= 64; ++i) levels.GetData()[i] = static_cast<float>(i * static_cast<double>(largest) / 65.0);
+    EdgeCannyLevels(largest, levels.GetData());
     // The counts of the range histogram (level[k] <= v < level[k + 1]), band by band
     // over the thread pool.
     const float* level = levels.GetData();
     const float inverse = static_cast<float>(65.0 / static_cast<double>(largest));
     CEdgeCannyCounts bands(magnitude, level, inverse);
     bands.Run();
-    const long long* counts = bands.counts;
-    const float pixels = static_cast<float>(static_cast<double>(magnitude.GetWidth()) * magnitude.GetHeight());
-    const long long limit = static_cast<long long>(pixels * 0.7f);
-    long long sum = 0;
-    int n = 0;
-    for (int k = 0; k < 64; ++k) {
-        sum += counts[k];
-        ++n;
-        if (sum > limit) break;
-    }
-    high = static_cast<double>(largest) * 1.5 * (1.0 / 64.0) * n;
-    low = high * 0.4000000059604645;
+    EdgeCannyRule(bands.counts, magnitude, largest, low, high);
 }
 
 void CEdgeDetector::Detect(const Array2dT<float>& src, Array2dT<unsigned char>& edges, Array2dT<float>& gradient1,
@@ -652,10 +762,12 @@ void CEdgeDetector::Detect(const Array2dT<float>& src, Array2dT<unsigned char>& 
             CheckIpp(ippiSet(gradient1, 0.0f));
             CheckIpp(ippiSet(gradient2, 0.0f));
             CheckIpp(ippiSet(magnitude, 0.0f));
-        } else {
-            CannyGradient(src, magnitude, gradient1, gradient2);
+            EdgeCannyFinish(magnitude, gradient1, gradient2, edges, params);
+            return;
         }
-        EdgeCannyFinish(magnitude, gradient1, gradient2, edges, params);
+        float largest = 0.0f;
+        EdgeCannyGradient(src, magnitude, gradient1, gradient2, &largest);
+        EdgeCannyFinish(magnitude, gradient1, gradient2, edges, params, &largest);
         return;
     }
 

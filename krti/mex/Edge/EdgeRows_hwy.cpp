@@ -119,8 +119,34 @@ void CannyDerivativeRow(const float* const* rows, const float* kx, const float* 
 #if HWY_TARGET != HWY_SCALAR
     const hn::ScalableTag<float> d;
     const int n = static_cast<int>(hn::Lanes(d));
-    // Two vectors of each sum stay in registers across all taps; a tap's source is
-    // loaded once for both.
+    // Four vectors of each sum stay in registers across all taps (eight chains of
+    // additions, enough to hide their latency); a tap's source is loaded once for both.
+    for (; x + 4 * n <= w; x += 4 * n) {
+        auto x0 = hn::Zero(d), x1 = hn::Zero(d), x2 = hn::Zero(d), x3 = hn::Zero(d);
+        auto y0 = hn::Zero(d), y1 = hn::Zero(d), y2 = hn::Zero(d), y3 = hn::Zero(d);
+        for (int t = 0; t < taps; ++t) {
+            const float* r = rows[t] + x;
+            const auto wx = hn::Set(d, kx[t]), wy = hn::Set(d, ky[t]);
+            const auto s0 = hn::LoadU(d, r), s1 = hn::LoadU(d, r + n);
+            x0 = hn::Add(x0, hn::Mul(wx, s0));
+            y0 = hn::Add(y0, hn::Mul(wy, s0));
+            x1 = hn::Add(x1, hn::Mul(wx, s1));
+            y1 = hn::Add(y1, hn::Mul(wy, s1));
+            const auto s2 = hn::LoadU(d, r + 2 * n), s3 = hn::LoadU(d, r + 3 * n);
+            x2 = hn::Add(x2, hn::Mul(wx, s2));
+            y2 = hn::Add(y2, hn::Mul(wy, s2));
+            x3 = hn::Add(x3, hn::Mul(wx, s3));
+            y3 = hn::Add(y3, hn::Mul(wy, s3));
+        }
+        hn::StoreU(x0, d, dx + x);
+        hn::StoreU(x1, d, dx + x + n);
+        hn::StoreU(x2, d, dx + x + 2 * n);
+        hn::StoreU(x3, d, dx + x + 3 * n);
+        hn::StoreU(y0, d, dy + x);
+        hn::StoreU(y1, d, dy + x + n);
+        hn::StoreU(y2, d, dy + x + 2 * n);
+        hn::StoreU(y3, d, dy + x + 3 * n);
+    }
     for (; x + 2 * n <= w; x += 2 * n) {
         auto x0 = hn::Zero(d), x1 = hn::Zero(d), y0 = hn::Zero(d), y1 = hn::Zero(d);
         for (int t = 0; t < taps; ++t) {
