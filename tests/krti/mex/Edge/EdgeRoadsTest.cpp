@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -221,6 +222,39 @@ TEST_F(EdgeRoads, CannyEqualsTheElementForm) {
                 }
             }
         }
+}
+
+// The same values, NaN matching NaN whatever its bits.
+bool RoadSameOrNaN(const std::vector<float>& a, const std::vector<float>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!(std::isnan(a[i]) && std::isnan(b[i])) && std::memcmp(&a[i], &b[i], sizeof(float)) != 0) return false;
+    return true;
+}
+
+// A single image holding an infinity or a NaN: the derivatives near it take every
+// tap (a zero weight times an infinity is NaN), the rest as before.
+TEST_F(EdgeRoads, CannyWithNonFiniteValuesEqualsTheElementForm) {
+    Array canny = Text("Canny");
+    const unsigned M = 70, N = 90;
+    for (float odd : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+        Array scene = RoadScene("single", M, N, 7);
+        std::vector<float> v = zoraru::Real<float>(scene.get());
+        v[40 + 50 * M] = odd;
+        Array image = zoraru::MakeNumeric<float>(v, {M, N});
+        const RoadCanny want = RoadCannyOf(RoadSource(image, 5));
+        for (int threads : {1, 4}) {
+            SetThreads(threads);
+            zoraru::Result r = Call("EdgeMex", 4, {canny.get(), image.get()});
+            ASSERT_TRUE(r.ok()) << r.error;
+            SCOPED_TRACE(std::to_string(odd) + ", " + std::to_string(threads) + " threads");
+            EXPECT_TRUE(RoadSameOrNaN(zoraru::Real<float>(r.outputs[3].get()), want.dx));
+            EXPECT_TRUE(RoadSameOrNaN(zoraru::Real<float>(r.outputs[2].get()), want.dy));
+            EXPECT_EQ(zoraru::Real<double>(r.outputs[1].get()),
+                      (std::vector<double>{static_cast<float>(want.low), static_cast<float>(want.high)}));
+            EXPECT_EQ(RoadMap(r), want.edges);
+        }
+    }
 }
 
 TEST_F(EdgeRoads, GradientThinningEqualsTheWholeImagePasses) {
