@@ -627,6 +627,10 @@ void EdgeCannyGradient(const Array2dT<float>& src, Array2dT<float>& magnitude, A
             wx[j * 9 + i] = kx.GetRowData(8 - j)[8 - i];
             wy[j * 9 + i] = ky.GetRowData(8 - j)[8 - i];
         }
+    // The derivative along x has its zeros in the window's middle column, the one along
+    // y in its middle row.
+    bool zeroTaps = true;
+    for (int k = 0; k < 9; ++k) zeroTaps = zeroTaps && wx[k * 9 + 4] == 0.0f && wy[36 + k] == 0.0f;
     // Band by band: the row smoothing of the rows the band's window reaches, their
     // column smoothing G with its replicated border (rows beyond the image repeat the
     // first or last, columns beyond it the first or last of the row), then dx and dy
@@ -679,13 +683,19 @@ void EdgeCannyGradient(const Array2dT<float>& src, Array2dT<float>& magnitude, A
             std::fill(g + w, g + w + 4, g[w - 1]);
         }
 
+        // Finite G (always, for an integer image) lets the derivatives leave out the
+        // kernels' zero taps.
+        const bool shortTaps = zeroTaps && EdgeAllFinite(sRow(sFirst) - 4, sRows * sw);
+        const float* rows[9];
         const float* taps[kTaps];
         for (int y = first; y < first + count; ++y) {
-            for (int j = 0; j < 9; ++j) {
-                const float* row = sRow(y + j - 4);
-                for (int i = 0; i < 9; ++i) taps[j * 9 + i] = row + (i - 4);
+            for (int j = 0; j < 9; ++j) rows[j] = sRow(y + j - 4);
+            if (shortTaps) {
+                EdgeCannyDerivative9Row(rows, wx, wy, w, dx.GetRowData(y), dy.GetRowData(y));
+            } else {
+                for (int t = 0; t < kTaps; ++t) taps[t] = rows[t / 9] + (t % 9 - 4);
+                EdgeCannyDerivativeRow(taps, wx, wy, kTaps, w, dx.GetRowData(y), dy.GetRowData(y));
             }
-            EdgeCannyDerivativeRow(taps, wx, wy, kTaps, w, dx.GetRowData(y), dy.GetRowData(y));
             EdgeMagnitudeRow(dx.GetRowData(y), dy.GetRowData(y), magnitude.GetRowData(y), w);
         }
         if (largest != nullptr) {

@@ -184,6 +184,113 @@ void CannyDerivativeRow(const float* const* rows, const float* kx, const float* 
     }
 }
 
+// The 9 x 9 derivative pair of the Canny gradient over finite rows: taps j * 9 + i
+// read rows[j][x + i - 4]; dx takes every tap but i = 4, dy every tap but j = 4 (the
+// weights there are zero). A zero weight's product of a finite value is a zero, which
+// leaves a sum started at +0 as it is (such a sum is never -0), so the sums are those
+// of all 81 taps.
+template <bool kX, bool kY, class D, class V>
+HWY_INLINE void Canny9Tap(D d, const float* r, float kx, float ky, V& x0, V& x1, V& x2, V& x3, V& y0, V& y1, V& y2,
+                          V& y3) {
+    const int n = static_cast<int>(hn::Lanes(d));
+    const auto s0 = hn::LoadU(d, r), s1 = hn::LoadU(d, r + n);
+    const auto s2 = hn::LoadU(d, r + 2 * n), s3 = hn::LoadU(d, r + 3 * n);
+    if (kX) {
+        const auto wx = hn::Set(d, kx);
+        x0 = hn::Add(x0, hn::Mul(wx, s0));
+        x1 = hn::Add(x1, hn::Mul(wx, s1));
+        x2 = hn::Add(x2, hn::Mul(wx, s2));
+        x3 = hn::Add(x3, hn::Mul(wx, s3));
+    }
+    if (kY) {
+        const auto wy = hn::Set(d, ky);
+        y0 = hn::Add(y0, hn::Mul(wy, s0));
+        y1 = hn::Add(y1, hn::Mul(wy, s1));
+        y2 = hn::Add(y2, hn::Mul(wy, s2));
+        y3 = hn::Add(y3, hn::Mul(wy, s3));
+    }
+}
+
+// One window row j of four vectors of sums: dx every tap but i = 4, dy all nine with
+// kWithY (j != 4), none otherwise.
+template <bool kWithY, class D, class V>
+HWY_INLINE void Canny9Taps(D d, const float* r, const float* kx, const float* ky, V& x0, V& x1, V& x2, V& x3,
+                           V& y0, V& y1, V& y2, V& y3) {
+    Canny9Tap<true, kWithY>(d, r + 0, kx[0], ky[0], x0, x1, x2, x3, y0, y1, y2, y3);
+    Canny9Tap<true, kWithY>(d, r + 1, kx[1], ky[1], x0, x1, x2, x3, y0, y1, y2, y3);
+    Canny9Tap<true, kWithY>(d, r + 2, kx[2], ky[2], x0, x1, x2, x3, y0, y1, y2, y3);
+    Canny9Tap<true, kWithY>(d, r + 3, kx[3], ky[3], x0, x1, x2, x3, y0, y1, y2, y3);
+    if (kWithY) Canny9Tap<false, true>(d, r + 4, kx[4], ky[4], x0, x1, x2, x3, y0, y1, y2, y3);
+    Canny9Tap<true, kWithY>(d, r + 5, kx[5], ky[5], x0, x1, x2, x3, y0, y1, y2, y3);
+    Canny9Tap<true, kWithY>(d, r + 6, kx[6], ky[6], x0, x1, x2, x3, y0, y1, y2, y3);
+    Canny9Tap<true, kWithY>(d, r + 7, kx[7], ky[7], x0, x1, x2, x3, y0, y1, y2, y3);
+    Canny9Tap<true, kWithY>(d, r + 8, kx[8], ky[8], x0, x1, x2, x3, y0, y1, y2, y3);
+}
+
+void CannyDerivative9Row(const float* const* rows, const float* kx, const float* ky, int w, float* dx, float* dy) {
+    int x = 0;
+#if HWY_TARGET != HWY_SCALAR
+    const hn::ScalableTag<float> d;
+    const int n = static_cast<int>(hn::Lanes(d));
+    for (; x + 4 * n <= w; x += 4 * n) {
+        auto x0 = hn::Zero(d), x1 = hn::Zero(d), x2 = hn::Zero(d), x3 = hn::Zero(d);
+        auto y0 = hn::Zero(d), y1 = hn::Zero(d), y2 = hn::Zero(d), y3 = hn::Zero(d);
+        for (int j = 0; j < 4; ++j)
+            Canny9Taps<true>(d, rows[j] + x - 4, kx + j * 9, ky + j * 9, x0, x1, x2, x3, y0, y1, y2, y3);
+        Canny9Taps<false>(d, rows[4] + x - 4, kx + 36, ky + 36, x0, x1, x2, x3, y0, y1, y2, y3);
+        for (int j = 5; j < 9; ++j)
+            Canny9Taps<true>(d, rows[j] + x - 4, kx + j * 9, ky + j * 9, x0, x1, x2, x3, y0, y1, y2, y3);
+        hn::StoreU(x0, d, dx + x);
+        hn::StoreU(x1, d, dx + x + n);
+        hn::StoreU(x2, d, dx + x + 2 * n);
+        hn::StoreU(x3, d, dx + x + 3 * n);
+        hn::StoreU(y0, d, dy + x);
+        hn::StoreU(y1, d, dy + x + n);
+        hn::StoreU(y2, d, dy + x + 2 * n);
+        hn::StoreU(y3, d, dy + x + 3 * n);
+    }
+    for (; x + n <= w; x += n) {
+        auto x0 = hn::Zero(d), y0 = hn::Zero(d);
+        for (int j = 0; j < 9; ++j)
+            for (int i = 0; i < 9; ++i) {
+                const auto s0 = hn::LoadU(d, rows[j] + x + i - 4);
+                if (i != 4) x0 = hn::Add(x0, hn::Mul(hn::Set(d, kx[j * 9 + i]), s0));
+                if (j != 4) y0 = hn::Add(y0, hn::Mul(hn::Set(d, ky[j * 9 + i]), s0));
+            }
+        hn::StoreU(x0, d, dx + x);
+        hn::StoreU(y0, d, dy + x);
+    }
+#endif
+    for (; x < w; ++x) {
+        float a = 0.0f, b = 0.0f;
+        for (int j = 0; j < 9; ++j)
+            for (int i = 0; i < 9; ++i) {
+                const float g = rows[j][x + i - 4];
+                if (i != 4) a += kx[j * 9 + i] * g;
+                if (j != 4) b += ky[j * 9 + i] * g;
+            }
+        dx[x] = a;
+        dy[x] = b;
+    }
+}
+
+bool AllFinite(const float* v, int count) {
+    int x = 0;
+#if HWY_TARGET != HWY_SCALAR
+    const hn::ScalableTag<float> d;
+    const int n = static_cast<int>(hn::Lanes(d));
+    auto ok = hn::Eq(hn::Zero(d), hn::Zero(d));
+    for (; x + n <= count; x += n) {
+        const auto a = hn::LoadU(d, v + x);
+        ok = hn::And(ok, hn::Eq(hn::Sub(a, a), hn::Zero(d)));
+    }
+    if (!hn::AllTrue(d, ok)) return false;
+#endif
+    for (; x < count; ++x)
+        if (!std::isfinite(v[x])) return false;
+    return true;
+}
+
 void DominanceRow(const float* a, const float* b, int w, unsigned char* mask) {
     int x = 0;
 #if HWY_TARGET != HWY_SCALAR
@@ -272,6 +379,8 @@ HWY_EXPORT(MagnitudeRow);
 HWY_EXPORT(ThinRow);
 HWY_EXPORT(CannyBinsRow);
 HWY_EXPORT(CannyDerivativeRow);
+HWY_EXPORT(CannyDerivative9Row);
+HWY_EXPORT(AllFinite);
 HWY_EXPORT(DominanceRow);
 HWY_EXPORT(ThinRowDominance);
 }  // namespace krt::edge
@@ -284,6 +393,13 @@ void EdgeCannyDerivativeRow(const float* const* rows, const float* kx, const flo
                             float* dy) {
     HWY_DYNAMIC_DISPATCH(krt::edge::CannyDerivativeRow)(rows, kx, ky, taps, w, dx, dy);
 }
+
+void EdgeCannyDerivative9Row(const float* const* rows, const float* kx, const float* ky, int w, float* dx,
+                             float* dy) {
+    HWY_DYNAMIC_DISPATCH(krt::edge::CannyDerivative9Row)(rows, kx, ky, w, dx, dy);
+}
+
+bool EdgeAllFinite(const float* v, int count) { return HWY_DYNAMIC_DISPATCH(krt::edge::AllFinite)(v, count); }
 
 void EdgeDominanceRow(const float* a, const float* b, int w, unsigned char* mask) {
     HWY_DYNAMIC_DISPATCH(krt::edge::DominanceRow)(a, b, w, mask);
