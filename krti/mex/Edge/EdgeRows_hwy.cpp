@@ -216,15 +216,13 @@ HWY_INLINE void Canny9Tap(D d, const float* r, float kx, float ky, V& x0, V& x1,
 template <bool kWithY, class D, class V>
 HWY_INLINE void Canny9Taps(D d, const float* r, const float* kx, const float* ky, V& x0, V& x1, V& x2, V& x3,
                            V& y0, V& y1, V& y2, V& y3) {
-    Canny9Tap<true, kWithY>(d, r + 0, kx[0], ky[0], x0, x1, x2, x3, y0, y1, y2, y3);
-    Canny9Tap<true, kWithY>(d, r + 1, kx[1], ky[1], x0, x1, x2, x3, y0, y1, y2, y3);
-    Canny9Tap<true, kWithY>(d, r + 2, kx[2], ky[2], x0, x1, x2, x3, y0, y1, y2, y3);
-    Canny9Tap<true, kWithY>(d, r + 3, kx[3], ky[3], x0, x1, x2, x3, y0, y1, y2, y3);
+    // Loops, not unrolled: unrolled, the taps' loads run ahead and push the sums out
+    // of the registers.
+#pragma GCC unroll 1
+    for (int i = 0; i < 4; ++i) Canny9Tap<true, kWithY>(d, r + i, kx[i], ky[i], x0, x1, x2, x3, y0, y1, y2, y3);
     if (kWithY) Canny9Tap<false, true>(d, r + 4, kx[4], ky[4], x0, x1, x2, x3, y0, y1, y2, y3);
-    Canny9Tap<true, kWithY>(d, r + 5, kx[5], ky[5], x0, x1, x2, x3, y0, y1, y2, y3);
-    Canny9Tap<true, kWithY>(d, r + 6, kx[6], ky[6], x0, x1, x2, x3, y0, y1, y2, y3);
-    Canny9Tap<true, kWithY>(d, r + 7, kx[7], ky[7], x0, x1, x2, x3, y0, y1, y2, y3);
-    Canny9Tap<true, kWithY>(d, r + 8, kx[8], ky[8], x0, x1, x2, x3, y0, y1, y2, y3);
+#pragma GCC unroll 1
+    for (int i = 5; i < 9; ++i) Canny9Tap<true, kWithY>(d, r + i, kx[i], ky[i], x0, x1, x2, x3, y0, y1, y2, y3);
 }
 
 void CannyDerivative9Row(const float* const* rows, const float* kx, const float* ky, int w, float* dx, float* dy) {
@@ -235,11 +233,13 @@ void CannyDerivative9Row(const float* const* rows, const float* kx, const float*
     for (; x + 4 * n <= w; x += 4 * n) {
         auto x0 = hn::Zero(d), x1 = hn::Zero(d), x2 = hn::Zero(d), x3 = hn::Zero(d);
         auto y0 = hn::Zero(d), y1 = hn::Zero(d), y2 = hn::Zero(d), y3 = hn::Zero(d);
-        for (int j = 0; j < 4; ++j)
-            Canny9Taps<true>(d, rows[j] + x - 4, kx + j * 9, ky + j * 9, x0, x1, x2, x3, y0, y1, y2, y3);
-        Canny9Taps<false>(d, rows[4] + x - 4, kx + 36, ky + 36, x0, x1, x2, x3, y0, y1, y2, y3);
-        for (int j = 5; j < 9; ++j)
-            Canny9Taps<true>(d, rows[j] + x - 4, kx + j * 9, ky + j * 9, x0, x1, x2, x3, y0, y1, y2, y3);
+#pragma GCC unroll 1
+        for (int j = 0; j < 9; ++j) {
+            if (j == 4)
+                Canny9Taps<false>(d, rows[j] + x - 4, kx + j * 9, ky + j * 9, x0, x1, x2, x3, y0, y1, y2, y3);
+            else
+                Canny9Taps<true>(d, rows[j] + x - 4, kx + j * 9, ky + j * 9, x0, x1, x2, x3, y0, y1, y2, y3);
+        }
         hn::StoreU(x0, d, dx + x);
         hn::StoreU(x1, d, dx + x + n);
         hn::StoreU(x2, d, dx + x + 2 * n);
