@@ -23,7 +23,7 @@ namespace {
 
 // Rows of a band: the magnitude, the suppression and the first growth of the edges
 // run band by band over the layer's threads.
-constexpr int kCannyBandRows = 32;
+constexpr int kCannyBandRows = 64;
 
 struct CannyLayout {
     std::int64_t magBytes, stateBytes, stackBytes, total;
