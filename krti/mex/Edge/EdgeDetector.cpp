@@ -383,59 +383,65 @@ void EdgeCannyRule(const long long* counts, const Array2dT<float>& magnitude, fl
 }
 
 // The normalisation in one pass over the pool: dx and dy multiplied by factor (the
-// platform's in-place product), and, when level is given, the magnitude too, with the
-// counts of its products' bins among the levels (CEdgeCannyCounts's bins), taken a few
-// rows at a time while the rows are in the cache. Counts merge as integers.
+// platform's in-place product), and, when level is given, the counts of the normalised
+// magnitudes' bins among the levels (CEdgeCannyCounts's bins). The magnitude is made
+// again from dx and dy before their product (EdgeMagnitudeRow, the values the gradient
+// gave) a few rows at a time in scratch, so no magnitude array is read or written.
+// Counts merge as integers.
 class CEdgeCannyScale : public CTOperation1d {
 public:
     long long counts[64] = {};
 
-    CEdgeCannyScale(Array2dT<float>& dx, Array2dT<float>& dy, Array2dT<float>& magnitude, float factor,
-                    const float* level, float inverse)
-        : dx(dx), dy(dy), magnitude(magnitude), factor(factor), level(level), inverse(inverse) {}
+    CEdgeCannyScale(Array2dT<float>& dx, Array2dT<float>& dy, float factor, const float* level, float inverse)
+        : dx(dx), dy(dy), factor(factor), level(level), inverse(inverse) {}
     void InitRegion() override { range = Range1d(0, dx.GetHeight()); }
     // Rows in blocks that pay for their threads: a pixel reads and writes two components
-    // and, when counting, its magnitude, which it also counts.
+    // and, when counting, makes its magnitude and counts it.
     bool SetGrainSize() override {
-        const double bytes = level != nullptr ? 28.0 : 16.0;
-        grain = PayingGrain(range.count, ElementWork{bytes * std::max(1, dx.GetWidth()), 1.5}, GetThreadPoolSize());
+        const double bytes = level != nullptr ? 24.0 : 16.0;
+        grain = PayingGrain(range.count, ElementWork{bytes * std::max(1, dx.GetWidth()), 2.0}, GetThreadPoolSize());
         return true;
     }
     void ProcessBlock(Range1d& block) override {
         constexpr int kRows = 8;
         const int w = dx.GetWidth();
         long long local[4][65] = {};
-        std::vector<int> bins(level != nullptr ? static_cast<std::size_t>(w) : 0);
+        const bool counting = level != nullptr;
+        std::vector<float> m(counting ? static_cast<std::size_t>(kRows) * w : 0);
+        std::vector<int> bins(counting ? static_cast<std::size_t>(w) : 0);
         const int end = static_cast<int>(block.begin) + block.count;
         for (int y = static_cast<int>(block.begin); y < end; y += kRows) {
             const IppiSize rows = {w, std::min(kRows, end - y)};
+            if (counting) {
+                for (int r = 0; r < rows.height; ++r)
+                    EdgeMagnitudeRow(dx.GetRowData(y + r), dy.GetRowData(y + r), m.data() + static_cast<std::size_t>(r) * w,
+                                     w);
+                CheckIpp(ippiMulC_32f_C1IR(factor, m.data(), w * static_cast<int>(sizeof(float)), rows));
+                for (int r = 0; r < rows.height; ++r) {
+                    EdgeCannyBinsRow(m.data() + static_cast<std::size_t>(r) * w, w, level, inverse, bins.data());
+                    for (int x = 0; x < w; ++x) ++local[x & 3][bins[x]];
+                }
+            }
             CheckIpp(ippiMulC_32f_C1IR(factor, dx.GetRowData(y), dx.GetRowStep(), rows));
             CheckIpp(ippiMulC_32f_C1IR(factor, dy.GetRowData(y), dy.GetRowStep(), rows));
-            if (level == nullptr) continue;
-            CheckIpp(ippiMulC_32f_C1IR(factor, magnitude.GetRowData(y), magnitude.GetRowStep(), rows));
-            for (int r = y; r < y + rows.height; ++r) {
-                EdgeCannyBinsRow(magnitude.GetRowData(r), w, level, inverse, bins.data());
-                for (int x = 0; x < w; ++x) ++local[x & 3][bins[x]];
-            }
         }
-        if (level == nullptr) return;
+        if (!counting) return;
         std::lock_guard<std::mutex> lock(mutex);
         for (int k = 0; k < 64; ++k) counts[k] += local[0][k] + local[1][k] + local[2][k] + local[3][k];
     }
 
 private:
-    Array2dT<float> dx, dy, magnitude;
+    Array2dT<float> dx, dy;
     float factor;
     const float* level;
     float inverse;
     std::mutex mutex;
 };
 
-// Normalisation, thresholds and the platform's Canny on derivatives and magnitude.
-// known, when given, is the largest magnitude (as EdgeLargest gives it).
-void EdgeCannyFinish(Array2dT<float>& magnitude, Array2dT<float>& dx, Array2dT<float>& dy,
-                     Array2dT<unsigned char>& edges, EdgeParams& params, const float* known = nullptr) {
-    const float largest = known != nullptr ? *known : EdgeLargest(magnitude);
+// Normalisation, thresholds and the platform's Canny on the derivatives, largest being
+// their largest magnitude (as EdgeLargest gives it).
+void EdgeCannyFinish(float largest, Array2dT<float>& dx, Array2dT<float>& dy, Array2dT<unsigned char>& edges,
+                     EdgeParams& params) {
     if (!(largest > 0.0f)) {
         // No gradient anywhere: nothing to normalise and no edge.
         CheckIpp(ippiSet(edges, static_cast<unsigned char>(0)));
@@ -449,24 +455,23 @@ void EdgeCannyFinish(Array2dT<float>& magnitude, Array2dT<float>& dx, Array2dT<f
     // A product by a positive factor keeps the order of its operands (rounding is
     // monotone), so the largest normalised magnitude is the largest one's product: the
     // levels are known before the pass that normalises and counts. Infinite values
-    // take the whole passes.
-    const bool oneScalePass = !params.autoThreshold || (std::isfinite(largest) && std::isfinite(inverse));
-    if (oneScalePass) {
-        if (params.autoThreshold) {
-            const float top = largest * inverse;
-            float level[65];
-            EdgeCannyLevels(top, level);
-            CEdgeCannyScale pass(dx, dy, magnitude, inverse, level, static_cast<float>(65.0 / static_cast<double>(top)));
-            pass.Run();
-            double low = 0.0, high = 0.0;
-            EdgeCannyRule(pass.counts, magnitude, top, low, high);
-            params.threshold = static_cast<float>(high);
-            params.lowThreshold = static_cast<float>(low);
-        } else {
-            CEdgeCannyScale pass(dx, dy, magnitude, inverse, nullptr, 0.0f);
-            pass.Run();
-        }
+    // take the whole passes over a magnitude array.
+    if (!params.autoThreshold) {
+        CEdgeCannyScale pass(dx, dy, inverse, nullptr, 0.0f);
+        pass.Run();
+    } else if (std::isfinite(largest) && std::isfinite(inverse)) {
+        const float top = largest * inverse;
+        float level[65];
+        EdgeCannyLevels(top, level);
+        CEdgeCannyScale pass(dx, dy, inverse, level, static_cast<float>(65.0 / static_cast<double>(top)));
+        pass.Run();
+        double low = 0.0, high = 0.0;
+        EdgeCannyRule(pass.counts, dx, top, low, high);
+        params.threshold = static_cast<float>(high);
+        params.lowThreshold = static_cast<float>(low);
     } else {
+        Array2dT<float> magnitude(dx.GetRoiSize(), C1);
+        EdgeMagnitude(dx, dy, magnitude);
         EdgeScale(magnitude, inverse);
         EdgeScale(dx, inverse);
         EdgeScale(dy, inverse);
@@ -607,10 +612,11 @@ namespace {
 // CEdgeDetector::CannyGradient; with largest given, also the largest magnitude as
 // EdgeLargest gives it: the bands' extremes folded in band order (NaN skipped), which
 // for a magnitude (never -0) is the same value whatever the bands.
-void EdgeCannyGradient(const Array2dT<float>& src, Array2dT<float>& magnitude, Array2dT<float>& dx,
+void EdgeCannyGradient(const Array2dT<float>& src, Array2dT<float>* magnitude, Array2dT<float>& dx,
                        Array2dT<float>& dy, float* largest) {
     const Size2d<int> size = src.GetRoiSize();
-    Require(EdgeSameSize(magnitude, src) && EdgeSameSize(dx, src) && EdgeSameSize(dy, src), "Sizes mismatch: Src, Dst");
+    Require((magnitude == nullptr || EdgeSameSize(*magnitude, src)) && EdgeSameSize(dx, src) && EdgeSameSize(dy, src),
+            "Sizes mismatch: Src, Dst");
     if (EdgeIsEmpty(src)) return;
     Require(src.isFilterable(Size2d<int>(9, 1), Point2d<int>(4, 0)), "Filter kernel exceeding image borders");
     // The taps as the platform's general filter lists them (the kernel reversed about
@@ -643,7 +649,8 @@ void EdgeCannyGradient(const Array2dT<float>& src, Array2dT<float>& magnitude, A
     // Scratch of one band (its rows first, then G), kept for the next band that runs,
     // so that no more scratch exists than bands run at once.
     const std::size_t rSize = static_cast<std::size_t>(kBandRows + 16) * w;
-    const std::size_t scratchSize = rSize + static_cast<std::size_t>(kBandRows + 8) * sw;
+    // Without a magnitude array, a row of scratch holds each row's magnitude.
+    const std::size_t scratchSize = rSize + static_cast<std::size_t>(kBandRows + 8) * sw + static_cast<std::size_t>(w);
     std::mutex scratchLock;
     std::vector<std::unique_ptr<float[]>> spare;
     const int bands = (h + kBandRows - 1) / kBandRows;
@@ -662,6 +669,7 @@ void EdgeCannyGradient(const Array2dT<float>& src, Array2dT<float>& magnitude, A
         const int sFirst = first - 4, sRows = count + 8;   // G
         float* rBuffer = scratch.get();
         float* sBuffer = scratch.get() + rSize;
+        float* mRow = sBuffer + static_cast<std::size_t>(kBandRows + 8) * sw;
         auto rRow = [&](int y) { return rBuffer + static_cast<std::size_t>(y - rFirst) * w; };
         auto sRow = [&](int y) { return sBuffer + static_cast<std::size_t>(y - sFirst) * sw + 4; };
         const int rowBytes = w * static_cast<int>(sizeof(float)), sBytes = sw * static_cast<int>(sizeof(float));
@@ -696,13 +704,15 @@ void EdgeCannyGradient(const Array2dT<float>& src, Array2dT<float>& magnitude, A
                 for (int t = 0; t < kTaps; ++t) taps[t] = rows[t / 9] + (t % 9 - 4);
                 EdgeCannyDerivativeRow(taps, wx, wy, kTaps, w, dx.GetRowData(y), dy.GetRowData(y));
             }
-            EdgeMagnitudeRow(dx.GetRowData(y), dy.GetRowData(y), magnitude.GetRowData(y), w);
-        }
-        if (largest != nullptr) {
-            Array2dT<float> band;
-            magnitude.GetRoiView(Roi2d<int>(0, first, w, count), band);
-            float lowest = 0.0f;
-            CheckIpp(ippiMinMax(band, &lowest, &bandLargest[static_cast<std::size_t>(first / kBandRows)]));
+            float* m = magnitude != nullptr ? magnitude->GetRowData(y) : mRow;
+            EdgeMagnitudeRow(dx.GetRowData(y), dy.GetRowData(y), m, w);
+            if (largest != nullptr) {
+                // The row's extremes as the platform gives them, folded in row order.
+                float lowest = 0.0f, highest = 0.0f;
+                CheckIpp(ippiMinMax_32f_C1R(m, w * static_cast<int>(sizeof(float)), IppiSize{w, 1}, &lowest, &highest));
+                float& band = bandLargest[static_cast<std::size_t>(first / kBandRows)];
+                band = (y == first || highest > band || std::isnan(band)) ? highest : band;
+            }
         }
         std::lock_guard<std::mutex> lock(scratchLock);
         spare.push_back(std::move(scratch));
@@ -720,7 +730,7 @@ void EdgeCannyGradient(const Array2dT<float>& src, Array2dT<float>& magnitude, A
 
 void CEdgeDetector::CannyGradient(const Array2dT<float>& src, Array2dT<float>& magnitude, Array2dT<float>& dx,
                                   Array2dT<float>& dy) {
-    EdgeCannyGradient(src, magnitude, dx, dy, nullptr);
+    EdgeCannyGradient(src, &magnitude, dx, dy, nullptr);
 }
 
 void CEdgeDetector::CannyThresholds(const Array2dT<float>& magnitude, double& low, double& high) {
@@ -763,7 +773,6 @@ void CEdgeDetector::Detect(const Array2dT<float>& src, Array2dT<unsigned char>& 
         return;
     }
     if (method == 5) {
-        Array2dT<float> magnitude(size, C1);
         float lowest = 0.0f, highest = 0.0f;
         EdgeMinMax(src, lowest, highest);
         if (lowest == highest) {
@@ -771,13 +780,13 @@ void CEdgeDetector::Detect(const Array2dT<float>& src, Array2dT<unsigned char>& 
             // traces that the normalisation blows up.
             CheckIpp(ippiSet(gradient1, 0.0f));
             CheckIpp(ippiSet(gradient2, 0.0f));
-            CheckIpp(ippiSet(magnitude, 0.0f));
-            EdgeCannyFinish(magnitude, gradient1, gradient2, edges, params);
+            EdgeCannyFinish(0.0f, gradient1, gradient2, edges, params);
             return;
         }
+        // The magnitude exists row by row only (made again where the thresholds need it).
         float largest = 0.0f;
-        EdgeCannyGradient(src, magnitude, gradient1, gradient2, &largest);
-        EdgeCannyFinish(magnitude, gradient1, gradient2, edges, params, &largest);
+        EdgeCannyGradient(src, nullptr, gradient1, gradient2, &largest);
+        EdgeCannyFinish(largest, gradient1, gradient2, edges, params);
         return;
     }
 
@@ -872,5 +881,6 @@ void CEdgeDetector::CannyFromDerivatives(const Array2dT<float>& dx, const Array2
     CheckIpp(ippiCopy(dy, gradient2));
     Array2dT<float> magnitude(dx.GetRoiSize(), C1);
     EdgeMagnitude(gradient1, gradient2, magnitude);
-    EdgeCannyFinish(magnitude, gradient1, gradient2, edges, params);
+    const float largest = EdgeLargest(magnitude);
+    EdgeCannyFinish(largest, gradient1, gradient2, edges, params);
 }
