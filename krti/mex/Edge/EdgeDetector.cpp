@@ -612,8 +612,10 @@ namespace {
 // CEdgeDetector::CannyGradient; with largest given, also the largest magnitude as
 // EdgeLargest gives it: the bands' extremes folded in band order (NaN skipped), which
 // for a magnitude (never -0) is the same value whatever the bands.
+// With extremes given (two values), also the source region's extremes as EdgeMinMax
+// gives them, taken band by band while its rows are read.
 void EdgeCannyGradient(const Array2dT<float>& src, Array2dT<float>* magnitude, Array2dT<float>& dx,
-                       Array2dT<float>& dy, float* largest) {
+                       Array2dT<float>& dy, float* largest, float* extremes = nullptr) {
     const Size2d<int> size = src.GetRoiSize();
     Require((magnitude == nullptr || EdgeSameSize(*magnitude, src)) && EdgeSameSize(dx, src) && EdgeSameSize(dy, src),
             "Sizes mismatch: Src, Dst");
@@ -655,6 +657,7 @@ void EdgeCannyGradient(const Array2dT<float>& src, Array2dT<float>* magnitude, A
     std::vector<std::unique_ptr<float[]>> spare;
     const int bands = (h + kBandRows - 1) / kBandRows;
     std::vector<float> bandLargest(largest != nullptr ? static_cast<std::size_t>(bands) : 0);
+    std::vector<float> bandLow(extremes != nullptr ? static_cast<std::size_t>(bands) : 0), bandHigh(bandLow.size());
     RunRowBands(h, kBandRows, [&](int first, int count) {
         std::unique_ptr<float[]> scratch;
         {
@@ -674,6 +677,12 @@ void EdgeCannyGradient(const Array2dT<float>& src, Array2dT<float>* magnitude, A
         auto sRow = [&](int y) { return sBuffer + static_cast<std::size_t>(y - sFirst) * sw + 4; };
         const int rowBytes = w * static_cast<int>(sizeof(float)), sBytes = sw * static_cast<int>(sizeof(float));
 
+        if (extremes != nullptr) {
+            Array2dT<float> band;
+            src.GetRoiView(Roi2d<int>(0, first, w, count), band);
+            const std::size_t b = static_cast<std::size_t>(first / kBandRows);
+            CheckIpp(ippiMinMax(band, &bandLow[b], &bandHigh[b]));
+        }
         const int r0 = std::max(0, rFirst), r1 = std::min(h, rFirst + rRows);
         CheckIpp(ippiFilter_32f_C1R(EdgeRowAt(src, r0), src.GetRowStep(), rRow(r0), rowBytes, IppiSize{w, r1 - r0},
                                     smoothing, IppiSize{9, 1}, IppiPoint{4, 0}));
@@ -717,6 +726,17 @@ void EdgeCannyGradient(const Array2dT<float>& src, Array2dT<float>* magnitude, A
         std::lock_guard<std::mutex> lock(scratchLock);
         spare.push_back(std::move(scratch));
     });
+    if (extremes != nullptr) {
+        // Folded in band order with the platform's rule, as EdgeMinMax folds its bands.
+        float lowest = bandLow[0], highest = bandHigh[0];
+        for (int b = 1; b < bands; ++b) {
+            const float l = bandLow[static_cast<std::size_t>(b)], u = bandHigh[static_cast<std::size_t>(b)];
+            lowest = (l < lowest || std::isnan(lowest)) ? l : lowest;
+            highest = (u > highest || std::isnan(highest)) ? u : highest;
+        }
+        extremes[0] = lowest;
+        extremes[1] = highest;
+    }
     if (largest == nullptr) return;
     float highest = bandLargest[0];
     for (int b = 1; b < bands; ++b) {
@@ -773,19 +793,17 @@ void CEdgeDetector::Detect(const Array2dT<float>& src, Array2dT<unsigned char>& 
         return;
     }
     if (method == 5) {
-        float lowest = 0.0f, highest = 0.0f;
-        EdgeMinMax(src, lowest, highest);
-        if (lowest == highest) {
+        // The magnitude exists row by row only (made again where the thresholds need
+        // it); the source's extremes come with the gradient.
+        float largest = 0.0f, extremes[2] = {0.0f, 0.0f};
+        EdgeCannyGradient(src, nullptr, gradient1, gradient2, &largest, extremes);
+        if (extremes[0] == extremes[1]) {
             // A constant image has no gradient; the filters' rounding would leave
             // traces that the normalisation blows up.
             CheckIpp(ippiSet(gradient1, 0.0f));
             CheckIpp(ippiSet(gradient2, 0.0f));
-            EdgeCannyFinish(0.0f, gradient1, gradient2, edges, params);
-            return;
+            largest = 0.0f;
         }
-        // The magnitude exists row by row only (made again where the thresholds need it).
-        float largest = 0.0f;
-        EdgeCannyGradient(src, nullptr, gradient1, gradient2, &largest);
         EdgeCannyFinish(largest, gradient1, gradient2, edges, params);
         return;
     }
