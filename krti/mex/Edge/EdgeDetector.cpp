@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <type_traits>
@@ -678,10 +679,20 @@ void EdgeCannyGradient(const Array2dT<float>& src, Array2dT<float>* magnitude, A
         const int rowBytes = w * static_cast<int>(sizeof(float)), sBytes = sw * static_cast<int>(sizeof(float));
 
         if (extremes != nullptr) {
-            Array2dT<float> band;
-            src.GetRoiView(Roi2d<int>(0, first, w, count), band);
+            // The platform's extremes by value (NaN skipped, NaN when there is nothing
+            // else): only their equality is asked, so a zero's sign does not matter.
+            float lo = HUGE_VALF, hi = -HUGE_VALF;
+            bool any = false;
+            for (int y = first; y < first + count; ++y) {
+                float l = 0.0f, u = 0.0f;
+                if (!EdgeExtremesRow(src.GetRowData(y), w, l, u)) continue;
+                any = true;
+                lo = l < lo ? l : lo;
+                hi = u > hi ? u : hi;
+            }
             const std::size_t b = static_cast<std::size_t>(first / kBandRows);
-            CheckIpp(ippiMinMax(band, &bandLow[b], &bandHigh[b]));
+            bandLow[b] = any ? lo : std::numeric_limits<float>::quiet_NaN();
+            bandHigh[b] = any ? hi : std::numeric_limits<float>::quiet_NaN();
         }
         const int r0 = std::max(0, rFirst), r1 = std::min(h, rFirst + rRows);
         CheckIpp(ippiFilter_32f_C1R(EdgeRowAt(src, r0), src.GetRowStep(), rRow(r0), rowBytes, IppiSize{w, r1 - r0},
@@ -716,9 +727,10 @@ void EdgeCannyGradient(const Array2dT<float>& src, Array2dT<float>* magnitude, A
             float* m = magnitude != nullptr ? magnitude->GetRowData(y) : mRow;
             EdgeMagnitudeRow(dx.GetRowData(y), dy.GetRowData(y), m, w);
             if (largest != nullptr) {
-                // The row's extremes as the platform gives them, folded in row order.
+                // The row's largest as the platform gives it (a magnitude is never -0),
+                // folded in row order.
                 float lowest = 0.0f, highest = 0.0f;
-                CheckIpp(ippiMinMax_32f_C1R(m, w * static_cast<int>(sizeof(float)), IppiSize{w, 1}, &lowest, &highest));
+                if (!EdgeExtremesRow(m, w, lowest, highest)) highest = std::numeric_limits<float>::quiet_NaN();
                 float& band = bandLargest[static_cast<std::size_t>(first / kBandRows)];
                 band = (y == first || highest > band || std::isnan(band)) ? highest : band;
             }

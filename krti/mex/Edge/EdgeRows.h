@@ -45,4 +45,9 @@ void EdgeCannyDerivative9Row(const float* const* rows, const float* kx, const fl
 // Whether the count values from v are all finite (no infinity, no NaN).
 bool EdgeAllFinite(const float* v, int count);
 
+// The smallest and the largest of the count values from v that are not NaN; false
+// (lowest +inf, highest -inf) when there are none. Of a +0 and a -0 either may be
+// given: for values compared by value only, or known never to be -0.
+bool EdgeExtremesRow(const float* v, int count, float& lowest, float& highest);
+
 #endif  // KRT_MEX_EDGE_EDGEROWS_H

@@ -274,6 +274,43 @@ void CannyDerivative9Row(const float* const* rows, const float* kx, const float*
     }
 }
 
+void ExtremesRow(const float* v, int count, float* lowest, float* highest, bool* any) {
+    float lo = HUGE_VALF, hi = -HUGE_VALF;
+    bool seen = false;
+    int x = 0;
+#if HWY_TARGET != HWY_SCALAR
+    const hn::ScalableTag<float> d;
+    const int n = static_cast<int>(hn::Lanes(d));
+    if (count >= n) {
+        auto vlo = hn::Set(d, HUGE_VALF), vhi = hn::Set(d, -HUGE_VALF);
+        auto vseen = hn::Lt(vlo, vhi);  // all false
+        for (; x + n <= count; x += n) {
+            const auto a = hn::LoadU(d, v + x);
+            vlo = hn::IfThenElse(hn::Lt(a, vlo), a, vlo);
+            vhi = hn::IfThenElse(hn::Gt(a, vhi), a, vhi);
+            vseen = hn::Or(vseen, hn::Eq(a, a));
+        }
+        HWY_ALIGN float l[hn::MaxLanes(d)], h[hn::MaxLanes(d)];
+        hn::Store(vlo, d, l);
+        hn::Store(vhi, d, h);
+        for (int i = 0; i < n; ++i) {
+            lo = l[i] < lo ? l[i] : lo;
+            hi = h[i] > hi ? h[i] : hi;
+        }
+        seen = !hn::AllFalse(d, vseen);
+    }
+#endif
+    for (; x < count; ++x) {
+        const float a = v[x];
+        lo = a < lo ? a : lo;
+        hi = a > hi ? a : hi;
+        seen = seen || a == a;
+    }
+    *lowest = lo;
+    *highest = hi;
+    *any = seen;
+}
+
 bool AllFinite(const float* v, int count) {
     int x = 0;
 #if HWY_TARGET != HWY_SCALAR
@@ -381,6 +418,7 @@ HWY_EXPORT(CannyBinsRow);
 HWY_EXPORT(CannyDerivativeRow);
 HWY_EXPORT(CannyDerivative9Row);
 HWY_EXPORT(AllFinite);
+HWY_EXPORT(ExtremesRow);
 HWY_EXPORT(DominanceRow);
 HWY_EXPORT(ThinRowDominance);
 }  // namespace krt::edge
@@ -400,6 +438,12 @@ void EdgeCannyDerivative9Row(const float* const* rows, const float* kx, const fl
 }
 
 bool EdgeAllFinite(const float* v, int count) { return HWY_DYNAMIC_DISPATCH(krt::edge::AllFinite)(v, count); }
+
+bool EdgeExtremesRow(const float* v, int count, float& lowest, float& highest) {
+    bool any = false;
+    HWY_DYNAMIC_DISPATCH(krt::edge::ExtremesRow)(v, count, &lowest, &highest, &any);
+    return any;
+}
 
 void EdgeDominanceRow(const float* a, const float* b, int w, unsigned char* mask) {
     HWY_DYNAMIC_DISPATCH(krt::edge::DominanceRow)(a, b, w, mask);
