@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <type_traits>
@@ -358,10 +359,90 @@ private:
     std::mutex mutex;
 };
 
-// Normalisation, thresholds and the platform's Canny on derivatives and magnitude.
-void EdgeCannyFinish(Array2dT<float>& magnitude, Array2dT<float>& dx, Array2dT<float>& dy,
-                     Array2dT<unsigned char>& edges, EdgeParams& params) {
-    const float largest = EdgeLargest(magnitude);
+// The levels of the threshold histogram of a magnitude whose largest value is largest:
+// level[i] = single(i x largest / 65), i = 0 ... 64.
+void EdgeCannyLevels(float largest, float* level) {
+    for (int i = 0; i <= 64; ++i) level[i] = static_cast<float>(i * static_cast<double>(largest) / 65.0);
+}
+
+// The thresholds from the 64 counts: the bins walked from the first up to the one at
+// which the running count exceeds 70 % of the pixels (or all 64), n of them, give
+// high = largest x 1.5 x n / 64 and low = 0.4 high.
+void EdgeCannyRule(const long long* counts, const Array2dT<float>& magnitude, float largest, double& low,
+                   double& high) {
+    const float pixels = static_cast<float>(static_cast<double>(magnitude.GetWidth()) * magnitude.GetHeight());
+    const long long limit = static_cast<long long>(pixels * 0.7f);
+    long long sum = 0;
+    int n = 0;
+    for (int k = 0; k < 64; ++k) {
+        sum += counts[k];
+        ++n;
+        if (sum > limit) break;
+    }
+    high = static_cast<double>(largest) * 1.5 * (1.0 / 64.0) * n;
+    low = high * 0.4000000059604645;
+}
+
+// The normalisation in one pass over the pool: dx and dy multiplied by factor (the
+// platform's in-place product), and, when level is given, the counts of the normalised
+// magnitudes' bins among the levels (CEdgeCannyCounts's bins). The magnitude is made
+// again from dx and dy before their product (EdgeMagnitudeRow, the values the gradient
+// gave) a few rows at a time in scratch, so no magnitude array is read or written.
+// Counts merge as integers.
+class CEdgeCannyScale : public CTOperation1d {
+public:
+    long long counts[64] = {};
+
+    CEdgeCannyScale(Array2dT<float>& dx, Array2dT<float>& dy, float factor, const float* level, float inverse)
+        : dx(dx), dy(dy), factor(factor), level(level), inverse(inverse) {}
+    void InitRegion() override { range = Range1d(0, dx.GetHeight()); }
+    // Rows in blocks that pay for their threads: a pixel reads and writes two components
+    // and, when counting, makes its magnitude and counts it.
+    bool SetGrainSize() override {
+        const double bytes = level != nullptr ? 24.0 : 16.0;
+        grain = PayingGrain(range.count, ElementWork{bytes * std::max(1, dx.GetWidth()), 2.0}, GetThreadPoolSize());
+        return true;
+    }
+    void ProcessBlock(Range1d& block) override {
+        constexpr int kRows = 8;
+        const int w = dx.GetWidth();
+        long long local[4][65] = {};
+        const bool counting = level != nullptr;
+        std::vector<float> m(counting ? static_cast<std::size_t>(kRows) * w : 0);
+        std::vector<int> bins(counting ? static_cast<std::size_t>(w) : 0);
+        const int end = static_cast<int>(block.begin) + block.count;
+        for (int y = static_cast<int>(block.begin); y < end; y += kRows) {
+            const IppiSize rows = {w, std::min(kRows, end - y)};
+            if (counting) {
+                for (int r = 0; r < rows.height; ++r)
+                    EdgeMagnitudeRow(dx.GetRowData(y + r), dy.GetRowData(y + r), m.data() + static_cast<std::size_t>(r) * w,
+                                     w);
+                CheckIpp(ippiMulC_32f_C1IR(factor, m.data(), w * static_cast<int>(sizeof(float)), rows));
+                for (int r = 0; r < rows.height; ++r) {
+                    EdgeCannyBinsRow(m.data() + static_cast<std::size_t>(r) * w, w, level, inverse, bins.data());
+                    for (int x = 0; x < w; ++x) ++local[x & 3][bins[x]];
+                }
+            }
+            CheckIpp(ippiMulC_32f_C1IR(factor, dx.GetRowData(y), dx.GetRowStep(), rows));
+            CheckIpp(ippiMulC_32f_C1IR(factor, dy.GetRowData(y), dy.GetRowStep(), rows));
+        }
+        if (!counting) return;
+        std::lock_guard<std::mutex> lock(mutex);
+        for (int k = 0; k < 64; ++k) counts[k] += local[0][k] + local[1][k] + local[2][k] + local[3][k];
+    }
+
+private:
+    Array2dT<float> dx, dy;
+    float factor;
+    const float* level;
+    float inverse;
+    std::mutex mutex;
+};
+
+// Normalisation, thresholds and the platform's Canny on the derivatives, largest being
+// their largest magnitude (as EdgeLargest gives it).
+void EdgeCannyFinish(float largest, Array2dT<float>& dx, Array2dT<float>& dy, Array2dT<unsigned char>& edges,
+                     EdgeParams& params) {
     if (!(largest > 0.0f)) {
         // No gradient anywhere: nothing to normalise and no edge.
         CheckIpp(ippiSet(edges, static_cast<unsigned char>(0)));
@@ -372,10 +453,29 @@ void EdgeCannyFinish(Array2dT<float>& magnitude, Array2dT<float>& dx, Array2dT<f
         return;
     }
     const float inverse = static_cast<float>(1.0 / static_cast<double>(largest));
-    EdgeScale(magnitude, inverse);
-    EdgeScale(dx, inverse);
-    EdgeScale(dy, inverse);
-    if (params.autoThreshold) {
+    // A product by a positive factor keeps the order of its operands (rounding is
+    // monotone), so the largest normalised magnitude is the largest one's product: the
+    // levels are known before the pass that normalises and counts. Infinite values
+    // take the whole passes over a magnitude array.
+    if (!params.autoThreshold) {
+        CEdgeCannyScale pass(dx, dy, inverse, nullptr, 0.0f);
+        pass.Run();
+    } else if (std::isfinite(largest) && std::isfinite(inverse)) {
+        const float top = largest * inverse;
+        float level[65];
+        EdgeCannyLevels(top, level);
+        CEdgeCannyScale pass(dx, dy, inverse, level, static_cast<float>(65.0 / static_cast<double>(top)));
+        pass.Run();
+        double low = 0.0, high = 0.0;
+        EdgeCannyRule(pass.counts, dx, top, low, high);
+        params.threshold = static_cast<float>(high);
+        params.lowThreshold = static_cast<float>(low);
+    } else {
+        Array2dT<float> magnitude(dx.GetRoiSize(), C1);
+        EdgeMagnitude(dx, dy, magnitude);
+        EdgeScale(magnitude, inverse);
+        EdgeScale(dx, inverse);
+        EdgeScale(dy, inverse);
         double low = 0.0, high = 0.0;
         CEdgeDetector::CannyThresholds(magnitude, low, high);
         params.threshold = static_cast<float>(high);
@@ -508,10 +608,18 @@ void CEdgeDetector::ZeroCrossing(const Array2dT<float>& response, Array2dT<unsig
     op.Run();
 }
 
-void CEdgeDetector::CannyGradient(const Array2dT<float>& src, Array2dT<float>& magnitude, Array2dT<float>& dx,
-                                  Array2dT<float>& dy) {
+namespace {
+
+// CEdgeDetector::CannyGradient; with largest given, also the largest magnitude as
+// EdgeLargest gives it: the bands' extremes folded in band order (NaN skipped), which
+// for a magnitude (never -0) is the same value whatever the bands.
+// With extremes given (two values), also the source region's extremes as EdgeMinMax
+// gives them, taken band by band while its rows are read.
+void EdgeCannyGradient(const Array2dT<float>& src, Array2dT<float>* magnitude, Array2dT<float>& dx,
+                       Array2dT<float>& dy, float* largest, float* extremes = nullptr) {
     const Size2d<int> size = src.GetRoiSize();
-    Require(EdgeSameSize(magnitude, src) && EdgeSameSize(dx, src) && EdgeSameSize(dy, src), "Sizes mismatch: Src, Dst");
+    Require((magnitude == nullptr || EdgeSameSize(*magnitude, src)) && EdgeSameSize(dx, src) && EdgeSameSize(dy, src),
+            "Sizes mismatch: Src, Dst");
     if (EdgeIsEmpty(src)) return;
     Require(src.isFilterable(Size2d<int>(9, 1), Point2d<int>(4, 0)), "Filter kernel exceeding image borders");
     // The taps as the platform's general filter lists them (the kernel reversed about
@@ -528,6 +636,10 @@ void CEdgeDetector::CannyGradient(const Array2dT<float>& src, Array2dT<float>& m
             wx[j * 9 + i] = kx.GetRowData(8 - j)[8 - i];
             wy[j * 9 + i] = ky.GetRowData(8 - j)[8 - i];
         }
+    // The derivative along x has its zeros in the window's middle column, the one along
+    // y in its middle row.
+    bool zeroTaps = true;
+    for (int k = 0; k < 9; ++k) zeroTaps = zeroTaps && wx[k * 9 + 4] == 0.0f && wy[36 + k] == 0.0f;
     // Band by band: the row smoothing of the rows the band's window reaches, their
     // column smoothing G with its replicated border (rows beyond the image repeat the
     // first or last, columns beyond it the first or last of the row), then dx and dy
@@ -540,9 +652,13 @@ void CEdgeDetector::CannyGradient(const Array2dT<float>& src, Array2dT<float>& m
     // Scratch of one band (its rows first, then G), kept for the next band that runs,
     // so that no more scratch exists than bands run at once.
     const std::size_t rSize = static_cast<std::size_t>(kBandRows + 16) * w;
-    const std::size_t scratchSize = rSize + static_cast<std::size_t>(kBandRows + 8) * sw;
+    // Without a magnitude array, a row of scratch holds each row's magnitude.
+    const std::size_t scratchSize = rSize + static_cast<std::size_t>(kBandRows + 8) * sw + static_cast<std::size_t>(w);
     std::mutex scratchLock;
     std::vector<std::unique_ptr<float[]>> spare;
+    const int bands = (h + kBandRows - 1) / kBandRows;
+    std::vector<float> bandLargest(largest != nullptr ? static_cast<std::size_t>(bands) : 0);
+    std::vector<float> bandLow(extremes != nullptr ? static_cast<std::size_t>(bands) : 0), bandHigh(bandLow.size());
     RunRowBands(h, kBandRows, [&](int first, int count) {
         std::unique_ptr<float[]> scratch;
         {
@@ -557,10 +673,27 @@ void CEdgeDetector::CannyGradient(const Array2dT<float>& src, Array2dT<float>& m
         const int sFirst = first - 4, sRows = count + 8;   // G
         float* rBuffer = scratch.get();
         float* sBuffer = scratch.get() + rSize;
+        float* mRow = sBuffer + static_cast<std::size_t>(kBandRows + 8) * sw;
         auto rRow = [&](int y) { return rBuffer + static_cast<std::size_t>(y - rFirst) * w; };
         auto sRow = [&](int y) { return sBuffer + static_cast<std::size_t>(y - sFirst) * sw + 4; };
         const int rowBytes = w * static_cast<int>(sizeof(float)), sBytes = sw * static_cast<int>(sizeof(float));
 
+        if (extremes != nullptr) {
+            // The platform's extremes by value (NaN skipped, NaN when there is nothing
+            // else): only their equality is asked, so a zero's sign does not matter.
+            float lo = HUGE_VALF, hi = -HUGE_VALF;
+            bool any = false;
+            for (int y = first; y < first + count; ++y) {
+                float l = 0.0f, u = 0.0f;
+                if (!EdgeExtremesRow(src.GetRowData(y), w, l, u)) continue;
+                any = true;
+                lo = l < lo ? l : lo;
+                hi = u > hi ? u : hi;
+            }
+            const std::size_t b = static_cast<std::size_t>(first / kBandRows);
+            bandLow[b] = any ? lo : std::numeric_limits<float>::quiet_NaN();
+            bandHigh[b] = any ? hi : std::numeric_limits<float>::quiet_NaN();
+        }
         const int r0 = std::max(0, rFirst), r1 = std::min(h, rFirst + rRows);
         CheckIpp(ippiFilter_32f_C1R(EdgeRowAt(src, r0), src.GetRowStep(), rRow(r0), rowBytes, IppiSize{w, r1 - r0},
                                     smoothing, IppiSize{9, 1}, IppiPoint{4, 0}));
@@ -578,42 +711,71 @@ void CEdgeDetector::CannyGradient(const Array2dT<float>& src, Array2dT<float>& m
             std::fill(g + w, g + w + 4, g[w - 1]);
         }
 
+        // Finite G (always, for an integer image) lets the derivatives leave out the
+        // kernels' zero taps.
+        const bool shortTaps = zeroTaps && EdgeAllFinite(sRow(sFirst) - 4, sRows * sw);
+        const float* rows[9];
         const float* taps[kTaps];
         for (int y = first; y < first + count; ++y) {
-            for (int j = 0; j < 9; ++j) {
-                const float* row = sRow(y + j - 4);
-                for (int i = 0; i < 9; ++i) taps[j * 9 + i] = row + (i - 4);
+            for (int j = 0; j < 9; ++j) rows[j] = sRow(y + j - 4);
+            if (shortTaps) {
+                EdgeCannyDerivative9Row(rows, wx, wy, w, dx.GetRowData(y), dy.GetRowData(y));
+            } else {
+                for (int t = 0; t < kTaps; ++t) taps[t] = rows[t / 9] + (t % 9 - 4);
+                EdgeCannyDerivativeRow(taps, wx, wy, kTaps, w, dx.GetRowData(y), dy.GetRowData(y));
             }
-            EdgeCannyDerivativeRow(taps, wx, wy, kTaps, w, dx.GetRowData(y), dy.GetRowData(y));
-            EdgeMagnitudeRow(dx.GetRowData(y), dy.GetRowData(y), magnitude.GetRowData(y), w);
+            float* m = magnitude != nullptr ? magnitude->GetRowData(y) : mRow;
+            EdgeMagnitudeRow(dx.GetRowData(y), dy.GetRowData(y), m, w);
+            if (largest != nullptr) {
+                // The row's largest as the platform gives it (a magnitude is never -0),
+                // folded in row order.
+                float lowest = 0.0f, highest = 0.0f;
+                if (!EdgeExtremesRow(m, w, lowest, highest)) highest = std::numeric_limits<float>::quiet_NaN();
+                float& band = bandLargest[static_cast<std::size_t>(first / kBandRows)];
+                band = (y == first || highest > band || std::isnan(band)) ? highest : band;
+            }
         }
         std::lock_guard<std::mutex> lock(scratchLock);
         spare.push_back(std::move(scratch));
     });
+    if (extremes != nullptr) {
+        // Folded in band order with the platform's rule, as EdgeMinMax folds its bands.
+        float lowest = bandLow[0], highest = bandHigh[0];
+        for (int b = 1; b < bands; ++b) {
+            const float l = bandLow[static_cast<std::size_t>(b)], u = bandHigh[static_cast<std::size_t>(b)];
+            lowest = (l < lowest || std::isnan(lowest)) ? l : lowest;
+            highest = (u > highest || std::isnan(highest)) ? u : highest;
+        }
+        extremes[0] = lowest;
+        extremes[1] = highest;
+    }
+    if (largest == nullptr) return;
+    float highest = bandLargest[0];
+    for (int b = 1; b < bands; ++b) {
+        const float u = bandLargest[static_cast<std::size_t>(b)];
+        highest = (u > highest || std::isnan(highest)) ? u : highest;
+    }
+    *largest = highest;
+}
+
+}  // namespace
+
+void CEdgeDetector::CannyGradient(const Array2dT<float>& src, Array2dT<float>& magnitude, Array2dT<float>& dx,
+                                  Array2dT<float>& dy) {
+    EdgeCannyGradient(src, &magnitude, dx, dy, nullptr);
 }
 
 void CEdgeDetector::CannyThresholds(const Array2dT<float>& magnitude, double& low, double& high) {
     const float largest = EdgeLargest(magnitude);
     VectorNT<float> levels(65);
-    for (int i = 0; i <= 64; ++i) levels.GetData()[i] = static_cast<float>(i * static_cast<double>(largest) / 65.0);
+    EdgeCannyLevels(largest, levels.GetData());
     // The counts of the range histogram (level[k] <= v < level[k + 1]), band by band
     // over the thread pool.
     const float* level = levels.GetData();
     const float inverse = static_cast<float>(65.0 / static_cast<double>(largest));
     CEdgeCannyCounts bands(magnitude, level, inverse);
     bands.Run();
-    const long long* counts = bands.counts;
-    const float pixels = static_cast<float>(static_cast<double>(magnitude.GetWidth()) * magnitude.GetHeight());
-    const long long limit = static_cast<long long>(pixels * 0.7f);
-    long long sum = 0;
-    int n = 0;
-    for (int k = 0; k < 64; ++k) {
-        sum += counts[k];
-        ++n;
-        if (sum > limit) break;
-    }
-    high = static_cast<double>(largest) * 1.5 * (1.0 / 64.0) * n;
-    low = high * 0.4000000059604645;
+    EdgeCannyRule(bands.counts, magnitude, largest, low, high);
 }
 
 void CEdgeDetector::Detect(const Array2dT<float>& src, Array2dT<unsigned char>& edges, Array2dT<float>& gradient1,
@@ -643,19 +805,18 @@ void CEdgeDetector::Detect(const Array2dT<float>& src, Array2dT<unsigned char>& 
         return;
     }
     if (method == 5) {
-        Array2dT<float> magnitude(size, C1);
-        float lowest = 0.0f, highest = 0.0f;
-        EdgeMinMax(src, lowest, highest);
-        if (lowest == highest) {
+        // The magnitude exists row by row only (made again where the thresholds need
+        // it); the source's extremes come with the gradient.
+        float largest = 0.0f, extremes[2] = {0.0f, 0.0f};
+        EdgeCannyGradient(src, nullptr, gradient1, gradient2, &largest, extremes);
+        if (extremes[0] == extremes[1]) {
             // A constant image has no gradient; the filters' rounding would leave
             // traces that the normalisation blows up.
             CheckIpp(ippiSet(gradient1, 0.0f));
             CheckIpp(ippiSet(gradient2, 0.0f));
-            CheckIpp(ippiSet(magnitude, 0.0f));
-        } else {
-            CannyGradient(src, magnitude, gradient1, gradient2);
+            largest = 0.0f;
         }
-        EdgeCannyFinish(magnitude, gradient1, gradient2, edges, params);
+        EdgeCannyFinish(largest, gradient1, gradient2, edges, params);
         return;
     }
 
@@ -750,5 +911,6 @@ void CEdgeDetector::CannyFromDerivatives(const Array2dT<float>& dx, const Array2
     CheckIpp(ippiCopy(dy, gradient2));
     Array2dT<float> magnitude(dx.GetRoiSize(), C1);
     EdgeMagnitude(gradient1, gradient2, magnitude);
-    EdgeCannyFinish(magnitude, gradient1, gradient2, edges, params);
+    const float largest = EdgeLargest(magnitude);
+    EdgeCannyFinish(largest, gradient1, gradient2, edges, params);
 }

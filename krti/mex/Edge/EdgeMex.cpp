@@ -270,6 +270,12 @@ extern "C" void EdgeMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs
                 SetValue(thresholdOut, static_cast<double>(params.threshold) * s, 0);
             }
         }
-        CheckIpp(ippiRShiftC(edges, 7));
+        // The detector's 0 / 255 map as 0 / 1, in bands of rows over the pool where that pays.
+        const int w = edges.GetWidth();
+        RunRowBands(edges.GetHeight(), 64, ElementWork{2.0 * w, 1.0}, [&](int first, int count) {
+            Array2dT<unsigned char> band;
+            edges.GetRoiView(Roi2d<int>(0, first, w, count), band);
+            CheckIpp(ippiRShiftC(band, 7));
+        });
     });
 }

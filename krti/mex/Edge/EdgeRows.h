@@ -36,4 +36,18 @@ void EdgeCannyBinsRow(const float* v, int w, const float* level, float inverse, 
 void EdgeCannyDerivativeRow(const float* const* rows, const float* kx, const float* ky, int taps, int w, float* dx,
                             float* dy);
 
+// EdgeCannyDerivativeRow over the 81 taps of a 9 x 9 window whose weights are zero at
+// i = 4 for kx and at j = 4 for ky (tap j * 9 + i reads rows[j][x + i - 4]), for rows
+// of finite values only: those taps' terms are left out, which gives the same sums.
+void EdgeCannyDerivative9Row(const float* const* rows, const float* kx, const float* ky, int w, float* dx,
+                             float* dy);
+
+// Whether the count values from v are all finite (no infinity, no NaN).
+bool EdgeAllFinite(const float* v, int count);
+
+// The smallest and the largest of the count values from v that are not NaN; false
+// (lowest +inf, highest -inf) when there are none. Of a +0 and a -0 either may be
+// given: for values compared by value only, or known never to be -0.
+bool EdgeExtremesRow(const float* v, int count, float& lowest, float& highest);
+
 #endif  // KRT_MEX_EDGE_EDGEROWS_H

@@ -119,8 +119,34 @@ void CannyDerivativeRow(const float* const* rows, const float* kx, const float* 
 #if HWY_TARGET != HWY_SCALAR
     const hn::ScalableTag<float> d;
     const int n = static_cast<int>(hn::Lanes(d));
-    // Two vectors of each sum stay in registers across all taps; a tap's source is
-    // loaded once for both.
+    // Four vectors of each sum stay in registers across all taps (eight chains of
+    // additions, enough to hide their latency); a tap's source is loaded once for both.
+    for (; x + 4 * n <= w; x += 4 * n) {
+        auto x0 = hn::Zero(d), x1 = hn::Zero(d), x2 = hn::Zero(d), x3 = hn::Zero(d);
+        auto y0 = hn::Zero(d), y1 = hn::Zero(d), y2 = hn::Zero(d), y3 = hn::Zero(d);
+        for (int t = 0; t < taps; ++t) {
+            const float* r = rows[t] + x;
+            const auto wx = hn::Set(d, kx[t]), wy = hn::Set(d, ky[t]);
+            const auto s0 = hn::LoadU(d, r), s1 = hn::LoadU(d, r + n);
+            x0 = hn::Add(x0, hn::Mul(wx, s0));
+            y0 = hn::Add(y0, hn::Mul(wy, s0));
+            x1 = hn::Add(x1, hn::Mul(wx, s1));
+            y1 = hn::Add(y1, hn::Mul(wy, s1));
+            const auto s2 = hn::LoadU(d, r + 2 * n), s3 = hn::LoadU(d, r + 3 * n);
+            x2 = hn::Add(x2, hn::Mul(wx, s2));
+            y2 = hn::Add(y2, hn::Mul(wy, s2));
+            x3 = hn::Add(x3, hn::Mul(wx, s3));
+            y3 = hn::Add(y3, hn::Mul(wy, s3));
+        }
+        hn::StoreU(x0, d, dx + x);
+        hn::StoreU(x1, d, dx + x + n);
+        hn::StoreU(x2, d, dx + x + 2 * n);
+        hn::StoreU(x3, d, dx + x + 3 * n);
+        hn::StoreU(y0, d, dy + x);
+        hn::StoreU(y1, d, dy + x + n);
+        hn::StoreU(y2, d, dy + x + 2 * n);
+        hn::StoreU(y3, d, dy + x + 3 * n);
+    }
     for (; x + 2 * n <= w; x += 2 * n) {
         auto x0 = hn::Zero(d), x1 = hn::Zero(d), y0 = hn::Zero(d), y1 = hn::Zero(d);
         for (int t = 0; t < taps; ++t) {
@@ -156,6 +182,150 @@ void CannyDerivativeRow(const float* const* rows, const float* kx, const float* 
         dx[x] = a;
         dy[x] = b;
     }
+}
+
+// The 9 x 9 derivative pair of the Canny gradient over finite rows: taps j * 9 + i
+// read rows[j][x + i - 4]; dx takes every tap but i = 4, dy every tap but j = 4 (the
+// weights there are zero). A zero weight's product of a finite value is a zero, which
+// leaves a sum started at +0 as it is (such a sum is never -0), so the sums are those
+// of all 81 taps.
+template <bool kX, bool kY, class D, class V>
+HWY_INLINE void Canny9Tap(D d, const float* r, float kx, float ky, V& x0, V& x1, V& x2, V& x3, V& y0, V& y1, V& y2,
+                          V& y3) {
+    const int n = static_cast<int>(hn::Lanes(d));
+    const auto s0 = hn::LoadU(d, r), s1 = hn::LoadU(d, r + n);
+    const auto s2 = hn::LoadU(d, r + 2 * n), s3 = hn::LoadU(d, r + 3 * n);
+    if (kX) {
+        const auto wx = hn::Set(d, kx);
+        x0 = hn::Add(x0, hn::Mul(wx, s0));
+        x1 = hn::Add(x1, hn::Mul(wx, s1));
+        x2 = hn::Add(x2, hn::Mul(wx, s2));
+        x3 = hn::Add(x3, hn::Mul(wx, s3));
+    }
+    if (kY) {
+        const auto wy = hn::Set(d, ky);
+        y0 = hn::Add(y0, hn::Mul(wy, s0));
+        y1 = hn::Add(y1, hn::Mul(wy, s1));
+        y2 = hn::Add(y2, hn::Mul(wy, s2));
+        y3 = hn::Add(y3, hn::Mul(wy, s3));
+    }
+}
+
+// One window row j of four vectors of sums: dx every tap but i = 4, dy all nine with
+// kWithY (j != 4), none otherwise.
+template <bool kWithY, class D, class V>
+HWY_INLINE void Canny9Taps(D d, const float* r, const float* kx, const float* ky, V& x0, V& x1, V& x2, V& x3,
+                           V& y0, V& y1, V& y2, V& y3) {
+    // Loops, not unrolled: unrolled, the taps' loads run ahead and push the sums out
+    // of the registers.
+#pragma GCC unroll 1
+    for (int i = 0; i < 4; ++i) Canny9Tap<true, kWithY>(d, r + i, kx[i], ky[i], x0, x1, x2, x3, y0, y1, y2, y3);
+    if (kWithY) Canny9Tap<false, true>(d, r + 4, kx[4], ky[4], x0, x1, x2, x3, y0, y1, y2, y3);
+#pragma GCC unroll 1
+    for (int i = 5; i < 9; ++i) Canny9Tap<true, kWithY>(d, r + i, kx[i], ky[i], x0, x1, x2, x3, y0, y1, y2, y3);
+}
+
+void CannyDerivative9Row(const float* const* rows, const float* kx, const float* ky, int w, float* dx, float* dy) {
+    int x = 0;
+#if HWY_TARGET != HWY_SCALAR
+    const hn::ScalableTag<float> d;
+    const int n = static_cast<int>(hn::Lanes(d));
+    for (; x + 4 * n <= w; x += 4 * n) {
+        auto x0 = hn::Zero(d), x1 = hn::Zero(d), x2 = hn::Zero(d), x3 = hn::Zero(d);
+        auto y0 = hn::Zero(d), y1 = hn::Zero(d), y2 = hn::Zero(d), y3 = hn::Zero(d);
+#pragma GCC unroll 1
+        for (int j = 0; j < 9; ++j) {
+            if (j == 4)
+                Canny9Taps<false>(d, rows[j] + x - 4, kx + j * 9, ky + j * 9, x0, x1, x2, x3, y0, y1, y2, y3);
+            else
+                Canny9Taps<true>(d, rows[j] + x - 4, kx + j * 9, ky + j * 9, x0, x1, x2, x3, y0, y1, y2, y3);
+        }
+        hn::StoreU(x0, d, dx + x);
+        hn::StoreU(x1, d, dx + x + n);
+        hn::StoreU(x2, d, dx + x + 2 * n);
+        hn::StoreU(x3, d, dx + x + 3 * n);
+        hn::StoreU(y0, d, dy + x);
+        hn::StoreU(y1, d, dy + x + n);
+        hn::StoreU(y2, d, dy + x + 2 * n);
+        hn::StoreU(y3, d, dy + x + 3 * n);
+    }
+    for (; x + n <= w; x += n) {
+        auto x0 = hn::Zero(d), y0 = hn::Zero(d);
+        for (int j = 0; j < 9; ++j)
+            for (int i = 0; i < 9; ++i) {
+                const auto s0 = hn::LoadU(d, rows[j] + x + i - 4);
+                if (i != 4) x0 = hn::Add(x0, hn::Mul(hn::Set(d, kx[j * 9 + i]), s0));
+                if (j != 4) y0 = hn::Add(y0, hn::Mul(hn::Set(d, ky[j * 9 + i]), s0));
+            }
+        hn::StoreU(x0, d, dx + x);
+        hn::StoreU(y0, d, dy + x);
+    }
+#endif
+    for (; x < w; ++x) {
+        float a = 0.0f, b = 0.0f;
+        for (int j = 0; j < 9; ++j)
+            for (int i = 0; i < 9; ++i) {
+                const float g = rows[j][x + i - 4];
+                if (i != 4) a += kx[j * 9 + i] * g;
+                if (j != 4) b += ky[j * 9 + i] * g;
+            }
+        dx[x] = a;
+        dy[x] = b;
+    }
+}
+
+void ExtremesRow(const float* v, int count, float* lowest, float* highest, bool* any) {
+    float lo = HUGE_VALF, hi = -HUGE_VALF;
+    bool seen = false;
+    int x = 0;
+#if HWY_TARGET != HWY_SCALAR
+    const hn::ScalableTag<float> d;
+    const int n = static_cast<int>(hn::Lanes(d));
+    if (count >= n) {
+        auto vlo = hn::Set(d, HUGE_VALF), vhi = hn::Set(d, -HUGE_VALF);
+        auto vseen = hn::Lt(vlo, vhi);  // all false
+        for (; x + n <= count; x += n) {
+            const auto a = hn::LoadU(d, v + x);
+            vlo = hn::IfThenElse(hn::Lt(a, vlo), a, vlo);
+            vhi = hn::IfThenElse(hn::Gt(a, vhi), a, vhi);
+            vseen = hn::Or(vseen, hn::Eq(a, a));
+        }
+        HWY_ALIGN float l[hn::MaxLanes(d)], h[hn::MaxLanes(d)];
+        hn::Store(vlo, d, l);
+        hn::Store(vhi, d, h);
+        for (int i = 0; i < n; ++i) {
+            lo = l[i] < lo ? l[i] : lo;
+            hi = h[i] > hi ? h[i] : hi;
+        }
+        seen = !hn::AllFalse(d, vseen);
+    }
+#endif
+    for (; x < count; ++x) {
+        const float a = v[x];
+        lo = a < lo ? a : lo;
+        hi = a > hi ? a : hi;
+        seen = seen || a == a;
+    }
+    *lowest = lo;
+    *highest = hi;
+    *any = seen;
+}
+
+bool AllFinite(const float* v, int count) {
+    int x = 0;
+#if HWY_TARGET != HWY_SCALAR
+    const hn::ScalableTag<float> d;
+    const int n = static_cast<int>(hn::Lanes(d));
+    auto ok = hn::Eq(hn::Zero(d), hn::Zero(d));
+    for (; x + n <= count; x += n) {
+        const auto a = hn::LoadU(d, v + x);
+        ok = hn::And(ok, hn::Eq(hn::Sub(a, a), hn::Zero(d)));
+    }
+    if (!hn::AllTrue(d, ok)) return false;
+#endif
+    for (; x < count; ++x)
+        if (!std::isfinite(v[x])) return false;
+    return true;
 }
 
 void DominanceRow(const float* a, const float* b, int w, unsigned char* mask) {
@@ -246,6 +416,9 @@ HWY_EXPORT(MagnitudeRow);
 HWY_EXPORT(ThinRow);
 HWY_EXPORT(CannyBinsRow);
 HWY_EXPORT(CannyDerivativeRow);
+HWY_EXPORT(CannyDerivative9Row);
+HWY_EXPORT(AllFinite);
+HWY_EXPORT(ExtremesRow);
 HWY_EXPORT(DominanceRow);
 HWY_EXPORT(ThinRowDominance);
 }  // namespace krt::edge
@@ -257,6 +430,19 @@ void EdgeCannyBinsRow(const float* v, int w, const float* level, float inverse, 
 void EdgeCannyDerivativeRow(const float* const* rows, const float* kx, const float* ky, int taps, int w, float* dx,
                             float* dy) {
     HWY_DYNAMIC_DISPATCH(krt::edge::CannyDerivativeRow)(rows, kx, ky, taps, w, dx, dy);
+}
+
+void EdgeCannyDerivative9Row(const float* const* rows, const float* kx, const float* ky, int w, float* dx,
+                             float* dy) {
+    HWY_DYNAMIC_DISPATCH(krt::edge::CannyDerivative9Row)(rows, kx, ky, w, dx, dy);
+}
+
+bool EdgeAllFinite(const float* v, int count) { return HWY_DYNAMIC_DISPATCH(krt::edge::AllFinite)(v, count); }
+
+bool EdgeExtremesRow(const float* v, int count, float& lowest, float& highest) {
+    bool any = false;
+    HWY_DYNAMIC_DISPATCH(krt::edge::ExtremesRow)(v, count, &lowest, &highest, &any);
+    return any;
 }
 
 void EdgeDominanceRow(const float* a, const float* b, int w, unsigned char* mask) {

@@ -187,11 +187,14 @@ extern "C" IppStatus ippiCanny_32f8u_C1R(Ipp32f* pSrcDx, int srcDxStep, Ipp32f* 
     }
 
     RunBands(bands, [&](int b) {
+        // Local copies and unshared rows, so that the byte stores leave the width in a
+        // register and the loop runs in vectors.
+        const int width = w;
         const int y1 = std::min(h, (b + 1) * kCannyBandRows);
         for (int y = b * kCannyBandRows; y < y1; ++y) {
-            unsigned char* e = Row(pDstEdges, dstEdgeStep, y);
-            const unsigned char* s = state + static_cast<std::ptrdiff_t>(y + 1) * pw + 1;
-            for (int x = 0; x < w; ++x) e[x] = s[x] == 2 ? 255 : 0;
+            unsigned char* __restrict e = Row(pDstEdges, dstEdgeStep, y);
+            const unsigned char* __restrict s = state + static_cast<std::ptrdiff_t>(y + 1) * pw + 1;
+            for (int x = 0; x < width; ++x) e[x] = s[x] == 2 ? 255 : 0;
         }
     });
     return ippStsNoErr;

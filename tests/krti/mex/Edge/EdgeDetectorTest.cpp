@@ -2,11 +2,16 @@
 // magnitudes far above the 16-bit range, thinning, and the LoG and Canny paths.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "Borders/Borders.h"
 #include "Margins2d.h"
 #include "mex/Edge/EdgeDetector.h"
+#include "mex/Edge/EdgeRows.h"
 
 namespace {
 
@@ -76,6 +81,43 @@ TEST(EdgeDetector8u, MatchesTheSinglePrecisionForm) {
     CEdgeDetector::Detect(image, e4, four);
     EXPECT_EQ(Values(e3), Values(e4));
     EXPECT_THROW(CEdgeDetector::Detect(image, e3, six), Exception);
+}
+
+
+
+// The row extremes the Canny path folds against a plain loop: NaN skipped wherever it
+// lies (in a vector or in the remainder), infinities kept, nothing but NaN reported.
+TEST(EdgeRows, ExtremesSkipNaNOnEveryPath) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (int w : {0, 1, 7, 8, 9, 16, 31, 33}) {
+        for (int pattern = 0; pattern < 4; ++pattern) {
+            std::vector<float> v(static_cast<std::size_t>(w));
+            for (int x = 0; x < w; ++x) v[static_cast<std::size_t>(x)] = static_cast<float>((x * 37) % 11) - 5.0f;
+            if (pattern == 1)
+                for (int x = 0; x < w; x += 3) v[static_cast<std::size_t>(x)] = nan;
+            if (pattern == 2 && w > 0) {
+                v[0] = -inf;
+                v[static_cast<std::size_t>(w - 1)] = inf;
+            }
+            if (pattern == 3)
+                for (float& a : v) a = nan;
+            float lo = HUGE_VALF, hi = -HUGE_VALF;
+            bool any = false;
+            for (float a : v)
+                if (a == a) {
+                    any = true;
+                    lo = std::min(lo, a);
+                    hi = std::max(hi, a);
+                }
+            float l = 0.0f, u = 0.0f;
+            SCOPED_TRACE(std::to_string(w) + " values, pattern " + std::to_string(pattern));
+            EXPECT_EQ(EdgeExtremesRow(v.data(), w, l, u), any);
+            if (any) {
+                EXPECT_EQ(l, lo);
+                EXPECT_EQ(u, hi);
+            }
+        }
+    }
 }
 
 }  // namespace

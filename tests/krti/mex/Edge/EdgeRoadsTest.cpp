@@ -5,6 +5,8 @@
 // the image classes, with pools of 1 and 4.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -12,7 +14,6 @@
 
 #include "Borders/Borders.h"
 #include "Filters/DerivativeFilter.h"
-#include "Filters/ImFilter.h"
 #include "Margins2d.h"
 #include "MatLink.h"
 #include "MexTestSupport.h"
@@ -78,20 +79,17 @@ Array2dT<float> RoadSource(const Array& image, int m) {
     return bordered;
 }
 
-std::vector<float> RoadValues(const Array2dT<float>& a) {
-    std::vector<float> v;
-    for (int y = 0; y < a.GetHeight(); ++y) v.insert(v.end(), a.GetRowData(y), a.GetRowData(y) + a.GetWidth());
-    return v;
-}
-
 std::vector<bool> RoadMap(const zoraru::Result& r) { return zoraru::Logical(r.outputs.at(0).get()); }
 
 const char* const kRoadClasses[] = {"uint8", "uint16", "int16", "single", "double"};
 const std::pair<unsigned, unsigned> kRoadSizes[] = {{67, 45}, {301, 257}};
 
-// Canny the way the whole-image passes did it: each smoothing pass and each derivative
-// a whole-image filter, the magnitude, the largest value, the products by its inverse,
-// the thresholds by the 64-bin rule and the platform's Canny.
+// Canny written out element by element: the row smoothing, the column smoothing and
+// the two 9 x 9 derivatives as sums of products in the general filter's order (window
+// rows top to bottom, each left to right, the kernel reversed about its anchor), every
+// sum from 0, the image's edge values repeated beyond it; then the magnitude, the
+// largest value, the products by its inverse, the thresholds by the 64-bin rule and
+// the platform's Canny. A constant image has no gradient and no edge.
 struct RoadCanny {
     std::vector<float> dx, dy;
     double low = 0, high = 0;
@@ -102,27 +100,53 @@ RoadCanny RoadCannyOf(const Array2dT<float>& src) {
     const Size2d<int> size = src.GetRoiSize();
     const int w = size.width, h = size.height;
     const double twoPi = 6.283185307179586;
-    Array2dT<float> row(Size2d<int>(9, 1), C1), column(Size2d<int>(1, 9), C1), kx(Size2d<int>(9, 9), C1),
-        ky(Size2d<int>(9, 9), C1);
+    float k9[9], kx[9][9];  // k9[u + 4]; kx[v + 4][u + 4], its transpose the kernel of dy
     for (int u = -4; u <= 4; ++u) {
-        row.GetRowData(0)[u + 4] = column.GetRowData(u + 4)[0] = static_cast<float>(std::exp(-u * u / 2.0) / twoPi);
-        for (int v = -4; v <= 4; ++v) {
-            const float k = static_cast<float>(-2.0 * u * std::exp(-(u * u + v * v) / 2.0) / twoPi);
-            kx.GetRowData(v + 4)[u + 4] = k;
-            ky.GetRowData(u + 4)[v + 4] = k;
-        }
+        k9[u + 4] = static_cast<float>(std::exp(-u * u / 2.0) / twoPi);
+        for (int v = -4; v <= 4; ++v)
+            kx[v + 4][u + 4] = static_cast<float>(-2.0 * u * std::exp(-(u * u + v * v) / 2.0) / twoPi);
     }
-    const Margins2d margins(5, 5, 5, 5);
-    Array2dT<float> rows(size, margins, C1), smooth(size, margins, C1), dx(size, C1), dy(size, C1);
-    ImFilter(src, rows, row, Point2d<int>(4, 0));
-    FillBorders(rows, kBorderReplicate, 0.0f);
-    ImFilter(rows, smooth, column, Point2d<int>(0, 4));
-    FillBorders(smooth, kBorderReplicate, 0.0f);
-    ImFilter(smooth, dx, kx, Point2d<int>(4, 4));
-    ImFilter(smooth, dy, ky, Point2d<int>(4, 4));
+    bool constant = true;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) constant = constant && src.GetRowData(y)[x] == src.GetRowData(0)[0];
+    if (constant) {
+        RoadCanny none;
+        none.dx.assign(static_cast<std::size_t>(w) * h, 0.0f);
+        none.dy = none.dx;
+        none.edges.assign(none.dx.size(), false);
+        return none;
+    }
+    auto cx = [w](int x) { return std::clamp(x, 0, w - 1); };
+    auto cy = [h](int y) { return std::clamp(y, 0, h - 1); };
+    auto at = [w](std::vector<float>& a, int x, int y) -> float& { return a[static_cast<std::size_t>(y) * w + x]; };
+    std::vector<float> rows(static_cast<std::size_t>(w) * h), smooth(rows.size()), dx(rows.size()), dy(rows.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float sum = 0.0f;
+            for (int i = 0; i < 9; ++i) sum += k9[8 - i] * src.GetRowData(y)[cx(x + i - 4)];
+            at(rows, x, y) = sum;
+        }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float sum = 0.0f;
+            for (int j = 0; j < 9; ++j) sum += k9[8 - j] * at(rows, x, cy(y + j - 4));
+            at(smooth, x, y) = sum;
+        }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float a = 0.0f, b = 0.0f;
+            for (int j = 0; j < 9; ++j)
+                for (int i = 0; i < 9; ++i) {
+                    const float g = at(smooth, cx(x + i - 4), cy(y + j - 4));
+                    a += kx[8 - j][8 - i] * g;
+                    b += kx[8 - i][8 - j] * g;
+                }
+            at(dx, x, y) = a;
+            at(dy, x, y) = b;
+        }
     RoadCanny r;
-    r.dx = RoadValues(dx);
-    r.dy = RoadValues(dy);
+    r.dx = dx;
+    r.dy = dy;
     std::vector<float> m(r.dx.size());
     float largest = 0;
     for (std::size_t i = 0; i < m.size(); ++i) {
@@ -164,9 +188,17 @@ RoadCanny RoadCannyOf(const Array2dT<float>& src) {
     return r;
 }
 
-TEST_F(EdgeRoads, CannyEqualsTheWholeImagePasses) {
+// The same values bit for bit (the sign of a zero included).
+bool RoadSameBits(const std::vector<float>& a, const std::vector<float>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+}
+
+TEST_F(EdgeRoads, CannyEqualsTheElementForm) {
     Array canny = Text("Canny"), cannyD = Text("CannyD");
-    for (auto [M, N] : kRoadSizes)
+    // Widths (the host's rows) that take every path of the vector rows: none, the
+    // remainder alone, strips of one, two and four vectors.
+    const std::pair<unsigned, unsigned> sizes[] = {{1, 1}, {5, 3}, {31, 12}, {57, 40}, {67, 45}, {301, 257}};
+    for (auto [M, N] : sizes)
         for (const char* cls : kRoadClasses) {
             Array image = RoadScene(cls, M, N, M + N);
             const RoadCanny want = RoadCannyOf(RoadSource(image, 5));
@@ -177,8 +209,8 @@ TEST_F(EdgeRoads, CannyEqualsTheWholeImagePasses) {
                 SCOPED_TRACE(std::string(cls) + ", " + std::to_string(M) + " x " + std::to_string(N) + ", " +
                              std::to_string(threads) + " threads");
                 // Output 4 runs along the host's rows (the detector's x): dx.
-                EXPECT_TRUE(zoraru::Real<float>(r.outputs[3].get()) == want.dx);
-                EXPECT_TRUE(zoraru::Real<float>(r.outputs[2].get()) == want.dy);
+                EXPECT_TRUE(RoadSameBits(zoraru::Real<float>(r.outputs[3].get()), want.dx));
+                EXPECT_TRUE(RoadSameBits(zoraru::Real<float>(r.outputs[2].get()), want.dy));
                 EXPECT_EQ(zoraru::Real<double>(r.outputs[1].get()),
                           (std::vector<double>{static_cast<float>(want.low), static_cast<float>(want.high)}));
                 EXPECT_EQ(RoadMap(r), want.edges);
@@ -190,6 +222,39 @@ TEST_F(EdgeRoads, CannyEqualsTheWholeImagePasses) {
                 }
             }
         }
+}
+
+// The same values, NaN matching NaN whatever its bits.
+bool RoadSameOrNaN(const std::vector<float>& a, const std::vector<float>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!(std::isnan(a[i]) && std::isnan(b[i])) && std::memcmp(&a[i], &b[i], sizeof(float)) != 0) return false;
+    return true;
+}
+
+// A single image holding an infinity or a NaN: the derivatives near it take every
+// tap (a zero weight times an infinity is NaN), the rest as before.
+TEST_F(EdgeRoads, CannyWithNonFiniteValuesEqualsTheElementForm) {
+    Array canny = Text("Canny");
+    const unsigned M = 70, N = 90;
+    for (float odd : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+        Array scene = RoadScene("single", M, N, 7);
+        std::vector<float> v = zoraru::Real<float>(scene.get());
+        v[40 + 50 * M] = odd;
+        Array image = zoraru::MakeNumeric<float>(v, {M, N});
+        const RoadCanny want = RoadCannyOf(RoadSource(image, 5));
+        for (int threads : {1, 4}) {
+            SetThreads(threads);
+            zoraru::Result r = Call("EdgeMex", 4, {canny.get(), image.get()});
+            ASSERT_TRUE(r.ok()) << r.error;
+            SCOPED_TRACE(std::to_string(odd) + ", " + std::to_string(threads) + " threads");
+            EXPECT_TRUE(RoadSameOrNaN(zoraru::Real<float>(r.outputs[3].get()), want.dx));
+            EXPECT_TRUE(RoadSameOrNaN(zoraru::Real<float>(r.outputs[2].get()), want.dy));
+            EXPECT_EQ(zoraru::Real<double>(r.outputs[1].get()),
+                      (std::vector<double>{static_cast<float>(want.low), static_cast<float>(want.high)}));
+            EXPECT_EQ(RoadMap(r), want.edges);
+        }
+    }
 }
 
 TEST_F(EdgeRoads, GradientThinningEqualsTheWholeImagePasses) {
