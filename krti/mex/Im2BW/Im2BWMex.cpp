@@ -12,7 +12,6 @@
 
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
-#include "Common/RowBands.h"
 #include "Common/Clamp.h"
 #include "Exception.h"
 #include "MatLink.h"
@@ -24,30 +23,10 @@
 
 namespace {
 
-// out[i] = 1 where grey[i] > threshold, for n elements (a loop the compiler vectorises).
-template <class T>
-void Im2BWCompareRun(const T* grey, int n, T threshold, unsigned char* out) {
-    for (int i = 0; i < n; ++i) out[i] = grey[i] > threshold ? 1 : 0;
-}
-
-// Elements of one band of the comparison; the bands depend on the image alone.
-constexpr int kIm2BWBand = 1 << 16;
-
-// The same over bands of kIm2BWBand elements shared out over the pool where the image
-// pays for more than one thread: each element is compared on its own.
+// out[i] = 1 where grey[i] > threshold.
 template <class T>
 void Im2BWCompare(const T* grey, int n, T threshold, unsigned char* out) {
-    if (n <= kIm2BWBand) {
-        Im2BWCompareRun(grey, n, threshold, out);
-        return;
-    }
-    const int bands = (n + kIm2BWBand - 1) / kIm2BWBand;
-    const ElementWork bandWork{(sizeof(T) + 1.0) * kIm2BWBand, 1.0};
-    RunRowBands(bands, 1, bandWork, [&](int first, int count) {
-        const long long begin = static_cast<long long>(first) * kIm2BWBand;
-        const long long end = std::min(static_cast<long long>(n), static_cast<long long>(first + count) * kIm2BWBand);
-        Im2BWCompareRun(grey + begin, static_cast<int>(end - begin), threshold, out + begin);
-    });
+    for (int i = 0; i < n; ++i) out[i] = grey[i] > threshold ? 1 : 0;
 }
 
 void Im2BWThreshold(const VectorNT<unsigned char>& grey, double level, unsigned char* out) {

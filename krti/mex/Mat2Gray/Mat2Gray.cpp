@@ -47,12 +47,12 @@ void InBands(int n, double bytesPerElement, F&& f) {
 // kMat2GrayBand elements on the pool for a large image: each band's extremes as one call
 // gives them, folded as that call folds its rows (a smaller minimum, a larger maximum
 // replaces), which is the whole image's fold. Only the sign of a zero extreme may
-// differ, and the scaling gives the same values for either. Single precision takes
-// the one call.
+// differ, and the scaling gives the same values for either.
 template <class T>
 void Extremes(const VectorNT<T>& image, T& lo, T& hi) {
     const int n = image.GetLength();
-    // Single precision keeps the one call: its NaN rule over a band is the platform's.
+    // Single precision keeps the one call: the platform's rule for a band of NaN only
+    // is its own.
     if (n <= kMat2GrayBand || std::is_same_v<T, float>) {
         Exception::VerifyIPP(ippiMinMax(image, &lo, &hi), __FILE__, __LINE__);
         return;
