@@ -264,11 +264,10 @@ void ConvertLogicalImage(const ArrayNT<unsigned char>& s, ArrayNT<double>& d) {
         ippsConvert_32f64f(t, y, n);
     });
 }
+// Both widenings are exact: one pass, the one double product per sample.
 void ConvertImage(const ArrayNT<unsigned char>& s, ArrayNT<double>& d) {
-    WalkWith<float>(s, d, [](const Ipp8u* x, double* y, int n, float* t) {
-        ippsConvert_8u32f(x, t, n);
-        ippsConvert_32f64f(t, y, n);
-        ippsMulC_64f_I(kR255d, y, n);
+    Walk(s, d, [](const Ipp8u* x, double* y, int n) {
+        for (int i = 0; i < n; ++i) y[i] = static_cast<double>(x[i]) * kR255d;
     });
 }
 // Computed in single precision and widened: 0 gives 0.501960813999176, not 128 / 255.
@@ -281,10 +280,8 @@ void ConvertImage(const ArrayNT<signed char>& s, ArrayNT<double>& d) {
     });
 }
 void ConvertImage(const ArrayNT<unsigned short>& s, ArrayNT<double>& d) {
-    WalkWith<float>(s, d, [](const Ipp16u* x, double* y, int n, float* t) {
-        ippsConvert_16u32f(x, t, n);
-        ippsConvert_32f64f(t, y, n);
-        ippsMulC_64f_I(kR65535d, y, n);
+    Walk(s, d, [](const Ipp16u* x, double* y, int n) {
+        for (int i = 0; i < n; ++i) y[i] = static_cast<double>(x[i]) * kR65535d;
     });
 }
 void ConvertImage(const ArrayNT<short>& s, ArrayNT<double>& d) {

@@ -14,6 +14,7 @@
 
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
+#include "Common/RowBands.h"
 #include "Exception.h"
 #include "MatLink.h"
 #include "MexArrays.h"
@@ -34,9 +35,50 @@ VectorNT<D> OutputView(const AutoPtr<myArray>& output) {
     return view;
 }
 
+// Elements of one band of a banded range copy; the bands depend on the image alone.
+constexpr int kConvertBand = 1 << 16;
+
+// The range copy of S into D in bands of kConvertBand elements over the pool: every
+// element maps on its own, so the bands give the values of one pass over the whole.
+template <class S, class D>
+void BandedRangeCopy(const AutoPtr<myArray>& image, const AutoPtr<myArray>& output) {
+    const S* src = static_cast<const S*>(image->GetPr());
+    D* dst = static_cast<D*>(output->GetPr());
+    const long long n = image->GetNumberOfElements();
+    const int bands = static_cast<int>((n + kConvertBand - 1) / kConvertBand);
+    const ElementWork bandWork{static_cast<double>(sizeof(S) + sizeof(D)) * kConvertBand, 1.0};
+    RunRowBands(bands, 1, bandWork, [&](int first, int count) {
+        for (int b = first; b < first + count; ++b) {
+            const long long at = static_cast<long long>(b) * kConvertBand;
+            const int length = static_cast<int>(n - at < kConvertBand ? n - at : kConvertBand);
+            Array2dT<S> in;
+            in.InitData(src + at, Size2d<int>(length, 1), C1);
+            Array2dT<D> out;
+            out.InitData(dst + at, Size2d<int>(length, 1), C1);
+            ConvertImage(in, out);
+        }
+    });
+}
+
+// The banded copy where the range copy of ConvertMyArray is ConvertImage of the
+// source's element type (not logical, not the int32 and int16 special rules) and the
+// image has more than one band; false where it is not taken.
+template <class D>
+bool BandedRangeCopyOf(const AutoPtr<myArray>& image, const AutoPtr<myArray>& output) {
+    if (image->GetNumberOfElements() <= kConvertBand || image->IsComplex()) return false;
+    switch (image->GetIppDataType()) {
+        case ipp8u: BandedRangeCopy<unsigned char, D>(image, output); return true;
+        case ipp16u: BandedRangeCopy<unsigned short, D>(image, output); return true;
+        case ipp32f: BandedRangeCopy<float, D>(image, output); return true;
+        case ipp64f: BandedRangeCopy<double, D>(image, output); return true;
+        default: return false;
+    }
+}
+
 // The range copy of the target's element type.
 template <class D>
 void RangeCopy(const AutoPtr<myArray>& image, const AutoPtr<myArray>& output) {
+    if (BandedRangeCopyOf<D>(image, output)) return;
     VectorNT<D> out = OutputView<D>(output);
     if constexpr (std::is_same_v<D, unsigned char> || std::is_same_v<D, short>) ConvertMyArray(image, out);
     else ConvertMyArray(image, out, true);

@@ -8,9 +8,10 @@
 
 // output = (x - low) / (high - low) for every element x of the image (viewed in
 // place as T; logical as unsigned char), computed in double as x * s + o with
-// s = 1 / (high - low) and o = 0 - low * s. Without a range the bounds are the
-// image's minimum and maximum. Equal bounds copy the values unchanged. The output
-// holds as many elements as the image; the caller clamps it.
+// s = 1 / (high - low) and o = 0 - low * s, then clamped to [0, 1] (NaN stays NaN).
+// Without a range the bounds are the image's minimum and maximum. Equal bounds copy
+// the values unchanged before the clamp. The output holds as many elements as the
+// image. Large images are scaled in bands over the pool, with the same values.
 // T = unsigned char, signed char, unsigned short, short, int, float, double.
 template <class T>
 void Mat2GrayT(const AutoPtr<myArray>& image, VectorNT<double>& output, double low, double high, bool rangeGiven);

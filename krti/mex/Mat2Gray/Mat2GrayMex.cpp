@@ -68,11 +68,7 @@ extern "C" void Mat2GrayMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
             }
         }
 
-        // Clamped in every case: the bounds of a constant image leave its own values,
-        // which need not lie in [0, 1].
-        const int n = out.GetLength();
-        if (n > 0)
-            Exception::VerifyIPP(ippsThreshold_LTValGTVal_64f_I(out.GetData(), n, 0.0, 0.0, 1.0, 1.0), __FILE__,
-                                 __LINE__);
+        // The workers clamp in every case: the bounds of a constant image leave its own
+        // values, which need not lie in [0, 1].
     });
 }

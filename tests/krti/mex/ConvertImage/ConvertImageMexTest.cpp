@@ -1,6 +1,8 @@
 // ConvertImageMex ("ConvertImage") through the embedded host: every target class
 // from every accepted image class, the indexed forms, and the refusals.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "MexTestSupport.h"
@@ -8,6 +10,22 @@
 namespace {
 
 using zoraru::Array;
+
+// Every element of a numeric host array of the classes ConvertImage makes, as double.
+std::vector<double> AsDoubles(const mxArray* a) {
+    auto of = [&](auto tag) {
+        const auto r = zoraru::Real<decltype(tag)>(a);
+        return std::vector<double>(r.begin(), r.end());
+    };
+    switch (_mx2qv_GetClassID(a)) {
+        case zoraru::kUint8Class: return of(std::uint8_t());
+        case zoraru::kUint16Class: return of(std::uint16_t());
+        case zoraru::kInt16Class: return of(std::int16_t());
+        case zoraru::kSingleClass: return of(float());
+        case zoraru::kDoubleClass: return of(double());
+        default: ADD_FAILURE() << "unexpected class"; return {};
+    }
+}
 
 class ConvertImage : public EntryPointTest {
 protected:
@@ -273,6 +291,73 @@ TEST_F(ConvertImage, ArgumentTableMessages) {
     EXPECT_EQ(Refusal("UINT8", int8), Msg(image + imageTypes + "\nwhile input is signed 8-bit integer (int8)."));
     Array complex = zoraru::MakeComplex<double>({1}, {2}, {1, 1});
     EXPECT_EQ(Refusal("UINT8", complex), Msg(image + "Expecting a real valued array."));
+}
+
+// Images of more than 65536 elements convert in bands over the pool: every element
+// must come out as it does alone, on one and four threads. Each large result is
+// checked against the same values converted in pieces of at most 1000 elements, and
+// the widenings into double and single against their formula.
+TEST_F(ConvertImage, LargeImagesMapEveryElementAsSmallPiecesDo) {
+    const Array before = Call("SetThreadsMex", 1, {}).outputs.at(0).Clone();
+    const std::vector<std::vector<unsigned>> shapes = {{256, 512}, {65537, 1}, {367, 363}};
+    const char* const words[] = {"DOUBLE", "SINGLE", "UINT8", "UINT16", "INT16"};
+    for (const auto& shape : shapes) {
+        const std::size_t n = static_cast<std::size_t>(shape[0]) * shape[1];
+        std::vector<std::uint32_t> raw(n);
+        std::uint32_t state = 12345;
+        for (auto& v : raw) v = (state = state * 1664525u + 1013904223u) >> 8;
+        std::vector<std::uint8_t> u8(n);
+        std::vector<std::uint16_t> u16(n);
+        std::vector<float> f32(n);
+        std::vector<double> f64(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            u8[i] = static_cast<std::uint8_t>(raw[i]);
+            u16[i] = static_cast<std::uint16_t>(raw[i]);
+            // [-0.25, 1.25), with exact halves of the uint8 steps among them.
+            f64[i] = (raw[i] % 4) == 0 ? (raw[i] % 256 + 0.5) / 255.0 : (raw[i] % 1500000) / 1000000.0 - 0.25;
+            f32[i] = static_cast<float>(f64[i]);
+        }
+        const Array images[] = {zoraru::MakeNumeric<std::uint8_t>(u8, shape),
+                                zoraru::MakeNumeric<std::uint16_t>(u16, shape),
+                                zoraru::MakeNumeric<float>(f32, shape), zoraru::MakeNumeric<double>(f64, shape)};
+        // The same values as rows of at most 1000 elements.
+        auto piece = [&](int source, std::size_t at, unsigned k) -> Array {
+            switch (source) {
+                case 0: return Row(std::vector<std::uint8_t>(u8.begin() + at, u8.begin() + at + k));
+                case 1: return Row(std::vector<std::uint16_t>(u16.begin() + at, u16.begin() + at + k));
+                case 2: return Row(std::vector<float>(f32.begin() + at, f32.begin() + at + k));
+                default: return Row(std::vector<double>(f64.begin() + at, f64.begin() + at + k));
+            }
+        };
+        for (int source = 0; source < 4; ++source)
+            for (const char* word : words) {
+                std::vector<double> want;
+                for (std::size_t at = 0; at < n; at += 1000) {
+                    const unsigned k = static_cast<unsigned>(std::min<std::size_t>(1000, n - at));
+                    zoraru::Result r = Convert(word, piece(source, at, k));
+                    ASSERT_TRUE(r.ok()) << r.error;
+                    const std::vector<double> part = AsDoubles(r.outputs[0].get());
+                    want.insert(want.end(), part.begin(), part.end());
+                }
+                if (std::string(word) == "DOUBLE" && source < 2)
+                    for (std::size_t i = 0; i < n; ++i)
+                        ASSERT_EQ(want[i], source == 0 ? u8[i] * (1.0 / 255) : u16[i] * (1.0 / 65535)) << i;
+                if (std::string(word) == "SINGLE" && source == 0)
+                    for (std::size_t i = 0; i < n; ++i)
+                        ASSERT_EQ(want[i], static_cast<float>(u8[i]) * (1.0f / 255)) << i;
+                for (int threads : {1, 4}) {
+                    const Array count = zoraru::MakeScalar(threads);
+                    ASSERT_TRUE(Call("SetThreadsMex", 0, {count.get()}).ok());
+                    zoraru::Result r = Convert(word, images[source]);
+                    ASSERT_TRUE(r.ok()) << r.error;
+                    EXPECT_EQ(zoraru::Dims(r.outputs[0].get()), shape);
+                    EXPECT_TRUE(AsDoubles(r.outputs[0].get()) == want)
+                        << word << " from source " << source << ", " << shape[0] << " x " << shape[1] << ", "
+                        << threads << " threads";
+                }
+            }
+    }
+    ASSERT_TRUE(Call("SetThreadsMex", 1, {before.get()}).ok());
 }
 
 TEST_F(ConvertImage, CountsAreCheckedUnderTheDisplayName) {

@@ -1,6 +1,7 @@
 // ImArithmaticMex ("ImArithmatic") through the embedded host: every class and
 // operation against a reference written here in double arithmetic, the pinned edge
 // cases, the classes of the results and the refusals.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -241,6 +242,34 @@ TEST_F(ImArithmatic, ImageOperationsMatchTheReferenceInEveryClass) {
             ExpectSame(Values(op, a, b, c.classId, what), expected, what);
         }
     }
+}
+
+// Large uint8 images add in bands over the pool: every sum saturated at 255 on its own,
+// on one and four threads, for shapes with and without a part band.
+TEST_F(ImArithmatic, LargeUint8SumsSaturateElementByElementOnEveryPoolSize) {
+    const Array before = Call("SetThreadsMex", 1, {}).outputs.at(0).Clone();
+    const std::vector<std::vector<unsigned>> shapes = {{1, 1}, {3, 5}, {256, 512}, {367, 363}, {65537, 1}};
+    for (const auto& shape : shapes) {
+        const std::size_t n = static_cast<std::size_t>(shape[0]) * shape[1];
+        std::vector<std::uint8_t> a(n), b(n);
+        std::uint32_t state = 7;
+        for (std::size_t i = 0; i < n; ++i) {
+            state = state * 1664525u + 1013904223u;
+            a[i] = static_cast<std::uint8_t>(state >> 24);
+            b[i] = static_cast<std::uint8_t>(state >> 8);
+        }
+        std::vector<double> want(n);
+        for (std::size_t i = 0; i < n; ++i) want[i] = std::min(255, a[i] + b[i]);
+        const Array x = zoraru::MakeNumeric<std::uint8_t>(a, shape), y = zoraru::MakeNumeric<std::uint8_t>(b, shape);
+        for (int threads : {1, 4}) {
+            const Array count = zoraru::MakeScalar(threads);
+            ASSERT_TRUE(Call("SetThreadsMex", 0, {count.get()}).ok());
+            const std::string what = std::to_string(shape[0]) + " x " + std::to_string(shape[1]) + ", " +
+                                     std::to_string(threads) + " threads";
+            EXPECT_TRUE(Values(kAdd, x, y, zoraru::kUint8Class, what) == want) << what;
+        }
+    }
+    ASSERT_TRUE(Call("SetThreadsMex", 1, {before.get()}).ok());
 }
 
 // The cases the rules settle one by one, written out.

@@ -144,6 +144,41 @@ TEST_F(Im2BW, GreyImagesCompareWithTheScaledLevel) {
     EXPECT_EQ(Run({u8.get(), none.get()}, {2, 2}), (std::vector<bool>{false, false, true, true}));
 }
 
+// Large images compare in bands over the pool: every element against the level on
+// its own, on one and four threads, for uint8 (floor(255 level)) and double.
+TEST_F(Im2BW, LargeImagesCompareEveryElementOnEveryPoolSize) {
+    const zoraru::Array before = Call("SetThreadsMex", 1, {}).outputs.at(0).Clone();
+    const std::vector<std::vector<unsigned>> shapes = {{1, 1}, {3, 5}, {256, 512}, {367, 363}, {65537, 1}};
+    for (const auto& shape : shapes) {
+        const std::size_t n = static_cast<std::size_t>(shape[0]) * shape[1];
+        std::vector<std::uint8_t> u8(n);
+        std::vector<double> f64(n);
+        std::uint32_t state = 3;
+        for (std::size_t i = 0; i < n; ++i) {
+            state = state * 1664525u + 1013904223u;
+            u8[i] = static_cast<std::uint8_t>(state >> 24);
+            f64[i] = u8[i] / 255.0;
+        }
+        const zoraru::Array a = Mat<std::uint8_t>(u8, shape), d = Mat<double>(f64, shape);
+        for (double level : {0.5, 0.3}) {
+            const zoraru::Array l = Scalar(level);
+            const int t = static_cast<int>(std::floor(255 * level));
+            std::vector<bool> want8(n), want64(n);
+            for (std::size_t i = 0; i < n; ++i) {
+                want8[i] = u8[i] > t;
+                want64[i] = f64[i] > level;
+            }
+            for (int threads : {1, 4}) {
+                const zoraru::Array count = zoraru::MakeScalar(threads);
+                ASSERT_TRUE(Call("SetThreadsMex", 0, {count.get()}).ok());
+                EXPECT_TRUE(Run({a.get(), l.get()}, shape) == want8) << shape[0] << " x " << shape[1] << ", " << threads;
+                EXPECT_TRUE(Run({d.get(), l.get()}, shape) == want64) << shape[0] << " x " << shape[1] << ", " << threads;
+            }
+        }
+    }
+    ASSERT_TRUE(Call("SetThreadsMex", 1, {before.get()}).ok());
+}
+
 TEST_F(Im2BW, RgbAndIndexedImages) {
     // Pixel 0 white, pixel 1 pure green (gray 0.587 > 0.5), pixel 2 pure red (0.299).
     zoraru::Array rgb = Mat<double>({1, 0, 1, 1, 1, 0, 1, 0, 0}, {3, 1, 3});

@@ -1,5 +1,7 @@
 // Mat2GrayMex ("Mat2Gray") through the embedded host.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "MexTestSupport.h"
@@ -133,6 +135,82 @@ TEST_F(Mat2Gray, CountsAreCheckedUnderTheDisplayName) {
               Msg("Mat2Gray: number of input arguments must be at most 2."));
     EXPECT_EQ(ErrorOf("Mat2GrayMex", 0, {x.get()}), Msg("Mat2Gray: number of output arguments must be at least 1."));
     EXPECT_EQ(ErrorOf("Mat2GrayMex", 2, {x.get()}), Msg("Mat2Gray: number of output arguments must be at most 1."));
+}
+
+}  // namespace
+
+namespace {
+
+// Large images find their extremes and scale in bands over the pool: the values of the
+// formula, x * s + o with s = 1 / (high - low), o = 0 - low * s, clamped to [0, 1], bit
+// for bit, on one and four threads. The double image has NaN (a whole first band of
+// them, and scattered), both zeros and its extremes in late bands; a uint8 and a
+// single image and a given range take the other roads.
+TEST_F(Mat2Gray, LargeImagesScaleEveryElementByTheFormulaOnEveryPoolSize) {
+    const Array before = Call("SetThreadsMex", 1, {}).outputs.at(0).Clone();
+    const std::vector<std::vector<unsigned>> shapes = {{3, 5}, {367, 363}, {65537, 3}};
+    for (const auto& shape : shapes) {
+        const std::size_t n = static_cast<std::size_t>(shape[0]) * shape[1];
+        std::vector<double> f64(n);
+        std::vector<std::uint8_t> u8(n);
+        std::vector<float> f32(n);
+        std::uint32_t state = 11;
+        for (std::size_t i = 0; i < n; ++i) {
+            state = state * 1664525u + 1013904223u;
+            u8[i] = static_cast<std::uint8_t>(state >> 24);
+            f64[i] = (state >> 8) % 7 == 0 ? kNaN : ((state >> 8) % 100000) / 1000.0 - 20;
+            if ((state >> 8) % 13 == 0) f64[i] = (state & 1) ? -0.0 : 0.0;
+            if (n > 65536 && i < 65536) f64[i] = kNaN;
+            f32[i] = static_cast<float>(u8[i]) / 7;
+        }
+        if (n > 65536) {
+            f64[n - 1] = 91.5;
+            f64[n - 2] = -33.25;
+        }
+        auto formula = [](const auto& values, double low, double high) {
+            const double s = 1.0 / (high - low), o = 0.0 - low * s;
+            std::vector<double> want;
+            for (const auto v : values) {
+                const double y = static_cast<double>(v) * s + o;
+                want.push_back(y < 0 ? 0.0 : (y > 1 ? 1.0 : y));
+            }
+            return want;
+        };
+        auto extremes = [](const auto& values, double& low, double& high) {
+            low = std::numeric_limits<double>::infinity();
+            high = -low;
+            for (const auto v : values)
+                if (!std::isnan(static_cast<double>(v))) {
+                    low = std::min(low, static_cast<double>(v));
+                    high = std::max(high, static_cast<double>(v));
+                }
+        };
+        double lo64, hi64, lo8, hi8, lo32, hi32;
+        extremes(f64, lo64, hi64);
+        extremes(u8, lo8, hi8);
+        extremes(f32, lo32, hi32);
+        const std::vector<double> want64 = formula(f64, lo64, hi64), want8 = formula(u8, lo8, hi8),
+                                  want32 = formula(f32, lo32, hi32), wantRange = formula(f64, -5, 30);
+        const Array d = zoraru::MakeNumeric<double>(f64, shape), b = zoraru::MakeNumeric<std::uint8_t>(u8, shape),
+                    f = zoraru::MakeNumeric<float>(f32, shape);
+        auto same = [](const std::vector<double>& got, const std::vector<double>& want) {
+            if (got.size() != want.size()) return false;
+            for (std::size_t i = 0; i < got.size(); ++i)
+                if (!(std::isnan(want[i]) ? std::isnan(got[i]) : got[i] == want[i])) return false;
+            return true;
+        };
+        for (int threads : {1, 4}) {
+            const Array count = zoraru::MakeScalar(threads);
+            ASSERT_TRUE(Call("SetThreadsMex", 0, {count.get()}).ok());
+            const std::string what = std::to_string(shape[0]) + " x " + std::to_string(shape[1]) + ", " +
+                                     std::to_string(threads) + " threads";
+            EXPECT_TRUE(same(Scale(d), want64)) << "double, " << what;
+            EXPECT_TRUE(same(Scale(b), want8)) << "uint8, " << what;
+            EXPECT_TRUE(same(Scale(f), want32)) << "single, " << what;
+            EXPECT_TRUE(same(Scale(d, -5, 30), wantRange)) << "range, " << what;
+        }
+    }
+    ASSERT_TRUE(Call("SetThreadsMex", 1, {before.get()}).ok());
 }
 
 }  // namespace
