@@ -319,6 +319,46 @@ ArrayNT<T> ShiftedView(const ArrayNT<T>& a, const CVector2<int>& starts, const C
     return v;
 }
 
+// A sequence of flat rectangles (every cell set, the anchor inside) on an integer image
+// extended by a constant: the successive extremes over them are the one over the
+// rectangle whose sides are the sums of theirs less the overlaps, anchored at the sum of
+// their anchors, since integer extremes do not depend on the order of combination. The
+// sequence then runs as that one element, in one pass over the image. False (nothing
+// set) for any other sequence.
+bool CombinedRectangle(const CStrel& strel, bool reflect, ArrayNT<unsigned char>& mask, CVector2<int>& anchor) {
+    const int n = strel.GetNumSingleStrels();
+    if (n < 2) return false;
+    std::int64_t size[2] = {1, 1}, at[2] = {0, 0};
+    for (int i = 0; i < n; ++i) {
+        const CSingleStrel& e = strel.GetSingleStrel(i);
+        if (!e.flat) return false;
+        const ArrayNT<unsigned char>& m = reflect ? e.reflectedNhood : e.nhood;
+        const CVector2<int>& a = e.GetLeading(reflect);
+        const int nd = m.GetDimsNum();
+        if (nd > 2 || m.GetNumEl() == 0) return false;
+        const unsigned char* cells = reinterpret_cast<const unsigned char*>(m.memData);
+        for (int k = 0; k < m.GetNumEl(); ++k)
+            if (cells[k] == 0) return false;
+        for (int j = 0; j < 2; ++j) {
+            const int d = j < nd ? m.GetDim(j) : 1;
+            const int l = j < a.GetSize() ? a[j] : 0;
+            if (l < 0 || l >= d) return false;
+            size[j] += d - 1;
+            at[j] += l;
+        }
+    }
+    if (size[0] * size[1] > (std::int64_t{1} << 24)) return false;
+    CVector2<int> dims(2);
+    dims[0] = static_cast<int>(size[0]);
+    dims[1] = static_cast<int>(size[1]);
+    mask.Init(dims);
+    std::fill_n(reinterpret_cast<unsigned char*>(mask.memData), mask.GetNumEl(), static_cast<unsigned char>(1));
+    anchor.Resize(2);
+    anchor[0] = static_cast<int>(at[0]);
+    anchor[1] = static_cast<int>(at[1]);
+    return true;
+}
+
 template <class T, bool Erode>
 void MorphN(const ArrayNT<T>& src, ArrayNT<T>& dst, const CStrel& strel, const MorphPadding<T>& padding,
             bool reflect) {
@@ -339,11 +379,15 @@ void MorphN(const ArrayNT<T>& src, ArrayNT<T>& dst, const CStrel& strel, const M
         Require(p + mb[i] + ma[i] <= 0x7fffffff, "Memory allocation failed");
         padded[i] = static_cast<int>(p);
     }
+    const bool identity = padding.mode == 5 || padding.mode == 0;
+    ArrayNT<unsigned char> rectangle;
+    CVector2<int> rectangleAnchor;
+    const bool combined = std::is_integral_v<T> && kIppFlat<T> && (identity || padding.mode == 1) &&
+                          CombinedRectangle(strel, reflect, rectangle, rectangleAnchor);
     ArrayNT<T> bufA, bufB;
     bufA.ArrayN::Init(ArrayNT<T>::TypeCode(), padded, mb, ma);
-    bufB.ArrayN::Init(ArrayNT<T>::TypeCode(), padded, mb, ma);
+    if (n > 1 && !combined) bufB.ArrayN::Init(ArrayNT<T>::TypeCode(), padded, mb, ma);
 
-    const bool identity = padding.mode == 5 || padding.mode == 0;
     {
         ArrayNT<T> view = ShiftedView(bufA, pre, srcSizes);
         if (identity) {
@@ -352,6 +396,11 @@ void MorphN(const ArrayNT<T>& src, ArrayNT<T>& dst, const CStrel& strel, const M
         } else {
             CopyWithBorders(src, view, padding.mode, padding.value);
         }
+    }
+    if (combined) {
+        ArrayNT<T> s = ShiftedView(bufA, pre, dstSizes);
+        ApplyElement<T, Erode>(s, dst, rectangle, nullptr, rectangleAnchor, nullptr);
+        return;
     }
     // Validity maps: needed where identity padding meets heights on integer images.
     const bool track = !std::is_floating_point_v<T> && identity && !strel.IsFlat();
