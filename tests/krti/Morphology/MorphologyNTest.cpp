@@ -323,13 +323,16 @@ ArrayNT<T> DirectRectangles(const ArrayNT<T>& img, const std::vector<std::vector
     return out;
 }
 
-// Sequences of flat rectangles (lines, even sides, single cells) on images that reach the edge paths: one pixel, odd widths, widths off the
-// vector length, images narrower than the elements, planes; on 1 and 4 threads.
+// Flat rectangles alone and in sequences (lines, even sides, single cells) on images that reach the edge paths: one pixel, odd widths, widths off the
+// vector length, images narrower than the elements, planes, several bands of rows; on
+// 1 and 4 threads.
 TYPED_TEST(MorphologyNTest, RectangleSequencesMatchTheSuccessiveExtremes) {
     typedef TypeParam T;
     const std::vector<std::vector<std::vector<int>>> sequences = {
-        {{5, 1}, {1, 5}}, {{1, 15}, {15, 1}}, {{6, 1}, {1, 6}}, {{2, 1}, {1, 4}, {3, 3}}, {{1, 1}, {4, 2}}};
-    const std::vector<std::vector<int>> images = {{1, 1}, {37, 5}, {33, 17}, {65, 3}, {5, 70}, {2, 9, 3}};
+        {{5, 1}, {1, 5}}, {{1, 15}, {15, 1}}, {{6, 1}, {1, 6}}, {{2, 1}, {1, 4}, {3, 3}}, {{1, 1}, {4, 2}},
+        {{5, 5}}, {{4, 3}}, {{1, 1}}};
+    // Tall enough for several bands of rows.
+    const std::vector<std::vector<int>> images = {{1, 1}, {37, 5}, {33, 17}, {65, 3}, {5, 70}, {2, 9, 3}, {19, 101}};
     unsigned seed = 30;
     for (const auto& sizes : sequences) {
         CStrel s;
@@ -441,6 +444,20 @@ TEST(MorphologyN, SourceAndDestinationMayBeOneArray) {
     MorphPadding<short> pad(5, 0, false);
     ErodeN(img, img, DiamondStrel(3), pad, false);
     EXPECT_EQ(Values(img), Values(expect));
+    // Rectangles in place, over several bands of rows.
+    for (int threads : {1, 4}) {
+        PoolSize pool(threads);
+        ArrayNT<unsigned char> bytes = RandomImage<unsigned char>({9, 70}, 14);
+        const ArrayNT<unsigned char> lo = DirectRectangles<unsigned char, true>(bytes, {{5, 1}, {1, 5}}, false, 5, 0);
+        ErodeN(bytes, bytes, SquareStrel(5), MorphPadding<unsigned char>(5, 0, false), false);
+        EXPECT_EQ(Values(bytes), Values(lo)) << "threads " << threads;
+        ArrayNT<unsigned short> words = RandomImage<unsigned short>({70, 9}, 15);
+        const ArrayNT<unsigned short> hi = DirectRectangles<unsigned short, false>(words, {{3, 4}}, true, 1, 7);
+        CStrel one;
+        one.Append(Build(Element{{3, 4}, std::vector<int>(12, 1), {}}));
+        DilateN(words, words, one, MorphPadding<unsigned short>(1, 7, false), true);
+        EXPECT_EQ(Values(words), Values(hi)) << "threads " << threads;
+    }
 }
 
 TEST(MorphologyN, Refusals) {
