@@ -339,7 +339,8 @@ void RectangleBands(const ArrayNT<T>& src, ArrayNT<T>& dst, const ArrayNT<unsign
         if (w == 0 || h == 0) continue;
         // Per row: the copy into the band (read and write) and the result.
         const ElementWork rowWork{3.0 * sizeof(T) * w, 1.0};
-        RunRowBands(h, kRectangleBandRows, rowWork, [&](int y0, int rows) {
+        // Bands at least as tall as the rectangle: no band copies more than twice its rows.
+        RunRowBands(h, std::max(kRectangleBandRows, kh), rowWork, [&](int y0, int rows) {
             Array2dT<T> band(Size2d<int>(w, rows), Margins2d(ax, kw - 1 - ax, ay, kh - 1 - ay), C1);
             for (int r = 0; r < rows + kh - 1; ++r) {
                 T* row = reinterpret_cast<T*>(band.memData + static_cast<std::ptrdiff_t>(r) * band.GetRowStep());

@@ -323,14 +323,15 @@ ArrayNT<T> DirectRectangles(const ArrayNT<T>& img, const std::vector<std::vector
     return out;
 }
 
-// Flat rectangles alone and in sequences (lines, even sides, single cells) on images that reach the edge paths: one pixel, odd widths, widths off the
-// vector length, images narrower than the elements, planes, several bands of rows; on
-// 1 and 4 threads.
+// Flat rectangles alone and in sequences (lines, even sides, single cells) on images
+// that reach the edge paths: one pixel, odd widths, widths off the vector length, images
+// narrower than the elements, planes, several bands of rows, a rectangle taller than a
+// band; on 1 and 4 threads.
 TYPED_TEST(MorphologyNTest, RectangleSequencesMatchTheSuccessiveExtremes) {
     typedef TypeParam T;
     const std::vector<std::vector<std::vector<int>>> sequences = {
         {{5, 1}, {1, 5}}, {{1, 15}, {15, 1}}, {{6, 1}, {1, 6}}, {{2, 1}, {1, 4}, {3, 3}}, {{1, 1}, {4, 2}},
-        {{5, 5}}, {{4, 3}}, {{1, 1}}};
+        {{5, 5}}, {{4, 3}}, {{1, 1}}, {{3, 1}, {1, 80}}};
     // Tall enough for several bands of rows.
     const std::vector<std::vector<int>> images = {{1, 1}, {37, 5}, {33, 17}, {65, 3}, {5, 70}, {2, 9, 3}, {19, 101}};
     unsigned seed = 30;
