@@ -77,6 +77,9 @@ std::vector<PoolJob> Jobs() {
     j.push_back({"ElementaryMorph dilate 15x15 square uint8", [=] {
                      return Host("ElementaryMorphMex", 1, Args(Word("dilate"), grey8(), Decomposition("square", 15)));
                  }});
+    j.push_back({"ElementaryMorph erode 5x5 square uint8", [=] {
+                     return Host("ElementaryMorphMex", 1, Args(Word("erode"), grey8(), Decomposition("square", 5)));
+                 }});
     j.push_back({"Watershed uint8 relief, 2000 seeds",
                  [=] { return Host("WatershedMex", 1, Args(grey8(), Seeds(2000))); }});
     j.push_back({"MedianFilter 3x3 uint8", [=] { return Host("MedianFilterMex", 1, Args(grey8(), Row2(3, 3))); }});

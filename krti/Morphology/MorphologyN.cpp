@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Borders/Borders.h"
+#include "Common/RowBands.h"
 #include "Exception.h"
 #include "IppUtils.h"
 #include "NHoodSteps.h"
@@ -311,12 +312,100 @@ void ApplyElement(const ArrayNT<T>& src, ArrayNT<T>& dst, const ArrayNT<unsigned
     }
 }
 
+// Output rows per band of RectangleBands.
+constexpr int kRectangleBandRows = 64;
+
+// A full rectangular mask (anchor inside) over src's region extended by the constant
+// pad, into dst's region (the two regions of one size), plane by plane and band by band:
+// a band's source rows, widened by the rectangle's reach and extended by pad, are copied
+// into a buffer of the band's size, which the platform's erosion (dilation) reads. Every
+// output pixel sees the same extended image whatever the bands, so the bands share the
+// thread pool.
+template <class T, bool Erode>
+void RectangleBands(const ArrayNT<T>& src, ArrayNT<T>& dst, const ArrayNT<unsigned char>& mask,
+                    const CVector2<int>& anchor, T pad) {
+    Require(src.GetNumRoiEl() == dst.GetNumRoiEl(), "Sizes mismatch");
+    if (src.GetNumRoiEl() == 0) return;
+    const int kw = mask.GetDim(0), kh = mask.GetDim(1), ax = anchor[0], ay = anchor[1];
+    Array2dT<unsigned char> maskPlane;
+    mask.GetPlane(0, maskPlane);
+    const long long planes = RegionPlanes(src);
+    for (long long k = 0; k < planes; ++k) {
+        Array2dT<T> sp, dp;
+        src.GetPlane(RegionPlane(src, k), sp);
+        dst.GetPlane(RegionPlane(dst, k), dp);
+        const int w = sp.GetWidth(), h = sp.GetHeight();
+        Require(w == dp.GetWidth() && h == dp.GetHeight(), "Sizes mismatch: Src,Dst");
+        if (w == 0 || h == 0) continue;
+        // Per row: the copy into the band (read and write) and the result.
+        const ElementWork rowWork{3.0 * sizeof(T) * w, 1.0};
+        // Bands at least as tall as the rectangle: no band copies more than twice its rows.
+        RunRowBands(h, std::max(kRectangleBandRows, kh), rowWork, [&](int y0, int rows) {
+            Array2dT<T> band(Size2d<int>(w, rows), Margins2d(ax, kw - 1 - ax, ay, kh - 1 - ay), C1);
+            for (int r = 0; r < rows + kh - 1; ++r) {
+                T* row = reinterpret_cast<T*>(band.memData + static_cast<std::ptrdiff_t>(r) * band.GetRowStep());
+                const int sy = y0 - ay + r;
+                if (sy < 0 || sy >= h) {
+                    std::fill_n(row, w + kw - 1, pad);
+                    continue;
+                }
+                std::fill_n(row, ax, pad);
+                std::copy_n(sp.GetRowData(sy), w, row + ax);
+                std::fill_n(row + ax + w, kw - 1 - ax, pad);
+            }
+            Array2dT<T> out;
+            dp.GetRoiView(Roi2d<int>(0, y0, w, rows), out);
+            IppPlane<T, Erode>(band, out, maskPlane, Point2d<int>(ax, ay));
+        });
+    }
+}
+
 // Shared view of the array whose region is moved by starts and takes sizes.
 template <class T>
 ArrayNT<T> ShiftedView(const ArrayNT<T>& a, const CVector2<int>& starts, const CVector2<int>& sizes) {
     ArrayNT<T> v(a);
     v.SetRoi(starts, sizes);
     return v;
+}
+
+// One or more flat rectangles (every cell set, the anchor inside) on an integer image
+// extended by a constant: the successive extremes over them are the one over the
+// rectangle whose sides are the sums of theirs less the overlaps, anchored at the sum of
+// their anchors, since integer extremes do not depend on the order of combination. The
+// sequence then runs as that one element, in one pass over the image. False (nothing
+// set) for any other sequence.
+bool CombinedRectangle(const CStrel& strel, bool reflect, ArrayNT<unsigned char>& mask, CVector2<int>& anchor) {
+    const int n = strel.GetNumSingleStrels();
+    if (n < 1) return false;
+    std::int64_t size[2] = {1, 1}, at[2] = {0, 0};
+    for (int i = 0; i < n; ++i) {
+        const CSingleStrel& e = strel.GetSingleStrel(i);
+        if (!e.flat) return false;
+        const ArrayNT<unsigned char>& m = reflect ? e.reflectedNhood : e.nhood;
+        const CVector2<int>& a = e.GetLeading(reflect);
+        const int nd = m.GetDimsNum();
+        if (nd > 2 || m.GetNumEl() == 0) return false;
+        const unsigned char* cells = reinterpret_cast<const unsigned char*>(m.memData);
+        for (int k = 0; k < m.GetNumEl(); ++k)
+            if (cells[k] == 0) return false;
+        for (int j = 0; j < 2; ++j) {
+            const int d = j < nd ? m.GetDim(j) : 1;
+            const int l = j < a.GetSize() ? a[j] : 0;
+            if (l < 0 || l >= d) return false;
+            size[j] += d - 1;
+            at[j] += l;
+        }
+    }
+    if (size[0] * size[1] > (std::int64_t{1} << 24)) return false;
+    CVector2<int> dims(2);
+    dims[0] = static_cast<int>(size[0]);
+    dims[1] = static_cast<int>(size[1]);
+    mask.Init(dims);
+    std::fill_n(reinterpret_cast<unsigned char*>(mask.memData), mask.GetNumEl(), static_cast<unsigned char>(1));
+    anchor.Resize(2);
+    anchor[0] = static_cast<int>(at[0]);
+    anchor[1] = static_cast<int>(at[1]);
+    return true;
 }
 
 template <class T, bool Erode>
@@ -339,11 +428,28 @@ void MorphN(const ArrayNT<T>& src, ArrayNT<T>& dst, const CStrel& strel, const M
         Require(p + mb[i] + ma[i] <= 0x7fffffff, "Memory allocation failed");
         padded[i] = static_cast<int>(p);
     }
+    const bool identity = padding.mode == 5 || padding.mode == 0;
+    ArrayNT<unsigned char> rectangle;
+    CVector2<int> rectangleAnchor;
+    if (std::is_integral_v<T> && kIppFlat<T> && (identity || padding.mode == 1) &&
+        CombinedRectangle(strel, reflect, rectangle, rectangleAnchor)) {
+        const T pad = !identity ? padding.value
+                                : (Erode ? padding.GetErodePadValue(false) : padding.GetDilatePadValue(false));
+        if (src.memData != dst.memData) {
+            RectangleBands<T, Erode>(src, dst, rectangle, rectangleAnchor, pad);
+            return;
+        }
+        // One array: the bands read the image as it was.
+        ArrayNT<T> copy;
+        copy.Init(srcSizes);
+        copy.CopyRoi(src);
+        RectangleBands<T, Erode>(copy, dst, rectangle, rectangleAnchor, pad);
+        return;
+    }
     ArrayNT<T> bufA, bufB;
     bufA.ArrayN::Init(ArrayNT<T>::TypeCode(), padded, mb, ma);
-    bufB.ArrayN::Init(ArrayNT<T>::TypeCode(), padded, mb, ma);
+    if (n > 1) bufB.ArrayN::Init(ArrayNT<T>::TypeCode(), padded, mb, ma);
 
-    const bool identity = padding.mode == 5 || padding.mode == 0;
     {
         ArrayNT<T> view = ShiftedView(bufA, pre, srcSizes);
         if (identity) {

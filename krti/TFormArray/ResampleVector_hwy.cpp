@@ -7,6 +7,7 @@
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
@@ -134,7 +135,8 @@ void ResampleVectorTarget(const Block8u& block, const double* xs, const double* 
 }
 
 // Single images, linear: the taps i and i + 1 of a row are one 64-bit word (byte order
-// little-endian: tap i in the low half).
+// little-endian: tap i in the low half). Two passes over chunks of points, as for 8-bit
+// images below: where the points fall, then the taps and the arithmetic.
 void ResampleLinear32fTarget(const Block8u& block, const double* xs, const double* ys, int n, float* values,
                              unsigned char* inside) {
     const hn::ScalableTag<double> dd;
@@ -143,9 +145,11 @@ void ResampleLinear32fTarget(const Block8u& block, const double* xs, const doubl
     const hn::Rebind<float, decltype(dd)> df;
     const hn::Rebind<std::uint8_t, decltype(dd)> du8;
     const hn::Rebind<std::int32_t, decltype(dd)> di;
+    using V = hn::Vec<decltype(dd)>;
     const int lanes = static_cast<int>(hn::Lanes(dd));
     const ResampleVectorPlace<decltype(dd)> place(dd, block, block.rows[1]);
     const auto one = hn::Set(dd, 1.0), zero = hn::Zero(dd), four = hn::Set(dd, 4.0);
+    const auto row0 = hn::Set(dd, block.rows[0]), row1 = hn::Set(dd, block.rows[1]);
     // The float in the low or high half of each 64-bit lane, in double.
     auto low = [&](hn::Vec<decltype(du64)> w) HWY_ATTR {
         return hn::PromoteTo(dd, hn::BitCast(df, hn::TruncateTo(du32, w)));
@@ -153,28 +157,86 @@ void ResampleLinear32fTarget(const Block8u& block, const double* xs, const doubl
     auto high = [&](hn::Vec<decltype(du64)> w) HWY_ATTR {
         return hn::PromoteTo(dd, hn::BitCast(df, hn::TruncateTo(du32, hn::ShiftRight<32>(w))));
     };
+    constexpr int kChunk = 256;
+    alignas(64) std::int32_t at0[kChunk], at1[kChunk];
+    alignas(64) double tx[kChunk], ty[kChunk];
     int j = 0;
-    for (; j + lanes <= n; j += lanes) {
-        hn::Vec<decltype(dd)> base, t0, t1;
-        const auto ok = place.Locate(hn::LoadU(dd, xs + j), hn::LoadU(dd, ys + j), base, t0, t1);
-        const auto u0 = hn::Sub(one, t0);
-        hn::Vec<decltype(dd)> r[2];
-        for (int k = 0; k < 2; ++k) {
-            const auto at = hn::IfThenElse(ok, hn::Add(base, hn::Set(dd, block.rows[k])), zero);
-            const auto w = ResampleVectorWords(du64, di, block.in, hn::DemoteTo(di, hn::Mul(at, four)));
-            r[k] = ResampleVectorToFloat(dd, df, hn::Add(hn::Mul(low(w), u0), hn::Mul(high(w), t0)));
+    while (j + lanes <= n) {
+        const int len = std::min(kChunk, (n - j) / lanes * lanes);
+        for (int i = 0; i < len; i += lanes) {
+            V base, t0, t1;
+            const auto ok = place.Locate(hn::LoadU(dd, xs + j + i), hn::LoadU(dd, ys + j + i), base, t0, t1);
+            hn::Store(hn::DemoteTo(di, hn::Mul(hn::IfThenElse(ok, hn::Add(base, row0), zero), four)), di, at0 + i);
+            hn::Store(hn::DemoteTo(di, hn::Mul(hn::IfThenElse(ok, hn::Add(base, row1), zero), four)), di, at1 + i);
+            hn::Store(t0, dd, tx + i);
+            hn::Store(t1, dd, ty + i);
+            hn::StoreU(hn::DemoteTo(du8, hn::DemoteTo(di, hn::IfThenElseZero(ok, one))), du8, inside + j + i);
         }
-        const auto u1 = hn::Sub(one, t1);
-        const auto v = hn::Add(hn::Mul(r[0], u1), hn::Mul(r[1], t1));
-        hn::StoreU(hn::DemoteTo(df, v), df, values + j);
-        hn::StoreU(hn::DemoteTo(du8, hn::DemoteTo(di, hn::IfThenElseZero(ok, one))), du8, inside + j);
+        for (int i = 0; i < len; i += lanes) {
+            const V t0 = hn::Load(dd, tx + i), t1 = hn::Load(dd, ty + i);
+            const auto u0 = hn::Sub(one, t0);
+            const auto w0 = ResampleVectorWords(du64, di, block.in, hn::Load(di, at0 + i));
+            const auto w1 = ResampleVectorWords(du64, di, block.in, hn::Load(di, at1 + i));
+            const auto r0 = ResampleVectorToFloat(dd, df, hn::Add(hn::Mul(low(w0), u0), hn::Mul(high(w0), t0)));
+            const auto r1 = ResampleVectorToFloat(dd, df, hn::Add(hn::Mul(low(w1), u0), hn::Mul(high(w1), t0)));
+            const auto u1 = hn::Sub(one, t1);
+            const auto v = hn::Add(hn::Mul(r0, u1), hn::Mul(r1, t1));
+            hn::StoreU(hn::DemoteTo(df, v), df, values + j + i);
+        }
+        j += len;
     }
     for (; j < n; ++j) inside[j] = 0;
 }
 
+// The linear kernel of 8-bit images in two passes over chunks of points: first where
+// the points fall (the tap offsets of both box rows, the fractions, whether inside), then
+// the taps and the arithmetic. Each pass has a short chain of dependent operations, so
+// the processor overlaps many points; the operations on every point are those of
+// ResampleVectorTarget<2, false>.
 void ResampleLinear8uTarget(const Block8u& block, const double* xs, const double* ys, int n, unsigned char* values,
                             unsigned char* inside) {
-    ResampleVectorTarget<2, false>(block, xs, ys, n, values, inside);
+    const hn::ScalableTag<double> dd;
+    const hn::Rebind<std::int32_t, decltype(dd)> di;
+    const hn::Rebind<float, decltype(dd)> df;
+    const hn::Rebind<std::uint8_t, decltype(dd)> du8;
+    using V = hn::Vec<decltype(dd)>;
+    const int lanes = static_cast<int>(hn::Lanes(dd));
+    const ResampleVectorPlace<decltype(dd)> place(dd, block, block.rows[1]);
+    const auto one = hn::Set(dd, 1.0), zero = hn::Zero(dd), top = hn::Set(dd, 255.0), half = hn::Set(dd, 0.5);
+    const auto row0 = hn::Set(dd, block.rows[0]), row1 = hn::Set(dd, block.rows[1]);
+    const unsigned char* const in = static_cast<const unsigned char*>(block.in);
+    constexpr int kChunk = 256;
+    alignas(64) std::int32_t at0[kChunk], at1[kChunk];
+    alignas(64) double tx[kChunk], ty[kChunk];
+    int j = 0;
+    while (j + lanes <= n) {
+        const int len = std::min(kChunk, (n - j) / lanes * lanes);
+        for (int i = 0; i < len; i += lanes) {
+            V base, t0, t1;
+            const auto ok = place.Locate(hn::LoadU(dd, xs + j + i), hn::LoadU(dd, ys + j + i), base, t0, t1);
+            hn::Store(hn::DemoteTo(di, hn::IfThenElse(ok, hn::Add(base, row0), zero)), di, at0 + i);
+            hn::Store(hn::DemoteTo(di, hn::IfThenElse(ok, hn::Add(base, row1), zero)), di, at1 + i);
+            hn::Store(t0, dd, tx + i);
+            hn::Store(t1, dd, ty + i);
+            hn::StoreU(hn::DemoteTo(du8, hn::DemoteTo(di, hn::IfThenElseZero(ok, one))), du8, inside + j + i);
+        }
+        for (int i = 0; i < len; i += lanes) {
+            const V t0 = hn::Load(dd, tx + i), t1 = hn::Load(dd, ty + i);
+            const auto u0 = hn::Sub(one, t0);
+            const auto w0 = ResampleVectorWords(di, di, in, hn::Load(di, at0 + i));
+            const auto w1 = ResampleVectorWords(di, di, in, hn::Load(di, at1 + i));
+            const auto r0 = ResampleVectorToFloat(
+                dd, df, hn::Add(hn::Mul(ResampleVectorByte<0>(dd, w0), u0), hn::Mul(ResampleVectorByte<1>(dd, w0), t0)));
+            const auto r1 = ResampleVectorToFloat(
+                dd, df, hn::Add(hn::Mul(ResampleVectorByte<0>(dd, w1), u0), hn::Mul(ResampleVectorByte<1>(dd, w1), t0)));
+            const auto u1 = hn::Sub(one, t1);
+            const auto v = ResampleVectorToFloat(dd, df, hn::Add(hn::Mul(r0, u1), hn::Mul(r1, t1)));
+            const auto stored = hn::DemoteTo(di, hn::Add(hn::Min(hn::Max(v, zero), top), half));
+            hn::StoreU(hn::DemoteTo(du8, stored), du8, values + j + i);
+        }
+        j += len;
+    }
+    for (; j < n; ++j) inside[j] = 0;
 }
 
 void ResampleCubic8uTarget(const Block8u& block, const double* xs, const double* ys, int n, unsigned char* values,

@@ -19,6 +19,47 @@ void GridChainTarget(const unsigned char* box, const double* m, int steps, doubl
     const int lanes = static_cast<int>(hn::Lanes(d));
     const auto iota = hn::Iota(d, 0.0);
     int p = 0;
+    // Four vectors per walk through the chain: the walk's tests and loads once for them.
+    constexpr int kGroup = 4;
+    for (; p + kGroup * lanes <= n; p += kGroup * lanes) {
+        V y[kGroup], x[kGroup];
+        for (int g = 0; g < kGroup; ++g) {
+            y[g] = hn::Add(iota, hn::Set(d, y0 + (p + g * lanes)));  // integers: exact
+            x[g] = hn::Zero(d);
+        }
+        double cx = x0;
+        bool one = true;  // x is cx for every lane
+        for (int k = 0; k < steps; ++k) {
+            const double* c = m + 6 * k;
+            const V c0 = hn::Set(d, c[0]), c1 = hn::Set(d, c[1]), c2 = hn::Set(d, c[2]);
+            const V c3 = hn::Set(d, c[3]), c4 = hn::Set(d, c[4]), c5 = hn::Set(d, c[5]);
+            if (box[k]) {
+                if (one)
+                    cx = cx * c[0] + c[2];
+                else
+                    for (int g = 0; g < kGroup; ++g) x[g] = hn::Add(hn::Mul(x[g], c0), c2);
+                for (int g = 0; g < kGroup; ++g) y[g] = hn::Add(hn::Mul(y[g], c1), c3);
+            } else if (one) {
+                const V ax = hn::Set(d, cx * c[0]), ay = hn::Set(d, cx * c[3]);
+                for (int g = 0; g < kGroup; ++g) {
+                    const V nx = hn::Add(hn::Add(ax, hn::Mul(y[g], c1)), c2);
+                    y[g] = hn::Add(hn::Add(ay, hn::Mul(y[g], c4)), c5);
+                    x[g] = nx;
+                }
+                one = false;
+            } else {
+                for (int g = 0; g < kGroup; ++g) {
+                    const V nx = hn::Add(hn::Add(hn::Mul(x[g], c0), hn::Mul(y[g], c1)), c2);
+                    y[g] = hn::Add(hn::Add(hn::Mul(x[g], c3), hn::Mul(y[g], c4)), c5);
+                    x[g] = nx;
+                }
+            }
+        }
+        for (int g = 0; g < kGroup; ++g) {
+            hn::StoreU(one ? hn::Set(d, cx) : x[g], d, ox + p + g * lanes);
+            hn::StoreU(y[g], d, oy + p + g * lanes);
+        }
+    }
     for (; p + lanes <= n; p += lanes) {
         V y = hn::Add(iota, hn::Set(d, y0 + p));  // integers: exact
         V x = hn::Zero(d);

@@ -274,6 +274,94 @@ TYPED_TEST(MorphologyNTest, IdentityPaddingTakesNoPart) {
     }
 }
 
+// The successive extremes over a sequence of flat rectangles (sizes per element, the
+// anchor at (size - 1) / 2) written out: every pixel takes the extreme over the sums of
+// one cell offset per element, on the image extended by the padding (mode 1 the value,
+// mode 5 no part).
+template <class T, bool Erode>
+ArrayNT<T> DirectRectangles(const ArrayNT<T>& img, const std::vector<std::vector<int>>& sizes, bool reflect,
+                            int mode, T value) {
+    const std::vector<int> dims = DimsOf(img);
+    const int nd = static_cast<int>(dims.size());
+    std::vector<std::vector<int>> shifts = {std::vector<int>(nd, 0)};
+    for (const std::vector<int>& e : sizes) {
+        std::vector<std::vector<int>> next;
+        const int w = e[0], h = e.size() > 1 ? e[1] : 1;
+        for (const std::vector<int>& s : shifts)
+            for (int j = 0; j < h; ++j)
+                for (int i = 0; i < w; ++i) {
+                    std::vector<int> t(s);
+                    const int di = i - (w - 1) / 2, dj = j - (h - 1) / 2;
+                    t[0] += reflect ? -di : di;
+                    if (nd > 1) t[1] += reflect ? -dj : dj;
+                    next.push_back(t);
+                }
+        shifts.swap(next);
+    }
+    ArrayNT<T> out = Make<T>(dims);
+    for (int p = 0; p < img.GetNumEl(); ++p) {
+        std::vector<int> ps(nd);
+        for (int i = 0, r = p; i < nd; ++i) {
+            ps[i] = r % dims[i];
+            r /= dims[i];
+        }
+        T acc = Erode ? std::numeric_limits<T>::max() : std::numeric_limits<T>::lowest();
+        for (const std::vector<int>& s : shifts) {
+            bool inside = true;
+            int at = 0;
+            for (int i = nd - 1; i >= 0; --i) {
+                const int q = ps[i] + s[i];
+                inside = inside && q >= 0 && q < dims[i];
+                at = at * dims[i] + q;
+            }
+            if (!inside && mode != 1) continue;
+            const T v = inside ? img.GetData()[at] : value;
+            if (Erode ? v < acc : v > acc) acc = v;
+        }
+        out.GetData()[p] = acc;
+    }
+    return out;
+}
+
+// Flat rectangles alone and in sequences (lines, even sides, single cells) on images
+// that reach the edge paths: one pixel, odd widths, widths off the vector length, images
+// narrower than the elements, planes, several bands of rows, a rectangle taller than a
+// band; on 1 and 4 threads.
+TYPED_TEST(MorphologyNTest, RectangleSequencesMatchTheSuccessiveExtremes) {
+    typedef TypeParam T;
+    const std::vector<std::vector<std::vector<int>>> sequences = {
+        {{5, 1}, {1, 5}}, {{1, 15}, {15, 1}}, {{6, 1}, {1, 6}}, {{2, 1}, {1, 4}, {3, 3}}, {{1, 1}, {4, 2}},
+        {{5, 5}}, {{4, 3}}, {{1, 1}}, {{3, 1}, {1, 80}}};
+    // Tall enough for several bands of rows.
+    const std::vector<std::vector<int>> images = {{1, 1}, {37, 5}, {33, 17}, {65, 3}, {5, 70}, {2, 9, 3}, {19, 101}};
+    unsigned seed = 30;
+    for (const auto& sizes : sequences) {
+        CStrel s;
+        for (const std::vector<int>& e : sizes) {
+            Element el{e, std::vector<int>(static_cast<size_t>(e[0] * (e.size() > 1 ? e[1] : 1)), 1), {}};
+            s.Append(Build(el));
+        }
+        for (const std::vector<int>& dims : images) {
+            const ArrayNT<T> img = RandomImage<T>(dims, ++seed);
+            const T value = static_cast<T>(std::is_signed_v<T> ? 3 : 99);
+            for (bool reflect : {false, true})
+                for (int mode : {1, 5}) {
+                    const ArrayNT<T> lo = DirectRectangles<T, true>(img, sizes, reflect, mode, value);
+                    const ArrayNT<T> hi = DirectRectangles<T, false>(img, sizes, reflect, mode, value);
+                    for (int threads : {1, 4}) {
+                        PoolSize pool(threads);
+                        EXPECT_EQ(Values(Engine<T, true>(img, s, reflect, mode, value)), Values(lo))
+                            << "elements " << sizes.size() << " image " << dims[0] << " x " << dims[1] << " reflect "
+                            << reflect << " mode " << mode << " threads " << threads;
+                        EXPECT_EQ(Values(Engine<T, false>(img, s, reflect, mode, value)), Values(hi))
+                            << "elements " << sizes.size() << " image " << dims[0] << " x " << dims[1] << " reflect "
+                            << reflect << " mode " << mode << " threads " << threads;
+                    }
+                }
+        }
+    }
+}
+
 TYPED_TEST(MorphologyNTest, EmptyElementsGiveTheStartValue) {
     typedef TypeParam T;
     const Element none{{3, 3}, std::vector<int>(9, 0), {}};
@@ -357,6 +445,20 @@ TEST(MorphologyN, SourceAndDestinationMayBeOneArray) {
     MorphPadding<short> pad(5, 0, false);
     ErodeN(img, img, DiamondStrel(3), pad, false);
     EXPECT_EQ(Values(img), Values(expect));
+    // Rectangles in place, over several bands of rows.
+    for (int threads : {1, 4}) {
+        PoolSize pool(threads);
+        ArrayNT<unsigned char> bytes = RandomImage<unsigned char>({9, 70}, 14);
+        const ArrayNT<unsigned char> lo = DirectRectangles<unsigned char, true>(bytes, {{5, 1}, {1, 5}}, false, 5, 0);
+        ErodeN(bytes, bytes, SquareStrel(5), MorphPadding<unsigned char>(5, 0, false), false);
+        EXPECT_EQ(Values(bytes), Values(lo)) << "threads " << threads;
+        ArrayNT<unsigned short> words = RandomImage<unsigned short>({70, 9}, 15);
+        const ArrayNT<unsigned short> hi = DirectRectangles<unsigned short, false>(words, {{3, 4}}, true, 1, 7);
+        CStrel one;
+        one.Append(Build(Element{{3, 4}, std::vector<int>(12, 1), {}}));
+        DilateN(words, words, one, MorphPadding<unsigned short>(1, 7, false), true);
+        EXPECT_EQ(Values(words), Values(hi)) << "threads " << threads;
+    }
 }
 
 TEST(MorphologyN, Refusals) {

@@ -196,3 +196,75 @@ TEST(ResampleLinearPath, UnknownPadMethodKeepsThePointsBeforeTheFirstPadded) {
     EXPECT_EQ(out.GetData()[3], -1.0);
     EXPECT_EQ(out.GetData()[4], -1.0);
 }
+
+// Long runs of points inside the image (output lines of 601, 257 and 1 points: several
+// chunks of the vector kernels, tails of every length) against the linear formula
+// written out: per box row float(p0 (1 - t0) + p1 t0) in double, then r0 (1 - t1) + r1 t1
+// in double, stored for 8-bit images clamped to 0 .. 255 plus a half, truncated (the
+// value rounded to float first), for single images as the float it rounds to. Every
+// instruction set, one and four threads.
+template <class T>
+void LongRunsMatchTheFormula() {
+    const int m = 97, n = 53;
+    std::vector<T> image(static_cast<std::size_t>(m) * n);
+    for (std::size_t i = 0; i < image.size(); ++i) {
+        const unsigned bits = static_cast<unsigned>((i * 2654435761u) >> 13);
+        if constexpr (std::is_floating_point_v<T>)
+            image[i] = static_cast<T>((static_cast<double>(bits % 100003) - 50000.0) / 7.0);
+        else
+            image[i] = static_cast<T>(bits);
+    }
+    ArrayNT<T> in(LinearPathInts({m, n}));
+    std::copy(image.begin(), image.end(), in.GetData());
+    CSeparableResampler<float> r;
+    r.Init(LinearPathInts({2, 2}), LinearPathInts({0, 0}), LinearPathInts({1, 1}), LinearPathInts({0, 0}), 2);
+    ArrayNT<double> fill(LinearPathInts({1, 1}));
+    for (const std::vector<int>& grid : {std::vector<int>{601, 3}, std::vector<int>{257, 2}, std::vector<int>{1, 5}}) {
+        const int count = grid[0] * grid[1];
+        std::vector<double> coords(2 * static_cast<std::size_t>(count));
+        std::vector<T> want(static_cast<std::size_t>(count));
+        unsigned seed = 99;
+        auto next = [&](double lo, double hi) {
+            seed = seed * 1103515245u + 12345u;
+            return lo + (hi - lo) * static_cast<double>(seed >> 8) / 16777216.0;
+        };
+        for (int p = 0; p < count; ++p) {
+            // Bases 1 .. size - 1: the whole box inside.
+            const double x = next(1.0, m - 0x1p-20), y = next(1.0, n - 0x1p-20);
+            coords[p] = x;
+            coords[count + p] = y;
+            const int bx = static_cast<int>(std::floor(x)), by = static_cast<int>(std::floor(y));
+            const double t0 = x - bx, t1 = y - by;
+            auto at = [&](int i, int j) { return static_cast<double>(image[(bx - 1 + i) + (by - 1 + j) * m]); };
+            const double r0 = static_cast<float>(at(0, 0) * (1.0 - t0) + at(1, 0) * t0);
+            const double r1 = static_cast<float>(at(0, 1) * (1.0 - t0) + at(1, 1) * t0);
+            const double v = r0 * (1.0 - t1) + r1 * t1;
+            if constexpr (std::is_floating_point_v<T>) {
+                want[p] = static_cast<T>(v);
+            } else {
+                const double f = static_cast<float>(v);
+                want[p] = static_cast<T>(std::min(std::max(f, 0.0), 255.0) + 0.5);
+            }
+        }
+        CPointCoordinates points(coords.data(), 2, count);
+        for (std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+            hwy::SetSupportedTargetsForTest(target);
+            for (int threads : {1, 4}) {
+                ArrayNT<T> out(LinearPathInts(grid));
+                const int before = GetThreadPoolSize();
+                SetThreadPoolSize(threads);
+                ResampleArray<T, float>(in, LinearPathInts({0, 1}), out, LinearPathInts({0, 1}), points, r, fill, 0);
+                SetThreadPoolSize(before);
+                const std::vector<T> got(out.GetData(), out.GetData() + count);
+                EXPECT_EQ(got, want) << hwy::TargetName(target) << " grid " << grid[0] << " x " << grid[1]
+                                     << " threads " << threads;
+            }
+        }
+        hwy::SetSupportedTargetsForTest(0);
+    }
+}
+
+TEST(ResampleLinearPath, LongRunsMatchTheFormula) {
+    LongRunsMatchTheFormula<unsigned char>();
+    LongRunsMatchTheFormula<float>();
+}

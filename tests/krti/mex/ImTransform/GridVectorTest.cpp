@@ -60,7 +60,7 @@ TEST(ImTransformGridVector, ChainsEqualTheScalarExpressionsOnEveryInstructionSet
         hwy::SetSupportedTargetsForTest(target);
         for (const std::vector<unsigned char>& box : chains) {
             std::vector<double> m(values.begin(), values.begin() + 6 * box.size());
-            for (int n : {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 33, 256})
+            for (int n : {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 33, 47, 63, 65, 256})
                 for (double x0 : {1.0, 37.0}) {
                     const double y0 = 1.0 + n % 5;
                     std::vector<double> wantX, wantY, gotX(n), gotY(n);
