@@ -339,12 +339,14 @@ TEST_F(ConvertImage, LargeImagesMapEveryElementAsSmallPiecesDo) {
                     const std::vector<double> part = AsDoubles(r.outputs[0].get());
                     want.insert(want.end(), part.begin(), part.end());
                 }
-                if (std::string(word) == "DOUBLE" && source < 2)
+                if (std::string(word) == "DOUBLE" && source < 2) {
                     for (std::size_t i = 0; i < n; ++i)
                         ASSERT_EQ(want[i], source == 0 ? u8[i] * (1.0 / 255) : u16[i] * (1.0 / 65535)) << i;
-                if (std::string(word) == "SINGLE" && source == 0)
+                }
+                if (std::string(word) == "SINGLE" && source == 0) {
                     for (std::size_t i = 0; i < n; ++i)
                         ASSERT_EQ(want[i], static_cast<float>(u8[i]) * (1.0f / 255)) << i;
+                }
                 for (int threads : {1, 4}) {
                     const Array count = zoraru::MakeScalar(threads);
                     ASSERT_TRUE(Call("SetThreadsMex", 0, {count.get()}).ok());
