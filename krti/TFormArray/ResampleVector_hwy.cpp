@@ -134,6 +134,34 @@ void ResampleVectorTarget(const Block8u& block, const double* xs, const double* 
     for (; j < n; ++j) inside[j] = 0;
 }
 
+// The first pass of the two-pass linear kernels over len points (a multiple of the lane
+// count): where each point falls. at0, at1: the byte offsets of its taps in the two box
+// rows (samples of kBytes bytes; 0 outside), tx, ty: its fractions, inside: 1 or 0.
+template <int kBytes, class D, class Place>
+HWY_INLINE void ResampleLocateChunk(D dd, const Place& place, const double* rows, const double* xs, const double* ys,
+                                    int len, std::int32_t* at0, std::int32_t* at1, double* tx, double* ty,
+                                    unsigned char* inside) {
+    const hn::Rebind<std::int32_t, D> di;
+    const hn::Rebind<std::uint8_t, D> du8;
+    const int lanes = static_cast<int>(hn::Lanes(dd));
+    const auto one = hn::Set(dd, 1.0), zero = hn::Zero(dd);
+    const auto row0 = hn::Set(dd, rows[0]), row1 = hn::Set(dd, rows[1]);
+    const auto offset = [&](hn::Mask<D> ok, hn::Vec<D> base, hn::Vec<D> row) HWY_ATTR {
+        const auto at = hn::IfThenElse(ok, hn::Add(base, row), zero);
+        if constexpr (kBytes == 1) return hn::DemoteTo(di, at);
+        else return hn::DemoteTo(di, hn::Mul(at, hn::Set(dd, double(kBytes))));
+    };
+    for (int i = 0; i < len; i += lanes) {
+        hn::Vec<D> base, t0, t1;
+        const auto ok = place.Locate(hn::LoadU(dd, xs + i), hn::LoadU(dd, ys + i), base, t0, t1);
+        hn::Store(offset(ok, base, row0), di, at0 + i);
+        hn::Store(offset(ok, base, row1), di, at1 + i);
+        hn::Store(t0, dd, tx + i);
+        hn::Store(t1, dd, ty + i);
+        hn::StoreU(hn::DemoteTo(du8, hn::DemoteTo(di, hn::IfThenElseZero(ok, one))), du8, inside + i);
+    }
+}
+
 // Single images, linear: the taps i and i + 1 of a row are one 64-bit word (byte order
 // little-endian: tap i in the low half). Two passes over chunks of points, as for 8-bit
 // images below: where the points fall, then the taps and the arithmetic.
@@ -143,13 +171,11 @@ void ResampleLinear32fTarget(const Block8u& block, const double* xs, const doubl
     const hn::Rebind<std::uint64_t, decltype(dd)> du64;
     const hn::Rebind<std::uint32_t, decltype(dd)> du32;
     const hn::Rebind<float, decltype(dd)> df;
-    const hn::Rebind<std::uint8_t, decltype(dd)> du8;
     const hn::Rebind<std::int32_t, decltype(dd)> di;
     using V = hn::Vec<decltype(dd)>;
     const int lanes = static_cast<int>(hn::Lanes(dd));
     const ResampleVectorPlace<decltype(dd)> place(dd, block, block.rows[1]);
-    const auto one = hn::Set(dd, 1.0), zero = hn::Zero(dd), four = hn::Set(dd, 4.0);
-    const auto row0 = hn::Set(dd, block.rows[0]), row1 = hn::Set(dd, block.rows[1]);
+    const auto one = hn::Set(dd, 1.0);
     // The float in the low or high half of each 64-bit lane, in double.
     auto low = [&](hn::Vec<decltype(du64)> w) HWY_ATTR {
         return hn::PromoteTo(dd, hn::BitCast(df, hn::TruncateTo(du32, w)));
@@ -163,15 +189,7 @@ void ResampleLinear32fTarget(const Block8u& block, const double* xs, const doubl
     int j = 0;
     while (j + lanes <= n) {
         const int len = std::min(kChunk, (n - j) / lanes * lanes);
-        for (int i = 0; i < len; i += lanes) {
-            V base, t0, t1;
-            const auto ok = place.Locate(hn::LoadU(dd, xs + j + i), hn::LoadU(dd, ys + j + i), base, t0, t1);
-            hn::Store(hn::DemoteTo(di, hn::Mul(hn::IfThenElse(ok, hn::Add(base, row0), zero), four)), di, at0 + i);
-            hn::Store(hn::DemoteTo(di, hn::Mul(hn::IfThenElse(ok, hn::Add(base, row1), zero), four)), di, at1 + i);
-            hn::Store(t0, dd, tx + i);
-            hn::Store(t1, dd, ty + i);
-            hn::StoreU(hn::DemoteTo(du8, hn::DemoteTo(di, hn::IfThenElseZero(ok, one))), du8, inside + j + i);
-        }
+        ResampleLocateChunk<4>(dd, place, block.rows, xs + j, ys + j, len, at0, at1, tx, ty, inside + j);
         for (int i = 0; i < len; i += lanes) {
             const V t0 = hn::Load(dd, tx + i), t1 = hn::Load(dd, ty + i);
             const auto u0 = hn::Sub(one, t0);
@@ -203,7 +221,6 @@ void ResampleLinear8uTarget(const Block8u& block, const double* xs, const double
     const int lanes = static_cast<int>(hn::Lanes(dd));
     const ResampleVectorPlace<decltype(dd)> place(dd, block, block.rows[1]);
     const auto one = hn::Set(dd, 1.0), zero = hn::Zero(dd), top = hn::Set(dd, 255.0), half = hn::Set(dd, 0.5);
-    const auto row0 = hn::Set(dd, block.rows[0]), row1 = hn::Set(dd, block.rows[1]);
     const unsigned char* const in = static_cast<const unsigned char*>(block.in);
     constexpr int kChunk = 256;
     alignas(64) std::int32_t at0[kChunk], at1[kChunk];
@@ -211,15 +228,7 @@ void ResampleLinear8uTarget(const Block8u& block, const double* xs, const double
     int j = 0;
     while (j + lanes <= n) {
         const int len = std::min(kChunk, (n - j) / lanes * lanes);
-        for (int i = 0; i < len; i += lanes) {
-            V base, t0, t1;
-            const auto ok = place.Locate(hn::LoadU(dd, xs + j + i), hn::LoadU(dd, ys + j + i), base, t0, t1);
-            hn::Store(hn::DemoteTo(di, hn::IfThenElse(ok, hn::Add(base, row0), zero)), di, at0 + i);
-            hn::Store(hn::DemoteTo(di, hn::IfThenElse(ok, hn::Add(base, row1), zero)), di, at1 + i);
-            hn::Store(t0, dd, tx + i);
-            hn::Store(t1, dd, ty + i);
-            hn::StoreU(hn::DemoteTo(du8, hn::DemoteTo(di, hn::IfThenElseZero(ok, one))), du8, inside + j + i);
-        }
+        ResampleLocateChunk<1>(dd, place, block.rows, xs + j, ys + j, len, at0, at1, tx, ty, inside + j);
         for (int i = 0; i < len; i += lanes) {
             const V t0 = hn::Load(dd, tx + i), t1 = hn::Load(dd, ty + i);
             const auto u0 = hn::Sub(one, t0);

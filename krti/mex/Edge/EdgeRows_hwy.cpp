@@ -113,6 +113,16 @@ void ThinRow(const float* m, const float* left, const float* right, const float*
     ThinRowBy(m, left, right, up, down, FromComponents{a, b}, e, x0, x1, restrictH, restrictV);
 }
 
+// Four vectors to consecutive places from p.
+template <class D, class V>
+HWY_INLINE void StoreFour(D d, V a, V b, V c, V e, float* p) {
+    const size_t n = hn::Lanes(d);
+    hn::StoreU(a, d, p);
+    hn::StoreU(b, d, p + n);
+    hn::StoreU(c, d, p + 2 * n);
+    hn::StoreU(e, d, p + 3 * n);
+}
+
 void CannyDerivativeRow(const float* const* rows, const float* kx, const float* ky, int taps, int w, float* dx,
                         float* dy) {
     int x = 0;
@@ -138,14 +148,8 @@ void CannyDerivativeRow(const float* const* rows, const float* kx, const float* 
             x3 = hn::Add(x3, hn::Mul(wx, s3));
             y3 = hn::Add(y3, hn::Mul(wy, s3));
         }
-        hn::StoreU(x0, d, dx + x);
-        hn::StoreU(x1, d, dx + x + n);
-        hn::StoreU(x2, d, dx + x + 2 * n);
-        hn::StoreU(x3, d, dx + x + 3 * n);
-        hn::StoreU(y0, d, dy + x);
-        hn::StoreU(y1, d, dy + x + n);
-        hn::StoreU(y2, d, dy + x + 2 * n);
-        hn::StoreU(y3, d, dy + x + 3 * n);
+        StoreFour(d, x0, x1, x2, x3, dx + x);
+        StoreFour(d, y0, y1, y2, y3, dy + x);
     }
     for (; x + 2 * n <= w; x += 2 * n) {
         auto x0 = hn::Zero(d), x1 = hn::Zero(d), y0 = hn::Zero(d), y1 = hn::Zero(d);
@@ -240,14 +244,8 @@ void CannyDerivative9Row(const float* const* rows, const float* kx, const float*
             else
                 Canny9Taps<true>(d, rows[j] + x - 4, kx + j * 9, ky + j * 9, x0, x1, x2, x3, y0, y1, y2, y3);
         }
-        hn::StoreU(x0, d, dx + x);
-        hn::StoreU(x1, d, dx + x + n);
-        hn::StoreU(x2, d, dx + x + 2 * n);
-        hn::StoreU(x3, d, dx + x + 3 * n);
-        hn::StoreU(y0, d, dy + x);
-        hn::StoreU(y1, d, dy + x + n);
-        hn::StoreU(y2, d, dy + x + 2 * n);
-        hn::StoreU(y3, d, dy + x + 3 * n);
+        StoreFour(d, x0, x1, x2, x3, dx + x);
+        StoreFour(d, y0, y1, y2, y3, dy + x);
     }
     for (; x + n <= w; x += n) {
         auto x0 = hn::Zero(d), y0 = hn::Zero(d);
