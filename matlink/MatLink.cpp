@@ -7,6 +7,8 @@
 // handle of its array (null when none) and asks the bridge on every query.
 #include "MatLink.h"
 
+#include <dlfcn.h>
+
 #include <climits>
 #include <cstring>
 #include <new>
@@ -16,6 +18,7 @@
 #include "MatLinkTypes.h"
 #include "Vector2.h"
 #include "ippcore.h"
+#include "krtmem.h"
 #include "krtwin.h"
 
 // ---------------------------------------------------------------------------------
@@ -441,15 +444,20 @@ CVector2<unsigned int> CopyDims(int count, const unsigned int* dims) {
 // an int cannot be seen by the library, so it is not asked of ZORARU either ("Memory
 // allocation failed" before anything is allocated). Element counts beyond ZORARU's own
 // limit, and codes without an element size, are left to the creation step.
-void CheckCreatedBytes(int ndims, const unsigned int* dims, int code) {
-    long long size = 0;
+// Bytes of one element of a class code; 0 for a code with none.
+long long ElementBytesOf(int code) {
     switch (code) {
-        case mtLogical: case mtUint8: case mtInt8: case mtChar: size = 1; break;
-        case mtUint16: case mtInt16: size = 2; break;
-        case mtUint32: case mtInt32: case mtSingle: size = 4; break;
-        case mtUint64: case mtInt64: case mtDouble: size = 8; break;
-        default: return;
+        case mtLogical: case mtUint8: case mtInt8: case mtChar: return 1;
+        case mtUint16: case mtInt16: return 2;
+        case mtUint32: case mtInt32: case mtSingle: return 4;
+        case mtUint64: case mtInt64: case mtDouble: return 8;
+        default: return 0;
     }
+}
+
+void CheckCreatedBytes(int ndims, const unsigned int* dims, int code) {
+    const long long size = ElementBytesOf(code);
+    if (size == 0) return;
     long long count = ndims > 0 ? 1 : 0;
     for (int i = 0; i < ndims && count > 0; ++i) {
         count *= dims[i];  // at most 2^31 * 2^32 before the test below
@@ -571,6 +579,33 @@ AutoPtr<myArray> CreateMyArray(int ndims, unsigned int* const dims, MyType type,
             wrapper.SetArray(a);
             ML_VERIFY(a != nullptr, "Zoraru created a null object");
         });
+    });
+}
+
+AutoPtr<myArray> CreateMyArrayUncleared(int ndims, unsigned int* const dims, MyType type) {
+    // The host's maker of arrays over blocks, where it has one (found once).
+    using AdoptFn = void* (*)(int, const unsigned int*, int, void*, std::size_t);
+    static const AdoptFn adopt = reinterpret_cast<AdoptFn>(dlsym(RTLD_DEFAULT, "zoraru_adopt_numeric"));
+    long long count = ndims > 0 && dims != nullptr ? 1 : 0;
+    for (int i = 0; i < ndims && count > 0 && count <= INT_MAX; ++i) count *= dims[i];
+    const long long bytes = count * ElementBytesOf(type);
+    if (adopt == nullptr || type == mtLogical || type == mtChar || count > INT_MAX || bytes > INT_MAX ||
+        bytes < static_cast<long long>(krtMemLargeThreshold))
+        return CreateMyArray(ndims, dims, type, false);
+    void* block = krtMemAlloc(static_cast<std::size_t>(bytes), 64, 0);
+    if (block == nullptr) return CreateMyArray(ndims, dims, type, false);
+    return Created<myArray, _myArray>([&](_myArray& wrapper) {
+        mxArray* a = nullptr;
+        try {
+            CVector2<unsigned int> copy = CopyDims(ndims, dims);
+            a = static_cast<mxArray*>(adopt(ndims, copy.GetData(), matlink::ClassIdOf(type), block,
+                                            static_cast<std::size_t>(bytes)));
+        } catch (...) {
+            a = nullptr;
+        }
+        if (a == nullptr) krtMemFree(block);  // still ours: no array took it
+        ML_VERIFY(a != nullptr, "Zoraru failed to allocate memory.");
+        wrapper.SetArray(a);
     });
 }
 

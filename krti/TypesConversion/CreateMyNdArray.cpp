@@ -27,8 +27,22 @@ AutoPtr<myArray> CreateMyMatrix(const Size2d<int>& size, MyType type, bool compl
 
 // Every dimension is kept, a zero one included, so an empty input's result has the
 // input's dimensions.
-AutoPtr<myArray> CreateMyNdArray(const CVector2<int>& dims, MyType type, bool complex) {
+namespace {
+
+std::vector<unsigned int> DimsRequest(const CVector2<int>& dims) {
     std::vector<unsigned int> request(static_cast<std::size_t>(dims.GetSize() > 0 ? dims.GetSize() : 0));
     for (int i = 0; i < dims.GetSize(); ++i) request[static_cast<std::size_t>(i)] = static_cast<unsigned int>(dims[i]);
+    return request;
+}
+
+}  // namespace
+
+AutoPtr<myArray> CreateMyNdArray(const CVector2<int>& dims, MyType type, bool complex) {
+    std::vector<unsigned int> request = DimsRequest(dims);
     return CreateMyArray(static_cast<int>(request.size()), request.data(), type, complex);
+}
+
+AutoPtr<myArray> CreateMyNdArrayUncleared(const CVector2<int>& dims, MyType type) {
+    std::vector<unsigned int> request = DimsRequest(dims);
+    return CreateMyArrayUncleared(static_cast<int>(request.size()), request.data(), type);
 }

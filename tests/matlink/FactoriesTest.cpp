@@ -2,6 +2,7 @@
 // the refusals and their texts, arrays made by the library and their ownership,
 // duplicates, functions, and the tables between class codes, ZORARU class numbers
 // and IPP types.
+#include <algorithm>
 #include <vector>
 
 #include "MatLinkTestSupport.h"
@@ -224,6 +225,48 @@ TEST_F(MatLinkCreateArrays, RefusedShapes) {
     EXPECT_EQ(zoraru::LiveArrays(), live);
     EXPECT_EQ(ErrorOf([&] { CreateMySparseArray(-1, 3, 0, false); }), Msg("Dimensions must be>=0"));
     EXPECT_EQ(ErrorOf([&] { CreateMySparseArray(3, -1, 0, false); }), Msg("Dimensions must be>=0"));
+}
+
+// Results written whole: the same arrays as CreateMyArray's (class, shape, owner, the
+// live count), large ones over a block of the large-block allocator; small ones and
+// logical ones come cleared, and the same sizes are refused with the same text.
+TEST_F(MatLinkCreateArrays, UnclearedArraysForResultsWrittenWhole) {
+    const struct {
+        unsigned m, n;
+        int code, classId;
+        std::size_t elementBytes;
+        bool cleared;
+    } rows[] = {
+        {3, 4, 1, 9, 1, true},              // small: cleared
+        {2048, 1024, 4, 11, 2, false},      // 4 MiB of uint16
+        {1000, 700, 15, 6, 8, false},       // 5.6 MB of double
+        {4096, 1025, 0, 3, 1, true},        // logical: cleared
+        {0, 5000000, 15, 6, 8, true},       // no elements
+    };
+    const long live = zoraru::LiveArrays();
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.m);
+        unsigned dims[2] = {r.m, r.n};
+        {
+            AutoPtr<myArray> a = CreateMyArrayUncleared(2, dims, r.code);
+            EXPECT_EQ(zoraru::LiveArrays(), live + 1);
+            EXPECT_EQ(_mx2qv_GetClassID(a->GetArray()), r.classId);
+            EXPECT_EQ(a->GetMyType(), r.code);
+            EXPECT_EQ(a->GetM(), int(r.m));
+            EXPECT_EQ(a->GetN(), int(r.n));
+            EXPECT_FALSE(a->IsComplex());
+            const std::size_t bytes = std::size_t(r.m) * r.n * r.elementBytes;
+            auto* data = static_cast<unsigned char*>(a->GetPr());
+            if (r.cleared) {
+                EXPECT_EQ(std::count(data, data + bytes, 0), std::ptrdiff_t(bytes));
+            }
+            std::fill(data, data + bytes, 0x5A);  // every byte is the array's
+        }
+        EXPECT_EQ(zoraru::LiveArrays(), live);
+    }
+    unsigned tooLarge[2] = {16384, 16384};
+    EXPECT_EQ(ErrorOf([&] { CreateMyArrayUncleared(2, tooLarge, 15); }), Msg("Memory allocation failed"));
+    EXPECT_EQ(zoraru::LiveArrays(), live);
 }
 
 TEST_F(MatLinkCreateArrays, String) {

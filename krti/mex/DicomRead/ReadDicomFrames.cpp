@@ -447,7 +447,9 @@ void ReadDicomFrames(const gdcmImage& image, const DicomFrameRequest& q, AutoPtr
         DicomFollowPixelRepresentation(decoded, frameValues, F, q.j2kSigns, q.bitsStored);
     }
 
-    result = CreateMyNdArray(q.outputDims, MyType(ArrayNT<T>::TypeCode()), false);
+    // Every element is written below (or the call fails and the result goes): a large
+    // volume is not cleared first.
+    result = CreateMyNdArrayUncleared(q.outputDims, MyType(ArrayNT<T>::TypeCode()));
     if (frameValues * K == 0) return;
     T* out = static_cast<T*>(result->GetPr());
     const std::uint64_t plane = C * R;
