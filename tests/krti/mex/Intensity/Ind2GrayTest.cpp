@@ -153,8 +153,8 @@ TEST_F(Im2BW, GreyImagesCompareWithTheScaledLevel) {
     EXPECT_EQ(Run({u8.get(), none.get()}, {2, 2}), (std::vector<bool>{false, false, true, true}));
 }
 
-// Large images compare in bands over the pool: every element against the level on
-// its own, on one and four threads, in every class that compares as it is (uint8 and
+// Large images (the wider classes in bands over the pool): every element against the
+// level on its own, on one and four threads, in every class that compares (uint8 and
 // uint16 with floor(max level), int16 after the shift by 32768, single with the level
 // rounded to single, double), for lengths with and without a part vector or band.
 TEST_F(Im2BW, LargeImagesCompareEveryElementOnEveryPoolSize) {
