@@ -33,24 +33,26 @@ void LookUpRow8uTarget(const unsigned char* src, unsigned char* dst, int count, 
         const V v = hn::Xor(hn::LoadU(d, src + x), flipped);
         const V index = hn::And(v, low);
         // Bit b of the high half moved to the sign of its byte chooses between the runs
-        // that differ in that bit: a tree of 15 choices over the 16 lookups.
-        const VI bit4 = hn::BitCast(di, hn::ShiftLeft<3>(hn::BitCast(dw, v)));
-        const VI bit5 = hn::BitCast(di, hn::ShiftLeft<2>(hn::BitCast(dw, v)));
-        const VI bit6 = hn::BitCast(di, hn::ShiftLeft<1>(hn::BitCast(dw, v)));
-        const VI bit7 = hn::BitCast(di, v);
+        // that differ in that bit: a tree of 15 choices over the 16 lookups. The
+        // choices take masks made by a signed compare (what every target's blend reads).
+        const VI zero = hn::Zero(di);
+        const auto bit4 = hn::Lt(hn::BitCast(di, hn::ShiftLeft<3>(hn::BitCast(dw, v))), zero);
+        const auto bit5 = hn::Lt(hn::BitCast(di, hn::ShiftLeft<2>(hn::BitCast(dw, v))), zero);
+        const auto bit6 = hn::Lt(hn::BitCast(di, hn::ShiftLeft<1>(hn::BitCast(dw, v))), zero);
+        const auto bit7 = hn::Lt(hn::BitCast(di, v), zero);
         VI quarter[4];
         for (int q = 0; q < 4; ++q) {
             VI pair[2];
             for (int p = 0; p < 2; ++p) {
                 const int k = 4 * q + 2 * p;
-                pair[p] = hn::IfNegativeThenElse(bit4, hn::BitCast(di, hn::TableLookupBytes(runs[k + 1], index)),
-                                                 hn::BitCast(di, hn::TableLookupBytes(runs[k], index)));
+                pair[p] = hn::IfThenElse(bit4, hn::BitCast(di, hn::TableLookupBytes(runs[k + 1], index)),
+                                         hn::BitCast(di, hn::TableLookupBytes(runs[k], index)));
             }
-            quarter[q] = hn::IfNegativeThenElse(bit5, pair[1], pair[0]);
+            quarter[q] = hn::IfThenElse(bit5, pair[1], pair[0]);
         }
-        const VI lower = hn::IfNegativeThenElse(bit6, quarter[1], quarter[0]);
-        const VI upper = hn::IfNegativeThenElse(bit6, quarter[3], quarter[2]);
-        hn::StoreU(hn::BitCast(d, hn::IfNegativeThenElse(bit7, upper, lower)), d, dst + x);
+        const VI lower = hn::IfThenElse(bit6, quarter[1], quarter[0]);
+        const VI upper = hn::IfThenElse(bit6, quarter[3], quarter[2]);
+        hn::StoreU(hn::BitCast(d, hn::IfThenElse(bit7, upper, lower)), d, dst + x);
     }
 #endif
     for (; x < count; ++x) dst[x] = table[src[x] ^ flip];
