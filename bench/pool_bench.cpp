@@ -115,6 +115,14 @@ std::vector<PoolJob> Jobs() {
                  [=] { return Host("Conv2Mex", 1, Args(greyF(), HostKernel<float>(5), Word("same"))); }});
     j.push_back({"Conv2 15x15 uint8 same",
                  [=] { return Host("Conv2Mex", 1, Args(grey8(), HostKernel<std::uint8_t>(15), Word("same"))); }});
+    j.push_back({"Im2BW uint8 level 0.5", [=] { return Host("Im2BWMex", 1, Args(grey8(), zoraru::MakeScalar(0.5))); }});
+    j.push_back({"ImComplement uint8", [=] { return Host("ImComplementMex", 1, Args(grey8())); }});
+    j.push_back({"ImAdd uint8 + uint8, saturated", [=] {
+                     return Host("ImArithmaticMex", 1, Args(Word("ImAdd"), grey8(), HostGrey<std::uint8_t>(0.5)));
+                 }});
+    j.push_back({"ImAdjust uint8 [0.2 0.8] to [0 1]", [=] {
+                     return Host("ImAdjustMex", 1, Args(grey8(), Row2(0.2, 0.8), Row2(0, 1), zoraru::MakeScalar(1)));
+                 }});
     j.push_back({"HistEq uint8", [=] { return Host("HistEqMex", 1, Args(grey8())); }});
     j.push_back({"CLAHE uint8 8x8 tiles", [=] { return Host("CLAHEMex", 1, Args(grey8())); }});
     j.push_back({"Histogram uint8 256 bins", [=] { return Host("HistogramMex", 1, Args(grey8())); }});

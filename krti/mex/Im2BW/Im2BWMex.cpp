@@ -13,6 +13,7 @@
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
 #include "Common/Clamp.h"
+#include "Common/PointRows.h"
 #include "Exception.h"
 #include "MatLink.h"
 #include "MexArrays.h"
@@ -23,10 +24,21 @@
 
 namespace {
 
-// out[i] = 1 where grey[i] > threshold.
+// out[i] = 1 where grey[i] > threshold. Bytes in vectors on the calling thread (a
+// 2048 x 2048 image in about 0.1 ms, less than a second thread pays for: split, the
+// median call was slower beside other work); wider greys in bands over the pool where
+// they pay (each element is compared on its own).
 template <class T>
 void Im2BWCompare(const T* grey, int n, T threshold, unsigned char* out) {
-    for (int i = 0; i < n; ++i) out[i] = grey[i] > threshold ? 1 : 0;
+    if constexpr (sizeof(T) == 1) {
+        GreaterRow8u(grey, n, threshold, out);
+    } else {
+        RunPointBands(n, sizeof(T) + 1.0, [&](long long begin, long long count) {
+            const T* g = grey + begin;
+            unsigned char* o = out + begin;
+            for (long long i = 0; i < count; ++i) o[i] = g[i] > threshold ? 1 : 0;
+        });
+    }
 }
 
 void Im2BWThreshold(const VectorNT<unsigned char>& grey, double level, unsigned char* out) {

@@ -6,6 +6,7 @@
 
 #include "Common/RowBands.h"
 #include "Exception.h"
+#include "LUT/LutRows.h"
 
 namespace {
 
@@ -124,10 +125,15 @@ void AdjustInteger(const Array2dT<T>& source, Array2dT<T>& destination, double a
         std::vector<T> table(R::kEntries);
         for (int i = 0; i < R::kEntries; ++i) table[i] = AdjustStore<T>(ramp[i]);
         const T* const lookup = table.data() + R::kOffset;
-        const ElementWork rowWork{2.0 * sizeof(T) * w, 1.0};
+        // The byte table's vector lookups cost about one and a half times a copy.
+        const ElementWork rowWork{2.0 * sizeof(T) * w, sizeof(T) == 1 ? 1.5 : 1.0};
         RunRowBands(h, kAdjustBandRows, rowWork, [&](int first, int count) {
-            for (int y = first; y < first + count; ++y)
-                AdjustLookupRow(lookup, source.GetRowData(y), destination.GetRowData(y), w);
+            for (int y = first; y < first + count; ++y) {
+                if constexpr (sizeof(T) == 1)
+                    LookUpRow8u(source.GetRowData(y), destination.GetRowData(y), w, lookup, 0);  // bytes in vectors
+                else
+                    AdjustLookupRow(lookup, source.GetRowData(y), destination.GetRowData(y), w);
+            }
         });
         return;
     }

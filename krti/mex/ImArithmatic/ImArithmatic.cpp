@@ -11,7 +11,7 @@
 
 #include "ArrayNT.h"
 #include "Common/Clamp.h"
-#include "Common/RowBands.h"
+#include "Common/PointRows.h"
 #include "Common/RoundHalfAway.h"
 #include "Exception.h"
 #include "LUT/LUT.h"
@@ -244,31 +244,16 @@ T ArithFloatZeroQuotient(T a) {
     return std::numeric_limits<T>::quiet_NaN();
 }
 
-// Elements of one band of the banded image sums; the bands depend on the image alone.
-constexpr int kArithBand = 1 << 16;
-
-// d = a + b saturated at 255 for n elements (a loop the compiler vectorises).
-void ArithAddUint8Run(const unsigned char* a, const unsigned char* b, unsigned char* d, int n) {
-    for (int i = 0; i < n; ++i) {
-        const unsigned sum = static_cast<unsigned>(a[i]) + b[i];
-        d[i] = static_cast<unsigned char>(sum > 255u ? 255u : sum);
-    }
-}
-
-// uint8 + uint8 saturated at 255, in one pass over bands of kArithBand elements shared
-// out over the pool: each sum depends on its two elements alone.
+// uint8 + uint8 saturated at 255, in one pass over bands shared out over the pool
+// where they pay, the bytes in vectors (PointRows.h): each sum depends on its two
+// elements alone.
 void ArithAddUint8Images(const AutoPtr<myArray>& image1, const AutoPtr<myArray>& image2,
                          const AutoPtr<myArray>& result) {
     const unsigned char* a = static_cast<const unsigned char*>(image1->GetPr());
     const unsigned char* b = static_cast<const unsigned char*>(image2->GetPr());
     unsigned char* d = static_cast<unsigned char*>(result->GetPr());
-    const long long n = image1->GetNumberOfElements();
-    const int bands = static_cast<int>((n + kArithBand - 1) / kArithBand);
-    const ElementWork bandWork{3.0 * kArithBand, 1.0};
-    RunRowBands(bands, 1, bandWork, [&](int first, int count) {
-        const long long begin = static_cast<long long>(first) * kArithBand;
-        const long long end = std::min(n, static_cast<long long>(first + count) * kArithBand);
-        ArithAddUint8Run(a + begin, b + begin, d + begin, static_cast<int>(end - begin));
+    RunPointBands(image1->GetNumberOfElements(), 3.0, [&](long long begin, long long count) {
+        AddSaturateRow8u(a + begin, b + begin, count, d + begin);
     });
 }
 

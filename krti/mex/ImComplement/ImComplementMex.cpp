@@ -6,32 +6,43 @@
 // result of its class and dimensions.
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
+#include "Common/PointRows.h"
 #include "Exception.h"
 #include "MatLink.h"
 #include "MexArrays.h"
-#include "Morphology/ImHMax.h"
 #include "TypesConversion/CreateMyNdArray.h"
 
 namespace {
 
-// The bitwise complement of the 32-bit classes, element by element.
-template <class T>
-void ImComplementWords(const AutoPtr<myArray>& image, const AutoPtr<myArray>& output) {
-    VectorNT<T> in, out;
-    GetVectorNT(image, in);
-    GetVectorNT(output, out);
-    const T* s = in.GetData();
-    T* d = out.GetData();
-    const int n = in.GetLength();
-    for (int i = 0; i < n; ++i) d[i] = static_cast<T>(~s[i]);
+// The integer classes: -1 - x and max - x are the bitwise complement of x, so the
+// bytes of the whole array are complemented as bytes, in vectors (PointRows.h). One
+// byte a element stays on the calling thread (a 2048 x 2048 image in about 0.1 ms,
+// less than a second thread pays for); wider classes go in bands over the pool where
+// they pay.
+void ImComplementBytes(const AutoPtr<myArray>& image, const AutoPtr<myArray>& output, int bytesPerElement) {
+    const unsigned char* s = static_cast<const unsigned char*>(image->GetPr());
+    unsigned char* d = static_cast<unsigned char*>(output->GetPr());
+    const long long n = static_cast<long long>(image->GetNumberOfElements()) * bytesPerElement;
+    if (bytesPerElement == 1) {
+        NotRow8u(s, n, d);
+        return;
+    }
+    RunPointBands(n, 2.0, [&](long long begin, long long count) { NotRow8u(s + begin, count, d + begin); });
 }
 
-template <class T>
-void ImComplementArray(const AutoPtr<myArray>& image, const AutoPtr<myArray>& output) {
-    ArrayNT<T> in, out;
-    GetArrayNT(image, in);
-    GetArrayNT(output, out);
-    ImComplement(in, out);
+// logical: x XOR 1 (bytes: on the calling thread, as above); single and double: 1 - x,
+// in bands over the pool where they pay; element by element.
+template <class T, class F>
+void ImComplementEach(const AutoPtr<myArray>& image, const AutoPtr<myArray>& output, F f) {
+    const T* s = static_cast<const T*>(image->GetPr());
+    T* d = static_cast<T*>(output->GetPr());
+    const auto run = [&](long long begin, long long count) {
+        for (long long i = begin; i < begin + count; ++i) d[i] = f(s[i]);
+    };
+    if (sizeof(T) == 1)
+        run(0, image->GetNumberOfElements());
+    else
+        RunPointBands(image->GetNumberOfElements(), 2.0 * sizeof(T), run);
 }
 
 }  // namespace
@@ -60,23 +71,18 @@ extern "C" void ImComplementMex(int nlhs, mxArray* plhs[], int nrhs, const mxArr
         if (image->GetNumberOfElements() == 0) return;
 
         switch (image->GetIppDataType()) {
-            case ipp1u: {
-                VectorNT<unsigned char> in, out;
-                GetVectorNT(image, in);
-                GetVectorNT(output, out);
-                const unsigned char* s = in.GetData();
-                unsigned char* d = out.GetData();
-                for (int i = 0; i < in.GetLength(); ++i) d[i] = static_cast<unsigned char>(s[i] ^ 1u);
+            case ipp1u:
+                ImComplementEach<unsigned char>(image, output,
+                                                [](unsigned char v) { return static_cast<unsigned char>(v ^ 1u); });
                 break;
-            }
-            case ipp8u: ImComplementArray<unsigned char>(image, output); break;
-            case ipp8s: ImComplementArray<signed char>(image, output); break;
-            case ipp16u: ImComplementArray<unsigned short>(image, output); break;
-            case ipp16s: ImComplementArray<short>(image, output); break;
-            case ipp32u: ImComplementWords<unsigned int>(image, output); break;
-            case ipp32s: ImComplementWords<int>(image, output); break;
-            case ipp32f: ImComplementArray<float>(image, output); break;
-            case ipp64f: ImComplementArray<double>(image, output); break;
+            case ipp8u:
+            case ipp8s: ImComplementBytes(image, output, 1); break;
+            case ipp16u:
+            case ipp16s: ImComplementBytes(image, output, 2); break;
+            case ipp32u:
+            case ipp32s: ImComplementBytes(image, output, 4); break;
+            case ipp32f: ImComplementEach<float>(image, output, [](float v) { return 1.0f - v; }); break;
+            case ipp64f: ImComplementEach<double>(image, output, [](double v) { return 1.0 - v; }); break;
             default: Fail("Unsupported type");
         }
     });

@@ -1,11 +1,14 @@
 // ApplyLookUpTable: the entry each value selects, the size and table checks.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <type_traits>
 #include <vector>
 
 #include "../Common/KernelTestUtil.h"
 #include "LUT/LUT.h"
+
+#include <hwy/targets.h>
 
 namespace {
 
@@ -74,8 +77,13 @@ void CheckBytesAgainstTheTable() {
 }
 
 TEST(ApplyLookUpTable, BytesInVectorsEqualTheTableEntries) {
-    CheckBytesAgainstTheTable<unsigned char>();
-    CheckBytesAgainstTheTable<signed char>();
+    for (std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+        hwy::SetSupportedTargetsForTest(target);
+        SCOPED_TRACE(hwy::TargetName(target));
+        CheckBytesAgainstTheTable<unsigned char>();
+        CheckBytesAgainstTheTable<signed char>();
+    }
+    hwy::SetSupportedTargetsForTest(0);
 }
 
 TEST(ApplyLookUpTable, InPlaceAndRegions) {

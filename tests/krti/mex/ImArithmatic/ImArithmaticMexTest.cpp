@@ -248,7 +248,8 @@ TEST_F(ImArithmatic, ImageOperationsMatchTheReferenceInEveryClass) {
 // on one and four threads, for shapes with and without a part band.
 TEST_F(ImArithmatic, LargeUint8SumsSaturateElementByElementOnEveryPoolSize) {
     const Array before = Call("SetThreadsMex", 1, {}).outputs.at(0).Clone();
-    const std::vector<std::vector<unsigned>> shapes = {{1, 1}, {3, 5}, {256, 512}, {367, 363}, {65537, 1}};
+    const std::vector<std::vector<unsigned>> shapes = {{1, 1}, {3, 5}, {33, 1}, {256, 512}, {367, 363}, {65537, 1},
+                                                       {2048, 2049}};
     for (const auto& shape : shapes) {
         const std::size_t n = static_cast<std::size_t>(shape[0]) * shape[1];
         std::vector<std::uint8_t> a(n), b(n);

@@ -118,6 +118,38 @@ TEST_F(ImAdjust, LargePlanesGiveTheSameValuesOnEveryPoolSize) {
     SetThreads(before);
 }
 
+// uint8 images of every width through the table, a range per channel of an RGB image,
+// on one and four threads: lengths with and without a part vector, down to one pixel.
+TEST_F(ImAdjust, Uint8ImagesOfOddSizesThroughTheTableOnEveryPoolSize) {
+    const int before = zoraru::Real<std::int32_t>(Call("SetThreadsMex", 1, {}).outputs.at(0).get()).at(0);
+    const std::vector<std::vector<unsigned>> shapes = {{1, 1}, {3, 5}, {37, 33, 3}, {367, 363}, {2048, 2049}};
+    const double lows[3] = {0.2, 0.1, 0}, highs[3] = {0.8, 0.5, 0.9};
+    zoraru::Array ranges = Mat<double>({lows[0], highs[0], lows[1], highs[1], lows[2], highs[2]}, {2, 3});
+    zoraru::Array grey = Mat<double>({lows[0], highs[0]}, {1, 2}), out = Mat<double>({0, 1}, {1, 2});
+    for (const auto& shape : shapes) {
+        const bool rgb = shape.size() == 3;
+        std::size_t n = 1;
+        for (unsigned d : shape) n *= d;
+        const std::size_t plane = n / (rgb ? 3 : 1);
+        std::vector<std::uint8_t> bytes(n);
+        std::uint32_t state = 5;
+        for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<std::uint8_t>((state = state * 1664525u + 1013904223u) >> 24);
+        std::vector<std::uint8_t> want(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const int c = static_cast<int>(i / plane);
+            want[i] = static_cast<std::uint8_t>(AdjustU8(bytes[i], lows[c], highs[c]));
+        }
+        zoraru::Array image = Mat<std::uint8_t>(bytes, shape);
+        for (int threads : {1, 4}) {
+            SetThreads(threads);
+            const std::vector<std::uint8_t> got =
+                Run<std::uint8_t>({image.get(), rgb ? ranges.get() : grey.get(), out.get()}, kUint8Id);
+            EXPECT_TRUE(got == want) << shape[0] << " x " << shape[1] << (rgb ? " x 3, " : ", ") << threads << " threads";
+        }
+    }
+    SetThreads(before);
+}
+
 TEST_F(ImAdjust, ColourMapsAndSixteenBitPaths) {
     // A double N x 3 matrix is a colour map: without InRange each column gets its own
     // stretch limits (column 0 spans [0 1], column 1 [0.2 0.6], column 2 is constant).

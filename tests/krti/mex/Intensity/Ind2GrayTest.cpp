@@ -1,6 +1,7 @@
 // Ind2GrayMex ("Ind2Gray") and Im2BWMex ("Im2BW").
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "IntensityTestSupport.h"
 
@@ -14,6 +15,14 @@ protected:
         if (!r.ok()) return {};
         EXPECT_EQ(DimsOf(r.outputs[0]), dims);
         return zoraru::Logical(r.outputs[0].get());
+    }
+    // The bytes (0 or 1) of the logical result, for large images.
+    std::vector<std::uint8_t> Bytes(const std::vector<const mxArray*>& in, std::vector<unsigned> dims) {
+        zoraru::Result r = Good("Im2BWMex", in, kLogicalId);
+        if (!r.ok()) return {};
+        EXPECT_EQ(DimsOf(r.outputs[0]), dims);
+        const auto* p = static_cast<const std::uint8_t*>(_mx2qv_GetPr(r.outputs[0].get()));
+        return std::vector<std::uint8_t>(p, p + zoraru::detail::Count(r.outputs[0].get()));
     }
 };
 
@@ -144,35 +153,54 @@ TEST_F(Im2BW, GreyImagesCompareWithTheScaledLevel) {
     EXPECT_EQ(Run({u8.get(), none.get()}, {2, 2}), (std::vector<bool>{false, false, true, true}));
 }
 
-// Large images compare in bands over the pool: every element against the level on
-// its own, on one and four threads, for uint8 (floor(255 level)) and double.
+// Large images (the wider classes in bands over the pool): every element against the
+// level on its own, on one and four threads, in every class that compares (uint8 and
+// uint16 with floor(max level), int16 after the shift by 32768, single with the level
+// rounded to single, double), for lengths with and without a part vector or band.
 TEST_F(Im2BW, LargeImagesCompareEveryElementOnEveryPoolSize) {
     const zoraru::Array before = Call("SetThreadsMex", 1, {}).outputs.at(0).Clone();
-    const std::vector<std::vector<unsigned>> shapes = {{1, 1}, {3, 5}, {256, 512}, {367, 363}, {65537, 1}};
+    const std::vector<std::vector<unsigned>> shapes = {{1, 1}, {3, 5}, {31, 1}, {256, 512}, {367, 363}, {65537, 1},
+                                                       {2048, 2049}};
     for (const auto& shape : shapes) {
         const std::size_t n = static_cast<std::size_t>(shape[0]) * shape[1];
         std::vector<std::uint8_t> u8(n);
+        std::vector<std::uint16_t> u16(n);
+        std::vector<std::int16_t> i16(n);
+        std::vector<float> f32(n);
         std::vector<double> f64(n);
         std::uint32_t state = 3;
         for (std::size_t i = 0; i < n; ++i) {
             state = state * 1664525u + 1013904223u;
             u8[i] = static_cast<std::uint8_t>(state >> 24);
+            u16[i] = static_cast<std::uint16_t>(state >> 16);
+            i16[i] = static_cast<std::int16_t>(static_cast<int>(u16[i]) - 32768);
+            f32[i] = static_cast<float>(u16[i] / 65535.0);
             f64[i] = u8[i] / 255.0;
         }
-        const zoraru::Array a = Mat<std::uint8_t>(u8, shape), d = Mat<double>(f64, shape);
+        const zoraru::Array a = Mat<std::uint8_t>(u8, shape), b = Mat<std::uint16_t>(u16, shape),
+                            c = Mat<std::int16_t>(i16, shape), f = Mat<float>(f32, shape), d = Mat<double>(f64, shape);
         for (double level : {0.5, 0.3}) {
             const zoraru::Array l = Scalar(level);
-            const int t = static_cast<int>(std::floor(255 * level));
-            std::vector<bool> want8(n), want64(n);
+            const int t8 = static_cast<int>(std::floor(255 * level)), t16 = static_cast<int>(std::floor(65535 * level));
+            const float ts = static_cast<float>(level);
+            std::vector<std::uint8_t> want8(n), want16(n), wantS16(n), want32(n), want64(n);
             for (std::size_t i = 0; i < n; ++i) {
-                want8[i] = u8[i] > t;
+                want8[i] = u8[i] > t8;
+                want16[i] = u16[i] > t16;
+                wantS16[i] = i16[i] + 32768 > t16;
+                want32[i] = f32[i] > ts;
                 want64[i] = f64[i] > level;
             }
             for (int threads : {1, 4}) {
                 const zoraru::Array count = zoraru::MakeScalar(threads);
                 ASSERT_TRUE(Call("SetThreadsMex", 0, {count.get()}).ok());
-                EXPECT_TRUE(Run({a.get(), l.get()}, shape) == want8) << shape[0] << " x " << shape[1] << ", " << threads;
-                EXPECT_TRUE(Run({d.get(), l.get()}, shape) == want64) << shape[0] << " x " << shape[1] << ", " << threads;
+                const std::string what = std::to_string(shape[0]) + " x " + std::to_string(shape[1]) + ", level " +
+                                         std::to_string(level) + ", " + std::to_string(threads) + " threads";
+                EXPECT_TRUE(Bytes({a.get(), l.get()}, shape) == want8) << "uint8 " << what;
+                EXPECT_TRUE(Bytes({b.get(), l.get()}, shape) == want16) << "uint16 " << what;
+                EXPECT_TRUE(Bytes({c.get(), l.get()}, shape) == wantS16) << "int16 " << what;
+                EXPECT_TRUE(Bytes({f.get(), l.get()}, shape) == want32) << "single " << what;
+                EXPECT_TRUE(Bytes({d.get(), l.get()}, shape) == want64) << "double " << what;
             }
         }
     }
