@@ -20,10 +20,11 @@
 namespace {
 constexpr int kCastBandRows = 64;
 // Samples per source row times destination rows per band of the reduction: a band's
-// strip of about twice that many samples in single precision (half a megabyte) stays in
-// cache, its source rows are read in runs long enough to stream, and a 2048-wide plane
-// still gives every thread of the pool two or more bands.
-constexpr int kStripSamples = 65536;
+// strip of about twice that many samples in single precision (some 400 KB) and its level
+// stay in a core's cache (512 KB here), its source rows are read in runs long enough to
+// stream, and a 2048-wide plane gives 43 bands of 24 rows, shared out more evenly over
+// the pool than bands of 32.
+constexpr int kStripSamples = 49152;
 }  // namespace
 
 template <class T>

@@ -948,16 +948,8 @@ inline bool NarrowRows(const Axis<int32_t>& ax) {
 // below the shift), and the vertical pass (32 S 2^13 + 32 S' 2^13 + 2^19) >> 20 of two
 // such values, S + S' = A being the sum of the four samples, = (A 2^18 + 2^19) >> 20
 // = (A + 2) >> 2 (at most 255, so the clamp never acts). The rows are read once, with no
-// ring.
-
-// Whether axis a takes the taps (first + 2 i, first + 2 i + 1) with weights 2^13, 2^13.
-inline bool HalvingAxis(const Axis<int32_t>& a) {
-    if (a.taps != 2 || a.planes != 0) return false;
-    const int first = a.start[0];
-    for (int i = 0; i < a.d1 - a.d0; ++i)
-        if (a.start[i] != first + 2 * i || a.w[2 * i] != kOne / 2 || a.w[2 * i + 1] != kOne / 2) return false;
-    return true;
-}
+// ring. A linear halving (scale 2, a whole offset) whose taps all fall inside has these
+// axes, so it is known from the mapping alone.
 
 // Sixteen destination samples (16-bit lanes) from 32 samples of each of the rows a, b.
 __attribute__((target("avx2"), always_inline)) inline __m256i HalveAvx2(const Ipp8u* a, const Ipp8u* b) {
@@ -979,14 +971,27 @@ __attribute__((target("avx2"))) int HalveRowAvx2(const Ipp8u* a, const Ipp8u* b,
     }
 }
 
-void HalvePlane(const Ipp8u* src, int srcStep, Ipp8u* dstOrigin, int dstStep, const Axis<int32_t>& x,
-                const Axis<int32_t>& y) {
-    const int nx = x.d1 - x.d0;
+// The first tap of every written index of a linear halving axis (scale 2, a whole offset)
+// whose taps all fall inside [s0, s1): the axis the tables would hold (2 d + offset,
+// 2 d + offset + 1 with the weights 2^13 and 2^13 for every d), known without them;
+// INT_MIN when some tap falls outside or the mapping is another.
+int HalvingFirstTap(const AxisMap& m, int d0, int d1, int s0, int s1) {
+    if (m.scale != 2.0 || m.offset != std::floor(m.offset) || !(std::fabs(m.offset) < 1073741824.0)) return INT_MIN;
+    const long long first = 2LL * d0 + static_cast<long long>(m.offset);
+    const long long last = 2LL * (d1 - 1) + static_cast<long long>(m.offset) + 1;
+    if (d1 <= d0 || first < s0 || last >= s1) return INT_MIN;
+    return static_cast<int>(first);
+}
+
+// The halving of destination rows [y0, y1) and columns [x0, x0 + nx): destination row
+// y0 + j from the source rows y + 2 j and y + 2 j + 1 from column x on.
+void HalvePlane(const Ipp8u* src, int srcStep, Ipp8u* dstOrigin, int dstStep, int x0, int nx, int x, int y0,
+                int y1, int y) {
     const bool avx2 = HasAvx2();
-    for (int j = 0; j < y.d1 - y.d0; ++j) {
-        const Ipp8u* a = Row(src, srcStep, y.start[j]) + x.start[0];
-        const Ipp8u* b = Row(src, srcStep, y.start[j] + 1) + x.start[0];
-        Ipp8u* d = Row(dstOrigin, dstStep, y.d0 + j) + x.d0;
+    for (int j = 0; j < y1 - y0; ++j) {
+        const Ipp8u* a = Row(src, srcStep, y + 2 * j) + x;
+        const Ipp8u* b = Row(src, srcStep, y + 2 * j + 1) + x;
+        Ipp8u* d = Row(dstOrigin, dstStep, y0 + j) + x0;
         const int done = avx2 ? HalveRowAvx2(a, b, nx, d) : 0;
         for (int i = done; i < nx; ++i)
             d[i] = static_cast<Ipp8u>((a[2 * i] + a[2 * i + 1] + b[2 * i] + b[2 * i + 1] + 2) >> 2);
@@ -1167,6 +1172,19 @@ IppStatus Resize(const T* const* src, T* const* dst, int planes, const Request& 
     p.x.taps = TapsOf(p.kernel, q.mx.scale, p.clip.x1 - p.clip.x0);
     p.y.taps = TapsOf(p.kernel, q.my.scale, p.clip.y1 - p.clip.y0);
 
+    if constexpr (std::is_same_v<T, Ipp8u> && CS == 1 && CP == 1) {
+        // An 8-bit linear halving with every tap inside: the 2 x 2 means, without the tables
+        // and the work memory.
+        if (p.kernel.kind == Kernel::kLinear && p.x.taps == 2 && p.y.taps == 2) {
+            const int x = HalvingFirstTap(q.mx, p.x.d0, p.x.d1, p.clip.x0, p.clip.x1);
+            const int y = HalvingFirstTap(q.my, p.y.d0, p.y.d1, p.clip.y0, p.clip.y1);
+            if (x != INT_MIN && y != INT_MIN) {
+                for (int i = 0; i < planes; ++i)
+                    HalvePlane(src[i], q.srcStep, dst[i], q.dstStep, p.x.d0, p.x.d1 - p.x.d0, x, p.y.d0, p.y.d1, y);
+                return ippStsNoErr;
+            }
+        }
+    }
     const Layout l = LayoutOf(q.dstRect.width, q.dstRect.height, p.x.taps, p.y.taps, CS);
     Work work(q.buffer, q.bufferBytes, l.total);
     if (!work.Ok()) return ippStsNoMemErr;
@@ -1188,13 +1206,6 @@ IppStatus Resize(const T* const* src, T* const* dst, int planes, const Request& 
     BuildAxis(p.kernel, q.mx, p.clip.x0, p.clip.x1, p.x, scratch);
     BuildAxis(p.kernel, q.my, p.clip.y0, p.clip.y1, p.y, scratch);
     if constexpr (std::is_same_v<T, Ipp32f> && CS == 1 && CP == 1) p.pairs = PairedRows(p.x, p.y);
-    if constexpr (std::is_same_v<T, Ipp8u> && CS == 1 && CP == 1) {
-        if (HalvingAxis(p.x) && HalvingAxis(p.y)) {
-            for (int i = 0; i < planes; ++i)
-                HalvePlane(src[i], q.srcStep, dst[i], q.dstStep, p.x, p.y);
-            return ippStsNoErr;
-        }
-    }
     if constexpr (std::is_same_v<T, Ipp8u>) {
         p.narrowRows = NarrowRows(p.x);
         p.vertical = HasAvx2() ? VerticalAvx2 : VerticalSse2;

@@ -47,10 +47,38 @@ void ResizeRowOf(const float* src, int limit, const int32_t* start, const float*
     // whose last first tap lies where a halving puts it.
     const bool halving = KT == 2 && n > 0 && start[n - 1] - start[0] == 2 * (n - 1);
     const auto pairs = hn::Mul(hn::Iota(di, 0), hn::Set(di, 2));
+    // Two taps moving on every other sample (a doubling): samples 2 j and 2 j + 1 of a
+    // group of two vectors take the taps (f + j, f + j + 1) and (f + j + 1, f + j + 2), so
+    // the even samples' taps are the vectors at f and f + 1, the odd ones' those at f + 1
+    // and f + 2, and the samples are stored interleaved. Looked for only in a row whose
+    // first taps advance by about half a sample.
+    const bool doubling = KT == 2 && n >= 2 * lanes && 2 * (start[n - 1] - start[0]) >= n - 6 &&
+                          2 * (start[n - 1] - start[0]) <= n + 4;
+    const auto ramp = hn::Iota(di, 0);
+    const auto one = hn::Set(di, 1);
 #endif
     int i = 0;
-    for (; i + lanes <= n; i += lanes) {
+    while (i + lanes <= n) {
         const int first = start[i];
+#if HWY_TARGET != HWY_SCALAR
+        if (doubling && i + 2 * lanes <= n && first >= 0 && first + lanes + 2 <= limit) {
+            hn::Vec<decltype(di)> evenStart, oddStart;
+            hn::LoadInterleaved2(di, start + i, evenStart, oddStart);
+            const auto from = hn::Add(ramp, hn::Set(di, first));
+            if (hn::AllTrue(di, hn::And(hn::Eq(evenStart, from), hn::Eq(oddStart, hn::Add(from, one))))) {
+                const auto a = hn::LoadU(d, src + first);
+                const auto b = hn::LoadU(d, src + first + 1);
+                const auto c = hn::LoadU(d, src + first + 2);
+                hn::Vec<decltype(d)> evenW, oddW;
+                hn::LoadInterleaved2(d, weights + n + i, evenW, oddW);
+                const auto even = hn::Add(a, hn::Add(hn::Zero(d), hn::Mul(hn::Sub(b, a), evenW)));
+                const auto odd = hn::Add(b, hn::Add(hn::Zero(d), hn::Mul(hn::Sub(c, b), oddW)));
+                hn::StoreInterleaved2(even, odd, d, out + i);
+                i += 2 * lanes;
+                continue;
+            }
+        }
+#endif
         const auto at = hn::Sub(hn::LoadU(di, start + i), hn::Set(di, first));
 #if HWY_TARGET != HWY_SCALAR
         if (halving && start[i + lanes - 1] - first == 2 * (lanes - 1) && first >= 0 && first + 2 * lanes <= limit &&
@@ -61,6 +89,7 @@ void ResizeRowOf(const float* src, int limit, const int32_t* start, const float*
             const auto p1 = hn::ConcatOdd(d, hi, lo);
             const auto sum = hn::Add(hn::Zero(d), hn::Mul(hn::Sub(p1, p0), hn::LoadU(d, weights + n + i)));
             hn::StoreU(hn::Add(p0, sum), d, out + i);
+            i += lanes;
             continue;
         }
 #endif
@@ -68,6 +97,7 @@ void ResizeRowOf(const float* src, int limit, const int32_t* start, const float*
                             hn::AllTrue(di, hn::And(hn::Gt(at, hn::Set(di, -1)), hn::Lt(at, span)));
         if (!window) {
             for (int j = i; j < i + lanes; ++j) ResizeSample(src, start, weights, K, n, j, out);
+            i += lanes;
             continue;
         }
         const auto index = hn::IndicesFromVec(d, hn::And(at, laneMask));
@@ -82,6 +112,7 @@ void ResizeRowOf(const float* src, int limit, const int32_t* start, const float*
         for (int k = 1; k < K; ++k)
             sum = hn::Add(sum, hn::Mul(hn::Sub(tap(k), p0), hn::LoadU(d, weights + static_cast<std::ptrdiff_t>(k) * n + i)));
         hn::StoreU(hn::Add(p0, sum), d, out + i);
+        i += lanes;
     }
     for (; i < n; ++i) ResizeSample(src, start, weights, K, n, i, out);
 }

@@ -346,6 +346,80 @@ TEST_F(ImResize, LinearReductionsGiveTheTwoPassFormulas) {
     SetThreads(1);
 }
 
+// The linear taps of destination index d of an axis resized from n >= 2 to m samples,
+// taps outside folded onto the end samples: the first tap (n - 2 at most) and the two
+// weights as the resampler forms them in double, then single.
+struct FoldedTaps {
+    int first;
+    float w1;
+};
+
+FoldedTaps FoldedTapsOf(int n, int m, int d) {
+    const double u = (double(n) / double(m)) * (d + 0.5) - 0.5;
+    const int base = int(std::floor(u));
+    const int first = std::clamp(base, 0, n - 2);
+    const double t = u - base;
+    double w[2] = {0.0, 0.0};
+    w[std::clamp(std::clamp(base, 0, n - 1) - first, 0, 1)] += 1.0 - t;
+    w[std::clamp(std::clamp(base + 1, 0, n - 1) - first, 0, 1)] += t;
+    const double sum = w[0] + w[1];
+    if (sum != 1.0) w[1] /= sum;
+    return {first, static_cast<float>(w[1])};
+}
+
+// Single, any linear resize of an M x N image (M, N >= 2) with the taps folded at the
+// edges: rows p0 + (0 + (p1 - p0) w1), then columns r0 + (r1 - r0) w1.
+std::vector<float> FoldedLinearSingle(const std::vector<float>& v, int M, int N, int W, int H) {
+    std::vector<float> out(std::size_t(W) * H);
+    std::vector<FoldedTaps> xs(W);
+    for (int r = 0; r < W; ++r) xs[r] = FoldedTapsOf(M, W, r);
+    for (int c = 0; c < H; ++c) {
+        const FoldedTaps y = FoldedTapsOf(N, H, c);
+        for (int r = 0; r < W; ++r) {
+            const FoldedTaps& x = xs[r];
+            float h[2];
+            for (int k = 0; k < 2; ++k) {
+                const float p0 = v[x.first + std::size_t(y.first + k) * M];
+                const float p1 = v[x.first + 1 + std::size_t(y.first + k) * M];
+                const float m = (p1 - p0) * x.w1;
+                h[k] = p0 + (0.0f + m);
+            }
+            const float m = (h[1] - h[0]) * y.w1;
+            out[r + std::size_t(c) * W] = h[0] + m;
+        }
+    }
+    return out;
+}
+
+// Single linear doublings (by the scale 2 and by the size) against the formula above, bit
+// for bit, on 1 and 4 threads: widths of a few samples, of one and two vectors and a part,
+// odd ones, and outputs large enough to be cut into strips over the threads. The images
+// hold fractions, signed zeros, subnormals, an infinity and a NaN.
+TEST_F(ImResize, LinearDoublingsGiveTheTwoPassFormula) {
+    const struct {
+        int M, N;
+    } cases[] = {{2, 2}, {3, 5}, {4, 3}, {8, 9}, {9, 8}, {12, 7}, {16, 16}, {17, 4}, {33, 6}, {40, 41}, {131, 9}, {700, 650}};
+    for (const auto& k : cases) {
+        const std::size_t n = std::size_t(k.M) * k.N;
+        std::vector<float> single(n);
+        const std::vector<unsigned> p = Pattern<unsigned>(n, 1 << 20, 3);
+        for (std::size_t i = 0; i < n; ++i) single[i] = float(p[i]) / 7919.0f - 60.0f;
+        const float specials[] = {-0.0f, 0.0f, 1e-45f, -1e-45f, -0.0f, -1e-45f, 3e38f, -3e38f, INFINITY, NAN};
+        for (std::size_t i = 0; i < std::size(specials) && i < n; ++i) single[(i * 7919 + 5) % n] = specials[i];
+        const int W = 2 * k.M, H = 2 * k.N;
+        const std::vector<std::uint32_t> want = BitsOf(FoldedLinearSingle(single, k.M, k.N, W, H));
+        Array f = Image<float>(single, {unsigned(k.M), unsigned(k.N)});
+        Array size = Row<double>({double(W), double(H)}), twice = zoraru::MakeScalar(2.0), word = Text("linear");
+        for (int threads : {1, 4}) {
+            SetThreads(threads);
+            for (const Array* s : {&size, &twice})
+                EXPECT_EQ(BitsOf(Values<float>(Resize({f.get(), s->get(), word.get()}))), want)
+                    << k.M << "x" << k.N << " threads " << threads;
+        }
+    }
+    SetThreads(1);
+}
+
 // With four threads every method and class gives the bits of one thread (one call over
 // the whole image), growing and shrinking by factors that make the taps fall differently
 // on every row; these outputs are small enough to stay one block, the large ones of the

@@ -148,12 +148,14 @@ std::vector<float> ExactUp(const std::vector<float>& v, int M, int N) {
 }
 
 // Sizes with one or two pixels on a side, odd sides and sides not a multiple of a vector,
-// and a plane large enough that the steps and the conversions are cut into bands: every
-// class's result equals the exact steps, bit for bit, on one thread and on four.
+// and planes large enough that the steps and the conversions are cut into bands (2048
+// wide: bands of 24 destination rows, the last of 9): every class's result equals the
+// exact steps, bit for bit, on one thread and on four.
 TEST_F(PyrSample, GaussianStepsAreExactOnEveryPoolSize) {
     Array before = Call("SetThreadsMex", 1, {}).outputs.at(0).Clone();
     Array down = Text("reduce"), up = Text("expand");
-    const std::pair<int, int> sizes[] = {{1, 1}, {1, 7}, {7, 1}, {2, 2}, {3, 5}, {5, 3}, {9, 17}, {33, 10}, {1027, 1030}};
+    const std::pair<int, int> sizes[] = {{1, 1},  {1, 7},   {7, 1},       {2, 2},    {3, 5},
+                                         {5, 3},  {9, 17},  {33, 10},     {1027, 1030}, {2048, 161}};
     for (int threads : {1, 4}) {
         SetThreads(threads);
         for (auto [M, N] : sizes) {
