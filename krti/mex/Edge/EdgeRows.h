@@ -25,8 +25,10 @@ void EdgeThinRowDominance(const float* m, const float* left, const float* right,
 
 // The bins of w values among the 65 ascending levels of the Canny threshold histogram:
 // bins[x] = k where level[k] <= v[x] < level[k + 1] (k < 64), or 64 where v[x] lies
-// outside [level[0], level[64]) or is NaN. inverse is 65 / the largest value; the bin
-// is guessed from v x inverse and settled on the levels.
+// outside [level[0], level[64]) or is NaN. The levels are level[i] = single(i x top /
+// 65) of a top > 0 and inverse = single(65 / top) (the double quotients rounded); the bin
+// is v x inverse's integer part where that product is not too near an integer for the
+// levels' rounding to matter, else found on the levels.
 void EdgeCannyBinsRow(const float* v, int w, const float* level, float inverse, int* bins);
 
 // Two filters of one row over the same taps: dx[x] = sum over t < taps of kx[t] x

@@ -364,12 +364,48 @@ inline int CannyBinOne(float v, const float* level, float inverse) {
     return k;
 }
 
+// Whether the levels and inverse come from a largest value in the range where the
+// product's bin is known without reading the levels: a top of at least 2^-100 and at
+// most 2^100 (level[1] and level[64] normal, inverse finite).
+inline bool CannyBinsByProduct(const float* level, float inverse) {
+    return level[1] >= 0x1p-107f && level[64] <= 0x1p100f && inverse <= 0x1p107f;
+}
+
 void CannyBinsRow(const float* v, int w, const float* level, float inverse, int* bins) {
     int x = 0;
 #if HWY_TARGET != HWY_SCALAR
     const hn::ScalableTag<float> d;
     const hn::Rebind<std::int32_t, decltype(d)> di;
     const int n = static_cast<int>(hn::Lanes(d));
+    if (CannyBinsByProduct(level, inverse)) {
+        // With level[k] = single(k top / 65) and inverse = single(65 / top), the
+        // product q = v x inverse lies within 1.2e-5 of 65 v / top and level[k] within
+        // 3.9e-6 (relative to k) of k top / 65, so where q's distance to the nearest
+        // integer is at least 2^-14 the bin is q's integer part: bin 0 below 2^-14,
+        // outside at or above 64 + 2^-14. A vector with a lane nearer than that to an
+        // integer (or NaN, or below 0) takes the element form.
+        const auto zero = hn::Zero(d), inv = hn::Set(d, inverse), eps = hn::Set(d, 0x1p-14f);
+        const auto upper = hn::Set(d, 1.0f - 0x1p-14f), beyond = hn::Set(d, 64.0f + 0x1p-14f);
+        const auto outside = hn::Set(di, 64);
+        for (; x + n <= w; x += n) {
+            const auto value = hn::LoadU(d, v + x);
+            const auto q = hn::Mul(value, inv);
+            const auto low = hn::Lt(q, eps), high = hn::Ge(q, beyond);
+            // Lanes in the middle: their integer part and the distance above it.
+            const auto middle = hn::IfThenElse(hn::Or(low, high), zero, q);
+            const auto k = hn::ConvertTo(di, middle);
+            const auto f = hn::Sub(middle, hn::ConvertTo(d, k));
+            const auto clear = hn::And(hn::Ge(f, eps), hn::Le(f, upper));
+            const auto settled = hn::And(hn::Ge(value, zero), hn::Or(hn::Or(low, high), clear));
+            if (!hn::AllTrue(d, settled)) {
+                for (int i = 0; i < n; ++i) bins[x + i] = CannyBinOne(v[x + i], level, inverse);
+                continue;
+            }
+            hn::StoreU(hn::IfThenElse(hn::RebindMask(di, high), outside,
+                                      hn::IfThenZeroElse(hn::RebindMask(di, low), k)),
+                       di, bins + x);
+        }
+    }
     const auto zero = hn::Zero(d), top = hn::Set(d, 63.0f), inv = hn::Set(d, inverse);
     const auto first = hn::Set(d, level[0]), last = hn::Set(d, level[64]);
     const auto one = hn::Set(di, 1), iz = hn::Zero(di), i63 = hn::Set(di, 63), outside = hn::Set(di, 64);
