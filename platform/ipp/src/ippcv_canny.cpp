@@ -43,6 +43,34 @@ CannyLayout Layout(IppiSize roi) {
     return l;
 }
 
+// Bit 0 of the bytes s[0], s[1], s[2] (a state is 1, a candidate, exactly when its
+// bit 0 is set) at bits 0, 8 and 16.
+inline unsigned CandidateTriple(const unsigned char* s) {
+    return (static_cast<unsigned>(s[0]) | static_cast<unsigned>(s[1]) << 8 | static_cast<unsigned>(s[2]) << 16) &
+           0x010101u;
+}
+
+// The candidates around the padded index p: bit 8 u + r for the neighbour at column
+// offset u - 1 (u = 0, 1, 2) in row offset r - 1 (r = 0 above, 1 the row, 2 below).
+inline unsigned Candidates(const unsigned char* st, std::ptrdiff_t p, std::ptrdiff_t stride) {
+    return CandidateTriple(st + p - stride - 1) | CandidateTriple(st + p - 1) << 1 |
+           CandidateTriple(st + p + stride - 1) << 2;
+}
+
+// The candidates of the mask around p become edges and go onto the stack at top, in
+// the order of the bits; returns the new top.
+inline int GrowFrom(unsigned char* st, std::ptrdiff_t p, std::ptrdiff_t stride, unsigned mask, int* stack,
+                    int top) {
+    while (mask != 0) {
+        const int bit = __builtin_ctz(mask);
+        mask &= mask - 1;
+        const std::ptrdiff_t q = p + (bit & 7) * stride + (bit >> 3) - stride - 1;
+        st[q] = 2;
+        stack[top++] = static_cast<int>(q);
+    }
+    return top;
+}
+
 }  // namespace
 }  // namespace krt::ipp
 
@@ -89,7 +117,6 @@ extern "C" IppStatus ippiCanny_32f8u_C1R(Ipp32f* pSrcDx, int srcDxStep, Ipp32f* 
     // non-maximum suppression and thresholds, then hysteresis inside the band from the
     // edges found there (its own part of the stack: each pixel enters it at most once,
     // when it becomes an edge).
-    const std::ptrdiff_t nb[8] = {-pw - 1, -pw, -pw + 1, -1, 1, pw - 1, pw, pw + 1};
     RunBands(bands, [&](int b) {
         const int y0 = b * kCannyBandRows, y1 = std::min(h, y0 + kCannyBandRows);
         // Magnitude of row y into m (readable one pixel left and right); 0 outside.
@@ -130,26 +157,12 @@ extern "C" IppStatus ippiCanny_32f8u_C1R(Ipp32f* pSrcDx, int srcDxStep, Ipp32f* 
         int* const pile = own;
         const std::ptrdiff_t stride = pw;
         int n = top;
-        auto grow = [st, pile, &n](std::ptrdiff_t q) {
-            if (st[q] == 1) {
-                st[q] = 2;
-                pile[n++] = static_cast<int>(q);
-            }
-        };
         while (n > 0) {
             const std::ptrdiff_t p = pile[--n];
-            if (p >= first + stride) {  // not on the band's first row
-                grow(p - stride - 1);
-                grow(p - stride);
-                grow(p - stride + 1);
-            }
-            grow(p - 1);
-            grow(p + 1);
-            if (p <= last - stride) {  // not on its last row
-                grow(p + stride - 1);
-                grow(p + stride);
-                grow(p + stride + 1);
-            }
+            // The candidates among the neighbours in rows of the band only.
+            const unsigned above = p >= first + stride ? CandidateTriple(st + p - stride - 1) : 0u;
+            const unsigned below = p <= last - stride ? CandidateTriple(st + p + stride - 1) : 0u;
+            n = GrowFrom(st, p, stride, above | (CandidateTriple(st + p - 1) << 1) | (below << 2), pile, n);
         }
     });
 
@@ -177,13 +190,7 @@ extern "C" IppStatus ippiCanny_32f8u_C1R(Ipp32f* pSrcDx, int srcDxStep, Ipp32f* 
     }
     while (top > 0) {
         const std::ptrdiff_t p = stack[--top];
-        for (std::ptrdiff_t d : nb) {
-            const std::ptrdiff_t q = p + d;
-            if (state[q] == 1) {
-                state[q] = 2;
-                stack[top++] = static_cast<int>(q);
-            }
-        }
+        top = GrowFrom(state, p, pw, Candidates(state, p, pw), stack, top);
     }
 
     RunBands(bands, [&](int b) {
