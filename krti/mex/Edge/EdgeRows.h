@@ -38,6 +38,10 @@ void EdgeCannyBinsRow(const float* v, int w, const float* level, float inverse, 
 void EdgeCannyDerivativeRow(const float* const* rows, const float* kx, const float* ky, int taps, int w, float* dx,
                             float* dy);
 
+// One row of the Canny smoothing: out[x] = sum over t < 9 of k[t] x rows[t][x] for x < w,
+// each sum from 0 with its terms in tap order (a product, then an addition).
+void EdgeCannySmoothRow(const float* const* rows, const float* k, int w, float* out);
+
 // EdgeCannyDerivativeRow over the 81 taps of a 9 x 9 window whose weights are zero at
 // i = 4 for kx and at j = 4 for ky (tap j * 9 + i reads rows[j][x + i - 4]), for rows
 // of finite values only: those taps' terms are left out, which gives the same sums.

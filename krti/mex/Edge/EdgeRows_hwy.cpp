@@ -188,6 +188,44 @@ void CannyDerivativeRow(const float* const* rows, const float* kx, const float* 
     }
 }
 
+void CannySmoothRow(const float* const* rows, const float* k, int w, float* out) {
+    int x = 0;
+#if HWY_TARGET != HWY_SCALAR
+    const hn::ScalableTag<float> d;
+    const int n = static_cast<int>(hn::Lanes(d));
+    // Eight vectors of sums in registers (eight chains of additions), the nine taps
+    // in order for each.
+    for (; x + 8 * n <= w; x += 8 * n) {
+        auto s0 = hn::Zero(d), s1 = hn::Zero(d), s2 = hn::Zero(d), s3 = hn::Zero(d);
+        auto s4 = hn::Zero(d), s5 = hn::Zero(d), s6 = hn::Zero(d), s7 = hn::Zero(d);
+        for (int t = 0; t < 9; ++t) {
+            const float* r = rows[t] + x;
+            const auto wt = hn::Set(d, k[t]);
+            s0 = hn::Add(s0, hn::Mul(wt, hn::LoadU(d, r)));
+            s1 = hn::Add(s1, hn::Mul(wt, hn::LoadU(d, r + n)));
+            s2 = hn::Add(s2, hn::Mul(wt, hn::LoadU(d, r + 2 * n)));
+            s3 = hn::Add(s3, hn::Mul(wt, hn::LoadU(d, r + 3 * n)));
+            s4 = hn::Add(s4, hn::Mul(wt, hn::LoadU(d, r + 4 * n)));
+            s5 = hn::Add(s5, hn::Mul(wt, hn::LoadU(d, r + 5 * n)));
+            s6 = hn::Add(s6, hn::Mul(wt, hn::LoadU(d, r + 6 * n)));
+            s7 = hn::Add(s7, hn::Mul(wt, hn::LoadU(d, r + 7 * n)));
+        }
+        StoreFour(d, s0, s1, s2, s3, out + x);
+        StoreFour(d, s4, s5, s6, s7, out + x + 4 * n);
+    }
+    for (; x + n <= w; x += n) {
+        auto s0 = hn::Zero(d);
+        for (int t = 0; t < 9; ++t) s0 = hn::Add(s0, hn::Mul(hn::Set(d, k[t]), hn::LoadU(d, rows[t] + x)));
+        hn::StoreU(s0, d, out + x);
+    }
+#endif
+    for (; x < w; ++x) {
+        float sum = 0.0f;
+        for (int t = 0; t < 9; ++t) sum += k[t] * rows[t][x];
+        out[x] = sum;
+    }
+}
+
 // The 9 x 9 derivative pair of the Canny gradient over finite rows: taps j * 9 + i
 // read rows[j][x + i - 4]; dx takes every tap but i = 4, dy every tap but j = 4 (the
 // weights there are zero). A zero weight's product of a finite value is a zero, which
@@ -450,6 +488,7 @@ HWY_EXPORT(MagnitudeRow);
 HWY_EXPORT(ThinRow);
 HWY_EXPORT(CannyBinsRow);
 HWY_EXPORT(CannyDerivativeRow);
+HWY_EXPORT(CannySmoothRow);
 HWY_EXPORT(CannyDerivative9Row);
 HWY_EXPORT(AllFinite);
 HWY_EXPORT(ExtremesRow);
@@ -464,6 +503,10 @@ void EdgeCannyBinsRow(const float* v, int w, const float* level, float inverse, 
 void EdgeCannyDerivativeRow(const float* const* rows, const float* kx, const float* ky, int taps, int w, float* dx,
                             float* dy) {
     HWY_DYNAMIC_DISPATCH(krt::edge::CannyDerivativeRow)(rows, kx, ky, taps, w, dx, dy);
+}
+
+void EdgeCannySmoothRow(const float* const* rows, const float* k, int w, float* out) {
+    HWY_DYNAMIC_DISPATCH(krt::edge::CannySmoothRow)(rows, k, w, out);
 }
 
 void EdgeCannyDerivative9Row(const float* const* rows, const float* kx, const float* ky, int w, float* dx,
