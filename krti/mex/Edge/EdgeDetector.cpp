@@ -386,9 +386,9 @@ void EdgeCannyRule(const long long* counts, const Array2dT<float>& magnitude, fl
 // The normalisation in one pass over the pool: dx and dy multiplied by factor (the
 // platform's in-place product), and, when level is given, the counts of the normalised
 // magnitudes' bins among the levels (CEdgeCannyCounts's bins). The magnitude is made
-// again from dx and dy before their product (EdgeMagnitudeRow, the values the gradient
-// gave) a few rows at a time in scratch, so no magnitude array is read or written.
-// Counts merge as integers.
+// again from dx and dy before their product (the values the gradient gave), times
+// factor, a row at a time in scratch (EdgeCannyScaleRow), so no magnitude array is read
+// or written. Counts merge as integers.
 class CEdgeCannyScale : public CTOperation1d {
 public:
     long long counts[64] = {};
@@ -404,27 +404,17 @@ public:
         return true;
     }
     void ProcessBlock(Range1d& block) override {
-        constexpr int kRows = 8;
         const int w = dx.GetWidth();
         long long local[4][65] = {};
         const bool counting = level != nullptr;
-        std::vector<float> m(counting ? static_cast<std::size_t>(kRows) * w : 0);
+        std::vector<float> m(counting ? static_cast<std::size_t>(w) : 0);
         std::vector<int> bins(counting ? static_cast<std::size_t>(w) : 0);
         const int end = static_cast<int>(block.begin) + block.count;
-        for (int y = static_cast<int>(block.begin); y < end; y += kRows) {
-            const IppiSize rows = {w, std::min(kRows, end - y)};
-            if (counting) {
-                for (int r = 0; r < rows.height; ++r)
-                    EdgeMagnitudeRow(dx.GetRowData(y + r), dy.GetRowData(y + r), m.data() + static_cast<std::size_t>(r) * w,
-                                     w);
-                CheckIpp(ippiMulC_32f_C1IR(factor, m.data(), w * static_cast<int>(sizeof(float)), rows));
-                for (int r = 0; r < rows.height; ++r) {
-                    EdgeCannyBinsRow(m.data() + static_cast<std::size_t>(r) * w, w, level, inverse, bins.data());
-                    for (int x = 0; x < w; ++x) ++local[x & 3][bins[x]];
-                }
-            }
-            CheckIpp(ippiMulC_32f_C1IR(factor, dx.GetRowData(y), dx.GetRowStep(), rows));
-            CheckIpp(ippiMulC_32f_C1IR(factor, dy.GetRowData(y), dy.GetRowStep(), rows));
+        for (int y = static_cast<int>(block.begin); y < end; ++y) {
+            EdgeCannyScaleRow(dx.GetRowData(y), dy.GetRowData(y), w, factor, counting ? m.data() : nullptr);
+            if (!counting) continue;
+            EdgeCannyBinsRow(m.data(), w, level, inverse, bins.data());
+            for (int x = 0; x < w; ++x) ++local[x & 3][bins[x]];
         }
         if (!counting) return;
         std::lock_guard<std::mutex> lock(mutex);

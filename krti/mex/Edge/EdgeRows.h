@@ -7,6 +7,11 @@
 // m[x] = sqrt(a[x] a[x] + b[x] b[x]) for x < w (the two squares, then their sum).
 void EdgeMagnitudeRow(const float* a, const float* b, float* m, int w);
 
+// The normalisation of a row of Canny derivatives: with m given, m[x] = sqrt(a[x] a[x] +
+// b[x] b[x]) x factor (EdgeMagnitudeRow's value times factor); then a[x] = a[x] x factor
+// and b[x] = b[x] x factor, for x < w.
+void EdgeCannyScaleRow(float* a, float* b, int w, float factor, float* m);
+
 // One row of the gradient thinning over x in [x0, x1): an edge byte e[x] is kept where
 // m[x] >= left[x] and m[x] > right[x] (and, with restrictH, |a[x]| >= |b[x]|), or where
 // m[x] >= up[x] and m[x] > down[x] (and, with restrictV, |b[x]| >= |a[x]|); otherwise it

@@ -113,6 +113,30 @@ void ThinRow(const float* m, const float* left, const float* right, const float*
     ThinRowBy(m, left, right, up, down, FromComponents{a, b}, e, x0, x1, restrictH, restrictV);
 }
 
+void CannyScaleRow(float* a, float* b, int w, float factor, float* m) {
+    int x = 0;
+#if HWY_TARGET != HWY_SCALAR
+    const hn::ScalableTag<float> d;
+    const int n = static_cast<int>(hn::Lanes(d));
+    const auto f = hn::Set(d, factor);
+    for (; x + n <= w; x += n) {
+        const auto va = hn::LoadU(d, a + x), vb = hn::LoadU(d, b + x);
+        if (m != nullptr) hn::StoreU(hn::Mul(hn::Sqrt(hn::Add(hn::Mul(va, va), hn::Mul(vb, vb))), f), d, m + x);
+        hn::StoreU(hn::Mul(va, f), d, a + x);
+        hn::StoreU(hn::Mul(vb, f), d, b + x);
+    }
+#endif
+    for (; x < w; ++x) {
+        if (m != nullptr) {
+            const float s = a[x] * a[x];
+            const float t = b[x] * b[x];
+            m[x] = std::sqrt(s + t) * factor;
+        }
+        a[x] *= factor;
+        b[x] *= factor;
+    }
+}
+
 // Four vectors to consecutive places from p.
 template <class D, class V>
 HWY_INLINE void StoreFour(D d, V a, V b, V c, V e, float* p) {
@@ -485,6 +509,7 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 namespace krt::edge {
 HWY_EXPORT(MagnitudeRow);
+HWY_EXPORT(CannyScaleRow);
 HWY_EXPORT(ThinRow);
 HWY_EXPORT(CannyBinsRow);
 HWY_EXPORT(CannyDerivativeRow);
@@ -529,6 +554,10 @@ void EdgeDominanceRow(const float* a, const float* b, int w, unsigned char* mask
 void EdgeThinRowDominance(const float* m, const float* left, const float* right, const float* up, const float* down,
                           const unsigned char* mask, unsigned char* e, int x0, int x1, bool restrictH, bool restrictV) {
     HWY_DYNAMIC_DISPATCH(krt::edge::ThinRowDominance)(m, left, right, up, down, mask, e, x0, x1, restrictH, restrictV);
+}
+
+void EdgeCannyScaleRow(float* a, float* b, int w, float factor, float* m) {
+    HWY_DYNAMIC_DISPATCH(krt::edge::CannyScaleRow)(a, b, w, factor, m);
 }
 
 void EdgeMagnitudeRow(const float* a, const float* b, float* m, int w) {

@@ -120,6 +120,40 @@ TEST(EdgeRows, ExtremesSkipNaNOnEveryPath) {
     }
 }
 
+// The normalisation row against the plain products: the magnitude of the values as
+// given, then its product by the factor; the values' products; bit for bit, on widths
+// that end in a vector's remainder, with and without the magnitude.
+TEST(EdgeRows, CannyScaleRowMatchesThePlainProducts) {
+    unsigned state = 99;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(static_cast<int>(state >> 8) - (1 << 23)) / 3e5f;
+    };
+    const float factor = 1.0f / 37.3f;
+    for (int w : {0, 1, 7, 8, 9, 17, 67}) {
+        std::vector<float> a(static_cast<std::size_t>(w)), b(a.size());
+        for (std::size_t x = 0; x < a.size(); ++x) {
+            a[x] = next();
+            b[x] = next();
+        }
+        std::vector<float> wantM(a.size()), wantA(a.size()), wantB(a.size());
+        for (std::size_t x = 0; x < a.size(); ++x) {
+            const float s = a[x] * a[x], t = b[x] * b[x];
+            wantM[x] = std::sqrt(s + t) * factor;
+            wantA[x] = a[x] * factor;
+            wantB[x] = b[x] * factor;
+        }
+        for (bool magnitude : {true, false}) {
+            std::vector<float> sa = a, sb = b, m(a.size(), -1.0f);
+            EdgeCannyScaleRow(sa.data(), sb.data(), w, factor, magnitude ? m.data() : nullptr);
+            SCOPED_TRACE(std::to_string(w) + " values");
+            EXPECT_EQ(sa, wantA);
+            EXPECT_EQ(sb, wantB);
+            if (magnitude) EXPECT_EQ(m, wantM);
+        }
+    }
+}
+
 // The threshold histogram's bins against a plain scan of the levels: values on every
 // level and one step either side of it, zeros of both signs, negatives, NaN,
 // infinities and values beyond the levels, for largest values about 1 (the normalised
