@@ -107,6 +107,19 @@ int BorderSeeds(const unsigned char* state, int pw, int w, int b, int y0, int y1
     return count;
 }
 
+// GrowFrom onto a stack that runs downwards: entry i at stack[-i].
+inline int GrowDown(unsigned char* st, std::ptrdiff_t p, std::ptrdiff_t stride, unsigned mask, int* stack,
+                    int top) {
+    while (mask != 0) {
+        const int bit = __builtin_ctz(mask);
+        mask &= mask - 1;
+        const std::ptrdiff_t q = p + (bit & 7) * stride + (bit >> 3) - stride - 1;
+        st[q] = 2;
+        stack[-(top++)] = static_cast<int>(q);
+    }
+    return top;
+}
+
 }  // namespace
 }  // namespace krt::ipp
 
@@ -155,18 +168,29 @@ extern "C" IppStatus ippiCanny_32f8u_C1R(Ipp32f* pSrcDx, int srcDxStep, Ipp32f* 
     // when it becomes an edge).
     // The growth inside band b from the n edges at pile[0 .. n): candidates become
     // edges through neighbours in the band's rows only (the others wait for the merge).
-    auto growInBand = [state, pw, h](int b, int* pile, int n) {
+    // Two stacks take turns, so that two chains of pixels grow at once (a pixel's
+    // neighbours wait on the one before it in its chain, not on the other chain's): the
+    // first from pile[0] up, the second from the band's last place down. Each pixel
+    // enters at most once, so together they never hold more than the band's pixels.
+    auto growInBand = [state, pw, h, w](int b, int* pile, int n) {
         // Padded indices of the band's first and last pixel; local copies, so that the
         // loop keeps them in registers.
         const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(BandFirst(b) + 1) * pw;
         const std::ptrdiff_t last = static_cast<std::ptrdiff_t>(BandEnd(b, h) + 1) * pw - 1;
         unsigned char* const st = state;
         const std::ptrdiff_t stride = pw;
-        while (n > 0) {
-            const std::ptrdiff_t p = pile[--n];
+        int* const other = pile + static_cast<std::ptrdiff_t>(BandEnd(b, h) - BandFirst(b)) * w - 1;
+        int m = 0;  // the second stack's entries, other[0], other[-1], ...
+        auto mask = [st, first, last, stride](std::ptrdiff_t p) {
             const unsigned above = p >= first + stride ? CandidateTriple(st + p - stride - 1) : 0u;
             const unsigned below = p <= last - stride ? CandidateTriple(st + p + stride - 1) : 0u;
-            n = GrowFrom(st, p, stride, above | (CandidateTriple(st + p - 1) << 1) | (below << 2), pile, n);
+            return above | (CandidateTriple(st + p - 1) << 1) | (below << 2);
+        };
+        while (n > 0 || m > 0) {
+            const std::ptrdiff_t p = n > 0 ? pile[--n] : -1;
+            const std::ptrdiff_t q = m > 0 ? other[-(--m)] : (n > 0 ? pile[--n] : -1);
+            if (p >= 0) n = GrowFrom(st, p, stride, mask(p), pile, n);
+            if (q >= 0) m = GrowDown(st, q, stride, mask(q), other, m);
         }
     };
 
