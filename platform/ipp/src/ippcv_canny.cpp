@@ -234,12 +234,20 @@ extern "C" IppStatus ippiCanny_32f8u_C1R(Ipp32f* pSrcDx, int srcDxStep, Ipp32f* 
     // no band reads another's rows). When a round finds no seed, no candidate touches an
     // edge anywhere: the edges are those of the whole image's hysteresis, whatever the
     // thread count. Chains that cross borders many times finish on the calling thread.
+    // A band can find new seeds only next to a band that grew in the round before; on
+    // one thread the calling thread's merge below does it all at once.
+    int threads = 1;
+    if (ippGetNumThreads(&threads) != ippStsNoErr) threads = 1;
     std::vector<int> seeds(static_cast<std::size_t>(bands), 0);
+    std::vector<char> grew(static_cast<std::size_t>(bands), 1);
     bool merged = bands == 1;
-    for (int round = 0; round < kCannyMergeRounds && !merged; ++round) {
+    for (int round = 0; round < kCannyMergeRounds && !merged && threads > 1; ++round) {
         RunBands(bands, [&](int b) {
-            seeds[static_cast<std::size_t>(b)] =
-                BorderSeeds(state, pw, w, b, BandFirst(b), BandEnd(b, h), bands, stack + BandFirst(b) * w);
+            const std::size_t i = static_cast<std::size_t>(b);
+            const bool near = (b > 0 && grew[i - 1]) || (b + 1 < bands && grew[i + 1]);
+            seeds[i] = near ? BorderSeeds(state, pw, w, b, BandFirst(b), BandEnd(b, h), bands,
+                                          stack + static_cast<std::ptrdiff_t>(BandFirst(b)) * w)
+                            : 0;
         });
         merged = std::all_of(seeds.begin(), seeds.end(), [](int n) { return n == 0; });
         if (merged) break;
@@ -253,6 +261,7 @@ extern "C" IppStatus ippiCanny_32f8u_C1R(Ipp32f* pSrcDx, int srcDxStep, Ipp32f* 
                     own[n++] = q;
                 }
             }
+            grew[static_cast<std::size_t>(b)] = n > 0;
             growInBand(b, own, n);
         });
     }
