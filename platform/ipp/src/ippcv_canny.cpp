@@ -162,10 +162,6 @@ extern "C" IppStatus ippiCanny_32f8u_C1R(Ipp32f* pSrcDx, int srcDxStep, Ipp32f* 
         state[static_cast<std::ptrdiff_t>(h + 1) * pw + x] = 0;
     }
 
-    // Each band: the magnitude of three rows at a time in its own part of the buffer,
-    // non-maximum suppression and thresholds, then hysteresis inside the band from the
-    // edges found there (its own part of the stack: each pixel enters it at most once,
-    // when it becomes an edge).
     // The growth inside band b from the n edges at pile[0 .. n): candidates become
     // edges through neighbours in the band's rows only (the others wait for the merge).
     // Two stacks take turns, so that two chains of pixels grow at once (a pixel's
@@ -194,6 +190,10 @@ extern "C" IppStatus ippiCanny_32f8u_C1R(Ipp32f* pSrcDx, int srcDxStep, Ipp32f* 
         }
     };
 
+    // Each band: the magnitude of three rows at a time in its own part of the buffer,
+    // non-maximum suppression and thresholds, then hysteresis inside the band from the
+    // edges found there (its own part of the stack: each pixel enters it at most once,
+    // when it becomes an edge).
     RunBands(bands, [&](int b) {
         const int y0 = b * kCannyBandRows, y1 = std::min(h, y0 + kCannyBandRows);
         // Magnitude of row y into m (readable one pixel left and right); 0 outside.
