@@ -386,9 +386,9 @@ void EdgeCannyRule(const long long* counts, const Array2dT<float>& magnitude, fl
 // The normalisation in one pass over the pool: dx and dy multiplied by factor (the
 // platform's in-place product), and, when level is given, the counts of the normalised
 // magnitudes' bins among the levels (CEdgeCannyCounts's bins). The magnitude is made
-// again from dx and dy before their product (EdgeMagnitudeRow, the values the gradient
-// gave) a few rows at a time in scratch, so no magnitude array is read or written.
-// Counts merge as integers.
+// again from dx and dy before their product (the values the gradient gave), times
+// factor, a row at a time in scratch (EdgeCannyScaleRow), so no magnitude array is read
+// or written. Counts merge as integers.
 class CEdgeCannyScale : public CTOperation1d {
 public:
     long long counts[64] = {};
@@ -404,27 +404,17 @@ public:
         return true;
     }
     void ProcessBlock(Range1d& block) override {
-        constexpr int kRows = 8;
         const int w = dx.GetWidth();
         long long local[4][65] = {};
         const bool counting = level != nullptr;
-        std::vector<float> m(counting ? static_cast<std::size_t>(kRows) * w : 0);
+        std::vector<float> m(counting ? static_cast<std::size_t>(w) : 0);
         std::vector<int> bins(counting ? static_cast<std::size_t>(w) : 0);
         const int end = static_cast<int>(block.begin) + block.count;
-        for (int y = static_cast<int>(block.begin); y < end; y += kRows) {
-            const IppiSize rows = {w, std::min(kRows, end - y)};
-            if (counting) {
-                for (int r = 0; r < rows.height; ++r)
-                    EdgeMagnitudeRow(dx.GetRowData(y + r), dy.GetRowData(y + r), m.data() + static_cast<std::size_t>(r) * w,
-                                     w);
-                CheckIpp(ippiMulC_32f_C1IR(factor, m.data(), w * static_cast<int>(sizeof(float)), rows));
-                for (int r = 0; r < rows.height; ++r) {
-                    EdgeCannyBinsRow(m.data() + static_cast<std::size_t>(r) * w, w, level, inverse, bins.data());
-                    for (int x = 0; x < w; ++x) ++local[x & 3][bins[x]];
-                }
-            }
-            CheckIpp(ippiMulC_32f_C1IR(factor, dx.GetRowData(y), dx.GetRowStep(), rows));
-            CheckIpp(ippiMulC_32f_C1IR(factor, dy.GetRowData(y), dy.GetRowStep(), rows));
+        for (int y = static_cast<int>(block.begin); y < end; ++y) {
+            EdgeCannyScaleRow(dx.GetRowData(y), dy.GetRowData(y), w, factor, counting ? m.data() : nullptr);
+            if (!counting) continue;
+            EdgeCannyBinsRow(m.data(), w, level, inverse, bins.data());
+            for (int x = 0; x < w; ++x) ++local[x & 3][bins[x]];
         }
         if (!counting) return;
         std::lock_guard<std::mutex> lock(mutex);
@@ -627,8 +617,8 @@ void EdgeCannyGradient(const Array2dT<float>& src, Array2dT<float>* magnitude, A
     // about 4, the column smoothing about row 4, the derivatives about (4, 4).
     const Array2dT<float> k9 = EdgeCannySmoothing(true);
     const Array2dT<float> kx = EdgeCannyDerivative(false), ky = EdgeCannyDerivative(true);
-    float smoothing[9];
-    for (int i = 0; i < 9; ++i) smoothing[i] = k9.GetRowData(0)[i];
+    float smoothing[9];  // tap t reads the value at t - 4 (the row's x, or the column's y)
+    for (int t = 0; t < 9; ++t) smoothing[t] = k9.GetRowData(0)[8 - t];
     constexpr int kTaps = 81;
     float wx[kTaps], wy[kTaps];
     for (int j = 0; j < 9; ++j)
@@ -676,7 +666,6 @@ void EdgeCannyGradient(const Array2dT<float>& src, Array2dT<float>* magnitude, A
         float* mRow = sBuffer + static_cast<std::size_t>(kBandRows + 8) * sw;
         auto rRow = [&](int y) { return rBuffer + static_cast<std::size_t>(y - rFirst) * w; };
         auto sRow = [&](int y) { return sBuffer + static_cast<std::size_t>(y - sFirst) * sw + 4; };
-        const int rowBytes = w * static_cast<int>(sizeof(float)), sBytes = sw * static_cast<int>(sizeof(float));
 
         if (extremes != nullptr) {
             // The platform's extremes by value (NaN skipped, NaN when there is nothing
@@ -695,14 +684,19 @@ void EdgeCannyGradient(const Array2dT<float>& src, Array2dT<float>* magnitude, A
             bandHigh[b] = any ? hi : std::numeric_limits<float>::quiet_NaN();
         }
         const int r0 = std::max(0, rFirst), r1 = std::min(h, rFirst + rRows);
-        CheckIpp(ippiFilter_32f_C1R(EdgeRowAt(src, r0), src.GetRowStep(), rRow(r0), rowBytes, IppiSize{w, r1 - r0},
-                                    smoothing, IppiSize{9, 1}, IppiPoint{4, 0}));
+        const float* taps9[9];
+        for (int y = r0; y < r1; ++y) {
+            for (int t = 0; t < 9; ++t) taps9[t] = EdgeRowAt(src, y) + (t - 4);
+            EdgeCannySmoothRow(taps9, smoothing, w, rRow(y));
+        }
         for (int y = rFirst; y < r0; ++y) std::copy(rRow(r0), rRow(r0) + w, rRow(y));
         for (int y = r1; y < rFirst + rRows; ++y) std::copy(rRow(r1 - 1), rRow(r1 - 1) + w, rRow(y));
 
         const int s0 = std::max(0, sFirst), s1 = std::min(h, sFirst + sRows);
-        CheckIpp(ippiFilter_32f_C1R(rRow(s0), rowBytes, sRow(s0), sBytes, IppiSize{w, s1 - s0}, smoothing,
-                                    IppiSize{1, 9}, IppiPoint{0, 4}));
+        for (int y = s0; y < s1; ++y) {
+            for (int t = 0; t < 9; ++t) taps9[t] = rRow(y + t - 4);
+            EdgeCannySmoothRow(taps9, smoothing, w, sRow(y));
+        }
         for (int y = sFirst; y < s0; ++y) std::copy(sRow(s0), sRow(s0) + w, sRow(y));
         for (int y = s1; y < sFirst + sRows; ++y) std::copy(sRow(s1 - 1), sRow(s1 - 1) + w, sRow(y));
         for (int y = sFirst; y < sFirst + sRows; ++y) {

@@ -7,6 +7,11 @@
 // m[x] = sqrt(a[x] a[x] + b[x] b[x]) for x < w (the two squares, then their sum).
 void EdgeMagnitudeRow(const float* a, const float* b, float* m, int w);
 
+// The normalisation of a row of Canny derivatives: with m given, m[x] = sqrt(a[x] a[x] +
+// b[x] b[x]) x factor (EdgeMagnitudeRow's value times factor); then a[x] = a[x] x factor
+// and b[x] = b[x] x factor, for x < w.
+void EdgeCannyScaleRow(float* a, float* b, int w, float factor, float* m);
+
 // One row of the gradient thinning over x in [x0, x1): an edge byte e[x] is kept where
 // m[x] >= left[x] and m[x] > right[x] (and, with restrictH, |a[x]| >= |b[x]|), or where
 // m[x] >= up[x] and m[x] > down[x] (and, with restrictV, |b[x]| >= |a[x]|); otherwise it
@@ -25,8 +30,10 @@ void EdgeThinRowDominance(const float* m, const float* left, const float* right,
 
 // The bins of w values among the 65 ascending levels of the Canny threshold histogram:
 // bins[x] = k where level[k] <= v[x] < level[k + 1] (k < 64), or 64 where v[x] lies
-// outside [level[0], level[64]) or is NaN. inverse is 65 / the largest value; the bin
-// is guessed from v x inverse and settled on the levels.
+// outside [level[0], level[64]) or is NaN. The levels are level[i] = single(i x top /
+// 65) of a top > 0 and inverse = single(65 / top) (the double quotients rounded); the bin
+// is v x inverse's integer part where that product is not too near an integer for the
+// levels' rounding to matter, else found on the levels.
 void EdgeCannyBinsRow(const float* v, int w, const float* level, float inverse, int* bins);
 
 // Two filters of one row over the same taps: dx[x] = sum over t < taps of kx[t] x
@@ -35,6 +42,10 @@ void EdgeCannyBinsRow(const float* v, int w, const float* level, float inverse, 
 // general filter when the taps are listed in its order.
 void EdgeCannyDerivativeRow(const float* const* rows, const float* kx, const float* ky, int taps, int w, float* dx,
                             float* dy);
+
+// One row of the Canny smoothing: out[x] = sum over t < 9 of k[t] x rows[t][x] for x < w,
+// each sum from 0 with its terms in tap order (a product, then an addition).
+void EdgeCannySmoothRow(const float* const* rows, const float* k, int w, float* out);
 
 // EdgeCannyDerivativeRow over the 81 taps of a 9 x 9 window whose weights are zero at
 // i = 4 for kx and at j = 4 for ky (tap j * 9 + i reads rows[j][x + i - 4]), for rows

@@ -113,6 +113,30 @@ void ThinRow(const float* m, const float* left, const float* right, const float*
     ThinRowBy(m, left, right, up, down, FromComponents{a, b}, e, x0, x1, restrictH, restrictV);
 }
 
+void CannyScaleRow(float* a, float* b, int w, float factor, float* m) {
+    int x = 0;
+#if HWY_TARGET != HWY_SCALAR
+    const hn::ScalableTag<float> d;
+    const int n = static_cast<int>(hn::Lanes(d));
+    const auto f = hn::Set(d, factor);
+    for (; x + n <= w; x += n) {
+        const auto va = hn::LoadU(d, a + x), vb = hn::LoadU(d, b + x);
+        if (m != nullptr) hn::StoreU(hn::Mul(hn::Sqrt(hn::Add(hn::Mul(va, va), hn::Mul(vb, vb))), f), d, m + x);
+        hn::StoreU(hn::Mul(va, f), d, a + x);
+        hn::StoreU(hn::Mul(vb, f), d, b + x);
+    }
+#endif
+    for (; x < w; ++x) {
+        if (m != nullptr) {
+            const float s = a[x] * a[x];
+            const float t = b[x] * b[x];
+            m[x] = std::sqrt(s + t) * factor;
+        }
+        a[x] *= factor;
+        b[x] *= factor;
+    }
+}
+
 // Four vectors to consecutive places from p.
 template <class D, class V>
 HWY_INLINE void StoreFour(D d, V a, V b, V c, V e, float* p) {
@@ -185,6 +209,44 @@ void CannyDerivativeRow(const float* const* rows, const float* kx, const float* 
         }
         dx[x] = a;
         dy[x] = b;
+    }
+}
+
+void CannySmoothRow(const float* const* rows, const float* k, int w, float* out) {
+    int x = 0;
+#if HWY_TARGET != HWY_SCALAR
+    const hn::ScalableTag<float> d;
+    const int n = static_cast<int>(hn::Lanes(d));
+    // Eight vectors of sums in registers (eight chains of additions), the nine taps
+    // in order for each.
+    for (; x + 8 * n <= w; x += 8 * n) {
+        auto s0 = hn::Zero(d), s1 = hn::Zero(d), s2 = hn::Zero(d), s3 = hn::Zero(d);
+        auto s4 = hn::Zero(d), s5 = hn::Zero(d), s6 = hn::Zero(d), s7 = hn::Zero(d);
+        for (int t = 0; t < 9; ++t) {
+            const float* r = rows[t] + x;
+            const auto wt = hn::Set(d, k[t]);
+            s0 = hn::Add(s0, hn::Mul(wt, hn::LoadU(d, r)));
+            s1 = hn::Add(s1, hn::Mul(wt, hn::LoadU(d, r + n)));
+            s2 = hn::Add(s2, hn::Mul(wt, hn::LoadU(d, r + 2 * n)));
+            s3 = hn::Add(s3, hn::Mul(wt, hn::LoadU(d, r + 3 * n)));
+            s4 = hn::Add(s4, hn::Mul(wt, hn::LoadU(d, r + 4 * n)));
+            s5 = hn::Add(s5, hn::Mul(wt, hn::LoadU(d, r + 5 * n)));
+            s6 = hn::Add(s6, hn::Mul(wt, hn::LoadU(d, r + 6 * n)));
+            s7 = hn::Add(s7, hn::Mul(wt, hn::LoadU(d, r + 7 * n)));
+        }
+        StoreFour(d, s0, s1, s2, s3, out + x);
+        StoreFour(d, s4, s5, s6, s7, out + x + 4 * n);
+    }
+    for (; x + n <= w; x += n) {
+        auto s0 = hn::Zero(d);
+        for (int t = 0; t < 9; ++t) s0 = hn::Add(s0, hn::Mul(hn::Set(d, k[t]), hn::LoadU(d, rows[t] + x)));
+        hn::StoreU(s0, d, out + x);
+    }
+#endif
+    for (; x < w; ++x) {
+        float sum = 0.0f;
+        for (int t = 0; t < 9; ++t) sum += k[t] * rows[t][x];
+        out[x] = sum;
     }
 }
 
@@ -364,12 +426,48 @@ inline int CannyBinOne(float v, const float* level, float inverse) {
     return k;
 }
 
+// Whether the levels and inverse come from a largest value in the range where the
+// product's bin is known without reading the levels: a top of at least 2^-100 and at
+// most 2^100 (level[1] and level[64] normal, inverse finite).
+inline bool CannyBinsByProduct(const float* level, float inverse) {
+    return level[1] >= 0x1p-107f && level[64] <= 0x1p100f && inverse <= 0x1p107f;
+}
+
 void CannyBinsRow(const float* v, int w, const float* level, float inverse, int* bins) {
     int x = 0;
 #if HWY_TARGET != HWY_SCALAR
     const hn::ScalableTag<float> d;
     const hn::Rebind<std::int32_t, decltype(d)> di;
     const int n = static_cast<int>(hn::Lanes(d));
+    if (CannyBinsByProduct(level, inverse)) {
+        // With level[k] = single(k top / 65) and inverse = single(65 / top), the
+        // product q = v x inverse lies within 1.2e-5 of 65 v / top and level[k] within
+        // 3.9e-6 (relative to k) of k top / 65, so where q's distance to the nearest
+        // integer is at least 2^-14 the bin is q's integer part: bin 0 below 2^-14,
+        // outside at or above 64 + 2^-14. A vector with a lane nearer than that to an
+        // integer (or NaN, or below 0) takes the element form.
+        const auto zero = hn::Zero(d), inv = hn::Set(d, inverse), eps = hn::Set(d, 0x1p-14f);
+        const auto upper = hn::Set(d, 1.0f - 0x1p-14f), beyond = hn::Set(d, 64.0f + 0x1p-14f);
+        const auto outside = hn::Set(di, 64);
+        for (; x + n <= w; x += n) {
+            const auto value = hn::LoadU(d, v + x);
+            const auto q = hn::Mul(value, inv);
+            const auto low = hn::Lt(q, eps), high = hn::Ge(q, beyond);
+            // Lanes in the middle: their integer part and the distance above it.
+            const auto middle = hn::IfThenElse(hn::Or(low, high), zero, q);
+            const auto k = hn::ConvertTo(di, middle);
+            const auto f = hn::Sub(middle, hn::ConvertTo(d, k));
+            const auto clear = hn::And(hn::Ge(f, eps), hn::Le(f, upper));
+            const auto settled = hn::And(hn::Ge(value, zero), hn::Or(hn::Or(low, high), clear));
+            if (!hn::AllTrue(d, settled)) {
+                for (int i = 0; i < n; ++i) bins[x + i] = CannyBinOne(v[x + i], level, inverse);
+                continue;
+            }
+            hn::StoreU(hn::IfThenElse(hn::RebindMask(di, high), outside,
+                                      hn::IfThenZeroElse(hn::RebindMask(di, low), k)),
+                       di, bins + x);
+        }
+    }
     const auto zero = hn::Zero(d), top = hn::Set(d, 63.0f), inv = hn::Set(d, inverse);
     const auto first = hn::Set(d, level[0]), last = hn::Set(d, level[64]);
     const auto one = hn::Set(di, 1), iz = hn::Zero(di), i63 = hn::Set(di, 63), outside = hn::Set(di, 64);
@@ -411,9 +509,11 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 namespace krt::edge {
 HWY_EXPORT(MagnitudeRow);
+HWY_EXPORT(CannyScaleRow);
 HWY_EXPORT(ThinRow);
 HWY_EXPORT(CannyBinsRow);
 HWY_EXPORT(CannyDerivativeRow);
+HWY_EXPORT(CannySmoothRow);
 HWY_EXPORT(CannyDerivative9Row);
 HWY_EXPORT(AllFinite);
 HWY_EXPORT(ExtremesRow);
@@ -428,6 +528,10 @@ void EdgeCannyBinsRow(const float* v, int w, const float* level, float inverse, 
 void EdgeCannyDerivativeRow(const float* const* rows, const float* kx, const float* ky, int taps, int w, float* dx,
                             float* dy) {
     HWY_DYNAMIC_DISPATCH(krt::edge::CannyDerivativeRow)(rows, kx, ky, taps, w, dx, dy);
+}
+
+void EdgeCannySmoothRow(const float* const* rows, const float* k, int w, float* out) {
+    HWY_DYNAMIC_DISPATCH(krt::edge::CannySmoothRow)(rows, k, w, out);
 }
 
 void EdgeCannyDerivative9Row(const float* const* rows, const float* kx, const float* ky, int w, float* dx,
@@ -450,6 +554,10 @@ void EdgeDominanceRow(const float* a, const float* b, int w, unsigned char* mask
 void EdgeThinRowDominance(const float* m, const float* left, const float* right, const float* up, const float* down,
                           const unsigned char* mask, unsigned char* e, int x0, int x1, bool restrictH, bool restrictV) {
     HWY_DYNAMIC_DISPATCH(krt::edge::ThinRowDominance)(m, left, right, up, down, mask, e, x0, x1, restrictH, restrictV);
+}
+
+void EdgeCannyScaleRow(float* a, float* b, int w, float factor, float* m) {
+    HWY_DYNAMIC_DISPATCH(krt::edge::CannyScaleRow)(a, b, w, factor, m);
 }
 
 void EdgeMagnitudeRow(const float* a, const float* b, float* m, int w) {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "bands.h"
 #include "canny_kernels.h"
@@ -41,6 +42,82 @@ CannyLayout Layout(IppiSize roi) {
     // kAlignment extra bytes let a caller's unaligned buffer be aligned inside.
     l.total = l.magBytes + l.stateBytes + l.stackBytes + static_cast<std::int64_t>(kAlignment);
     return l;
+}
+
+// Bit 0 of the bytes s[0], s[1], s[2] (a state is 1, a candidate, exactly when its
+// bit 0 is set) at bits 0, 8 and 16.
+inline unsigned CandidateTriple(const unsigned char* s) {
+    return (static_cast<unsigned>(s[0]) | static_cast<unsigned>(s[1]) << 8 | static_cast<unsigned>(s[2]) << 16) &
+           0x010101u;
+}
+
+// The candidates around the padded index p: bit 8 u + r for the neighbour at column
+// offset u - 1 (u = 0, 1, 2) in row offset r - 1 (r = 0 above, 1 the row, 2 below).
+inline unsigned Candidates(const unsigned char* st, std::ptrdiff_t p, std::ptrdiff_t stride) {
+    return CandidateTriple(st + p - stride - 1) | CandidateTriple(st + p - 1) << 1 |
+           CandidateTriple(st + p + stride - 1) << 2;
+}
+
+// The candidates of the mask around p become edges and go onto the stack at top, in
+// the order of the bits; returns the new top.
+inline int GrowFrom(unsigned char* st, std::ptrdiff_t p, std::ptrdiff_t stride, unsigned mask, int* stack,
+                    int top) {
+    while (mask != 0) {
+        const int bit = __builtin_ctz(mask);
+        mask &= mask - 1;
+        const std::ptrdiff_t q = p + (bit & 7) * stride + (bit >> 3) - stride - 1;
+        st[q] = 2;
+        stack[top++] = static_cast<int>(q);
+    }
+    return top;
+}
+
+// Rounds of the parallel merge over the band borders before the rest grows on the
+// calling thread.
+constexpr int kCannyMergeRounds = 16;
+
+// The first row of band b and the row after its last.
+inline int BandFirst(int b) { return b * kCannyBandRows; }
+inline int BandEnd(int b, int h) { return std::min(h, (b + 1) * kCannyBandRows); }
+
+// The seeds of band b (rows [y0, y1) of bands) for a round of the merge: its candidates
+// on its first row that touch an edge in the row above (b > 0) and on its last row that
+// touch one in the row below (b < bands - 1), each once, as padded indices into seeds;
+// returns their count. Reads only.
+int BorderSeeds(const unsigned char* state, int pw, int w, int b, int y0, int y1, int bands, int* seeds) {
+    int count = 0;
+    auto scan = [&](int y, bool up, bool down) {
+        const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(y + 1) * pw;
+        for (int x = 1; x <= w; ++x) {
+            const std::ptrdiff_t p = row + x;
+            if (state[p] != 1) continue;
+            bool touch = false;
+            if (up) touch = state[p - pw - 1] == 2 || state[p - pw] == 2 || state[p - pw + 1] == 2;
+            if (down) touch = touch || state[p + pw - 1] == 2 || state[p + pw] == 2 || state[p + pw + 1] == 2;
+            if (touch) seeds[count++] = static_cast<int>(p);
+        }
+    };
+    const bool up = b > 0, down = b < bands - 1;
+    if (y1 - y0 == 1) {
+        scan(y0, up, down);
+    } else {
+        if (up) scan(y0, true, false);
+        if (down) scan(y1 - 1, false, true);
+    }
+    return count;
+}
+
+// GrowFrom onto a stack that runs downwards: entry i at stack[-i].
+inline int GrowDown(unsigned char* st, std::ptrdiff_t p, std::ptrdiff_t stride, unsigned mask, int* stack,
+                    int top) {
+    while (mask != 0) {
+        const int bit = __builtin_ctz(mask);
+        mask &= mask - 1;
+        const std::ptrdiff_t q = p + (bit & 7) * stride + (bit >> 3) - stride - 1;
+        st[q] = 2;
+        stack[-(top++)] = static_cast<int>(q);
+    }
+    return top;
 }
 
 }  // namespace
@@ -85,11 +162,38 @@ extern "C" IppStatus ippiCanny_32f8u_C1R(Ipp32f* pSrcDx, int srcDxStep, Ipp32f* 
         state[static_cast<std::ptrdiff_t>(h + 1) * pw + x] = 0;
     }
 
+    // The growth inside band b from the n edges at pile[0 .. n): candidates become
+    // edges through neighbours in the band's rows only (the others wait for the merge).
+    // Two stacks take turns, so that two chains of pixels grow at once (a pixel's
+    // neighbours wait on the one before it in its chain, not on the other chain's): the
+    // first from pile[0] up, the second from the band's last place down. Each pixel
+    // enters at most once, so together they never hold more than the band's pixels.
+    auto growInBand = [state, pw, h, w](int b, int* pile, int n) {
+        // Padded indices of the band's first and last pixel; local copies, so that the
+        // loop keeps them in registers.
+        const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(BandFirst(b) + 1) * pw;
+        const std::ptrdiff_t last = static_cast<std::ptrdiff_t>(BandEnd(b, h) + 1) * pw - 1;
+        unsigned char* const st = state;
+        const std::ptrdiff_t stride = pw;
+        int* const other = pile + static_cast<std::ptrdiff_t>(BandEnd(b, h) - BandFirst(b)) * w - 1;
+        int m = 0;  // the second stack's entries, other[0], other[-1], ...
+        auto mask = [st, first, last, stride](std::ptrdiff_t p) {
+            const unsigned above = p >= first + stride ? CandidateTriple(st + p - stride - 1) : 0u;
+            const unsigned below = p <= last - stride ? CandidateTriple(st + p + stride - 1) : 0u;
+            return above | (CandidateTriple(st + p - 1) << 1) | (below << 2);
+        };
+        while (n > 0 || m > 0) {
+            const std::ptrdiff_t p = n > 0 ? pile[--n] : -1;
+            const std::ptrdiff_t q = m > 0 ? other[-(--m)] : (n > 0 ? pile[--n] : -1);
+            if (p >= 0) n = GrowFrom(st, p, stride, mask(p), pile, n);
+            if (q >= 0) m = GrowDown(st, q, stride, mask(q), other, m);
+        }
+    };
+
     // Each band: the magnitude of three rows at a time in its own part of the buffer,
     // non-maximum suppression and thresholds, then hysteresis inside the band from the
     // edges found there (its own part of the stack: each pixel enters it at most once,
     // when it becomes an edge).
-    const std::ptrdiff_t nb[8] = {-pw - 1, -pw, -pw + 1, -1, 1, pw - 1, pw, pw + 1};
     RunBands(bands, [&](int b) {
         const int y0 = b * kCannyBandRows, y1 = std::min(h, y0 + kCannyBandRows);
         // Magnitude of row y into m (readable one pixel left and right); 0 outside.
@@ -121,68 +225,70 @@ extern "C" IppStatus ippiCanny_32f8u_C1R(Ipp32f* pSrcDx, int srcDxStep, Ipp32f* 
             row = below;
             below = done;
         }
-        // Padded indices of the band's first and last pixel: neighbours outside
-        // [first, last] lie in other bands (or the ring) and wait for the merge.
-        const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(y0 + 1) * pw;
-        const std::ptrdiff_t last = static_cast<std::ptrdiff_t>(y1 + 1) * pw - 1;
-        // Local copies, so that the loop keeps them in registers.
-        unsigned char* const st = state;
-        int* const pile = own;
-        const std::ptrdiff_t stride = pw;
-        int n = top;
-        auto grow = [st, pile, &n](std::ptrdiff_t q) {
-            if (st[q] == 1) {
-                st[q] = 2;
-                pile[n++] = static_cast<int>(q);
-            }
-        };
-        while (n > 0) {
-            const std::ptrdiff_t p = pile[--n];
-            if (p >= first + stride) {  // not on the band's first row
-                grow(p - stride - 1);
-                grow(p - stride);
-                grow(p - stride + 1);
-            }
-            grow(p - 1);
-            grow(p + 1);
-            if (p <= last - stride) {  // not on its last row
-                grow(p + stride - 1);
-                grow(p + stride);
-                grow(p + stride + 1);
-            }
-        }
+        growInBand(b, own, top);
     });
 
-    // Merge over the band borders: candidates next to an edge across a border become
-    // edges, and the edges grow from them without regard to bands. Every pixel enters
-    // the stack at most once (when it becomes an edge), so w x h entries suffice. The
-    // edges are then those of the whole image's hysteresis, whatever the thread count.
-    int top = 0;
-    auto mark = [&](std::ptrdiff_t q) {
-        if (state[q] == 1) {
-            state[q] = 2;
-            stack[top++] = static_cast<int>(q);
-        }
-    };
-    for (int b = 1; b < bands; ++b) {
-        // Padded rows of the last row above the border and the first below it.
-        const std::ptrdiff_t upper = static_cast<std::ptrdiff_t>(b) * kCannyBandRows * pw;
-        const std::ptrdiff_t lower = upper + pw;
-        for (int x = 1; x <= w; ++x) {
-            if (state[upper + x] == 2)
-                for (int u = -1; u <= 1; ++u) mark(lower + x + u);
-            if (state[lower + x] == 2)
-                for (int u = -1; u <= 1; ++u) mark(upper + x + u);
-        }
+    // Merge over the band borders, in rounds over the bands: each band takes as seeds
+    // its candidates on its first and last rows that touch an edge across a border (read
+    // while no band writes), then marks them and grows from them inside its rows (while
+    // no band reads another's rows). When a round finds no seed, no candidate touches an
+    // edge anywhere: the edges are those of the whole image's hysteresis, whatever the
+    // thread count. Chains that cross borders many times finish on the calling thread.
+    // A band can find new seeds only next to a band that grew in the round before; on
+    // one thread the calling thread's merge below does it all at once.
+    int threads = 1;
+    if (ippGetNumThreads(&threads) != ippStsNoErr) threads = 1;
+    std::vector<int> seeds(static_cast<std::size_t>(bands), 0);
+    std::vector<char> grew(static_cast<std::size_t>(bands), 1);
+    bool merged = bands == 1;
+    for (int round = 0; round < kCannyMergeRounds && !merged && threads > 1; ++round) {
+        RunBands(bands, [&](int b) {
+            const std::size_t i = static_cast<std::size_t>(b);
+            const bool near = (b > 0 && grew[i - 1]) || (b + 1 < bands && grew[i + 1]);
+            seeds[i] = near ? BorderSeeds(state, pw, w, b, BandFirst(b), BandEnd(b, h), bands,
+                                          stack + static_cast<std::ptrdiff_t>(BandFirst(b)) * w)
+                            : 0;
+        });
+        merged = std::all_of(seeds.begin(), seeds.end(), [](int n) { return n == 0; });
+        if (merged) break;
+        RunBands(bands, [&](int b) {
+            int* own = stack + static_cast<std::ptrdiff_t>(BandFirst(b)) * w;
+            int n = 0;
+            for (int i = 0; i < seeds[static_cast<std::size_t>(b)]; ++i) {
+                const int q = own[i];
+                if (state[q] == 1) {
+                    state[q] = 2;
+                    own[n++] = q;
+                }
+            }
+            grew[static_cast<std::size_t>(b)] = n > 0;
+            growInBand(b, own, n);
+        });
     }
-    while (top > 0) {
-        const std::ptrdiff_t p = stack[--top];
-        for (std::ptrdiff_t d : nb) {
-            const std::ptrdiff_t q = p + d;
+    if (!merged) {
+        // Every pixel enters the stack at most once (when it becomes an edge), so w x h
+        // entries suffice.
+        int top = 0;
+        auto mark = [&](std::ptrdiff_t q) {
             if (state[q] == 1) {
                 state[q] = 2;
                 stack[top++] = static_cast<int>(q);
             }
+        };
+        for (int b = 1; b < bands; ++b) {
+            // Padded rows of the last row above the border and the first below it.
+            const std::ptrdiff_t upper = static_cast<std::ptrdiff_t>(b) * kCannyBandRows * pw;
+            const std::ptrdiff_t lower = upper + pw;
+            for (int x = 1; x <= w; ++x) {
+                if (state[upper + x] == 2)
+                    for (int u = -1; u <= 1; ++u) mark(lower + x + u);
+                if (state[lower + x] == 2)
+                    for (int u = -1; u <= 1; ++u) mark(upper + x + u);
+            }
+        }
+        while (top > 0) {
+            const std::ptrdiff_t p = stack[--top];
+            top = GrowFrom(state, p, pw, Candidates(state, p, pw), stack, top);
         }
     }
 

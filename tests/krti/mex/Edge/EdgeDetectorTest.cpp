@@ -120,4 +120,75 @@ TEST(EdgeRows, ExtremesSkipNaNOnEveryPath) {
     }
 }
 
+// The normalisation row against the plain products: the magnitude of the values as
+// given, then its product by the factor; the values' products; bit for bit, on widths
+// that end in a vector's remainder, with and without the magnitude.
+TEST(EdgeRows, CannyScaleRowMatchesThePlainProducts) {
+    unsigned state = 99;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(static_cast<int>(state >> 8) - (1 << 23)) / 3e5f;
+    };
+    const float factor = 1.0f / 37.3f;
+    for (int w : {0, 1, 7, 8, 9, 17, 67}) {
+        std::vector<float> a(static_cast<std::size_t>(w)), b(a.size());
+        for (std::size_t x = 0; x < a.size(); ++x) {
+            a[x] = next();
+            b[x] = next();
+        }
+        std::vector<float> wantM(a.size()), wantA(a.size()), wantB(a.size());
+        for (std::size_t x = 0; x < a.size(); ++x) {
+            const float s = a[x] * a[x], t = b[x] * b[x];
+            wantM[x] = std::sqrt(s + t) * factor;
+            wantA[x] = a[x] * factor;
+            wantB[x] = b[x] * factor;
+        }
+        for (bool magnitude : {true, false}) {
+            std::vector<float> sa = a, sb = b, m(a.size(), -1.0f);
+            EdgeCannyScaleRow(sa.data(), sb.data(), w, factor, magnitude ? m.data() : nullptr);
+            SCOPED_TRACE(std::to_string(w) + " values");
+            EXPECT_EQ(sa, wantA);
+            EXPECT_EQ(sb, wantB);
+            if (magnitude) EXPECT_EQ(m, wantM);
+        }
+    }
+}
+
+// The threshold histogram's bins against a plain scan of the levels: values on every
+// level and one step either side of it, zeros of both signs, negatives, NaN,
+// infinities and values beyond the levels, for largest values about 1 (the normalised
+// magnitude), far smaller and far larger ones, on widths that end in a vector's
+// remainder.
+TEST(EdgeRows, CannyBinsMatchTheLevels) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (float top : {1.0f, 0.99999994f, 0.7f, 1e-3f, 3.3e-30f, 1e-35f, 2.5e37f}) {
+        float level[65];
+        for (int i = 0; i <= 64; ++i) level[i] = static_cast<float>(i * static_cast<double>(top) / 65.0);
+        const float inverse = static_cast<float>(65.0 / static_cast<double>(top));
+        std::vector<float> v = {0.0f, -0.0f, -1e-30f, -top, nan, inf, -inf, top, top * 1.01f, 1e-40f, 1e-45f};
+        for (int k = 0; k <= 64; ++k)
+            for (float a : {level[k], std::nextafter(level[k], -inf), std::nextafter(level[k], inf)}) v.push_back(a);
+        unsigned state = 12345;
+        for (int i = 0; i < 400; ++i) {
+            state = state * 1664525u + 1013904223u;
+            v.push_back(top * 1.05f * static_cast<float>(state >> 8) / 16777216.0f);
+        }
+        std::vector<int> want(v.size());
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            want[i] = 64;
+            for (int k = 0; k < 64; ++k)
+                if (v[i] >= level[k] && v[i] < level[k + 1]) want[i] = k;
+        }
+        for (int w : {1, 7, 8, 9, 33, static_cast<int>(v.size())})
+            for (std::size_t start = 0; start + static_cast<std::size_t>(w) <= v.size(); start += static_cast<std::size_t>(w)) {
+                std::vector<int> bins(static_cast<std::size_t>(w), -1);
+                EdgeCannyBinsRow(v.data() + start, w, level, inverse, bins.data());
+                SCOPED_TRACE("top " + std::to_string(top) + ", width " + std::to_string(w) + " from " +
+                             std::to_string(start));
+                ASSERT_EQ(bins, std::vector<int>(want.begin() + static_cast<std::ptrdiff_t>(start),
+                                                 want.begin() + static_cast<std::ptrdiff_t>(start) + w));
+            }
+    }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <hwy/targets.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -274,5 +275,33 @@ TEST(IppCvCanny, WeakChainsReachStrongPixelsSeveralBandsAway) {
     for (int threads : {1, 4}) {
         IppThreads scope(threads);
         EXPECT_EQ(Canny(dx, dy, 0.5f, 2.0f), std::vector<std::string>(h, std::string(w, '.'))) << threads;
+    }
+}
+
+TEST(IppCvCanny, ChainCrossingOneBorderManyTimes) {
+    // 60 x 130: columns 2, 4, ..., 50 of weak horizontal gradient over rows 58 .. 69 (the
+    // border between the first two bands of rows lies between rows 63 and 64), linked in
+    // turn below and above by single pixels of weak vertical gradient, so that the chain
+    // from its one strong pixel at (2, 58) crosses that border 25 times; a second chain
+    // like it without a strong pixel stays weak.
+    const int w = 60, h = 130;
+    TestImage<Ipp32f> dx(w, h), dy(w, h);
+    std::vector<std::string> want(h, std::string(w, '.'));
+    auto zigzag = [&](int top, bool kept) {
+        for (int x = 2; x <= 50; x += 2) {
+            for (int y = top; y <= top + 11; ++y) dx.at(x, y) = 1.0f;
+            if (x < 50) dy.at(x + 1, (x / 2) % 2 == 1 ? top + 11 : top) = 1.0f;
+        }
+        if (kept) dx.at(2, top) = 3.0f;
+    };
+    zigzag(58, true);
+    zigzag(90, false);
+    want = CannyReference(dx, dy, 0.5f, 2.0f);
+    int edges = 0;
+    for (const std::string& r : want) edges += static_cast<int>(std::count(r.begin(), r.end(), '#'));
+    EXPECT_GT(edges, 25 * 11);  // the whole first chain
+    for (int threads : {1, 4}) {
+        IppThreads scope(threads);
+        EXPECT_EQ(Canny(dx, dy, 0.5f, 2.0f), want) << threads << " threads";
     }
 }
