@@ -149,7 +149,9 @@ TEST(EdgeRows, CannyScaleRowMatchesThePlainProducts) {
             SCOPED_TRACE(std::to_string(w) + " values");
             EXPECT_EQ(sa, wantA);
             EXPECT_EQ(sb, wantB);
-            if (magnitude) EXPECT_EQ(m, wantM);
+            if (magnitude) {
+                EXPECT_EQ(m, wantM);
+            }
         }
     }
 }
