@@ -59,7 +59,9 @@ inline unsigned Candidates(const unsigned char* st, std::ptrdiff_t p, std::ptrdi
 }
 
 // The candidates of the mask around p become edges and go onto the stack at top, in
-// the order of the bits; returns the new top.
+// the order of the bits; returns the new top. The stack runs upwards (kStep 1: entry i
+// at stack[i]) or downwards (kStep -1: entry i at stack[-i]).
+template <int kStep = 1>
 inline int GrowFrom(unsigned char* st, std::ptrdiff_t p, std::ptrdiff_t stride, unsigned mask, int* stack,
                     int top) {
     while (mask != 0) {
@@ -67,7 +69,7 @@ inline int GrowFrom(unsigned char* st, std::ptrdiff_t p, std::ptrdiff_t stride, 
         mask &= mask - 1;
         const std::ptrdiff_t q = p + (bit & 7) * stride + (bit >> 3) - stride - 1;
         st[q] = 2;
-        stack[top++] = static_cast<int>(q);
+        stack[kStep * top++] = static_cast<int>(q);
     }
     return top;
 }
@@ -105,19 +107,6 @@ int BorderSeeds(const unsigned char* state, int pw, int w, int b, int y0, int y1
         if (down) scan(y1 - 1, false, true);
     }
     return count;
-}
-
-// GrowFrom onto a stack that runs downwards: entry i at stack[-i].
-inline int GrowDown(unsigned char* st, std::ptrdiff_t p, std::ptrdiff_t stride, unsigned mask, int* stack,
-                    int top) {
-    while (mask != 0) {
-        const int bit = __builtin_ctz(mask);
-        mask &= mask - 1;
-        const std::ptrdiff_t q = p + (bit & 7) * stride + (bit >> 3) - stride - 1;
-        st[q] = 2;
-        stack[-(top++)] = static_cast<int>(q);
-    }
-    return top;
 }
 
 }  // namespace
@@ -186,7 +175,7 @@ extern "C" IppStatus ippiCanny_32f8u_C1R(Ipp32f* pSrcDx, int srcDxStep, Ipp32f* 
             const std::ptrdiff_t p = n > 0 ? pile[--n] : -1;
             const std::ptrdiff_t q = m > 0 ? other[-(--m)] : (n > 0 ? pile[--n] : -1);
             if (p >= 0) n = GrowFrom(st, p, stride, mask(p), pile, n);
-            if (q >= 0) m = GrowDown(st, q, stride, mask(q), other, m);
+            if (q >= 0) m = GrowFrom<-1>(st, q, stride, mask(q), other, m);
         }
     };
 
