@@ -28,6 +28,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include <immintrin.h>
 
@@ -1047,20 +1048,96 @@ HorizontalFn<T, CS, CP> PickHorizontal(int K) {
     }
 }
 
+// Nearest on one-sample 8-bit rows, 16 destination samples at a time: the source
+// samples they copy lie in a window of 16 or 32 bytes from base, and byte shuffles of
+// the window put them in place (mask entries 0x80 give 0, so the two halves are or-ed).
+// A group whose window is wider, or would reach past the row, is copied one sample
+// at a time.
+struct NearestGroup8u {
+    alignas(16) Ipp8u lo[16];
+    alignas(16) Ipp8u hi[16];
+    int at = 0;     // its first destination sample
+    int base = 0;   // the window's first source sample
+    int loads = 0;  // 1 or 2 windows of 16 bytes; 0: sample by sample
+};
+
+std::vector<NearestGroup8u> NearestGroups8u(const int* start, int n, int rowLimit) {
+    std::vector<NearestGroup8u> groups;
+    if (n < 16) return groups;
+    groups.resize(static_cast<std::size_t>(n / 16 + (n % 16 != 0 ? 1 : 0)));
+    for (std::size_t k = 0; k < groups.size(); ++k) {
+        NearestGroup8u& g = groups[k];
+        // The last group ends at the row's end (overlapping the one before it).
+        g.at = std::min(static_cast<int>(16 * k), n - 16);
+        g.base = start[g.at];
+        const int span = start[g.at + 15] - g.base;
+        g.loads = span < 16 ? 1 : span < 32 ? 2 : 0;
+        if (g.base < 0 || g.base + 16 * g.loads > rowLimit) g.loads = 0;
+        for (int i = 0; i < 16; ++i) {
+            const int off = start[g.at + i] - g.base;
+            g.lo[i] = off < 16 ? static_cast<Ipp8u>(off) : 0x80;
+            g.hi[i] = off >= 16 ? static_cast<Ipp8u>(off - 16) : 0x80;
+        }
+    }
+    return groups;
+}
+
+__attribute__((target("ssse3"))) void NearestRowSsse3(const Ipp8u* s, const int* start, const NearestGroup8u* g,
+                                                      std::size_t groups, Ipp8u* d) {
+    for (std::size_t k = 0; k < groups; ++k) {
+        const NearestGroup8u& G = g[k];
+        if (G.loads == 0) {
+            for (int i = G.at; i < G.at + 16; ++i) d[i] = s[start[i]];
+            continue;
+        }
+        __m128i r = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + G.base)),
+                                     _mm_load_si128(reinterpret_cast<const __m128i*>(G.lo)));
+        if (G.loads == 2)
+            r = _mm_or_si128(r, _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + G.base + 16)),
+                                                 _mm_load_si128(reinterpret_cast<const __m128i*>(G.hi))));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + G.at), r);
+    }
+}
+
+// Nearest: every destination sample is a copy of one source sample. A destination row
+// that copies the same source row as the row before it (an enlargement) is a copy of
+// that row, where it holds all its channels.
+template <class T, int CS, int CP>
+void RunNearest(const T* src, int srcStep, T* dstOrigin, int dstStep, const Plan<T>& p) {
+    const int nx = p.x.d1 - p.x.d0;
+    std::vector<NearestGroup8u> groups;
+    if constexpr (std::is_same_v<T, Ipp8u> && CS == 1 && CP == 1)
+        if (HasSsse3()) groups = NearestGroups8u(p.x.start, nx, p.rowLimit);
+    const T* previous = nullptr;
+    for (int j = 0; j < p.y.d1 - p.y.d0; ++j) {
+        T* d = Row(dstOrigin, dstStep, p.y.d0 + j) + static_cast<std::ptrdiff_t>(p.x.d0) * CP;
+        if (CS == CP && j > 0 && p.y.start[j] == p.y.start[j - 1]) {
+            std::memcpy(d, previous, static_cast<std::size_t>(nx) * CP * sizeof(T));
+            previous = d;
+            continue;
+        }
+        previous = d;
+        const T* s = Row(src, srcStep, p.y.start[j]);
+        if constexpr (std::is_same_v<T, Ipp8u> && CS == 1 && CP == 1) {
+            if (!groups.empty()) {
+                NearestRowSsse3(s, p.x.start, groups.data(), groups.size(), d);
+                continue;
+            }
+        }
+        for (int i = 0; i < nx; ++i) {
+            const T* q = s + static_cast<std::ptrdiff_t>(p.x.start[i]) * CP;
+            for (int c = 0; c < CS; ++c) d[i * CP + c] = q[c];
+        }
+    }
+}
+
 // One plane (or one interleaved image): dstOrigin is destination pixel (0, 0) of the
 // destination coordinates.
 template <class T, int CS, int CP>
 void RunPlane(const T* src, int srcStep, T* dstOrigin, int dstStep, Plan<T>& p) {
     const int nx = p.x.d1 - p.x.d0;
     if (p.kernel.kind == Kernel::kNearest) {
-        for (int j = 0; j < p.y.d1 - p.y.d0; ++j) {
-            const T* s = Row(src, srcStep, p.y.start[j]);
-            T* d = Row(dstOrigin, dstStep, p.y.d0 + j) + static_cast<std::ptrdiff_t>(p.x.d0) * CP;
-            for (int i = 0; i < nx; ++i) {
-                const T* q = s + static_cast<std::ptrdiff_t>(p.x.start[i]) * CP;
-                for (int c = 0; c < CS; ++c) d[i * CP + c] = q[c];
-            }
-        }
+        RunNearest<T, CS, CP>(src, srcStep, dstOrigin, dstStep, p);
         return;
     }
     if constexpr (std::is_same_v<T, Ipp32f> && CS == 1 && CP == 1) {

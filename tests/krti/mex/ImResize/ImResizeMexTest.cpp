@@ -495,4 +495,82 @@ TEST_F(ImResize, LargeOutputsGiveTheSameBitsOnEveryPoolSize) {
     }
 }
 
+// Nearest copies the source sample under each destination centre: source index
+// floor((d + 1/2) n / m) along each axis, clamped. Images whose samples are their row
+// (or column) index show which sample each output copied; a centre within 1e-9 of a
+// sample border may go either way. Widths below, at and past 16 samples (the groups of
+// the byte shuffles, with a last group that overlaps the one before), reductions whose
+// 16 outputs span one or two source windows of 16 or more (one sample at a time),
+// enlargements whose rows repeat (copies of the row before), 8-bit, 16-bit and logical
+// images and three planes, on 1 and 4 threads.
+TEST_F(ImResize, NearestCopiesTheSampleUnderEachCentre) {
+    const struct {
+        int M, N, W, H;
+    } cases[] = {{40, 3, 20, 2},    {31, 17, 15, 16},   {200, 61, 100, 30}, {61, 200, 122, 400},
+                 {250, 97, 77, 33}, {97, 250, 250, 97}, {33, 20, 17, 41},   {128, 128, 39, 255},
+                 {255, 40, 254, 81}};
+    auto acceptable = [](int n, int m, int d, int got) {
+        const double centre = (d + 0.5) * double(n) / double(m);
+        const int want = std::clamp(int(std::floor(centre)), 0, n - 1);
+        if (got == want) return true;
+        const double border = std::round(centre);
+        return std::fabs(centre - border) < 1e-9 && got == std::clamp(int(border) - 1, 0, n - 1) && want == int(border);
+    };
+    Array word = Text("nearest");
+    for (const auto& k : cases) {
+        const unsigned M = unsigned(k.M), N = unsigned(k.N);
+        std::vector<std::uint8_t> rows(std::size_t(M) * N * 3), columns(rows.size());
+        for (std::size_t p = 0; p < 3; ++p)
+            for (unsigned j = 0; j < N; ++j)
+                for (unsigned i = 0; i < M; ++i) {
+                    rows[i + j * M + p * M * N] = std::uint8_t(i);
+                    columns[i + j * M + p * M * N] = std::uint8_t(j);
+                }
+        const std::size_t plane = std::size_t(M) * N;
+        std::vector<std::uint16_t> rows16(plane), columns16(plane);
+        for (std::size_t i = 0; i < plane; ++i) {
+            rows16[i] = std::uint16_t(1000 + rows[i]);
+            columns16[i] = std::uint16_t(1000 + columns[i]);
+        }
+        Array size = Row<double>({double(k.W), double(k.H)});
+        for (int threads : {1, 4}) {
+            SetThreads(threads);
+            for (const bool byRows : {true, false}) {
+                const std::vector<std::uint8_t>& v = byRows ? rows : columns;
+                const std::vector<std::uint16_t>& v16 = byRows ? rows16 : columns16;
+                Array bytes = Image<std::uint8_t>(std::vector<std::uint8_t>(v.begin(), v.begin() + plane), {M, N});
+                Array planes = Image<std::uint8_t>(v, {M, N, 3});
+                Array words = Image<std::uint16_t>(v16, {M, N});
+                const std::vector<std::uint8_t> got = Values<std::uint8_t>(Resize({bytes.get(), size.get(), word.get()}));
+                const std::vector<std::uint8_t> got3 = Values<std::uint8_t>(Resize({planes.get(), size.get(), word.get()}));
+                const std::vector<std::uint16_t> got16 = Values<std::uint16_t>(Resize({words.get(), size.get(), word.get()}));
+                ASSERT_EQ(got.size(), std::size_t(k.W) * k.H);
+                ASSERT_EQ(got3.size(), 3 * got.size());
+                ASSERT_EQ(got16.size(), got.size());
+                for (int c = 0; c < k.H; ++c)
+                    for (int r = 0; r < k.W; ++r) {
+                        const std::size_t at = std::size_t(r) + std::size_t(c) * k.W;
+                        const int n = byRows ? k.M : k.N, m = byRows ? k.W : k.H, d = byRows ? r : c;
+                        EXPECT_TRUE(acceptable(n, m, d, got[at]))
+                            << k.M << "x" << k.N << " -> " << k.W << "x" << k.H << " at " << r << "," << c << " got "
+                            << int(got[at]) << " threads " << threads;
+                        EXPECT_EQ(got16[at], 1000 + got[at]) << r << "," << c;
+                        for (std::size_t p = 0; p < 3; ++p) EXPECT_EQ(got3[at + p * got.size()], got[at]) << r << "," << c;
+                    }
+            }
+        }
+        // Logical: the lowest bit of the row index.
+        std::vector<bool> bits(plane);
+        for (std::size_t i = 0; i < plane; ++i) bits[i] = (rows[i] & 1) != 0;
+        Array logical = zoraru::MakeLogical(bits, {M, N});
+        zoraru::Result r = Resize({logical.get(), size.get(), word.get()});
+        const std::vector<bool> gotBits = zoraru::Logical(r.outputs[0].get());
+        Array bytes = Image<std::uint8_t>(std::vector<std::uint8_t>(rows.begin(), rows.begin() + plane), {M, N});
+        const std::vector<std::uint8_t> index = Values<std::uint8_t>(Resize({bytes.get(), size.get(), word.get()}));
+        ASSERT_EQ(gotBits.size(), index.size());
+        for (std::size_t i = 0; i < index.size(); ++i) EXPECT_EQ(gotBits[i], (index[i] & 1) != 0) << i;
+    }
+    SetThreads(1);
+}
+
 }  // namespace
