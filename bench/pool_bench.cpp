@@ -92,6 +92,9 @@ std::vector<PoolJob> Jobs() {
                  }});
     j.push_back({"ImResize uint8 halve linear",
                  [=] { return Host("ImResizeMex", 1, Args(grey8(), zoraru::MakeScalar(0.5), Word("linear"))); }});
+    for (double scale : {0.5, 2.0})
+        j.push_back({std::string("ImResize uint8 ") + (scale < 1 ? "halve" : "double") + " nearest",
+                     [=] { return Host("ImResizeMex", 1, Args(grey8(), zoraru::MakeScalar(scale), Word("nearest"))); }});
     // The entry-point jobs of the comparison.
     j.push_back({"RangeFilter 3x3 uint8", [=] { return Host("RangeFilterMex", 1, Args(grey8())); }});
     j.push_back({"StdFilter 3x3 uint8", [=] { return Host("StdFilterMex", 1, Args(grey8())); }});

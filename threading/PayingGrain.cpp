@@ -21,6 +21,11 @@ constexpr double kNanosecondsPerByteOp = 0.05;
 constexpr double kThreadPaysNanoseconds = 200000;
 constexpr double kSmallestBlockNanoseconds = 50000;
 constexpr long long kBlocksPerThread = 4;
+// A memory-bound copy: an 8-bit nearest enlargement of 2048 x 2048 by two (16 MB
+// written) took, quiet and beside 12 busy processes, 0.42 and 0.53-0.62 of one
+// thread's time on two threads, 0.51 and 1.09-1.11 on five, 0.66-0.70 and 1.7-2.0 on
+// ten.
+constexpr long long kMemoryBoundThreads = 2;
 
 int ClampToInt(long long v) { return static_cast<int>(std::clamp<long long>(v, 1, INT_MAX)); }
 
@@ -39,7 +44,8 @@ int PayingGrain(long long count, const ElementWork& work, int threads) {
   const double total = each * static_cast<double>(count);
   // Not worth a second thread: one block.
   if (total < 2 * kThreadPaysNanoseconds) return ClampToInt(count);
-  const long long paying = std::min<long long>(threads, static_cast<long long>(total / kThreadPaysNanoseconds));
+  long long paying = std::min<long long>(threads, static_cast<long long>(total / kThreadPaysNanoseconds));
+  if (work.memoryBound) paying = std::min(paying, kMemoryBoundThreads);
   const long long blocks = paying * kBlocksPerThread;
   long long grain = (count + blocks - 1) / blocks;
   const long long smallest = static_cast<long long>(std::ceil(kSmallestBlockNanoseconds / each));

@@ -17,11 +17,16 @@
 struct ElementWork {
   double bytes = 1;
   double opsPerByte = 1;
+  // A copy whose data stream through memory (a large region, one load or store per
+  // byte): memory's bandwidth bounds it, which a couple of threads fill, so more
+  // threads only add their starts and, beside busy processes, their waits.
+  bool memoryBound = false;
 };
 
 // Elements per block of a range of `count` elements on a pool of `threads`: count when
 // the range does not pay for a second thread (or threads <= 1), otherwise a grain giving
-// about four blocks to every thread that pays, no block below the smallest worth a steal.
+// about four blocks to every thread that pays (at most two threads for memory-bound
+// work), no block below the smallest worth a steal.
 // Always between 1 and count (1 for an empty range).
 int PayingGrain(long long count, const ElementWork& work, int threads);
 

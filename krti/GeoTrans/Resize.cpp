@@ -63,7 +63,9 @@ bool CImResize<T>::SetGrainSize() {
     const double sourcePerPixel = 1.0 / std::max(1e-3, std::fabs(factorX * factorY));
     const int method = this->interpolation;
     const double ops = method == IPPI_INTER_CUBIC ? 2.0 : (method == IPPI_INTER_LANCZOS ? 3.0 : 1.0);
-    const ElementWork work{static_cast<double>(sizeof(T)) * (1.0 + std::min(sourcePerPixel, 64.0)), ops};
+    ElementWork work{static_cast<double>(sizeof(T)) * (1.0 + std::min(sourcePerPixel, 64.0)), ops};
+    // Nearest copies samples: memory-bound once it is worth splitting at all.
+    work.memoryBound = method == IPPI_INTER_NN;
     PayingGrains2d(this->region.width, this->region.height, work, GetThreadPoolSize(), this->xGrain, this->yGrain);
     return true;
 }

@@ -292,6 +292,24 @@ TEST(PayingGrains, BlocksAreFineForStealingAndNeverBelowAStealsWorth) {
     }
 }
 
+// Memory-bound work is shared by two threads at most, however large and however many
+// threads there are: the blocks are those of a pool of two. Work too small for a second
+// thread stays one block as before.
+TEST(PayingGrains, MemoryBoundWorkTakesTwoThreadsAtMost) {
+  for (const long long count : {4096LL * 4096, 1LL << 28}) {
+    ElementWork copy{1.25, 1};
+    const int free = PayingGrain(count, copy, 15);
+    copy.memoryBound = true;
+    for (int threads : {2, 4, 15, 64}) {
+      EXPECT_EQ(PayingGrain(count, copy, threads), PayingGrain(count, ElementWork{1.25, 1}, 2)) << threads;
+      EXPECT_GE(PayingGrain(count, copy, threads), free);
+    }
+  }
+  ElementWork small{1, 1};
+  small.memoryBound = true;
+  EXPECT_EQ(PayingGrain(4096, small, 15), 4096);
+}
+
 TEST(PayingGrains, TwoDimensionalStripsOfWholeRows) {
   struct Case {
     int width, height;
