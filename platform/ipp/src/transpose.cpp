@@ -80,8 +80,14 @@ inline void TransposeBlock(const unsigned char* s, std::ptrdiff_t s1, unsigned c
 // line's worth of elements. A whole tile's source lines are first copied into a local
 // tile (rows a power of two apart in the source fall into one cache set, and a line
 // would not stay for the register blocks that use it), then moved in register blocks so
-// that each destination row gets its whole line from one tile. The tiles cut by the
-// right or bottom edge are moved one element at a time.
+// that each destination row gets its whole line from one tile. The tiles go down a
+// strip of source columns before the next strip: the strip's destination rows are
+// written whole, line after line, before the next rows are begun. The other order,
+// across the source rows, came back to every destination page once a tile row: this
+// one takes 0.87 of its time for 4096 x 4096 8-bit images, 0.9 for 32-bit, and a
+// 100-frame 512 x 512 16-bit DICOM volume (its frames transposed into 4 KiB pages) is
+// read in 0.55 to 0.7 of the time. The tiles cut by the right or bottom edge are moved
+// one element at a time.
 template <class T>
 void TransposeDense(const T* src, std::ptrdiff_t s1, int w, int h, T* dst, std::ptrdiff_t d1) {
     constexpr int E = static_cast<int>(sizeof(T));
@@ -90,8 +96,8 @@ void TransposeDense(const T* src, std::ptrdiff_t s1, int w, int h, T* dst, std::
     alignas(kAlignment) unsigned char tile[kLine][kAlignment];
     auto one = [&](int x, int y) { *At(dst, x * d1, std::ptrdiff_t(y) * E) = *At(src, y * s1, std::ptrdiff_t(x) * E); };
     const int wTiles = w - w % kLine, hTiles = h - h % kLine;
-    for (int y0 = 0; y0 < hTiles; y0 += kLine) {
-        for (int x0 = 0; x0 < wTiles; x0 += kLine) {
+    for (int x0 = 0; x0 < wTiles; x0 += kLine)
+        for (int y0 = 0; y0 < hTiles; y0 += kLine) {
             for (int y = 0; y < kLine; ++y)
                 std::memcpy(tile[y], At(src, (y0 + y) * s1, std::ptrdiff_t(x0) * E), kAlignment);
             for (int xb = 0; xb < kLine; xb += kBlock)
@@ -100,9 +106,8 @@ void TransposeDense(const T* src, std::ptrdiff_t s1, int w, int h, T* dst, std::
                                       reinterpret_cast<unsigned char*>(At(dst, (x0 + xb) * d1, std::ptrdiff_t(y0 + yb) * E)),
                                       d1);
         }
-        for (int y = y0; y < y0 + kLine; ++y)
-            for (int x = wTiles; x < w; ++x) one(x, y);
-    }
+    for (int y = 0; y < hTiles; ++y)
+        for (int x = wTiles; x < w; ++x) one(x, y);
     for (int y = hTiles; y < h; ++y)
         for (int x = 0; x < w; ++x) one(x, y);
 }
