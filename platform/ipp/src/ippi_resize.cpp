@@ -1108,15 +1108,15 @@ void RunNearest(const T* src, int srcStep, T* dstOrigin, int dstStep, const Plan
     std::vector<NearestGroup8u> groups;
     if constexpr (std::is_same_v<T, Ipp8u> && CS == 1 && CP == 1)
         if (HasSsse3()) groups = NearestGroups8u(p.x.start, nx, p.rowLimit);
-    const T* previous = nullptr;
+    auto destinationRow = [&](int j) {
+        return Row(dstOrigin, dstStep, p.y.d0 + j) + static_cast<std::ptrdiff_t>(p.x.d0) * CP;
+    };
     for (int j = 0; j < p.y.d1 - p.y.d0; ++j) {
-        T* d = Row(dstOrigin, dstStep, p.y.d0 + j) + static_cast<std::ptrdiff_t>(p.x.d0) * CP;
+        T* d = destinationRow(j);
         if (CS == CP && j > 0 && p.y.start[j] == p.y.start[j - 1]) {
-            std::memcpy(d, previous, static_cast<std::size_t>(nx) * CP * sizeof(T));
-            previous = d;
+            std::memcpy(d, destinationRow(j - 1), static_cast<std::size_t>(nx) * CP * sizeof(T));
             continue;
         }
-        previous = d;
         const T* s = Row(src, srcStep, p.y.start[j]);
         if constexpr (std::is_same_v<T, Ipp8u> && CS == 1 && CP == 1) {
             if (!groups.empty()) {
