@@ -1105,8 +1105,9 @@ __attribute__((target("ssse3"))) void NearestRowSsse3(const Ipp8u* s, const int*
 template <class T, int CS, int CP>
 void RunNearest(const T* src, int srcStep, T* dstOrigin, int dstStep, const Plan<T>& p) {
     const int nx = p.x.d1 - p.x.d0;
+    constexpr bool kOneByteSample = std::is_same_v<T, Ipp8u> && CS == 1 && CP == 1;
     std::vector<NearestGroup8u> groups;
-    if constexpr (std::is_same_v<T, Ipp8u> && CS == 1 && CP == 1)
+    if constexpr (kOneByteSample)
         if (HasSsse3()) groups = NearestGroups8u(p.x.start, nx, p.rowLimit);
     auto destinationRow = [&](int j) {
         return Row(dstOrigin, dstStep, p.y.d0 + j) + static_cast<std::ptrdiff_t>(p.x.d0) * CP;
@@ -1118,7 +1119,7 @@ void RunNearest(const T* src, int srcStep, T* dstOrigin, int dstStep, const Plan
             continue;
         }
         const T* s = Row(src, srcStep, p.y.start[j]);
-        if constexpr (std::is_same_v<T, Ipp8u> && CS == 1 && CP == 1) {
+        if constexpr (kOneByteSample) {
             if (!groups.empty()) {
                 NearestRowSsse3(s, p.x.start, groups.data(), groups.size(), d);
                 continue;
