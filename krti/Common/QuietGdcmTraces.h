@@ -5,7 +5,7 @@
 // the IJG code) print their warnings and errors with fprintf on stderr from an error
 // manager GDCM makes on its own stack for each decode, and offer no setting to send them
 // elsewhere: DICOM files are therefore read in a worker process whose standard error is
-// /dev/null (Common/DicomWorker.h), and the host's descriptor 2 is never touched.
+// /dev/null (ReadWorker/ReadClient.h), and the host's descriptor 2 is never touched.
 #ifndef KRT_COMMON_QUIETGDCMTRACES_H
 #define KRT_COMMON_QUIETGDCMTRACES_H
 

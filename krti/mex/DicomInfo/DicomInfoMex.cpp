@@ -5,8 +5,14 @@
 // always used. An element whose conversion fails gives a warning with its text and an
 // empty value; the walk goes on. The file is walked by DicomFileCheck before GDCM reads
 // it: a missing or malformed file fails with "Could not read file: " + path + line feed.
-// GDCM reads the file in the DICOM worker process (Common/DicomWorker.h).
+// GDCM reads the file in the DICOM worker process (ReadWorker/ReadClient.h).
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gdcmGlobal.h>
 #include <gdcmReader.h>
@@ -14,7 +20,8 @@
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
 #include "Common/DicomFileCheck.h"
-#include "Common/DicomWorker.h"
+#include "ReadWorker/ReadClient.h"
+#include "ReadWorker/ReadJobs.h"
 #include "Common/QuietGdcmTraces.h"
 #include "Exception.h"
 #include "MatLink.h"
@@ -66,7 +73,35 @@ void DicomInfoBody(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], b
         DicomFileFacts facts;
         DicomFileCheck(path, &facts);
         if (inWorker) {
-            DicomWorkerCall(DicomWorkerKind::kInfo, nlhs, plhs, path, nullptr, facts.fileSize);
+            const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+            struct stat st;
+            const bool regular = fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+            struct Closer {
+                int fd;
+                ~Closer() {
+                    if (fd >= 0) close(fd);
+                }
+            } closer{fd};
+            Require(regular, "Could not read file: " + path + "\n");
+            mxArray* text = _mx2qv_CreateString(path.c_str());
+            Require(text != nullptr, "Memory allocation failed");
+            struct Text {
+                mxArray* a;
+                ~Text() { _mx2qv_DestroyArray(a); }
+            } owned{text};
+            ReadCall call;
+            call.job = ReadJob::kDicomInfo;
+            call.file = fd;
+            call.inputs = {text, nullptr};
+            call.outputs = 1;
+            call.workBytes = facts.fileSize;
+            // The metadata of every element: names, values and their arrays, a few tens of
+            // bytes for each byte of the smallest elements.
+            call.replyBytes = (std::uint64_t(64) << 20) + 64 * facts.fileSize;
+            call.refused = "Could not read file: " + path + "\n";
+            ReadWorkerCall(call, [&](std::vector<mxArray*>& got, const char*, std::uint64_t) {
+                if (nlhs > 0) std::swap(plhs[0], got[0]);
+            });
             return;
         }
         gdcm::Reader reader;
@@ -94,8 +129,13 @@ extern "C" void DicomInfoMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray*
     DicomInfoBody(nlhs, plhs, nrhs, prhs, true);
 }
 
-// The reading itself, in the calling process: what the worker runs (and the in-process
-// fuzz target).
+// The reading itself, in the calling process: the in-process fuzz target.
 extern "C" void DicomInfoInProcess(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    DicomInfoBody(nlhs, plhs, nrhs, prhs, false);
+}
+
+// The worker's job: the reading of the file given.
+void DicomInfoInWorker(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], int file) {
+    (void)file;
     DicomInfoBody(nlhs, plhs, nrhs, prhs, false);
 }

@@ -15,8 +15,12 @@
 // 8-bit samples, JPEG 2000 and JPEG-LS frames are decoded by libjpeg-turbo, OpenJPEG and
 // CharLS themselves (DicomCodecFrames.h), to GDCM's values; GDCM decodes the rest.
 // The arguments are checked and the file walked here; the rest runs in the DICOM worker
-// process (Common/DicomWorker.h), where a file GDCM ends the process on, stalls on or
+// process (ReadWorker/ReadClient.h), where a file GDCM ends the process on, stalls on or
 // exhausts memory on is refused with "Could not read file: " + path + line feed.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -32,7 +36,6 @@
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
 #include "Common/DicomFileCheck.h"
-#include "Common/DicomWorker.h"
 #include "Common/Round.h"
 #include "Common/QuietGdcmTraces.h"
 #include "Exception.h"
@@ -43,6 +46,9 @@
 #include "mex/DicomRead/DicomImageReader.h"
 #include "mex/DicomRead/ReadDicomFrames.h"
 #include "mex/DicomRead/gdcmImage.h"
+#include "ReadWorker/ReadClient.h"
+#include "ReadWorker/ReadJobs.h"
+#include "ReadWorker/ReadWire.h"
 
 namespace {
 
@@ -141,9 +147,142 @@ bool DicomReadFrames(MexArgs& args, std::vector<int>& frames, const mxArray** gi
     return true;
 }
 
-// The call; in a worker (the host's side: arguments and the file's walk here, the rest in
-// the worker) or in this process (the worker's side).
-void DicomReadBody(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], bool inWorker) {
+// The file, opened once for the walk and the worker (refused unless a regular file: a
+// FIFO or a device put in its place cannot hold the call); an empty path opens nothing.
+struct DicomOpenedFile {
+    explicit DicomOpenedFile(const std::string& path) {
+        if (path.empty()) return;
+        fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        struct stat st;
+        if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+            close(fd);
+            fd = -1;
+        }
+        Require(fd >= 0, "Could not read file: " + path + "\n");
+    }
+    ~DicomOpenedFile() {
+        if (fd >= 0) close(fd);
+    }
+    DicomOpenedFile(const DicomOpenedFile&) = delete;
+    DicomOpenedFile& operator=(const DicomOpenedFile&) = delete;
+    int fd = -1;
+};
+
+struct DicomOwnedText {
+    explicit DicomOwnedText(const std::string& s) : array(_mx2qv_CreateString(s.c_str())) {
+        Require(array != nullptr, "Memory allocation failed");
+    }
+    ~DicomOwnedText() { _mx2qv_DestroyArray(array); }
+    DicomOwnedText(const DicomOwnedText&) = delete;
+    DicomOwnedText& operator=(const DicomOwnedText&) = delete;
+    mxArray* array;
+};
+
+// Where a call runs: in the host (the arguments, the file's walk and the arrangement of
+// the frames here, the decoding in the worker), in the worker (the decoding, the frames
+// to the host's sink), or all of it in this process (the fuzz build).
+enum class DicomReadSide { kHost, kWorker, kHere };
+
+// The frames' description the worker hands the host beside the other outputs: the
+// result's class, columns, rows, samples, frames decoded, planar, YBR_FULL, read from the
+// file, where, the unused bits, and whether the result has a frame dimension.
+enum DicomFramesField {
+    kFramesClass, kFramesColumns, kFramesRows, kFramesSamples, kFramesDecoded, kFramesPlanar, kFramesYbr,
+    kFramesFromFile, kFramesValueAt, kFramesBitsStored, kFramesShift, kFramesSigned, kFramesEntry, kFramesFields
+};
+
+// The worker's sink: the decoded frames in the raw block, described for the host.
+class DicomFramesToHost : public DicomFrameSink {
+public:
+    explicit DicomFramesToHost(char* (*raw)(std::uint64_t)) : raw(raw) {}
+    char* Buffer(std::uint64_t bytes) override { return raw(bytes); }
+    void Frames(const DicomFrameRequest& q, const DicomFrameSource& s, int classId) override {
+        description = CreateMyMatrix(Size2d<int>(1, kFramesFields), MyType(mtDouble), false);
+        double* d = static_cast<double*>(description->GetPr());
+        d[kFramesClass] = classId;
+        d[kFramesColumns] = q.columns;
+        d[kFramesRows] = q.rows;
+        d[kFramesSamples] = q.samples;
+        d[kFramesDecoded] = q.fileFrames;
+        d[kFramesPlanar] = q.planar ? 1 : 0;
+        d[kFramesYbr] = q.convertYbrFull ? 1 : 0;
+        d[kFramesFromFile] = s.decoded == nullptr ? 1 : 0;
+        d[kFramesValueAt] = double(s.valueAt);
+        d[kFramesBitsStored] = s.unused.bitsStored;
+        d[kFramesShift] = s.unused.shift;
+        d[kFramesSigned] = s.unused.signedSamples ? 1 : 0;
+        d[kFramesEntry] = q.outputDims.GetSize() == 4 ? 1 : 0;
+    }
+    AutoPtr<myArray> description;
+
+private:
+    char* (*raw)(std::uint64_t);
+};
+
+// The host's side of the frames: the worker's description checked against what this
+// call declared, and the result arranged here from the raw block or from the file.
+AutoPtr<myArray> DicomFramesFromWorker(const mxArray* description, const char* raw, std::uint64_t rawSize,
+                                       const DicomFileFacts& facts, int file, bool selected,
+                                       const std::vector<int>& frames, std::uint64_t rawLimit) {
+    auto broken = [] { throw ReadWireBroken("frames described wrongly"); };
+    if (description == nullptr || _mx2qv_GetClassID(description) != 6 || _mx2qv_IsComplex(description) ||
+        std::uint64_t(_mx2qv_GetM(description)) * _mx2qv_GetN(description) != kFramesFields)
+        broken();
+    const double* d = static_cast<const double*>(_mx2qv_GetPr(description));
+    auto whole = [&](int field, double most) {
+        const double v = d[field];
+        if (!(v >= 0 && v <= most) || v != std::floor(v)) broken();
+        return v;
+    };
+    const int classId = int(whole(kFramesClass, 15));
+    const std::uint64_t elem = DicomFrameClassBytes(classId);
+    if (elem == 0) broken();
+    DicomFrameRequest q;
+    q.columns = int(whole(kFramesColumns, INT_MAX));
+    q.rows = int(whole(kFramesRows, INT_MAX));
+    q.samples = int(whole(kFramesSamples, 4));
+    q.fileFrames = int(whole(kFramesDecoded, INT_MAX));
+    q.planar = whole(kFramesPlanar, 1) != 0;
+    q.convertYbrFull = whole(kFramesYbr, 1) != 0;
+    const bool fromFile = whole(kFramesFromFile, 1) != 0;
+    const bool entry = whole(kFramesEntry, 1) != 0;
+    if (q.samples < 1 || (selected && !entry)) broken();
+    const unsigned __int128 bytes = (unsigned __int128)q.columns * q.rows * q.samples * q.fileFrames * elem;
+    if (bytes > rawLimit) broken();
+    DicomFrameSource source;
+    if (fromFile) {
+        // Only the pixel data the walk found, within its value.
+        if (whole(kFramesValueAt, 9007199254740992.0) != double(facts.pixelDataValueAt) ||
+            facts.pixelDataValueAt == 0 || bytes > facts.pixelDataLength || rawSize != 0)
+            broken();
+        source.file = file;
+        source.valueAt = facts.pixelDataValueAt;
+        source.unused.bitsStored = int(whole(kFramesBitsStored, 15));
+        source.unused.shift = int(whole(kFramesShift, 15));
+        source.unused.signedSamples = whole(kFramesSigned, 1) != 0;
+    } else {
+        if (rawSize != std::uint64_t(bytes) || (bytes > 0 && raw == nullptr)) broken();
+        source.decoded = raw;
+    }
+    if (selected) {
+        q.frameIndices = frames;
+    } else {
+        for (int f = 0; f < q.fileFrames; ++f) q.frameIndices.push_back(f);
+    }
+    q.outputDims.Resize(entry ? 4 : 3);
+    q.outputDims[0] = q.rows;
+    q.outputDims[1] = q.columns;
+    q.outputDims[2] = q.samples;
+    if (entry) q.outputDims[3] = static_cast<int>(q.frameIndices.size());
+    AutoPtr<myArray> result;
+    ArrangeDicomFrames(classId, q, source, result);
+    return result;
+}
+
+// The call on its side. The worker's side reads the descriptor file (sink: where the
+// frames go); the others open the path.
+void DicomReadBody(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], DicomReadSide side, int workerFile,
+                   DicomFrameSink* sink) {
     RunMexBody([&] {
         QuietGdcmTraces();
         CSafeVector<mxArray*> outputs;
@@ -161,12 +300,32 @@ void DicomReadBody(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], b
         for (int i = 1; i < args.GetSize(); ++i) table.names[i] = nullptr;
         CheckArguments(args, table, 0);
         const std::string path = GetStdString(AutoPtr<myArray>(args[0]));
+        const std::string refused = "Could not read file: " + path + "\n";
 
         DicomFileFacts facts;
         DicomFileCheck(path, &facts);
         DicomImageCheck(path, facts);
-        if (inWorker) {
-            DicomWorkerCall(DicomWorkerKind::kRead, nlhs, plhs, path, given, DicomDeclaredBytes(facts));
+        if (side == DicomReadSide::kHost) {
+            const DicomOpenedFile file(path);
+            const int outs = nlhs > 0 ? nlhs : 1;
+            const DicomOwnedText text(path);
+            ReadCall call;
+            call.job = ReadJob::kDicomRead;
+            call.file = file.fd;
+            call.inputs = {text.array, given};
+            call.outputs = std::uint32_t(outs + 1);  // and the frames' description
+            call.workBytes = DicomDeclaredBytes(facts);
+            call.rawBytes = DicomDeclaredBytes(facts);
+            // The colour map, the overlays (as many planes as the image's bits), the texts.
+            call.replyBytes = (std::uint64_t(16) << 20) + 8 * call.rawBytes;
+            call.refused = refused;
+            ReadWorkerCall(call, [&](std::vector<mxArray*>& got, const char* raw, std::uint64_t rawSize) {
+                // The first output is the frames, arranged here; the rest as made.
+                AutoPtr<myArray> result = DicomFramesFromWorker(got[std::size_t(outs)], raw, rawSize, facts, file.fd,
+                                                                selected, frames, call.rawBytes);
+                for (int k = 1; k < nlhs; ++k) std::swap(plhs[k], got[std::size_t(k)]);
+                AssignOutput(outputs, result, 0);
+            });
             return;
         }
         DicomImageReader reader(facts);
@@ -198,9 +357,10 @@ void DicomReadBody(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], b
         request.j2kSigns = reader.J2kSigns();
         // The data set's own: GDCM's pixel format may take it from the first codestream.
         request.bitsStored = facts.bitsStored >= 1 && facts.bitsStored <= 64 ? int(facts.bitsStored) : 0;
+        const DicomOpenedFile ownFile(side == DicomReadSide::kWorker || !reader.PixelValueLeftOut() ? std::string() : path);
         if (reader.PixelValueLeftOut()) {
             request.pixelValueLeftOut = true;
-            request.pixelFile = path;
+            request.pixelFile = side == DicomReadSide::kWorker ? workerFile : ownFile.fd;
             request.pixelValueAt = facts.pixelDataValueAt;
             request.pixelValueLength = facts.pixelDataLength;
         }
@@ -238,20 +398,27 @@ void DicomReadBody(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], b
         image.SetNumberOfOverlays(0);
 
         AutoPtr<myArray> result;
-        {
-            switch (format.GetScalarType()) {
-                case gdcm::PixelFormat::UINT8: ReadDicomFrames<unsigned char>(image, request, result); break;
-                case gdcm::PixelFormat::INT8: Require(false, "no support for 8-bits signed data "); break;
-                case gdcm::PixelFormat::UINT12:
-                case gdcm::PixelFormat::UINT16: ReadDicomFrames<unsigned short>(image, request, result); break;
-                case gdcm::PixelFormat::INT12:
-                case gdcm::PixelFormat::INT16: ReadDicomFrames<short>(image, request, result); break;
-                case gdcm::PixelFormat::UINT32: ReadDicomFrames<unsigned int>(image, request, result); break;
-                case gdcm::PixelFormat::INT32: ReadDicomFrames<int>(image, request, result); break;
-                case gdcm::PixelFormat::FLOAT32: ReadDicomFrames<float>(image, request, result); break;
-                case gdcm::PixelFormat::FLOAT64: ReadDicomFrames<double>(image, request, result); break;
-                default: Require(false, "Unsupported data type");
-            }
+        DicomFramesHere here(result);
+        DicomFrameSink& sinkFor = sink != nullptr ? *sink : here;
+        switch (format.GetScalarType()) {
+            case gdcm::PixelFormat::UINT8: DecodeDicomFrames<unsigned char>(image, request, sinkFor); break;
+            case gdcm::PixelFormat::INT8: Require(false, "no support for 8-bits signed data "); break;
+            case gdcm::PixelFormat::UINT12:
+            case gdcm::PixelFormat::UINT16: DecodeDicomFrames<unsigned short>(image, request, sinkFor); break;
+            case gdcm::PixelFormat::INT12:
+            case gdcm::PixelFormat::INT16: DecodeDicomFrames<short>(image, request, sinkFor); break;
+            case gdcm::PixelFormat::UINT32: DecodeDicomFrames<unsigned int>(image, request, sinkFor); break;
+            case gdcm::PixelFormat::INT32: DecodeDicomFrames<int>(image, request, sinkFor); break;
+            case gdcm::PixelFormat::FLOAT32: DecodeDicomFrames<float>(image, request, sinkFor); break;
+            case gdcm::PixelFormat::FLOAT64: DecodeDicomFrames<double>(image, request, sinkFor); break;
+            default: Require(false, "Unsupported data type");
+        }
+        // In the worker the first output is a placeholder: the host arranges the frames
+        // from the sink's description.
+        if (sink != nullptr) {
+            AutoPtr<myArray> placeholder = DicomReadEmpty();
+            AssignOutput(outputs, placeholder, 0);
+            return;
         }
         AssignOutput(outputs, result, 0);
     });
@@ -260,11 +427,24 @@ void DicomReadBody(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], b
 }  // namespace
 
 extern "C" void DicomReadMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    DicomReadBody(nlhs, plhs, nrhs, prhs, true);
+    DicomReadBody(nlhs, plhs, nrhs, prhs, DicomReadSide::kHost, -1, nullptr);
 }
 
-// The reading itself, in the calling process: what the worker runs (and the in-process
-// fuzz target).
+// The whole reading in the calling process (the in-process fuzz target).
 extern "C" void DicomReadInProcess(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    DicomReadBody(nlhs, plhs, nrhs, prhs, false);
+    DicomReadBody(nlhs, plhs, nrhs, prhs, DicomReadSide::kHere, -1, nullptr);
+}
+
+// The worker's job: the reading of the file given; the first output a placeholder, the
+// frames' description in *description (the caller's; null where the call failed before),
+// their samples in the raw block.
+void DicomReadInWorker(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], int file,
+                       char* (*raw)(std::uint64_t), mxArray** description) {
+    DicomFramesToHost toHost(raw);
+    DicomReadBody(nlhs, plhs, nrhs, prhs, DicomReadSide::kWorker, file, &toHost);
+    *description = nullptr;
+    if (toHost.description.Get() != nullptr) {
+        *description = toHost.description->GetArray();
+        toHost.description->SetOwner(false);
+    }
 }

@@ -155,50 +155,23 @@ bool DicomDecodingIsCopy(const gdcm::Bitmap& image) {
     return ba == 8 || (ba == 16 && bs - hb - 1 >= 0 && bs - hb - 1 < 16);
 }
 
-// The unused bits of 16-bit samples cleared as GDCM clears them (where overlays may
-// live): each sample shifted down by bits stored - high bit - 1, then the bits above bits
-// stored cleared, or set for a negative signed sample.
-void DicomClearUnusedBits(const gdcm::Bitmap& image, char* buffer, std::size_t length) {
+// The unused bits of 16-bit samples as GDCM clears them (where overlays may live): each
+// sample shifted down by bits stored - high bit - 1, then the bits above bits stored
+// cleared, or set for a negative signed sample.
+DicomUnusedBits DicomUnusedBitsOf(const gdcm::Bitmap& image) {
     const gdcm::PixelFormat& pf = image.GetPixelFormat();
     const int ba = pf.GetBitsAllocated(), bs = pf.GetBitsStored(), hb = pf.GetHighBit();
-    if (ba != 16 || bs == ba) return;
-    const int shift = bs - hb - 1;
-    const std::uint16_t keep = std::uint16_t(0xFFFFu >> (ba - bs));
-    const std::uint16_t sign = std::uint16_t(1u << (bs - 1));
-    const std::uint16_t extend = std::uint16_t(~keep);
-    const std::size_t count = length / 2;
-    std::uint16_t* samples = reinterpret_cast<std::uint16_t*>(buffer);
-    if (pf.GetPixelRepresentation() != 0) {
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::uint16_t c = std::uint16_t(samples[i] >> shift);
-            samples[i] = (c & sign) != 0 ? std::uint16_t(c | extend) : std::uint16_t(c & keep);
-        }
-    } else {
-        for (std::size_t i = 0; i < count; ++i) samples[i] = std::uint16_t((samples[i] >> shift) & keep);
-    }
+    DicomUnusedBits u;
+    if (ba != 16 || bs == ba) return u;
+    u.bitsStored = bs;
+    u.shift = bs - hb - 1;
+    u.signedSamples = pf.GetPixelRepresentation() != 0;
+    return u;
 }
 
-// The file that holds native pixel data GDCM did not read; reads from several threads.
-class DicomPixelFile {
-public:
-    DicomPixelFile() = default;
-    ~DicomPixelFile() {
-        if (fd >= 0) close(fd);
-    }
-    DicomPixelFile(const DicomPixelFile&) = delete;
-    DicomPixelFile& operator=(const DicomPixelFile&) = delete;
-    bool Open(const std::string& path) {
-        fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        return fd >= 0;
-    }
-    // length bytes at offset into buffer; false when the file holds fewer.
-    bool Read(std::uint64_t offset, char* buffer, std::size_t length) const {
-        return ReadFileAt(fd, offset, buffer, length);
-    }
-
-private:
-    int fd = -1;
-};
+void DicomClearUnusedBits(const gdcm::Bitmap& image, char* buffer, std::size_t length) {
+    DicomClearUnusedBits(DicomUnusedBitsOf(image), buffer, length);
+}
 
 bool DicomRawSyntax(const gdcm::TransferSyntax& ts) {
     return ts == gdcm::TransferSyntax::ImplicitVRLittleEndian || ts == gdcm::TransferSyntax::ExplicitVRLittleEndian ||
@@ -364,15 +337,14 @@ bool DecodeDicomPixels(const gdcmImage& image, const DicomFrameRequest& q, char*
     if (q.pixelValueLeftOut) {
         // Native pixel data that GDCM did not read: from the file, where the walk found it.
         if (q.pixelValueLength >= 0xFFFFFFFFu) return false;
-        DicomPixelFile file;
-        if (!file.Open(q.pixelFile)) return false;
+        if (q.pixelFile < 0) return false;
         if (DicomCopiedFromFile(image, q)) {
-            if (!file.Read(q.pixelValueAt, buffer, length)) return false;
+            if (!ReadFileAt(q.pixelFile, q.pixelValueAt, buffer, length)) return false;
             DicomClearUnusedBits(image, buffer, length);
             return true;
         }
         std::vector<char> value(static_cast<std::size_t>(q.pixelValueLength));
-        return file.Read(q.pixelValueAt, value.data(), value.size()) &&
+        return ReadFileAt(q.pixelFile, q.pixelValueAt, value.data(), value.size()) &&
                DecodeNativeWithGdcm(image, value.data(), value.size(), buffer);
     }
     if (syntax == gdcm::TransferSyntax::RLELossless) {
@@ -416,36 +388,65 @@ bool DecodeDicomPixels(const gdcmImage& image, const DicomFrameRequest& q, char*
     return true;
 }
 
+void DicomClearUnusedBits(const DicomUnusedBits& u, char* buffer, std::size_t length) {
+    if (u.bitsStored < 1 || u.bitsStored >= 16 || u.shift < 0 || u.shift >= 16) return;
+    const std::uint16_t keep = std::uint16_t(0xFFFFu >> (16 - u.bitsStored));
+    const std::uint16_t sign = std::uint16_t(1u << (u.bitsStored - 1));
+    const std::uint16_t extend = std::uint16_t(~keep);
+    const std::size_t count = length / 2;
+    std::uint16_t* samples = reinterpret_cast<std::uint16_t*>(buffer);
+    if (u.signedSamples) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint16_t c = std::uint16_t(samples[i] >> u.shift);
+            samples[i] = (c & sign) != 0 ? std::uint16_t(c | extend) : std::uint16_t(c & keep);
+        }
+    } else {
+        for (std::size_t i = 0; i < count; ++i) samples[i] = std::uint16_t((samples[i] >> u.shift) & keep);
+    }
+}
+
 template <class T>
-void ReadDicomFrames(const gdcmImage& image, const DicomFrameRequest& q, AutoPtr<myArray>& result) {
+void DecodeDicomFrames(const gdcmImage& image, const DicomFrameRequest& q, DicomFrameSink& sink) {
     const std::uint64_t C = q.columns, R = q.rows, S = q.samples, F = q.fileFrames;
     const std::uint64_t K = q.frameIndices.size();
     const std::uint64_t frameValues = C * R * S;
     // Sizes in 64 bits: the decoded buffer and the result must fit the host's arrays.
     Require(frameValues * F <= std::uint64_t(INT_MAX) && frameValues * K <= std::uint64_t(INT_MAX),
-                      "Memory allocation failed");
+            "Memory allocation failed");
     const std::uint64_t bytes = frameValues * F * sizeof(T);
     Require(image.GetBufferLength() == bytes, "Failed decoding image");
+    DicomFrameSource source;
+    // Native samples GDCM did not read and would only copy are read from the file a frame
+    // at a time, only the frames asked for; anything else is decoded whole, every frame.
+    if (DicomCopiedFromFile(image, q)) {
+        source.file = q.pixelFile;
+        source.valueAt = q.pixelValueAt;
+        source.unused = DicomUnusedBitsOf(image);
+    } else {
+        char* decoded = sink.Buffer(bytes);
+        Require(decoded != nullptr, "Memory allocation failed");
+        Require(DecodeDicomPixels(image, q, decoded), "Failed decoding image");
+        DicomFollowPixelRepresentation(reinterpret_cast<T*>(decoded), frameValues, F, q.j2kSigns, q.bitsStored);
+        source.decoded = decoded;
+    }
+    sink.Frames(q, source, DicomFrameClass<T>());
+}
+
+template <class T>
+void ArrangeDicomFramesOf(const DicomFrameRequest& q, const DicomFrameSource& source, AutoPtr<myArray>& result) {
+    const std::uint64_t C = q.columns, R = q.rows, S = q.samples, F = q.fileFrames;
+    const std::uint64_t K = q.frameIndices.size();
+    const std::uint64_t frameValues = C * R * S;
+    Require(frameValues * F <= std::uint64_t(INT_MAX) && frameValues * K <= std::uint64_t(INT_MAX),
+            "Memory allocation failed");
     if (q.samples > 1 && !q.planar) Require(q.samples == 3, "Expecting 3 samples per pixel");
     if (q.convertYbrFull) Require(q.samples == 3, "Expecting 3 samples per pixel");
     for (int f : q.frameIndices)
         Require(f >= 0 && std::uint64_t(f) < F, "plane index is out of range");
-
-    // Native samples GDCM did not read and would only copy are read from the file a frame
-    // at a time, only the frames asked for; anything else is decoded whole, every frame.
+    const bool fromFile = source.decoded == nullptr;
+    Require(!fromFile || source.file >= 0, "Failed decoding image");
     const std::uint64_t frameBytes = frameValues * sizeof(T);
-    const bool fromFile = DicomCopiedFromFile(image, q);
-    std::unique_ptr<T[]> decodedOwner;
-    DicomPixelFile file;
-    if (fromFile) {
-        Require(file.Open(q.pixelFile), "Failed decoding image");
-    } else {
-        T* decoded = new (std::nothrow) T[frameValues * F];
-        Require(decoded != nullptr, "Memory allocation failed");
-        decodedOwner.reset(decoded);
-        Require(DecodeDicomPixels(image, q, reinterpret_cast<char*>(decoded)), "Failed decoding image");
-        DicomFollowPixelRepresentation(decoded, frameValues, F, q.j2kSigns, q.bitsStored);
-    }
+    const T* decoded = reinterpret_cast<const T*>(source.decoded);
 
     // Every element is written below (or the call fails and the result goes): a large
     // volume is not cleared first.
@@ -468,14 +469,14 @@ void ReadDicomFrames(const gdcmImage& image, const DicomFrameRequest& q, AutoPtr
             const T* frame = nullptr;
             if (fromFile) {
                 char* target = reinterpret_cast<char*>(read.get());
-                if (!file.Read(q.pixelValueAt + index * frameBytes, target, frameBytes)) {
+                if (!ReadFileAt(source.file, source.valueAt + index * frameBytes, target, frameBytes)) {
                     failed = true;
                     return;
                 }
-                DicomClearUnusedBits(image, target, frameBytes);
+                DicomClearUnusedBits(source.unused, target, frameBytes);
                 frame = read.get();
             } else {
-                frame = decodedOwner.get() + index * frameValues;
+                frame = decoded + index * frameValues;
             }
             if (planes) {
                 for (std::uint64_t i = 0; i < plane; ++i)
@@ -484,10 +485,10 @@ void ReadDicomFrames(const gdcmImage& image, const DicomFrameRequest& q, AutoPtr
             }
             T* target = q.convertYbrFull ? ybr.get() : out + k * frameValues;
             for (std::uint64_t s = 0; s < S; ++s) {
-                Array2dT<T> source, destination;
-                source.InitData(frame + s * plane, Size2d<int>(int(C), int(R)), C1);
-                destination.InitData(target + s * plane, Size2d<int>(int(R), int(C)), C1);
-                Transpose(source, destination);
+                Array2dT<T> from, to;
+                from.InitData(frame + s * plane, Size2d<int>(int(C), int(R)), C1);
+                to.InitData(target + s * plane, Size2d<int>(int(R), int(C)), C1);
+                Transpose(from, to);
             }
             if (q.convertYbrFull) DicomFramesYbr<T>(ybr.get(), out + k * frameValues, int(R), int(C));
         }
@@ -508,6 +509,45 @@ void ReadDicomFrames(const gdcmImage& image, const DicomFrameRequest& q, AutoPtr
     Require(!failed, "Failed decoding image");
 }
 
+void ArrangeDicomFrames(int classId, const DicomFrameRequest& q, const DicomFrameSource& source,
+                        AutoPtr<myArray>& result) {
+    switch (classId) {
+        case 9: ArrangeDicomFramesOf<unsigned char>(q, source, result); break;
+        case 11: ArrangeDicomFramesOf<unsigned short>(q, source, result); break;
+        case 10: ArrangeDicomFramesOf<short>(q, source, result); break;
+        case 13: ArrangeDicomFramesOf<unsigned int>(q, source, result); break;
+        case 12: ArrangeDicomFramesOf<int>(q, source, result); break;
+        case 7: ArrangeDicomFramesOf<float>(q, source, result); break;
+        case 6: ArrangeDicomFramesOf<double>(q, source, result); break;
+        default: Require(false, "Unsupported data type");
+    }
+}
+
+std::size_t DicomFrameClassBytes(int classId) {
+    switch (classId) {
+        case 9: return 1;
+        case 11: case 10: return 2;
+        case 13: case 12: case 7: return 4;
+        case 6: return 8;
+        default: return 0;
+    }
+}
+
+char* DicomFramesHere::Buffer(std::uint64_t bytes) {
+    buffer.reset(new (std::nothrow) char[bytes > 0 ? std::size_t(bytes) : 1]);
+    return buffer.get();
+}
+
+void DicomFramesHere::Frames(const DicomFrameRequest& q, const DicomFrameSource& source, int classId) {
+    ArrangeDicomFrames(classId, q, source, result);
+}
+
+template <class T>
+void ReadDicomFrames(const gdcmImage& image, const DicomFrameRequest& q, AutoPtr<myArray>& result) {
+    DicomFramesHere here(result);
+    DecodeDicomFrames<T>(image, q, here);
+}
+
 template void ReadDicomFrames<unsigned char>(const gdcmImage&, const DicomFrameRequest&, AutoPtr<myArray>&);
 template void ReadDicomFrames<unsigned short>(const gdcmImage&, const DicomFrameRequest&, AutoPtr<myArray>&);
 template void ReadDicomFrames<short>(const gdcmImage&, const DicomFrameRequest&, AutoPtr<myArray>&);
@@ -515,3 +555,10 @@ template void ReadDicomFrames<unsigned int>(const gdcmImage&, const DicomFrameRe
 template void ReadDicomFrames<int>(const gdcmImage&, const DicomFrameRequest&, AutoPtr<myArray>&);
 template void ReadDicomFrames<float>(const gdcmImage&, const DicomFrameRequest&, AutoPtr<myArray>&);
 template void ReadDicomFrames<double>(const gdcmImage&, const DicomFrameRequest&, AutoPtr<myArray>&);
+template void DecodeDicomFrames<unsigned char>(const gdcmImage&, const DicomFrameRequest&, DicomFrameSink&);
+template void DecodeDicomFrames<unsigned short>(const gdcmImage&, const DicomFrameRequest&, DicomFrameSink&);
+template void DecodeDicomFrames<short>(const gdcmImage&, const DicomFrameRequest&, DicomFrameSink&);
+template void DecodeDicomFrames<unsigned int>(const gdcmImage&, const DicomFrameRequest&, DicomFrameSink&);
+template void DecodeDicomFrames<int>(const gdcmImage&, const DicomFrameRequest&, DicomFrameSink&);
+template void DecodeDicomFrames<float>(const gdcmImage&, const DicomFrameRequest&, DicomFrameSink&);
+template void DecodeDicomFrames<double>(const gdcmImage&, const DicomFrameRequest&, DicomFrameSink&);

@@ -63,7 +63,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "AutoPtr.h"
@@ -84,14 +86,76 @@ struct DicomFrameRequest {
     std::vector<int> j2kSigns;
     int bitsStored = 0;
     // Native pixel data that GDCM did not read (DicomImageReader::PixelValueLeftOut): the
-    // file and where the value lies in it.
+    // file's descriptor and where the value lies in it.
     bool pixelValueLeftOut = false;
-    std::string pixelFile;
+    int pixelFile = -1;
     std::uint64_t pixelValueAt = 0, pixelValueLength = 0;
 };
 
 template <class T>
 void ReadDicomFrames(const gdcmImage& image, const DicomFrameRequest& request, AutoPtr<myArray>& result);
+
+// The decoding and the arrangement apart, for a decoder in another process than the
+// result: DecodeDicomFrames<T> decodes (or finds in the file) every frame and hands the
+// frames to a sink, which asks for the decoded buffer first; ArrangeDicomFrames makes the
+// result from them, in the process that holds it, on its own checks of the request
+// (sizes within the host's arrays, frames within the file, the sample layout).
+// ReadDicomFrames<T> is the two in one process.
+struct DicomUnusedBits {
+    int bitsStored = 0;  // 0: nothing to clear (samples of other sizes, all bits used)
+    int shift = 0;
+    bool signedSamples = false;
+};
+void DicomClearUnusedBits(const DicomUnusedBits& unused, char* buffer, std::size_t length);
+
+struct DicomFrameSource {
+    const char* decoded = nullptr;  // every frame decoded (frames x rows x columns x samples)
+    int file = -1;                  // or native samples read from this file a frame at a time,
+    std::uint64_t valueAt = 0;      // from here, their unused bits cleared as
+    DicomUnusedBits unused;
+};
+
+class DicomFrameSink {
+public:
+    virtual ~DicomFrameSink() = default;
+    // Room for every frame decoded; null where there is no memory.
+    virtual char* Buffer(std::uint64_t bytes) = 0;
+    // classId: the result's class (9 uint8, 11 uint16, 10 int16, 13 uint32, 12 int32,
+    // 7 single, 6 double).
+    virtual void Frames(const DicomFrameRequest& request, const DicomFrameSource& source, int classId) = 0;
+};
+
+// In one process: the decoded frames in a buffer of the call, arranged into result.
+class DicomFramesHere : public DicomFrameSink {
+public:
+    explicit DicomFramesHere(AutoPtr<myArray>& result) : result(result) {}
+    char* Buffer(std::uint64_t bytes) override;
+    void Frames(const DicomFrameRequest& request, const DicomFrameSource& source, int classId) override;
+
+private:
+    AutoPtr<myArray>& result;
+    std::unique_ptr<char[]> buffer;
+};
+
+template <class T>
+void DecodeDicomFrames(const gdcmImage& image, const DicomFrameRequest& request, DicomFrameSink& sink);
+
+// Fails with "Unsupported data type" for another class.
+void ArrangeDicomFrames(int classId, const DicomFrameRequest& request, const DicomFrameSource& source,
+                        AutoPtr<myArray>& result);
+// A sample's bytes in the class (0 for another).
+std::size_t DicomFrameClassBytes(int classId);
+
+template <class T>
+constexpr int DicomFrameClass() {
+    if constexpr (std::is_same_v<T, unsigned char>) return 9;
+    if constexpr (std::is_same_v<T, unsigned short>) return 11;
+    if constexpr (std::is_same_v<T, short>) return 10;
+    if constexpr (std::is_same_v<T, unsigned int>) return 13;
+    if constexpr (std::is_same_v<T, int>) return 12;
+    if constexpr (std::is_same_v<T, float>) return 7;
+    return 6;
+}
 
 bool DecodeDicomPixels(const gdcmImage& image, const DicomFrameRequest& request, char* buffer);
 

@@ -1,0 +1,23 @@
+// The decoding jobs the reading worker runs (ReadWorkerMain.cpp), each the reader's own
+// code on the worker's side: the file is the descriptor the host passed, the inputs the
+// request's arrays as the reader's entry point takes them.
+#ifndef KRT_READWORKER_READJOBS_H
+#define KRT_READWORKER_READJOBS_H
+
+#include <cstdint>
+
+#include "mexlink.h"
+
+enum class ReadJob : std::uint32_t { kDicomRead = 1, kDicomInfo = 2 };
+
+// The raw block's first bytes for this reply (the worker's; null where there is no
+// memory): a job's bulk output, which the host reads straight into its own arrays.
+using ReadRawBlock = char* (*)(std::uint64_t bytes);
+
+// DicomRead: the first output a placeholder, the frames' description in *description
+// (the caller's), their samples in the raw block.
+void DicomReadInWorker(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], int file, ReadRawBlock raw,
+                       mxArray** description);
+void DicomInfoInWorker(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], int file);
+
+#endif  // KRT_READWORKER_READJOBS_H

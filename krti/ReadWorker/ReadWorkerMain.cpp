@@ -1,0 +1,241 @@
+// krt_read_worker: decodes files for the library's readers (see ReadClient.h), one
+// request at a time from descriptor 3, a stream socket to the host. Before it reads any
+// request it ties its life to the host's and confines itself (ReadConfinement.h); each
+// request names a job (ReadJobs.h), the file's descriptor comes with it, and the job runs
+// through the embedded host as the reader's entry point would; its outputs, warnings and
+// error text go back, and bulk outputs (decoded pixels) in the raw block, a shared-memory
+// file this worker keeps and reuses so that neither side maps or faults in anything after
+// the first calls. A call that runs out of memory is answered as such and the worker
+// ends, as the decoders leave their state behind them when an allocation fails. The end
+// of the stream, or anything the host sends that breaks the wire, ends it.
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/sysinfo.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "MatLink.h"
+#include "ReadWorker/ReadConfinement.h"
+#include "ReadWorker/ReadJobs.h"
+#include "ReadWorker/ReadSanitizer.h"
+#include "ReadWorker/ReadWire.h"
+#include "zoraru.h"
+
+#include "Common/QuietGdcmTraces.h"
+
+#ifdef KRT_READ_ASAN
+#include <sanitizer/common_interface_defs.h>
+// AddressSanitizer reserves terabytes of address space, so no address-space limit holds
+// under it: its own limits stand in (a failed allocation answered as such, the process
+// ended past 4 GB resident).
+extern "C" const char* __asan_default_options() {
+    return "allocator_may_return_null=1:hard_rss_limit_mb=4096";
+}
+#endif
+
+namespace {
+
+const int kHost = 3;
+const int kNextRequestSpinMicros = 1000;
+// A request's arrays: a path and a frame list of the host's own making.
+const std::uint64_t kRequestBytes = std::uint64_t(64) << 20;
+bool gOutOfMemory = false;
+
+void OutOfMemory() {
+    gOutOfMemory = true;
+    throw std::bad_alloc();
+}
+
+// The raw block: kept and reused, grown (a new file) when a job needs more.
+struct RawBlock {
+    int file = -1;
+    char* at = nullptr;
+    std::uint64_t size = 0, used = 0;
+} gRaw;
+
+char* Raw(std::uint64_t bytes) {
+    if (bytes > gRaw.size) {
+        if (gRaw.at != nullptr) munmap(gRaw.at, gRaw.size);
+        if (gRaw.file >= 0) close(gRaw.file);
+        gRaw = RawBlock();
+        const std::uint64_t step = std::uint64_t(2) << 20;
+        const std::uint64_t size = (bytes + step - 1) / step * step;
+        const int file = ReadWireSharedFile("krt-read-raw", size);
+        if (file < 0) return nullptr;
+        // Its size fixed: the host that maps it can never be cut short.
+        void* map = ReadWireSeal(file, false)
+                        ? mmap(nullptr, std::size_t(size), PROT_READ | PROT_WRITE, MAP_SHARED, file, 0)
+                        : MAP_FAILED;
+        if (map == MAP_FAILED) {
+            close(file);
+            return nullptr;
+        }
+        gRaw.file = file;
+        gRaw.at = static_cast<char*>(map);
+        gRaw.size = size;
+    }
+    gRaw.used = bytes;
+    return gRaw.at;
+}
+
+#ifdef KRT_READ_WORKER_TEST_HOOKS
+std::string Text(const mxArray* a) {
+    if (a == nullptr || !_mx2qv_IsChar(a)) return std::string();
+    const int n = _mx2qv_GetM(a) * _mx2qv_GetN(a);
+    std::vector<char> buffer(std::size_t(n) + 1);
+    _mx2qv_GetString(a, buffer.data(), n + 1);
+    return std::string(buffer.data());
+}
+
+// The tests' own build of the worker only: a path ending in ".krt-worker-dies" kills the
+// worker in the middle of its call, one ending in ".krt-worker-hangs" never returns, one
+// ending in ".krt-worker-bloats" allocates beyond any allowance, one ending in
+// ".krt-worker-spins" burns its CPU time.
+void TestHooks(const std::string& path) {
+    auto ends = [&](const char* tail) {
+        const std::size_t n = std::strlen(tail);
+        return path.size() >= n && path.compare(path.size() - n, n, tail) == 0;
+    };
+    if (ends(".krt-worker-dies")) raise(SIGKILL);
+    if (ends(".krt-worker-bloats")) {
+        std::vector<char> more(std::size_t(1) << 42);
+        more[0] = 1;
+    }
+    if (ends(".krt-worker-hangs"))
+        for (;;) pause();
+    if (ends(".krt-worker-spins"))
+        for (;;) __asm__ __volatile__("");
+}
+#endif
+
+struct Job {
+    ReadJob job;
+    int file;
+    mxArray* description = nullptr;
+};
+
+int Run(void* context, int nlhs, void** plhs, int nrhs, void* const* prhs) {
+    Job& job = *static_cast<Job*>(context);
+    mxArray** out = reinterpret_cast<mxArray**>(plhs);
+    const mxArray** in = const_cast<const mxArray**>(reinterpret_cast<mxArray* const*>(prhs));
+#ifdef KRT_READ_WORKER_TEST_HOOKS
+    if (nrhs > 0) TestHooks(Text(in[0]));
+#endif
+    if (job.job == ReadJob::kDicomRead)
+        DicomReadInWorker(nlhs, out, nrhs, in, job.file, &Raw, &job.description);
+    else
+        DicomInfoInWorker(nlhs, out, nrhs, in, job.file);
+    return 0;
+}
+
+struct Destroy {
+    std::vector<mxArray*>& arrays;
+    ~Destroy() {
+        for (mxArray* a : arrays)
+            if (a != nullptr) _mx2qv_DestroyArray(a);
+    }
+};
+
+// One request and its reply; false when the worker is to end.
+bool Serve() {
+    ReadWireMessage request;
+    ReadWireLimits limits;
+    limits.treeBytes = kRequestBytes;
+    limits.dataBytes = kRequestBytes;
+    limits.files = 1;
+    limits.arrays = 2;
+    if (!ReadWireReceive(kHost, -1, limits, request, nullptr, kNextRequestSpinMicros)) return false;
+    const ReadWireHead& head = request.head;
+    const bool known = head.code == std::uint32_t(ReadJob::kDicomRead) || head.code == std::uint32_t(ReadJob::kDicomInfo);
+    if (!known || request.files.size() != 1 || request.arrays != 2 || head.outputs < 1 || head.outputs > 5)
+        return false;
+    std::vector<mxArray*> owned = ReadWireArrays(request);
+    Destroy destroyInputs{owned};
+    mxArray* path = owned[0];
+    mxArray* frames = owned[1];
+    if (path == nullptr || !_mx2qv_IsChar(path)) return false;
+    const bool read = head.code == std::uint32_t(ReadJob::kDicomRead);
+    // DicomRead answers with its outputs and the frames' description.
+    const int nlhs = int(read ? head.outputs - 1 : head.outputs);
+    if (nlhs < 1) return false;
+    std::vector<mxArray*> extra;
+    Destroy destroyExtra{extra};
+    std::vector<void*> prhs{path};
+    if (read && frames != nullptr) {
+        extra.push_back(_mx2qv_CreateString("Frames"));
+        prhs.push_back(extra.back());
+        prhs.push_back(frames);
+    }
+    if (head.poolSize > 0 && head.poolSize <= 4096 && int(head.poolSize) != GetThreadPoolSize())
+        SetThreadPoolSize(int(head.poolSize));
+    Job job{ReadJob(head.code), request.files[0]};
+    gRaw.used = 0;
+    gOutOfMemory = false;
+    std::vector<void*> plhs(std::size_t(nlhs) > 4 ? std::size_t(nlhs) : 4, nullptr);
+    const int status = zoraru_invoke(&Run, &job, nlhs, plhs.data(), int(prhs.size()), prhs.data());
+    std::vector<mxArray*> replies;
+    Destroy destroyReplies{replies};
+    for (void* a : plhs) replies.push_back(static_cast<mxArray*>(a));
+    replies.push_back(job.description);
+    ReadWireHead reply;
+    reply.id = head.id;
+    const bool done = status == 0 && !gOutOfMemory && (!read || job.description != nullptr);
+    reply.code = gOutOfMemory ? kReadOutOfMemory : done ? kReadDone : kReadFailed;
+    std::vector<mxArray*> texts;
+    Destroy destroyTexts{texts};
+    texts.push_back(_mx2qv_CreateString(status == 0 ? "" : zoraru_last_error()));
+    const int warnings = zoraru_warning_count();
+    for (int k = 0; k < warnings; ++k) texts.push_back(_mx2qv_CreateString(zoraru_warning(k)));
+    reply.warnings = std::uint32_t(warnings);
+    std::vector<const mxArray*> arrays(texts.begin(), texts.end());
+    if (done) {
+        reply.outputs = head.outputs;
+        for (int k = 0; k < nlhs; ++k) arrays.push_back(replies[std::size_t(k)]);
+        if (read) arrays.push_back(job.description);
+        reply.rawSize = gRaw.used;
+    }
+    const bool sent = ReadWireSend(kHost, reply, arrays, {}, done && gRaw.used > 0 ? gRaw.file : -1, -1);
+    return sent && !gOutOfMemory;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The host passes its pid: the worker dies with it, and never outlives it unseen.
+    if (argc < 2 || !ReadWorkerTieToHost(pid_t(std::atoll(argv[1])))) return 0;
+    signal(SIGPIPE, SIG_IGN);
+#ifdef KRT_READ_ASAN
+    __sanitizer_set_report_fd(reinterpret_cast<void*>(std::intptr_t(4)));
+    const int keep[] = {kHost, 4};
+#else
+    const int keep[] = {kHost};
+#endif
+    // The libraries initialised before the filter: nothing they open later.
+    QuietGdcmTraces();
+    (void)GetThreadPoolSize();
+    // The worker's address space may grow to the host's ceiling for a call beyond what it
+    // holds now; its CPU time to its lifetime budget.
+    ReadWorkerLimits limits;
+    {
+        struct sysinfo si;
+        std::uint64_t half = std::uint64_t(16) << 30;
+        if (sysinfo(&si) == 0) half = std::uint64_t(si.totalram) * si.mem_unit / 2;
+        limits.addressBytes = half + (std::uint64_t(8) << 30);
+        limits.cpuSeconds = 3600;
+    }
+    if (!ReadWorkerConfine(limits, keep, int(sizeof keep / sizeof keep[0]))) return 1;
+    std::set_new_handler(OutOfMemory);
+    for (;;) {
+        try {
+            if (!Serve()) return 0;
+        } catch (...) {
+            return 1;
+        }
+    }
+}
