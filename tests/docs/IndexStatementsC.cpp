@@ -1451,7 +1451,9 @@ TEST_F(IndexStatementsC, DicomReadsFramesFromOneAndRefusesOneBitImages) {
     EXPECT_EQ(Values(second[0].get()), std::vector<double>({6, 7, 8, 9, 10, 11}));
     EXPECT_TRUE(_mx2qv_IsEmpty(second[1].get())) << "no palette";
     EXPECT_TRUE(_mx2qv_IsEmpty(second[2].get())) << "alpha";
-    // A palette written in [0, 1] comes back in [0, 1].
+    // A palette written in [0, 1] comes back in [0, 1]: DicomWriteMex writes its 8-bit
+    // levels as the high bytes of 16-bit entries, which read back at their 16 bits, so 1
+    // (level 255) comes back as 255 x 256 / 65535.
     const std::string palette = Folder() + "/palette.dcm";
     Array x = Mat<std::uint8_t>(2, 2, {0, 1, 1, 0}), map = Mat<double>(2, 3, {0, 0, 0, 1, 1, 1}), target = Text(palette);
     Outputs("DicomWriteMex", 0, {x.get(), map.get(), target.get()});
@@ -1460,7 +1462,7 @@ TEST_F(IndexStatementsC, DicomReadsFramesFromOneAndRefusesOneBitImages) {
     EXPECT_EQ(Values(withMap[0].get()), Values(x.get()));
     ASSERT_EQ(_mx2qv_GetN(withMap[1].get()), 3);
     EXPECT_EQ(At(withMap[1].get(), 1, 1), 0);
-    EXPECT_EQ(At(withMap[1].get(), 2, 1), 1);
+    EXPECT_NEAR(At(withMap[1].get(), 2, 1), 65280.0 / 65535.0, 1e-15);
     // A 1-bit image (a binary segmentation) is refused.
     const std::string bit = Folder() + "/bits.dcm";
     WriteBytes(bit, Dicom(8, 8, 1, std::vector<unsigned char>(8, 0x5A)));

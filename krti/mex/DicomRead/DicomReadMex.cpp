@@ -21,8 +21,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -56,11 +58,12 @@ gdcm::Global gDicomReadGlobal;
 
 AutoPtr<myArray> DicomReadEmpty() { return CreateMyMatrix(Size2d<int>(0, 0), MyType(mtDouble), false); }
 
-// The palette as an L x 3 double array. The table buffers are zeroed and sized for
-// two bytes per entry whatever GDCM writes. GDCM keeps only the high byte of a 16-bit
-// table on an 8-bit image and hands it back at the odd bytes of the buffer, so such a
-// table is read as 8-bit levels.
-AutoPtr<myArray> DicomReadColorMap(const gdcm::Image& image) {
+// The palette as an L x 3 double array: 8-bit entries / 255, 16-bit entries / 65535. The
+// table buffers are zeroed and sized for two bytes per entry. 8-bit tables are GDCM's.
+// 16-bit tables are read from the data set's own table data (0028,1201 to 1203; the file
+// check has seen them there, two bytes an entry, and GDCM holds their words in this
+// machine's order): GDCM keeps only the high byte of a 16-bit table on an 8-bit image.
+AutoPtr<myArray> DicomReadColorMap(const gdcm::Image& image, const gdcm::DataSet& dataSet) {
     const gdcm::LookupTable& lut = image.GetLUT();
     unsigned short length[3], subscript[3], bits[3];
     for (int c = 0; c < 3; ++c)
@@ -69,23 +72,25 @@ AutoPtr<myArray> DicomReadColorMap(const gdcm::Image& image) {
     const int L = length[0] == 0 ? 65536 : length[0];
     const int entryBytes = bits[2] / 8;
     Require(entryBytes == 1 || entryBytes == 2, "Internal Error: Unsupported palette type");
-    const bool wide = entryBytes == 2 && lut.GetBitSample() == 16;
-    const bool highBytes = entryBytes == 2 && !wide;
     AutoPtr<myArray> map = CreateMyMatrix(Size2d<int>(L, 3), MyType(mtDouble), false);
     double* m = static_cast<double*>(map->GetPr());
     std::vector<unsigned char> table(2 * std::size_t(L) + 2);
     for (int c = 0; c < 3; ++c) {
         std::fill(table.begin(), table.end(), 0);
-        unsigned int n = 0;
-        lut.GetLUT(gdcm::LookupTable::LookupTableType(c), table.data(), n);
+        if (entryBytes == 1) {
+            unsigned int n = 0;
+            lut.GetLUT(gdcm::LookupTable::LookupTableType(c), table.data(), n);
+            for (int j = 0; j < L; ++j) m[j + c * std::size_t(L)] = table[j] * (1.0 / 255.0);
+            continue;
+        }
+        const gdcm::Tag data(0x0028, static_cast<std::uint16_t>(0x1201 + c));
+        const gdcm::ByteValue* words = dataSet.FindDataElement(data) ? dataSet.GetDataElement(data).GetByteValue() : nullptr;
+        if (words != nullptr && words->GetPointer() != nullptr)
+            std::memcpy(table.data(), words->GetPointer(), std::min<std::size_t>(words->GetLength(), 2 * std::size_t(L)));
         for (int j = 0; j < L; ++j) {
-            if (wide) {
-                unsigned short v;
-                std::memcpy(&v, &table[2 * std::size_t(j)], 2);
-                m[j + c * std::size_t(L)] = v * (1.0 / 65535.0);
-            } else {
-                m[j + c * std::size_t(L)] = table[highBytes ? 2 * std::size_t(j) + 1 : j] * (1.0 / 255.0);
-            }
+            unsigned short v;
+            std::memcpy(&v, &table[2 * std::size_t(j)], 2);
+            m[j + c * std::size_t(L)] = v * (1.0 / 65535.0);
         }
     }
     return map;
@@ -342,7 +347,9 @@ void DicomReadBody(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], D
         const gdcm::PhotometricInterpretation::PIType photometric = image.GetPhotometricInterpretation();
         if (nlhs >= 2) {
             AutoPtr<myArray> map =
-                photometric == gdcm::PhotometricInterpretation::PALETTE_COLOR ? DicomReadColorMap(image) : DicomReadEmpty();
+                photometric == gdcm::PhotometricInterpretation::PALETTE_COLOR
+                    ? DicomReadColorMap(image, reader.GetFile().GetDataSet())
+                    : DicomReadEmpty();
             AssignOutput(outputs, map, 1);
         }
         const bool planar = image.GetPlanarConfiguration() != 0;

@@ -1626,7 +1626,8 @@ TEST_F(DicomGuardTest, DeflatedSetsInflateToLittleMoreThanTheirImage) {
 
 // Palettes GDCM reads: descriptors of four values, three samples per pixel (GDCM reads
 // one, as the photometric interpretation says), 16-bit entries on an 8-bit image; the
-// colour map holds the tables. Entry sizes GDCM has no table for it refuses itself.
+// colour map holds the tables, 16-bit entries at their 16 bits. Entry sizes GDCM has no
+// table for it refuses itself.
 TEST_F(DicomGuardTest, PalettesGdcmReadsAreRead) {
     struct Case {
         const char* what;
@@ -1658,9 +1659,11 @@ TEST_F(DicomGuardTest, PalettesGdcmReadsAreRead) {
         const bool wide = k.palette.descriptor[0][2] == 16;
         for (int c = 0; c < 3; ++c)
             for (int j = 0; j < 4; ++j) {
-                // Entry j of colour c: byte 40 j + c; of 16-bit entries, which an 8-bit image's
-                // table keeps in 8 bits, the high byte, 40 (2 j + 1) + c.
-                const double want = (wide ? uint8_t(80 * j + 40 + c) : uint8_t(40 * j + c)) / 255.0;
+                // Entry j of colour c: byte 40 j + c; of 16-bit entries, the little-endian
+                // word of bytes 40 (2 j) + c and 40 (2 j + 1) + c, all 16 bits of it on this
+                // 8-bit image.
+                const double want = wide ? (uint8_t(80 * j + c) + 256.0 * uint8_t(80 * j + 40 + c)) / 65535.0
+                                         : uint8_t(40 * j + c) / 255.0;
                 EXPECT_DOUBLE_EQ(map[j + 4 * c], want) << "entry " << j << ", colour " << c;
             }
     }

@@ -209,7 +209,8 @@ TEST_F(DicomWriteTest, SyntaxesAndStorageClasses) {
 
 TEST_F(DicomWriteTest, PaletteRoundTrip) {
     zoraru::Array image = zoraru::MakeNumeric<uint8_t>({0, 1, 2, 1}, {2, 2});
-    // Levels floor(256 v) within 0..255, read back as level / 255.
+    // Levels floor(256 v) within 0..255, written as the high byte of 16-bit entries, read
+    // back as those entries' 16 bits: 256 level / 65535.
     const std::vector<double> map = {0, 0.2, 1, 0.4, 0.5, 1.5, 1, std::nan(""), -1};
     zoraru::Array colormap = zoraru::MakeNumeric<double>(map, {3, 3});
     const std::string path = dir.File("palette.dcm");
@@ -223,7 +224,7 @@ TEST_F(DicomWriteTest, PaletteRoundTrip) {
     const double levels[9] = {0, 51, 255, 102, 128, 255, 255, 0, 0};
     const std::vector<double> back = zoraru::Real<double>(r.outputs[1].get());
     ASSERT_EQ(back.size(), 9u);
-    for (int i = 0; i < 9; ++i) EXPECT_NEAR(back[i], levels[i] / 255, 1e-15) << i;
+    for (int i = 0; i < 9; ++i) EXPECT_NEAR(back[i], levels[i] * 256 / 65535, 1e-15) << i;
 
     // A uint16 image with 256 map rows: a table GDCM cannot read back, refused on reading.
     zoraru::Array wide = zoraru::MakeNumeric<uint16_t>({0, 1, 2, 255}, {2, 2});
