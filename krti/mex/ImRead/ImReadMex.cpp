@@ -130,13 +130,21 @@ void ImReadCheckPage(const FileView& view, FREE_IMAGE_FORMAT format, int page) {
 // After FreeImage decoded page `page` into h.bitmap, or failed to: data that ended before
 // the image did are refused as truncated, whether the decoder noticed (and failed, or said
 // so and went on), asked for bytes the file does not hold, or filled in what was missing
-// where the walk of its data can tell; any other failure with FreeImage's message.
+// where the walk of its data can tell (a short read that falls only in the padding of the
+// last row is none of these); any other failure with FreeImage's message.
+// Data a decoder said were damaged, and went on from with pixels of its own, are refused
+// as corrupt.
 void ImReadCheckDecoded(const ImReadHandles& h, const FileView& view, FREE_IMAGE_FORMAT format, int page) {
     const bool failed = FreeImageHasMessage() || h.bitmap == nullptr;
-    const bool readsAhead = DecoderReadsAhead(format) || EmbeddedImagesReadAhead(view, format, page);
-    if (FreeImageDataRanOut(!readsAhead) || ImageDataCut(view, format, page, !failed)) {
+    const bool shortReads = !DecoderReadsAhead(format) && !EmbeddedImagesReadAhead(view, format, page) &&
+                            !ShortReadsOnlyInPadding(view, format, page);
+    if (FreeImageDataRanOut(shortReads) || ImageDataCut(view, format, page, !failed)) {
         FreeImageClearMessage();
         Fail(kTruncatedImageFile);
+    }
+    if (FreeImageDataDamaged()) {
+        FreeImageClearMessage();
+        Fail(kCorruptImageFile);
     }
     FreeImageRaiseMessage();
 }

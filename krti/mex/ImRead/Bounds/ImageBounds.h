@@ -55,6 +55,10 @@ extern const char* const kTruncatedImageFile;
 // read or write beyond its buffers for them (FreeImage's PSD, PCX, Sun raster and TIFF
 // readers trust them).
 extern const char* const kCorruptImageFile;
+// The refusal of a file whose decoding would cost far more than what it holds: scans, tiles,
+// code-blocks, strips sharing their bytes, metadata sharing its values or inflated from a few
+// bytes, thumbnails beyond one page's limit.
+extern const char* const kCostlyImageFile;
 // The refusal of a page in a coding without a bound in bytes beyond kUnboundedCodingPixels.
 extern const char* const kUnboundedImageTooLarge;
 // The refusal of a page whose walk gave no bound, in a coding not listed as unbounded.
@@ -77,6 +81,9 @@ struct PageExtent {
                                // file holds for the page can decode to
     bool cut = false;          // the page's structure runs past the end of the file
     bool broken = false;       // its coded data break their structure (kCorruptImageFile)
+    bool costly = false;       // decoding it would cost far more than it holds (kCostlyImageFile)
+    std::string decoderRefusal;  // the text its decoder would refuse it with once decoded,
+                               // read from its headers: refused with it before
     std::uint64_t dataAt = 0;  // where its coded data start, for the scan of them after
                                // decoding (where the format's walk gives it)
     int format = -1;           // FreeImage's format code (set by ImagePageExtent)
@@ -189,7 +196,9 @@ std::vector<PageExtent> EmbeddedImageExtents(const FileView& file, int format, i
 bool EmbeddedImagesReadAhead(const FileView& file, int format, int page);
 
 // Refuses a page whose headers were not read as its decoder reads them, or whose data break
-// their structure (kCorruptImageFile), or cannot hold it (kTruncatedImageFile); then a page
+// their structure (kCorruptImageFile), or whose decoding would cost far more than it holds
+// (kCostlyImageFile), or whose data cannot hold it (kTruncatedImageFile), or that its
+// decoder would refuse once decoded (in the decoder's words); then a page
 // without a finite bound unless its coding is listed as unbounded (kUnboundedCoding), and
 // one in such a coding beyond kUnboundedCodingPixels (kUnboundedImageTooLarge): no page
 // reaches a decoder unless its walk read it and bounded it, or the list names its coding.
@@ -200,6 +209,12 @@ bool UnboundedCodingListed(int format, int coding);
 // Whether FreeImage's decoder of `format` reads ahead in buffers of a fixed size (JPEG,
 // JPEG 2000, PCX), so that a read reaching past the end of the file is no sign of a cut.
 bool DecoderReadsAhead(int format);
+
+// Whether a read of the page's data that came short can only have missed bytes that hold no
+// pixel: a BMP of stored rows whose last row lacks its padding (as some writers leave it)
+// holds every pixel, and its decoder's one read of the whole bitmap comes short by the
+// padding alone.
+bool ShortReadsOnlyInPadding(const FileView& file, int format, int page);
 
 // Whether the page's pixel data end before its image does. afterRead: asked after a read
 // that succeeded, when only the decoders that fill in missing pixels need asking.
