@@ -116,7 +116,8 @@ bool ImReadSwap(FIBITMAP* bitmap) {
 // a header declaring more than its data can give). A page whose headers the parse could
 // not read as the decoder reads them is refused as corrupt before FreeImage reads any of
 // it.
-// Every other bitmap FreeImage makes with the page (its thumbnails) is checked the same way.
+// Every other bitmap FreeImage makes with the page (its thumbnails) is checked the same way,
+// and all of them together against one page's limits.
 void ImReadCheckPage(const FileView& view, FREE_IMAGE_FORMAT format, int page) {
     const auto check = [](const PageExtent& extent) {
         if (extent.known)
@@ -124,7 +125,9 @@ void ImReadCheckPage(const FileView& view, FREE_IMAGE_FORMAT format, int page) {
         RequireDataHoldImage(extent);
     };
     check(ImagePageExtent(view, format, page));
-    for (const PageExtent& embedded : EmbeddedImageExtents(view, format, page)) check(embedded);
+    const std::vector<PageExtent> embedded = EmbeddedImageExtents(view, format, page);
+    for (const PageExtent& e : embedded) check(e);
+    RequireEmbeddedWithinOnePage(embedded);
 }
 
 // After FreeImage decoded page `page` into h.bitmap, or failed to: data that ended before

@@ -17,7 +17,9 @@
 //         The Photoshop resources of tag 34377 (below), read from the tag's bytes.
 //         FreeImage stops at the first of the three it loads; each one present is
 //         checked, whichever it would stop at.
-//   PSD   Its image resources (below), read from the file's stream.
+//   PSD   Its image resources (below), read from the file's stream; the thumbnail of the
+//         Exif resource (1058), which FreeImage reads as an Exif segment's TIFF structure
+//         (without the segment's "Exif" signature).
 //   EXR   The preview attribute, width x height RGBA bytes held in the header: bounded
 //         by the header walk of every page (ExrBounds.cpp), not listed here.
 //   Others (BMP, PNM, PCX, Sun raster, PNG, GIF, JPEG 2000): nothing besides the page;
@@ -159,6 +161,14 @@ void PhotoshopThumbnails(const FileView& file, const PhotoshopResources& ps, std
                 done += fixed;
             } else if (PhotoshopReadWhole(id)) {
                 if (size > total - std::min(total, done)) {
+                    out.push_back(PageExtent::Unreadable());
+                    return;
+                }
+                // The Exif resource FreeImage reads as an Exif segment's TIFF structure,
+                // IFD1's thumbnail among it; the second Exif resource FreeImage's PSD loader
+                // stops the process on (an assertion of its own), whatever it holds.
+                if (id == 1058) ExifThumbnail(file, data, size, 0, out);
+                if (id == 1059 && ps.psd) {
                     out.push_back(PageExtent::Unreadable());
                     return;
                 }

@@ -118,6 +118,7 @@ PageExtent JpegStreamExtent(const FileView& file, std::uint64_t start, std::uint
 // which ends at streamEnd.
 struct PhotoshopResources {
     std::uint64_t at, end, streamEnd;
+    bool psd = false;  // a PSD file's own (FreeImage's PSD loader reads them, not its TIFF one)
 };
 // What FreeImage decodes besides TIFF page `page` (EmbeddedImages.cpp): the extents of the
 // directories it loads as thumbnails, into out; the Photoshop resources of its tag, into ps.

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include "Common/ReadFileAt.h"
@@ -178,6 +179,16 @@ void RequireDataHoldImage(const PageExtent& extent) {
     if (std::isfinite(extent.dataGives)) return;
     Require(UnboundedCodingListed(extent.format, extent.coding), kUnboundedCoding);
     Require(extent.width * extent.height <= kUnboundedCodingPixels, kUnboundedImageTooLarge);
+}
+
+void RequireEmbeddedWithinOnePage(const std::vector<PageExtent>& embedded) {
+    double bytes = 0, unbounded = 0;
+    for (const PageExtent& e : embedded) {
+        if (!e.known) continue;
+        bytes += e.PixelBytes();
+        if (!std::isfinite(e.dataGives)) unbounded += e.width * e.height;
+    }
+    Require(bytes <= double(INT_MAX) && unbounded <= kUnboundedCodingPixels, kCostlyImageFile);
 }
 
 bool DecoderReadsAhead(int format) {

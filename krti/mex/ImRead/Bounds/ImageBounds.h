@@ -203,6 +203,10 @@ bool EmbeddedImagesReadAhead(const FileView& file, int format, int page);
 // one in such a coding beyond kUnboundedCodingPixels (kUnboundedImageTooLarge): no page
 // reaches a decoder unless its walk read it and bounded it, or the list names its coding.
 void RequireDataHoldImage(const PageExtent& extent);
+// Refuses the bitmaps FreeImage makes besides a page (EmbeddedImageExtents) when together
+// they pass one page's limits (2^31 - 1 bytes of pixels; kUnboundedCodingPixels in codings
+// without a bound in bytes): kCostlyImageFile. Each is checked as a page besides.
+void RequireEmbeddedWithinOnePage(const std::vector<PageExtent>& embedded);
 // Whether the list of codings without a bound in bytes names `coding` of `format`.
 bool UnboundedCodingListed(int format, int coding);
 
