@@ -38,6 +38,14 @@ double InflatedBytes(const FileView& file, std::uint64_t at, std::uint64_t lengt
 constexpr double kMetadataRatio = 16, kMetadataAllowance = 4 * 1048576.0;
 inline bool MetadataCostly(double cost, double held) { return cost > kMetadataRatio * held + kMetadataAllowance; }
 
+// Whether the metadata FreeImage reads from the TIFF-structured directory at `ifd` (and the
+// Exif, GPS and interoperability directories it links to) costs too much: offsets count
+// from base, values lie within limit bytes of it (MetadataBounds.cpp). The Exif form: the
+// TIFF structure of an Exif segment or resource, n bytes from `tiff`.
+bool IfdMetadataCostly(const FileView& file, std::uint64_t base, std::uint64_t limit, bool big, bool bigEndian,
+                       std::uint64_t ifd);
+bool ExifMetadataCostly(const FileView& file, std::uint64_t tiff, std::uint64_t n);
+
 // The bounds of the codings, each in one place: the most that n coded bytes (of one strip,
 // tile, chunk or image) can decode to, in bytes.
 // Stored data: a byte a byte.

@@ -113,6 +113,13 @@ struct PageExtent {
         e.known = e.broken = true;
         return e;
     }
+    // What a page's decoder makes besides its pixels (its metadata) would cost far more than
+    // the file holds for it: refused for that alone.
+    static PageExtent Costly() {
+        PageExtent e;
+        e.known = e.costly = true;
+        return e;
+    }
     // Known, and the data cannot hold the page (cut, or beyond their coding's bound).
     bool Truncated() const { return known && (cut || dataNeeds > dataGives); }
     // The decoder's bitmap: rows padded to 4 bytes.

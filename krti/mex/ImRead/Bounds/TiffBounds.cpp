@@ -301,6 +301,8 @@ PageExtent TiffDirectoryExtent(const FileView& file, const TiffFile& t) {
         case TiffDirectory::cut: return PageExtent::Cut();
         case TiffDirectory::unreadable: return PageExtent::Unreadable();
     }
+    // The values libtiff and FreeImage copy from the directory and its Exif and GPS ones.
+    e.costly = IfdMetadataCostly(file, 0, file.Size(), t.big, t.bigEndian, t.at);
     TiffLayout L;
     const double w = double(d.Value(d.width, 0, 0)), h = double(d.Value(d.length, 0, 0));
     L.bps = double(d.Value(d.bits, 0, 1));
