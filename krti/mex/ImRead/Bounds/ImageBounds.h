@@ -17,7 +17,15 @@
 //                                sample of a lossless one; each TIFF strip or tile by its
 //                                own frame
 // and whether the structure itself runs past the end of the file (a strip, a chunk, a
-// sub-block, a table). Codings without such a bound (arithmetic JPEG, JPEG 2000, CCITT,
+// sub-block, a table). What decoding costs beyond the pixels is counted too, and a file
+// whose decoding would cost far more than it holds is refused (kCostlyImageFile): JPEG
+// scans that code nothing new or more than 100 of them, JPEG 2000 tiles and code-blocks
+// beyond what the samples take (every component counted), strips whose decoding reads
+// their shared bytes over and over, metadata whose entries share their values or whose
+// texts inflate from a few bytes (FormatBounds.h: MetadataCostly), thumbnails together
+// beyond one page's limits. Data that cannot give every pixel, though the decoder would
+// not say so, count as cut: JPEG 2000 tiles absent, JPEG scans that never code a
+// component or a band, a TIFF JPEG strip whose frame is smaller than the strip. Codings without such a bound (arithmetic JPEG, JPEG 2000, CCITT,
 // old-style JPEG and the rarer TIFF codings, EXR PIZ and DWA) are named in one list
 // (ImageBounds.cpp): a page in one of them is decoded only up to kUnboundedCodingPixels
 // pixels, the limit the field sets against decompression bombs (PIL's), whatever its
