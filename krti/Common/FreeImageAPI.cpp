@@ -56,6 +56,7 @@ thread_local FreeImageMessageRecord gFreeImageMessage;
 struct FreeImageEvidence {
     bool shortRead = false;  // a read got fewer bytes than it asked for
     bool ranOut = false;     // a decoder said its data ended
+    bool damaged = false;    // a decoder said its data were damaged and went on
 };
 thread_local FreeImageEvidence gFreeImageEvidence;
 
@@ -71,13 +72,36 @@ const char* const kDataEndedTexts[] = {"premature end",   "premature eof",      
                                        "not enough data", "not enough image data", "early end",
                                        "unexpected end",  "stream too short"};
 
-bool TextSaysDataEnded(const char* text) {
+// The decoders' words for data that are there but damaged, after which they go on with
+// pixels of their own: libjpeg's "Corrupt JPEG data: ..." (extraneous bytes before a
+// marker, a bad Huffman or arithmetic code, a marker found in place of a restart),
+// "Inconsistent progression sequence ..." and "Invalid SOS parameters for sequential JPEG"
+// (scans that leave coefficients uncoded or code them twice), whether libjpeg reports them
+// through FreeImage or through libtiff's JPEG codec; libtiff's "Improper JPEG strip/tile
+// size" (a strip's or tile's frame smaller than the strip or tile: the rest of it is left as
+// it was), its LZW codec's "Corrupted LZW table" and "Wrong length of decoded string", and
+// its deflate codec's "Decoding error" (FreeImage's TIFF reader goes on after a strip that
+// failed). libtiff's "JPEG strip size exceeds expected dimensions" is not among them: a last
+// strip whose frame keeps the strips' full height is decoded whole, and libtiff takes the
+// rows the image has.
+const char* const kDataDamagedTexts[] = {"corrupt jpeg data",       "inconsistent progression sequence",
+                                         "invalid sos parameters",  "improper jpeg strip/tile size",
+                                         "corrupted lzw table",     "wrong length of decoded string",
+                                         "decoding error"};
+
+bool TextSays(const char* text, const char* const* words, std::size_t n) {
     if (text == nullptr) return false;
     std::string lower(text);
     for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
-    for (const char* words : kDataEndedTexts)
-        if (lower.find(words) != std::string::npos) return true;
+    for (std::size_t k = 0; k < n; ++k)
+        if (lower.find(words[k]) != std::string::npos) return true;
     return false;
+}
+bool TextSaysDataEnded(const char* text) {
+    return TextSays(text, kDataEndedTexts, sizeof kDataEndedTexts / sizeof kDataEndedTexts[0]);
+}
+bool TextSaysDataDamaged(const char* text) {
+    return TextSays(text, kDataDamagedTexts, sizeof kDataDamagedTexts / sizeof kDataDamagedTexts[0]);
 }
 
 void FreeImageRecord(const char* message) {
@@ -103,9 +127,9 @@ void QuietTiffLibrary() {
     for (const char* name : {"libtiff.so.6", "libtiff.so.5"}) {
         void* tiff = dlopen(name, RTLD_NOW | RTLD_NOLOAD);
         if (tiff == nullptr) continue;
-        // Only their evidence of data that ran out is kept (a JPEG strip cut short, a
-        // strip read short, a codec's stream ended early: FreeImage goes on with the
-        // pixels the codec left).
+        // Only their evidence of data that ran out or are damaged is kept (a JPEG strip
+        // cut short or smaller than the strip, a strip read short, a codec's stream ended
+        // early or broken: FreeImage goes on with the pixels the codec left).
         const Handler quiet = [](const char*, const char* format, va_list args) {
             char text[512];
             std::vsnprintf(text, sizeof text, format != nullptr ? format : "", args);
@@ -140,12 +164,17 @@ void FreeImageNoteRead(unsigned long long asked, unsigned long long got) {
 }
 
 void FreeImageNoteMessage(const char* text) {
-    if (TextSaysDataEnded(text)) gFreeImageEvidence.ranOut = true;
+    if (TextSaysDataEnded(text))
+        gFreeImageEvidence.ranOut = true;
+    else if (TextSaysDataDamaged(text))
+        gFreeImageEvidence.damaged = true;
 }
 
 bool FreeImageDataRanOut(bool shortReads) {
     return gFreeImageEvidence.ranOut || (shortReads && gFreeImageEvidence.shortRead);
 }
+
+bool FreeImageDataDamaged() { return gFreeImageEvidence.damaged; }
 
 bool FreeImageHasMessage() { return gFreeImageMessage.set; }
 

@@ -20,8 +20,9 @@
 // TIFF library's errors and warnings, which would otherwise be dropped) are noted: a read
 // that got fewer bytes than it asked for, and a text that says the data ended ("Premature
 // end of JPEG file", "Not enough data at scanline", "Read error on strip", "Early end of
-// file", ...). FreeImageDataRanOut tells whether either was seen since the last clear;
-// short reads count only for decoders that read exactly what they need (those that fill a
+// file", ...), and a text that says the data are damaged ("Corrupt JPEG data: ...", "Improper
+// JPEG strip/tile size", ...: FreeImageDataDamaged). FreeImageDataRanOut tells whether
+// either of the first two was seen since the last clear; short reads count only for decoders that read exactly what they need (those that fill a
 // buffer ahead, libjpeg's 4096 bytes, OpenJPEG's 1 MB, the PCX reader's 2048, reach the end
 // of every valid file so).
 //
@@ -65,6 +66,8 @@ void FreeImageNoteMessage(const char* text);
 // Whether a decoder reported that its data ended early since the last clear, or (when
 // shortReads) a read got fewer bytes than it asked for.
 bool FreeImageDataRanOut(bool shortReads);
+// Whether a decoder reported damaged data since the last clear (and went on, or failed).
+bool FreeImageDataDamaged();
 // Whether a message was recorded since the last clear.
 bool FreeImageHasMessage();
 // Raises the recorded message, if any; the record is cleared first.

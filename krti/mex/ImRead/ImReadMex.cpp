@@ -116,7 +116,8 @@ bool ImReadSwap(FIBITMAP* bitmap) {
 // a header declaring more than its data can give). A page whose headers the parse could
 // not read as the decoder reads them is refused as corrupt before FreeImage reads any of
 // it.
-// Every other bitmap FreeImage makes with the page (its thumbnails) is checked the same way.
+// Every other bitmap FreeImage makes with the page (its thumbnails) is checked the same way,
+// and all of them together against one page's limits.
 void ImReadCheckPage(const FileView& view, FREE_IMAGE_FORMAT format, int page) {
     const auto check = [](const PageExtent& extent) {
         if (extent.known)
@@ -124,19 +125,29 @@ void ImReadCheckPage(const FileView& view, FREE_IMAGE_FORMAT format, int page) {
         RequireDataHoldImage(extent);
     };
     check(ImagePageExtent(view, format, page));
-    for (const PageExtent& embedded : EmbeddedImageExtents(view, format, page)) check(embedded);
+    const std::vector<PageExtent> embedded = EmbeddedImageExtents(view, format, page);
+    for (const PageExtent& e : embedded) check(e);
+    RequireEmbeddedWithinOnePage(embedded);
 }
 
 // After FreeImage decoded page `page` into h.bitmap, or failed to: data that ended before
 // the image did are refused as truncated, whether the decoder noticed (and failed, or said
 // so and went on), asked for bytes the file does not hold, or filled in what was missing
-// where the walk of its data can tell; any other failure with FreeImage's message.
+// where the walk of its data can tell (a short read that falls only in the padding of the
+// last row is none of these); any other failure with FreeImage's message.
+// Data a decoder said were damaged, and went on from with pixels of its own, are refused
+// as corrupt.
 void ImReadCheckDecoded(const ImReadHandles& h, const FileView& view, FREE_IMAGE_FORMAT format, int page) {
     const bool failed = FreeImageHasMessage() || h.bitmap == nullptr;
-    const bool readsAhead = DecoderReadsAhead(format) || EmbeddedImagesReadAhead(view, format, page);
-    if (FreeImageDataRanOut(!readsAhead) || ImageDataCut(view, format, page, !failed)) {
+    const bool shortReads = !DecoderReadsAhead(format) && !EmbeddedImagesReadAhead(view, format, page) &&
+                            !ShortReadsOnlyInPadding(view, format, page);
+    if (FreeImageDataRanOut(shortReads) || ImageDataCut(view, format, page, !failed)) {
         FreeImageClearMessage();
         Fail(kTruncatedImageFile);
+    }
+    if (FreeImageDataDamaged()) {
+        FreeImageClearMessage();
+        Fail(kCorruptImageFile);
     }
     FreeImageRaiseMessage();
 }

@@ -42,7 +42,8 @@ int ReadImageWIC(std::string name, Array2dT<unsigned char>& out) {
     const FileView view(name);
     // The decoder's own bitmap comes before the copy: it must fit too. A frame whose
     // headers the walk could not read is not decoded.
-    // So must every other bitmap the decoder makes with the frame (its thumbnails).
+    // So must every other bitmap the decoder makes with the frame (its thumbnails), each and
+    // all of them together.
     const auto check = [](const PageExtent& extent) {
         Require(extent.known, kCorruptImageFile);
         Require(WicFits(extent.width, extent.height) && extent.PixelBytes() <= INT_MAX,
@@ -50,9 +51,11 @@ int ReadImageWIC(std::string name, Array2dT<unsigned char>& out) {
         RequireDataHoldImage(extent);
     };
     check(ImagePageExtent(view, format, 1));
-    for (const PageExtent& embedded : EmbeddedImageExtents(view, format, 1)) check(embedded);
-    // The decoders' evidence of data that ran out, as on the other road: their texts and
-    // the reads that came short.
+    const std::vector<PageExtent> embedded = EmbeddedImageExtents(view, format, 1);
+    for (const PageExtent& e : embedded) check(e);
+    RequireEmbeddedWithinOnePage(embedded);
+    // The decoders' evidence of data that ran out or are damaged, as on the other road:
+    // their texts and the reads that came short.
     krtwin::WicDecoderSink sink;
     sink.message = FreeImageNoteMessage;
     sink.shortRead = FreeImageNoteRead;
@@ -61,8 +64,9 @@ int ReadImageWIC(std::string name, Array2dT<unsigned char>& out) {
     std::unique_ptr<krtwin::WicBitmapFrame> frame;
     const bool decoded = decoder->GetFrame(0, frame, true) == krtwin::kWicOk;
     krtwin::WicSetDecoderSink(krtwin::WicDecoderSink());
-    Require(!FreeImageDataRanOut(!DecoderReadsAhead(format)) && !ImageDataCut(view, format, 1, decoded),
-            kTruncatedImageFile);
+    const bool shortReads = !DecoderReadsAhead(format) && !ShortReadsOnlyInPadding(view, format, 1);
+    Require(!FreeImageDataRanOut(shortReads) && !ImageDataCut(view, format, 1, decoded), kTruncatedImageFile);
+    Require(!FreeImageDataDamaged(), kCorruptImageFile);
     Require(decoded, "WIC: Failed to retrieve frame");
     unsigned w = 0, h = 0;
     Require(frame->GetSize(w, h) == krtwin::kWicOk && WicFits(w, h), "WIC: Failed to read image dimensions");

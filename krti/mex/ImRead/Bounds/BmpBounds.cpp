@@ -77,6 +77,15 @@ PageExtent BmpExtent(const FileView& file, int page) {
     return e;
 }
 
+// Stored rows: the file holds every pixel from the data offset (the last row without its
+// padding), so that the decoder's read of whole padded rows comes short in padding alone.
+bool BmpPaddingOnlyShort(const FileView& file, int page) {
+    const BmpHeader h = ReadBmpHeader(file);
+    if (page != 1 || !h.valid || !BmpStored(h)) return false;
+    const double needs = BitmapPitch(h.width, h.bpp) * (h.height - 1) + std::ceil(h.width * h.bpp / 8.0);
+    return BytesFrom(file, h.offset) >= needs;
+}
+
 // Run-length codes from the data offset: complete at the end-of-bitmap code or once the
 // last row is reached and filled; cut when the file ends first. Stored rows whose last
 // row's padding is missing pass the bound; where the decoder refused them for it, they

@@ -17,7 +17,9 @@
 //         The Photoshop resources of tag 34377 (below), read from the tag's bytes.
 //         FreeImage stops at the first of the three it loads; each one present is
 //         checked, whichever it would stop at.
-//   PSD   Its image resources (below), read from the file's stream.
+//   PSD   Its image resources (below), read from the file's stream; the thumbnail of the
+//         Exif resource (1058), which FreeImage reads as an Exif segment's TIFF structure
+//         (without the segment's "Exif" signature).
 //   EXR   The preview attribute, width x height RGBA bytes held in the header: bounded
 //         by the header walk of every page (ExrBounds.cpp), not listed here.
 //   Others (BMP, PNM, PCX, Sun raster, PNG, GIF, JPEG 2000): nothing besides the page;
@@ -27,6 +29,9 @@
 // height, row bytes, sizes, bits a pixel, planes), then a JPEG (format 1) or rows stored.
 // FreeImage's parser reads the list as 4-byte groups, "8BIM" ones opening a resource; after
 // a JPEG thumbnail it goes on 28 bytes short of the resource's end.
+//
+// The metadata of an Exif segment or resource (its directories' values, MetadataBounds.cpp)
+// are checked on the way: where they cost too much, an extent that says so is listed.
 //
 // A JPEG thumbnail is loaded as a JPEG, with thumbnails of its own: nested ones are found
 // the same way, to a depth no camera writes, past which the file is refused.
@@ -109,8 +114,10 @@ void JpegEmbedded(const FileView& file, std::uint64_t start, std::uint64_t end, 
         if (s.bytes < 6 || !file.Read(s.at, id, 6)) continue;
         if (s.marker == 0xE0 && std::equal(id, id + 5, "JFXX") && id[5] == 0x10)
             JpegThumbnail(file, s.at + 6, s.at + s.bytes, depth + 1, out);
-        else if (s.marker == 0xE1 && std::equal(id, id + 6, "Exif\0"))
+        else if (s.marker == 0xE1 && std::equal(id, id + 6, "Exif\0")) {
+            if (ExifMetadataCostly(file, s.at + 6, s.bytes - 6)) out.push_back(PageExtent::Costly());
             ExifThumbnail(file, s.at + 6, s.bytes - 6, depth, out);
+        }
     }
 }
 
@@ -159,6 +166,17 @@ void PhotoshopThumbnails(const FileView& file, const PhotoshopResources& ps, std
                 done += fixed;
             } else if (PhotoshopReadWhole(id)) {
                 if (size > total - std::min(total, done)) {
+                    out.push_back(PageExtent::Unreadable());
+                    return;
+                }
+                // The Exif resource FreeImage reads as an Exif segment's TIFF structure,
+                // IFD1's thumbnail among it; the second Exif resource FreeImage's PSD loader
+                // stops the process on (an assertion of its own), whatever it holds.
+                if (id == 1058) {
+                    if (ExifMetadataCostly(file, data, size)) out.push_back(PageExtent::Costly());
+                    ExifThumbnail(file, data, size, 0, out);
+                }
+                if (id == 1059 && ps.psd) {
                     out.push_back(PageExtent::Unreadable());
                     return;
                 }

@@ -337,9 +337,11 @@ double ExrRunLengthBytes(const FileView& file, std::uint64_t at, std::uint64_t l
     return out;
 }
 
+}  // namespace
+
 // The bytes the zlib stream of `length` bytes at `at` inflates to, counted (not kept) up to
 // `enough`.
-double ExrInflatedBytes(const FileView& file, std::uint64_t at, std::uint64_t length, double enough) {
+double InflatedBytes(const FileView& file, std::uint64_t at, std::uint64_t length, double enough) {
     z_stream z;
     std::memset(&z, 0, sizeof z);
     if (inflateInit(&z) != Z_OK) return 0;
@@ -364,6 +366,8 @@ double ExrInflatedBytes(const FileView& file, std::uint64_t at, std::uint64_t le
     return total;
 }
 
+namespace {
+
 // Whether every block of a stored, run-length or ZIP file holds its whole block once
 // decoded. OpenEXR takes a block whose data are as long as the block as stored, and fills
 // nothing in where the data decode to less: the rest of its buffer (zeros, or heap values
@@ -379,7 +383,7 @@ bool ExrBlocksFull(const FileView& file, const ExrHeader& x) {
         const std::uint64_t data = offset + head + 4;
         const double decoded = x.compression == 0   ? double(length)
                                : x.compression == 1 ? ExrRunLengthBytes(file, data, length, block)
-                                                    : ExrInflatedBytes(file, data, length, block);
+                                                    : InflatedBytes(file, data, length, block);
         if (decoded < block) return false;
     }
     return true;

@@ -28,6 +28,24 @@ inline double BytesFrom(const FileView& file, std::uint64_t offset) {
 // into `out`.
 inline double RunLengthMax(double n, double in, double out) { return std::ceil(n / in) * out; }
 
+// The bytes the zlib stream of `length` bytes at `at` inflates to, counted (not kept) up to
+// `enough`.
+double InflatedBytes(const FileView& file, std::uint64_t at, std::uint64_t length, double enough);
+
+// What the metadata of a page may cost its decoder (the values it copies, once for each
+// entry that names them; texts as inflated): at most kMetadataRatio times the bytes of the
+// file that hold them, counted once, and kMetadataAllowance besides.
+constexpr double kMetadataRatio = 16, kMetadataAllowance = 4 * 1048576.0;
+inline bool MetadataCostly(double cost, double held) { return cost > kMetadataRatio * held + kMetadataAllowance; }
+
+// Whether the metadata FreeImage reads from the TIFF-structured directory at `ifd` (and the
+// Exif, GPS and interoperability directories it links to) costs too much: offsets count
+// from base, values lie within limit bytes of it (MetadataBounds.cpp). The Exif form: the
+// TIFF structure of an Exif segment or resource, n bytes from `tiff`.
+bool IfdMetadataCostly(const FileView& file, std::uint64_t base, std::uint64_t limit, bool big, bool bigEndian,
+                       std::uint64_t ifd);
+bool ExifMetadataCostly(const FileView& file, std::uint64_t tiff, std::uint64_t n);
+
 // The bounds of the codings, each in one place: the most that n coded bytes (of one strip,
 // tile, chunk or image) can decode to, in bytes.
 // Stored data: a byte a byte.
@@ -57,6 +75,7 @@ struct JpegFrame {
     double width = 0, height = 0;
     int components = 0;
     int h[4] = {1, 1, 1, 1}, v[4] = {1, 1, 1, 1};  // each component's sampling factors
+    int id[4] = {0, 0, 0, 0};                      // and its identifier, which scans name
     int hmax = 1, vmax = 1;
 };
 // Huffman JPEG: the fewest bits its data spend on width x height pixels of the frame: one
@@ -70,6 +89,7 @@ struct JpegStream {
     bool frame = false;       // a frame header was read
     JpegFrame sof;
     bool scan = false;        // the first scan's header was reached
+    std::uint64_t scanAt = 0; // where it starts (its marker)
     std::uint64_t data = 0;   // just past it
     bool cut = false;         // the segments run past the end
     bool unreadable = false;  // a frame header the decoder refuses
@@ -82,6 +102,21 @@ struct JpegStream {
     std::vector<Segment> apps;
 };
 JpegStream WalkJpeg(const FileView& file, std::uint64_t start, std::uint64_t end);
+// The scans of the stream, their headers read from the first one's to EOI over the coded
+// data between them (no decoding): whether they code every component and, in a progressive
+// frame, every coefficient of every component to its last bit, each once (libjpeg decodes a
+// scan that codes nothing new, or one that codes a band twice, without a word; a component
+// or a band no scan codes it leaves as it was: zero).
+struct JpegScans {
+    bool ended = false;     // EOI was reached within the stream
+    bool complete = false;  // every component, every band of it, coded
+    bool broken = false;    // a scan codes what one before it did, or out of the progression's order
+    int count = 0;          // the scans
+};
+JpegScans WalkJpegScans(const FileView& file, const JpegStream& stream, std::uint64_t end);
+// The most scans a frame is decoded with: what cjpeg and jpegtran allow a scan script (the
+// fullest progression of four components takes far fewer).
+constexpr int kJpegMostScans = 100;
 // The extent of the JPEG stream in [start, end) as FreeImage's loader decodes it (a file,
 // or a thumbnail within one).
 PageExtent JpegStreamExtent(const FileView& file, std::uint64_t start, std::uint64_t end);
@@ -91,6 +126,7 @@ PageExtent JpegStreamExtent(const FileView& file, std::uint64_t start, std::uint
 // which ends at streamEnd.
 struct PhotoshopResources {
     std::uint64_t at, end, streamEnd;
+    bool psd = false;  // a PSD file's own (FreeImage's PSD loader reads them, not its TIFF one)
 };
 // What FreeImage decodes besides TIFF page `page` (EmbeddedImages.cpp): the extents of the
 // directories it loads as thumbnails, into out; the Photoshop resources of its tag, into ps.
@@ -100,6 +136,7 @@ bool PsdResources(const FileView& file, PhotoshopResources& ps);
 
 PageExtent BmpExtent(const FileView& file, int page);
 bool BmpDataCut(const FileView& file, int page, bool afterRead);
+bool BmpPaddingOnlyShort(const FileView& file, int page);
 PageExtent PnmExtent(const FileView& file, int page);
 bool PnmDataCut(const FileView& file, int page);
 PageExtent PcxExtent(const FileView& file, int page);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include "Common/ReadFileAt.h"
@@ -18,6 +19,7 @@ const char* const kCorruptImageFile = "Corrupt image file: its headers or coded 
 const char* const kUnboundedImageTooLarge =
     "Image too large: more than 178956970 pixels in a coding whose data do not bound its size";
 const char* const kUnboundedCoding = "Unsupported image coding: no bound is known for its data";
+const char* const kCostlyImageFile = "Costly image file: decoding it would cost far more than the image it holds";
 
 namespace {
 
@@ -171,16 +173,32 @@ PageExtent ImagePageExtent(const FileView& file, int format, int page) {
 
 void RequireDataHoldImage(const PageExtent& extent) {
     Require(extent.known && !extent.broken, kCorruptImageFile);
+    Require(!extent.costly, kCostlyImageFile);
     Require(!extent.Truncated(), kTruncatedImageFile);
+    Require(extent.decoderRefusal.empty(), extent.decoderRefusal.c_str());
     if (std::isfinite(extent.dataGives)) return;
     Require(UnboundedCodingListed(extent.format, extent.coding), kUnboundedCoding);
     Require(extent.width * extent.height <= kUnboundedCodingPixels, kUnboundedImageTooLarge);
+}
+
+void RequireEmbeddedWithinOnePage(const std::vector<PageExtent>& embedded) {
+    double bytes = 0, unbounded = 0;
+    for (const PageExtent& e : embedded) {
+        if (!e.known) continue;
+        bytes += e.PixelBytes();
+        if (!std::isfinite(e.dataGives)) unbounded += e.width * e.height;
+    }
+    Require(bytes <= double(INT_MAX) && unbounded <= kUnboundedCodingPixels, kCostlyImageFile);
 }
 
 bool DecoderReadsAhead(int format) {
     // libjpeg's source fills 4096 bytes at a time, OpenJPEG's stream 1 MB, FreeImage's PCX
     // reader 2048; every other reader asks for what it needs.
     return format == FIF_JPEG || format == FIF_J2K || format == FIF_JP2 || format == FIF_PCX;
+}
+
+bool ShortReadsOnlyInPadding(const FileView& file, int format, int page) {
+    return format == FIF_BMP && imagebounds::BmpPaddingOnlyShort(file, page);
 }
 
 bool ImageDataCut(const FileView& file, int format, int page, bool afterRead) {

@@ -17,7 +17,15 @@
 //                                sample of a lossless one; each TIFF strip or tile by its
 //                                own frame
 // and whether the structure itself runs past the end of the file (a strip, a chunk, a
-// sub-block, a table). Codings without such a bound (arithmetic JPEG, JPEG 2000, CCITT,
+// sub-block, a table). What decoding costs beyond the pixels is counted too, and a file
+// whose decoding would cost far more than it holds is refused (kCostlyImageFile): JPEG
+// scans that code nothing new or more than 100 of them, JPEG 2000 tiles and code-blocks
+// beyond what the samples take (every component counted), strips whose decoding reads
+// their shared bytes over and over, metadata whose entries share their values or whose
+// texts inflate from a few bytes (FormatBounds.h: MetadataCostly), thumbnails together
+// beyond one page's limits. Data that cannot give every pixel, though the decoder would
+// not say so, count as cut: JPEG 2000 tiles absent, JPEG scans that never code a
+// component or a band, a TIFF JPEG strip whose frame is smaller than the strip. Codings without such a bound (arithmetic JPEG, JPEG 2000, CCITT,
 // old-style JPEG and the rarer TIFF codings, EXR PIZ and DWA) are named in one list
 // (ImageBounds.cpp): a page in one of them is decoded only up to kUnboundedCodingPixels
 // pixels, the limit the field sets against decompression bombs (PIL's), whatever its
@@ -55,6 +63,10 @@ extern const char* const kTruncatedImageFile;
 // read or write beyond its buffers for them (FreeImage's PSD, PCX, Sun raster and TIFF
 // readers trust them).
 extern const char* const kCorruptImageFile;
+// The refusal of a file whose decoding would cost far more than what it holds: scans, tiles,
+// code-blocks, strips sharing their bytes, metadata sharing its values or inflated from a few
+// bytes, thumbnails beyond one page's limit.
+extern const char* const kCostlyImageFile;
 // The refusal of a page in a coding without a bound in bytes beyond kUnboundedCodingPixels.
 extern const char* const kUnboundedImageTooLarge;
 // The refusal of a page whose walk gave no bound, in a coding not listed as unbounded.
@@ -77,6 +89,9 @@ struct PageExtent {
                                // file holds for the page can decode to
     bool cut = false;          // the page's structure runs past the end of the file
     bool broken = false;       // its coded data break their structure (kCorruptImageFile)
+    bool costly = false;       // decoding it would cost far more than it holds (kCostlyImageFile)
+    std::string decoderRefusal;  // the text its decoder would refuse it with once decoded,
+                               // read from its headers: refused with it before
     std::uint64_t dataAt = 0;  // where its coded data start, for the scan of them after
                                // decoding (where the format's walk gives it)
     int format = -1;           // FreeImage's format code (set by ImagePageExtent)
@@ -104,6 +119,13 @@ struct PageExtent {
     static PageExtent Unreadable() {
         PageExtent e;
         e.known = e.broken = true;
+        return e;
+    }
+    // What a page's decoder makes besides its pixels (its metadata) would cost far more than
+    // the file holds for it: refused for that alone.
+    static PageExtent Costly() {
+        PageExtent e;
+        e.known = e.costly = true;
         return e;
     }
     // Known, and the data cannot hold the page (cut, or beyond their coding's bound).
@@ -189,17 +211,29 @@ std::vector<PageExtent> EmbeddedImageExtents(const FileView& file, int format, i
 bool EmbeddedImagesReadAhead(const FileView& file, int format, int page);
 
 // Refuses a page whose headers were not read as its decoder reads them, or whose data break
-// their structure (kCorruptImageFile), or cannot hold it (kTruncatedImageFile); then a page
+// their structure (kCorruptImageFile), or whose decoding would cost far more than it holds
+// (kCostlyImageFile), or whose data cannot hold it (kTruncatedImageFile), or that its
+// decoder would refuse once decoded (in the decoder's words); then a page
 // without a finite bound unless its coding is listed as unbounded (kUnboundedCoding), and
 // one in such a coding beyond kUnboundedCodingPixels (kUnboundedImageTooLarge): no page
 // reaches a decoder unless its walk read it and bounded it, or the list names its coding.
 void RequireDataHoldImage(const PageExtent& extent);
+// Refuses the bitmaps FreeImage makes besides a page (EmbeddedImageExtents) when together
+// they pass one page's limits (2^31 - 1 bytes of pixels; kUnboundedCodingPixels in codings
+// without a bound in bytes): kCostlyImageFile. Each is checked as a page besides.
+void RequireEmbeddedWithinOnePage(const std::vector<PageExtent>& embedded);
 // Whether the list of codings without a bound in bytes names `coding` of `format`.
 bool UnboundedCodingListed(int format, int coding);
 
 // Whether FreeImage's decoder of `format` reads ahead in buffers of a fixed size (JPEG,
 // JPEG 2000, PCX), so that a read reaching past the end of the file is no sign of a cut.
 bool DecoderReadsAhead(int format);
+
+// Whether a read of the page's data that came short can only have missed bytes that hold no
+// pixel: a BMP of stored rows whose last row lacks its padding (as some writers leave it)
+// holds every pixel, and its decoder's one read of the whole bitmap comes short by the
+// padding alone.
+bool ShortReadsOnlyInPadding(const FileView& file, int format, int page);
 
 // Whether the page's pixel data end before its image does. afterRead: asked after a read
 // that succeeded, when only the decoders that fill in missing pixels need asking.

@@ -5,6 +5,8 @@
 // the first scan's header; a lossless Huffman frame at least one bit on every sample.
 // Arithmetic and hierarchical coding have no such bound. The same walk reads the JPEG
 // streams of a TIFF's strips and tiles.
+#include <cstring>
+
 #include "mex/ImRead/Bounds/FormatBounds.h"
 
 namespace imagebounds {
@@ -24,6 +26,7 @@ bool ReadFrame(const FileView& file, std::uint64_t at, int marker, JpegFrame& f)
         const int s = file.Byte(at + 7 + 3 * std::uint64_t(c));
         f.h[c] = s >> 4;
         f.v[c] = s & 15;
+        f.id[c] = file.Byte(at + 6 + 3 * std::uint64_t(c));
         if (s < 0 || f.h[c] < 1 || f.h[c] > 4 || f.v[c] < 1 || f.v[c] > 4) return false;
         f.hmax = std::max(f.hmax, f.h[c]);
         f.vmax = std::max(f.vmax, f.v[c]);
@@ -84,13 +87,111 @@ JpegStream WalkJpeg(const FileView& file, std::uint64_t start, std::uint64_t end
             }
             j.frame = true;
         }
-        at += 2 + length;
         if (m == 0xDA) {
             j.scan = true;
-            j.data = at;
+            j.scanAt = at;
+            j.data = at + 2 + length;
             return j;
         }
+        at += 2 + length;
     }
+}
+
+namespace {
+
+// Where the next marker of the coded data from `at` on lies (its 0xFF, fill bytes skipped),
+// stuffed bytes and restart markers passed over; end when there is none before it.
+std::uint64_t NextMarker(const FileView& file, std::uint64_t at, std::uint64_t end) {
+    while (at < end) {
+        const unsigned char* data = nullptr;
+        const std::size_t n = std::size_t(std::min<std::uint64_t>(file.Span(at, data), end - at));
+        if (n == 0) return end;
+        const void* ff = std::memchr(data, 0xFF, n);
+        if (ff == nullptr) {
+            at += n;
+            continue;
+        }
+        at += std::uint64_t(static_cast<const unsigned char*>(ff) - data);
+        std::uint64_t next = at + 1;
+        while (next < end && file.Byte(next) == 0xFF) ++next;
+        if (next >= end) return end;
+        const int m = file.Byte(next);
+        if (m == 0x00 || (m >= 0xD0 && m <= 0xD7)) {
+            at = next + 1;
+            continue;
+        }
+        return next - 1;
+    }
+    return end;
+}
+
+}  // namespace
+
+JpegScans WalkJpegScans(const FileView& file, const JpegStream& j, std::uint64_t end) {
+    JpegScans s;
+    end = std::min(end, file.Size());
+    if (!j.frame || !j.scan) return s;
+    const JpegFrame& f = j.sof;
+    const bool progressive = f.process == 2 || f.process == 10;
+    // The lowest bit coded so far of each coefficient of each component (-1: none yet); a
+    // sequential scan codes all 64 to bit 0 at once.
+    int bit[4][64];
+    for (auto& c : bit)
+        for (int& b : c) b = -1;
+    for (std::uint64_t at = j.scanAt;;) {
+        // At a marker: a scan's header, another segment, or EOI.
+        const int m = at + 1 < end ? file.Byte(at + 1) : -1;
+        if (m < 0) break;
+        if (m == 0xD9) {
+            s.ended = true;
+            break;
+        }
+        std::uint64_t length;
+        if (!file.Uint(at + 2, 2, true, length) || length < 2 || length > end - at - 2) break;
+        if (m == 0xDA) {
+            if (++s.count > kJpegMostScans) return s;
+            const int n = file.Byte(at + 4);
+            const std::uint64_t tail = at + 5 + 2 * std::uint64_t(n > 0 ? n : 0);
+            const int ss = file.Byte(tail), se = file.Byte(tail + 1), a = file.Byte(tail + 2);
+            if (n < 1 || n > 4 || length != 6 + 2 * std::uint64_t(n) || a < 0) {
+                s.broken = true;
+                return s;
+            }
+            const int ah = a >> 4, al = a & 15;
+            if (progressive && (se > 63 || ss > se || (ss == 0) != (se == 0) || (ss > 0 && n != 1) || al > 13 ||
+                                (ah != 0 && al != ah - 1))) {
+                s.broken = true;
+                return s;
+            }
+            for (int k = 0; k < n; ++k) {
+                const int id = file.Byte(at + 5 + 2 * std::uint64_t(k));
+                int c = 0;
+                while (c < f.components && f.id[c] != id) ++c;
+                if (c == f.components) {
+                    s.broken = true;
+                    return s;
+                }
+                if (!progressive) {
+                    if (bit[c][0] == 0) s.broken = true;
+                    for (int& b : bit[c]) b = 0;
+                    continue;
+                }
+                // A band's first scan codes its bits from al on; each later one the next bit
+                // below, the DC coefficient's first before any of its AC coefficients.
+                if (ss > 0 && bit[c][0] < 0) s.broken = true;
+                for (int q = ss; q <= se; ++q) {
+                    if (ah == 0 ? bit[c][q] >= 0 : bit[c][q] != ah) s.broken = true;
+                    bit[c][q] = al;
+                }
+            }
+            if (s.broken) return s;
+        }
+        at = NextMarker(file, at + 2 + length, end);
+    }
+    s.complete = true;
+    for (int c = 0; c < f.components; ++c)
+        for (int q = 0; q < 64; ++q) s.complete = s.complete && bit[c][q] == 0;
+    return s;
 }
 
 PageExtent JpegExtent(const FileView& file, int page) {
@@ -105,6 +206,15 @@ PageExtent JpegStreamExtent(const FileView& file, std::uint64_t start, std::uint
     if (!j.frame) return j.cut ? PageExtent::Cut() : e;
     e.cut = j.cut || !j.scan;
     e.Declare(j.sof.width, j.sof.height, 8.0 * (j.sof.components == 2 ? 3 : j.sof.components));
+    // Every scan up to EOI: a stream that never reaches it is cut; one whose scans leave a
+    // component or a band uncoded holds less than its image; scans that code a band twice,
+    // or more than libjpeg's writers allow, cost decoding without coding more.
+    if (!e.cut && (j.sof.process & 4) == 0) {  // not hierarchical (libjpeg refuses those)
+        const JpegScans scans = WalkJpegScans(file, j, end);
+        e.broken = scans.broken;
+        e.costly = scans.count > kJpegMostScans;
+        e.cut = !scans.broken && !e.costly && (!scans.ended || !scans.complete);
+    }
     e.unit = PageExtent::Unit::bits;
     e.dataNeeds = JpegLeastBits(j.sof, j.sof.width, j.sof.height);
     e.dataAt = j.data;

@@ -1,6 +1,7 @@
 // PNG: the signature, then chunks (length, type, data, CRC), IHDR first. The image is
 // the IDAT chunks' data taken together: one zlib stream of the filtered rows (a filter
-// byte before each row, of each of the seven passes when interlaced).
+// byte before each row, of each of the seven passes when interlaced). Text chunks and the
+// embedded profile, before the image data and after them, cost what they inflate to.
 #include <cstring>
 
 #include "mex/ImRead/Bounds/FormatBounds.h"
@@ -15,7 +16,36 @@ struct PngWalk {
     int depth = 0, colour = 0, interlace = 0;
     double idat = 0;   // the IDAT bytes the file holds
     bool cut = false;  // a chunk up to the end of the IDAT run passes the end of the file
+    double text = 0, textHeld = 0;  // what the text chunks cost as decoded, the bytes of them
 };
+
+// The most libpng inflates a compressed chunk to (its limit of a chunk's memory): beyond, it
+// drops the chunk with a warning.
+constexpr double kPngChunkMost = 8000000;
+
+// What a text chunk (tEXt, zTXt, iTXt) or an embedded profile (iCCP) costs libpng and
+// FreeImage, which copies each text: its text as stored, or as inflated where compressed
+// (up to libpng's limit; counted only up to `enough`).
+double PngTextCost(const FileView& file, const unsigned char* type, std::uint64_t at, std::uint64_t n,
+                   double enough) {
+    const auto is = [&](const char* t) { return std::memcmp(type, t, 4) == 0; };
+    if (is("tEXt")) return double(n);
+    if (!is("zTXt") && !is("iTXt") && !is("iCCP")) return 0;
+    // The keyword, up to 79 bytes and a zero.
+    std::uint64_t k = 0;
+    while (k < n && k < 80 && file.Byte(at + k) != 0) ++k;
+    std::uint64_t data = k + 2;  // past the zero and the compression method
+    if (is("iTXt")) {
+        if (k + 1 >= n || file.Byte(at + k + 1) == 0) return double(n);  // not compressed
+        data = k + 3;  // the flag, the method; then the language and the translated keyword
+        for (int field = 0; field < 2; ++field) {
+            while (data < n && file.Byte(at + data) != 0) ++data;
+            ++data;
+        }
+    }
+    if (data >= n) return double(n);
+    return std::min(InflatedBytes(file, at + data, n - data, std::min(enough, kPngChunkMost + 1)), kPngChunkMost);
+}
 
 int PngChannels(int colour) { return colour == 2 ? 3 : colour == 4 ? 2 : colour == 6 ? 4 : 1; }
 
@@ -27,6 +57,9 @@ bool PngDepthFits(int colour, int depth) {
         default: return false;
     }
 }
+
+// What the texts met so far may still cost before they are refused.
+double MetadataBudget(const PngWalk& p) { return kMetadataRatio * p.textHeld + kMetadataAllowance - p.text; }
 
 PngWalk WalkPng(const FileView& file) {
     PngWalk p;
@@ -43,22 +76,36 @@ PngWalk WalkPng(const FileView& file) {
     p.colour = ihdr[9];
     p.interlace = ihdr[12];
     p.valid = w > 0 && h > 0 && w <= 0x7FFFFFFF && h <= 0x7FFFFFFF && PngDepthFits(p.colour, p.depth);
-    // Chunks up to the end of the IDAT run.
-    bool inData = false;
+    // Chunks up to the end of the IDAT run, then on to IEND for the text chunks after it
+    // (libpng reads those too, and FreeImage copies them).
+    bool inData = false, afterData = false;
     for (std::uint64_t at = 33;;) {
         unsigned char chunk[8];  // length and type, in one read
         if (!file.Read(at, chunk, 8)) {
-            p.cut = !inData;  // the file ends before any image data (else just before IEND)
+            p.cut = !inData && !afterData;  // the file ends before any image data (else just before IEND)
             return p;
         }
         const std::uint64_t length = std::uint64_t(chunk[0]) << 24 | std::uint64_t(chunk[1]) << 16 |
                                      std::uint64_t(chunk[2]) << 8 | chunk[3];
         std::memcpy(head, chunk + 4, 4);
         const bool idat = std::memcmp(head, "IDAT", 4) == 0;
-        if (inData && !idat) return p;
+        if (inData && !idat) {
+            inData = false;
+            afterData = true;
+        }
         if (std::memcmp(head, "IEND", 4) == 0) {
-            p.cut = true;  // no image data at all
+            p.cut = !afterData;  // no image data at all
             return p;
+        }
+        if (afterData && (idat || length > file.Size() - at - 8)) return p;  // libpng's own failure
+        if (!idat) {
+            const std::uint64_t n = std::min<std::uint64_t>(length, file.Size() - at - 8);
+            const double cost = PngTextCost(file, head, at + 8, n, MetadataBudget(p) + kMetadataRatio * double(n) + 1);
+            if (cost > 0) {
+                p.text += cost;
+                p.textHeld += double(n);
+                if (MetadataCostly(p.text, p.textHeld)) return p;
+            }
         }
         if (length > file.Size() - at - 8 || file.Size() - at - 8 - length < 4) {
             p.cut = true;
@@ -83,6 +130,7 @@ PageExtent PngExtent(const FileView& file, int page) {
     const PngWalk p = WalkPng(file);
     if (page != 1 || !p.valid) return e;
     e.cut = p.cut;
+    e.costly = MetadataCostly(p.text, p.textHeld);
     const double bits = double(p.depth) * PngChannels(p.colour);
     const int decodedChannels = p.colour == 0 || p.colour == 3 ? 1 : p.colour == 2 ? 3 : 4;
     e.Declare(p.width, p.height, (p.depth == 16 ? 16 : 8) * decodedChannels);

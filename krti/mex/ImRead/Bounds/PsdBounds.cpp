@@ -120,6 +120,7 @@ bool PsdResources(const FileView& file, PhotoshopResources& ps) {
     ps.at = 34 + colours;
     ps.end = ps.at + length;
     ps.streamEnd = file.Size();
+    ps.psd = true;
     return true;
 }
 

@@ -9,6 +9,7 @@
 // from 2, LZW 4096 a code of at least 9 bits, deflate 1032; JPEG by each strip's or
 // tile's own frame (Huffman: a bit a block; arithmetic: no bound). Other codings (CCITT,
 // LZMA, ...) have no bound here: the list of unbounded codings decides (ImageBounds.cpp).
+#include <map>
 #include <utility>
 
 #include "mex/ImRead/Bounds/FormatBounds.h"
@@ -18,6 +19,9 @@ namespace imagebounds {
 namespace {
 
 constexpr int kTiffFormat = 18;  // FreeImage's code: whose chain the view keeps
+// How many times what a page decodes to its pieces' decoding may read beyond the file's
+// bytes, when pieces share them.
+constexpr double kSharedDecodingRatio = 4;
 
 struct TiffEntry {
     bool present = false;
@@ -297,6 +301,8 @@ PageExtent TiffDirectoryExtent(const FileView& file, const TiffFile& t) {
         case TiffDirectory::cut: return PageExtent::Cut();
         case TiffDirectory::unreadable: return PageExtent::Unreadable();
     }
+    // The values libtiff and FreeImage copy from the directory and its Exif and GPS ones.
+    e.costly = IfdMetadataCostly(file, 0, file.Size(), t.big, t.bigEndian, t.at);
     TiffLayout L;
     const double w = double(d.Value(d.width, 0, 0)), h = double(d.Value(d.length, 0, 0));
     L.bps = double(d.Value(d.bits, 0, 1));
@@ -385,6 +391,13 @@ PageExtent TiffDirectoryExtent(const FileView& file, const TiffFile& t) {
     // stream), and every byte of the file counts once towards the page.
     std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;
     bool unbounded = false;  // a JPEG piece of a coding without a bound
+    // The JPEG streams of the pieces, each walked once however many pieces share it.
+    struct JpegPiece {
+        JpegStream stream;
+        JpegScans scans;
+    };
+    std::map<std::pair<std::uint64_t, std::uint64_t>, JpegPiece> streams;
+    double decodes = 0;  // the coded bytes the pieces' decoding reads, each piece its own
     for (std::uint64_t i = 0; double(i) < given; ++i) {
         const std::uint64_t offset = d.Value(offsets, i, 0);
         const std::uint64_t there = offset < file.Size() ? file.Size() - offset : 0;
@@ -399,17 +412,37 @@ PageExtent TiffDirectoryExtent(const FileView& file, const TiffFile& t) {
             if (offset > file.Size() || count > there) e.cut = true;
             count = std::min(count, there);
         }
+        if (!estimate) decodes += double(count);
         if (L.compression != 7) {
             ranges.emplace_back(offset, offset + count);
             continue;
         }
         // JPEG: the piece's own frame decides; Huffman data spend a bit a block of the part
-        // of the frame the piece shows (a frame larger than the piece libtiff refuses, a
-        // smaller one fails in decoding).
-        const JpegStream j = WalkJpeg(file, offset, offset + count);
+        // of the frame the piece shows. A frame smaller than the piece leaves the rest of it
+        // as it was (libtiff says only "Improper JPEG strip/tile size" and goes on): the
+        // piece holds less than it declares. A frame larger than the piece libtiff refuses,
+        // but for the last strip's (which keeps the strips' full height, as some writers
+        // leave it), whose rows beyond the image libtiff drops. Scans that leave a
+        // component or a band uncoded are data that end early as well.
+        auto known = streams.find({offset, offset + count});
+        if (known == streams.end()) {
+            JpegPiece piece;
+            piece.stream = WalkJpeg(file, offset, offset + count);
+            if (piece.stream.frame && piece.stream.scan && (piece.stream.sof.process & 4) == 0)
+                piece.scans = WalkJpegScans(file, piece.stream, offset + count);
+            known = streams.emplace(std::make_pair(offset, offset + count), piece).first;
+        }
+        const JpegStream& j = known->second.stream;
+        const JpegScans& scans = known->second.scans;
         if (j.unreadable || (!j.frame && !j.cut)) {
             e.broken = true;
         } else if (!j.frame || !j.scan) {
+            e.cut = true;
+        } else if (scans.broken) {
+            e.broken = true;
+        } else if (scans.count > kJpegMostScans) {
+            e.costly = true;
+        } else if ((j.sof.process & 4) == 0 && (!scans.complete || j.sof.width < pw || j.sof.height < ph)) {
             e.cut = true;
         } else if (j.sof.process <= 3) {
             e.dataNeeds += JpegLeastBits(j.sof, std::min(pw, j.sof.width), std::min(ph, j.sof.height));
@@ -433,6 +466,11 @@ PageExtent TiffDirectoryExtent(const FileView& file, const TiffFile& t) {
     }
     if (L.compression != 7 && !std::isfinite(gives)) e.coding = int(std::min<std::uint64_t>(L.compression, 0xFFFF));
     e.dataGives = gives;
+    // Pieces may share their bytes, and each is decoded from all of its own: what their
+    // decoding reads may pass the file's bytes by a few times what the page decodes to (a
+    // piece of incompressible data codes to a little more than its pixels), no more.
+    const double decoded = e.unit == PageExtent::Unit::bits ? L.PieceBytes(w, h) * planes : e.dataNeeds;
+    e.costly = e.costly || decodes > double(file.Size()) + kSharedDecodingRatio * decoded;
     return e;
 }
 

@@ -29,7 +29,7 @@ import warnings
 import zlib
 
 import numpy as np
-from PIL import Image
+from PIL import Image, PngImagePlugin
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[4] / "examples"))
 import krt_demo  # noqa: E402
@@ -176,6 +176,23 @@ def valid_files():
         # Plain rasters with comment lines between samples (digits in them, a CR LF end).
         ("comments-raster.pgm", b"P2\n3 2\n255\n1 2\n# comment 9 9\n3 4\n#\n5 6\n", ("pgm", NO_PAGES), 0),
         ("comments-raster.ppm", b"P3 2 1 255\n1 2 3 # one\n#two 8\r\n4 5 6\n", ("ppm", NO_PAGES), 0),
+    ]
+    # What decoding costs, counted for PIL's files as for hostile ones: JPEG 2000 in tiles
+    # (OpenJPEG's bookkeeping of each) and of three components; a PNG's compressed comment
+    # (as inflated) and a JPEG's Exif block (every entry's value); a BMP whose last row lacks
+    # its padding, which PIL reads and whose pixels are all there.
+    texts = PngImagePlugin.PngInfo()
+    texts.add_text("Comment", "a comment said again " * 2000, zip=True)
+    exif = Image.Exif()
+    exif[0x010F] = "KRT"
+    exif[0x0110] = "a camera " * 100
+    unpadded = encoded(small, "BMP")
+    rows += [
+        ("tiled.jp2", encoded(small, "JPEG2000", tile_size=(32, 32)), (), 0),
+        ("tiled.j2k", encoded(small, "JPEG2000", tile_size=(16, 16), no_jp2=True), (), 0),
+        ("comment.png", encoded(small, "PNG", pnginfo=texts), (), 0),
+        ("exif.jpg", encoded(small, "JPEG", subsampling=0, exif=exif.tobytes()), (), fast_dct),
+        ("unpadded.bmp", unpadded[:-((-small.width * 3) % 4)], (), 0),
     ]
     # One strip: the ratio is not spent on the overhead of many small ones.
     for compression in ["raw", "tiff_deflate", "tiff_adobe_deflate", "tiff_lzw", "packbits"]:
