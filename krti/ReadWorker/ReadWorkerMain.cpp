@@ -8,6 +8,7 @@
 // the first calls. A call that runs out of memory is answered as such and the worker
 // ends, as the decoders leave their state behind them when an allocation fails. The end
 // of the stream, or anything the host sends that breaks the wire, ends it.
+#include <malloc.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/sysinfo.h>
@@ -216,6 +217,11 @@ int main(int argc, char** argv) {
 #else
     const int keep[] = {kHost};
 #endif
+    // The memory a call freed is kept for the next (within the call's limit): a fresh
+    // process's heap would otherwise give back and fault in again the decoders' buffers of
+    // every call, where a long-lived host's reuses them.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     // The libraries initialised before the filter: nothing they open later.
     QuietGdcmTraces();
     (void)GetThreadPoolSize();

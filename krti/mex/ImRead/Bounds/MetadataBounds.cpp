@@ -81,7 +81,7 @@ struct IfdWalk {
 
 bool IfdMetadataCostly(const FileView& file, std::uint64_t base, std::uint64_t limit, bool big, bool bigEndian,
                        std::uint64_t ifd) {
-    IfdWalk w{file, base, limit, big, bigEndian};
+    IfdWalk w{file, base, limit, big, bigEndian, 0, 0, {}, {}};
     w.Walk(ifd, {34665, 34853, 40965}, 0);
     return MetadataCostly(w.cost, w.Held());
 }
