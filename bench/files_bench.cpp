@@ -2,6 +2,9 @@
 // an uncompressed TIFF is read by ImReadMex ("Image", name) and by FreeImage_Load of
 // the same file in the same run: the ratios ImRead / FreeImage for PNG and for TIFF
 // are the figures to read (the entry point adds the unpacking into ZORARU's planes).
+// Small files show what a call costs besides decoding: a 64 x 64 RGB picture as PNG and
+// as JPEG read whole, its JPEG's metadata ("Exif"), and the pages [1 2] of a two-page
+// TIFF of it.
 #include <FreeImage.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -9,32 +12,48 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "zoraru.hpp"
 
 namespace {
 
-constexpr int kFilesSide = 4096;
+constexpr int kFilesSide = 4096, kSmallSide = 64;
+
+FIBITMAP* FilesPicture(int side) {
+    FIBITMAP* dib = FreeImage_Allocate(side, side, 24);
+    for (int y = 0; y < side; ++y) {
+        BYTE* line = FreeImage_GetScanLine(dib, y);
+        for (int x = 0; x < 3 * side; ++x) line[x] = static_cast<BYTE>((x * 7 + y * 3) ^ (x >> 5));
+    }
+    return dib;
+}
 
 struct FilesFixture {
-    std::string png, tif;
+    std::string png, tif, smallPng, smallJpeg, smallPages;
     FilesFixture() {
         zoraru::Load(KRTI_LIBRARY);
         const std::string base = "/tmp/krt_files_bench_" + std::to_string(getpid());
         png = base + ".png";
         tif = base + ".tif";
-        FIBITMAP* dib = FreeImage_Allocate(kFilesSide, kFilesSide, 24);
-        for (int y = 0; y < kFilesSide; ++y) {
-            BYTE* line = FreeImage_GetScanLine(dib, y);
-            for (int x = 0; x < 3 * kFilesSide; ++x) line[x] = static_cast<BYTE>((x * 7 + y * 3) ^ (x >> 5));
-        }
+        smallPng = base + "_small.png";
+        smallJpeg = base + "_small.jpg";
+        smallPages = base + "_pages.tif";
+        FIBITMAP* dib = FilesPicture(kFilesSide);
         FreeImage_Save(FIF_PNG, dib, png.c_str(), PNG_Z_BEST_SPEED);
         FreeImage_Save(FIF_TIFF, dib, tif.c_str(), TIFF_NONE);
         FreeImage_Unload(dib);
+        FIBITMAP* small = FilesPicture(kSmallSide);
+        FreeImage_Save(FIF_PNG, small, smallPng.c_str(), PNG_Z_BEST_SPEED);
+        FreeImage_Save(FIF_JPEG, small, smallJpeg.c_str(), 90);
+        FIMULTIBITMAP* pages = FreeImage_OpenMultiBitmap(FIF_TIFF, smallPages.c_str(), TRUE, FALSE, TRUE, 0);
+        FreeImage_AppendPage(pages, small);
+        FreeImage_AppendPage(pages, small);
+        FreeImage_CloseMultiBitmap(pages, TIFF_NONE);
+        FreeImage_Unload(small);
     }
     ~FilesFixture() {
-        std::remove(png.c_str());
-        std::remove(tif.c_str());
+        for (const std::string* p : {&png, &tif, &smallPng, &smallJpeg, &smallPages}) std::remove(p->c_str());
     }
 };
 
@@ -43,10 +62,14 @@ const FilesFixture& Files() {
     return fixture;
 }
 
-void ReadThroughEntryPoint(benchmark::State& state, const std::string& path) {
-    zoraru::Array op = zoraru::MakeChar("Image"), file = zoraru::MakeChar(path);
+void ReadThroughEntryPoint(benchmark::State& state, const std::string& path, const char* operation = "Image",
+                           const std::vector<double>& pages = {}) {
+    zoraru::Array op = zoraru::MakeChar(operation), file = zoraru::MakeChar(path);
+    zoraru::Array list = zoraru::MakeNumeric<double>(pages, {1u, unsigned(pages.size())});
+    std::vector<const mxArray*> inputs = {op.get(), file.get()};
+    if (!pages.empty()) inputs.push_back(list.get());
     for (auto _ : state) {
-        zoraru::Result r = zoraru::Call("ImReadMex", 2, {op.get(), file.get()});
+        zoraru::Result r = zoraru::Call("ImReadMex", 2, inputs);
         if (!r.ok()) state.SkipWithError(r.error.c_str());
         benchmark::DoNotOptimize(r.outputs.data());
     }
@@ -66,9 +89,20 @@ void BM_PngFreeImage(benchmark::State& state) { ReadThroughFreeImage(state, File
 void BM_TiffImRead(benchmark::State& state) { ReadThroughEntryPoint(state, Files().tif); }
 void BM_TiffFreeImage(benchmark::State& state) { ReadThroughFreeImage(state, Files().tif, FIF_TIFF, TIFF_CMYK); }
 
+void BM_SmallPngImRead(benchmark::State& state) { ReadThroughEntryPoint(state, Files().smallPng); }
+void BM_SmallJpegImRead(benchmark::State& state) { ReadThroughEntryPoint(state, Files().smallJpeg); }
+void BM_SmallJpegExif(benchmark::State& state) { ReadThroughEntryPoint(state, Files().smallJpeg, "Exif"); }
+void BM_SmallTiffPagesImRead(benchmark::State& state) {
+    ReadThroughEntryPoint(state, Files().smallPages, "Image", {1, 2});
+}
+
 BENCHMARK(BM_PngImRead)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_PngFreeImage)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_TiffImRead)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_TiffFreeImage)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_SmallPngImRead)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_SmallJpegImRead)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_SmallJpegExif)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_SmallTiffPagesImRead)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 }  // namespace
