@@ -11,6 +11,7 @@
 #include <malloc.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/sysinfo.h>
 #include <unistd.h>
 
@@ -53,7 +54,8 @@ void OutOfMemory() {
     throw std::bad_alloc();
 }
 
-// The raw block: kept and reused, grown (a new file) when a job needs more.
+// The raw block: kept and reused, grown (a new file, holding what the job put in the old
+// one) when a job needs more.
 struct RawBlock {
     int file = -1;
     char* at = nullptr;
@@ -62,9 +64,6 @@ struct RawBlock {
 
 char* Raw(std::uint64_t bytes) {
     if (bytes > gRaw.size) {
-        if (gRaw.at != nullptr) munmap(gRaw.at, gRaw.size);
-        if (gRaw.file >= 0) close(gRaw.file);
-        gRaw = RawBlock();
         const std::uint64_t step = std::uint64_t(2) << 20;
         const std::uint64_t size = (bytes + step - 1) / step * step;
         const int file = ReadWireSharedFile("krt-read-raw", size);
@@ -77,6 +76,9 @@ char* Raw(std::uint64_t bytes) {
             close(file);
             return nullptr;
         }
+        if (gRaw.used > 0) std::memcpy(map, gRaw.at, std::size_t(gRaw.used));
+        if (gRaw.at != nullptr) munmap(gRaw.at, gRaw.size);
+        if (gRaw.file >= 0) close(gRaw.file);
         gRaw.file = file;
         gRaw.at = static_cast<char*>(map);
         gRaw.size = size;
@@ -234,6 +236,15 @@ int main(int argc, char** argv) {
         if (sysinfo(&si) == 0) half = std::uint64_t(si.totalram) * si.mem_unit / 2;
         limits.addressBytes = half + (std::uint64_t(8) << 30);
         limits.cpuSeconds = 3600;
+        // Never above what the host's own hard limits allow (a host run under a limit of its
+        // address space, as a test's child is): a hard limit cannot be raised.
+        rlimit inherited;
+        if (getrlimit(RLIMIT_AS, &inherited) == 0 && inherited.rlim_max != RLIM_INFINITY &&
+            std::uint64_t(inherited.rlim_max) < limits.addressBytes)
+            limits.addressBytes = std::uint64_t(inherited.rlim_max);
+        if (getrlimit(RLIMIT_CPU, &inherited) == 0 && inherited.rlim_max != RLIM_INFINITY &&
+            std::uint64_t(inherited.rlim_max) < limits.cpuSeconds)
+            limits.cpuSeconds = std::uint64_t(inherited.rlim_max);
     }
     if (!ReadWorkerConfine(limits, keep, int(sizeof keep / sizeof keep[0]))) return 1;
     std::set_new_handler(OutOfMemory);
