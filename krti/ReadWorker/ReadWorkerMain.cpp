@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "MatLink.h"
+#include "ReadWorker/ImageReadJobs.h"
 #include "ReadWorker/ReadConfinement.h"
 #include "ReadWorker/ReadJobs.h"
 #include "ReadWorker/ReadSanitizer.h"
@@ -132,8 +133,10 @@ int Run(void* context, int nlhs, void** plhs, int nrhs, void* const* prhs) {
 #endif
     if (job.job == ReadJob::kDicomRead)
         DicomReadInWorker(nlhs, out, nrhs, in, job.file, &Raw, &job.description);
-    else
+    else if (job.job == ReadJob::kDicomInfo)
         DicomInfoInWorker(nlhs, out, nrhs, in, job.file);
+    else
+        ImageReadInWorker(job.job, nlhs, out, nrhs, in, job.file, &Raw);
     return 0;
 }
 
@@ -155,12 +158,15 @@ bool Serve() {
     limits.arrays = 2;
     if (!ReadWireReceive(kHost, -1, limits, request, nullptr, kNextRequestSpinMicros)) return false;
     const ReadWireHead& head = request.head;
-    const bool known = head.code == std::uint32_t(ReadJob::kDicomRead) || head.code == std::uint32_t(ReadJob::kDicomInfo);
+    const bool image = ReadJobIsImage(head.code);
+    const bool known =
+        head.code == std::uint32_t(ReadJob::kDicomRead) || head.code == std::uint32_t(ReadJob::kDicomInfo) || image;
     if (!known || request.files.size() != 1 || request.arrays != 2 || head.outputs < 1 || head.outputs > 5)
         return false;
     std::vector<mxArray*> owned = ReadWireArrays(request);
     Destroy destroyInputs{owned};
     mxArray* path = owned[0];
+    // DicomRead's frame list; an image job's options.
     mxArray* frames = owned[1];
     if (path == nullptr || !_mx2qv_IsChar(path)) return false;
     const bool read = head.code == std::uint32_t(ReadJob::kDicomRead);
@@ -175,6 +181,7 @@ bool Serve() {
         prhs.push_back(extra.back());
         prhs.push_back(frames);
     }
+    if (image) prhs.push_back(frames);
     if (head.poolSize > 0 && head.poolSize <= 4096 && int(head.poolSize) != GetThreadPoolSize())
         SetThreadPoolSize(int(head.poolSize));
     Job job{ReadJob(head.code), request.files[0]};

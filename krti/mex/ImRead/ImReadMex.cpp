@@ -23,14 +23,25 @@
 // bound no size "Image too large: ...", a coding without a known bound "Unsupported image
 // coding: ..."; after it, data a decoder filled in, failed on for ending early, said had
 // ended or read past the end of the file for are refused as truncated too.
-// FreeImage's other messages end the call with FreeImage's own text. The stream, the
-// loaded or locked bitmap and the multi-page handle are released before any error is
-// reported.
+// FreeImage's other messages end the call with FreeImage's own text.
+// The arguments are checked, the file opened (once, a regular file only, else "Error
+// opening file") and walked here; FreeImage runs in the reading worker
+// (ReadWorker/ImageReadJobs.h) on that descriptor, one step a job: the format from the
+// content, the page count, the pages (their scan lines through the worker's raw block,
+// unpacked here into this call's arrays), the metadata. A worker that dies, passes its
+// allowance (time and memory from what the walks declared the call makes) or answers
+// outside what they declared ends the call with "Error opening file" ("WIC: Failed create
+// decoder" with 'WIC'); the worker holds the stream, the bitmaps and the multi-page handle
+// and releases them before it answers.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,8 +55,10 @@
 #include "TypesConversion/CreateMyNdArray.h"
 #include "TypesConversion/GetValue.h"
 #include "mex/ImRead/Bounds/ImageBounds.h"
+#include "ReadWorker/ImageReadJobs.h"
+#include "ReadWorker/ReadWire.h"
 #include "mex/ImRead/FIBitmap2MyArray.h"
-#include "mex/ImRead/ReadEXIF.h"
+#include "mex/ImRead/ImReadJobCall.h"
 #include "mex/ImRead/ReadImageWIC.h"
 
 namespace {
@@ -56,23 +69,6 @@ const int kImReadFormatCodes[16] = {FIF_JPEG, FIF_JPEG, FIF_TIFF, FIF_TIFF, FIF_
                                     FIF_PGM,  FIF_PBM,  FIF_J2K,  FIF_JP2,  FIF_EXR, FIF_PSD, FIF_PCX, FIF_RAS};
 const char* kImReadOperationNames[2] = {"Image", "Exif"};
 const int kImReadOperationValues[2] = {1, 2};
-
-// What one call holds of FreeImage and the C runtime, released in a fixed order: the
-// stream, then a page still locked and the multi-page handle, or else the loaded bitmap.
-struct ImReadHandles {
-    FILE* stream = nullptr;
-    FIMULTIBITMAP* multi = nullptr;
-    FIBITMAP* bitmap = nullptr;
-    ~ImReadHandles() {
-        if (stream != nullptr) std::fclose(stream);
-        if (multi != nullptr) {
-            if (bitmap != nullptr) FreeImage_UnlockPage(multi, bitmap, FALSE);
-            FreeImage_CloseMultiBitmap(multi, 0);
-        } else if (bitmap != nullptr) {
-            FreeImage_Unload(bitmap);
-        }
-    }
-};
 
 void ImReadCommonRows(ArgumentTable& table) {
     static StrVal operations;
@@ -104,12 +100,29 @@ int ImReadLoadFlag(int format) {
 constexpr double kTiffPagesAddressed = 65536;
 const char* const kTiffPageUnaddressed = "Page number exceeds the 65536 pages the TIFF reader can address";
 
-// Samples of 32-bit bitmaps are held blue, green, red, alpha; only CMYK keeps its
-// stored order.
-bool ImReadSwap(FIBITMAP* bitmap) {
-    return !(FreeImage_GetBPP(bitmap) == 32 && FreeImage_GetImageType(bitmap) == FIT_BITMAP &&
-             FreeImage_GetColorType(bitmap) == FIC_CMYK);
-}
+// The file, opened once for the walks and the decoding (a regular file only: a FIFO or a
+// device put in its place cannot hold the call, nor a path swapped after the check); -1
+// when it cannot be. The worker reads the same descriptor.
+struct ImReadFile {
+    explicit ImReadFile(const std::string& path) {
+        if (path.empty()) return;
+        fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        struct stat st;
+        if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+            close(fd);
+            fd = -1;
+        }
+    }
+    ~ImReadFile() {
+        if (fd >= 0) close(fd);
+    }
+    ImReadFile(const ImReadFile&) = delete;
+    ImReadFile& operator=(const ImReadFile&) = delete;
+    int fd = -1;
+};
+
+// FreeImage's format codes run to 36 (JXR).
+constexpr double kImReadFormatsMost = 36;
 
 // Before page `page` is decoded, from the format's headers as parsed here: refused when
 // its pixels would pass 2^31 - 1 bytes, then when the file's bytes cannot hold it (cut, or
@@ -130,39 +143,162 @@ void ImReadCheckPage(const FileView& view, FREE_IMAGE_FORMAT format, int page) {
     RequireEmbeddedWithinOnePage(embedded);
 }
 
-// After FreeImage decoded page `page` into h.bitmap, or failed to: data that ended before
-// the image did are refused as truncated, whether the decoder noticed (and failed, or said
-// so and went on), asked for bytes the file does not hold, or filled in what was missing
-// where the walk of its data can tell (a short read that falls only in the padding of the
-// last row is none of these); any other failure with FreeImage's message.
+// What decoding a page holds in the worker, for each byte of the bitmap its walk declared:
+// the bitmap, the decoder's own buffers beside it (libjpeg's coefficients of a progressive
+// scan, OpenJPEG's 32-bit samples and code-blocks, OpenEXR's half-float frame beside
+// FreeImage's float one, libtiff's strip and FreeImage's conversion of it) and the copy in
+// the raw block. Its thumbnails besides, each at a page's cost.
+double ImReadCodingCost(FREE_IMAGE_FORMAT format) {
+    switch (format) {
+        case FIF_J2K: case FIF_JP2: return 8;
+        case FIF_EXR: case FIF_JPEG: case FIF_TIFF: case FIF_PSD: return 4;
+        default: return 3;
+    }
+}
+double ImReadPageCost(const FileView& view, FREE_IMAGE_FORMAT format, int page) {
+    double cost = ImReadCodingCost(format) * ImagePageExtent(view, format, page).PixelBytes();
+    for (const PageExtent& e : EmbeddedImageExtents(view, format, page))
+        if (e.known) cost += ImReadCodingCost(FREE_IMAGE_FORMAT(e.format < 0 ? format : e.format)) * e.PixelBytes();
+    return cost;
+}
+
+// The raw block's bytes a page takes at most: the scan lines of the bitmap its walk
+// declared, its palette, the pieces' alignment.
+double ImReadPageRaw(const FileView& view, FREE_IMAGE_FORMAT format, int page) {
+    return ImagePageExtent(view, format, page).PixelBytes() + 256 * 4 + 2 * double(imageread::kImageRawAlign);
+}
+
+std::uint64_t ImReadBytes(double v) { return v >= 9.0e18 ? std::uint64_t(9.0e18) : std::uint64_t(v); }
+
+// A whole number in [least, most] among a job's facts, else the answer is not the job's.
+double ImReadWhole(double v, double least, double most) {
+    if (!(v >= least && v <= most) || v != std::floor(v)) throw ReadWireBroken("a fact out of its range");
+    return v;
+}
+
+// A page as the worker decoded it: what its decoder showed, and its bitmap in the raw block.
+struct ImReadPage {
+    bool message = false, bitmap = false, shortRead = false, ranOut = false, damaged = false, swap = true;
+    FIBitmapRows rows;
+};
+
+// The palette of a bitmap whose entries are not read: one only its presence is asked of.
+const RGBQUAD kImReadNoEntries = {0, 0, 0, 0};
+
+// The pages of a kImageRead answer, taken in order, each checked before it is used: its
+// facts whole and within range, its bitmap of the size its walk declared with FreeImage's
+// pitch for its depth, its scan lines and palette within the raw block after the pieces
+// before (rows: the scan lines were asked for).
+class ImReadPages {
+public:
+    ImReadPages(const ImReadAnswer& a, std::size_t asked, bool rows) : a(a), rows(rows) {
+        using namespace imageread;
+        if (a.factCount < kReadFields) throw ReadWireBroken("no pages");
+        reported = std::size_t(ImReadWhole(a.facts[kReadPages], 1, double(asked)));
+        if (a.factCount != kReadFields + reported * kPageFields) throw ReadWireBroken("pages described wrongly");
+        metadataMessage = ImReadWhole(a.facts[kReadMetadataMessage], 0, 1) != 0;
+    }
+    bool metadataMessage = false;
+
+    ImReadPage Next(const PageExtent& declared) {
+        using namespace imageread;
+        if (next >= reported) throw ReadWireBroken("a page missing");
+        const double* f = a.facts + kReadFields + next++ * kPageFields;
+        const auto flag = [&](int k) { return ImReadWhole(f[k], 0, 1) != 0; };
+        ImReadPage p;
+        p.message = flag(kPageMessage);
+        p.bitmap = flag(kPageBitmap);
+        p.shortRead = flag(kPageShortRead);
+        p.ranOut = flag(kPageRanOut);
+        p.damaged = flag(kPageDamaged);
+        if (!p.bitmap) return p;
+        const bool pixels = flag(kPagePixels), palette = flag(kPagePalette);
+        p.swap = flag(kPageSwap);
+        FIBitmapRows& b = p.rows;
+        b.type = static_cast<FREE_IMAGE_TYPE>(int(ImReadWhole(f[kPageType], 0, FIT_RGBAF)));
+        b.bpp = unsigned(ImReadWhole(f[kPageBpp], 1, 128));
+        b.width = int(ImReadWhole(f[kPageWidth], 0, INT_MAX));
+        b.height = int(ImReadWhole(f[kPageHeight], 0, INT_MAX));
+        b.colorsUsed = unsigned(ImReadWhole(f[kPageColorsUsed], 0, UINT_MAX));
+        const double pitch = std::ceil(double(b.width) * b.bpp / 32) * 4;
+        if (ImReadWhole(f[kPagePitch], 0, INT_MAX) != pitch) throw ReadWireBroken("a pitch not FreeImage's");
+        b.pitch = std::ptrdiff_t(pitch);
+        if (!declared.known || b.width != declared.width || b.height != declared.height)
+            throw ReadWireBroken("a bitmap not of its declared size");
+        if (pixels && rows) b.bits = reinterpret_cast<const unsigned char*>(Piece(std::uint64_t(pitch) * b.height));
+        if (palette) {
+            b.palette = &kImReadNoEntries;
+            if (b.type == FIT_BITMAP && b.bpp <= 8 && rows) {
+                const std::uint64_t n = std::min<std::uint64_t>(b.colorsUsed, 1u << b.bpp);
+                if (n > 0) b.palette = reinterpret_cast<const RGBQUAD*>(Piece(n * sizeof(RGBQUAD)));
+            }
+        }
+        return p;
+    }
+
+private:
+    const char* Piece(std::uint64_t bytes) {
+        if (bytes == 0) return nullptr;
+        const std::uint64_t at = imageread::ImageRawNext(used);
+        if (a.raw == nullptr || at > a.rawSize || bytes > a.rawSize - at) throw ReadWireBroken("a piece outside the raw block");
+        used = at + bytes;
+        return a.raw + at;
+    }
+    const ImReadAnswer& a;
+    bool rows;
+    std::size_t reported = 0, next = 0;
+    std::uint64_t used = 0;
+};
+
+// After FreeImage decoded page `page`, or failed to: data that ended before the image did
+// are refused as truncated, whether the decoder noticed (and failed, or said so and went
+// on), asked for bytes the file does not hold, or filled in what was missing where the
+// walk of its data can tell (a short read that falls only in the padding of the last row
+// is none of these); any other failure with FreeImage's message (text).
 // Data a decoder said were damaged, and went on from with pixels of its own, are refused
 // as corrupt.
-void ImReadCheckDecoded(const ImReadHandles& h, const FileView& view, FREE_IMAGE_FORMAT format, int page) {
-    const bool failed = FreeImageHasMessage() || h.bitmap == nullptr;
+void ImReadCheckDecoded(const ImReadPage& p, const std::string& text, const FileView& view, FREE_IMAGE_FORMAT format,
+                        int page) {
+    const bool failed = p.message || !p.bitmap;
     const bool shortReads = !DecoderReadsAhead(format) && !EmbeddedImagesReadAhead(view, format, page) &&
                             !ShortReadsOnlyInPadding(view, format, page);
-    if (FreeImageDataRanOut(shortReads) || ImageDataCut(view, format, page, !failed)) {
-        FreeImageClearMessage();
-        Fail(kTruncatedImageFile);
-    }
-    if (FreeImageDataDamaged()) {
-        FreeImageClearMessage();
-        Fail(kCorruptImageFile);
-    }
-    FreeImageRaiseMessage();
+    if (p.ranOut || (shortReads && p.shortRead) || ImageDataCut(view, format, page, !failed)) Fail(kTruncatedImageFile);
+    if (p.damaged) Fail(kCorruptImageFile);
+    if (p.message) Fail(text.c_str());
 }
 
-FIBITMAP* ImReadLockPage(ImReadHandles& h, const FileView& view, FREE_IMAGE_FORMAT format, double page) {
-    FreeImageClearMessage();
-    h.bitmap = FreeImage_LockPage(h.multi, static_cast<int>(page - 1.0));
-    ImReadCheckDecoded(h, view, format, static_cast<int>(page));
-    Require(h.bitmap != nullptr, "Page number exceeds image available pages");
-    return h.bitmap;
+// The metadata struct the worker made, of the form ReadEXIF's entries give (N x 1 of
+// "Name", "Value", "Description", each a row of text; an empty double array without tags),
+// handed to output 0.
+void ImReadTakeMetadata(CSafeVector<mxArray*>& outputs, mxArray*& metadata) {
+    const mxArray* m = metadata;
+    auto broken = [] { throw ReadWireBroken("metadata not of ReadEXIF's form"); };
+    if (m == nullptr || _mx2qv_GetNumberOfDimensions(m) != 2) broken();
+    const std::size_t n = std::size_t(_mx2qv_GetM(m)) * std::size_t(_mx2qv_GetN(m));
+    if (!_mx2qv_IsStruct(m)) {
+        if (_mx2qv_GetClassID(m) != 6 || _mx2qv_IsComplex(m) || n != 0) broken();
+    } else {
+        const char* names[3] = {"Name", "Value", "Description"};
+        if (_mx2qv_GetN(m) != 1 || n == 0 || _mx2qv_GetNumberOfFields(m) != 3) broken();
+        for (int f = 0; f < 3; ++f) {
+            const char* name = _mx2qv_GetFieldNameByNumber(m, f);
+            if (name == nullptr || std::strcmp(name, names[f]) != 0) broken();
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            for (int f = 0; f < 3; ++f) {
+                const mxArray* t = _mx2qv_GetFieldByNumber(m, int(i), f);
+                if (t == nullptr || !_mx2qv_IsChar(t) || _mx2qv_GetNumberOfDimensions(t) != 2 || _mx2qv_GetM(t) > 1)
+                    broken();
+            }
+    }
+    outputs[0] = metadata;
+    metadata = nullptr;
 }
 
-void ImReadWIC(CSafeVector<mxArray*>& outputs, const std::string& name, int nlhs) {
+// The "WIC" road: the first frame as H x W x 3 uint8, an empty double array second.
+void ImReadWIC(CSafeVector<mxArray*>& outputs, const ImReadSide& side, int nlhs) {
     Array2dT<unsigned char> decoded;
-    ReadImageWIC(name, decoded);
+    ReadImageWIC(side, decoded);
     const int w = decoded.GetWidth(), h = decoded.GetHeight();
     CVector2<int> dims(3);
     dims[0] = w;
@@ -178,26 +314,6 @@ void ImReadWIC(CSafeVector<mxArray*>& outputs, const std::string& name, int nlhs
     AssignOutput(outputs, ImReadEmpty(), 1);
     if (nlhs > 2) AssignOutput(outputs, ImReadEmpty(), 2);
 }
-
-void ImReadExif(CSafeVector<mxArray*>& outputs, FIBITMAP* bitmap) {
-    CDynamicVector2<EXIF_Entry> entries;
-    ReadEXIF(bitmap, &entries);
-    const int n = entries.GetSize();
-    if (n == 0) {
-        AssignOutput(outputs, CreateMyVector(0, MyType(mtDouble), false), 0);
-        return;
-    }
-    unsigned int dims[1] = {static_cast<unsigned int>(n)};
-    const char* fields[3] = {"Name", "Value", "Description"};
-    AutoPtr<myStructArray> tags = CreateMyStructArray(1, dims, 3, fields);
-    AssignOutput(outputs, tags, 0);
-    for (int i = 0; i < n; ++i) {
-        tags->SetField(i, 0, CreateMyString(entries[i].name.c_str()));
-        tags->SetField(i, 1, CreateMyString(entries[i].value.c_str()));
-        tags->SetField(i, 2, CreateMyString(entries[i].description.c_str()));
-    }
-}
-
 }  // namespace
 
 // Three-argument form: type, name, page list.
@@ -229,9 +345,12 @@ void CheckImReadArgsFormat(MexArgs& args) {
     CheckArguments(args, table, -1);
 }
 
-extern "C" void ImReadMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+namespace {
+
+// The whole call: the arguments, the file's walks and the outputs here; FreeImage's steps in
+// the reading worker (ImReadJobCall.h), or here too for the in-process reading.
+void ImReadBody(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], bool here) {
     RunMexBody([&] {
-        ImReadHandles handles;
         CSafeVector<mxArray*> outputs;
         outputs.Attach(nlhs > 0 ? nlhs : 0, plhs);
         CheckArgsCount("ImRead", nlhs, 2, 3, nrhs, 2, 5, 1);
@@ -255,7 +374,9 @@ extern "C" void ImReadMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* pr
         }
         const std::string name = GetStdString(fileName);
         if (wic) {
-            ImReadWIC(outputs, name, nlhs);
+            // A file the component cannot read: the text of its decoder's making.
+            const ImReadFile file(name);
+            ImReadWIC(outputs, ImReadSide{here, file.fd, name, "WIC: Failed create decoder"}, nlhs);
             return;
         }
         int op = 0;
@@ -273,57 +394,108 @@ extern "C" void ImReadMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* pr
             pages.assign(1, 1.0);
         }
 
-        FreeImageRouteMessages(FreeImageMessageHandler);
-        FreeImageClearMessage();
-        FreeImageIO io = FreeImageFileIO();
-        struct stat info;
-        if (stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode)) handles.stream = std::fopen(name.c_str(), "rb");
-        Require(handles.stream != nullptr, "Error opening file");
+        const ImReadFile file(name);
+        Require(file.fd >= 0, "Error opening file");
+        // A worker that dies, passes its allowance or answers wrongly: a file that cannot be
+        // read.
+        const ImReadSide side{here, file.fd, name, "Error opening file"};
+        const FileView view(file.fd);
+        const double fileBytes = double(view.Size());
         int fif = FIF_UNKNOWN;
         if (formatForm) {
             GetValue(format, fif, 0);
         } else {
-            fif = FreeImage_GetFileTypeFromHandle(&io, handles.stream, 0);
-            FreeImageRaiseMessage();
+            ImReadJob job;
+            job.job = ReadJob::kImageType;
+            job.workBytes = ImReadBytes(fileBytes);
+            std::string text;
+            const std::vector<double> facts = ImReadJobFacts(side, job, {{-1, kImReadFormatsMost}, {0, 1}}, text);
+            if (facts[imageread::kTypeMessage] != 0) Fail(text.c_str());
+            fif = int(facts[imageread::kTypeFormat]);
         }
         Require(fif != FIF_UNKNOWN, "Unrecognized file format");
         bool accepted = false;
         for (int code : kImReadFormatCodes) accepted = accepted || code == fif;
         Require(accepted, "Unsupported file format.");
         const FREE_IMAGE_FORMAT fiFormat = static_cast<FREE_IMAGE_FORMAT>(fif);
-        const FileView view(fileno(handles.stream));
 
         const bool single = pages.size() == 1 && pages[0] == 1.0;
+        // The decoding job of the pages (the first from the stream, or through the multi-page
+        // handle): its allowance from what their walks declared.
+        const auto readJob = [&](bool multi) {
+            ImReadJob job;
+            job.job = ReadJob::kImageRead;
+            job.options = {double(fif), double(op), double(ImReadLoadFlag(fif)), multi ? 1.0 : 0.0};
+            double cost = fileBytes, raw = 0;
+            for (double p : pages) {
+                job.options.push_back(p);
+                cost += ImReadPageCost(view, fiFormat, int(p));
+                raw += ImReadPageRaw(view, fiFormat, int(p));
+            }
+            // "Exif": the metadata as FreeImage holds them (as many bytes as the walk lets them
+            // cost: MetadataCostly) and as texts.
+            const double texts = op == 2 ? 16.0 * 1048576 + 64 * fileBytes : 0;
+            job.workBytes = ImReadBytes(cost + 2 * texts);
+            job.rawBytes = op == 2 ? 0 : ImReadBytes(raw);
+            job.replyBytes = ImReadBytes(1048576 + 256.0 * double(pages.size()) + texts);
+            return job;
+        };
         if (op == 2 || single) {
             ImReadCheckPage(view, fiFormat, 1);
-            FreeImageClearMessage();
-            handles.bitmap = FreeImage_LoadFromHandle(fiFormat, &io, handles.stream, ImReadLoadFlag(fif));
-            ImReadCheckDecoded(handles, view, fiFormat, 1);
-            Require(handles.bitmap != nullptr, "Failed to load image");
-        }
-        if (op == 2) {
-            ImReadExif(outputs, handles.bitmap);
-            AssignOutput(outputs, ImReadEmpty(), 1);
+            pages.assign(1, 1.0);
+            ImReadRunJob(side, readJob(false), [&](ImReadAnswer& a) {
+                ImReadPages read(a, 1, op != 2);
+                const ImReadPage page = read.Next(ImagePageExtent(view, fiFormat, 1));
+                ImReadCheckDecoded(page, a.text, view, fiFormat, 1);
+                Require(page.bitmap, "Failed to load image");
+                if (op == 2) {
+                    if (read.metadataMessage) Fail(a.text.c_str());
+                    ImReadTakeMetadata(outputs, *a.metadata);
+                    AssignOutput(outputs, ImReadEmpty(), 1);
+                    return;
+                }
+                AutoPtr<myArray> image, map;
+                FIBitmapRows2MyArray(page.rows, image, map, page.swap);
+                AssignOutput(outputs, image, 0);
+                AssignOutput(outputs, map.Get() != nullptr ? map : ImReadEmpty(), 1);
+            });
             if (nlhs > 2) AssignOutput(outputs, ImReadEmpty(), 2);
             return;
         }
-        if (!single) {
-            for (double p : pages) Require(fiFormat != FIF_TIFF || p < kTiffPagesAddressed + 1, kTiffPageUnaddressed);
-            handles.multi = FreeImage_OpenMultiBitmap(fiFormat, name.c_str(), FALSE, TRUE, TRUE, 0);
-            FreeImageRaiseMessage();
-            Require(handles.multi != nullptr, "Page number exceeds image available pages");
-            const int count = FreeImage_GetPageCount(handles.multi);
-            FreeImageRaiseMessage();
-            for (double p : pages) Require(p <= double(count), "Page number exceeds image available pages");
-            for (double p : pages) ImReadCheckPage(view, fiFormat, static_cast<int>(p));
+        for (double p : pages) Require(fiFormat != FIF_TIFF || p < kTiffPagesAddressed + 1, kTiffPageUnaddressed);
+        {
+            ImReadJob job;
+            job.job = ReadJob::kImagePageCount;
+            job.options = {double(fif)};
+            job.workBytes = ImReadBytes(fileBytes);
+            std::string text;
+            const std::vector<double> facts =
+                ImReadJobFacts(side, job, {{0, 1}, {0, 1}, {0, double(INT_MAX)}, {0, 1}}, text);
+            if (facts[imageread::kCountOpenMessage] != 0) Fail(text.c_str());
+            Require(facts[imageread::kCountOpened] != 0, "Page number exceeds image available pages");
+            if (facts[imageread::kCountMessage] != 0) Fail(text.c_str());
+            const double count = facts[imageread::kCountPages];
+            for (double p : pages) Require(p <= count, "Page number exceeds image available pages");
         }
-        if (pages.size() == 1) {
-            if (!single) ImReadLockPage(handles, view, fiFormat, pages[0]);
-            AutoPtr<myArray> image, map;
-            FIBitmap2MyArray(handles.bitmap, image, map, ImReadSwap(handles.bitmap));
-            AssignOutput(outputs, image, 0);
-            AssignOutput(outputs, map.Get() != nullptr ? map : ImReadEmpty(), 1);
-        } else {
+        for (double p : pages) ImReadCheckPage(view, fiFormat, static_cast<int>(p));
+        ImReadRunJob(side, readJob(true), [&](ImReadAnswer& a) {
+            ImReadPages read(a, pages.size(), true);
+            // Page p as its lock gave it, checked as the reading checks it.
+            const auto locked = [&](double p) {
+                const int page = static_cast<int>(p);
+                const ImReadPage got = read.Next(ImagePageExtent(view, fiFormat, page));
+                ImReadCheckDecoded(got, a.text, view, fiFormat, page);
+                Require(got.bitmap, "Page number exceeds image available pages");
+                return got;
+            };
+            if (pages.size() == 1) {
+                const ImReadPage page = locked(pages[0]);
+                AutoPtr<myArray> image, map;
+                FIBitmapRows2MyArray(page.rows, image, map, page.swap);
+                AssignOutput(outputs, image, 0);
+                AssignOutput(outputs, map.Get() != nullptr ? map : ImReadEmpty(), 1);
+                return;
+            }
             const int n = static_cast<int>(pages.size());
             unsigned int dims[2] = {1u, static_cast<unsigned int>(n)};
             AutoPtr<myCellArray> images = CreateMyCellArray(2, dims);
@@ -331,15 +503,25 @@ extern "C" void ImReadMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* pr
             AssignOutput(outputs, images, 0);
             AssignOutput(outputs, maps, 1);
             for (int i = 0; i < n; ++i) {
-                ImReadLockPage(handles, view, fiFormat, pages[i]);
+                const ImReadPage page = locked(pages[i]);
                 AutoPtr<myArray> image, map;
-                FIBitmap2MyArray(handles.bitmap, image, map, ImReadSwap(handles.bitmap));
+                FIBitmapRows2MyArray(page.rows, image, map, page.swap);
                 images->SetCell(i, image);
-                FreeImage_UnlockPage(handles.multi, handles.bitmap, FALSE);
-                handles.bitmap = nullptr;
                 maps->SetCell(i, map.Get() != nullptr ? map : ImReadEmpty());
             }
-        }
+        });
         if (nlhs > 2) AssignOutput(outputs, ImReadEmpty(), 2);
     });
+}
+
+}  // namespace
+
+extern "C" void ImReadMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    ImReadBody(nlhs, plhs, nrhs, prhs, false);
+}
+
+// The whole reading in the calling process, FreeImage included (the in-process fuzz target,
+// and the tests that compare it with the worker's).
+extern "C" void ImReadInProcess(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    ImReadBody(nlhs, plhs, nrhs, prhs, true);
 }
