@@ -197,6 +197,14 @@ void ImageJobRead(int file, ReadRawBlock rawBlock, const std::vector<double>& op
     FreeImageDescriptorStream stream(file);
     FreeImageIO io = FreeImageDescriptorStream::IO();
     ImageRawWriter raw{rawBlock};
+    out.facts[kReadFormat] = format;
+    if (options[kOptFind] != 0) {
+        FreeImageClearMessage();
+        const int found = FreeImage_GetFileTypeFromHandle(&io, stream.Handle(), 0);
+        out.facts[kReadFormat] = found;
+        out.facts[kReadFormatMessage] = ImageJobTakeMessage(out.text) ? 1 : 0;
+        if (out.facts[kReadFormatMessage] != 0 || found != format) return;
+    }
     if (!multi) {
         FreeImageClearMessage();
         FIBITMAP* bitmap = FreeImage_LoadFromHandle(format, &io, stream.Handle(), flag);

@@ -124,6 +124,31 @@ struct ImReadFile {
 // FreeImage's format codes run to 36 (JXR).
 constexpr double kImReadFormatsMost = 36;
 
+bool ImReadAccepted(int fif) {
+    for (int code : kImReadFormatCodes)
+        if (code == fif) return true;
+    return false;
+}
+
+// The format of ImReadFormatTable that a file's first bytes name by its signature, the one
+// FreeImage finds for such files (no reader it asks before claims them); FIF_UNKNOWN where
+// they name none. Only a guess: FreeImage's own finding decides.
+int ImReadLikelyFormat(const FileView& view) {
+    unsigned char b[12] = {};
+    if (!view.Read(0, b, sizeof b)) return FIF_UNKNOWN;
+    const auto starts = [&](const char* sig, std::size_t n) { return std::memcmp(b, sig, n) == 0; };
+    if (starts("\x89PNG\r\n\x1a\n", 8)) return FIF_PNG;
+    if (starts("\xff\xd8\xff", 3)) return FIF_JPEG;
+    if (starts("II*\0", 4) || starts("MM\0*", 4)) return FIF_TIFF;
+    if (starts("GIF87a", 6) || starts("GIF89a", 6)) return FIF_GIF;
+    if (starts("BM", 2)) return FIF_BMP;
+    if (starts("8BPS", 4)) return FIF_PSD;
+    if (starts("\x76\x2f\x31\x01", 4)) return FIF_EXR;
+    if (starts("\xff\x4f\xff\x51", 4)) return FIF_J2K;
+    if (starts("\0\0\0\x0cjP  \r\n\x87\n", 12)) return FIF_JP2;
+    return FIF_UNKNOWN;
+}
+
 // Before page `page` is decoded, from the format's headers as parsed here: refused when
 // its pixels would pass 2^31 - 1 bytes, then when the file's bytes cannot hold it (cut, or
 // a header declaring more than its data can give). A page whose headers the parse could
@@ -141,6 +166,17 @@ void ImReadCheckPage(const FileView& view, FREE_IMAGE_FORMAT format, int page) {
     const std::vector<PageExtent> embedded = EmbeddedImageExtents(view, format, page);
     for (const PageExtent& e : embedded) check(e);
     RequireEmbeddedWithinOnePage(embedded);
+}
+
+// Whether the first page in format fif passes its walk (ImReadCheckPage), its refusal left
+// for the reading to make once FreeImage found the format.
+bool ImReadPagePasses(const FileView& view, int fif) {
+    try {
+        ImReadCheckPage(view, static_cast<FREE_IMAGE_FORMAT>(fif), 1);
+        return true;
+    } catch (const Exception&) {
+        return false;
+    }
 }
 
 // What decoding a page holds in the worker, for each byte of the bitmap its walk declared:
@@ -194,10 +230,14 @@ public:
     ImReadPages(const ImReadAnswer& a, std::size_t asked, bool rows) : a(a), rows(rows) {
         using namespace imageread;
         if (a.factCount < kReadFields) throw ReadWireBroken("no pages");
-        reported = std::size_t(ImReadWhole(a.facts[kReadPages], 1, double(asked)));
+        format = int(ImReadWhole(a.facts[kReadFormat], -1, kImReadFormatsMost));
+        formatMessage = ImReadWhole(a.facts[kReadFormatMessage], 0, 1) != 0;
+        reported = std::size_t(ImReadWhole(a.facts[kReadPages], 0, double(asked)));
         if (a.factCount != kReadFields + reported * kPageFields) throw ReadWireBroken("pages described wrongly");
         metadataMessage = ImReadWhole(a.facts[kReadMetadataMessage], 0, 1) != 0;
     }
+    int format = -1;             // the format found, or the one given
+    bool formatMessage = false;  // finding it ended on FreeImage's message
     bool metadataMessage = false;
 
     ImReadPage Next(const PageExtent& declared) {
@@ -401,36 +441,21 @@ void ImReadBody(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], bool
         const ImReadSide side{here, file.fd, name, "Error opening file"};
         const FileView view(file.fd);
         const double fileBytes = double(view.Size());
-        int fif = FIF_UNKNOWN;
-        if (formatForm) {
-            GetValue(format, fif, 0);
-        } else {
-            ImReadJob job;
-            job.job = ReadJob::kImageType;
-            job.workBytes = ImReadBytes(fileBytes);
-            std::string text;
-            const std::vector<double> facts = ImReadJobFacts(side, job, {{-1, kImReadFormatsMost}, {0, 1}}, text);
-            if (facts[imageread::kTypeMessage] != 0) Fail(text.c_str());
-            fif = int(facts[imageread::kTypeFormat]);
-        }
-        Require(fif != FIF_UNKNOWN, "Unrecognized file format");
-        bool accepted = false;
-        for (int code : kImReadFormatCodes) accepted = accepted || code == fif;
-        Require(accepted, "Unsupported file format.");
-        const FREE_IMAGE_FORMAT fiFormat = static_cast<FREE_IMAGE_FORMAT>(fif);
-
-        const bool single = pages.size() == 1 && pages[0] == 1.0;
-        // The decoding job of the pages (the first from the stream, or through the multi-page
-        // handle): its allowance from what their walks declared.
-        const auto readJob = [&](bool multi) {
+        const bool single = op == 2 || (pages.size() == 1 && pages[0] == 1.0);
+        if (single) pages.assign(1, 1.0);
+        // The decoding job of the pages in format fif (the first from the stream, or through
+        // the multi-page handle; find: the format found first, the page read only when it is
+        // fif): its allowance from what their walks declared.
+        const auto readJob = [&](int fif, bool find, bool multi) {
+            const FREE_IMAGE_FORMAT f = static_cast<FREE_IMAGE_FORMAT>(fif);
             ImReadJob job;
             job.job = ReadJob::kImageRead;
-            job.options = {double(fif), double(op), double(ImReadLoadFlag(fif)), multi ? 1.0 : 0.0};
+            job.options = {double(fif), find ? 1.0 : 0.0, double(op), double(ImReadLoadFlag(fif)), multi ? 1.0 : 0.0};
             double cost = fileBytes, raw = 0;
             for (double p : pages) {
                 job.options.push_back(p);
-                cost += ImReadPageCost(view, fiFormat, int(p));
-                raw += ImReadPageRaw(view, fiFormat, int(p));
+                cost += ImReadPageCost(view, f, int(p));
+                raw += ImReadPageRaw(view, f, int(p));
             }
             // "Exif": the metadata as FreeImage holds them (as many bytes as the walk lets them
             // cost: MetadataCostly) and as texts.
@@ -440,24 +465,64 @@ void ImReadBody(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], bool
             job.replyBytes = ImReadBytes(1048576 + 256.0 * double(pages.size()) + texts);
             return job;
         };
-        if (op == 2 || single) {
+        // The first page as the stream's load gave it, checked as the reading checks it; its
+        // image or metadata to the outputs.
+        const auto firstPage = [&](ImReadAnswer& a, ImReadPages& read, FREE_IMAGE_FORMAT f) {
+            const ImReadPage page = read.Next(ImagePageExtent(view, f, 1));
+            ImReadCheckDecoded(page, a.text, view, f, 1);
+            Require(page.bitmap, "Failed to load image");
+            if (op == 2) {
+                if (read.metadataMessage) Fail(a.text.c_str());
+                ImReadTakeMetadata(outputs, *a.metadata);
+                AssignOutput(outputs, ImReadEmpty(), 1);
+                return;
+            }
+            AutoPtr<myArray> image, map;
+            FIBitmapRows2MyArray(page.rows, image, map, page.swap);
+            AssignOutput(outputs, image, 0);
+            AssignOutput(outputs, map.Get() != nullptr ? map : ImReadEmpty(), 1);
+        };
+
+        int fif = FIF_UNKNOWN;
+        bool read = false;
+        if (formatForm) {
+            GetValue(format, fif, 0);
+        } else if (const int likely = single ? ImReadLikelyFormat(view) : FIF_UNKNOWN; likely != FIF_UNKNOWN &&
+                                                                                  ImReadPagePasses(view, likely)) {
+            // The format the file's first bytes name, whose walk passed the first page: found
+            // and read in one job where FreeImage finds the same (else found only, and the
+            // reading goes on with what it found as below).
+            ImReadRunJob(side, readJob(likely, true, false), [&](ImReadAnswer& a) {
+                ImReadPages pages(a, 1, op != 2);
+                if (pages.formatMessage) Fail(a.text.c_str());
+                fif = pages.format;
+                if (fif != likely) return;
+                read = true;
+                firstPage(a, pages, static_cast<FREE_IMAGE_FORMAT>(fif));
+            });
+        } else {
+            ImReadJob job;
+            job.job = ReadJob::kImageType;
+            job.workBytes = ImReadBytes(fileBytes);
+            std::string text;
+            const std::vector<double> facts = ImReadJobFacts(side, job, {{-1, kImReadFormatsMost}, {0, 1}}, text);
+            if (facts[imageread::kTypeMessage] != 0) Fail(text.c_str());
+            fif = int(facts[imageread::kTypeFormat]);
+        }
+        if (read) {
+            if (nlhs > 2) AssignOutput(outputs, ImReadEmpty(), 2);
+            return;
+        }
+        Require(fif != FIF_UNKNOWN, "Unrecognized file format");
+        Require(ImReadAccepted(fif), "Unsupported file format.");
+        const FREE_IMAGE_FORMAT fiFormat = static_cast<FREE_IMAGE_FORMAT>(fif);
+
+        if (single) {
             ImReadCheckPage(view, fiFormat, 1);
-            pages.assign(1, 1.0);
-            ImReadRunJob(side, readJob(false), [&](ImReadAnswer& a) {
-                ImReadPages read(a, 1, op != 2);
-                const ImReadPage page = read.Next(ImagePageExtent(view, fiFormat, 1));
-                ImReadCheckDecoded(page, a.text, view, fiFormat, 1);
-                Require(page.bitmap, "Failed to load image");
-                if (op == 2) {
-                    if (read.metadataMessage) Fail(a.text.c_str());
-                    ImReadTakeMetadata(outputs, *a.metadata);
-                    AssignOutput(outputs, ImReadEmpty(), 1);
-                    return;
-                }
-                AutoPtr<myArray> image, map;
-                FIBitmapRows2MyArray(page.rows, image, map, page.swap);
-                AssignOutput(outputs, image, 0);
-                AssignOutput(outputs, map.Get() != nullptr ? map : ImReadEmpty(), 1);
+            ImReadRunJob(side, readJob(fif, false, false), [&](ImReadAnswer& a) {
+                ImReadPages pages(a, 1, op != 2);
+                if (pages.format != fif) throw ReadWireBroken("another format read");
+                firstPage(a, pages, fiFormat);
             });
             if (nlhs > 2) AssignOutput(outputs, ImReadEmpty(), 2);
             return;
@@ -478,8 +543,9 @@ void ImReadBody(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], bool
             for (double p : pages) Require(p <= count, "Page number exceeds image available pages");
         }
         for (double p : pages) ImReadCheckPage(view, fiFormat, static_cast<int>(p));
-        ImReadRunJob(side, readJob(true), [&](ImReadAnswer& a) {
+        ImReadRunJob(side, readJob(fif, false, true), [&](ImReadAnswer& a) {
             ImReadPages read(a, pages.size(), true);
+            if (read.format != fif) throw ReadWireBroken("another format read");
             // Page p as its lock gave it, checked as the reading checks it.
             const auto locked = [&](double p) {
                 const int page = static_cast<int>(p);
