@@ -228,8 +228,10 @@ int main(int argc, char** argv) {
 #endif
     // The memory a call freed is kept for the next (within the call's limit): a fresh
     // process's heap would otherwise give back and fault in again the decoders' buffers of
-    // every call, where a long-lived host's reuses them.
+    // every call, where a long-lived host's reuses them. Blocks of any size come from the
+    // heap (a decoded bitmap of 48 MB mapped afresh would fault in 12,000 pages a call).
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_MMAP_MAX, 0);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     // The libraries initialised before the filter: nothing they open later.
     QuietGdcmTraces();
