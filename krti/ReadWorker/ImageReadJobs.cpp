@@ -69,25 +69,6 @@ void ImageJobType(int file, ImageJobOutputs& out) {
     out.facts[kTypeMessage] = ImageJobTakeMessage(out.text) ? 1 : 0;
 }
 
-void ImageJobPageCount(int file, const std::vector<double>& options, ImageJobOutputs& out) {
-    out.facts.assign(kCountFields, 0);
-    if (options.size() != 1) return;
-    FreeImageDescriptorStream stream(file);
-    FreeImageIO io = FreeImageDescriptorStream::IO();
-    FreeImageClearMessage();
-    FIMULTIBITMAP* multi =
-        FreeImage_OpenMultiBitmapFromHandle(static_cast<FREE_IMAGE_FORMAT>(options[kOptFormat]), &io, stream.Handle(), 0);
-    out.facts[kCountOpenMessage] = ImageJobTakeMessage(out.text) ? 1 : 0;
-    out.facts[kCountOpened] = multi != nullptr ? 1 : 0;
-    if (multi == nullptr || out.facts[kCountOpenMessage] != 0) {
-        if (multi != nullptr) FreeImage_CloseMultiBitmap(multi, 0);
-        return;
-    }
-    out.facts[kCountPages] = FreeImage_GetPageCount(multi);
-    out.facts[kCountMessage] = ImageJobTakeMessage(out.text) ? 1 : 0;
-    FreeImage_CloseMultiBitmap(multi, 0);
-}
-
 // The raw block, filled piece by piece.
 struct ImageRawWriter {
     ReadRawBlock raw;
@@ -222,6 +203,22 @@ void ImageJobRead(int file, ReadRawBlock rawBlock, const std::vector<double>& op
     } else {
         FreeImageClearMessage();
         FIMULTIBITMAP* handle = FreeImage_OpenMultiBitmapFromHandle(format, &io, stream.Handle(), 0);
+        if (options[kOptCount] != 0) {
+            // The page count, and the pages locked only when each is among them.
+            bool all = handle != nullptr;
+            out.facts[kReadOpenMessage] = ImageJobTakeMessage(out.text) ? 1 : 0;
+            out.facts[kReadOpened] = handle != nullptr ? 1 : 0;
+            if (handle != nullptr && out.facts[kReadOpenMessage] == 0) {
+                const int count = FreeImage_GetPageCount(handle);
+                out.facts[kReadCount] = count;
+                out.facts[kReadCountMessage] = ImageJobTakeMessage(out.text) ? 1 : 0;
+                for (std::size_t k = kOptPages; k < options.size(); ++k) all = all && options[k] <= count;
+            }
+            if (!all || out.facts[kReadOpenMessage] != 0 || out.facts[kReadCountMessage] != 0) {
+                if (handle != nullptr) FreeImage_CloseMultiBitmap(handle, 0);
+                return;
+            }
+        }
         for (std::size_t k = kOptPages; k < options.size(); ++k) {
             FIBITMAP* bitmap = nullptr;
             if (handle != nullptr) {
@@ -323,7 +320,6 @@ void ImageReadInWorker(ReadJob job, int nlhs, mxArray* plhs[], int nrhs, const m
     ImageJobOutputs out;
     switch (job) {
         case ReadJob::kImageType: ImageJobType(file, out); break;
-        case ReadJob::kImagePageCount: ImageJobPageCount(file, options, out); break;
         case ReadJob::kImageRead: ImageJobRead(file, raw, options, out); break;
         case ReadJob::kImageWicType: ImageJobWicType(file, out); break;
         case ReadJob::kImageWicFrame: ImageJobWicFrame(file, raw, out); break;

@@ -4,11 +4,10 @@
 // (the guard of mex/ImRead/Bounds) between the jobs; each job does one of its FreeImage
 // steps and describes what came of it:
 //   kImageType        the format FreeImage finds from the content
-//   kImagePageCount   the multi-page handle's page count
 //   kImageRead        the first page loaded from the stream (its pixels, or with "Exif" its
-//                     metadata), after the format is found where the host walked the page for
-//                     the format it expects FreeImage to find; or pages of the multi-page
-//                     handle; each page's bitmap and
+//                     metadata), or pages of the multi-page handle, after its page count
+//                     where asked; after the format is found where the host walked the pages
+//                     for the format it expects FreeImage to find; each page's bitmap and
 //                     what its decoder showed of its data (short reads, words for data that
 //                     ended or are damaged), up to the first page whose reading fails
 //   kImageWicType     the imaging component's decoder made from the stream
@@ -33,27 +32,30 @@
 
 namespace imageread {
 
-// kImagePageCount's and kImageRead's options: the format code, then for kImageRead
-// whether the format is to be found from the content first (the page then read only when
-// FreeImage finds that format: kImageType's step and the read in one job), the operation
-// (1 pixels, 2 metadata), the load flag, whether the pages come through the multi-page
-// handle, and the page numbers (from 1) to its end.
-enum OptionField { kOptFormat, kOptFind, kOptOperation, kOptFlag, kOptMulti, kOptPages };
+// kImageRead's options: the format code; whether the format is to be found from the
+// content first (the pages then read only when FreeImage finds that format: kImageType's
+// step and the read in one job); whether the multi-page handle's page count is to be taken
+// first (the pages then locked only when every one is among them; with no pages, the count
+// alone); the operation (1 pixels, 2 metadata); the load flag; whether the pages come
+// through the multi-page handle; and the page numbers (from 1) to its end.
+enum OptionField { kOptFormat, kOptFind, kOptCount, kOptOperation, kOptFlag, kOptMulti, kOptPages };
 
 // kImageType's facts.
 enum TypeField { kTypeFormat, kTypeMessage, kTypeFields };
-// kImagePageCount's: the open's message, whether a handle came, the count, the count's
-// message.
-enum CountField { kCountOpenMessage, kCountOpened, kCountPages, kCountMessage, kCountFields };
 // kImageRead's: the format found (kOptFind; else the one given) and whether finding it
-// ended on a message (the text then that message); the pages described (none where the
-// format found is not the one given), then kPageFields for each: whether a message came, a
+// ended on a message (the text then that message); with kOptCount, whether opening the
+// multi-page handle ended on a message, whether a handle came, the count, whether counting
+// ended on a message; the pages described (none where the format found is not the one
+// given or a page is beyond the count), then kPageFields for each: whether a message came, a
 // bitmap, short reads, words for data that ended, words for damaged data; the bitmap's
 // image type, bits per pixel, width, height, pitch, whether it holds pixels, whether it has
 // a palette, the colours used, and whether its 32-bit samples are put in red, green, blue,
 // alpha order (all but CMYK); with "Exif", whether the metadata walk ended on a message
 // (the text then that message, the struct empty).
-enum ReadField { kReadFormat, kReadFormatMessage, kReadPages, kReadMetadataMessage, kReadFields };
+enum ReadField {
+    kReadFormat, kReadFormatMessage, kReadOpenMessage, kReadOpened, kReadCount, kReadCountMessage, kReadPages,
+    kReadMetadataMessage, kReadFields
+};
 enum PageField {
     kPageMessage, kPageBitmap, kPageShortRead, kPageRanOut, kPageDamaged, kPageType, kPageBpp, kPageWidth,
     kPageHeight, kPagePitch, kPagePixels, kPagePalette, kPageColorsUsed, kPageSwap, kPageFields

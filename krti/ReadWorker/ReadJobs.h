@@ -13,12 +13,11 @@ enum class ReadJob : std::uint32_t {
     kDicomInfo = 2,
     // ImReadMex's decoding, one FreeImage step a job (ImageReadJobs.h).
     kImageType = 3,
-    kImagePageCount = 4,
-    kImageRead = 5,
-    kImageWicType = 6,
-    kImageWicFrame = 7,
+    kImageRead = 4,
+    kImageWicType = 5,
+    kImageWicFrame = 6,
 };
-inline bool ReadJobIsImage(std::uint32_t code) { return code >= 3 && code <= 7; }
+inline bool ReadJobIsImage(std::uint32_t code) { return code >= 3 && code <= 6; }
 
 // The raw block's first bytes for this reply (the worker's; null where there is no
 // memory): a job's bulk output, which the host reads straight into its own arrays. Asked

@@ -168,11 +168,11 @@ void ImReadCheckPage(const FileView& view, FREE_IMAGE_FORMAT format, int page) {
     RequireEmbeddedWithinOnePage(embedded);
 }
 
-// Whether the first page in format fif passes its walk (ImReadCheckPage), its refusal left
-// for the reading to make once FreeImage found the format.
-bool ImReadPagePasses(const FileView& view, int fif) {
+// Whether page `page` in format fif passes its walk (ImReadCheckPage), its refusal left for
+// the reading to make in its order once FreeImage found the format and counted the pages.
+bool ImReadPagePasses(const FileView& view, int fif, int page) {
     try {
-        ImReadCheckPage(view, static_cast<FREE_IMAGE_FORMAT>(fif), 1);
+        ImReadCheckPage(view, static_cast<FREE_IMAGE_FORMAT>(fif), page);
         return true;
     } catch (const Exception&) {
         return false;
@@ -232,12 +232,20 @@ public:
         if (a.factCount < kReadFields) throw ReadWireBroken("no pages");
         format = int(ImReadWhole(a.facts[kReadFormat], -1, kImReadFormatsMost));
         formatMessage = ImReadWhole(a.facts[kReadFormatMessage], 0, 1) != 0;
+        openMessage = ImReadWhole(a.facts[kReadOpenMessage], 0, 1) != 0;
+        opened = ImReadWhole(a.facts[kReadOpened], 0, 1) != 0;
+        count = ImReadWhole(a.facts[kReadCount], 0, INT_MAX);
+        countMessage = ImReadWhole(a.facts[kReadCountMessage], 0, 1) != 0;
         reported = std::size_t(ImReadWhole(a.facts[kReadPages], 0, double(asked)));
         if (a.factCount != kReadFields + reported * kPageFields) throw ReadWireBroken("pages described wrongly");
         metadataMessage = ImReadWhole(a.facts[kReadMetadataMessage], 0, 1) != 0;
     }
     int format = -1;             // the format found, or the one given
     bool formatMessage = false;  // finding it ended on FreeImage's message
+    // The multi-page handle's count where asked for: opening it ended on a message, it
+    // opened, its count, counting ended on a message.
+    bool openMessage = false, opened = false, countMessage = false;
+    double count = 0;
     bool metadataMessage = false;
 
     ImReadPage Next(const PageExtent& declared) {
@@ -444,19 +452,25 @@ void ImReadBody(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], bool
         const bool single = op == 2 || (pages.size() == 1 && pages[0] == 1.0);
         if (single) pages.assign(1, 1.0);
         // The decoding job of the pages in format fif (the first from the stream, or through
-        // the multi-page handle; find: the format found first, the page read only when it is
-        // fif): its allowance from what their walks declared.
-        const auto readJob = [&](int fif, bool find, bool multi) {
+        // the multi-page handle; find: the format found first, the pages read only where it is
+        // fif; count: the page count taken first, the pages read only where each is among
+        // them; without pages, the count alone): its allowance from what their walks declared.
+        const auto readJob = [&](int fif, bool find, bool count, bool decode) {
             const FREE_IMAGE_FORMAT f = static_cast<FREE_IMAGE_FORMAT>(fif);
             ImReadJob job;
             job.job = ReadJob::kImageRead;
-            job.options = {double(fif), find ? 1.0 : 0.0, double(op), double(ImReadLoadFlag(fif)), multi ? 1.0 : 0.0};
+            job.options = {double(fif), find ? 1.0 : 0.0, count ? 1.0 : 0.0, double(op), double(ImReadLoadFlag(fif)),
+                           single ? 0.0 : 1.0};
             double cost = fileBytes, raw = 0;
-            for (double p : pages) {
-                job.options.push_back(p);
-                cost += ImReadPageCost(view, f, int(p));
-                raw += ImReadPageRaw(view, f, int(p));
-            }
+            // A multi-page handle walks the file's directories (or blocks) to count them, and
+            // to each page locked again: as many as the bytes hold, and as the pages' numbers.
+            if (!single) cost += 4 * fileBytes;
+            if (decode)
+                for (double p : pages) {
+                    job.options.push_back(p);
+                    cost += ImReadPageCost(view, f, int(p)) + (single ? 0 : 1024 * p);
+                    raw += ImReadPageRaw(view, f, int(p));
+                }
             // "Exif": the metadata as FreeImage holds them (as many bytes as the walk lets them
             // cost: MetadataCostly) and as texts.
             const double texts = op == 2 ? 16.0 * 1048576 + 64 * fileBytes : 0;
@@ -465,92 +479,38 @@ void ImReadBody(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], bool
             job.replyBytes = ImReadBytes(1048576 + 256.0 * double(pages.size()) + texts);
             return job;
         };
-        // The first page as the stream's load gave it, checked as the reading checks it; its
-        // image or metadata to the outputs.
-        const auto firstPage = [&](ImReadAnswer& a, ImReadPages& read, FREE_IMAGE_FORMAT f) {
-            const ImReadPage page = read.Next(ImagePageExtent(view, f, 1));
-            ImReadCheckDecoded(page, a.text, view, f, 1);
-            Require(page.bitmap, "Failed to load image");
-            if (op == 2) {
-                if (read.metadataMessage) Fail(a.text.c_str());
-                ImReadTakeMetadata(outputs, *a.metadata);
-                AssignOutput(outputs, ImReadEmpty(), 1);
+        // The multi-page handle's count, as an answer with kOptCount gave it: every page
+        // among the pages it counts.
+        const auto counted = [&](const ImReadPages& read, const std::string& text) {
+            if (read.openMessage) Fail(text.c_str());
+            Require(read.opened, "Page number exceeds image available pages");
+            if (read.countMessage) Fail(text.c_str());
+            for (double p : pages) Require(p <= read.count, "Page number exceeds image available pages");
+        };
+        // The pages as the worker read them, each checked as the reading checks it before it
+        // is used; the images (or the metadata) and colour maps to the outputs.
+        const auto readPages = [&](ImReadAnswer& a, ImReadPages& read, FREE_IMAGE_FORMAT f) {
+            if (single) {
+                const ImReadPage page = read.Next(ImagePageExtent(view, f, 1));
+                ImReadCheckDecoded(page, a.text, view, f, 1);
+                Require(page.bitmap, "Failed to load image");
+                if (op == 2) {
+                    if (read.metadataMessage) Fail(a.text.c_str());
+                    ImReadTakeMetadata(outputs, *a.metadata);
+                    AssignOutput(outputs, ImReadEmpty(), 1);
+                    return;
+                }
+                AutoPtr<myArray> image, map;
+                FIBitmapRows2MyArray(page.rows, image, map, page.swap);
+                AssignOutput(outputs, image, 0);
+                AssignOutput(outputs, map.Get() != nullptr ? map : ImReadEmpty(), 1);
                 return;
             }
-            AutoPtr<myArray> image, map;
-            FIBitmapRows2MyArray(page.rows, image, map, page.swap);
-            AssignOutput(outputs, image, 0);
-            AssignOutput(outputs, map.Get() != nullptr ? map : ImReadEmpty(), 1);
-        };
-
-        int fif = FIF_UNKNOWN;
-        bool read = false;
-        if (formatForm) {
-            GetValue(format, fif, 0);
-        } else if (const int likely = single ? ImReadLikelyFormat(view) : FIF_UNKNOWN; likely != FIF_UNKNOWN &&
-                                                                                  ImReadPagePasses(view, likely)) {
-            // The format the file's first bytes name, whose walk passed the first page: found
-            // and read in one job where FreeImage finds the same (else found only, and the
-            // reading goes on with what it found as below).
-            ImReadRunJob(side, readJob(likely, true, false), [&](ImReadAnswer& a) {
-                ImReadPages pages(a, 1, op != 2);
-                if (pages.formatMessage) Fail(a.text.c_str());
-                fif = pages.format;
-                if (fif != likely) return;
-                read = true;
-                firstPage(a, pages, static_cast<FREE_IMAGE_FORMAT>(fif));
-            });
-        } else {
-            ImReadJob job;
-            job.job = ReadJob::kImageType;
-            job.workBytes = ImReadBytes(fileBytes);
-            std::string text;
-            const std::vector<double> facts = ImReadJobFacts(side, job, {{-1, kImReadFormatsMost}, {0, 1}}, text);
-            if (facts[imageread::kTypeMessage] != 0) Fail(text.c_str());
-            fif = int(facts[imageread::kTypeFormat]);
-        }
-        if (read) {
-            if (nlhs > 2) AssignOutput(outputs, ImReadEmpty(), 2);
-            return;
-        }
-        Require(fif != FIF_UNKNOWN, "Unrecognized file format");
-        Require(ImReadAccepted(fif), "Unsupported file format.");
-        const FREE_IMAGE_FORMAT fiFormat = static_cast<FREE_IMAGE_FORMAT>(fif);
-
-        if (single) {
-            ImReadCheckPage(view, fiFormat, 1);
-            ImReadRunJob(side, readJob(fif, false, false), [&](ImReadAnswer& a) {
-                ImReadPages pages(a, 1, op != 2);
-                if (pages.format != fif) throw ReadWireBroken("another format read");
-                firstPage(a, pages, fiFormat);
-            });
-            if (nlhs > 2) AssignOutput(outputs, ImReadEmpty(), 2);
-            return;
-        }
-        for (double p : pages) Require(fiFormat != FIF_TIFF || p < kTiffPagesAddressed + 1, kTiffPageUnaddressed);
-        {
-            ImReadJob job;
-            job.job = ReadJob::kImagePageCount;
-            job.options = {double(fif)};
-            job.workBytes = ImReadBytes(fileBytes);
-            std::string text;
-            const std::vector<double> facts =
-                ImReadJobFacts(side, job, {{0, 1}, {0, 1}, {0, double(INT_MAX)}, {0, 1}}, text);
-            if (facts[imageread::kCountOpenMessage] != 0) Fail(text.c_str());
-            Require(facts[imageread::kCountOpened] != 0, "Page number exceeds image available pages");
-            if (facts[imageread::kCountMessage] != 0) Fail(text.c_str());
-            const double count = facts[imageread::kCountPages];
-            for (double p : pages) Require(p <= count, "Page number exceeds image available pages");
-        }
-        for (double p : pages) ImReadCheckPage(view, fiFormat, static_cast<int>(p));
-        ImReadRunJob(side, readJob(fif, false, true), [&](ImReadAnswer& a) {
-            ImReadPages read(a, pages.size(), true);
-            if (read.format != fif) throw ReadWireBroken("another format read");
-            // Page p as its lock gave it, checked as the reading checks it.
+            // Page p as its lock gave it.
             const auto locked = [&](double p) {
                 const int page = static_cast<int>(p);
-                const ImReadPage got = read.Next(ImagePageExtent(view, fiFormat, page));
-                ImReadCheckDecoded(got, a.text, view, fiFormat, page);
+                const ImReadPage got = read.Next(ImagePageExtent(view, f, page));
+                ImReadCheckDecoded(got, a.text, view, f, page);
                 Require(got.bitmap, "Page number exceeds image available pages");
                 return got;
             };
@@ -575,6 +535,69 @@ void ImReadBody(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], bool
                 images->SetCell(i, image);
                 maps->SetCell(i, map.Get() != nullptr ? map : ImReadEmpty());
             }
+        };
+
+        // The checks before decoding that need no FreeImage, for format f: the TIFF reader's
+        // page numbers, and every page's walk. Where they pass for the format named, or the
+        // one the file's first bytes name, the format is found (where not named), the pages
+        // counted (where more than the first) and read in one job, where FreeImage agrees;
+        // else each step in turn, in the reading's order, the refusal the first that fails.
+        const auto passes = [&](int f) {
+            if (f == FIF_UNKNOWN || !ImReadAccepted(f)) return false;
+            for (double p : pages)
+                if (f == FIF_TIFF && p >= kTiffPagesAddressed + 1) return false;
+            for (double p : pages)
+                if (!ImReadPagePasses(view, f, int(p))) return false;
+            return true;
+        };
+        int fif = FIF_UNKNOWN;
+        bool found = false;
+        if (formatForm) {
+            GetValue(format, fif, 0);
+            found = true;
+        }
+        const int guess = formatForm ? fif : ImReadLikelyFormat(view);
+        if (passes(guess)) {
+            bool read = false;
+            ImReadRunJob(side, readJob(guess, !formatForm, !single, true), [&](ImReadAnswer& a) {
+                ImReadPages answer(a, pages.size(), op != 2);
+                if (answer.formatMessage) Fail(a.text.c_str());
+                fif = answer.format;
+                found = true;
+                if (fif != guess) return;
+                if (!single) counted(answer, a.text);
+                read = true;
+                readPages(a, answer, static_cast<FREE_IMAGE_FORMAT>(fif));
+            });
+            if (read) {
+                if (nlhs > 2) AssignOutput(outputs, ImReadEmpty(), 2);
+                return;
+            }
+        }
+        if (!found) {
+            ImReadJob job;
+            job.job = ReadJob::kImageType;
+            job.workBytes = ImReadBytes(fileBytes);
+            std::string text;
+            const std::vector<double> facts = ImReadJobFacts(side, job, {{-1, kImReadFormatsMost}, {0, 1}}, text);
+            if (facts[imageread::kTypeMessage] != 0) Fail(text.c_str());
+            fif = int(facts[imageread::kTypeFormat]);
+        }
+        Require(fif != FIF_UNKNOWN, "Unrecognized file format");
+        Require(ImReadAccepted(fif), "Unsupported file format.");
+        const FREE_IMAGE_FORMAT fiFormat = static_cast<FREE_IMAGE_FORMAT>(fif);
+        if (!single) {
+            for (double p : pages) Require(fiFormat != FIF_TIFF || p < kTiffPagesAddressed + 1, kTiffPageUnaddressed);
+            ImReadRunJob(side, readJob(fif, false, true, false), [&](ImReadAnswer& a) {
+                ImReadPages answer(a, 0, true);
+                counted(answer, a.text);
+            });
+        }
+        for (double p : pages) ImReadCheckPage(view, fiFormat, static_cast<int>(p));
+        ImReadRunJob(side, readJob(fif, false, false, true), [&](ImReadAnswer& a) {
+            ImReadPages answer(a, pages.size(), op != 2);
+            if (answer.format != fif) throw ReadWireBroken("another format read");
+            readPages(a, answer, fiFormat);
         });
         if (nlhs > 2) AssignOutput(outputs, ImReadEmpty(), 2);
     });
