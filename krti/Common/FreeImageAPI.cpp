@@ -84,9 +84,13 @@ int FreeImageDescriptorStream::Seek(long long offset, int origin) {
     } else if (origin == SEEK_CUR) {
         base = static_cast<long long>(position);
     } else if (origin == SEEK_END) {
-        struct stat info;
-        if (fstat(fd, &info) != 0) return -1;
-        base = static_cast<long long>(info.st_size);
+        // The size as the stream first found it: the decoders ask for it many times a page.
+        if (size < 0) {
+            struct stat info;
+            if (fstat(fd, &info) != 0) return -1;
+            size = static_cast<long long>(info.st_size);
+        }
+        base = size;
     } else {
         return -1;
     }

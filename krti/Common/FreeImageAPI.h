@@ -82,6 +82,7 @@ private:
     std::uint64_t position = 0;
     std::vector<unsigned char> buffer;
     std::uint64_t bufferAt = 0, bufferSize = 0;  // the file's bytes the buffer holds
+    long long size = -1;                         // the file's, once asked for
 };
 
 // FreeImage's messages go to handler; the TIFF library under it is kept off the process's

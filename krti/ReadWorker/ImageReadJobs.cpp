@@ -312,6 +312,11 @@ std::vector<double> ImageJobOptions(int nrhs, const mxArray* prhs[]) {
 
 }  // namespace
 
+void ImageReadPrepare() {
+    FreeImage_Initialise(FALSE);
+    FreeImageRouteMessages(FreeImageMessageHandler);
+}
+
 void ImageReadInWorker(ReadJob job, int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], int file,
                        ReadRawBlock raw) {
     // FreeImage's messages recorded, the TIFF library's kept as evidence (FreeImageAPI.h).

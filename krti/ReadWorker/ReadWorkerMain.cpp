@@ -116,6 +116,17 @@ void TestHooks(const std::string& path) {
     if (ends(".krt-worker-spins"))
         for (;;) __asm__ __volatile__("");
 }
+
+// One ending in ".krt-worker-lies" answers an image reading with its first page described
+// twice as tall as it was decoded (its rows as they are).
+void TestLies(const std::string& path, ReadJob job, mxArray* facts) {
+    const std::string tail = ".krt-worker-lies";
+    if (path.size() < tail.size() || path.compare(path.size() - tail.size(), tail.size(), tail) != 0) return;
+    if (job != ReadJob::kImageRead || facts == nullptr || _mx2qv_GetClassID(facts) != 6) return;
+    const std::size_t height = imageread::kReadFields + imageread::kPageHeight;
+    if (std::size_t(_mx2qv_GetM(facts)) * std::size_t(_mx2qv_GetN(facts)) <= height) return;
+    static_cast<double*>(_mx2qv_GetPr(facts))[height] *= 2;
+}
 #endif
 
 struct Job {
@@ -189,6 +200,9 @@ bool Serve() {
     gOutOfMemory = false;
     std::vector<void*> plhs(std::size_t(nlhs) > 4 ? std::size_t(nlhs) : 4, nullptr);
     const int status = zoraru_invoke(&Run, &job, nlhs, plhs.data(), int(prhs.size()), prhs.data());
+#ifdef KRT_READ_WORKER_TEST_HOOKS
+    if (status == 0) TestLies(Text(path), job.job, static_cast<mxArray*>(plhs[0]));
+#endif
     std::vector<mxArray*> replies;
     Destroy destroyReplies{replies};
     for (void* a : plhs) replies.push_back(static_cast<mxArray*>(a));
@@ -235,6 +249,7 @@ int main(int argc, char** argv) {
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     // The libraries initialised before the filter: nothing they open later.
     QuietGdcmTraces();
+    ImageReadPrepare();
     (void)GetThreadPoolSize();
     // The worker's address space may grow to the host's ceiling for a call beyond what it
     // holds now; its CPU time to its lifetime budget.
