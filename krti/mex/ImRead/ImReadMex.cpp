@@ -180,14 +180,16 @@ bool ImReadPagePasses(const FileView& view, int fif, int page) {
 }
 
 // What decoding a page holds in the worker, for each byte of the bitmap its walk declared:
-// the bitmap, the decoder's own buffers beside it (libjpeg's coefficients of a progressive
-// scan, OpenJPEG's 32-bit samples and code-blocks, OpenEXR's half-float frame beside
-// FreeImage's float one, libtiff's strip and FreeImage's conversion of it) and the copy in
-// the raw block. Its thumbnails besides, each at a page's cost.
+// the bitmap and its copy in the raw block, and the decoder's own buffers beside them. Measured
+// on 3000 x 2000 files of PIL and FreeImage (the worker's peak address space above its own
+// before the call): 2 for PNG, TIFF of every coding PIL writes, BMP, PNM, PCX, PSD and EXR
+// (OpenEXR's frame beside FreeImage's float one), 2.7 for GIF, 2.9 for progressive JPEG of
+// 4:2:0 and 3.9 of 4:4:4 and grey (libjpeg holds every coefficient), 6.5 for JPEG 2000
+// (OpenJPEG's 32-bit samples and code-blocks); here with a margin.
 double ImReadCodingCost(FREE_IMAGE_FORMAT format) {
     switch (format) {
         case FIF_J2K: case FIF_JP2: return 8;
-        case FIF_EXR: case FIF_JPEG: case FIF_TIFF: case FIF_PSD: return 4;
+        case FIF_JPEG: return 5;
         default: return 3;
     }
 }
