@@ -3,6 +3,7 @@
 
 #include <FreeImage.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -12,6 +13,8 @@
 #include "DynamicVector2.h"
 #include "Exception.h"
 #include "MatLink.h"
+#include "PayingGrain.h"
+#include "TOperation.h"
 #include "TypesConversion/CreateMyNdArray.h"
 #include "krtwic.h"
 #include "mex/ImRead/ReadEXIF.h"
@@ -69,6 +72,32 @@ void ImageJobType(int file, ImageJobOutputs& out) {
     out.facts[kTypeMessage] = ImageJobTakeMessage(out.text) ? 1 : 0;
 }
 
+// A large copy into the raw block in pieces over the pool (memory-bound: two threads fill
+// the bandwidth); a small one on the calling thread.
+class ImageRawCopy : public CTOperation1d {
+public:
+    ImageRawCopy(char* to, const char* from, std::uint64_t bytes) : to(to), from(from), bytes(bytes) {}
+    void InitRegion() override { range = Range1d(0, static_cast<int>((bytes + kPiece - 1) / kPiece)); }
+    bool SetGrainSize() override {
+        ElementWork work;
+        work.bytes = 2.0 * kPiece;
+        work.memoryBound = true;
+        grain = PayingGrain(range.count, work, GetThreadPoolSize());
+        return true;
+    }
+    void ProcessBlock(Range1d& block) override {
+        const std::uint64_t a = std::uint64_t(block.begin) * kPiece;
+        const std::uint64_t b = std::min(bytes, a + std::uint64_t(block.count) * kPiece);
+        std::memcpy(to + a, from + a, std::size_t(b - a));
+    }
+
+private:
+    static constexpr std::uint64_t kPiece = 1 << 20;
+    char* to;
+    const char* from;
+    std::uint64_t bytes;
+};
+
 // The raw block, filled piece by piece.
 struct ImageRawWriter {
     ReadRawBlock raw;
@@ -83,7 +112,8 @@ struct ImageRawWriter {
             failed = true;
             return;
         }
-        std::memcpy(block + at, data, std::size_t(n));
+        ImageRawCopy copy(block + at, static_cast<const char*>(data), n);
+        copy.Run();
         used = at + n;
     }
 };
