@@ -46,17 +46,18 @@
 #include <string>
 #include <vector>
 
+#include <FreeImage.h>
+
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
-#include "Common/FreeImageAPI.h"
 #include "Exception.h"
 #include "MatLink.h"
 #include "MexArrays.h"
+#include "ReadWorker/ImageReadJobs.h"
+#include "ReadWorker/ReadWire.h"
 #include "TypesConversion/CreateMyNdArray.h"
 #include "TypesConversion/GetValue.h"
 #include "mex/ImRead/Bounds/ImageBounds.h"
-#include "ReadWorker/ImageReadJobs.h"
-#include "ReadWorker/ReadWire.h"
 #include "mex/ImRead/FIBitmap2MyArray.h"
 #include "mex/ImRead/ImReadJobCall.h"
 #include "mex/ImRead/ReadImageWIC.h"
@@ -200,10 +201,13 @@ double ImReadPageCost(const FileView& view, FREE_IMAGE_FORMAT format, int page) 
     return cost;
 }
 
-// The raw block's bytes a page takes at most: the scan lines of the bitmap its walk
-// declared, its palette, the pieces' alignment.
+// The raw block's bytes a page takes at most: the scan lines of a bitmap of the size its
+// walk declared (at its depth, or, where a decoder makes more of the samples than the walk
+// says, an alpha sample more, 32 bits at least), its palette, the pieces' alignment.
 double ImReadPageRaw(const FileView& view, FREE_IMAGE_FORMAT format, int page) {
-    return ImagePageExtent(view, format, page).PixelBytes() + 256 * 4 + 2 * double(imageread::kImageRawAlign);
+    PageExtent e = ImagePageExtent(view, format, page);
+    e.bitsPerPixel = e.bitsPerPixel > 32 ? e.bitsPerPixel * 4 / 3 : 32;
+    return e.PixelBytes() + 256 * 4 + 2 * double(imageread::kImageRawAlign);
 }
 
 std::uint64_t ImReadBytes(double v) { return v >= 9.0e18 ? std::uint64_t(9.0e18) : std::uint64_t(v); }
