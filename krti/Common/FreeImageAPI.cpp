@@ -52,7 +52,7 @@ std::uint64_t FreeImageDescriptorStream::Read(void* out, std::uint64_t n) {
     while (done < n) {
         if (position >= bufferAt && position - bufferAt < bufferSize) {
             const std::uint64_t k = std::min(n - done, bufferSize - (position - bufferAt));
-            std::memcpy(to + done, buffer.data() + (position - bufferAt), std::size_t(k));
+            std::memcpy(to + done, buffer.get() + (position - bufferAt), std::size_t(k));
             done += k;
             position += k;
             continue;
@@ -60,10 +60,10 @@ std::uint64_t FreeImageDescriptorStream::Read(void* out, std::uint64_t n) {
         // Large reads straight into the caller's memory, small ones through the buffer.
         const std::uint64_t left = n - done;
         const bool direct = left >= kBuffer;
-        if (!direct && buffer.empty()) buffer.resize(kBuffer);
+        if (!direct && !buffer) buffer.reset(new unsigned char[kBuffer]);
         const std::size_t ask = direct ? std::size_t(std::min<std::uint64_t>(left, 1u << 30)) : kBuffer;
         if (position > std::uint64_t(INT64_MAX) - ask) break;
-        const ssize_t got = pread(fd, direct ? to + done : buffer.data(), ask, off_t(position));
+        const ssize_t got = pread(fd, direct ? to + done : buffer.get(), ask, off_t(position));
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;
         if (direct) {

@@ -45,7 +45,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 unsigned DLL_CALLCONV FileReadProc(void* buffer, unsigned size, unsigned count, fi_handle handle);
 unsigned DLL_CALLCONV FileWriteProc(void* buffer, unsigned size, unsigned count, fi_handle handle);
@@ -80,7 +80,7 @@ private:
     static constexpr std::size_t kBuffer = 65536;
     int fd;
     std::uint64_t position = 0;
-    std::vector<unsigned char> buffer;
+    std::unique_ptr<unsigned char[]> buffer;  // kBuffer bytes, once a small read needs it
     std::uint64_t bufferAt = 0, bufferSize = 0;  // the file's bytes the buffer holds
     long long size = -1;                         // the file's, once asked for
 };
