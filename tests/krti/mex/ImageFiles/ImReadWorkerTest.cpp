@@ -2,8 +2,8 @@
 // its calls (none before the first); a worker that dies, never answers, runs out of memory or
 // describes a page otherwise than its walk declared refuses the call as a file that cannot
 // be opened ("WIC: Failed create decoder" on the imaging component's road), the host's arrays
-// back, and the next call reads; a FIFO put at the path is refused without waiting on it;
-// and every road's outputs and refusals come back from the worker as the whole reading in
+// back, and the next call reads; calls on eight threads at once give what each gives alone;
+// a FIFO put at the path is refused without waiting on it; and every road's outputs and refusals come back from the worker as the whole reading in
 // this process (ImReadInProcess) gives them, for every kind of bitmap.
 #include <dirent.h>
 #include <dlfcn.h>
@@ -11,6 +11,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "ImageFiles/ImageFileTestSupport.h"
 #include "LimitedChild.h"
@@ -225,6 +226,44 @@ TEST_F(ImReadWorkerTest, AWorkerThatDiesHangsRunsOutOrLiesRefusesTheCallAndTheNe
         limits);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.note, "");
+}
+
+// Eight threads reading files of their own (kinds, sizes, roads) at once, many times over:
+// each result that of the same call made alone.
+TEST_F(ImReadWorkerTest, CallsOnEightThreadsAtOnceGiveTheirResultsAlone) {
+    std::vector<ReadCall> calls;
+    for (int k = 0; k < 8; ++k) {
+        const int width = 20 + 37 * k, height = 9 + 23 * k;
+        const int bpp = k % 3 == 0 ? 8 : 24;
+        FIBITMAP* dib = MakeBitmap(FIT_BITMAP, bpp, width, height, [=](BYTE* line, int y) {
+            for (int i = 0; i < width * bpp / 8; ++i) line[i] = BYTE(y * 7 + i * 3 + k);
+        });
+        const FREE_IMAGE_FORMAT format = k % 4 == 0 ? FIF_PNG : k % 4 == 1 ? FIF_TIFF : k % 4 == 2 ? FIF_BMP : FIF_JPEG;
+        const std::string path = Save(dib, format, "t" + std::to_string(k) + (k % 4 == 3 ? ".jpg" : ".img"));
+        calls.push_back(k == 5 ? ReadCall{{"Image", path, "WIC"}, {}} : k == 6 ? ReadCall{{"Exif", path}, {}}
+                                                                              : ReadCall{{"Image", path}, {}});
+    }
+    std::vector<zoraru::Result> alone;
+    for (const ReadCall& c : calls) {
+        const std::vector<zoraru::Array> in = Inputs(c);
+        alone.push_back(zoraru::Call("ImReadMex", 2, Pointers(in)));
+        ASSERT_TRUE(alone.back().ok()) << alone.back().error;
+    }
+    std::vector<int> same(8, 0);
+    std::vector<std::thread> threads;
+    for (int k = 0; k < 8; ++k)
+        threads.emplace_back([&, k] {
+            const std::vector<zoraru::Array> in = Inputs(calls[std::size_t(k)]);
+            for (int i = 0; i < 20; ++i) {
+                const zoraru::Result r = zoraru::Call("ImReadMex", 2, Pointers(in));
+                bool equal = r.status == alone[std::size_t(k)].status && r.outputs.size() == alone[std::size_t(k)].outputs.size();
+                for (std::size_t o = 0; equal && o < r.outputs.size(); ++o)
+                    equal = SameArray(r.outputs[o].get(), alone[std::size_t(k)].outputs[o].get());
+                same[std::size_t(k)] += equal ? 1 : 0;
+            }
+        });
+    for (std::thread& t : threads) t.join();
+    for (int k = 0; k < 8; ++k) EXPECT_EQ(same[std::size_t(k)], 20) << calls[std::size_t(k)].texts[1];
 }
 
 // A FIFO at the path is no regular file: refused at once, on both roads, with nothing
