@@ -3,8 +3,9 @@
 // describes a page otherwise than its walk declared refuses the call as a file that cannot
 // be opened ("WIC: Failed create decoder" on the imaging component's road), the host's arrays
 // back, and the next call reads; calls on eight threads at once give what each gives alone;
-// a FIFO put at the path is refused without waiting on it; and every road's outputs and refusals come back from the worker as the whole reading in
-// this process (ImReadInProcess) gives them, for every kind of bitmap.
+// a FIFO put at the path is refused without waiting on it; and every road's outputs and
+// refusals come back from the worker as the whole reading in this process (ImReadInProcess)
+// gives them, for every kind of bitmap.
 #include <dirent.h>
 #include <dlfcn.h>
 #include <sys/stat.h>
