@@ -46,7 +46,8 @@ namespace {
 
 const int kHost = 3;
 const int kNextRequestSpinMicros = 1000;
-// A request's arrays: a path and a frame list of the host's own making.
+// A request's arrays: a path and a frame list (or an image job's options) of the host's own
+// making.
 const std::uint64_t kRequestBytes = std::uint64_t(64) << 20;
 bool gOutOfMemory = false;
 
