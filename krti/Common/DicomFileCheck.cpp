@@ -2,9 +2,7 @@
 // the image checks of the reader (see DicomFileCheck.h).
 #include "Common/DicomFileCheck.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -472,13 +470,6 @@ bool DicomCheckMetaVR(std::uint16_t element, gdcm::VR::VRType vr) {
     std::abort();  // not reached
 }
 
-struct DicomCheckFileCloser {
-    int fd;
-    ~DicomCheckFileCloser() {
-        if (fd >= 0) close(fd);
-    }
-};
-
 // The size of the deflated data set from the source's position to the end of the file,
 // inflated once and counted; false when the stream is broken or inflates beyond the limit.
 bool DicomCheckInflatedSize(DicomCheckSource& src, std::unique_ptr<DicomInflater>& inflater, std::uint64_t& size) {
@@ -614,15 +605,14 @@ bool DicomCheckWalkFile(DicomCheckSource& src, DicomFileFacts& facts) {
 
 }  // namespace
 
-void DicomFileCheck(const std::string& path, DicomFileFacts* facts) {
+void DicomFileCheck(int fd, const std::string& path, DicomFileFacts* facts) {
     DicomFileFacts local;
     DicomFileFacts& f = facts != nullptr ? *facts : local;
     f = DicomFileFacts();
+    // The descriptor's own file, as it is now: a regular file, or nothing to read.
     struct stat st;
-    if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) DicomCheckRefuse(path);
-    const DicomCheckFileCloser file{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (file.fd < 0) DicomCheckRefuse(path);
-    DicomCheckSource src(file.fd, static_cast<std::uint64_t>(st.st_size));
+    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) DicomCheckRefuse(path);
+    DicomCheckSource src(fd, static_cast<std::uint64_t>(st.st_size));
     f.fileSize = static_cast<std::uint64_t>(st.st_size);
     if (!DicomCheckWalkFile(src, f)) DicomCheckRefuse(path);
 }

@@ -1,5 +1,6 @@
-// DicomFileCheck (path, facts): a walk over a DICOM file with bounded reads, run before
-// GDCM parses it. It is strict about structure and leaves values alone: a file whose
+// DicomFileCheck (fd, path, facts): a walk over the DICOM file open at fd (ReadFile.h)
+// with bounded reads, run before GDCM parses it; path names it in the texts only. The file
+// is read by position: the descriptor's offset is left as it is. It is strict about structure and leaves values alone: a file whose
 // encoding is broken gives no trustworthy values, and GDCM, given one, ends the process on
 // some (assertions) and on others retries readings that take their lengths from value
 // bytes and allocate them (gigabytes for a file of kilobytes). Refused with "Could not read
@@ -29,7 +30,8 @@
 // first values whatever their length as GDCM reads them (up to 1 KB; longer than any writer
 // pads them, the image is refused by DicomImageCheck).
 //
-// DicomImageCheck (path, facts): what the image reader needs before GDCM decodes, each
+// DicomImageCheck (path, facts): from the facts alone (the file is not read again), what
+// the image reader needs before GDCM decodes, each
 // a value GDCM 3.0.21 fails on unsafely or reads as another picture (Number of Frames
 // taken as GDCM takes it, the leading integer of its text: of "2.0" or "2\3", 2); rows and columns
 // of at least 1 (GDCM asserts on encapsulated pixel data without them); bits allocated,
@@ -94,7 +96,14 @@ struct DicomFileFacts {
     }
 };
 
-void DicomFileCheck(const std::string& path, DicomFileFacts* facts);
+// A DICOM file a reading reads: the descriptor it reads by position, and the path it
+// was opened by, for the texts.
+struct DicomSource {
+    int fd = -1;
+    std::string path;
+};
+
+void DicomFileCheck(int fd, const std::string& path, DicomFileFacts* facts);
 void DicomImageCheck(const std::string& path, const DicomFileFacts& facts);
 // The bytes the image the facts describe takes decoded (samples of at least a byte,
 // 2^50 at most), and the file's.

@@ -771,7 +771,8 @@ long long DicomWorkerTimeMs(std::uint64_t workBytes) {
 std::string DicomWorkerProgram() { return DicomWorkerFolder() + "/krt_dicom_worker"; }
 
 void DicomWorkerCall(DicomWorkerKind kind, int nlhs, mxArray* plhs[], const std::string& path,
-                     const mxArray* frames, std::uint64_t workBytes) {
+                     int fd, const mxArray* frames, std::uint64_t workBytes) {
+    (void)fd;
     const std::string refused = "Could not read file: " + path + "\n";
     const int outputs = nlhs > 0 ? nlhs : 1;
     DicomWireHead head;

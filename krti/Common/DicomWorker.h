@@ -50,12 +50,13 @@
 
 enum class DicomWorkerKind : std::uint32_t { kRead = 1, kInfo = 2 };
 
-// Runs the call in a worker: path, and for DicomRead the frame numbers' array (null for
-// all frames); workBytes the memory the call declares it needs (image and file bytes).
+// Runs the call in a worker: the file open at fd (ReadFile.h) by path, and for DicomRead
+// the frame numbers' array (null for all frames); workBytes the memory the call declares it
+// needs (image and file bytes). The worker is still handed the path.
 // Fills plhs (max(nlhs, 1) outputs) and passes on the worker's warnings; raises its error.
 // Not exported: a library's own entry points reach their own workers, beside that library.
 __attribute__((visibility("hidden"))) void DicomWorkerCall(DicomWorkerKind kind, int nlhs, mxArray* plhs[], const std::string& path,
-                     const mxArray* frames, std::uint64_t workBytes);
+                     int fd, const mxArray* frames, std::uint64_t workBytes);
 
 // The worker executable beside this library.
 __attribute__((visibility("hidden"))) std::string DicomWorkerProgram();

@@ -3,9 +3,11 @@
 // the file meta group, then the data set, both in ascending tag order (a sequence is one
 // entry). 'Dictionary' is accepted and ignored with a warning: GDCM's dictionaries are
 // always used. An element whose conversion fails gives a warning with its text and an
-// empty value; the walk goes on. The file is walked by DicomFileCheck before GDCM reads
-// it: a missing or malformed file fails with "Could not read file: " + path + line feed.
-// GDCM reads the file in the DICOM worker process (Common/DicomWorker.h).
+// empty value; the walk goes on. The file is opened once (Common/ReadFile.h: anything but
+// a regular file is refused) and walked through its descriptor by DicomFileCheck before
+// GDCM reads it: a missing or malformed file fails with "Could not read file: " + path +
+// line feed. GDCM reads the file in the DICOM worker process (Common/DicomWorker.h);
+// DicomInfoFromFile (Common/DicomFromFile.h) is the reading of a file already open.
 #include <string>
 
 #include <gdcmGlobal.h>
@@ -14,8 +16,11 @@
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
 #include "Common/DicomFileCheck.h"
+#include "Common/DicomFileStream.h"
+#include "Common/DicomFromFile.h"
 #include "Common/DicomWorker.h"
 #include "Common/QuietGdcmTraces.h"
+#include "Common/ReadFile.h"
 #include "Exception.h"
 #include "MatLink.h"
 #include "MexArrays.h"
@@ -42,6 +47,28 @@ void DicomInfoWalk(const gdcm::DataSet& set, const gdcm::File& file, const gdcm:
     }
 }
 
+// The reading of the file at source, walked (DicomFileCheck) into facts: GDCM's reading and
+// the output.
+void DicomInfoWalked(CSafeVector<mxArray*>& outputs, const DicomSource& source, const DicomFileFacts& facts) {
+    gdcm::Reader reader;
+    DicomFileStream stream(source.fd, facts.fileSize);
+    reader.SetStream(stream);
+    const std::string refused = "Could not read file: " + source.path + "\n";
+    Exception::Verify(reader.Read(), refused.c_str(), __FILE__, __LINE__, 0);
+    const gdcm::File& file = reader.GetFile();
+    const gdcm::DataSet& meta = file.GetHeader();
+    const gdcm::DataSet& dataSet = file.GetDataSet();
+    const gdcm::Dicts& dicts = gDicomInfoGlobal.GetDicts();
+    const gdcm::Dict& publicDict = dicts.GetPublicDict();
+
+    unsigned int n = static_cast<unsigned int>(meta.Size() + dataSet.Size());
+    AutoPtr<myStructArray> result = CreateMyStructArray(1, &n, 2, GetMetadataFieldNames());
+    AssignOutput(outputs, result, 0);
+    int nameIndex = 0, valueIndex = 0;
+    DicomInfoWalk(meta, file, meta, dataSet, dicts, publicDict, result, nameIndex, valueIndex);
+    DicomInfoWalk(dataSet, file, meta, dataSet, dicts, publicDict, result, nameIndex, valueIndex);
+}
+
 // The call; in a worker (the host's side: arguments and the file's walk here, the rest in
 // the worker) or in this process (the worker's side).
 void DicomInfoBody(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], bool inWorker) {
@@ -63,32 +90,32 @@ void DicomInfoBody(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], b
         CheckArguments(args, table, 0);
         const std::string path = GetStdString(AutoPtr<myArray>(args[0]));
 
+        // The file is opened once (a path that does not name a regular file is refused
+        // here); everything after reads this descriptor.
+        const ReadFile opened(path);
         DicomFileFacts facts;
-        DicomFileCheck(path, &facts);
+        DicomFileCheck(opened.Fd(), path, &facts);
         if (inWorker) {
-            DicomWorkerCall(DicomWorkerKind::kInfo, nlhs, plhs, path, nullptr, facts.fileSize);
+            DicomWorkerCall(DicomWorkerKind::kInfo, nlhs, plhs, path, opened.Fd(), nullptr, facts.fileSize);
             return;
         }
-        gdcm::Reader reader;
-        reader.SetFileName(path.c_str());
-        const std::string refused = "Could not read file: " + path + "\n";
-        Exception::Verify(reader.Read(), refused.c_str(), __FILE__, __LINE__, 0);
-        const gdcm::File& file = reader.GetFile();
-        const gdcm::DataSet& meta = file.GetHeader();
-        const gdcm::DataSet& dataSet = file.GetDataSet();
-        const gdcm::Dicts& dicts = gDicomInfoGlobal.GetDicts();
-        const gdcm::Dict& publicDict = dicts.GetPublicDict();
-
-        unsigned int n = static_cast<unsigned int>(meta.Size() + dataSet.Size());
-        AutoPtr<myStructArray> result = CreateMyStructArray(1, &n, 2, GetMetadataFieldNames());
-        AssignOutput(outputs, result, 0);
-        int nameIndex = 0, valueIndex = 0;
-        DicomInfoWalk(meta, file, meta, dataSet, dicts, publicDict, result, nameIndex, valueIndex);
-        DicomInfoWalk(dataSet, file, meta, dataSet, dicts, publicDict, result, nameIndex, valueIndex);
+        DicomInfoWalked(outputs, DicomSource{opened.Fd(), path}, facts);
     });
 }
 
 }  // namespace
+
+void DicomInfoFromFile(int nlhs, mxArray* plhs[], int fd, const std::string& path) {
+    RunMexBody([&] {
+        QuietGdcmTraces();
+        CSafeVector<mxArray*> outputs;
+        outputs.Attach(nlhs > 0 ? nlhs : 0, plhs);
+        CheckArgsCount("DicomInfo", nlhs, 1, 1, 1, 1, 3, 0);
+        DicomFileFacts facts;
+        DicomFileCheck(fd, path, &facts);
+        DicomInfoWalked(outputs, DicomSource{fd, path}, facts);
+    });
+}
 
 extern "C" void DicomInfoMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     DicomInfoBody(nlhs, plhs, nrhs, prhs, true);

@@ -8,7 +8,9 @@
 // the overlay planes or an empty double array. YBR_FULL images come out as RGB. JPEG 2000
 // samples are read as the data set's Pixel Representation and Bits Stored say where a
 // codestream declares the other signedness (ReadDicomFrames.h).
-// The file is walked by DicomFileCheck before GDCM reads it, and DicomImageReader checks
+// The file is opened once (Common/ReadFile.h: anything but a regular file is refused) and
+// everything after reads its descriptor by position. It is walked by DicomFileCheck
+// before GDCM reads it, and DicomImageReader checks
 // what GDCM's image reader trusts, so malformed files are refused with
 // "Could not read file: " + path + line feed, and pixel data GDCM cannot decode safely
 // (codestreams that disagree with the data set) with "Failed decoding image". JPEG of
@@ -17,6 +19,7 @@
 // The arguments are checked and the file walked here; the rest runs in the DICOM worker
 // process (Common/DicomWorker.h), where a file GDCM ends the process on, stalls on or
 // exhausts memory on is refused with "Could not read file: " + path + line feed.
+// DicomReadFromFile (Common/DicomFromFile.h) is the reading of a file already open.
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -32,9 +35,11 @@
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
 #include "Common/DicomFileCheck.h"
+#include "Common/DicomFromFile.h"
 #include "Common/DicomWorker.h"
 #include "Common/Round.h"
 #include "Common/QuietGdcmTraces.h"
+#include "Common/ReadFile.h"
 #include "Exception.h"
 #include "MatLink.h"
 #include "MexArrays.h"
@@ -113,11 +118,9 @@ AutoPtr<myArray> DicomReadOverlays(const gdcm::Image& image, int rows, int colum
     return planes;
 }
 
-// The 'Frames' value: empty for all frames, else the zero-based frame numbers; given, the
-// numbers' array.
-bool DicomReadFrames(MexArgs& args, std::vector<int>& frames, const mxArray** given) {
-    AutoPtr<myA> value = ParsePropertyValues("Frames", args, AutoPtr<myA>(), csNumericArray | csChar, atVector);
-    if (value.Get() == nullptr) return false;
+// A 'Frames' value: the text "all" (false: all frames), or numbers (true: frames holds the
+// zero-based frame numbers).
+bool DicomReadFrameList(AutoPtr<myA>& value, std::vector<int>& frames) {
     if (value->GetClassSet() == csChar) {
         AutoPtr<myArray> text(value);
         Require(text->GetNumberOfElements() < 100, "String length exceeding the maximal length.");
@@ -137,8 +140,109 @@ bool DicomReadFrames(MexArgs& args, std::vector<int>& frames, const mxArray** gi
         // Positive and finite by the check; far beyond any frame count saturates.
         frames[i] = v >= double(INT_MAX) ? INT_MAX - 1 : Round(v) - 1;
     }
+    return true;
+}
+
+// The 'Frames' property of the arguments, taken out of them: empty for all frames, else
+// the zero-based frame numbers; given, the numbers' array.
+bool DicomReadFrames(MexArgs& args, std::vector<int>& frames, const mxArray** given) {
+    AutoPtr<myA> value = ParsePropertyValues("Frames", args, AutoPtr<myA>(), csNumericArray | csChar, atVector);
+    if (value.Get() == nullptr) return false;
+    if (!DicomReadFrameList(value, frames)) return false;
     *given = value->GetArray();
     return true;
+}
+
+// The reading of the file at source, walked into facts and checked (DicomImageCheck):
+// GDCM's reading and the outputs. selected: frames holds the frame numbers asked for.
+void DicomReadWalked(int nlhs, CSafeVector<mxArray*>& outputs, const DicomSource& source, const DicomFileFacts& facts,
+                     bool selected, const std::vector<int>& frames) {
+    const std::string& path = source.path;
+    DicomImageReader reader(facts);
+    if (!reader.ReadFile(source.fd)) {
+        Require(!reader.PixelDataRefused(), "Failed decoding image");
+        Require(false, "Could not read file: " + path + "\n");
+    }
+    gdcmImage image(reader.GetImage());
+
+    const unsigned n = image.GetNumberOfDimensions();
+    const unsigned* dims = image.GetDimensions();
+    const gdcm::PixelFormat format = image.GetPixelFormat();
+    const int samples = format.GetSamplesPerPixel();
+    const gdcm::PhotometricInterpretation::PIType photometric = image.GetPhotometricInterpretation();
+    if (nlhs >= 2) {
+        AutoPtr<myArray> map =
+            photometric == gdcm::PhotometricInterpretation::PALETTE_COLOR ? DicomReadColorMap(image) : DicomReadEmpty();
+        AssignOutput(outputs, map, 1);
+    }
+    const bool planar = image.GetPlanarConfiguration() != 0;
+    Require(n <= 3, "Dimension cannot exceed 3");
+    DicomFrameRequest request;
+    request.columns = static_cast<int>(dims[0]);
+    request.rows = n > 1 ? static_cast<int>(dims[1]) : 1;
+    request.samples = samples > 1 ? samples : 1;
+    request.fileFrames = n == 3 ? static_cast<int>(dims[2]) : 1;
+    request.planar = planar;
+    request.convertYbrFull = photometric == gdcm::PhotometricInterpretation::YBR_FULL;
+    request.j2kSigns = reader.J2kSigns();
+    // The data set's own: GDCM's pixel format may take it from the first codestream.
+    request.bitsStored = facts.bitsStored >= 1 && facts.bitsStored <= 64 ? int(facts.bitsStored) : 0;
+    if (reader.PixelValueLeftOut()) {
+        request.pixelValueLeftOut = true;
+        request.pixelFd = source.fd;
+        request.pixelValueAt = facts.pixelDataValueAt;
+        request.pixelValueLength = facts.pixelDataLength;
+    }
+    if (selected) {
+        int largest = 0;
+        for (int f : frames) largest = std::max(largest, f);
+        Require(largest < request.fileFrames, "'Frames' value exceeds the number of frames in the file");
+        request.frameIndices = frames;
+    } else {
+        for (int f = 0; f < request.fileFrames; ++f) request.frameIndices.push_back(f);
+    }
+    const bool frameEntry = n == 3 || selected;
+    request.outputDims.Resize(frameEntry ? 4 : 3);
+    request.outputDims[0] = request.rows;
+    request.outputDims[1] = request.columns;
+    request.outputDims[2] = request.samples;
+    if (frameEntry) request.outputDims[3] = static_cast<int>(request.frameIndices.size());
+
+    if (nlhs >= 3) {
+        Require(photometric != gdcm::PhotometricInterpretation::ARGB, "Alpha channel not supported");
+        AutoPtr<myArray> alpha = DicomReadEmpty();
+        AssignOutput(outputs, alpha, 2);
+    }
+    const unsigned G = static_cast<unsigned>(image.GetNumberOfOverlays());
+    if (nlhs >= 4) {
+        AutoPtr<myArray> overlays =
+            G == 0 ? DicomReadEmpty() : DicomReadOverlays(image, request.rows, request.columns);
+        AssignOutput(outputs, overlays, 3);
+    }
+    for (unsigned k = 0; k < G; ++k) {
+        image.GetOverlay(k).SetBitPosition(0);
+        image.GetOverlay(k).SetColumns(0);
+        image.GetOverlay(k).SetRows(0);
+    }
+    image.SetNumberOfOverlays(0);
+
+    AutoPtr<myArray> result;
+    {
+        switch (format.GetScalarType()) {
+            case gdcm::PixelFormat::UINT8: ReadDicomFrames<unsigned char>(image, request, result); break;
+            case gdcm::PixelFormat::INT8: Require(false, "no support for 8-bits signed data "); break;
+            case gdcm::PixelFormat::UINT12:
+            case gdcm::PixelFormat::UINT16: ReadDicomFrames<unsigned short>(image, request, result); break;
+            case gdcm::PixelFormat::INT12:
+            case gdcm::PixelFormat::INT16: ReadDicomFrames<short>(image, request, result); break;
+            case gdcm::PixelFormat::UINT32: ReadDicomFrames<unsigned int>(image, request, result); break;
+            case gdcm::PixelFormat::INT32: ReadDicomFrames<int>(image, request, result); break;
+            case gdcm::PixelFormat::FLOAT32: ReadDicomFrames<float>(image, request, result); break;
+            case gdcm::PixelFormat::FLOAT64: ReadDicomFrames<double>(image, request, result); break;
+            default: Require(false, "Unsupported data type");
+        }
+    }
+    AssignOutput(outputs, result, 0);
 }
 
 // The call; in a worker (the host's side: arguments and the file's walk here, the rest in
@@ -162,102 +266,39 @@ void DicomReadBody(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], b
         CheckArguments(args, table, 0);
         const std::string path = GetStdString(AutoPtr<myArray>(args[0]));
 
+        // The file is opened once; everything after reads this descriptor.
+        const ReadFile file(path);
         DicomFileFacts facts;
-        DicomFileCheck(path, &facts);
+        DicomFileCheck(file.Fd(), path, &facts);
         DicomImageCheck(path, facts);
         if (inWorker) {
-            DicomWorkerCall(DicomWorkerKind::kRead, nlhs, plhs, path, given, DicomDeclaredBytes(facts));
+            DicomWorkerCall(DicomWorkerKind::kRead, nlhs, plhs, path, file.Fd(), given, DicomDeclaredBytes(facts));
             return;
         }
-        DicomImageReader reader(facts);
-        if (!reader.ReadFile(path)) {
-            Require(!reader.PixelDataRefused(), "Failed decoding image");
-            Require(false, "Could not read file: " + path + "\n");
-        }
-        gdcmImage image(reader.GetImage());
-
-        const unsigned n = image.GetNumberOfDimensions();
-        const unsigned* dims = image.GetDimensions();
-        const gdcm::PixelFormat format = image.GetPixelFormat();
-        const int samples = format.GetSamplesPerPixel();
-        const gdcm::PhotometricInterpretation::PIType photometric = image.GetPhotometricInterpretation();
-        if (nlhs >= 2) {
-            AutoPtr<myArray> map =
-                photometric == gdcm::PhotometricInterpretation::PALETTE_COLOR ? DicomReadColorMap(image) : DicomReadEmpty();
-            AssignOutput(outputs, map, 1);
-        }
-        const bool planar = image.GetPlanarConfiguration() != 0;
-        Require(n <= 3, "Dimension cannot exceed 3");
-        DicomFrameRequest request;
-        request.columns = static_cast<int>(dims[0]);
-        request.rows = n > 1 ? static_cast<int>(dims[1]) : 1;
-        request.samples = samples > 1 ? samples : 1;
-        request.fileFrames = n == 3 ? static_cast<int>(dims[2]) : 1;
-        request.planar = planar;
-        request.convertYbrFull = photometric == gdcm::PhotometricInterpretation::YBR_FULL;
-        request.j2kSigns = reader.J2kSigns();
-        // The data set's own: GDCM's pixel format may take it from the first codestream.
-        request.bitsStored = facts.bitsStored >= 1 && facts.bitsStored <= 64 ? int(facts.bitsStored) : 0;
-        if (reader.PixelValueLeftOut()) {
-            request.pixelValueLeftOut = true;
-            request.pixelFile = path;
-            request.pixelValueAt = facts.pixelDataValueAt;
-            request.pixelValueLength = facts.pixelDataLength;
-        }
-        if (selected) {
-            int largest = 0;
-            for (int f : frames) largest = std::max(largest, f);
-            Require(largest < request.fileFrames, "'Frames' value exceeds the number of frames in the file");
-            request.frameIndices = frames;
-        } else {
-            for (int f = 0; f < request.fileFrames; ++f) request.frameIndices.push_back(f);
-        }
-        const bool frameEntry = n == 3 || selected;
-        request.outputDims.Resize(frameEntry ? 4 : 3);
-        request.outputDims[0] = request.rows;
-        request.outputDims[1] = request.columns;
-        request.outputDims[2] = request.samples;
-        if (frameEntry) request.outputDims[3] = static_cast<int>(request.frameIndices.size());
-
-        if (nlhs >= 3) {
-            Require(photometric != gdcm::PhotometricInterpretation::ARGB, "Alpha channel not supported");
-            AutoPtr<myArray> alpha = DicomReadEmpty();
-            AssignOutput(outputs, alpha, 2);
-        }
-        const unsigned G = static_cast<unsigned>(image.GetNumberOfOverlays());
-        if (nlhs >= 4) {
-            AutoPtr<myArray> overlays =
-                G == 0 ? DicomReadEmpty() : DicomReadOverlays(image, request.rows, request.columns);
-            AssignOutput(outputs, overlays, 3);
-        }
-        for (unsigned k = 0; k < G; ++k) {
-            image.GetOverlay(k).SetBitPosition(0);
-            image.GetOverlay(k).SetColumns(0);
-            image.GetOverlay(k).SetRows(0);
-        }
-        image.SetNumberOfOverlays(0);
-
-        AutoPtr<myArray> result;
-        {
-            switch (format.GetScalarType()) {
-                case gdcm::PixelFormat::UINT8: ReadDicomFrames<unsigned char>(image, request, result); break;
-                case gdcm::PixelFormat::INT8: Require(false, "no support for 8-bits signed data "); break;
-                case gdcm::PixelFormat::UINT12:
-                case gdcm::PixelFormat::UINT16: ReadDicomFrames<unsigned short>(image, request, result); break;
-                case gdcm::PixelFormat::INT12:
-                case gdcm::PixelFormat::INT16: ReadDicomFrames<short>(image, request, result); break;
-                case gdcm::PixelFormat::UINT32: ReadDicomFrames<unsigned int>(image, request, result); break;
-                case gdcm::PixelFormat::INT32: ReadDicomFrames<int>(image, request, result); break;
-                case gdcm::PixelFormat::FLOAT32: ReadDicomFrames<float>(image, request, result); break;
-                case gdcm::PixelFormat::FLOAT64: ReadDicomFrames<double>(image, request, result); break;
-                default: Require(false, "Unsupported data type");
-            }
-        }
-        AssignOutput(outputs, result, 0);
+        DicomReadWalked(nlhs, outputs, DicomSource{file.Fd(), path}, facts, selected, frames);
     });
 }
 
 }  // namespace
+
+void DicomReadFromFile(int nlhs, mxArray* plhs[], int fd, const std::string& path, const mxArray* frames) {
+    RunMexBody([&] {
+        QuietGdcmTraces();
+        CSafeVector<mxArray*> outputs;
+        outputs.Attach(nlhs > 0 ? nlhs : 0, plhs);
+        CheckArgsCount("DicomRead", nlhs, 1, 4, frames != nullptr ? 3 : 1, 1, 3, 0);
+        std::vector<int> list;
+        bool selected = false;
+        if (frames != nullptr) {
+            AutoPtr<myA> value = GetMyA(frames);
+            selected = DicomReadFrameList(value, list);
+        }
+        DicomFileFacts facts;
+        DicomFileCheck(fd, path, &facts);
+        DicomImageCheck(path, facts);
+        DicomReadWalked(nlhs, outputs, DicomSource{fd, path}, facts, selected, list);
+    });
+}
 
 extern "C" void DicomReadMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     DicomReadBody(nlhs, plhs, nrhs, prhs, true);

@@ -1,7 +1,6 @@
 // ReadDicomFrames<T>, DecodeDicomPixels, DecodeRleFrame: see ReadDicomFrames.h.
 #include "mex/DicomRead/ReadDicomFrames.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -178,26 +177,19 @@ void DicomClearUnusedBits(const gdcm::Bitmap& image, char* buffer, std::size_t l
     }
 }
 
-// The file that holds native pixel data GDCM did not read; reads from several threads.
+// The file that holds native pixel data GDCM did not read, by its descriptor; reads by
+// position (the descriptor's offset stays), from several threads.
 class DicomPixelFile {
 public:
-    DicomPixelFile() = default;
-    ~DicomPixelFile() {
-        if (fd >= 0) close(fd);
-    }
-    DicomPixelFile(const DicomPixelFile&) = delete;
-    DicomPixelFile& operator=(const DicomPixelFile&) = delete;
-    bool Open(const std::string& path) {
-        fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        return fd >= 0;
-    }
+    explicit DicomPixelFile(int fd) : fd(fd) {}
+    bool Usable() const { return fd >= 0; }
     // length bytes at offset into buffer; false when the file holds fewer.
     bool Read(std::uint64_t offset, char* buffer, std::size_t length) const {
         return ReadFileAt(fd, offset, buffer, length);
     }
 
 private:
-    int fd = -1;
+    int fd;
 };
 
 bool DicomRawSyntax(const gdcm::TransferSyntax& ts) {
@@ -364,8 +356,8 @@ bool DecodeDicomPixels(const gdcmImage& image, const DicomFrameRequest& q, char*
     if (q.pixelValueLeftOut) {
         // Native pixel data that GDCM did not read: from the file, where the walk found it.
         if (q.pixelValueLength >= 0xFFFFFFFFu) return false;
-        DicomPixelFile file;
-        if (!file.Open(q.pixelFile)) return false;
+        const DicomPixelFile file(q.pixelFd);
+        if (!file.Usable()) return false;
         if (DicomCopiedFromFile(image, q)) {
             if (!file.Read(q.pixelValueAt, buffer, length)) return false;
             DicomClearUnusedBits(image, buffer, length);
@@ -436,9 +428,9 @@ void ReadDicomFrames(const gdcmImage& image, const DicomFrameRequest& q, AutoPtr
     const std::uint64_t frameBytes = frameValues * sizeof(T);
     const bool fromFile = DicomCopiedFromFile(image, q);
     std::unique_ptr<T[]> decodedOwner;
-    DicomPixelFile file;
+    const DicomPixelFile file(q.pixelFd);
     if (fromFile) {
-        Require(file.Open(q.pixelFile), "Failed decoding image");
+        Require(file.Usable(), "Failed decoding image");
     } else {
         T* decoded = new (std::nothrow) T[frameValues * F];
         Require(decoded != nullptr, "Memory allocation failed");

@@ -84,9 +84,9 @@ struct DicomFrameRequest {
     std::vector<int> j2kSigns;
     int bitsStored = 0;
     // Native pixel data that GDCM did not read (DicomImageReader::PixelValueLeftOut): the
-    // file and where the value lies in it.
+    // file (its descriptor, read by position) and where the value lies in it.
     bool pixelValueLeftOut = false;
-    std::string pixelFile;
+    int pixelFd = -1;
     std::uint64_t pixelValueAt = 0, pixelValueLength = 0;
 };
 
