@@ -23,9 +23,13 @@
 // thousand deep). It reads the optional 128-byte preamble and "DICM", the file meta group
 // (explicit VR little endian), then the data set in the transfer syntax the meta group
 // names (implicit or explicit VR, little or big endian; deflated sets are inflated with
-// zlib first); without a meta group the encoding is guessed from the first element as
-// GDCM guesses it, and a file GDCM cannot guess is refused (GDCM refuses it too). Values
-// are skipped by seeking, so a large file costs a few reads of its headers.
+// zlib as the walk reads them, once, a window at a time, and refused as soon as they
+// inflate past what their length may stand for and, from the pixel data on, the image they
+// declare: 32 times the deflated bytes, 16 MB more, and the declared image, 2 GB at most);
+// without a meta group the encoding is guessed from the first element as GDCM guesses it,
+// and a file GDCM cannot guess is refused (GDCM refuses it too). Values are skipped by
+// seeking, so a large file costs a few reads of its headers. The walk's memory does not
+// grow with the file: of the elements it passes it keeps only those the facts come from.
 // The top-level attributes of the image module are gathered into facts on the way, their
 // first values whatever their length as GDCM reads them (up to 1 KB; longer than any writer
 // pads them, the image is refused by DicomImageCheck).

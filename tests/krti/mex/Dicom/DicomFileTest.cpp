@@ -1,11 +1,17 @@
 // The file a DICOM reader reads: opened once (a path that names no regular file refused at
 // once, in this process and in the readings, a FIFO swapped in for the file between calls
-// and during them never holding one), and read through the descriptor by position.
+// and during them never holding one), read through the descriptor by position (its offset
+// never moves); the walk's memory flat over millions of top-level elements; a deflated
+// data set inflated as it is walked, refused as it passes its budget without taking its
+// inflated size in memory; and valid deflated files other writers make read with their
+// pixels.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -157,6 +163,258 @@ TEST_F(DicomFileTest, AFifoSwappedInForTheFileNeverHoldsACall) {
     EXPECT_FALSE(run.timedOut) << "a call waited on the FIFO swapped in";
     EXPECT_EQ(run.exitCode, 0);
     unlink(path.c_str());
+}
+
+// A readable DICOM file of millions of distinct top-level elements (each of length 0, 8
+// bytes in implicit VR) and no image: walked whole by the host's walk, then refused by the
+// image checks. The walk's memory does not grow with the elements: the child's resident
+// size grows by far less than what keeping one word per element would take.
+TEST_F(DicomFileTest, AWalkOverMillionsOfElementsTakesLittleMemory) {
+    const std::string path = dir.File("many.dcm");
+    std::size_t elements = 0;
+    {
+        DicomBytes d;
+        d.Start(kImplicitLE);
+        d.explicitVR = false;
+        d.b.reserve(d.b.size() + (std::size_t(6) << 23));
+        // 96 odd groups of 65536 elements: 6 Mi tags, in ascending order.
+        for (uint32_t g = 0x0011; g < 0x0011 + 2 * 96; g += 2)
+            for (uint32_t e = 0; e < 0x10000; ++e) {
+                d.Header(uint16_t(g), uint16_t(e), "UN", 0, false);
+                ++elements;
+            }
+        WriteBytes(path, d.b);
+    }
+    ASSERT_EQ(elements, std::size_t(6) << 20);
+    const ChildRun run = RunLimited(
+        [&](int) {
+            zoraru::Array file = zoraru::MakeChar(path);
+            // The image checks refuse it, after the walk passed every element.
+            return zoraru::Call("DicomReadMex", 1, {file.get()}).error == Msg("Could not read file: " + path + "\n")
+                       ? 0
+                       : 1;
+        },
+        ChildLimits{120, 64});
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_LT(run.GrowthMB(), 64) << "the walk kept what it passed";
+    RecordProperty("walk_growth_MB", std::to_string(run.GrowthMB()));
+    std::remove(path.c_str());
+}
+
+// A deflated data set written by zlib a buffer at a time (raw deflate, run-length
+// strategy), after the meta group: head, then values private elements (group,1001),
+// (group,1002), ... of zeros, each of bytes bytes.
+std::vector<unsigned char> DeflatedZeros(const std::vector<unsigned char>& head, unsigned values = 0,
+                                         std::uint32_t bytes = 0, uint16_t group = 0x0009) {
+    DicomBytes d;
+    d.Start("1.2.840.10008.1.2.1.99");
+    z_stream z;
+    std::memset(&z, 0, sizeof z);
+    if (deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 9, Z_RLE) != Z_OK) return {};
+    std::vector<unsigned char> out(1 << 16), zero(1 << 20, 0);
+    auto put = [&](const unsigned char* data, std::size_t n, int flush) {
+        z.next_in = const_cast<unsigned char*>(data);
+        z.avail_in = uInt(n);
+        int status;
+        do {
+            z.next_out = out.data();
+            z.avail_out = uInt(out.size());
+            status = deflate(&z, flush);
+            d.Raw(out.data(), out.size() - z.avail_out);
+        } while (z.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
+    };
+    put(head.data(), head.size(), Z_NO_FLUSH);
+    for (unsigned k = 0; k < values; ++k) {
+        DicomBytes element;
+        element.Header(group, uint16_t(0x1001 + k), "OB", bytes, true);
+        put(element.b.data(), element.b.size(), Z_NO_FLUSH);
+        for (std::uint32_t left = bytes; left > 0;) {
+            const std::size_t n = std::min<std::size_t>(left, zero.size());
+            put(zero.data(), n, Z_NO_FLUSH);
+            left -= std::uint32_t(n);
+        }
+    }
+    put(nullptr, 0, Z_FINISH);
+    deflateEnd(&z);
+    return d.b;
+}
+
+// About a megabyte of deflate that stands for a gigabyte: 128 private values of 8 MB of
+// zeros each, after no image or after the image module of a 16-frame image of 65535 x
+// 65535 16-bit samples (only pixel data may stand for the image). Both readers refuse
+// each, in this process and through the worker, without the host's memory growing by what
+// the set inflates to. (The host's time is recorded, not held to: it inflates only up to
+// the budget, tens of megabytes.)
+TEST_F(DicomFileTest, ADeflatedSetThatInflatesHugelyIsRefusedOnTheWay) {
+    DicomBytes plain;
+    plain.Text(0x0009, 0x0010, "LO", "KRT");
+    DicomBytes declared;
+    declared.US(0x0028, 0x0002, {1});
+    declared.Text(0x0028, 0x0004, "CS", "MONOCHROME2");
+    declared.Text(0x0028, 0x0008, "IS", "16");
+    declared.US(0x0028, 0x0010, {65535});
+    declared.US(0x0028, 0x0011, {65535});
+    declared.US(0x0028, 0x0100, {16});
+    declared.US(0x0028, 0x0101, {16});
+    declared.US(0x0028, 0x0102, {15});
+    declared.US(0x0028, 0x0103, {0});
+    declared.Text(0x0029, 0x0010, "LO", "KRT");
+    const struct {
+        const char* what;
+        std::vector<unsigned char> bomb;
+    } bombs[] = {{"no image", DeflatedZeros(plain.b, 128, 8u << 20)},
+                 {"an image declared", DeflatedZeros(declared.b, 128, 8u << 20, 0x0029)}};
+    int index = 0;
+    for (const auto& bomb : bombs) {
+        SCOPED_TRACE(bomb.what);
+        ASSERT_FALSE(bomb.bomb.empty());
+        ASSERT_LT(bomb.bomb.size(), std::size_t(2) << 20);
+        const std::string path = dir.Write("bomb" + std::to_string(index++) + ".dcm", bomb.bomb);
+        const ChildRun run = RunLimited(
+            [&](int) {
+                zoraru::Array file = zoraru::MakeChar(path);
+                const std::string refused = Msg("Could not read file: " + path + "\n");
+                int wrong = 0;
+                for (const char* entry : {"DicomReadMex", "DicomInfoMex"}) {
+                    wrong += zoraru::Call(entry, 1, {file.get()}).error != refused;
+                    wrong += DicomCallInProcess(entry, 1, {file.get()}).error != refused;
+                }
+                return wrong;
+            },
+            ChildLimits{120, 64});
+        ASSERT_FALSE(run.timedOut);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_LT(run.GrowthMB(), 64);
+
+        zoraru::Array file = Text(path);
+        rusage before{}, after{};
+        getrusage(RUSAGE_SELF, &before);
+        EXPECT_EQ(ErrorOf("DicomInfoMex", 1, {file.get()}), Refused(path));
+        getrusage(RUSAGE_SELF, &after);
+        const double cpu = double(after.ru_utime.tv_sec - before.ru_utime.tv_sec + after.ru_stime.tv_sec -
+                                  before.ru_stime.tv_sec) +
+                           1e-6 * double(after.ru_utime.tv_usec - before.ru_utime.tv_usec + after.ru_stime.tv_usec -
+                                         before.ru_stime.tv_usec);
+        RecordProperty(std::string("host_cpu_ms_") + std::to_string(index), std::to_string(int(cpu * 1000)));
+    }
+
+    // A stream cut short, and one whose set ends inside an element, are refused too.
+    DicomBytes small;
+    small.Text(0x0009, 0x0010, "LO", "KRT");
+    small.GreyImage(6, 4);
+    std::vector<unsigned char> whole = DeflatedZeros(small.b);
+    ASSERT_FALSE(whole.empty());
+    const std::string wholePath = dir.Write("whole.dcm", whole);
+    zoraru::Array wholeFile = Text(wholePath);
+    zoraru::Result r = Call("DicomReadMex", 1, {wholeFile.get()});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(IntegerValues(r.outputs[0].get()), (std::vector<long>{0, 10, 20, 30, 40, 50, 1, 11, 21, 31, 41, 51, 2, 12, 22, 32,
+                                                        42, 52, 3, 13, 23, 33, 43, 53}));
+    whole.resize(whole.size() - 4);
+    const std::string cutPath = dir.Write("cut.dcm", whole);
+    zoraru::Array cutFile = Text(cutPath);
+    EXPECT_EQ(ErrorOf("DicomReadMex", 1, {cutFile.get()}), Refused(cutPath));
+    EXPECT_EQ(ErrorOf("DicomInfoMex", 1, {cutFile.get()}), Refused(cutPath));
+    std::vector<unsigned char> inside = small.b;
+    inside.resize(inside.size() - 3);
+    const std::string insidePath = dir.Write("inside.dcm", DeflatedZeros(inside));
+    zoraru::Array insideFile = Text(insidePath);
+    EXPECT_EQ(ErrorOf("DicomReadMex", 1, {insideFile.get()}), Refused(insidePath));
+    EXPECT_EQ(ErrorOf("DicomInfoMex", 1, {insideFile.get()}), Refused(insidePath));
+}
+
+// Deflated files pydicom writes (Debian's python3-pydicom): a 16-bit grey image of
+// 512 x 512 (its set inflates to more than the walk's window) and three frames of 8-bit
+// RGB, read with the pixels they were made from, frames picked by 'Frames', and their
+// metadata read.
+TEST_F(DicomFileTest, DeflatedFilesPydicomWritesRead) {
+    if (access("/usr/bin/python3", X_OK) != 0) GTEST_SKIP() << "no python3";
+    const std::string script = R"(
+import sys, numpy as np
+from pydicom.dataset import Dataset, FileMetaDataset
+from pydicom.uid import DeflatedExplicitVRLittleEndian, generate_uid, SecondaryCaptureImageStorage
+def write(path, pixels, rows, columns, samples, frames, bits):
+    meta = FileMetaDataset()
+    meta.MediaStorageSOPClassUID = SecondaryCaptureImageStorage
+    meta.MediaStorageSOPInstanceUID = generate_uid()
+    meta.TransferSyntaxUID = DeflatedExplicitVRLittleEndian
+    ds = Dataset()
+    ds.file_meta = meta
+    ds.is_little_endian = True
+    ds.is_implicit_VR = False
+    ds.SOPClassUID = meta.MediaStorageSOPClassUID
+    ds.SOPInstanceUID = meta.MediaStorageSOPInstanceUID
+    ds.PatientName = 'Deflated^Test'
+    ds.Modality = 'OT'
+    ds.SamplesPerPixel = samples
+    ds.PhotometricInterpretation = 'RGB' if samples == 3 else 'MONOCHROME2'
+    if samples == 3:
+        ds.PlanarConfiguration = 0
+    if frames > 1:
+        ds.NumberOfFrames = frames
+    ds.Rows = rows
+    ds.Columns = columns
+    ds.BitsAllocated = bits
+    ds.BitsStored = bits
+    ds.HighBit = bits - 1
+    ds.PixelRepresentation = 0
+    ds.PixelData = pixels.tobytes()
+    ds.save_as(path, write_like_original=False)
+r, c = np.meshgrid(np.arange(512), np.arange(512), indexing='ij')
+write(sys.argv[1], ((r * 7 + c * 13) % 65536).astype('<u2'), 512, 512, 1, 1, 16)
+f, r, c, s = np.meshgrid(np.arange(3), np.arange(40), np.arange(60), np.arange(3), indexing='ij')
+write(sys.argv[2], ((f * 50 + r + 2 * c + 3 * s) % 256).astype('u1'), 40, 60, 3, 3, 8)
+)";
+    const std::string scriptPath = dir.File("write.py");
+    WriteBytes(scriptPath, std::vector<unsigned char>(script.begin(), script.end()));
+    const std::string grey = dir.File("grey16.dcm"), colour = dir.File("rgb8.dcm");
+    const std::string command = "/usr/bin/python3 " + scriptPath + " " + grey + " " + colour + " 2>/dev/null";
+    if (std::system(command.c_str()) != 0) GTEST_SKIP() << "pydicom cannot write deflated files";
+    // pydicom deflated the data set: the transfer syntax and no readable tags after the meta group.
+    const std::vector<unsigned char> bytes = ReadBytes(grey);
+    ASSERT_GT(bytes.size(), 200u);
+    ASSERT_LT(bytes.size(), std::size_t(512) * 512 * 2);
+
+    zoraru::Array greyFile = Text(grey);
+    zoraru::Result g = Call("DicomReadMex", 1, {greyFile.get()});
+    ASSERT_TRUE(g.ok()) << g.error;
+    ASSERT_EQ(DimsOf(g.outputs[0]), (std::vector<unsigned>{512, 512}));
+    const std::vector<uint16_t> greyValues = zoraru::Real<uint16_t>(g.outputs[0].get());
+    int wrong = 0;
+    for (int col = 0; col < 512; ++col)
+        for (int row = 0; row < 512; ++row)
+            wrong += greyValues[std::size_t(col) * 512 + row] != uint16_t((row * 7 + col * 13) % 65536);
+    EXPECT_EQ(wrong, 0);
+
+    zoraru::Array colourFile = Text(colour);
+    zoraru::Array word = Text("Frames");
+    zoraru::Array pick = Row<double>({3, 1});
+    zoraru::Result k = Call("DicomReadMex", 1, {colourFile.get(), word.get(), pick.get()});
+    ASSERT_TRUE(k.ok()) << k.error;
+    ASSERT_EQ(DimsOf(k.outputs[0]), (std::vector<unsigned>{40, 60, 3, 2}));
+    const std::vector<uint8_t> colourValues = zoraru::Real<uint8_t>(k.outputs[0].get());
+    wrong = 0;
+    const int frames[2] = {2, 0};
+    for (int out = 0; out < 2; ++out)
+        for (int s = 0; s < 3; ++s)
+            for (int col = 0; col < 60; ++col)
+                for (int row = 0; row < 40; ++row)
+                    wrong += colourValues[((std::size_t(out) * 3 + s) * 60 + col) * 40 + row] !=
+                             uint8_t((frames[out] * 50 + row + 2 * col + 3 * s) % 256);
+    EXPECT_EQ(wrong, 0);
+
+    zoraru::Result info = zoraru::Call("DicomInfoMex", 1, {colourFile.get()});
+    ASSERT_TRUE(info.ok()) << info.error;
+    const mxArray* entries = info.outputs[0].get();
+    bool named = false;
+    for (unsigned e = 0; e < zoraru::detail::Count(entries); ++e)
+        if (zoraru::Text(zoraru::Field(entries, "name", int(e))) == "Patient's Name") {
+            const mxArray* value = zoraru::Field(entries, "value", int(e));
+            named = zoraru::Text(zoraru::Field(value, "FamilyName")) == "Deflated" &&
+                    zoraru::Text(zoraru::Field(value, "GivenName")) == "Test";
+        }
+    EXPECT_TRUE(named);
 }
 
 }  // namespace
