@@ -164,6 +164,8 @@ public:
         if (inflater == nullptr) return pos == size;
         return inflater->Ended() && pos == windowStart + windowFill;
     }
+    // The bytes the inflated set gave so far.
+    std::uint64_t Inflated() const { return windowStart + windowFill; }
 
 private:
     static constexpr std::size_t kBuffer = 4 << 10;
@@ -327,7 +329,7 @@ private:
         if (length == kDicomUndefinedLength) {
             if (group == 0x7FE0 && element == 0x0010 &&
                 (!enc.explicitVR || vr == gdcm::VR::OB || vr == gdcm::VR::OW || vr == gdcm::VR::UN))
-                return Fragments(enc.bigEndian);
+                return Fragments(enc.bigEndian, topPixelData && first ? &facts.pixelDataFragmentBytes : nullptr);
             if (enc.explicitVR && vr != gdcm::VR::SQ && vr != gdcm::VR::UN) return false;
             // UN of undefined length holds a sequence in implicit VR little endian. The items
             // of a sequence of undefined length in a top-level one, or at the top, are summed.
@@ -404,8 +406,9 @@ private:
     }
 
     // Encapsulated pixel data: the basic offset table and the fragments, items of defined
-    // length within the file, then the sequence delimiter of length 0.
-    bool Fragments(bool bigEndian) {
+    // length within the file, then the sequence delimiter of length 0. total, when given,
+    // receives the fragments' lengths summed (the offset table's not).
+    bool Fragments(bool bigEndian, std::uint64_t* total) {
         for (bool table = true;; table = false) {
             unsigned char head[8];
             if (!src.Read(head, 8)) return false;
@@ -417,6 +420,7 @@ private:
             if (element == 0xE0DD && !table) return length == 0;
             if (element != 0xE000 || length == kDicomUndefinedLength) return false;
             if (!src.Skip(length)) return false;
+            if (total != nullptr && !table) *total += length;
         }
     }
 
@@ -642,7 +646,9 @@ bool DicomCheckWalkFile(int fd, DicomCheckSource& src, DicomFileFacts& facts) {
         DicomInflater inflater(fd, src.Pos(), src.Size());
         DicomCheckSource inflated(inflater, compressed, facts);
         bool summedOdd = false;
-        return DicomCheckWalkDataSet(inflated, facts, enc, false, summedOdd);
+        if (!DicomCheckWalkDataSet(inflated, facts, enc, false, summedOdd)) return false;
+        facts.inflatedBytes = inflated.Inflated();
+        return true;
     }
     bool summedOdd = false;
     if (!DicomCheckWalkDataSet(src, facts, enc, true, summedOdd)) return false;
@@ -677,6 +683,59 @@ std::uint64_t DicomDeclaredBytes(const DicomFileFacts& f) {
         image = b > (unsigned __int128)(std::uint64_t(1) << 50) ? std::uint64_t(1) << 50 : std::uint64_t(b);
     }
     return image + f.fileSize;
+}
+
+// How many bytes of image one byte of encapsulated pixel data may stand for, by coding.
+// These are this library's own bounds, chosen above what valid files of each coding reach
+// (the bound a call's time and memory follow): RLE's PackBits gives at most 128 bytes for
+// 2 (a run), 64; JPEG (every process) 512, the ratio of a flat 4:2:0 image whose two
+// symbols have one-bit codes (a block of 64 samples in two bits); JPEG-LS (whose run mode
+// codes long runs in a bit each) and JPEG 2000 (whose empty code-blocks cost a few bits)
+// 4096; any other coding 1024, the most deflate can reach.
+const std::uint64_t kDicomHoldsRle = 64;
+const std::uint64_t kDicomHoldsJpeg = 512;
+const std::uint64_t kDicomHoldsJpegLsJ2k = 4096;
+const std::uint64_t kDicomHoldsOther = 1024;
+
+std::uint64_t DicomHoldableBytes(const DicomFileFacts& f) {
+    using TS = gdcm::TransferSyntax;
+    // The image the header declares, decoded: samples of whole bytes (12 bits take two).
+    unsigned __int128 declared = 0;
+    if (f.rows >= 1 && f.columns >= 1) {
+        const unsigned long long frames = f.frames > 1 ? f.frames : 1;
+        const unsigned long long samples = f.samples > 1 ? f.samples : 1;
+        const unsigned long long bytes = f.bitsAllocated > 8 ? (f.bitsAllocated + 7) / 8 : 1;
+        declared = (unsigned __int128)f.rows * f.columns * frames * samples * bytes;
+    }
+    unsigned __int128 holds = 0;
+    if (f.hasPixelData && !f.pixelDataEncapsulated) {
+        // Native samples hold what their value holds, unpacked.
+        holds = f.pixelDataLength;
+        if (f.bitsAllocated >= 1 && f.bitsAllocated < 8) holds *= 8;
+        if (f.bitsAllocated == 12) holds = (holds * 4 + 2) / 3;
+        if (f.hasPhotometric &&
+            gdcm::PhotometricInterpretation::GetPIType(f.photometric.c_str()) ==
+                gdcm::PhotometricInterpretation::YBR_FULL_422)
+            holds = (holds * 3 + 1) / 2;
+    } else if (f.hasPixelData) {
+        const TS ts(TS::GetTSType(f.transferSyntax.c_str()));
+        std::uint64_t ratio = kDicomHoldsOther;
+        if (ts == TS::RLELossless) {
+            ratio = kDicomHoldsRle;
+        } else if (ts == TS::JPEGBaselineProcess1 || ts == TS::JPEGExtendedProcess2_4 ||
+                   ts == TS::JPEGExtendedProcess3_5 || ts == TS::JPEGSpectralSelectionProcess6_8 ||
+                   ts == TS::JPEGFullProgressionProcess10_12 || ts == TS::JPEGLosslessProcess14 ||
+                   ts == TS::JPEGLosslessProcess14_1) {
+            ratio = kDicomHoldsJpeg;
+        } else if (ts == TS::JPEGLSLossless || ts == TS::JPEGLSNearLossless || ts == TS::JPEG2000Lossless ||
+                   ts == TS::JPEG2000 || ts == TS::JPEG2000Part2Lossless || ts == TS::JPEG2000Part2) {
+            ratio = kDicomHoldsJpegLsJ2k;
+        }
+        holds = (unsigned __int128)f.pixelDataFragmentBytes * ratio;
+    }
+    const unsigned __int128 cap = std::uint64_t(1) << 50;
+    const unsigned __int128 image = std::min(std::min(holds, declared), cap);
+    return std::uint64_t(image) + f.fileSize + f.inflatedBytes;
 }
 
 void DicomImageCheck(const std::string& path, const DicomFileFacts& f) {

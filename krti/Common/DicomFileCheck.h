@@ -89,11 +89,15 @@ struct DicomFileFacts {
     bool hasPixelData = false;
     bool pixelDataEncapsulated = false;
     std::uint64_t pixelDataLength = 0;
+    // Encapsulated: the fragments' lengths summed (the basic offset table's not).
+    std::uint64_t pixelDataFragmentBytes = 0;
     // Where the top-level pixel data lies in the file, when the data set is read from the
     // file as it is (not inflated): its length field (4 bytes, little or big endian as
     // the set) and its value. 0 otherwise.
     std::uint64_t pixelDataLengthAt = 0, pixelDataValueAt = 0;
     std::uint64_t fileSize = 0;
+    // A deflated data set: the bytes it inflated to (0 for others).
+    std::uint64_t inflatedBytes = 0;
 
     bool OverlayInPixelBits() const {
         return ((overlayRows[0] & ~overlayData[0]) | (overlayRows[1] & ~overlayData[1])) != 0;
@@ -112,5 +116,15 @@ void DicomImageCheck(const std::string& path, const DicomFileFacts& facts);
 // The bytes the image the facts describe takes decoded (samples of at least a byte,
 // 2^50 at most), and the file's.
 std::uint64_t DicomDeclaredBytes(const DicomFileFacts& facts);
+// The bytes of image the file's pixel data can hold by their coding, never more than the
+// image the header declares decoded (rows x columns x frames x samples, each sample of
+// whole bytes: 12 bits take two, a bit one byte; 2^50 at most), and on top the file's size
+// (as DicomDeclaredBytes adds it) and the inflated bytes of a deflated set. Native samples
+// hold as many bytes as their value (measured in the inflated set of a deflated file),
+// unpacked: eight a byte for samples of fewer than 8 bits, 4/3 for packed 12-bit samples,
+// 3/2 for YBR_FULL_422. Encapsulated data hold a multiple of their fragments' bytes by the
+// transfer syntax: RLE 64, JPEG (every process) 512, JPEG-LS and JPEG 2000 4096, any other
+// coding 1024. No pixel data, or no rows and columns: no image.
+std::uint64_t DicomHoldableBytes(const DicomFileFacts& facts);
 
 #endif  // KRT_COMMON_DICOMFILECHECK_H

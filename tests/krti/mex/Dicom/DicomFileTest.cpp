@@ -3,8 +3,8 @@
 // and during them never holding one), read through the descriptor by position (its offset
 // never moves); the walk's memory flat over millions of top-level elements; a deflated
 // data set inflated as it is walked, refused as it passes its budget without taking its
-// inflated size in memory; and valid deflated files other writers make read with their
-// pixels.
+// inflated size in memory; valid deflated files other writers make read with their pixels;
+// and the image bytes a file's pixel data can hold by their coding, on hand-worked facts.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -415,6 +415,89 @@ write(sys.argv[2], ((f * 50 + r + 2 * c + 3 * s) % 256).astype('u1'), 40, 60, 3,
                     zoraru::Text(zoraru::Field(value, "GivenName")) == "Test";
         }
     EXPECT_TRUE(named);
+}
+
+// The image bytes a file's pixel data can hold, worked by hand: what the coding lets the
+// value's bytes stand for, no more than the header declares, and the file (with its
+// inflated set) on top.
+TEST(DicomHoldableBytes, WorkedCases) {
+    auto image = [](long long rows, long long columns, long long frames, long long samples, long long bits) {
+        DicomFileFacts f;
+        f.rows = rows;
+        f.columns = columns;
+        f.frames = frames;
+        f.samples = samples;
+        f.bitsAllocated = bits;
+        f.hasPixelData = true;
+        f.fileSize = 1000;
+        return f;
+    };
+    struct Case {
+        const char* what;
+        DicomFileFacts facts;
+        std::uint64_t holds;
+    };
+    std::vector<Case> cases;
+    // Native 512 x 512 x 16 bits, the value whole: the image, 524288 bytes.
+    DicomFileFacts f = image(512, 512, 1, 1, 16);
+    f.transferSyntax = "1.2.840.10008.1.2.1";
+    f.pixelDataLength = 524288;
+    cases.push_back({"native, whole", f, 524288 + 1000});
+    // A header that declares 10 frames over one frame's value: the value.
+    f.frames = 10;
+    cases.push_back({"native, declared more", f, 524288 + 1000});
+    // A value longer than declared: the declared image.
+    f = image(4, 4, 1, 1, 8);
+    f.pixelDataLength = 1 << 20;
+    cases.push_back({"native, value longer", f, 16 + 1000});
+    // 1-bit samples: a byte each, eight a byte of the value (64 x 64: 512 bytes of value).
+    f = image(64, 64, 1, 1, 1);
+    f.pixelDataLength = 512;
+    cases.push_back({"native, 1 bit", f, 4096 + 1000});
+    // Packed 12-bit samples: 3 bytes give two samples of two bytes.
+    f = image(10, 10, 1, 1, 12);
+    f.pixelDataLength = 150;
+    cases.push_back({"native, 12 bits", f, 200 + 1000});
+    // YBR_FULL_422: two samples a pixel stored, three read.
+    f = image(8, 8, 1, 3, 8);
+    f.hasPhotometric = true;
+    f.photometric = "YBR_FULL_422";
+    f.pixelDataLength = 128;
+    cases.push_back({"native, YBR_FULL_422", f, 192 + 1000});
+    // Encapsulated, 100 bytes of fragments, a declared image of 4096 x 4096 x 2 bytes.
+    f = image(4096, 4096, 1, 1, 16);
+    f.pixelDataEncapsulated = true;
+    f.pixelDataFragmentBytes = 100;
+    const std::pair<const char*, std::uint64_t> codings[] = {
+        {"1.2.840.10008.1.2.5", 64},        {"1.2.840.10008.1.2.4.50", 512}, {"1.2.840.10008.1.2.4.57", 512},
+        {"1.2.840.10008.1.2.4.70", 512},    {"1.2.840.10008.1.2.4.80", 4096}, {"1.2.840.10008.1.2.4.81", 4096},
+        {"1.2.840.10008.1.2.4.90", 4096},   {"1.2.840.10008.1.2.4.91", 4096}, {"1.2.840.10008.1.2.4.100", 1024},
+        {"1.2.840.10008.1.2.1", 1024},
+    };
+    for (const auto& coding : codings) {
+        f.transferSyntax = coding.first;
+        cases.push_back({coding.first, f, 100 * coding.second + 1000});
+    }
+    // The same coding over a small declared image: the declared image.
+    f = image(16, 16, 1, 1, 8);
+    f.pixelDataEncapsulated = true;
+    f.pixelDataFragmentBytes = 100;
+    f.transferSyntax = "1.2.840.10008.1.2.4.90";
+    cases.push_back({"JPEG 2000, declared less", f, 256 + 1000});
+    // A deflated set: its pixel data as inflated, and its inflated bytes with the file's.
+    f = image(3000, 3000, 1, 1, 16);
+    f.transferSyntax = "1.2.840.10008.1.2.1.99";
+    f.pixelDataLength = 18000000;
+    f.inflatedBytes = 18000400;
+    cases.push_back({"deflated", f, 18000000 + 18000400 + 1000});
+    // No pixel data, or no geometry: the file alone.
+    f = image(512, 512, 1, 1, 16);
+    f.hasPixelData = false;
+    cases.push_back({"no pixel data", f, 1000});
+    f = image(-1, -1, -1, -1, -1);
+    f.pixelDataLength = 4096;
+    cases.push_back({"no geometry", f, 1000});
+    for (const Case& c : cases) EXPECT_EQ(DicomHoldableBytes(c.facts), c.holds) << c.what;
 }
 
 }  // namespace
