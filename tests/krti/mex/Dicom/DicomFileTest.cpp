@@ -4,7 +4,9 @@
 // never moves); the walk's memory flat over millions of top-level elements; a deflated
 // data set inflated as it is walked, refused as it passes its budget without taking its
 // inflated size in memory; valid deflated files other writers make read with their pixels;
-// and the image bytes a file's pixel data can hold by their coding, on hand-worked facts.
+// the readings of a file already open (DicomReadFromFile, DicomInfoFromFile) equal to the
+// entry points' on the same files and arguments, the descriptor's offset unmoved; and the
+// image bytes a file's pixel data can hold by their coding, on hand-worked facts.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -18,6 +20,7 @@
 #include <thread>
 
 #include "Common/DicomFileCheck.h"
+#include "Common/DicomFromFile.h"
 #include "Common/ReadFile.h"
 #include "Dicom/DicomTestSupport.h"
 #include "Exception.h"
@@ -415,6 +418,130 @@ write(sys.argv[2], ((f * 50 + r + 2 * c + 3 * s) % 256).astype('u1'), 40, 60, 3,
                     zoraru::Text(zoraru::Field(value, "GivenName")) == "Test";
         }
     EXPECT_TRUE(named);
+}
+
+// The arrays equal: class, dimensions, data (real and imaginary), fields, elements.
+bool SameArray(const mxArray* a, const mxArray* b) {
+    if (a == nullptr || b == nullptr) return a == b;
+    if (_mx2qv_GetClassID(a) != _mx2qv_GetClassID(b) || _mx2qv_IsComplex(a) != _mx2qv_IsComplex(b)) return false;
+    if (zoraru::Dims(a) != zoraru::Dims(b)) return false;
+    const std::size_t count = zoraru::detail::Count(a);
+    if (_mx2qv_IsStruct(a)) {
+        const int nf = _mx2qv_GetNumberOfFields(a);
+        if (nf != _mx2qv_GetNumberOfFields(b)) return false;
+        for (int f = 0; f < nf; ++f)
+            if (std::string(_mx2qv_GetFieldNameByNumber(a, f)) != _mx2qv_GetFieldNameByNumber(b, f)) return false;
+        for (std::size_t i = 0; i < count; ++i)
+            for (int f = 0; f < nf; ++f)
+                if (!SameArray(_mx2qv_GetFieldByNumber(a, int(i), f), _mx2qv_GetFieldByNumber(b, int(i), f))) return false;
+        return true;
+    }
+    if (_mx2qv_IsCell(a)) {
+        for (std::size_t i = 0; i < count; ++i)
+            if (!SameArray(_mx2qv_GetCell(a, int(i)), _mx2qv_GetCell(b, int(i)))) return false;
+        return true;
+    }
+    std::size_t element = 8;
+    switch (_mx2qv_GetClassID(a)) {
+        case 3: case 4: case 8: case 9: element = 1; break;
+        case 10: case 11: element = 2; break;
+        case 7: case 12: case 13: element = 4; break;
+        default: break;
+    }
+    const std::size_t bytes = count * element;
+    if (bytes > 0 && std::memcmp(_mx2qv_GetPr(a), _mx2qv_GetPr(b), bytes) != 0) return false;
+    return !_mx2qv_IsComplex(a) || bytes == 0 || std::memcmp(_mx2qv_GetPi(a), _mx2qv_GetPi(b), bytes) == 0;
+}
+
+// The readings of a file already open, given the descriptor, against the entry points
+// given the path: the same outputs, warnings and error texts for images of several
+// codings (palette, overlays, frames, RLE, JPEG, deflated), 'Frames' values and their
+// faults, output counts out of range and a file the walk refuses. The descriptor is left
+// where it was (at an offset of its own: its offset is the caller's), and one that names
+// no regular file is refused with the path's text.
+TEST_F(DicomFileTest, ReadingsOfAFileAlreadyOpenAreTheEntryPoints) {
+    DicomImageSpec palette;
+    palette.photometric = gdcm::PhotometricInterpretation::PALETTE_COLOR;
+    palette.pixels.assign(palette.rows * palette.columns, 1);
+    palette.lutEntries = 4;
+    palette.lut[0] = {255, 51, 0, 0};
+    palette.lut[1] = {0, 255, 51, 0};
+    palette.lut[2] = {51, 0, 255, 0};
+    palette.overlays.push_back(std::vector<unsigned char>(palette.rows * palette.columns, 1));
+    const std::string palettePath = dir.File("palette.dcm");
+    ASSERT_TRUE(WriteDicomImage(palettePath, palette));
+    DicomImageSpec frames;
+    frames.frames = 10;
+    for (unsigned i = 0; i < frames.rows * frames.columns * frames.frames; ++i) frames.pixels.push_back(char(i));
+    const std::string framesPath = dir.File("frames.dcm");
+    ASSERT_TRUE(WriteDicomImage(framesPath, frames));
+    std::vector<unsigned char> broken = SmallGrey();
+    broken.resize(broken.size() - 5);
+    std::vector<std::string> paths = {palettePath, framesPath, dir.Write("grey.dcm", SmallGrey()),
+                                      dir.Write("broken.dcm", broken)};
+    for (const char* name : {"MR_small_RLE.dcm", "SC_rgb_jpeg_gdcm.dcm", "image_dfl.dcm", "JPEG2000.dcm"})
+        if (access((kPydicomFiles + name).c_str(), R_OK) == 0) paths.push_back(kPydicomFiles + name);
+
+    zoraru::Array word = Text("Frames");
+    const zoraru::Array values[] = {Row<double>({3, 1, 3}), Text("all"), Text("ALL"), Text("first"),
+                                    Row<double>({11}), Row<double>({-1}), Row<double>({2.4})};
+    struct Read {
+        int nlhs;
+        const mxArray* frames;
+    };
+    std::vector<Read> reads = {{1, nullptr}, {4, nullptr}, {5, nullptr}, {0, nullptr}};
+    for (const zoraru::Array& v : values) reads.push_back({1, v.get()});
+    int compared = 0;
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(lseek(fd, 13, SEEK_SET), 13);
+        zoraru::Array file = Text(path);
+        for (const Read& read : reads) {
+            std::vector<const mxArray*> inputs = {file.get()};
+            if (read.frames != nullptr) inputs = {file.get(), word.get(), read.frames};
+            const zoraru::Result entry = Call("DicomReadMex", read.nlhs, inputs);
+            const zoraru::Result open = zoraru::Invoke(
+                [&](int nlhs, mxArray** plhs, int, const mxArray**) {
+                    DicomReadFromFile(nlhs, plhs, fd, path, read.frames);
+                },
+                read.nlhs);
+            EXPECT_EQ(open.status, entry.status) << read.nlhs;
+            EXPECT_EQ(open.error, entry.error) << read.nlhs;
+            EXPECT_EQ(open.warnings, entry.warnings);
+            ASSERT_EQ(open.outputs.size(), entry.outputs.size());
+            for (std::size_t k = 0; k < open.outputs.size(); ++k)
+                EXPECT_TRUE(SameArray(open.outputs[k].get(), entry.outputs[k].get())) << "output " << k;
+            compared += entry.ok();
+        }
+        for (int nlhs : {1, 2}) {
+            const zoraru::Result entry = zoraru::Call("DicomInfoMex", nlhs, {file.get()});
+            const zoraru::Result open = zoraru::Invoke(
+                [&](int n, mxArray** plhs, int, const mxArray**) { DicomInfoFromFile(n, plhs, fd, path); }, nlhs);
+            EXPECT_EQ(open.status, entry.status);
+            EXPECT_EQ(open.error, entry.error);
+            EXPECT_EQ(open.warnings, entry.warnings);
+            ASSERT_EQ(open.outputs.size(), entry.outputs.size());
+            for (std::size_t k = 0; k < open.outputs.size(); ++k)
+                EXPECT_TRUE(SameArray(open.outputs[k].get(), entry.outputs[k].get()));
+        }
+        EXPECT_EQ(lseek(fd, 0, SEEK_CUR), 13) << "a reading moved the descriptor's offset";
+        close(fd);
+    }
+    EXPECT_GE(compared, 20);
+
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    const std::string named = "/a/path/named.dcm";
+    const zoraru::Result image = zoraru::Invoke(
+        [&](int n, mxArray** plhs, int, const mxArray**) { DicomReadFromFile(n, plhs, pipe[0], named, nullptr); }, 1);
+    EXPECT_EQ(image.error, Refused(named));
+    const zoraru::Result info = zoraru::Invoke(
+        [&](int n, mxArray** plhs, int, const mxArray**) { DicomInfoFromFile(n, plhs, pipe[0], named); }, 1);
+    EXPECT_EQ(info.error, Refused(named));
+    close(pipe[0]);
+    close(pipe[1]);
 }
 
 // The image bytes a file's pixel data can hold, worked by hand: what the coding lets the
