@@ -5,6 +5,7 @@
 #define KRT_READWORKER_READJOBS_H
 
 #include <cstdint>
+#include <string>
 
 #include "mexlink.h"
 
@@ -14,10 +15,11 @@ enum class ReadJob : std::uint32_t { kDicomRead = 1, kDicomInfo = 2 };
 // memory): a job's bulk output, which the host reads straight into its own arrays.
 using ReadRawBlock = char* (*)(std::uint64_t bytes);
 
-// DicomRead: the first output a placeholder, the frames' description in *description
-// (the caller's), their samples in the raw block.
-void DicomReadInWorker(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], int file, ReadRawBlock raw,
-                       mxArray** description);
-void DicomInfoInWorker(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], int file);
+// DicomRead of the file (path: its name in the texts; frames: the 'Frames' value or null):
+// the first output a placeholder, the frames' description in *description (the
+// caller's), their samples in the raw block. DicomInfo is DicomInfoFromFile
+// (Common/DicomFromFile.h).
+void DicomReadInWorker(int nlhs, mxArray* plhs[], int file, const std::string& path, const mxArray* frames,
+                       ReadRawBlock raw, mxArray** description);
 
 #endif  // KRT_READWORKER_READJOBS_H

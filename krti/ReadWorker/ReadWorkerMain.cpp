@@ -28,6 +28,7 @@
 #include "ReadWorker/ReadWire.h"
 #include "zoraru.h"
 
+#include "Common/DicomFromFile.h"
 #include "Common/QuietGdcmTraces.h"
 
 #ifdef KRT_READ_ASAN
@@ -85,7 +86,6 @@ char* Raw(std::uint64_t bytes) {
     return gRaw.at;
 }
 
-#ifdef KRT_READ_WORKER_TEST_HOOKS
 std::string Text(const mxArray* a) {
     if (a == nullptr || !_mx2qv_IsChar(a)) return std::string();
     const int n = _mx2qv_GetM(a) * _mx2qv_GetN(a);
@@ -93,6 +93,8 @@ std::string Text(const mxArray* a) {
     _mx2qv_GetString(a, buffer.data(), n + 1);
     return std::string(buffer.data());
 }
+
+#ifdef KRT_READ_WORKER_TEST_HOOKS
 
 // The tests' own build of the worker only: a path ending in ".krt-worker-dies" kills the
 // worker in the middle of its call, one ending in ".krt-worker-hangs" never returns, one
@@ -118,6 +120,8 @@ void TestHooks(const std::string& path) {
 struct Job {
     ReadJob job;
     int file;
+    std::string path;
+    const mxArray* frames;
     mxArray* description = nullptr;
 };
 
@@ -128,10 +132,12 @@ int Run(void* context, int nlhs, void** plhs, int nrhs, void* const* prhs) {
 #ifdef KRT_READ_WORKER_TEST_HOOKS
     if (nrhs > 0) TestHooks(Text(in[0]));
 #endif
+    (void)nrhs;
+    (void)in;
     if (job.job == ReadJob::kDicomRead)
-        DicomReadInWorker(nlhs, out, nrhs, in, job.file, &Raw, &job.description);
+        DicomReadInWorker(nlhs, out, job.file, job.path, job.frames, &Raw, &job.description);
     else
-        DicomInfoInWorker(nlhs, out, nrhs, in, job.file);
+        DicomInfoFromFile(nlhs, out, job.file, job.path);
     return 0;
 }
 
@@ -165,17 +171,10 @@ bool Serve() {
     // DicomRead answers with its outputs and the frames' description.
     const int nlhs = int(read ? head.outputs - 1 : head.outputs);
     if (nlhs < 1) return false;
-    std::vector<mxArray*> extra;
-    Destroy destroyExtra{extra};
     std::vector<void*> prhs{path};
-    if (read && frames != nullptr) {
-        extra.push_back(_mx2qv_CreateString("Frames"));
-        prhs.push_back(extra.back());
-        prhs.push_back(frames);
-    }
     if (head.poolSize > 0 && head.poolSize <= 4096 && int(head.poolSize) != GetThreadPoolSize())
         SetThreadPoolSize(int(head.poolSize));
-    Job job{ReadJob(head.code), request.files[0]};
+    Job job{ReadJob(head.code), request.files[0], Text(path), read ? frames : nullptr};
     gRaw.used = 0;
     gOutOfMemory = false;
     std::vector<void*> plhs(std::size_t(nlhs) > 4 ? std::size_t(nlhs) : 4, nullptr);
