@@ -95,7 +95,9 @@ extern "C" void DicomInfoMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray*
 }
 
 // The reading itself, in the calling process: what the worker runs (and the in-process
-// fuzz target).
-extern "C" void DicomInfoInProcess(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+// fuzz target). Not exported: the worker and the fuzz targets link it from the library's
+// archive (KrtiCodeStatic), and no caller of the library reads a file in its own process.
+extern "C" __attribute__((visibility("hidden")))
+void DicomInfoInProcess(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     DicomInfoBody(nlhs, plhs, nrhs, prhs, false);
 }
