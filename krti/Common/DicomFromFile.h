@@ -11,6 +11,7 @@
 // 'Frames' property, numbers or the text "all", checked as the entry point checks it, or
 // null for all frames.
 // DicomInfoFromFile: DicomInfoMex's output (nlhs 1).
+// Not exported: the reading worker and the tests take them from the library's archive.
 #ifndef KRT_COMMON_DICOMFROMFILE_H
 #define KRT_COMMON_DICOMFROMFILE_H
 
@@ -21,8 +22,8 @@
 class DicomFrameSink;
 
 // sink: where the decoded frames go (null: into the first output; ReadDicomFrames.h).
-void DicomReadFromFile(int nlhs, mxArray* plhs[], int fd, const std::string& path, const mxArray* frames,
+__attribute__((visibility("hidden"))) void DicomReadFromFile(int nlhs, mxArray* plhs[], int fd, const std::string& path, const mxArray* frames,
                        DicomFrameSink* sink = nullptr);
-void DicomInfoFromFile(int nlhs, mxArray* plhs[], int fd, const std::string& path);
+__attribute__((visibility("hidden"))) void DicomInfoFromFile(int nlhs, mxArray* plhs[], int fd, const std::string& path);
 
 #endif  // KRT_COMMON_DICOMFROMFILE_H

@@ -19,7 +19,7 @@ using ReadRawBlock = char* (*)(std::uint64_t bytes);
 // the first output a placeholder, the frames' description in *description (the
 // caller's), their samples in the raw block. DicomInfo is DicomInfoFromFile
 // (Common/DicomFromFile.h).
-void DicomReadInWorker(int nlhs, mxArray* plhs[], int file, const std::string& path, const mxArray* frames,
+__attribute__((visibility("hidden"))) void DicomReadInWorker(int nlhs, mxArray* plhs[], int file, const std::string& path, const mxArray* frames,
                        ReadRawBlock raw, mxArray** description);
 
 #endif  // KRT_READWORKER_READJOBS_H

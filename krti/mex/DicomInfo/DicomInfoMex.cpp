@@ -140,7 +140,9 @@ extern "C" void DicomInfoMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray*
     DicomInfoBody(nlhs, plhs, nrhs, prhs, true);
 }
 
-// The reading itself, in the calling process: the in-process fuzz target.
-extern "C" void DicomInfoInProcess(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+// The reading itself, in the calling process: the in-process fuzz target. Not exported: the worker and the fuzz targets link it from the library's
+// archive (KrtiCodeStatic), and no caller of the library reads a file in its own process.
+extern "C" __attribute__((visibility("hidden")))
+void DicomInfoInProcess(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     DicomInfoBody(nlhs, plhs, nrhs, prhs, false);
 }

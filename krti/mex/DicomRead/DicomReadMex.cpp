@@ -445,8 +445,10 @@ extern "C" void DicomReadMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray*
 }
 
 // The reading itself, in the calling process: what the worker runs (and the in-process
-// fuzz target).
-extern "C" void DicomReadInProcess(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+// fuzz target). Not exported: the worker and the fuzz targets link it from the library's
+// archive (KrtiCodeStatic), and no caller of the library reads a file in its own process.
+extern "C" __attribute__((visibility("hidden")))
+void DicomReadInProcess(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     DicomReadBody(nlhs, plhs, nrhs, prhs, false);
 }
 
