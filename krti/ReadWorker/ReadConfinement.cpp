@@ -204,7 +204,7 @@ const std::uint32_t kEnd = SCMP_ACT_ERRNO(EPERM);
 const std::uint32_t kEnd = SCMP_ACT_KILL_PROCESS;
 #endif
 
-bool LoadFilter(const int* keep, int keepCount) {
+bool LoadFilter() {
     Filter f;
     f.ctx = seccomp_init(f.fallback);
     if (f.ctx == nullptr) return false;
@@ -228,14 +228,12 @@ bool LoadFilter(const int* keep, int keepCount) {
         f.Allow(nr);
     // fstat is newfstatat(fd, "", AT_EMPTY_PATH) in the C library; a path's stat is not allowed.
     f.Allow(SCMP_SYS(newfstatat), {A(3, SCMP_CMP_MASKED_EQ, AT_EMPTY_PATH, AT_EMPTY_PATH)});
-    // Writing: its descriptors 1 and 2 (/dev/null unless kept) and the kept ones (the
-    // socket, the sanitizer's report).
-    for (int fd = 1; fd <= 2; ++fd)
-        for (int nr : {SCMP_SYS(write), SCMP_SYS(writev)}) f.Allow(nr, {A(0, SCMP_CMP_EQ, scmp_datum_t(fd))});
-    for (int k = 0; k < keepCount; ++k)
-        if (keep[k] > 2)
-            for (int nr : {SCMP_SYS(write), SCMP_SYS(writev)})
-                f.Allow(nr, {A(0, SCMP_CMP_EQ, scmp_datum_t(keep[k]))});
+    // Writing: the socket, the sanitizer's report, a library's message to stderr (/dev/null
+    // unless kept), its own shared-memory files (the image guard copies a piece of a file
+    // into one). Any descriptor: the worker holds no other by now (every one but the kept
+    // ones closed, none can be opened), so a check of the number would refuse only its own
+    // files.
+    for (int nr : {SCMP_SYS(write), SCMP_SYS(writev)}) f.Allow(nr);
     // The wire: messages and descriptors on the socket, a wait with a deadline.
     for (int nr : {SCMP_SYS(recvmsg), SCMP_SYS(sendmsg), SCMP_SYS(poll), SCMP_SYS(ppoll)}) f.Allow(nr);
     // Shared-memory files for large outputs, sized and sealed.
@@ -328,5 +326,5 @@ bool ReadWorkerConfine(const ReadWorkerLimits& limits, const int* keep, int keep
         return false;
     if (deathSignal != 0 && (prctl(PR_SET_PDEATHSIG, deathSignal, 0, 0, 0) != 0 || getppid() != parent))
         return false;
-    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && LoadFilter(keep, keepCount);
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && LoadFilter();
 }

@@ -273,10 +273,6 @@ TEST(ReadConfinement, RefusedCalls) {
              return long(ioctl(2, TCGETS, &t));
          }},
         {"fcntl F_SETOWN", kEperm, [] { return long(fcntl(2, F_SETOWN, getpid())); }},
-        {"write to a descriptor not kept", kEperm, [] {
-             const int fd = memfd_create("x", MFD_CLOEXEC);
-             return fd < 0 ? -2L : long(write(fd, "x", 1));
-         }},
         {"mmap executable", kEperm, [] {
              void* p = mmap(nullptr, 4096, PROT_READ | PROT_EXEC, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
              return p == MAP_FAILED ? -1L : 0L;
@@ -436,12 +432,12 @@ TEST(ReadConfinement, AllowedWorkWorks) {
         char* p = static_cast<char*>(mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_SHARED, memory, 0));
         CHILD_CHECK(21, p != MAP_FAILED);
         p[n - 1] = 'q';
-        CHILD_CHECK(22, munmap(p, n) == 0);
+        CHILD_CHECK(22, munmap(p, n) == 0 && write(memory, "w", 1) == 1);
         const int seals = F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL;
         CHILD_CHECK(23, fcntl(memory, F_ADD_SEALS, seals) == 0 && fcntl(memory, F_GET_SEALS) == seals);
         CHILD_CHECK(24, ftruncate(memory, 0) != 0 && errno == EPERM);
         const char* q = static_cast<const char*>(mmap(nullptr, n, PROT_READ, MAP_SHARED, memory, 0));
-        CHILD_CHECK(25, q != MAP_FAILED && q[n - 1] == 'q');
+        CHILD_CHECK(25, q != MAP_FAILED && q[0] == 'w' && q[n - 1] == 'q');
         // It goes on the socket as the wire sends it, and comes back as a new descriptor.
         char word = 'w';
         iovec out{&word, 1};
@@ -483,6 +479,11 @@ TEST(ReadConfinement, AllowedWorkWorks) {
         CHILD_CHECK(53, getrlimit(RLIMIT_CPU, &r) == 0);
         CHILD_CHECK(54, prctl(PR_SET_NAME, "krt-confined", 0, 0, 0) == 0);
         CHILD_CHECK(55, write(2, "", 0) == 0);
+        // The processor count the pool is sized by (its file under /sys refused, the C
+        // library falls back to the affinity mask).
+        cpu_set_t cpus;
+        CHILD_CHECK(56, sched_getaffinity(0, sizeof cpus, &cpus) == 0 &&
+                            sysconf(_SC_NPROCESSORS_ONLN) == CPU_COUNT(&cpus));
         return 0;
     });
     close(pair[0]);
