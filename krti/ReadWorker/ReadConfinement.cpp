@@ -252,10 +252,10 @@ bool LoadFilter() {
                    SCMP_SYS(sched_getaffinity), SCMP_SYS(exit), SCMP_SYS(exit_group), SCMP_SYS(getpid),
                    SCMP_SYS(gettid)})
         f.Allow(nr);
-    // The thread's name (oneTBB names its workers); no other prctl (the parent-death signal,
-    // dumpability, a ptracer stay as they are).
+    // A thread's own name (pthread_setname_np on itself); no other prctl (the parent-death
+    // signal, dumpability, a ptracer stay as they are).
     f.Allow(SCMP_SYS(prctl), {A(0, SCMP_CMP_EQ, PR_SET_NAME)});
-    // Time and waiting.
+    // Time (the calls behind the vDSO, for clocks it does not serve) and waiting.
     for (int nr : {SCMP_SYS(clock_gettime), SCMP_SYS(clock_getres), SCMP_SYS(gettimeofday),
                    SCMP_SYS(clock_nanosleep), SCMP_SYS(nanosleep), SCMP_SYS(pause), SCMP_SYS(restart_syscall)})
         f.Allow(nr);
@@ -317,7 +317,8 @@ bool ReadWorkerConfine(const ReadWorkerLimits& limits, const int* keep, int keep
     int deathSignal = 0;
     if (prctl(PR_GET_PDEATHSIG, &deathSignal, 0, 0, 0) != 0) return false;
     const pid_t parent = getppid();
-    // The host's per-call CPU limit works by SIGXCPU's default action, in every thread.
+    // The host's per-call CPU limit works by SIGXCPU's default action: restored, and the
+    // signal unblocked here (the threads started from here on inherit the mask).
     sigset_t xcpu;
     sigemptyset(&xcpu);
     sigaddset(&xcpu, SIGXCPU);

@@ -23,12 +23,16 @@ struct ReadWorkerLimits {
 
 // After the libraries are loaded and initialised, before the first request: hard limits
 // (RLIMIT_AS and RLIMIT_CPU as given, RLIMIT_CORE 0, RLIMIT_FSIZE the address-space bound,
-// RLIMIT_NOFILE and RLIMIT_NPROC held where they are), every descriptor closed but those
-// in keep (0, 1 and 2 when not kept are pointed at /dev/null, never left free), capabilities
-// dropped (as root: no supplementary groups, uid and gid 65534 'nobody'; then empty
+// RLIMIT_NOFILE held at its soft limit, RLIMIT_NPROC too, at most 4096 as 'nobody'; a limit
+// already lower stays), every descriptor closed but those in keep (0, 1 and 2 when not kept
+// are pointed at /dev/null, never left free), capabilities dropped (as root holding
+// CAP_SYS_RESOURCE: no supplementary groups, uid and gid 65534 'nobody'; root denied that
+// capability keeps uid 0, since its host could not set a nobody worker's limits; then empty
 // capability sets in any case), PR_SET_NO_NEW_PRIVS, then the seccomp allow list (every
 // thread). False when a step fails: the worker then exits, it never reads a file unconfined.
 // Under AddressSanitizer no RLIMIT_AS is set (the sanitizer reserves terabytes).
+// Libraries that initialise lazily (oneTBB loads its allocator and probes its peers at the
+// first parallel call) should have done so before: afterwards their opens are refused.
 bool ReadWorkerConfine(const ReadWorkerLimits& limits, const int* keep, int keepCount);
 
 #endif

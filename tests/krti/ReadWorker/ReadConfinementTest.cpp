@@ -498,6 +498,33 @@ TEST(ReadConfinement, AbortEndsBySigabrt) {
     EXPECT_EQ(Describe(s), "signal " + std::to_string(SIGABRT));
 }
 
+#ifdef KRT_TEST_ASAN
+// Under AddressSanitizer the sanitizer's report of a fault in a confined worker is written
+// whole and ends the process with the sanitizer's exit code, not by the filter (its
+// symbolizer, which would open files or start a process, is refused cleanly).
+TEST(ReadConfinement, SanitizerReportsUnderTheFilter) {
+    int report[2];
+    ASSERT_EQ(pipe2(report, O_CLOEXEC), 0);
+    const int s = InChild([&] {
+        close(report[0]);
+        if (dup2(report[1], 2) != 2) return 90;
+        const int keep[] = {2};
+        if (!ReadWorkerConfine(kLimits, keep, 1)) return 91;
+        std::vector<char> few(16);
+        volatile char* past = few.data() + 16;
+        return int(*past);
+    });
+    close(report[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;) text.append(buffer, std::size_t(n));
+    close(report[0]);
+    EXPECT_EQ(Describe(s), "exit 1");
+    EXPECT_NE(text.find("ERROR: AddressSanitizer: heap-buffer-overflow"), std::string::npos) << text;
+    EXPECT_NE(text.find("SUMMARY: AddressSanitizer"), std::string::npos) << text;
+}
+#endif
+
 // The host's per-call CPU limit: it lowers the confined worker's soft RLIMIT_CPU with
 // prlimit, and SIGXCPU's default action ends the worker, whose try to ignore it was refused.
 // As 'nobody' too (its host then sets its limits by CAP_SYS_RESOURCE).
