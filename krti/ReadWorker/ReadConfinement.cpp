@@ -276,6 +276,13 @@ bool LoadFilter() {
     f.Allow(SCMP_SYS(prlimit64), {A(0, SCMP_CMP_EQ, 0), A(2, SCMP_CMP_EQ, 0)});
     f.Rule(kEnd, SCMP_SYS(prlimit64), {A(2, SCMP_CMP_NE, 0)});
 
+#ifdef KRT_READ_CONFINE_ASAN
+    // The sanitizers test whether memory can be read by writing it into a pipe of their own
+    // (behind each vptr check of the undefined-behaviour sanitizer): refused, every such
+    // check would report an invalid object.
+    for (int nr : {SCMP_SYS(pipe2), SCMP_SYS(pipe)}) f.Allow(nr);
+#endif
+
     // What only an attacker calls: the process ends.
     for (int nr : {SCMP_SYS(execve), SCMP_SYS(execveat), SCMP_SYS(fork), SCMP_SYS(vfork), SCMP_SYS(ptrace),
                    SCMP_SYS(process_vm_readv), SCMP_SYS(process_vm_writev), SCMP_SYS(process_madvise),
