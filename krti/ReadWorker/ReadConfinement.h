@@ -31,8 +31,11 @@ struct ReadWorkerLimits {
 // capability sets in any case), PR_SET_NO_NEW_PRIVS, then the seccomp allow list (every
 // thread). False when a step fails: the worker then exits, it never reads a file unconfined.
 // Under AddressSanitizer no RLIMIT_AS is set (the sanitizer reserves terabytes).
-// Libraries that initialise lazily (oneTBB loads its allocator and probes its peers at the
-// first parallel call) should have done so before: afterwards their opens are refused.
+// Capabilities belong to each thread and capset changes the caller's alone: where the worker
+// keeps its ids, a thread started before (a warmed pool, the sanitizer's background thread
+// of hard_rss_limit_mb) would keep its own, so the call fails then. Start threads after it.
+// Libraries that initialise lazily then do so under the filter, their opens refused (oneTBB,
+// at its first parallel call, goes on without its own allocator).
 bool ReadWorkerConfine(const ReadWorkerLimits& limits, const int* keep, int keepCount);
 
 #endif

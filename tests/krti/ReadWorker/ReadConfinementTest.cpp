@@ -226,6 +226,59 @@ TEST(ReadConfinement, RefusesWhatItCannotApply) {
     EXPECT_EQ(Describe(s), "exit 0");
 }
 
+// Capabilities belong to each thread and capset changes the caller's alone: a thread started
+// before the confinement keeps its capabilities unless the change of ids to 'nobody' (made in
+// every thread) clears them. Where one would keep any, the confinement fails.
+void ThreadStartedBefore(bool userNamespace) {
+    // This process's effective capabilities, as the child starts with them.
+    std::FILE* f = std::fopen("/proc/self/status", "re");
+    ASSERT_NE(f, nullptr);
+    char line[256];
+    unsigned long long caps = 0;
+    while (std::fgets(line, sizeof line, f) != nullptr)
+        if (std::strncmp(line, "CapEff:", 7) == 0) caps = std::strtoull(line + 7, nullptr, 16);
+    std::fclose(f);
+    const bool nobody = userNamespace || (geteuid() == 0 && HoldsSysResource());
+    const bool confines = nobody || caps == 0;
+    const int s = InChild([&] {
+        CHILD_CHECK(90, !userNamespace || EnterOwnUserNamespace());
+        int never[2];
+        CHILD_CHECK(91, pipe2(never, O_CLOEXEC) == 0);
+        std::atomic<pid_t> tid{0};
+        std::thread waiting([&] {
+            tid = pid_t(syscall(SYS_gettid));
+            char c;
+            if (read(never[0], &c, 1) < 0) _exit(92);
+        });
+        waiting.detach();
+        while (tid == 0) sched_yield();
+        char path[64];
+        std::snprintf(path, sizeof path, "/proc/self/task/%d/status", int(tid));
+        const int status = open(path, O_RDONLY | O_CLOEXEC);
+        CHILD_CHECK(93, status >= 0);
+        const int keep[] = {2, status, never[0], never[1]};
+        const bool confined = ReadWorkerConfine(kLimits, keep, 4);
+        CHILD_CHECK(1, confined == confines);
+        if (confined) {
+            char text[8192];
+            const ssize_t n = pread(status, text, sizeof text - 1, 0);
+            CHILD_CHECK(2, n > 0);
+            const std::string t(text, std::size_t(n));
+            for (const char* cap : {"CapPrm", "CapEff", "CapAmb"}) CHILD_CHECK(3, Field(t, cap) == "0000000000000000");
+            CHILD_CHECK(4, Field(t, "Seccomp") == "2" && Field(t, "NoNewPrivs") == "1");
+        }
+        return 0;
+    });
+    EXPECT_EQ(Describe(s), "exit 0");
+}
+
+TEST(ReadConfinement, ThreadStartedBefore) { ThreadStartedBefore(false); }
+
+TEST(ReadConfinement, ThreadStartedBeforeAsNobody) {
+    SKIP_WITHOUT_USER_NAMESPACES();
+    ThreadStartedBefore(true);
+}
+
 // Each call run confined: refused with an error (the call returns -1 with errno) or by the
 // end of the process (SIGSYS). Under AddressSanitizer the calls that end the process are
 // refused with EPERM instead.
