@@ -98,17 +98,20 @@ std::string Field(const std::string& text, const std::string& name) {
     return text.substr(from, text.find('\n', from) - from);
 }
 
-// Whether this process's effective capabilities hold CAP_SYS_RESOURCE (bit 24).
-bool HoldsSysResource() {
+// This process's effective capabilities.
+unsigned long long EffectiveCapabilities() {
     std::FILE* f = std::fopen("/proc/self/status", "re");
-    if (f == nullptr) return false;
+    if (f == nullptr) return 0;
     char line[256];
     unsigned long long caps = 0;
     while (std::fgets(line, sizeof line, f) != nullptr)
         if (std::strncmp(line, "CapEff:", 7) == 0) caps = std::strtoull(line + 7, nullptr, 16);
     std::fclose(f);
-    return (caps >> 24) & 1;
+    return caps;
 }
+
+// Whether they hold CAP_SYS_RESOURCE (bit 24).
+bool HoldsSysResource() { return (EffectiveCapabilities() >> 24) & 1; }
 
 // Makes the calling process root of a user namespace of its own, where it holds every
 // capability and where uid and gid 0 and 65534 are mapped to themselves: as a root host
@@ -230,16 +233,8 @@ TEST(ReadConfinement, RefusesWhatItCannotApply) {
 // before the confinement keeps its capabilities unless the change of ids to 'nobody' (made in
 // every thread) clears them. Where one would keep any, the confinement fails.
 void ThreadStartedBefore(bool userNamespace) {
-    // This process's effective capabilities, as the child starts with them.
-    std::FILE* f = std::fopen("/proc/self/status", "re");
-    ASSERT_NE(f, nullptr);
-    char line[256];
-    unsigned long long caps = 0;
-    while (std::fgets(line, sizeof line, f) != nullptr)
-        if (std::strncmp(line, "CapEff:", 7) == 0) caps = std::strtoull(line + 7, nullptr, 16);
-    std::fclose(f);
     const bool nobody = userNamespace || (geteuid() == 0 && HoldsSysResource());
-    const bool confines = nobody || caps == 0;
+    const bool confines = nobody || EffectiveCapabilities() == 0;
     const int s = InChild([&] {
         CHILD_CHECK(90, !userNamespace || EnterOwnUserNamespace());
         int never[2];
