@@ -34,11 +34,10 @@
 #ifdef KRT_READ_ASAN
 #include <sanitizer/common_interface_defs.h>
 // AddressSanitizer reserves terabytes of address space, so no address-space limit holds
-// under it: its own limits stand in (a failed allocation answered as such, the process
-// ended past 4 GB resident).
-extern "C" const char* __asan_default_options() {
-    return "allocator_may_return_null=1:hard_rss_limit_mb=4096";
-}
+// under it: a failed allocation is answered as such. Its resident-memory limit would start
+// a thread before the confinement (which refuses to confine a process with another thread)
+// and read /proc under the filter, and its leak check at exit needs ptrace: neither here.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1:detect_leaks=0"; }
 #endif
 
 namespace {
@@ -221,9 +220,9 @@ int main(int argc, char** argv) {
     // every call, where a long-lived host's reuses them.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    // The libraries initialised before the filter: nothing they open later.
+    // The libraries initialised before the filter (nothing they open later), on this one
+    // thread: the thread pool starts under the filter, at the first call.
     QuietGdcmTraces();
-    (void)GetThreadPoolSize();
     // The worker's address space may grow to the host's ceiling for a call beyond what it
     // holds now; its CPU time to its lifetime budget.
     ReadWorkerLimits limits;
