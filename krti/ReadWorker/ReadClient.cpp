@@ -372,6 +372,7 @@ void ReadWorkerCall(const ReadCall& call, const ReadTake& take) {
     limits.dataBytes = call.replyBytes;
     limits.rawBytes = call.rawBytes;
     limits.arrays = 1 + kReadMaxWarnings + call.outputs;
+    limits.depth = call.replyDepth;
 
     std::vector<mxArray*> arrays;
     Destroyer destroyer{arrays};

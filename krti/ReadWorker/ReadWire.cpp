@@ -122,9 +122,10 @@ struct ArrayDeleter {
 };
 using OwnedArray = std::unique_ptr<mxArray, ArrayDeleter>;
 
-// The receiver's side, without recursion: a stack of the containers being filled. Every
-// slot of a container is backed by at least one byte of tree still to come, so what is
-// allocated stays within a small multiple of what arrived.
+// The receiver's side, without recursion: a stack of the containers being filled, no
+// deeper than the limits allow. Every slot of a container is backed by at least one byte
+// of tree still to come, so what is allocated stays within a small multiple of what
+// arrived.
 class Decoder {
 public:
     explicit Decoder(const ReadWireMessage& m) : m(m) {}
@@ -225,6 +226,7 @@ private:
             OwnedArray a(_mx2qv_CreateStructArray(int(nd), dims.data(), int(nf), pointers.data()));
             if (!a) throw std::bad_alloc();
             if (slots == 0) return a;
+            if (stack.size() >= m.limits.depth) Broken();
             stack.push_back(Open{std::move(a), true, slots, 0, nf});
             opened = true;
             return nullptr;
@@ -234,6 +236,7 @@ private:
             OwnedArray a(_mx2qv_CreateCellArray(int(nd), dims.data()));
             if (!a) throw std::bad_alloc();
             if (count == 0) return a;
+            if (stack.size() >= m.limits.depth) Broken();
             stack.push_back(Open{std::move(a), false, count, 0, 1});
             opened = true;
             return nullptr;
@@ -505,6 +508,7 @@ bool ReadWireReceive(int fd, long long deadlineMs, const ReadWireLimits& limits,
     }
     message.head = prefix.head;
     message.arrays = prefix.arrays;
+    message.limits = limits;
     message.tree.resize(std::size_t(prefix.treeSize));
     if (prefix.dataFile == 0) message.inlineData.resize(std::size_t(prefix.dataSize));
     if (!ReadAll(fd,

@@ -319,6 +319,8 @@ void DicomReadBody(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], D
             // The colour map, the overlays (as many planes as the image's bits), the texts.
             call.replyBytes = (std::uint64_t(16) << 20) + 8 * call.rawBytes;
             call.refused = refused;
+            // Numeric and text arrays only: no container.
+            call.replyDepth = 0;
             ReadWorkerCall(call, [&](std::vector<mxArray*>& got, const char* raw, std::uint64_t rawSize) {
                 // The first output is the frames, arranged here; the rest as made.
                 AutoPtr<myArray> result = DicomFramesFromWorker(got[std::size_t(outs)], raw, rawSize, facts, file.fd,
