@@ -23,6 +23,8 @@ namespace {
 constexpr std::uint32_t kReadWireMagic = 0x4B525744u;  // "DWRK"
 constexpr std::uint32_t kReadWireVersion = 2;
 constexpr int kReadWireMaxDims = 64;
+// Fields of a struct at most (a reader's structs hold a few dozen).
+constexpr std::uint32_t kReadWireMaxFields = 4096;
 // Descriptors one message passes at most (the file read, a data file, a raw block).
 constexpr std::uint32_t kReadWireMaxFiles = 4;
 
@@ -213,12 +215,17 @@ private:
         if (kind == kStruct) {
             const std::uint32_t nf = U32();
             // Each field name takes at least its length word.
-            if (std::uint64_t(nf) * 4 > Left()) Broken();
+            if (nf > kReadWireMaxFields || std::uint64_t(nf) * 4 > Left()) Broken();
             std::vector<std::string> names(nf);
             for (std::uint32_t f = 0; f < nf; ++f) {
                 const std::uint32_t n = U32();
                 names[f] = std::string(Take(n), n);
+                // Names the host takes: no NUL within, none twice.
+                if (names[f].find('\0') != std::string::npos) Broken();
             }
+            std::vector<std::string> sorted(names);
+            std::sort(sorted.begin(), sorted.end());
+            if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) Broken();
             const std::uint64_t slots = count * nf;
             if (slots > Left()) Broken();
             std::vector<const char*> pointers;
@@ -244,7 +251,8 @@ private:
         const int cls = int(U32());
         const bool complex = U8() != 0;
         const std::size_t elem = ElementBytes(cls);
-        if (elem == 0) Broken();
+        // Logical and char arrays have no imaginary part.
+        if (elem == 0 || (complex && (cls == 3 || cls == 4))) Broken();
         const std::uint64_t reAt = U64(), reSize = U64();
         std::uint64_t imAt = 0, imSize = 0;
         if (complex) {
