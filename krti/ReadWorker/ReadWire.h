@@ -13,10 +13,11 @@
 //
 // The receiving side believes nothing: every length is checked against the limits the
 // receiver gives before anything is allocated from it, the data of every node must lie in
-// what arrived, a container's slots must be backed by tree bytes, containers nest no
-// deeper than the receiver allows (its arrays are destroyed by recursion, perhaps on a
-// small thread), and the tree is decoded without recursion. Shared files must carry their
-// seals and the size they claim.
+// what arrived, a container's slots must be backed by tree bytes, the arrays made take no
+// more memory than the message's tree and data may hold, containers nest no deeper than
+// the receiver allows (its arrays are destroyed by recursion, perhaps on a small thread),
+// and the tree is decoded without recursion. Shared files must carry their seals and the
+// size they claim.
 #ifndef KRT_READWORKER_READWIRE_H
 #define KRT_READWORKER_READWIRE_H
 
