@@ -246,9 +246,14 @@ AutoPtr<myArray> DicomFramesFromWorker(const mxArray* description, const char* r
     q.convertYbrFull = whole(kFramesYbr, 1) != 0;
     const bool fromFile = whole(kFramesFromFile, 1) != 0;
     const bool entry = whole(kFramesEntry, 1) != 0;
-    if (q.samples < 1 || (selected && !entry)) broken();
+    // Rows and columns as the file's check holds them (at least one each), so that the
+    // frames are counted within the bytes the call takes; the frames asked for among them.
+    if (q.samples < 1 || q.columns < 1 || q.rows < 1 || (selected && !entry)) broken();
     const unsigned __int128 bytes = (unsigned __int128)q.columns * q.rows * q.samples * q.fileFrames * elem;
     if (bytes > rawLimit) broken();
+    if (selected)
+        for (int f : frames)
+            if (f >= q.fileFrames) broken();
     DicomFrameSource source;
     if (fromFile) {
         // Only the pixel data the walk found, within its value.
