@@ -284,6 +284,25 @@ AutoPtr<myArray> DicomFramesFromWorker(const mxArray* description, const char* r
     return result;
 }
 
+// The worker's outputs beside the frames, as the reading makes them: the colour map an
+// L x 3 double array (L up to 65536) or empty, the alpha empty, the overlays a logical
+// rows x columns x 1 x G array or empty (0 x 0 double); all real.
+void DicomOutputsFromWorker(const std::vector<mxArray*>& got, int nlhs, const mxArray* frames) {
+    const unsigned rows = _mx2qv_GetDimensions(frames)[0], columns = _mx2qv_GetDimensions(frames)[1];
+    for (int k = 1; k < nlhs; ++k) {
+        const mxArray* a = got[std::size_t(k)];
+        if (a == nullptr || _mx2qv_IsComplex(a) || _mx2qv_IsSparse(a)) throw ReadWireBroken("outputs made wrongly");
+        const int cls = _mx2qv_GetClassID(a);
+        const unsigned nd = unsigned(_mx2qv_GetNumberOfDimensions(a));
+        const unsigned* d = _mx2qv_GetDimensions(a);
+        const bool empty = cls == 6 && nd == 2 && d[0] == 0 && d[1] == 0;
+        const bool map = k == 1 && cls == 6 && nd == 2 && d[0] >= 1 && d[0] <= 65536 && d[1] == 3;
+        const bool overlays =
+            k == 3 && cls == 3 && nd <= 4 && d[0] == rows && d[1] == columns && (nd < 3 || d[2] == 1);
+        if (!empty && !map && !overlays) throw ReadWireBroken("outputs made wrongly");
+    }
+}
+
 // The call on its side. The worker's side reads the descriptor file (sink: where the
 // frames go); the others open the path.
 void DicomReadBody(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], DicomReadSide side, int workerFile,
@@ -327,9 +346,11 @@ void DicomReadBody(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], D
             // Numeric and text arrays only: no container.
             call.replyDepth = 0;
             ReadWorkerCall(call, [&](std::vector<mxArray*>& got, const char* raw, std::uint64_t rawSize) {
-                // The first output is the frames, arranged here; the rest as made.
+                // The first output is the frames, arranged here; the rest as made, if made as
+                // the reading makes them.
                 AutoPtr<myArray> result = DicomFramesFromWorker(got[std::size_t(outs)], raw, rawSize, facts, file.fd,
                                                                 selected, frames, call.rawBytes);
+                DicomOutputsFromWorker(got, nlhs, result->GetArray());
                 for (int k = 1; k < nlhs; ++k) std::swap(plhs[k], got[std::size_t(k)]);
                 AssignOutput(outputs, result, 0);
             });
