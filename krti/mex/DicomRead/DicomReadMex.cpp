@@ -233,9 +233,14 @@ AutoPtr<myArray> DicomFramesFromWorker(const mxArray* description, const char* r
     q.convertYbrFull = whole(kFramesYbr, 1) != 0;
     const bool fromFile = whole(kFramesFromFile, 1) != 0;
     const bool entry = whole(kFramesEntry, 1) != 0;
-    if (q.samples < 1 || (selected && !entry)) broken();
+    // Rows and columns as the file's check holds them (at least one each), so that the
+    // frames are counted within the bytes the call takes; the frames asked for among them.
+    if (q.samples < 1 || q.columns < 1 || q.rows < 1 || (selected && !entry)) broken();
     const unsigned __int128 bytes = (unsigned __int128)q.columns * q.rows * q.samples * q.fileFrames * elem;
     if (bytes > rawLimit) broken();
+    if (selected)
+        for (int f : frames)
+            if (f >= q.fileFrames) broken();
     DicomFrameSource source;
     if (fromFile) {
         // Only the pixel data the walk found, within its value.
@@ -264,6 +269,25 @@ AutoPtr<myArray> DicomFramesFromWorker(const mxArray* description, const char* r
     AutoPtr<myArray> result;
     ArrangeDicomFrames(classId, q, source, result);
     return result;
+}
+
+// The worker's outputs beside the frames, as the reading makes them: the colour map an
+// L x 3 double array (L up to 65536) or empty, the alpha empty, the overlays a logical
+// rows x columns x 1 x G array or empty (0 x 0 double); all real.
+void DicomOutputsFromWorker(const std::vector<mxArray*>& got, int nlhs, const mxArray* frames) {
+    const unsigned rows = _mx2qv_GetDimensions(frames)[0], columns = _mx2qv_GetDimensions(frames)[1];
+    for (int k = 1; k < nlhs; ++k) {
+        const mxArray* a = got[std::size_t(k)];
+        if (a == nullptr || _mx2qv_IsComplex(a) || _mx2qv_IsSparse(a)) throw ReadWireBroken("outputs made wrongly");
+        const int cls = _mx2qv_GetClassID(a);
+        const unsigned nd = unsigned(_mx2qv_GetNumberOfDimensions(a));
+        const unsigned* d = _mx2qv_GetDimensions(a);
+        const bool empty = cls == 6 && nd == 2 && d[0] == 0 && d[1] == 0;
+        const bool map = k == 1 && cls == 6 && nd == 2 && d[0] >= 1 && d[0] <= 65536 && d[1] == 3;
+        const bool overlays =
+            k == 3 && cls == 3 && nd <= 4 && d[0] == rows && d[1] == columns && (nd < 3 || d[2] == 1);
+        if (!empty && !map && !overlays) throw ReadWireBroken("outputs made wrongly");
+    }
 }
 
 // The reading of the file at source, walked into facts and checked (DicomImageCheck):
@@ -405,10 +429,14 @@ void DicomReadBody(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], b
             // The colour map, the overlays (as many planes as the image's bits), the texts.
             call.replyBytes = (std::uint64_t(16) << 20) + 8 * call.rawBytes;
             call.refused = "Could not read file: " + path + "\n";
+            // Numeric and text arrays only: no container.
+            call.replyDepth = 0;
             ReadWorkerCall(call, [&](std::vector<mxArray*>& got, const char* raw, std::uint64_t rawSize) {
-                // The first output is the frames, arranged here; the rest as made.
+                // The first output is the frames, arranged here; the rest as made, if made as
+                // the reading makes them.
                 AutoPtr<myArray> result = DicomFramesFromWorker(got[std::size_t(outs)], raw, rawSize, facts,
                                                                 file.Fd(), selected, frames, call.rawBytes);
+                DicomOutputsFromWorker(got, nlhs, result->GetArray());
                 for (int k = 1; k < nlhs; ++k) std::swap(plhs[k], got[std::size_t(k)]);
                 AssignOutput(outputs, result, 0);
             });
