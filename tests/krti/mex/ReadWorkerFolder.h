@@ -22,10 +22,11 @@
 
 class ReadWorkerFolder {
 public:
-    // library: the library to copy; worker: the program put in its worker's place, copied
-    // where it finds its libraries by their absolute path, linked where it finds them
-    // beside its real self ($ORIGIN: the worker builds of the library's folder).
+    // library: the library to copy, beside links to the other libraries of its folder (it
+    // finds them beside itself); worker: the program put in its worker's place, linked (it
+    // finds its libraries beside its real self).
     ReadWorkerFolder(const std::string& library, const std::string& worker, bool linkWorker) : owner(getpid()) {
+        (void)linkWorker;
         char pattern[] = "/tmp/krt_worker_folder_XXXXXX";
         const char* made = mkdtemp(pattern);
         dir = made != nullptr ? made : "/tmp";
@@ -33,13 +34,12 @@ public:
         namespace fs = std::filesystem;
         std::error_code e;
         fs::copy_file(library, copy, fs::copy_options::overwrite_existing, e);
-        if (!worker.empty()) {
-            const std::string target = dir + "/krt_read_worker";
-            if (linkWorker)
-                fs::create_symlink(worker, target, e);
-            else
-                fs::copy_file(worker, target, fs::copy_options::overwrite_existing, e);
+        for (const fs::directory_entry& f : fs::directory_iterator(fs::path(library).parent_path(), e)) {
+            const std::string name = f.path().filename().string();
+            if (name.rfind("lib", 0) == 0 && name.find(".so") != std::string::npos && name != "libKRTIWJX.so")
+                fs::create_symlink(f.path(), dir + "/" + name, e);
         }
+        if (!worker.empty()) fs::create_symlink(worker, dir + "/krt_read_worker", e);
     }
     // Removed by the process that made it (not by a forked child that exits).
     ~ReadWorkerFolder() {
