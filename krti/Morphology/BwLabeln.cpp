@@ -199,12 +199,13 @@ inline void LabelPadLine(const unsigned char* in, unsigned char* out, int len) {
 }
 
 // The chunks of whole lines that the plane scans label on their own: a fixed number of
-// lines (even, at least 32, enough for 32K elements), never across a plane.
+// lines (even, at least 16, enough for 16K elements: enough chunks to keep every thread
+// busy to the end), never across a plane.
 struct LabelChunks {
     int len = 0, lines = 0, planes = 0;  // line length, lines per plane, planes
     int chunkLines = 0, perPlane = 0;
     LabelChunks(int len, int lines, int planes) : len(len), lines(lines), planes(planes) {
-        long long c = std::max<long long>(32, (32768 + len - 1) / len);
+        long long c = std::max<long long>(16, (16384 + len - 1) / len);
         c += c % 2;
         chunkLines = static_cast<int>(std::min<long long>(c, lines + lines % 2));
         perPlane = (lines + chunkLines - 1) / chunkLines;
