@@ -1029,12 +1029,16 @@ double ResizeSampleNs(const KernelSpec& k, int kx, int ky, double rowsPerRow) {
 }
 
 // Destination rows per band for `rows` rows of rowNs nanoseconds each: bands of some
-// 25 us (worth handing to another thread), all rows in one band on the calling thread
-// when the call's work stays below some 60 us (waking workers would cost more).
-int ResizeBandRows(int rows, double rowNs) {
-    constexpr double kBandNs = 25000, kPaysNs = 60000;
+// bandNs (worth handing to another thread), all rows in one band on the calling thread
+// when the call's work stays below some 60 us (waking workers would cost more). A band
+// with a ring resamples the first rows of its ring anew, so those bands are longer
+// (some 25 us); rows without a ring (halvings, nearest) go in bands of some 6 us, which
+// lets more threads share a call of a fraction of a millisecond.
+constexpr double kRingBandNs = 25000, kShortBandNs = 6000;
+int ResizeBandRows(int rows, double rowNs, double bandNs) {
+    constexpr double kPaysNs = 60000;
     if (rows <= 1 || !(rowNs * rows >= kPaysNs)) return std::max(rows, 1);
-    const double r = std::ceil(kBandNs / std::max(rowNs, 1.0));
+    const double r = std::ceil(bandNs / std::max(rowNs, 1.0));
     return static_cast<int>(std::clamp(r, 1.0, static_cast<double>(rows)));
 }
 
@@ -1294,7 +1298,8 @@ IppStatus Resize(const T* const* src, T* const* dst, int planes, const Request& 
             const int y = HalvingFirstTap(q.my, p.y.d0, p.y.d1, p.clip.y0, p.clip.y1);
             if (x != INT_MIN && y != INT_MIN) {
                 const int nx = p.x.d1 - p.x.d0, ny = p.y.d1 - p.y.d0;
-                const int bandRows = ResizeBandRows(ny, static_cast<double>(nx) * planes * kHalvingSampleNs);
+                const int bandRows =
+                    ResizeBandRows(ny, static_cast<double>(nx) * planes * kHalvingSampleNs, kShortBandNs);
                 RunBands((ny + bandRows - 1) / bandRows, [&](int b) {
                     const int j0 = b * bandRows, j1 = std::min(ny, j0 + bandRows);
                     for (int i = 0; i < planes; ++i)
@@ -1347,7 +1352,9 @@ IppStatus Resize(const T* const* src, T* const* dst, int planes, const Request& 
     using Acc = typename Engine<T>::Acc;
     const int ny = p.y.d1 - p.y.d0;
     const double sampleNs = ResizeSampleNs(p.kernel, p.x.taps, p.y.taps, q.my.scale);
-    const int bandRows = ResizeBandRows(ny, static_cast<double>(p.x.d1 - p.x.d0) * CS * planes * sampleNs);
+    const bool ringless = p.pairs || p.kernel.kind == Kernel::kNearest;
+    const int bandRows = ResizeBandRows(ny, static_cast<double>(p.x.d1 - p.x.d0) * CS * planes * sampleNs,
+                                        ringless ? kShortBandNs : kRingBandNs);
     const int bands = (ny + bandRows - 1) / bandRows;
     auto runBand = [&](int b, const Ring<T>& ring) {
         const int j0 = b * bandRows, j1 = std::min(ny, j0 + bandRows);
