@@ -8,10 +8,11 @@
 // well; joining keeps the smaller label as root, which makes the root of a component
 // the label of its first element in linear order. The chunk borders are joined
 // afterwards, all at once on the pool, each join a compare-and-swap of a root's entry
-// to a smaller root (so the roots are still the smallest labels); roots are then numbered 1, 2, ... in increasing
-// order, which is the order of each component's first element (counted and numbered
-// chunk by chunk on the pool), and pass 2 writes the final numbers, again chunk by
-// chunk on the pool. Chunk boundaries never show in the result.
+// to a smaller root (so the roots are still the smallest labels); roots are then
+// numbered 1, 2, ... in increasing order, which is the order of each component's first
+// element (counted and numbered chunk by chunk on the pool), and pass 2 writes the
+// final numbers, again chunk by chunk on the pool. Chunk boundaries never show in the
+// result.
 //
 // Three scans share this frame:
 // - 8-connected planes (the first two dimensions): blocks of 2 x 2 elements (two

@@ -1042,6 +1042,19 @@ int ResizeBandRows(int rows, double rowNs, double bandNs) {
     return static_cast<int>(std::clamp(r, 1.0, static_cast<double>(rows)));
 }
 
+// Nearest on one-sample 8-bit rows, 16 destination samples at a time: the source
+// samples they copy lie in a window of 16 or 32 bytes from base, and byte shuffles of
+// the window put them in place (mask entries 0x80 give 0, so the two halves are or-ed).
+// A group whose window is wider, or would reach past the row, is copied one sample
+// at a time.
+struct NearestGroup8u {
+    alignas(16) Ipp8u lo[16];
+    alignas(16) Ipp8u hi[16];
+    int at = 0;     // its first destination sample
+    int base = 0;   // the window's first source sample
+    int loads = 0;  // 1 or 2 windows of 16 bytes; 0: sample by sample
+};
+
 // Everything one call needs after the checks.
 template <class T>
 struct Plan {
@@ -1059,6 +1072,7 @@ struct Plan {
     int rowLimit = 0;                 // samples of a source row that may be read
     bool stream = false;              // float rows stored past the caches
     bool pairs = false;               // float halving rows in one pass (ResizePairs32f)
+    std::vector<NearestGroup8u> nearestGroups;  // one-byte nearest rows by byte shuffles
 };
 
 // The ring of one band of destination rows: K horizontally resampled source rows and
@@ -1084,19 +1098,6 @@ HorizontalFn<T, CS, CP> PickHorizontal(int K) {
         default: return Horizontal<T, CS, CP, 0>;
     }
 }
-
-// Nearest on one-sample 8-bit rows, 16 destination samples at a time: the source
-// samples they copy lie in a window of 16 or 32 bytes from base, and byte shuffles of
-// the window put them in place (mask entries 0x80 give 0, so the two halves are or-ed).
-// A group whose window is wider, or would reach past the row, is copied one sample
-// at a time.
-struct NearestGroup8u {
-    alignas(16) Ipp8u lo[16];
-    alignas(16) Ipp8u hi[16];
-    int at = 0;     // its first destination sample
-    int base = 0;   // the window's first source sample
-    int loads = 0;  // 1 or 2 windows of 16 bytes; 0: sample by sample
-};
 
 std::vector<NearestGroup8u> NearestGroups8u(const int* start, int n, int rowLimit) {
     std::vector<NearestGroup8u> groups;
@@ -1140,12 +1141,10 @@ __attribute__((target("ssse3"))) void NearestRowSsse3(const Ipp8u* s, const int*
 // that copies the same source row as the row before it (an enlargement) is a copy of
 // that row, where it holds all its channels.
 template <class T, int CS, int CP>
-void RunNearest(const T* src, int srcStep, T* dstOrigin, int dstStep, const Plan<T>& p, int j0, int j1) {
+void RunNearest(const T* src, int srcStep, T* dstOrigin, int dstStep, const Plan<T>& p, int j0, int j1,
+                const std::vector<NearestGroup8u>& groups) {
     const int nx = p.x.d1 - p.x.d0;
     constexpr bool kOneByteSample = std::is_same_v<T, Ipp8u> && CS == 1 && CP == 1;
-    std::vector<NearestGroup8u> groups;
-    if constexpr (kOneByteSample)
-        if (HasSsse3()) groups = NearestGroups8u(p.x.start, nx, p.rowLimit);
     auto destinationRow = [&](int j) {
         return Row(dstOrigin, dstStep, p.y.d0 + j) + static_cast<std::ptrdiff_t>(p.x.d0) * CP;
     };
@@ -1178,7 +1177,7 @@ void RunPlane(const T* src, int srcStep, T* dstOrigin, int dstStep, const Plan<T
               const Ring<T>& q) {
     const int nx = p.x.d1 - p.x.d0;
     if (p.kernel.kind == Kernel::kNearest) {
-        RunNearest<T, CS, CP>(src, srcStep, dstOrigin, dstStep, p, j0, j1);
+        RunNearest<T, CS, CP>(src, srcStep, dstOrigin, dstStep, p, j0, j1, p.nearestGroups);
         return;
     }
     if constexpr (std::is_same_v<T, Ipp32f> && CS == 1 && CP == 1) {
@@ -1347,6 +1346,9 @@ IppStatus Resize(const T* const* src, T* const* dst, int planes, const Request& 
                 BuildGroups<CS, CP>(p.x, p.clip.x1 * CP, work.At<GroupPair8u>(l.groups), &p.grouped);
         }
     }
+    if constexpr (std::is_same_v<T, Ipp8u> && CS == 1 && CP == 1)
+        if (p.kernel.kind == Kernel::kNearest && HasSsse3())
+            p.nearestGroups = NearestGroups8u(p.x.start, p.x.d1 - p.x.d0, p.rowLimit);
     // The destination rows in bands over the layer's threads, the tables shared; each band
     // has a ring of its own (the work memory's for a call of one band).
     using Acc = typename Engine<T>::Acc;
