@@ -610,7 +610,8 @@ std::vector<PeerRow> Rows() {
     // Colour.
     for (const auto& [word, code, call] :
          {std::tuple<const char*, int, const char*>{"RGB2HSV", cv::COLOR_RGB2HSV_FULL, "rgb2hsv"},
-          std::tuple<const char*, int, const char*>{"RGB2YCbCr", cv::COLOR_RGB2YCrCb, "rgb2ycbcr"}}) {
+          std::tuple<const char*, int, const char*>{"RGB2YCbCr", cv::COLOR_RGB2YCrCb, "rgb2ycbcr"},
+          std::tuple<const char*, int, const char*>{"RGB2Lab", cv::COLOR_RGB2Lab, "rgb2lab"}}) {
         const std::string w = word;
         const int c = code;
         rows.push_back({std::string("ColorSpaceTrans ") + word + " uint8",
@@ -668,6 +669,13 @@ std::vector<PeerRow> Rows() {
                     }),
                     {{"skimage.transform.resize order 1", "skt.resize(grey8, (1024, 1024), order=1)", ""},
                      {"scipy.ndimage.zoom order 1", "nd.zoom(grey8, 0.5, order=1)", ""}}});
+    rows.push_back({"ImResize uint8 double linear",
+                    [=] { return Host("ImResizeMex", 1, Args(grey8(), zoraru::MakeScalar(2.0), Word("linear"))); }, "resize",
+                    CvOn(MatGrey<std::uint8_t>(), [](const cv::Mat& s, cv::Mat& o) {
+                        cv::resize(s, o, cv::Size(), 2.0, 2.0, cv::INTER_LINEAR);
+                    }),
+                    {{"skimage.transform.resize order 1", "skt.resize(grey8, (4096, 4096), order=1)", ""},
+                     {"scipy.ndimage.zoom order 1", "nd.zoom(grey8, 2.0, order=1)", ""}}});
     rows.push_back({"ImRotate 30 degrees linear, loose, uint8",
                     [=] { return Host("ImRotateMex", 1, Args(grey8(), zoraru::MakeScalar(30), Word("linear"))); },
                     "warpAffine to the loose box", CvOn(MatGrey<std::uint8_t>(), [](const cv::Mat& s, cv::Mat& o) {
