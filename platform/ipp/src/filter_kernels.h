@@ -283,6 +283,17 @@ IppStatus CorrelateGrid(const TS* src, int srcStep, TD* dst, int dstStep, IppiSi
     int converted = reachUp - 1;  // the last source row widened into the ring
     std::vector<const float*> srcRows(static_cast<std::size_t>(kh + kGridRows - 1));
     float* outSums[kGridRows];
+    // Single-precision sums stored as they are go straight into the destination rows,
+    // unless the destination shares memory with the source rows still to be read.
+    constexpr bool kDirectStore = Wr == C && std::is_same_v<TD, float> && std::is_same_v<Store, StoreRound<float>>;
+    bool direct = false;
+    if constexpr (kDirectStore) {
+        const auto* s0 = reinterpret_cast<const unsigned char*>(Row(src, srcStep, reachUp) + lo);
+        const auto* s1 = reinterpret_cast<const unsigned char*>(Row(src, srcStep, roi.height - 1 + reachUp + kh - 1) + n + hi);
+        const auto* d0 = reinterpret_cast<const unsigned char*>(dst);
+        const auto* d1 = reinterpret_cast<const unsigned char*>(Row(dst, dstStep, roi.height - 1) + n);
+        direct = s1 <= d0 || d1 <= s0;
+    }
     for (int y = 0; y < roi.height; y += kGridRows) {
         const int R = std::min(kGridRows, roi.height - y);
         const int count = kh + R - 1;
@@ -303,18 +314,19 @@ IppStatus CorrelateGrid(const TS* src, int srcStep, TD* dst, int dstStep, IppiSi
             else
                 srcRows[static_cast<std::size_t>(p)] = ring.get() + span * static_cast<std::size_t>((r - reachUp) % ringRows);
         }
-        // Single-precision sums stored as they are go straight into the destination rows.
-        constexpr bool kDirect = Wr == C && std::is_same_v<TD, float> && std::is_same_v<Store, StoreRound<float>>;
         for (int q = 0; q < R; ++q) {
             const int row = g.step > 0 ? q : R - 1 - q;
-            if constexpr (kDirect)
-                outSums[q] = reinterpret_cast<float*>(Row(dst, dstStep, y + row));
-            else
-                outSums[q] = sumRows.get() + n * static_cast<std::size_t>(row);
+            if constexpr (kDirectStore) {
+                if (direct) {
+                    outSums[q] = reinterpret_cast<float*>(Row(dst, dstStep, y + row));
+                    continue;
+                }
+            }
+            outSums[q] = sumRows.get() + n * static_cast<std::size_t>(row);
         }
         CorrelateGridF32(srcRows.data(), weights.data(), kFloatSource ? offsets.data() : ringOffsets.data(), kw, kh, R,
                          n, outSums);
-        if constexpr (kDirect) continue;
+        if (direct) continue;
         for (int q = 0; q < R; ++q) {
             const float* a = sumRows.get() + n * static_cast<std::size_t>(q);
             TD* d = Row(dst, dstStep, y + q);
