@@ -18,7 +18,6 @@
 // repetitions on each side); the second the worker against the reading in this process,
 // read by turns so that a change of the machine's load falls on both.
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,6 +38,10 @@
 #include <gdcmTrace.h>
 
 #include "zoraru.hpp"
+
+// The reading that the worker process runs, linked from the library's archive
+// (libKRTIWJX.so does not export it).
+extern "C" void DicomReadInProcess(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
 
 namespace {
 
@@ -174,14 +177,8 @@ double OursSeconds(const FileSet& set) {
 
 // The same reading in this process.
 double InProcessSeconds(const FileSet& set) {
-    using Gateway = void (*)(int, mxArray**, int, const mxArray**);
-    static const Gateway fn = [] {
-        void* library = dlopen(KRTI_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
-        return library != nullptr ? reinterpret_cast<Gateway>(dlsym(library, "DicomReadInProcess")) : nullptr;
-    }();
-    if (fn == nullptr) std::abort();
     const zoraru::Gateway call = [](int nlhs, mxArray** plhs, int nrhs, const mxArray** prhs) {
-        fn(nlhs, plhs, nrhs, prhs);
+        DicomReadInProcess(nlhs, plhs, nrhs, prhs);
     };
     std::vector<zoraru::Array> names;
     for (const std::string& p : set.paths) names.push_back(zoraru::MakeChar(p));

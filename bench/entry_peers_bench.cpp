@@ -438,6 +438,7 @@ void PythonInputs() {
     python::Put("k5", HostKernel<double>(5));
     python::Put("k5f", HostKernel<float>(5));
     python::Put("k15", HostKernel<std::uint8_t>(15));
+    python::Put("k15d", HostKernel<double>(15));
     python::Put("t31", Template(31));
     python::Put("t9", Template(9));
     python::Put("markers", Seeds(2000));
@@ -603,6 +604,10 @@ std::vector<PeerRow> Rows() {
                     "", nullptr,
                     {{"skimage.transform.iradon ramp, linear",
                       "skt.iradon(R, theta=theta, circle=False, filter_name='ramp', interpolation='linear')", ""}}});
+    rows.push_back({"DeconvWiener double, 9x9 box, NSR 0.01",
+                    [=] { return Host("DeconvWienerMex", 1, Args(greyD(), Box9(), zoraru::MakeScalar(0.01))); }, "",
+                    nullptr,
+                    {{"skimage.restoration.wiener balance 0.01", "skre.wiener(greyD, box9, 0.01)", ""}}});
     rows.push_back({"DeconvLR 512x512 double, 9x9 box, 10 iterations",
                     [] { return Host("DeconvLRMex", 1, Args(SmallScene(), Box9(), zoraru::MakeScalar(10))); }, "", nullptr,
                     {{"skimage.restoration.richardson_lucy, no clip",
@@ -610,7 +615,8 @@ std::vector<PeerRow> Rows() {
     // Colour.
     for (const auto& [word, code, call] :
          {std::tuple<const char*, int, const char*>{"RGB2HSV", cv::COLOR_RGB2HSV_FULL, "rgb2hsv"},
-          std::tuple<const char*, int, const char*>{"RGB2YCbCr", cv::COLOR_RGB2YCrCb, "rgb2ycbcr"}}) {
+          std::tuple<const char*, int, const char*>{"RGB2YCbCr", cv::COLOR_RGB2YCrCb, "rgb2ycbcr"},
+          std::tuple<const char*, int, const char*>{"RGB2Lab", cv::COLOR_RGB2Lab, "rgb2lab"}}) {
         const std::string w = word;
         const int c = code;
         rows.push_back({std::string("ColorSpaceTrans ") + word + " uint8",
@@ -668,6 +674,13 @@ std::vector<PeerRow> Rows() {
                     }),
                     {{"skimage.transform.resize order 1", "skt.resize(grey8, (1024, 1024), order=1)", ""},
                      {"scipy.ndimage.zoom order 1", "nd.zoom(grey8, 0.5, order=1)", ""}}});
+    rows.push_back({"ImResize uint8 double linear",
+                    [=] { return Host("ImResizeMex", 1, Args(grey8(), zoraru::MakeScalar(2.0), Word("linear"))); }, "resize",
+                    CvOn(MatGrey<std::uint8_t>(), [](const cv::Mat& s, cv::Mat& o) {
+                        cv::resize(s, o, cv::Size(), 2.0, 2.0, cv::INTER_LINEAR);
+                    }),
+                    {{"skimage.transform.resize order 1", "skt.resize(grey8, (4096, 4096), order=1)", ""},
+                     {"scipy.ndimage.zoom order 1", "nd.zoom(grey8, 2.0, order=1)", ""}}});
     rows.push_back({"ImRotate 30 degrees linear, loose, uint8",
                     [=] { return Host("ImRotateMex", 1, Args(grey8(), zoraru::MakeScalar(30), Word("linear"))); },
                     "warpAffine to the loose box", CvOn(MatGrey<std::uint8_t>(), [](const cv::Mat& s, cv::Mat& o) {
@@ -708,6 +721,26 @@ std::vector<PeerRow> Rows() {
                         cv::filter2D(s, o, -1, k, cv::Point(-1, -1), 0, cv::BORDER_REPLICATE);
                     }),
                     {{"scipy.ndimage.correlate nearest border", "nd.correlate(grey8, k5, mode='nearest')", ""}}});
+    rows.push_back({"ImFilter 15x15 uint8 replicate",
+                    [=] { return Host("ImFilterMex", 1, Args(grey8(), HostKernel<double>(15), Word("replicate"))); },
+                    "filter2D 8u, replicated border", CvOn(MatGrey<std::uint8_t>(), [k = [] {
+                        cv::Mat c;
+                        cv::flip(MatKernelTurned(15, 1.0), c, -1);
+                        return c;
+                    }()](const cv::Mat& s, cv::Mat& o) {
+                        cv::filter2D(s, o, -1, k, cv::Point(-1, -1), 0, cv::BORDER_REPLICATE);
+                    }),
+                    {{"scipy.ndimage.correlate nearest border", "nd.correlate(grey8, k15d, mode='nearest')", ""}}});
+    rows.push_back({"ImFilter 5x5 single replicate",
+                    [=] { return Host("ImFilterMex", 1, Args(greyF(), HostKernel<double>(5), Word("replicate"))); },
+                    "filter2D 32f, replicated border", CvOn(MatGrey<float>(1.0 / 255), [k = [] {
+                        cv::Mat c;
+                        cv::flip(MatKernelTurned(5, 1.0), c, -1);
+                        return c;
+                    }()](const cv::Mat& s, cv::Mat& o) {
+                        cv::filter2D(s, o, -1, k, cv::Point(-1, -1), 0, cv::BORDER_REPLICATE);
+                    }),
+                    {{"scipy.ndimage.correlate nearest border", "nd.correlate(greyF, k5f, mode='nearest')", ""}}});
     rows.push_back({"ImTransform affine uint8 linear", OursImTransform<std::uint8_t>, "warpAffine",
                     Cv(TheirsImTransform<std::uint8_t>),
                     {{"scipy.ndimage.affine_transform order 1",

@@ -589,8 +589,11 @@ AutoPtr<myArray> CreateMyArrayUncleared(int ndims, unsigned int* const dims, MyT
     long long count = ndims > 0 && dims != nullptr ? 1 : 0;
     for (int i = 0; i < ndims && count > 0 && count <= INT_MAX; ++i) count *= dims[i];
     const long long bytes = count * ElementBytesOf(type);
+    // From 64 KiB on: a result of a fraction of a millisecond (a 1 MB halving) spends a
+    // large share of it in the clearing; below that the clearing costs next to nothing.
+    constexpr long long kUnclearedFrom = 64 << 10;
     if (adopt == nullptr || type == mtLogical || type == mtChar || count > INT_MAX || bytes > INT_MAX ||
-        bytes < static_cast<long long>(krtMemLargeThreshold))
+        bytes < kUnclearedFrom)
         return CreateMyArray(ndims, dims, type, false);
     void* block = krtMemAlloc(static_cast<std::size_t>(bytes), 64, 0);
     if (block == nullptr) return CreateMyArray(ndims, dims, type, false);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Common/CircShift.h"
+#include "Common/RowBands.h"
 #include "Common/VectorOp.h"
 #include "Exception.h"
 #include "IppUtils.h"
@@ -33,6 +34,21 @@ template <class F>
 void DeconvRows(const ArrayN& shape, F f) {
     const int w = shape.GetWidth(), h = shape.GetHeight();
     for (int y = 0; y < h; ++y) f(y, w);
+}
+
+// The elementwise steps of large planes run in bands of kDeconvBandRows rows over the
+// thread pool (each element's value is its own, whatever the band or thread).
+constexpr int kDeconvBandRows = 64;
+int DeconvBands(int rows) { return (rows + kDeconvBandRows - 1) / kDeconvBandRows; }
+
+// f(band, rows) for every band of a plane of `size`, the region of its rows given;
+// bytesPerElement read and written by one element's step.
+template <class F>
+void DeconvBandsRun(const Size2d<int>& size, double bytesPerElement, F f) {
+    const ElementWork rowWork{bytesPerElement * size.width, 1.0};
+    RunRowBands(size.height, kDeconvBandRows, rowWork, [&](int first, int count) {
+        f(first / kDeconvBandRows, Roi2d<int>(0, first, size.width, count));
+    });
 }
 
 // Every element below `level` becomes `value`.
@@ -157,9 +173,23 @@ void WienerDeconvolution(const Array2dT<float>& image, Array2dT<float>& result, 
     Psf2OtfPack(psf, otf);
     Array2dT<float> modulus(size, C1);
     CheckIpp(ippiMagnitudePack(otf, modulus));
+    // The denominators |H|^2 (+ K) in double and their largest modulus, band by band.
     Array2dT<double> denominator(size, C1);
-    CheckIpp(ippiSqr(modulus, denominator));
-    if (std::fabs(nsr) > kSmallestNormal) CheckIpp(ippiAddC(denominator, static_cast<double>(nsr)));
+    std::vector<double> bandLargest(static_cast<std::size_t>(DeconvBands(size.height)), 0.0);
+    DeconvBandsRun(size, 12.0, [&](int band, const Roi2d<int>& rows) {
+        Array2dT<float> m;
+        Array2dT<double> d;
+        modulus.GetRoiView(rows, m);
+        denominator.GetRoiView(rows, d);
+        CheckIpp(ippiSqr(m, d));
+        if (std::fabs(nsr) > kSmallestNormal) CheckIpp(ippiAddC(d, static_cast<double>(nsr)));
+        double largest = 0;
+        DeconvRows(d, [&](int y, int w) {
+            const double* p = d.GetRowData(y);
+            for (int x = 0; x < w; ++x) largest = std::max(largest, std::fabs(p[x]));
+        });
+        bandLargest[static_cast<std::size_t>(band)] = largest;
+    });
 
     CFourier2 real(0, size);
     CIppRCPack2DBlock<float> spectrum(size, C1);
@@ -169,31 +199,30 @@ void WienerDeconvolution(const Array2dT<float>& image, Array2dT<float>& result, 
     CheckIpp(ippiPackToCplxExtend(spectrum, numerator));
 
     double largest = 0;
-    DeconvRows(denominator, [&](int y, int w) {
-        const double* d = denominator.GetRowData(y);
-        for (int x = 0; x < w; ++x) largest = std::max(largest, std::fabs(d[x]));
-    });
+    for (double b : bandLargest) largest = std::max(largest, b);
     const double t = largest * kWienerThreshold;
     const double s = 1.0 / t;
     Array2dT<Ipp32fc> quotient(size, C1);
-    DeconvRows(denominator, [&](int y, int w) {
-        const double* d = denominator.GetRowData(y);
-        const Ipp32fc* n = numerator.GetRowData(y);
-        Ipp32fc* q = quotient.GetRowData(y);
-        for (int x = 0; x < w; ++x) {
-            const double re = n[x].re, im = n[x].im, v = d[x];
-            if (t == 0.0) {  // every denominator is 0: nothing to restore
-                q[x].re = 0.f;
-                q[x].im = 0.f;
-            } else if (v >= t || v <= -t) {
-                q[x].re = static_cast<float>(re / v);
-                q[x].im = static_cast<float>(im / v);
-            } else if (v < 0) {
-                q[x].re = static_cast<float>(-re * s);
-                q[x].im = static_cast<float>(-im * s);
-            } else {
-                q[x].re = static_cast<float>(re * s);
-                q[x].im = static_cast<float>(im * s);
+    DeconvBandsRun(size, 24.0, [&](int, const Roi2d<int>& rows) {
+        for (int y = rows.y; y < rows.y + rows.height; ++y) {
+            const double* d = denominator.GetRowData(y);
+            const Ipp32fc* n = numerator.GetRowData(y);
+            Ipp32fc* q = quotient.GetRowData(y);
+            for (int x = 0; x < size.width; ++x) {
+                const double re = n[x].re, im = n[x].im, v = d[x];
+                if (t == 0.0) {  // every denominator is 0: nothing to restore
+                    q[x].re = 0.f;
+                    q[x].im = 0.f;
+                } else if (v >= t || v <= -t) {
+                    q[x].re = static_cast<float>(re / v);
+                    q[x].im = static_cast<float>(im / v);
+                } else if (v < 0) {
+                    q[x].re = static_cast<float>(-re * s);
+                    q[x].im = static_cast<float>(-im * s);
+                } else {
+                    q[x].re = static_cast<float>(re * s);
+                    q[x].im = static_cast<float>(im * s);
+                }
             }
         }
     });
@@ -201,7 +230,13 @@ void WienerDeconvolution(const Array2dT<float>& image, Array2dT<float>& result, 
     CFourier2 complex(2, size);
     Array2dT<Ipp32fc> restored(size, C1);
     complex.InvCToC(quotient, restored);
-    Real(restored, result);
+    DeconvBandsRun(size, 12.0, [&](int, const Roi2d<int>& rows) {
+        Array2dT<Ipp32fc> c;
+        Array2dT<float> r;
+        restored.GetRoiView(rows, c);
+        result.GetRoiView(rows, r);
+        Real(c, r);
+    });
 }
 
 void WienerDeconvolutionCorr(const Array2dT<float>& image, Array2dT<float>& result, const Array2dT<float>& psf,

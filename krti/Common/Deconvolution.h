@@ -50,7 +50,10 @@
 // estimate stays non-negative with sum 1 (or all 0).
 //   BlindDeconvolution, BlindDeconvolutionIterate
 //
-// Everything runs on the calling thread; work arrays live for one call. Unequal
+// The transforms share their rows and columns out over the platform layer's threads
+// (large images), and the ratio form of the Wiener core its elementwise steps over the
+// pool in bands of rows; every value is computed the same way whatever the thread
+// count. The rest runs on the calling thread; work arrays live for one call. Unequal
 // sizes fail with "Sizes mismatch" before any work; IPP statuses go through
 // Exception::VerifyIPP.
 #ifndef KRT_COMMON_DECONVOLUTION_H

@@ -2,9 +2,7 @@
 // the image checks of the reader (see DicomFileCheck.h).
 #include "Common/DicomFileCheck.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -12,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <set>
 #include <vector>
 
@@ -37,42 +34,69 @@ const std::uint64_t kDicomInflateRatio = 32;
 // a code string 16); beyond it the file's image is refused.
 const std::uint32_t kDicomGatherLimit = 1024;
 
-// A raw deflate stream held in memory, inflated a piece at a time.
+// The bytes of the uncompressed image the gathered attributes describe; 0 when they don't.
+std::uint64_t DicomCheckImageBytes(const DicomFileFacts& f) {
+    if (f.rows < 1 || f.columns < 1 || f.bitsAllocated < 1) return 0;
+    const unsigned long long frames = f.frames > 1 ? f.frames : 1;
+    const unsigned long long samples = f.samples > 1 ? f.samples : 1;
+    const unsigned __int128 bits =
+        (unsigned __int128)f.rows * f.columns * frames * samples * (unsigned long long)f.bitsAllocated;
+    const unsigned __int128 bytes = (bits + 7) / 8;
+    return bytes > kDicomInflateLimit ? kDicomInflateLimit : std::uint64_t(bytes);
+}
+
+// The raw deflate stream of a data set, from an offset of the file to its end, inflated
+// once, as it is read: its input read by position a window at a time, its output written
+// straight into the caller's window. Neither the compressed nor the inflated set is ever
+// held whole.
 class DicomInflater {
 public:
-    explicit DicomInflater(std::vector<unsigned char> compressed) : in(std::move(compressed)) { Restart(); }
+    DicomInflater(int fd, std::uint64_t at, std::uint64_t end) : fd(fd), inAt(at), inEnd(end), input(kInput) {
+        std::memset(&z, 0, sizeof z);
+        open = inflateInit2(&z, -MAX_WBITS) == Z_OK;
+        status = open ? Z_OK : Z_MEM_ERROR;
+    }
     ~DicomInflater() {
         if (open) inflateEnd(&z);
     }
     DicomInflater(const DicomInflater&) = delete;
     DicomInflater& operator=(const DicomInflater&) = delete;
 
-    bool Restart() {
-        if (open) inflateEnd(&z);
-        std::memset(&z, 0, sizeof z);
-        open = inflateInit2(&z, -MAX_WBITS) == Z_OK;
-        z.next_in = in.data();
-        z.avail_in = static_cast<uInt>(in.size());
-        status = open ? Z_OK : Z_MEM_ERROR;
-        return open;
-    }
-    // The next bytes of the set into out (replacing its contents); false at the end or
-    // on a broken stream (Ended() tells them apart).
-    bool Next(std::vector<unsigned char>& out) {
-        out.resize(1 << 16);
-        if (status != Z_OK) return false;
-        z.next_out = out.data();
-        z.avail_out = static_cast<uInt>(out.size());
-        status = inflate(&z, Z_NO_FLUSH);
-        out.resize(out.size() - z.avail_out);
-        if (status == Z_OK && out.empty() && z.avail_in == 0) status = Z_BUF_ERROR;
-        if (status != Z_OK && status != Z_STREAM_END) return false;
-        return !out.empty() || status == Z_OK;
+    // Up to n further bytes of the set into out; 0 at its end or where the stream is broken
+    // or cut short (Ended() tells them apart).
+    std::size_t Next(unsigned char* out, std::size_t n) {
+        if (status != Z_OK || n == 0) return 0;
+        z.next_out = out;
+        z.avail_out = static_cast<uInt>(std::min<std::size_t>(n, std::size_t(1) << 30));
+        const uInt asked = z.avail_out;
+        while (z.avail_out > 0) {
+            if (z.avail_in == 0) {
+                if (inAt == inEnd) break;
+                const std::size_t want = std::size_t(std::min<std::uint64_t>(input.size(), inEnd - inAt));
+                if (!ReadFileAt(fd, inAt, input.data(), want)) {
+                    status = Z_DATA_ERROR;
+                    break;
+                }
+                inAt += want;
+                z.next_in = input.data();
+                z.avail_in = static_cast<uInt>(want);
+            }
+            status = inflate(&z, Z_NO_FLUSH);
+            if (status != Z_OK) break;
+        }
+        const std::size_t produced = asked - z.avail_out;
+        // No output and no input left before the stream's end: cut short.
+        if (produced == 0 && status == Z_OK) status = Z_BUF_ERROR;
+        return produced;
     }
     bool Ended() const { return status == Z_STREAM_END; }
 
 private:
-    std::vector<unsigned char> in;
+    static constexpr std::size_t kInput = 64 << 10;
+    const int fd;
+    std::uint64_t inAt;
+    const std::uint64_t inEnd;
+    std::vector<unsigned char> input;
     z_stream z;
     bool open = false;
     int status = Z_OK;
@@ -80,36 +104,74 @@ private:
 
 // Bytes of the file, or of a deflated data set inflated as they are read, within their
 // size only. The file is read through a buffer of its own, by position: the walk's seeks
-// over values cost nothing until it leaves the buffer. An inflated set is read forward: a
-// seek back reaches only the last bytes.
+// over values cost nothing until it leaves the buffer. An inflated set is read forward
+// through a window of its own (a value skipped is inflated and dropped); a seek back
+// reaches only the last few bytes. Its size is a budget, not known in advance: the bytes a
+// deflate stream of its length may stand for (kDicomInflateRatio times its length and
+// kDicomInflateAllowance), and from the top-level pixel data on the image the facts
+// declare, never beyond kDicomInflateLimit; a set that inflates past it is refused as soon
+// as the walk gets there. (Only the pixel data may stand for the image: values before
+// them that inflate past the rest are refused whatever image the header declares.)
 class DicomCheckSource {
 public:
     DicomCheckSource(int fd, std::uint64_t size) : fd(fd), size(size) {}
-    DicomCheckSource(DicomInflater& inflater, std::uint64_t size) : inflater(&inflater), size(size) {}
+    DicomCheckSource(DicomInflater& inflater, std::uint64_t compressed, const DicomFileFacts& facts)
+        : inflater(&inflater), facts(&facts), compressed(compressed), window(kWindow) {}
 
     bool Read(void* destination, std::uint64_t n) {
-        if (n > size - pos) return false;
+        if (n > Size() - pos) return false;
         if (inflater != nullptr) {
-            if (!Inflate(pos + n)) return false;
-            if (n > 0) std::memcpy(destination, window.data() + (pos - windowStart), n);
-        } else if (n > 0 && !ReadFile(static_cast<unsigned char*>(destination), n)) {
-            return false;
+            unsigned char* to = static_cast<unsigned char*>(destination);
+            while (n > 0) {
+                if (!Reach(pos + 1)) return false;
+                const std::uint64_t k = std::min<std::uint64_t>(n, windowStart + windowFill - pos);
+                std::memcpy(to, window.data() + (pos - windowStart), std::size_t(k));
+                to += k;
+                pos += k;
+                n -= k;
+            }
+            return true;
         }
+        if (n > 0 && !ReadFile(static_cast<unsigned char*>(destination), n)) return false;
         pos += n;
         return true;
     }
     bool Seek(std::uint64_t target) {
-        if (target > size) return false;
+        if (target > Size()) return false;
         if (inflater != nullptr && target < windowStart) return false;
         pos = target;
         return true;
     }
-    bool Skip(std::uint64_t n) { return n <= size - pos && Seek(pos + n); }
+    bool Skip(std::uint64_t n) { return n <= Size() - pos && Seek(pos + n); }
     std::uint64_t Pos() const { return pos; }
-    std::uint64_t Size() const { return size; }
+    std::uint64_t Size() const {
+        if (inflater == nullptr) return size;
+        const unsigned __int128 budget = (unsigned __int128)kDicomInflateRatio * compressed + kDicomInflateAllowance +
+                                         (image ? DicomCheckImageBytes(*facts) : 0);
+        return budget > kDicomInflateLimit ? kDicomInflateLimit : std::uint64_t(budget);
+    }
+    // The walk has come to the top-level pixel data: from here the budget holds the image.
+    void PixelDataReached() { image = true; }
+    // No byte at the position: the end of the file, or of the inflated set (also when it
+    // runs past the budget there, so that the walk goes on and is refused).
+    bool AtEnd() {
+        if (inflater == nullptr) return pos >= size;
+        return !Reach(pos + 1);
+    }
+    // At the end, the data set ends exactly here: the file's end, or the end of a whole
+    // deflate stream.
+    bool EndsHere() const {
+        if (inflater == nullptr) return pos == size;
+        return inflater->Ended() && pos == windowStart + windowFill;
+    }
+    // The bytes the inflated set gave so far.
+    std::uint64_t Inflated() const { return windowStart + windowFill; }
 
 private:
     static constexpr std::size_t kBuffer = 4 << 10;
+    static constexpr std::size_t kWindow = 256 << 10;
+    // What a seek back may reach: the walk looks a few bytes ahead and comes back.
+    static constexpr std::uint64_t kKeep = 16;
 
     // n bytes at pos, all of them or false (a file shorter than its size said).
     bool ReadFile(unsigned char* to, std::uint64_t n) {
@@ -128,32 +190,36 @@ private:
         return true;
     }
 
-    // The window holds the inflated bytes from pos on to at least end; what lies before pos
-    // is dropped but for a few bytes, once it grows past a megabyte.
-    bool Inflate(std::uint64_t end) {
-        const std::uint64_t keep = pos > 16 ? pos - 16 : 0;
-        DropBefore(keep);
-        while (windowStart + window.size() < end) {
-            if (!inflater->Next(chunk)) return false;
-            window.insert(window.end(), chunk.begin(), chunk.end());
-            if (window.size() > (std::size_t(1) << 20)) DropBefore(keep);
+    // The window holds the inflated bytes up to end (end - pos at most the window less
+    // kKeep): when it is full, what lies before the last kKeep bytes ahead of pos goes.
+    bool Reach(std::uint64_t end) {
+        while (windowStart + windowFill < end) {
+            if (windowFill == window.size()) {
+                const std::uint64_t filled = windowStart + windowFill;
+                const std::uint64_t keep = std::min(filled, std::max(windowStart, pos > kKeep ? pos - kKeep : 0));
+                const std::size_t kept = std::size_t(filled - keep);
+                if (kept == window.size()) return false;
+                std::memmove(window.data(), window.data() + (keep - windowStart), kept);
+                windowStart = keep;
+                windowFill = kept;
+            }
+            const std::size_t got = inflater->Next(window.data() + windowFill, window.size() - windowFill);
+            if (got == 0) return false;
+            windowFill += got;
         }
         return true;
-    }
-    void DropBefore(std::uint64_t keep) {
-        if (keep <= windowStart) return;
-        const std::uint64_t drop = std::min<std::uint64_t>(keep - windowStart, window.size());
-        window.erase(window.begin(), window.begin() + static_cast<std::ptrdiff_t>(drop));
-        windowStart += drop;
     }
 
     int fd = -1;
     std::vector<unsigned char> buffer;
     std::uint64_t bufferStart = 0, buffered = 0;
+    std::uint64_t size = 0;
     DicomInflater* inflater = nullptr;
-    std::vector<unsigned char> window, chunk;
-    std::uint64_t windowStart = 0;
-    std::uint64_t size;
+    const DicomFileFacts* facts = nullptr;
+    std::uint64_t compressed = 0;
+    bool image = false;
+    std::vector<unsigned char> window;
+    std::uint64_t windowStart = 0, windowFill = 0;
     std::uint64_t pos = 0;
 };
 
@@ -185,10 +251,12 @@ public:
     DicomWalker(DicomCheckSource& source, DicomFileFacts& facts, bool fromFile)
         : src(source), facts(facts), fromFile(fromFile) {}
 
-    // Elements up to end (defined length) or up to the item delimiter (undefined).
+    // Elements up to end (defined length) or up to the item delimiter (undefined); the
+    // top-level set (top) up to the end of its source, which must end there.
     bool DataSet(std::uint64_t end, bool undefined, DicomCheckEncoding enc, int depth, bool top) {
         for (;;) {
-            if (!undefined && src.Pos() == end) return true;
+            if (top && src.AtEnd()) return src.EndsHere();
+            if (!top && !undefined && src.Pos() == end) return true;
             unsigned char head[8];
             if (!src.Read(head, 4)) return false;
             const std::uint16_t group = DicomCheckU16(head, enc.bigEndian);
@@ -227,9 +295,12 @@ public:
             }
             const bool pixelData = group == 0x7FE0 && element == 0x0010;
             if (summed && length != kDicomUndefinedLength && length % 2 != 0) oddInSummedItem = true;
-            if (!Value(group, element, vr, length, undefined ? src.Size() : end, enc, depth, top && pixelData))
-                return false;
-            if (!undefined && src.Pos() > end) return false;
+            // The top-level set's end is its source's, which may grow (an inflated set's
+            // budget holds the image it declares from the pixel data on).
+            if (top && pixelData) src.PixelDataReached();
+            const std::uint64_t stop = top || undefined ? src.Size() : end;
+            if (!Value(group, element, vr, length, stop, enc, depth, top && pixelData)) return false;
+            if (src.Pos() > (top ? src.Size() : stop)) return false;
         }
     }
 
@@ -238,8 +309,9 @@ private:
                std::uint64_t end, DicomCheckEncoding enc, int depth, bool topPixelData) {
         const bool top = depth == 0;
         // GDCM keeps the first of elements of the same tag and drops the others: so do the
-        // facts.
-        const bool first = top && seen.insert((std::uint32_t(group) << 16) | element).second;
+        // facts. Only the tags the facts come from are remembered (a few hundred at most),
+        // so that a set of millions of elements costs the walk no memory.
+        const bool first = top && Gathering(group, element) && seen.insert((std::uint32_t(group) << 16) | element).second;
         if (topPixelData && first) {
             facts.hasPixelData = true;
             facts.pixelDataEncapsulated = length == kDicomUndefinedLength;
@@ -257,7 +329,7 @@ private:
         if (length == kDicomUndefinedLength) {
             if (group == 0x7FE0 && element == 0x0010 &&
                 (!enc.explicitVR || vr == gdcm::VR::OB || vr == gdcm::VR::OW || vr == gdcm::VR::UN))
-                return Fragments(enc.bigEndian);
+                return Fragments(enc.bigEndian, topPixelData && first ? &facts.pixelDataFragmentBytes : nullptr);
             if (enc.explicitVR && vr != gdcm::VR::SQ && vr != gdcm::VR::UN) return false;
             // UN of undefined length holds a sequence in implicit VR little endian. The items
             // of a sequence of undefined length in a top-level one, or at the top, are summed.
@@ -334,8 +406,9 @@ private:
     }
 
     // Encapsulated pixel data: the basic offset table and the fragments, items of defined
-    // length within the file, then the sequence delimiter of length 0.
-    bool Fragments(bool bigEndian) {
+    // length within the file, then the sequence delimiter of length 0. total, when given,
+    // receives the fragments' lengths summed (the offset table's not).
+    bool Fragments(bool bigEndian, std::uint64_t* total) {
         for (bool table = true;; table = false) {
             unsigned char head[8];
             if (!src.Read(head, 8)) return false;
@@ -347,7 +420,16 @@ private:
             if (element == 0xE0DD && !table) return length == 0;
             if (element != 0xE000 || length == kDicomUndefinedLength) return false;
             if (!src.Skip(length)) return false;
+            if (total != nullptr && !table) *total += length;
         }
+    }
+
+    // The tags the facts are gathered from: the image attributes, the palette's tables,
+    // the overlays' rows and data, the pixel data.
+    static bool Gathering(std::uint16_t group, std::uint16_t element) {
+        if (group == 0x7FE0) return element == 0x0010;
+        if (group >= 0x6000 && group <= 0x60FE) return group % 2 == 0 && (element == 0x0010 || element == 0x3000);
+        return Gathered(group, element) || (group == 0x0028 && element >= 0x1201 && element <= 0x1203);
     }
 
     static bool Gathered(std::uint16_t group, std::uint16_t element) {
@@ -425,7 +507,7 @@ public:
     bool OddLengthInSummedItem() const { return oddInSummedItem; }
 
 private:
-    std::set<std::uint32_t> seen;  // tags of the top-level set met so far
+    std::set<std::uint32_t> seen;  // tags the facts come from (Gathering) met so far at the top
 };
 
 // The encoding of a data set without meta group, guessed from its first tag and the two
@@ -472,41 +554,6 @@ bool DicomCheckMetaVR(std::uint16_t element, gdcm::VR::VRType vr) {
     std::abort();  // not reached
 }
 
-struct DicomCheckFileCloser {
-    int fd;
-    ~DicomCheckFileCloser() {
-        if (fd >= 0) close(fd);
-    }
-};
-
-// The size of the deflated data set from the source's position to the end of the file,
-// inflated once and counted; false when the stream is broken or inflates beyond the limit.
-bool DicomCheckInflatedSize(DicomCheckSource& src, std::unique_ptr<DicomInflater>& inflater, std::uint64_t& size) {
-    const std::uint64_t remaining = src.Size() - src.Pos();
-    if (remaining > kDicomInflateLimit) return false;
-    std::vector<unsigned char> in(static_cast<std::size_t>(remaining));
-    if (!src.Read(in.data(), remaining)) return false;
-    inflater = std::make_unique<DicomInflater>(std::move(in));
-    std::vector<unsigned char> chunk;
-    size = 0;
-    while (inflater->Next(chunk)) {
-        size += chunk.size();
-        if (size > kDicomInflateLimit) return false;
-    }
-    return inflater->Ended() && inflater->Restart();
-}
-
-// The bytes of the uncompressed image the gathered attributes describe; 0 when they don't.
-std::uint64_t DicomCheckImageBytes(const DicomFileFacts& f) {
-    if (f.rows < 1 || f.columns < 1 || f.bitsAllocated < 1) return 0;
-    const unsigned long long frames = f.frames > 1 ? f.frames : 1;
-    const unsigned long long samples = f.samples > 1 ? f.samples : 1;
-    const unsigned __int128 bits =
-        (unsigned __int128)f.rows * f.columns * frames * samples * (unsigned long long)f.bitsAllocated;
-    const unsigned __int128 bytes = (bits + 7) / 8;
-    return bytes > kDicomInflateLimit ? kDicomInflateLimit : std::uint64_t(bytes);
-}
-
 // The data set from the source's position to its end.
 // summedOdd: an element of odd length lies in an item whose length GDCM sums when it
 // reads the set without a group length (DicomWalker::summed).
@@ -518,7 +565,7 @@ bool DicomCheckWalkDataSet(DicomCheckSource& src, DicomFileFacts& facts, DicomCh
     return ok;
 }
 
-bool DicomCheckWalkFile(DicomCheckSource& src, DicomFileFacts& facts) {
+bool DicomCheckWalkFile(int fd, DicomCheckSource& src, DicomFileFacts& facts) {
     unsigned char head[132];
     std::uint64_t start = 0;
     if (src.Size() >= 132) {
@@ -593,15 +640,15 @@ bool DicomCheckWalkFile(DicomCheckSource& src, DicomFileFacts& facts) {
     if (deflated) {
         // GDCM inflates the whole set: beyond the image the set declares, it may hold no
         // more than a generous multiple of the file (a few kilobytes of deflate can stand
-        // for gigabytes).
+        // for gigabytes). It is inflated once, as the walk reads it, and refused as soon as
+        // it passes that (DicomCheckSource).
         const std::uint64_t compressed = src.Size() - src.Pos();
-        std::unique_ptr<DicomInflater> inflater;
-        std::uint64_t size = 0;
-        if (!DicomCheckInflatedSize(src, inflater, size)) return false;
-        DicomCheckSource inflated(*inflater, size);
+        DicomInflater inflater(fd, src.Pos(), src.Size());
+        DicomCheckSource inflated(inflater, compressed, facts);
         bool summedOdd = false;
         if (!DicomCheckWalkDataSet(inflated, facts, enc, false, summedOdd)) return false;
-        return size <= kDicomInflateAllowance + kDicomInflateRatio * compressed + DicomCheckImageBytes(facts);
+        facts.inflatedBytes = inflated.Inflated();
+        return true;
     }
     bool summedOdd = false;
     if (!DicomCheckWalkDataSet(src, facts, enc, true, summedOdd)) return false;
@@ -614,17 +661,16 @@ bool DicomCheckWalkFile(DicomCheckSource& src, DicomFileFacts& facts) {
 
 }  // namespace
 
-void DicomFileCheck(const std::string& path, DicomFileFacts* facts) {
+void DicomFileCheck(int fd, const std::string& path, DicomFileFacts* facts) {
     DicomFileFacts local;
     DicomFileFacts& f = facts != nullptr ? *facts : local;
     f = DicomFileFacts();
+    // The descriptor's own file, as it is now: a regular file, or nothing to read.
     struct stat st;
-    if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) DicomCheckRefuse(path);
-    const DicomCheckFileCloser file{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (file.fd < 0) DicomCheckRefuse(path);
-    DicomCheckSource src(file.fd, static_cast<std::uint64_t>(st.st_size));
+    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) DicomCheckRefuse(path);
+    DicomCheckSource src(fd, static_cast<std::uint64_t>(st.st_size));
     f.fileSize = static_cast<std::uint64_t>(st.st_size);
-    if (!DicomCheckWalkFile(src, f)) DicomCheckRefuse(path);
+    if (!DicomCheckWalkFile(fd, src, f)) DicomCheckRefuse(path);
 }
 
 std::uint64_t DicomDeclaredBytes(const DicomFileFacts& f) {
@@ -637,6 +683,59 @@ std::uint64_t DicomDeclaredBytes(const DicomFileFacts& f) {
         image = b > (unsigned __int128)(std::uint64_t(1) << 50) ? std::uint64_t(1) << 50 : std::uint64_t(b);
     }
     return image + f.fileSize;
+}
+
+// How many bytes of image one byte of encapsulated pixel data may stand for, by coding.
+// These are this library's own bounds, chosen above what valid files of each coding reach
+// (the bound a call's time and memory follow): RLE's PackBits gives at most 128 bytes for
+// 2 (a run), 64; JPEG (every process) 512, the ratio of a flat 4:2:0 image whose two
+// symbols have one-bit codes (a block of 64 samples in two bits); JPEG-LS (whose run mode
+// codes long runs in a bit each) and JPEG 2000 (whose empty code-blocks cost a few bits)
+// 4096; any other coding 1024, the most deflate can reach.
+const std::uint64_t kDicomHoldsRle = 64;
+const std::uint64_t kDicomHoldsJpeg = 512;
+const std::uint64_t kDicomHoldsJpegLsJ2k = 4096;
+const std::uint64_t kDicomHoldsOther = 1024;
+
+std::uint64_t DicomHoldableBytes(const DicomFileFacts& f) {
+    using TS = gdcm::TransferSyntax;
+    // The image the header declares, decoded: samples of whole bytes (12 bits take two).
+    unsigned __int128 declared = 0;
+    if (f.rows >= 1 && f.columns >= 1) {
+        const unsigned long long frames = f.frames > 1 ? f.frames : 1;
+        const unsigned long long samples = f.samples > 1 ? f.samples : 1;
+        const unsigned long long bytes = f.bitsAllocated > 8 ? (f.bitsAllocated + 7) / 8 : 1;
+        declared = (unsigned __int128)f.rows * f.columns * frames * samples * bytes;
+    }
+    unsigned __int128 holds = 0;
+    if (f.hasPixelData && !f.pixelDataEncapsulated) {
+        // Native samples hold what their value holds, unpacked.
+        holds = f.pixelDataLength;
+        if (f.bitsAllocated >= 1 && f.bitsAllocated < 8) holds *= 8;
+        if (f.bitsAllocated == 12) holds = (holds * 4 + 2) / 3;
+        if (f.hasPhotometric &&
+            gdcm::PhotometricInterpretation::GetPIType(f.photometric.c_str()) ==
+                gdcm::PhotometricInterpretation::YBR_FULL_422)
+            holds = (holds * 3 + 1) / 2;
+    } else if (f.hasPixelData) {
+        const TS ts(TS::GetTSType(f.transferSyntax.c_str()));
+        std::uint64_t ratio = kDicomHoldsOther;
+        if (ts == TS::RLELossless) {
+            ratio = kDicomHoldsRle;
+        } else if (ts == TS::JPEGBaselineProcess1 || ts == TS::JPEGExtendedProcess2_4 ||
+                   ts == TS::JPEGExtendedProcess3_5 || ts == TS::JPEGSpectralSelectionProcess6_8 ||
+                   ts == TS::JPEGFullProgressionProcess10_12 || ts == TS::JPEGLosslessProcess14 ||
+                   ts == TS::JPEGLosslessProcess14_1) {
+            ratio = kDicomHoldsJpeg;
+        } else if (ts == TS::JPEGLSLossless || ts == TS::JPEGLSNearLossless || ts == TS::JPEG2000Lossless ||
+                   ts == TS::JPEG2000 || ts == TS::JPEG2000Part2Lossless || ts == TS::JPEG2000Part2) {
+            ratio = kDicomHoldsJpegLsJ2k;
+        }
+        holds = (unsigned __int128)f.pixelDataFragmentBytes * ratio;
+    }
+    const unsigned __int128 cap = std::uint64_t(1) << 50;
+    const unsigned __int128 image = std::min(std::min(holds, declared), cap);
+    return std::uint64_t(image) + f.fileSize + f.inflatedBytes;
 }
 
 void DicomImageCheck(const std::string& path, const DicomFileFacts& f) {

@@ -1,5 +1,6 @@
-// DicomFileCheck (path, facts): a walk over a DICOM file with bounded reads, run before
-// GDCM parses it. It is strict about structure and leaves values alone: a file whose
+// DicomFileCheck (fd, path, facts): a walk over the DICOM file open at fd (ReadFile.h)
+// with bounded reads, run before GDCM parses it; path names it in the texts only. The file
+// is read by position: the descriptor's offset is left as it is. It is strict about structure and leaves values alone: a file whose
 // encoding is broken gives no trustworthy values, and GDCM, given one, ends the process on
 // some (assertions) and on others retries readings that take their lengths from value
 // bytes and allocate them (gigabytes for a file of kilobytes). Refused with "Could not read
@@ -22,14 +23,19 @@
 // thousand deep). It reads the optional 128-byte preamble and "DICM", the file meta group
 // (explicit VR little endian), then the data set in the transfer syntax the meta group
 // names (implicit or explicit VR, little or big endian; deflated sets are inflated with
-// zlib first); without a meta group the encoding is guessed from the first element as
-// GDCM guesses it, and a file GDCM cannot guess is refused (GDCM refuses it too). Values
-// are skipped by seeking, so a large file costs a few reads of its headers.
+// zlib as the walk reads them, once, a window at a time, and refused as soon as they
+// inflate past what their length may stand for and, from the pixel data on, the image they
+// declare: 32 times the deflated bytes, 16 MB more, and the declared image, 2 GB at most);
+// without a meta group the encoding is guessed from the first element as GDCM guesses it,
+// and a file GDCM cannot guess is refused (GDCM refuses it too). Values are skipped by
+// seeking, so a large file costs a few reads of its headers. The walk's memory does not
+// grow with the file: of the elements it passes it keeps only those the facts come from.
 // The top-level attributes of the image module are gathered into facts on the way, their
 // first values whatever their length as GDCM reads them (up to 1 KB; longer than any writer
 // pads them, the image is refused by DicomImageCheck).
 //
-// DicomImageCheck (path, facts): what the image reader needs before GDCM decodes, each
+// DicomImageCheck (path, facts): from the facts alone (the file is not read again), what
+// the image reader needs before GDCM decodes, each
 // a value GDCM 3.0.21 fails on unsafely or reads as another picture (Number of Frames
 // taken as GDCM takes it, the leading integer of its text: of "2.0" or "2\3", 2); rows and columns
 // of at least 1 (GDCM asserts on encapsulated pixel data without them); bits allocated,
@@ -83,21 +89,42 @@ struct DicomFileFacts {
     bool hasPixelData = false;
     bool pixelDataEncapsulated = false;
     std::uint64_t pixelDataLength = 0;
+    // Encapsulated: the fragments' lengths summed (the basic offset table's not).
+    std::uint64_t pixelDataFragmentBytes = 0;
     // Where the top-level pixel data lies in the file, when the data set is read from the
     // file as it is (not inflated): its length field (4 bytes, little or big endian as
     // the set) and its value. 0 otherwise.
     std::uint64_t pixelDataLengthAt = 0, pixelDataValueAt = 0;
     std::uint64_t fileSize = 0;
+    // A deflated data set: the bytes it inflated to (0 for others).
+    std::uint64_t inflatedBytes = 0;
 
     bool OverlayInPixelBits() const {
         return ((overlayRows[0] & ~overlayData[0]) | (overlayRows[1] & ~overlayData[1])) != 0;
     }
 };
 
-void DicomFileCheck(const std::string& path, DicomFileFacts* facts);
+// A DICOM file a reading reads: the descriptor it reads by position, and the path it
+// was opened by, for the texts.
+struct DicomSource {
+    int fd = -1;
+    std::string path;
+};
+
+void DicomFileCheck(int fd, const std::string& path, DicomFileFacts* facts);
 void DicomImageCheck(const std::string& path, const DicomFileFacts& facts);
 // The bytes the image the facts describe takes decoded (samples of at least a byte,
 // 2^50 at most), and the file's.
 std::uint64_t DicomDeclaredBytes(const DicomFileFacts& facts);
+// The bytes of image the file's pixel data can hold by their coding, never more than the
+// image the header declares decoded (rows x columns x frames x samples, each sample of
+// whole bytes: 12 bits take two, a bit one byte; 2^50 at most), and on top the file's size
+// (as DicomDeclaredBytes adds it) and the inflated bytes of a deflated set. Native samples
+// hold as many bytes as their value (measured in the inflated set of a deflated file),
+// unpacked: eight a byte for samples of fewer than 8 bits, 4/3 for packed 12-bit samples,
+// 3/2 for YBR_FULL_422. Encapsulated data hold a multiple of their fragments' bytes by the
+// transfer syntax: RLE 64, JPEG (every process) 512, JPEG-LS and JPEG 2000 4096, any other
+// coding 1024. No pixel data, or no rows and columns: no image.
+std::uint64_t DicomHoldableBytes(const DicomFileFacts& facts);
 
 #endif  // KRT_COMMON_DICOMFILECHECK_H

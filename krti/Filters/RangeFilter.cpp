@@ -1,7 +1,8 @@
 // Local range (see RangeFilter.h): per row band on the thread pool, bordered copies of
 // the band's rows whose border loses to every image value, the platform's maximum and
 // minimum filters (box filters for an all-ones mask, grey dilation and erosion by the
-// mask otherwise), and the difference in single precision.
+// mask otherwise), and the difference in single precision; the 3 x 3 all-ones mask on
+// integer images in one fused pass per row, with the same values.
 #include "Filters/RangeFilter.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "Common/RowBands.h"
 #include "Exception.h"
 #include "Filters/NhoodBorder.h"
+#include "Filters/RangeRows.h"
 #include "NIPPI/NIppiMorphology.h"
 #include "NIPPI/NIppiRankFilter.h"
 #include "Point2d.h"
@@ -99,6 +101,22 @@ void RangeClearPixelsOutside(Array2dT<float>& dst, const Array2dT<unsigned char>
     }
 }
 
+// The 3 x 3 all-ones neighbourhood of an integer image in one pass per row (RangeRows.h):
+// the rows above and below an edge row are the row itself, which changes neither
+// extreme, so every window holds exactly its positions inside the image.
+template <class T>
+void RangeBox3x3(const Array2dT<T>& src, Array2dT<float>& dst) {
+    const int W = src.GetWidth(), H = src.GetHeight();
+    // A row reads three source rows and writes one float row.
+    const ElementWork rowWork{(3.0 * sizeof(T) + 4.0) * W, 2.0};
+    RunRowBands(H, 64, rowWork, [&](int first, int count) {
+        std::vector<T> hi(static_cast<std::size_t>(W) + 2), lo(static_cast<std::size_t>(W) + 2);
+        for (int y = first; y < first + count; ++y)
+            RangeRow3x3(src.GetRowData(y > 0 ? y - 1 : y), src.GetRowData(y), src.GetRowData(y + 1 < H ? y + 1 : y), W,
+                        hi.data(), lo.data(), dst.GetRowData(y));
+    });
+}
+
 }  // namespace
 
 template <class T>
@@ -120,6 +138,12 @@ void RangeFilter(const Array2dT<T>& src, Array2dT<float>& dst, const Array2dT<un
                 break;
             }
 
+    if constexpr (std::is_integral_v<T>) {
+        if (box && w == 3 && h == 3) {
+            RangeBox3x3(src, dst);
+            return;
+        }
+    }
     // Float extremes combine a window's samples in an order that follows the row
     // within a period of the mask height: bands that are multiples of it keep the
     // order of one whole-image pass, whatever the pool size.

@@ -10,7 +10,9 @@
 // the platform's box filters (all-ones mask) or grey dilation and erosion by the mask
 // over a bordered copy whose border never wins (the type's extremes, infinities for
 // float), run over row bands on the thread pool; a window holding NaN takes the
-// extreme those filters give. The result does not depend on the pool size.
+// extreme those filters give. The 3 x 3 all-ones mask on the integer types takes one
+// fused pass per row instead (RangeRows.h), with the same values. The result does not
+// depend on the pool size.
 #ifndef KRT_FILTERS_RANGEFILTER_H
 #define KRT_FILTERS_RANGEFILTER_H
 

@@ -1,13 +1,8 @@
 // The resize operation and its two entry forms.
 #include "GeoTrans/Resize.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "Exception.h"
-#include "MatLink.h"
 #include "NIPPI/NIppiResize.h"
-#include "PayingGrain.h"
 #include "ippi_geometry.h"
 
 namespace {
@@ -55,22 +50,6 @@ void CImResize<T>::ProcessBlock(Roi2d<int>& block) {
 }
 
 template <class T>
-bool CImResize<T>::SetGrainSize() {
-    // Whole rows (a block resamples every source row it needs once), in strips that pay
-    // for their threads: a destination pixel writes one sample and reads the source
-    // samples it stands for, with more arithmetic per byte for the wider kernels. A
-    // small destination stays one block.
-    const double sourcePerPixel = 1.0 / std::max(1e-3, std::fabs(factorX * factorY));
-    const int method = this->interpolation;
-    const double ops = method == IPPI_INTER_CUBIC ? 2.0 : (method == IPPI_INTER_LANCZOS ? 3.0 : 1.0);
-    ElementWork work{static_cast<double>(sizeof(T)) * (1.0 + std::min(sourcePerPixel, 64.0)), ops};
-    // Nearest copies samples: memory-bound once it is worth splitting at all.
-    work.memoryBound = method == IPPI_INTER_NN;
-    PayingGrains2d(this->region.width, this->region.height, work, GetThreadPoolSize(), this->xGrain, this->yGrain);
-    return true;
-}
-
-template <class T>
 void CImResize<T>::ResizeAll() {
     if (this->EmptyDestination()) return;
     if (this->interpolation == IPPI_INTER_SUPER) {
@@ -78,12 +57,8 @@ void CImResize<T>::ResizeAll() {
                              __FILE__, __LINE__);
         return;
     }
-    if (shiftX == 0.0 && shiftY == 0.0) {
-        // Row blocks on the thread pool: every destination pixel is computed from the
-        // same taps whichever block holds it.
-        this->Run();
-        return;
-    }
+    // One call for the whole region: the resize builds its tables once and shares its
+    // rows out over the pixel layer's threads itself.
     SqrPixel(this->source, this->destination, this->destination, factorX, factorY, shiftX, shiftY,
              this->interpolation);
 }

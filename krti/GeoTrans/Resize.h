@@ -7,9 +7,9 @@
 //   / source region size (double divisions), shifts 0.
 // ResizeImage (source, destination, factors, shifts, interpolation): the caller's
 //   factors and shifts (code 8 ignores the shifts).
-// Without shifts the region is resized in blocks of rows on the thread pool (the
-// result does not depend on the cut); with shifts, and for super-sampling, in one
-// whole-region call. Status 1 of the square-pixel resize counts as success. An empty destination region returns at once.
+// The whole region is resized by one call (which shares its rows out over the pixel
+// layer's threads). Status 1 of the square-pixel resize counts as success. An empty
+// destination region returns at once.
 #ifndef KRT_GEOTRANS_RESIZE_H
 #define KRT_GEOTRANS_RESIZE_H
 
@@ -22,10 +22,7 @@ public:
               const double shifts[2], int interpolation);
     // One block, resized in the destination's buffer coordinates with shift 0.
     void ProcessBlock(Roi2d<int>& block) override;
-    // Blocks of whole rows.
-    bool SetGrainSize() override;
-    // The whole destination region: blocks of rows on the thread pool when the shifts
-    // are 0, else (and for super-sampling) one call.
+    // The whole destination region in one call.
     void ResizeAll();
 
 private:

@@ -7,10 +7,12 @@
 // of the element that opened it, so labels grow with linear position across chunks as
 // well; joining keeps the smaller label as root, which makes the root of a component
 // the label of its first element in linear order. The chunk borders are joined
-// afterwards on the calling thread; roots are then numbered 1, 2, ... in increasing
-// order, which is the order of each component's first element (counted and numbered
-// chunk by chunk on the pool), and pass 2 writes the final numbers, again chunk by
-// chunk on the pool. Chunk boundaries never show in the result.
+// afterwards, all at once on the pool, each join a compare-and-swap of a root's entry
+// to a smaller root (so the roots are still the smallest labels); roots are then
+// numbered 1, 2, ... in increasing order, which is the order of each component's first
+// element (counted and numbered chunk by chunk on the pool), and pass 2 writes the
+// final numbers, again chunk by chunk on the pool. Chunk boundaries never show in the
+// result.
 //
 // Three scans share this frame:
 // - 8-connected planes (the first two dimensions): blocks of 2 x 2 elements (two
@@ -30,8 +32,11 @@
 // no tests at the ends of lines.
 #include "Morphology/BwLabeln.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 #include <vector>
@@ -62,6 +67,29 @@ inline int LabelJoin(int* parent, int a, int b) {
     }
     parent[a] = b;
     return b;
+}
+
+// The same join for chunks joined at once on several threads (the borders between
+// chunks): every link is one compare-and-swap of a root's entry to a smaller root, so a
+// root's entry only ever decreases and a set's root is its smallest label whatever order
+// the joins run in, the root LabelJoin gives.
+inline int LabelRootShared(int* parent, int l) {
+    for (;;) {
+        const int p = std::atomic_ref<int>(parent[l]).load(std::memory_order_acquire);
+        if (p == l) return l;
+        l = p;
+    }
+}
+
+inline void LabelJoinShared(int* parent, int a, int b) {
+    for (;;) {
+        a = LabelRootShared(parent, a);
+        b = LabelRootShared(parent, b);
+        if (a == b) return;
+        if (a > b) std::swap(a, b);
+        int expected = b;
+        if (std::atomic_ref<int>(parent[b]).compare_exchange_strong(expected, a, std::memory_order_acq_rel)) return;
+    }
 }
 
 // One block of the general scan: runs [r0, r1) of the framed image. back / backR: the
@@ -172,12 +200,13 @@ inline void LabelPadLine(const unsigned char* in, unsigned char* out, int len) {
 }
 
 // The chunks of whole lines that the plane scans label on their own: a fixed number of
-// lines (even, at least 32, enough for 32K elements), never across a plane.
+// lines (even, at least 16, enough for 16K elements: enough chunks to keep every thread
+// busy to the end), never across a plane.
 struct LabelChunks {
     int len = 0, lines = 0, planes = 0;  // line length, lines per plane, planes
     int chunkLines = 0, perPlane = 0;
     LabelChunks(int len, int lines, int planes) : len(len), lines(lines), planes(planes) {
-        long long c = std::max<long long>(32, (32768 + len - 1) / len);
+        long long c = std::max<long long>(16, (16384 + len - 1) / len);
         c += c % 2;
         chunkLines = static_cast<int>(std::min<long long>(c, lines + lines % 2));
         perPlane = (lines + chunkLines - 1) / chunkLines;
@@ -265,6 +294,16 @@ void LabelChunk8(const std::vector<const unsigned char*>& in, int len, int first
         prev = r1;
         pl = lab;
     }
+    // The chunk's first and last pairs meet the chunks around it: their blocks take the
+    // roots of their labels inside the chunk (which stand for the same components), so
+    // that the border joins, on other threads, start from roots.
+    const int pairsHere = t;
+    for (int q : {0, pairsHere - 1}) {
+        int* lab = blockLab + (pair0 + q) * nbi;
+        for (int i = 0; i < nbi; ++i)
+            if (lab[i] != 0) lab[i] = LabelRoot(parent, lab[i]);
+        if (pairsHere == 1) break;
+    }
 }
 
 // Pass 1 of the 4-connected plane scan over lines [first, last): one label per set
@@ -301,6 +340,45 @@ int LabelChunk4(const std::vector<const unsigned char*>& in, int len, int first,
         pl = lr;
     }
     return next - base;
+}
+
+// Line t of pass 2: element k takes the final number fl[k / 2] of its block where it is
+// set, 0 elsewhere. Double lines go four blocks at a time in vectors (the numbers
+// converted exactly, as one by one), stored past the caches when stream is set and the
+// line is 16-byte aligned.
+template <class TL>
+void LabelSpreadLine(const int* fl, const unsigned char* m, TL* d, int len, bool stream) {
+    int k = 0;
+    if constexpr (std::is_same_v<TL, double>) {
+        const __m128i zero = _mm_setzero_si128();
+        const bool aligned = stream && reinterpret_cast<std::uintptr_t>(d) % 16 == 0;
+        for (; k + 8 <= len; k += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fl + (k >> 1)));
+            const __m128i z = _mm_cmpeq_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(m + k)), zero);
+            const __m128i z16 = _mm_unpacklo_epi8(z, z);
+            const __m128i lo = _mm_andnot_si128(_mm_unpacklo_epi16(z16, z16), _mm_unpacklo_epi32(v, v));
+            const __m128i hi = _mm_andnot_si128(_mm_unpackhi_epi16(z16, z16), _mm_unpackhi_epi32(v, v));
+            const __m128d d0 = _mm_cvtepi32_pd(lo), d1 = _mm_cvtepi32_pd(_mm_unpackhi_epi64(lo, lo));
+            const __m128d d2 = _mm_cvtepi32_pd(hi), d3 = _mm_cvtepi32_pd(_mm_unpackhi_epi64(hi, hi));
+            if (aligned) {
+                _mm_stream_pd(d + k, d0);
+                _mm_stream_pd(d + k + 2, d1);
+                _mm_stream_pd(d + k + 4, d2);
+                _mm_stream_pd(d + k + 6, d3);
+            } else {
+                _mm_storeu_pd(d + k, d0);
+                _mm_storeu_pd(d + k + 2, d1);
+                _mm_storeu_pd(d + k + 4, d2);
+                _mm_storeu_pd(d + k + 6, d3);
+            }
+        }
+    }
+    for (; k + 1 < len; k += 2) {
+        const int v = fl[k >> 1];
+        d[k] = static_cast<TL>(v & -static_cast<int>(m[k] != 0));
+        d[k + 1] = static_cast<TL>(v & -static_cast<int>(m[k + 1] != 0));
+    }
+    if (k < len) d[k] = static_cast<TL>(fl[k >> 1] & -static_cast<int>(m[k] != 0));
 }
 
 // Whether element k of a line is set, false outside the line.
@@ -378,10 +456,11 @@ int BwLabelPlanes(const ArrayNT<unsigned char>& bw, ArrayNT<TL>& labels, int cod
             const auto [first, last, planeStart] = chunks.Span(c);
             LabelChunk8(in, len, first, last, pairOf(first), blockLab.get(), parent, opened, buffers(c), zero, zeroLab);
         });
-        // The first pair of a chunk inside a plane and the last pair of the chunk before.
-        for (int c = 0; c < chunkCount; ++c) {
+        // The first pair of a chunk inside a plane and the last pair of the chunk before,
+        // every border at once on the pool.
+        RunRowBands(chunkCount, 1, [&](int c, int) {
             const auto [first, last, planeStart] = chunks.Span(c);
-            if (planeStart) continue;
+            if (planeStart) return;
             const unsigned char* prev = in[first - 1];
             const unsigned char* r0 = in[first];
             const int* lab = blockLab.get() + pairOf(first) * nbi;
@@ -389,11 +468,14 @@ int BwLabelPlanes(const ArrayNT<unsigned char>& bw, ArrayNT<TL>& labels, int cod
             for (int i = 0, k = 0; i < nbi; ++i, k += 2) {
                 const bool x00 = LabelSet(r0, len, k), x10 = LabelSet(r0, len, k + 1);
                 if (!x00 && !x10) continue;
-                if (x00 && LabelSet(prev, len, k - 1)) LabelJoin(parent, lab[i], pl[i - 1]);
-                if (LabelSet(prev, len, k) || LabelSet(prev, len, k + 1)) LabelJoin(parent, lab[i], pl[i]);
-                if (x10 && LabelSet(prev, len, k + 2)) LabelJoin(parent, lab[i], pl[i + 1]);
+                // The block above-left is joined to the one above already when prev[k]
+                // is set, the block above-right when prev[k + 1] is.
+                const bool q0 = LabelSet(prev, len, k), q1 = LabelSet(prev, len, k + 1);
+                if (q0 || q1) LabelJoinShared(parent, lab[i], pl[i]);
+                if (x00 && !q0 && LabelSet(prev, len, k - 1)) LabelJoinShared(parent, lab[i], pl[i - 1]);
+                if (x10 && !q1 && LabelSet(prev, len, k + 2)) LabelJoinShared(parent, lab[i], pl[i + 1]);
             }
-        }
+        });
         n = LabelNumberChunks(parent, chunkCount, [&](int c, const auto& f) {
             const auto [first, last, planeStart] = chunks.Span(c);
             for (int a = first; a < last; a += 2) {
@@ -406,24 +488,17 @@ int BwLabelPlanes(const ArrayNT<unsigned char>& bw, ArrayNT<TL>& labels, int cod
         // Pass 2: each pair's final block numbers first (one look-up per block), then
         // every element takes its block's number where it is set, without a branch.
         const IppsBlock<int> finalBlock = IppsAllocate<int>(static_cast<long long>(chunkCount) * nbi);
+        // A label image larger than the caches is stored past them.
+        const bool stream = std::is_same_v<TL, double> && allLines * len * static_cast<long long>(sizeof(TL)) >= (4LL << 20);
         RunRowBands(chunkCount, 1, [&](int c, int) {
             const auto [first, last, planeStart] = chunks.Span(c);
             int* fl = finalBlock.get() + static_cast<long long>(c) * nbi;
             for (int a = first; a < last; a += 2) {
                 const int* lab = blockLab.get() + pairOf(a) * nbi;
                 for (int i = 0; i < nbi; ++i) fl[i] = -parent[lab[i]];
-                for (int t = a; t < last && t < a + 2; ++t) {
-                    const unsigned char* m = in[t];
-                    TL* d = out[t];
-                    int k = 0;
-                    for (; k + 1 < len; k += 2) {
-                        const int v = fl[k >> 1];
-                        d[k] = static_cast<TL>(v & -static_cast<int>(m[k] != 0));
-                        d[k + 1] = static_cast<TL>(v & -static_cast<int>(m[k + 1] != 0));
-                    }
-                    if (k < len) d[k] = static_cast<TL>(fl[k >> 1] & -static_cast<int>(m[k] != 0));
-                }
+                for (int t = a; t < last && t < a + 2; ++t) LabelSpreadLine(fl, in[t], out[t], len, stream);
             }
+            if (stream) _mm_sfence();
         });
         return n;
     }
@@ -440,15 +515,15 @@ int BwLabelPlanes(const ArrayNT<unsigned char>& bw, ArrayNT<TL>& labels, int cod
         const auto [first, last, planeStart] = chunks.Span(c);
         opened[static_cast<size_t>(c)] = LabelChunk4(in, len, first, last, L, parent, buffers(c), zero);
     });
-    for (int c = 0; c < chunkCount; ++c) {
+    RunRowBands(chunkCount, 1, [&](int c, int) {
         const auto [first, last, planeStart] = chunks.Span(c);
-        if (planeStart) continue;
+        if (planeStart) return;
         const unsigned char* prev = in[first - 1];
         const unsigned char* m = in[first];
         const int* lr = L + static_cast<long long>(first) * len;
         for (int k = 0; k < len; ++k)
-            if (m[k] != 0 && prev[k] != 0) LabelJoin(parent, lr[k], lr[k - len]);
-    }
+            if (m[k] != 0 && prev[k] != 0) LabelJoinShared(parent, lr[k], lr[k - len]);
+    });
     n = LabelNumberChunks(parent, chunkCount, [&](int c, const auto& f) {
         const auto [first, last, planeStart] = chunks.Span(c);
         f(static_cast<int>(1 + static_cast<long long>(first) * len), opened[static_cast<size_t>(c)]);
@@ -521,9 +596,10 @@ int BwLabelFramed(const ArrayNT<unsigned char>& bw, ArrayNT<TL>& labels, const C
         opened[static_cast<size_t>(b)] = LabelBlock(frame, firstRun(b), firstRun(b + 1), im, L, parent, back, backR, base(b));
     });
 
-    // Join across block borders: elements within `reach` of a block's start may have
-    // set neighbours in earlier blocks.
-    for (int b = 1; b < blocks; ++b) {
+    // Join across block borders, every border at once on the pool: elements within
+    // `reach` of a block's start may have set neighbours in earlier blocks.
+    RunRowBands(blocks, 1, [&](int b, int) {
+        if (b == 0) return;
         const int lo = frame.runStarts[firstRun(b)];
         for (size_t r = firstRun(b); r < firstRun(b + 1); ++r) {
             const int s = frame.runStarts[r];
@@ -532,10 +608,11 @@ int BwLabelFramed(const ArrayNT<unsigned char>& bw, ArrayNT<TL>& labels, const C
             for (int k = 0; k < len && s + k < lo + reach; ++k) {
                 if (im[s + k] == 0) continue;
                 for (size_t j = 0; j < back.size(); ++j)
-                    if (s + k + back[j] < lo && im[s + k + back[j]] != 0) LabelJoin(parent, lr[k], lr[k + backR[j]]);
+                    if (s + k + back[j] < lo && im[s + k + back[j]] != 0)
+                        LabelJoinShared(parent, lr[k], lr[k + backR[j]]);
             }
         }
-    }
+    });
 
     // Final numbers, in increasing order of the roots.
     const int n =

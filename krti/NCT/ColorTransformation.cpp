@@ -11,6 +11,7 @@
 
 #include "Exception.h"
 #include "LUT/LUT.h"
+#include "MatLink.h"
 #include "NCT/CieLabRows.h"
 #include "NCT/ColorTrans.h"
 #include "NCT/EncodeImage.h"
@@ -19,6 +20,7 @@
 #include "NIPPI/NIppiArith.h"
 #include "NIPPI/NIppiArithC.h"
 #include "NIPPI/NIppiCopy.h"
+#include "PayingGrain.h"
 #include "TypesConversion/ConvertImage.h"
 #include "ipp.h"
 
@@ -220,7 +222,8 @@ void COpInterleavePlanar<T>::InitRegion() {
 }
 
 // The rows of one strip of a region w pixels wide: about 192 KiB of three-sample pixels
-// a temporary, so that the two stay in a core's cache.
+// a temporary, so that the two stay in a core's cache (smaller strips cost more in the
+// views and calls of every strip than they save).
 template <class T>
 static int InterleaveStripRows(int w) {
     const int pixels = 65536 / static_cast<int>(sizeof(T));
@@ -229,10 +232,11 @@ static int InterleaveStripRows(int w) {
 
 template <class T>
 bool COpInterleavePlanar<T>::SetGrainSize() {
-    // Whole rows: every block is a run of strips of the full width, whatever cache size
-    // the machine reports; each pixel is converted on its own, so the split never shows.
-    xGrain = region.width;
-    yGrain = InterleaveStripRows<T>(region.width);
+    // Strips of whole rows that pay for their threads (a pixel reads and writes three
+    // samples, with some operations per byte), whatever cache size the machine reports;
+    // each pixel is converted on its own, so the split never shows.
+    const ElementWork work{6.0 * sizeof(T), 4.0};
+    PayingGrains2d(region.width, region.height, work, GetThreadPoolSize(), xGrain, yGrain);
     return true;
 }
 

@@ -182,8 +182,8 @@ IppStatus ConvByPair(eChannelsPairType pair, ConvFn c1, ConvFn c3, ConvFn ac4, c
 // valid convolution takes its terms in the same order as the full one and a zero of
 // the frame adds +0 to a sum that is never -0 (it starts at +0), so the results equal
 // the full convolution's wherever the kernel is finite. Rows of the destination are
-// cut into blocks run on the thread pool; a block that reaches the frame works on a
-// framed copy of the source rows it needs, any other reads the image in place.
+// cut into blocks run on the thread pool; the part of a block that reaches the frame
+// works on framed copies of the source rows it needs, the rest reads the image in place.
 class ConvFramedBlocks : public CTOperation2d {
 public:
     ConvFramedBlocks(const Array2dT<float>& image, const Array2dT<float>& kernel, Array2dT<float>& dst, int ox,
@@ -198,12 +198,29 @@ public:
                        xGrain, yGrain);
         return true;
     }
+    // The part of the block whose windows lie inside the image reads the image in place;
+    // the rows above and below it, and the columns left and right of it, work on framed
+    // copies (the same values, zeros outside the image, in the same order).
     void ProcessBlock(Roi2d<int>& b) override {
         const int w2 = k.size.width, h2 = k.size.height;
-        // Frame pixels (x0 .. x0 + tw, y0 .. y0 + th) feed this block.
-        const int x0 = b.x, y0 = b.y, tw = b.width + w2 - 1, th = b.height + h2 - 1;
+        // Destination pixels whose window lies inside the image.
+        const int xi0 = std::clamp(ox, b.x, b.x + b.width), xi1 = std::clamp(a.size.width - w2 + 1 + ox, xi0, b.x + b.width);
+        const int yi0 = std::clamp(oy, b.y, b.y + b.height), yi1 = std::clamp(a.size.height - h2 + 1 + oy, yi0, b.y + b.height);
+        Rect(b.x, b.y, b.width, yi0 - b.y);
+        Rect(b.x, yi0, xi0 - b.x, yi1 - yi0);
+        Rect(xi0, yi0, xi1 - xi0, yi1 - yi0);
+        Rect(xi1, yi0, b.x + b.width - xi1, yi1 - yi0);
+        Rect(b.x, yi1, b.width, b.y + b.height - yi1);
+    }
+
+    // Destination pixels x0 .. x0 + width - 1, y0 .. y0 + height - 1.
+    void Rect(int x0, int y0, int width, int height) {
+        if (width <= 0 || height <= 0) return;
+        const int w2 = k.size.width, h2 = k.size.height;
+        // Frame pixels (x0 .. x0 + tw, y0 .. y0 + th) feed these.
+        const int tw = width + w2 - 1, th = height + h2 - 1;
         const int ix = x0 - ox, iy = y0 - oy;  // the same corner in image pixels
-        float* out = d.Row(b.y) + b.x;
+        float* out = d.Row(y0) + x0;
         IppStatus st;
         if (ix >= 0 && iy >= 0 && ix + tw <= a.size.width && iy + th <= a.size.height) {
             st = ippiConvValid_32f_C1R(a.Row(iy) + ix, a.step, IppiSize{tw, th}, k.data, k.step, k.size, out, d.step);

@@ -372,6 +372,7 @@ void ReadWorkerCall(const ReadCall& call, const ReadTake& take) {
     limits.dataBytes = call.replyBytes;
     limits.rawBytes = call.rawBytes;
     limits.arrays = 1 + kReadMaxWarnings + call.outputs;
+    limits.depth = call.replyDepth;
 
     std::vector<mxArray*> arrays;
     Destroyer destroyer{arrays};
@@ -384,9 +385,11 @@ void ReadWorkerCall(const ReadCall& call, const ReadTake& take) {
             !ReadWireReceive(w->socket, deadline, limits, reply, nullptr, kReadReplySpinMicros))
             throw ReadWireBroken("no reply");
         const ReadWireHead& r = reply.head;
+        // The count of arrays in 64 bits: a count of outputs near 2^32 must not wrap the sum
+        // round to the arrays that came (an error text taken from an empty list).
         if (r.id != head.id || r.code > kReadOutOfMemory || r.warnings > kReadMaxWarnings ||
-            reply.arrays != 1 + r.warnings + r.outputs || (r.code == kReadDone) != (r.outputs == call.outputs) ||
-            (r.code != kReadDone && r.rawSize != 0))
+            std::uint64_t(reply.arrays) != 1 + std::uint64_t(r.warnings) + r.outputs ||
+            (r.code == kReadDone) != (r.outputs == call.outputs) || (r.code != kReadDone && r.rawSize != 0))
             throw ReadWireBroken("not this call's reply");
         // Out of its memory, the worker ends itself.
         if (r.code == kReadOutOfMemory) throw ReadWireBroken("out of memory");

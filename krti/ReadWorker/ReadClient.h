@@ -40,6 +40,7 @@ struct ReadCall {
     std::uint64_t workBytes = 0;             // what the file's bytes can hold
     std::uint64_t rawBytes = 0;              // the raw block's bytes taken at most
     std::uint64_t replyBytes = 1 << 20;      // the reply's tree and data at most
+    std::uint32_t replyDepth = 16;           // containers nested in the reply at most
     std::string refused;                     // the text of a file that cannot be read
 };
 

@@ -5,6 +5,7 @@
 #define KRT_READWORKER_READJOBS_H
 
 #include <cstdint>
+#include <string>
 
 #include "mexlink.h"
 
@@ -24,10 +25,11 @@ inline bool ReadJobIsImage(std::uint32_t code) { return code >= 3 && code <= 6; 
 // again for more within one job, it keeps the bytes asked for before.
 using ReadRawBlock = char* (*)(std::uint64_t bytes);
 
-// DicomRead: the first output a placeholder, the frames' description in *description
-// (the caller's), their samples in the raw block.
-void DicomReadInWorker(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], int file, ReadRawBlock raw,
-                       mxArray** description);
-void DicomInfoInWorker(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], int file);
+// DicomRead of the file (path: its name in the texts; frames: the 'Frames' value or null):
+// the first output a placeholder, the frames' description in *description (the
+// caller's), their samples in the raw block. DicomInfo is DicomInfoFromFile
+// (Common/DicomFromFile.h).
+__attribute__((visibility("hidden"))) void DicomReadInWorker(int nlhs, mxArray* plhs[], int file, const std::string& path, const mxArray* frames,
+                       ReadRawBlock raw, mxArray** description);
 
 #endif  // KRT_READWORKER_READJOBS_H

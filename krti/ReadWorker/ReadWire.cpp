@@ -23,6 +23,11 @@ namespace {
 constexpr std::uint32_t kReadWireMagic = 0x4B525744u;  // "DWRK"
 constexpr std::uint32_t kReadWireVersion = 2;
 constexpr int kReadWireMaxDims = 64;
+// Fields of a struct at most (a reader's structs hold a few dozen).
+constexpr std::uint32_t kReadWireMaxFields = 4096;
+// What an array made here takes beyond its data, at least: the host's array, its
+// dimensions, a pointer for each slot and a name for each field of a container.
+constexpr std::uint64_t kReadWireArrayBytes = 320, kReadWireSlotBytes = 8, kReadWireFieldBytes = 64;
 // Descriptors one message passes at most (the file read, a data file, a raw block).
 constexpr std::uint32_t kReadWireMaxFiles = 4;
 
@@ -122,12 +127,14 @@ struct ArrayDeleter {
 };
 using OwnedArray = std::unique_ptr<mxArray, ArrayDeleter>;
 
-// The receiver's side, without recursion: a stack of the containers being filled. Every
-// slot of a container is backed by at least one byte of tree still to come, so what is
-// allocated stays within a small multiple of what arrived.
+// The receiver's side, without recursion: a stack of the containers being filled, no
+// deeper than the limits allow. Every slot of a container is backed by at least one byte
+// of tree still to come, and what the arrays made take is counted against as many bytes
+// as the tree and data may hold: a tree of many small arrays makes no more than that.
 class Decoder {
 public:
-    explicit Decoder(const ReadWireMessage& m) : m(m) {}
+    explicit Decoder(const ReadWireMessage& m)
+        : m(m), budget(m.limits.treeBytes + m.limits.dataBytes) {}
 
     std::vector<mxArray*> Arrays() {
         std::vector<OwnedArray> roots;
@@ -147,6 +154,10 @@ private:
     };
 
     [[noreturn]] static void Broken() { throw ReadWireBroken("broken message"); }
+    void Spend(std::uint64_t bytes) {
+        if (bytes > budget - spent) Broken();
+        spent += bytes;
+    }
     std::uint64_t Left() const { return m.tree.size() - pos; }
     const char* Take(std::uint64_t n) {
         if (n > Left()) Broken();
@@ -212,28 +223,37 @@ private:
         if (kind == kStruct) {
             const std::uint32_t nf = U32();
             // Each field name takes at least its length word.
-            if (std::uint64_t(nf) * 4 > Left()) Broken();
+            if (nf > kReadWireMaxFields || std::uint64_t(nf) * 4 > Left()) Broken();
             std::vector<std::string> names(nf);
             for (std::uint32_t f = 0; f < nf; ++f) {
                 const std::uint32_t n = U32();
                 names[f] = std::string(Take(n), n);
+                // Names the host takes: no NUL within, none twice.
+                if (names[f].find('\0') != std::string::npos) Broken();
             }
+            std::vector<std::string> sorted(names);
+            std::sort(sorted.begin(), sorted.end());
+            if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) Broken();
             const std::uint64_t slots = count * nf;
             if (slots > Left()) Broken();
+            Spend(kReadWireArrayBytes + slots * kReadWireSlotBytes + nf * kReadWireFieldBytes);
             std::vector<const char*> pointers;
             for (const std::string& s : names) pointers.push_back(s.c_str());
             OwnedArray a(_mx2qv_CreateStructArray(int(nd), dims.data(), int(nf), pointers.data()));
             if (!a) throw std::bad_alloc();
             if (slots == 0) return a;
+            if (stack.size() >= m.limits.depth) Broken();
             stack.push_back(Open{std::move(a), true, slots, 0, nf});
             opened = true;
             return nullptr;
         }
         if (kind == kCell) {
             if (count > Left()) Broken();
+            Spend(kReadWireArrayBytes + count * kReadWireSlotBytes);
             OwnedArray a(_mx2qv_CreateCellArray(int(nd), dims.data()));
             if (!a) throw std::bad_alloc();
             if (count == 0) return a;
+            if (stack.size() >= m.limits.depth) Broken();
             stack.push_back(Open{std::move(a), false, count, 0, 1});
             opened = true;
             return nullptr;
@@ -241,7 +261,8 @@ private:
         const int cls = int(U32());
         const bool complex = U8() != 0;
         const std::size_t elem = ElementBytes(cls);
-        if (elem == 0) Broken();
+        // Logical and char arrays have no imaginary part.
+        if (elem == 0 || (complex && (cls == 3 || cls == 4))) Broken();
         const std::uint64_t reAt = U64(), reSize = U64();
         std::uint64_t imAt = 0, imSize = 0;
         if (complex) {
@@ -251,6 +272,7 @@ private:
         // The data must be there before the array is made.
         Check(reAt, reSize, count * elem);
         if (complex) Check(imAt, imSize, count * elem);
+        Spend(kReadWireArrayBytes + reSize + imSize);
         OwnedArray a(_mx2qv_CreateNumericArray(int(nd), dims.data(), cls, complex ? 1 : 0));
         if (!a) throw std::bad_alloc();
         if (reSize > 0) std::memcpy(_mx2qv_GetPr(a.get()), m.data + reAt, std::size_t(reSize));
@@ -264,6 +286,8 @@ private:
 
     const ReadWireMessage& m;
     std::size_t pos = 0;
+    const std::uint64_t budget;
+    std::uint64_t spent = 0;
 };
 
 void Past(std::vector<iovec>& pieces, std::size_t& first, std::size_t n) {
@@ -505,6 +529,7 @@ bool ReadWireReceive(int fd, long long deadlineMs, const ReadWireLimits& limits,
     }
     message.head = prefix.head;
     message.arrays = prefix.arrays;
+    message.limits = limits;
     message.tree.resize(std::size_t(prefix.treeSize));
     if (prefix.dataFile == 0) message.inlineData.resize(std::size_t(prefix.dataSize));
     if (!ReadAll(fd,

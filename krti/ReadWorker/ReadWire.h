@@ -13,8 +13,11 @@
 //
 // The receiving side believes nothing: every length is checked against the limits the
 // receiver gives before anything is allocated from it, the data of every node must lie in
-// what arrived, a container's slots must be backed by tree bytes, and the tree is decoded
-// without recursion. Shared files must carry their seals and the size they claim.
+// what arrived, a container's slots must be backed by tree bytes, the arrays made take no
+// more memory than the message's tree and data may hold, containers nest no deeper than
+// the receiver allows (its arrays are destroyed by recursion, perhaps on a small thread),
+// and the tree is decoded without recursion. Shared files must carry their seals and the
+// size they claim.
 #ifndef KRT_READWORKER_READWIRE_H
 #define KRT_READWORKER_READWIRE_H
 
@@ -53,6 +56,7 @@ struct ReadWireLimits {
     std::uint64_t rawBytes = 0;
     std::uint32_t files = 0;  // descriptors besides the data's and the raw block's
     std::uint32_t arrays = 1; // top-level arrays at most
+    std::uint32_t depth = 16; // containers nested at most
 };
 
 struct ReadWireMessage {
@@ -64,6 +68,7 @@ struct ReadWireMessage {
     std::vector<int> files;  // descriptors the message passed (owned; closed with it)
     int rawFile = -1;        // the raw block (owned)
     std::uint32_t arrays = 0;
+    ReadWireLimits limits;   // what it was received within, which its arrays keep to
     ReadWireMessage() = default;
     ReadWireMessage(const ReadWireMessage&) = delete;
     ReadWireMessage& operator=(const ReadWireMessage&) = delete;

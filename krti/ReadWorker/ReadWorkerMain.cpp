@@ -30,16 +30,16 @@
 #include "ReadWorker/ReadWire.h"
 #include "zoraru.h"
 
+#include "Common/DicomFromFile.h"
 #include "Common/QuietGdcmTraces.h"
 
 #ifdef KRT_READ_ASAN
 #include <sanitizer/common_interface_defs.h>
 // AddressSanitizer reserves terabytes of address space, so no address-space limit holds
-// under it: its own limits stand in (a failed allocation answered as such, the process
-// ended past 4 GB resident).
-extern "C" const char* __asan_default_options() {
-    return "allocator_may_return_null=1:hard_rss_limit_mb=4096";
-}
+// under it: a failed allocation is answered as such. Its resident-memory limit would start
+// a thread before the confinement (which refuses to confine a process with another thread)
+// and read /proc under the filter, and its leak check at exit needs ptrace: neither here.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1:detect_leaks=0"; }
 #endif
 
 namespace {
@@ -89,7 +89,6 @@ char* Raw(std::uint64_t bytes) {
     return gRaw.at;
 }
 
-#ifdef KRT_READ_WORKER_TEST_HOOKS
 std::string Text(const mxArray* a) {
     if (a == nullptr || !_mx2qv_IsChar(a)) return std::string();
     const int n = _mx2qv_GetM(a) * _mx2qv_GetN(a);
@@ -97,6 +96,8 @@ std::string Text(const mxArray* a) {
     _mx2qv_GetString(a, buffer.data(), n + 1);
     return std::string(buffer.data());
 }
+
+#ifdef KRT_READ_WORKER_TEST_HOOKS
 
 // The tests' own build of the worker only: a path ending in ".krt-worker-dies" kills the
 // worker in the middle of its call, one ending in ".krt-worker-hangs" never returns, one
@@ -133,6 +134,8 @@ void TestLies(const std::string& path, ReadJob job, mxArray* facts) {
 struct Job {
     ReadJob job;
     int file;
+    std::string path;
+    const mxArray* frames;
     mxArray* description = nullptr;
 };
 
@@ -144,9 +147,9 @@ int Run(void* context, int nlhs, void** plhs, int nrhs, void* const* prhs) {
     if (nrhs > 0) TestHooks(Text(in[0]));
 #endif
     if (job.job == ReadJob::kDicomRead)
-        DicomReadInWorker(nlhs, out, nrhs, in, job.file, &Raw, &job.description);
+        DicomReadInWorker(nlhs, out, job.file, job.path, job.frames, &Raw, &job.description);
     else if (job.job == ReadJob::kDicomInfo)
-        DicomInfoInWorker(nlhs, out, nrhs, in, job.file);
+        DicomInfoFromFile(nlhs, out, job.file, job.path);
     else
         ImageReadInWorker(job.job, nlhs, out, nrhs, in, job.file, &Raw);
     return 0;
@@ -185,18 +188,11 @@ bool Serve() {
     // DicomRead answers with its outputs and the frames' description.
     const int nlhs = int(read ? head.outputs - 1 : head.outputs);
     if (nlhs < 1) return false;
-    std::vector<mxArray*> extra;
-    Destroy destroyExtra{extra};
     std::vector<void*> prhs{path};
-    if (read && frames != nullptr) {
-        extra.push_back(_mx2qv_CreateString("Frames"));
-        prhs.push_back(extra.back());
-        prhs.push_back(frames);
-    }
     if (image) prhs.push_back(frames);
     if (head.poolSize > 0 && head.poolSize <= 4096 && int(head.poolSize) != GetThreadPoolSize())
         SetThreadPoolSize(int(head.poolSize));
-    Job job{ReadJob(head.code), request.files[0]};
+    Job job{ReadJob(head.code), request.files[0], Text(path), read ? frames : nullptr};
     gRaw.used = 0;
     gOutOfMemory = false;
     std::vector<void*> plhs(std::size_t(nlhs) > 4 ? std::size_t(nlhs) : 4, nullptr);
@@ -248,10 +244,10 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_MMAP_MAX, 0);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    // The libraries initialised before the filter: nothing they open later.
+    // The libraries initialised before the filter (nothing they open later), on this one
+    // thread: the thread pool starts under the filter, at the first call.
     QuietGdcmTraces();
     ImageReadPrepare();
-    (void)GetThreadPoolSize();
     // The worker's address space may grow to the host's ceiling for a call beyond what it
     // holds now; its CPU time to its lifetime budget.
     ReadWorkerLimits limits;

@@ -98,7 +98,9 @@ extern "C" void ColorSpaceTransMex(int nlhs, mxArray* plhs[], int nrhs, const mx
             outDims[2] = outPlanes;
         }
         const bool single = code == 20 && type != ipp64f;
-        AutoPtr<myArray> result = CreateMyNdArray(outDims, single ? MyType(mtSingle) : MyType(type), false);
+        // Every conversion writes every element of its result (a failed call's outputs are
+        // dropped by the host), so the result is not cleared first.
+        AutoPtr<myArray> result = CreateMyNdArrayUncleared(outDims, single ? MyType(mtSingle) : MyType(type));
         AssignOutput(outputs, result, 0);
         if (image->GetNumberOfElements() == 0) return;
         switch (type) {

@@ -3,13 +3,12 @@
 // the file meta group, then the data set, both in ascending tag order (a sequence is one
 // entry). 'Dictionary' is accepted and ignored with a warning: GDCM's dictionaries are
 // always used. An element whose conversion fails gives a warning with its text and an
-// empty value; the walk goes on. The file is walked by DicomFileCheck before GDCM reads
-// it: a missing or malformed file fails with "Could not read file: " + path + line feed.
-// GDCM reads the file in the DICOM worker process (ReadWorker/ReadClient.h).
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+// empty value; the walk goes on. The file is opened once (Common/ReadFile.h: anything but
+// a regular file is refused) and walked through its descriptor by DicomFileCheck before
+// GDCM reads it: a missing or malformed file fails with "Could not read file: " + path +
+// line feed. GDCM reads the file in the DICOM worker process (ReadWorker/ReadClient.h);
+// DicomInfoFromFile (Common/DicomFromFile.h) is the reading of a file already open.
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,9 +19,11 @@
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
 #include "Common/DicomFileCheck.h"
+#include "Common/DicomFileStream.h"
+#include "Common/DicomFromFile.h"
 #include "ReadWorker/ReadClient.h"
-#include "ReadWorker/ReadJobs.h"
 #include "Common/QuietGdcmTraces.h"
+#include "Common/ReadFile.h"
 #include "Exception.h"
 #include "MatLink.h"
 #include "MexArrays.h"
@@ -49,6 +50,28 @@ void DicomInfoWalk(const gdcm::DataSet& set, const gdcm::File& file, const gdcm:
     }
 }
 
+// The reading of the file at source, walked (DicomFileCheck) into facts: GDCM's reading and
+// the output.
+void DicomInfoWalked(CSafeVector<mxArray*>& outputs, const DicomSource& source, const DicomFileFacts& facts) {
+    gdcm::Reader reader;
+    DicomFileStream stream(source.fd, facts.fileSize);
+    reader.SetStream(stream);
+    const std::string refused = "Could not read file: " + source.path + "\n";
+    Exception::Verify(reader.Read(), refused.c_str(), __FILE__, __LINE__, 0);
+    const gdcm::File& file = reader.GetFile();
+    const gdcm::DataSet& meta = file.GetHeader();
+    const gdcm::DataSet& dataSet = file.GetDataSet();
+    const gdcm::Dicts& dicts = gDicomInfoGlobal.GetDicts();
+    const gdcm::Dict& publicDict = dicts.GetPublicDict();
+
+    unsigned int n = static_cast<unsigned int>(meta.Size() + dataSet.Size());
+    AutoPtr<myStructArray> result = CreateMyStructArray(1, &n, 2, GetMetadataFieldNames());
+    AssignOutput(outputs, result, 0);
+    int nameIndex = 0, valueIndex = 0;
+    DicomInfoWalk(meta, file, meta, dataSet, dicts, publicDict, result, nameIndex, valueIndex);
+    DicomInfoWalk(dataSet, file, meta, dataSet, dicts, publicDict, result, nameIndex, valueIndex);
+}
+
 // The call; in a worker (the host's side: arguments and the file's walk here, the rest in
 // the worker) or in this process (the worker's side).
 void DicomInfoBody(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], bool inWorker) {
@@ -70,19 +93,12 @@ void DicomInfoBody(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], b
         CheckArguments(args, table, 0);
         const std::string path = GetStdString(AutoPtr<myArray>(args[0]));
 
+        // The file is opened once (a path that does not name a regular file is refused
+        // here); everything after reads this descriptor.
+        const ReadFile opened(path);
         DicomFileFacts facts;
-        DicomFileCheck(path, &facts);
+        DicomFileCheck(opened.Fd(), path, &facts);
         if (inWorker) {
-            const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-            struct stat st;
-            const bool regular = fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-            struct Closer {
-                int fd;
-                ~Closer() {
-                    if (fd >= 0) close(fd);
-                }
-            } closer{fd};
-            Require(regular, "Could not read file: " + path + "\n");
             mxArray* text = _mx2qv_CreateString(path.c_str());
             Require(text != nullptr, "Memory allocation failed");
             struct Text {
@@ -91,7 +107,7 @@ void DicomInfoBody(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], b
             } owned{text};
             ReadCall call;
             call.job = ReadJob::kDicomInfo;
-            call.file = fd;
+            call.file = opened.Fd();
             call.inputs = {text, nullptr};
             call.outputs = 1;
             call.workBytes = facts.fileSize;
@@ -99,43 +115,34 @@ void DicomInfoBody(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], b
             // bytes for each byte of the smallest elements.
             call.replyBytes = (std::uint64_t(64) << 20) + 64 * facts.fileSize;
             call.refused = "Could not read file: " + path + "\n";
-            ReadWorkerCall(call, [&](std::vector<mxArray*>& got, const char*, std::uint64_t) {
-                if (nlhs > 0) std::swap(plhs[0], got[0]);
-            });
+            ReadWorkerCall(call, [&](std::vector<mxArray*>& got, const char*, std::uint64_t) { std::swap(plhs[0], got[0]); });
             return;
         }
-        gdcm::Reader reader;
-        reader.SetFileName(path.c_str());
-        const std::string refused = "Could not read file: " + path + "\n";
-        Exception::Verify(reader.Read(), refused.c_str(), __FILE__, __LINE__, 0);
-        const gdcm::File& file = reader.GetFile();
-        const gdcm::DataSet& meta = file.GetHeader();
-        const gdcm::DataSet& dataSet = file.GetDataSet();
-        const gdcm::Dicts& dicts = gDicomInfoGlobal.GetDicts();
-        const gdcm::Dict& publicDict = dicts.GetPublicDict();
-
-        unsigned int n = static_cast<unsigned int>(meta.Size() + dataSet.Size());
-        AutoPtr<myStructArray> result = CreateMyStructArray(1, &n, 2, GetMetadataFieldNames());
-        AssignOutput(outputs, result, 0);
-        int nameIndex = 0, valueIndex = 0;
-        DicomInfoWalk(meta, file, meta, dataSet, dicts, publicDict, result, nameIndex, valueIndex);
-        DicomInfoWalk(dataSet, file, meta, dataSet, dicts, publicDict, result, nameIndex, valueIndex);
+        DicomInfoWalked(outputs, DicomSource{opened.Fd(), path}, facts);
     });
 }
 
 }  // namespace
 
+void DicomInfoFromFile(int nlhs, mxArray* plhs[], int fd, const std::string& path) {
+    RunMexBody([&] {
+        QuietGdcmTraces();
+        CSafeVector<mxArray*> outputs;
+        outputs.Attach(nlhs > 0 ? nlhs : 0, plhs);
+        CheckArgsCount("DicomInfo", nlhs, 1, 1, 1, 1, 3, 0);
+        DicomFileFacts facts;
+        DicomFileCheck(fd, path, &facts);
+        DicomInfoWalked(outputs, DicomSource{fd, path}, facts);
+    });
+}
+
 extern "C" void DicomInfoMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     DicomInfoBody(nlhs, plhs, nrhs, prhs, true);
 }
 
-// The reading itself, in the calling process: the in-process fuzz target.
-extern "C" void DicomInfoInProcess(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    DicomInfoBody(nlhs, plhs, nrhs, prhs, false);
-}
-
-// The worker's job: the reading of the file given.
-void DicomInfoInWorker(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], int file) {
-    (void)file;
+// The reading itself, in the calling process: the in-process fuzz target. Not exported: the worker and the fuzz targets link it from the library's
+// archive (KrtiCodeStatic), and no caller of the library reads a file in its own process.
+extern "C" __attribute__((visibility("hidden")))
+void DicomInfoInProcess(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     DicomInfoBody(nlhs, plhs, nrhs, prhs, false);
 }

@@ -1,9 +1,6 @@
 // DicomImageReader: see DicomImageReader.h.
 #include "mex/DicomRead/DicomImageReader.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -435,74 +432,6 @@ void DicomOneFragmentAFrame(gdcm::DataSet& ds, const gdcm::Tag& tag, const std::
     ds.Replace(pixels);
 }
 
-// The file as GDCM is to read it: its bytes, but for the value of the pixel data, which is
-// left out, and the value's length field, which reads 0.
-class DicomPixelValueLeftOut : public std::streambuf {
-public:
-    DicomPixelValueLeftOut(const std::string& path, std::uint64_t fileSize, std::uint64_t lengthAt,
-                           std::uint64_t valueAt, std::uint64_t valueLength)
-        : fd(open(path.c_str(), O_RDONLY | O_CLOEXEC)),
-          size(fileSize - valueLength),
-          lengthAt(lengthAt),
-          valueAt(valueAt),
-          valueLength(valueLength) {
-        setg(buffer, buffer, buffer);
-    }
-    ~DicomPixelValueLeftOut() override {
-        if (fd >= 0) close(fd);
-    }
-    DicomPixelValueLeftOut(const DicomPixelValueLeftOut&) = delete;
-    DicomPixelValueLeftOut& operator=(const DicomPixelValueLeftOut&) = delete;
-    bool IsOpen() const { return fd >= 0; }
-
-protected:
-    int_type underflow() override {
-        if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-        const std::uint64_t at = start + std::uint64_t(egptr() - eback());
-        const std::size_t n = Fill(at);
-        start = at;
-        setg(buffer, buffer, buffer + n);
-        return n == 0 ? traits_type::eof() : traits_type::to_int_type(*gptr());
-    }
-    pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode) override {
-        const std::int64_t base = dir == std::ios_base::beg   ? 0
-                                  : dir == std::ios_base::end ? std::int64_t(size)
-                                                              : std::int64_t(start) + (gptr() - eback());
-        return Move(base + off);
-    }
-    pos_type seekpos(pos_type pos, std::ios_base::openmode) override { return Move(std::int64_t(pos)); }
-
-private:
-    pos_type Move(std::int64_t to) {
-        if (to < 0 || std::uint64_t(to) > size) return pos_type(off_type(-1));
-        start = std::uint64_t(to);
-        setg(buffer, buffer, buffer);
-        return pos_type(to);
-    }
-    // The bytes from at on, as many as the buffer holds; 0 at the end or on a failure.
-    std::size_t Fill(std::uint64_t at) {
-        std::size_t filled = 0;
-        while (filled < sizeof buffer && at + filled < size) {
-            const std::uint64_t v = at + filled;
-            // Before the value, the file's own bytes; after it, the file's bytes past it.
-            const std::uint64_t file = v < valueAt ? v : v + valueLength;
-            const std::uint64_t stop = v < valueAt ? valueAt : size;
-            const std::size_t want = std::size_t(std::min<std::uint64_t>(sizeof buffer - filled, stop - v));
-            const ssize_t got = pread(fd, buffer + filled, want, off_t(file));
-            if (got <= 0) break;
-            filled += std::size_t(got);
-        }
-        for (std::uint64_t b = lengthAt; b < lengthAt + 4; ++b)
-            if (b >= at && b < at + filled) buffer[b - at] = 0;
-        return filled;
-    }
-
-    int fd;
-    std::uint64_t size, lengthAt, valueAt, valueLength;
-    std::uint64_t start = 0;  // the position of buffer[0]
-    char buffer[1 << 16];
-};
-
 // The element holds a value GDCM's typed attribute can take: a VR it accepts and a byte
 // value of at least minLength bytes.
 bool DicomAttributeAgrees(const gdcm::DataSet& ds, const gdcm::Tag& tag, gdcm::VR::VRType vr,
@@ -823,23 +752,21 @@ bool DicomImageReader::ReadACRNEMAImage() { return ReadPixmap(true, gdcm::MediaS
 
 DicomImageReader::~DicomImageReader() = default;
 
-bool DicomImageReader::ReadFile(const std::string& path) {
+bool DicomImageReader::ReadFile(int fd) {
     pixelValueLeftOut = false;
     const gdcm::TransferSyntax ts(gdcm::TransferSyntax::GetTSType(facts.transferSyntax.c_str()));
     // GE's private syntax holds big-endian pixels in a little-endian set.
     const bool leave = facts.pixelDataValueAt > 0 && !facts.bigEndian && !facts.OverlayInPixelBits() &&
                        ts != gdcm::TransferSyntax::ImplicitVRBigEndianPrivateGE && facts.fileSize > 0;
     if (leave) {
-        auto file = std::make_unique<DicomPixelValueLeftOut>(path, facts.fileSize, facts.pixelDataLengthAt,
-                                                             facts.pixelDataValueAt, facts.pixelDataLength);
-        if (file->IsOpen()) {
-            leftOutStream = std::make_unique<std::istream>(file.get());
-            leftOutFile = std::move(file);
-            SetStream(*leftOutStream);
-            pixelValueLeftOut = true;
-            return Read();
-        }
+        // The file as GDCM is to read it: its bytes, but for the value of the pixel data,
+        // which is left out, and the value's length field, which reads 0.
+        stream = std::make_unique<DicomFileStream>(fd, facts.fileSize, facts.pixelDataLengthAt,
+                                                   facts.pixelDataValueAt, facts.pixelDataLength);
+        pixelValueLeftOut = true;
+    } else {
+        stream = std::make_unique<DicomFileStream>(fd, facts.fileSize);
     }
-    SetFileName(path.c_str());
+    SetStream(*stream);
     return Read();
 }

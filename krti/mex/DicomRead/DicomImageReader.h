@@ -68,16 +68,18 @@
 #include <gdcmSequenceOfFragments.h>
 
 #include "Common/DicomFileCheck.h"
+#include "Common/DicomFileStream.h"
 
 class DicomImageReader : public gdcm::ImageReader {
 public:
     explicit DicomImageReader(const DicomFileFacts& facts) : facts(facts) {}
     ~DicomImageReader() override;
-    // Reads the file at path (walked into facts). Native pixel data of a little-endian set
-    // read from the file as it is, without overlays in the pixels' bits, is left out of
-    // what GDCM reads (its length reads 0): the decoder reads the value from the file
-    // itself, where the walk found it (PixelValueLeftOut).
-    bool ReadFile(const std::string& path);
+    // Reads the file open at fd (walked into facts), by position through a stream of its
+    // own (DicomFileStream: the descriptor's offset is left as it is). Native pixel data
+    // of a little-endian set read from the file as it is, without overlays in the pixels'
+    // bits, is left out of what GDCM reads (its length reads 0): the decoder reads the
+    // value from the file itself, where the walk found it (PixelValueLeftOut).
+    bool ReadFile(int fd);
     // GDCM's image reader from the parsed file on, the media storage chosen as GDCM chooses
     // it, but false where GDCM fails an assertion on what the file's meta group and SOP
     // Class UID give it (a storage class GDCM knows that is no image, named by the meta
@@ -108,8 +110,7 @@ private:
     // RLE pixel data, kept aside while GDCM reads the image (GDCM would decode every frame
     // to learn that RLE is lossless, and divides by a segment count of 0).
     std::unique_ptr<gdcm::DataElement> rlePixelData;
-    std::unique_ptr<std::streambuf> leftOutFile;
-    std::unique_ptr<std::istream> leftOutStream;
+    std::unique_ptr<DicomFileStream> stream;
 };
 
 // The transfer syntaxes of the JPEG family GDCM decodes with IJG (not JPEG-LS), of

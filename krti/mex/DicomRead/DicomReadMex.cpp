@@ -8,7 +8,9 @@
 // the overlay planes or an empty double array. YBR_FULL images come out as RGB. JPEG 2000
 // samples are read as the data set's Pixel Representation and Bits Stored say where a
 // codestream declares the other signedness (ReadDicomFrames.h).
-// The file is walked by DicomFileCheck before GDCM reads it, and DicomImageReader checks
+// The file is opened once (Common/ReadFile.h: anything but a regular file is refused) and
+// everything after reads its descriptor by position. It is walked by DicomFileCheck
+// before GDCM reads it, and DicomImageReader checks
 // what GDCM's image reader trusts, so malformed files are refused with
 // "Could not read file: " + path + line feed, and pixel data GDCM cannot decode safely
 // (codestreams that disagree with the data set) with "Failed decoding image". JPEG of
@@ -17,10 +19,7 @@
 // The arguments are checked and the file walked here; the rest runs in the DICOM worker
 // process (ReadWorker/ReadClient.h), where a file GDCM ends the process on, stalls on or
 // exhausts memory on is refused with "Could not read file: " + path + line feed.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+// DicomReadFromFile (Common/DicomFromFile.h) is the reading of a file already open.
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -38,8 +37,10 @@
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
 #include "Common/DicomFileCheck.h"
+#include "Common/DicomFromFile.h"
 #include "Common/Round.h"
 #include "Common/QuietGdcmTraces.h"
+#include "Common/ReadFile.h"
 #include "Exception.h"
 #include "MatLink.h"
 #include "MexArrays.h"
@@ -124,11 +125,9 @@ AutoPtr<myArray> DicomReadOverlays(const gdcm::Image& image, int rows, int colum
     return planes;
 }
 
-// The 'Frames' value: empty for all frames, else the zero-based frame numbers; given, the
-// numbers' array.
-bool DicomReadFrames(MexArgs& args, std::vector<int>& frames, const mxArray** given) {
-    AutoPtr<myA> value = ParsePropertyValues("Frames", args, AutoPtr<myA>(), csNumericArray | csChar, atVector);
-    if (value.Get() == nullptr) return false;
+// A 'Frames' value: the text "all" (false: all frames), or numbers (true: frames holds the
+// zero-based frame numbers).
+bool DicomReadFrameList(AutoPtr<myA>& value, std::vector<int>& frames) {
     if (value->GetClassSet() == csChar) {
         AutoPtr<myArray> text(value);
         Require(text->GetNumberOfElements() < 100, "String length exceeding the maximal length.");
@@ -148,30 +147,18 @@ bool DicomReadFrames(MexArgs& args, std::vector<int>& frames, const mxArray** gi
         // Positive and finite by the check; far beyond any frame count saturates.
         frames[i] = v >= double(INT_MAX) ? INT_MAX - 1 : Round(v) - 1;
     }
-    *given = value->GetArray();
     return true;
 }
 
-// The file, opened once for the walk and the worker (refused unless a regular file: a
-// FIFO or a device put in its place cannot hold the call); an empty path opens nothing.
-struct DicomOpenedFile {
-    explicit DicomOpenedFile(const std::string& path) {
-        if (path.empty()) return;
-        fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-        struct stat st;
-        if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-            close(fd);
-            fd = -1;
-        }
-        Require(fd >= 0, "Could not read file: " + path + "\n");
-    }
-    ~DicomOpenedFile() {
-        if (fd >= 0) close(fd);
-    }
-    DicomOpenedFile(const DicomOpenedFile&) = delete;
-    DicomOpenedFile& operator=(const DicomOpenedFile&) = delete;
-    int fd = -1;
-};
+// The 'Frames' property of the arguments, taken out of them: empty for all frames, else
+// the zero-based frame numbers; given, the numbers' array.
+bool DicomReadFrames(MexArgs& args, std::vector<int>& frames, const mxArray** given) {
+    AutoPtr<myA> value = ParsePropertyValues("Frames", args, AutoPtr<myA>(), csNumericArray | csChar, atVector);
+    if (value.Get() == nullptr) return false;
+    if (!DicomReadFrameList(value, frames)) return false;
+    *given = value->GetArray();
+    return true;
+}
 
 struct DicomOwnedText {
     explicit DicomOwnedText(const std::string& s) : array(_mx2qv_CreateString(s.c_str())) {
@@ -182,11 +169,6 @@ struct DicomOwnedText {
     DicomOwnedText& operator=(const DicomOwnedText&) = delete;
     mxArray* array;
 };
-
-// Where a call runs: in the host (the arguments, the file's walk and the arrangement of
-// the frames here, the decoding in the worker), in the worker (the decoding, the frames
-// to the host's sink), or all of it in this process (the fuzz build).
-enum class DicomReadSide { kHost, kWorker, kHere };
 
 // The frames' description the worker hands the host beside the other outputs: the
 // result's class, columns, rows, samples, frames decoded, planar, YBR_FULL, read from the
@@ -251,9 +233,14 @@ AutoPtr<myArray> DicomFramesFromWorker(const mxArray* description, const char* r
     q.convertYbrFull = whole(kFramesYbr, 1) != 0;
     const bool fromFile = whole(kFramesFromFile, 1) != 0;
     const bool entry = whole(kFramesEntry, 1) != 0;
-    if (q.samples < 1 || (selected && !entry)) broken();
+    // Rows and columns as the file's check holds them (at least one each), so that the
+    // frames are counted within the bytes the call takes; the frames asked for among them.
+    if (q.samples < 1 || q.columns < 1 || q.rows < 1 || (selected && !entry)) broken();
     const unsigned __int128 bytes = (unsigned __int128)q.columns * q.rows * q.samples * q.fileFrames * elem;
     if (bytes > rawLimit) broken();
+    if (selected)
+        for (int f : frames)
+            if (f >= q.fileFrames) broken();
     DicomFrameSource source;
     if (fromFile) {
         // Only the pixel data the walk found, within its value.
@@ -284,10 +271,126 @@ AutoPtr<myArray> DicomFramesFromWorker(const mxArray* description, const char* r
     return result;
 }
 
-// The call on its side. The worker's side reads the descriptor file (sink: where the
-// frames go); the others open the path.
-void DicomReadBody(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], DicomReadSide side, int workerFile,
-                   DicomFrameSink* sink) {
+// The worker's outputs beside the frames, as the reading makes them: the colour map an
+// L x 3 double array (L up to 65536) or empty, the alpha empty, the overlays a logical
+// rows x columns x 1 x G array or empty (0 x 0 double); all real.
+void DicomOutputsFromWorker(const std::vector<mxArray*>& got, int nlhs, const mxArray* frames) {
+    const unsigned rows = _mx2qv_GetDimensions(frames)[0], columns = _mx2qv_GetDimensions(frames)[1];
+    for (int k = 1; k < nlhs; ++k) {
+        const mxArray* a = got[std::size_t(k)];
+        if (a == nullptr || _mx2qv_IsComplex(a) || _mx2qv_IsSparse(a)) throw ReadWireBroken("outputs made wrongly");
+        const int cls = _mx2qv_GetClassID(a);
+        const unsigned nd = unsigned(_mx2qv_GetNumberOfDimensions(a));
+        const unsigned* d = _mx2qv_GetDimensions(a);
+        const bool empty = cls == 6 && nd == 2 && d[0] == 0 && d[1] == 0;
+        const bool map = k == 1 && cls == 6 && nd == 2 && d[0] >= 1 && d[0] <= 65536 && d[1] == 3;
+        const bool overlays =
+            k == 3 && cls == 3 && nd <= 4 && d[0] == rows && d[1] == columns && (nd < 3 || d[2] == 1);
+        if (!empty && !map && !overlays) throw ReadWireBroken("outputs made wrongly");
+    }
+}
+
+// The reading of the file at source, walked into facts and checked (DicomImageCheck):
+// GDCM's reading and the outputs. selected: frames holds the frame numbers asked for.
+// sink: where the decoded frames go (null: arranged into output 1 here).
+void DicomReadWalked(int nlhs, CSafeVector<mxArray*>& outputs, const DicomSource& source, const DicomFileFacts& facts,
+                     bool selected, const std::vector<int>& frames, DicomFrameSink* sink) {
+    const std::string& path = source.path;
+    DicomImageReader reader(facts);
+    if (!reader.ReadFile(source.fd)) {
+        Require(!reader.PixelDataRefused(), "Failed decoding image");
+        Require(false, "Could not read file: " + path + "\n");
+    }
+    gdcmImage image(reader.GetImage());
+
+    const unsigned n = image.GetNumberOfDimensions();
+    const unsigned* dims = image.GetDimensions();
+    const gdcm::PixelFormat format = image.GetPixelFormat();
+    const int samples = format.GetSamplesPerPixel();
+    const gdcm::PhotometricInterpretation::PIType photometric = image.GetPhotometricInterpretation();
+    if (nlhs >= 2) {
+        AutoPtr<myArray> map =
+            photometric == gdcm::PhotometricInterpretation::PALETTE_COLOR
+                ? DicomReadColorMap(image, reader.GetFile().GetDataSet())
+                : DicomReadEmpty();
+        AssignOutput(outputs, map, 1);
+    }
+    const bool planar = image.GetPlanarConfiguration() != 0;
+    Require(n <= 3, "Dimension cannot exceed 3");
+    DicomFrameRequest request;
+    request.columns = static_cast<int>(dims[0]);
+    request.rows = n > 1 ? static_cast<int>(dims[1]) : 1;
+    request.samples = samples > 1 ? samples : 1;
+    request.fileFrames = n == 3 ? static_cast<int>(dims[2]) : 1;
+    request.planar = planar;
+    request.convertYbrFull = photometric == gdcm::PhotometricInterpretation::YBR_FULL;
+    request.j2kSigns = reader.J2kSigns();
+    // The data set's own: GDCM's pixel format may take it from the first codestream.
+    request.bitsStored = facts.bitsStored >= 1 && facts.bitsStored <= 64 ? int(facts.bitsStored) : 0;
+    if (reader.PixelValueLeftOut()) {
+        request.pixelValueLeftOut = true;
+        request.pixelFd = source.fd;
+        request.pixelValueAt = facts.pixelDataValueAt;
+        request.pixelValueLength = facts.pixelDataLength;
+    }
+    if (selected) {
+        int largest = 0;
+        for (int f : frames) largest = std::max(largest, f);
+        Require(largest < request.fileFrames, "'Frames' value exceeds the number of frames in the file");
+        request.frameIndices = frames;
+    } else {
+        for (int f = 0; f < request.fileFrames; ++f) request.frameIndices.push_back(f);
+    }
+    const bool frameEntry = n == 3 || selected;
+    request.outputDims.Resize(frameEntry ? 4 : 3);
+    request.outputDims[0] = request.rows;
+    request.outputDims[1] = request.columns;
+    request.outputDims[2] = request.samples;
+    if (frameEntry) request.outputDims[3] = static_cast<int>(request.frameIndices.size());
+
+    if (nlhs >= 3) {
+        Require(photometric != gdcm::PhotometricInterpretation::ARGB, "Alpha channel not supported");
+        AutoPtr<myArray> alpha = DicomReadEmpty();
+        AssignOutput(outputs, alpha, 2);
+    }
+    const unsigned G = static_cast<unsigned>(image.GetNumberOfOverlays());
+    if (nlhs >= 4) {
+        AutoPtr<myArray> overlays =
+            G == 0 ? DicomReadEmpty() : DicomReadOverlays(image, request.rows, request.columns);
+        AssignOutput(outputs, overlays, 3);
+    }
+    for (unsigned k = 0; k < G; ++k) {
+        image.GetOverlay(k).SetBitPosition(0);
+        image.GetOverlay(k).SetColumns(0);
+        image.GetOverlay(k).SetRows(0);
+    }
+    image.SetNumberOfOverlays(0);
+
+    AutoPtr<myArray> result;
+    DicomFramesHere here(result);
+    DicomFrameSink& sinkFor = sink != nullptr ? *sink : here;
+    switch (format.GetScalarType()) {
+        case gdcm::PixelFormat::UINT8: DecodeDicomFrames<unsigned char>(image, request, sinkFor); break;
+        case gdcm::PixelFormat::INT8: Require(false, "no support for 8-bits signed data "); break;
+        case gdcm::PixelFormat::UINT12:
+        case gdcm::PixelFormat::UINT16: DecodeDicomFrames<unsigned short>(image, request, sinkFor); break;
+        case gdcm::PixelFormat::INT12:
+        case gdcm::PixelFormat::INT16: DecodeDicomFrames<short>(image, request, sinkFor); break;
+        case gdcm::PixelFormat::UINT32: DecodeDicomFrames<unsigned int>(image, request, sinkFor); break;
+        case gdcm::PixelFormat::INT32: DecodeDicomFrames<int>(image, request, sinkFor); break;
+        case gdcm::PixelFormat::FLOAT32: DecodeDicomFrames<float>(image, request, sinkFor); break;
+        case gdcm::PixelFormat::FLOAT64: DecodeDicomFrames<double>(image, request, sinkFor); break;
+        default: Require(false, "Unsupported data type");
+    }
+    // In the worker the first output is a placeholder: the host arranges the frames from
+    // the sink's description.
+    if (sink != nullptr) result = DicomReadEmpty();
+    AssignOutput(outputs, result, 0);
+}
+
+// The call; in a worker (the host's side: arguments and the file's walk here, the rest in
+// the worker) or in this process (the worker's side).
+void DicomReadBody(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], bool inWorker) {
     RunMexBody([&] {
         QuietGdcmTraces();
         CSafeVector<mxArray*> outputs;
@@ -305,150 +408,85 @@ void DicomReadBody(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], D
         for (int i = 1; i < args.GetSize(); ++i) table.names[i] = nullptr;
         CheckArguments(args, table, 0);
         const std::string path = GetStdString(AutoPtr<myArray>(args[0]));
-        const std::string refused = "Could not read file: " + path + "\n";
 
+        // The file is opened once; everything after reads this descriptor.
+        const ReadFile file(path);
         DicomFileFacts facts;
-        DicomFileCheck(path, &facts);
+        DicomFileCheck(file.Fd(), path, &facts);
         DicomImageCheck(path, facts);
-        if (side == DicomReadSide::kHost) {
-            const DicomOpenedFile file(path);
+        if (inWorker) {
             const int outs = nlhs > 0 ? nlhs : 1;
             const DicomOwnedText text(path);
             ReadCall call;
             call.job = ReadJob::kDicomRead;
-            call.file = file.fd;
+            call.file = file.Fd();
             call.inputs = {text.array, given};
             call.outputs = std::uint32_t(outs + 1);  // and the frames' description
-            call.workBytes = DicomDeclaredBytes(facts);
-            call.rawBytes = DicomDeclaredBytes(facts);
+            // Time, memory and the decoded frames from what the file's bytes can hold, not
+            // what its header claims.
+            call.workBytes = DicomHoldableBytes(facts);
+            call.rawBytes = call.workBytes;
             // The colour map, the overlays (as many planes as the image's bits), the texts.
             call.replyBytes = (std::uint64_t(16) << 20) + 8 * call.rawBytes;
-            call.refused = refused;
+            call.refused = "Could not read file: " + path + "\n";
+            // Numeric and text arrays only: no container.
+            call.replyDepth = 0;
             ReadWorkerCall(call, [&](std::vector<mxArray*>& got, const char* raw, std::uint64_t rawSize) {
-                // The first output is the frames, arranged here; the rest as made.
-                AutoPtr<myArray> result = DicomFramesFromWorker(got[std::size_t(outs)], raw, rawSize, facts, file.fd,
-                                                                selected, frames, call.rawBytes);
+                // The first output is the frames, arranged here; the rest as made, if made as
+                // the reading makes them.
+                AutoPtr<myArray> result = DicomFramesFromWorker(got[std::size_t(outs)], raw, rawSize, facts,
+                                                                file.Fd(), selected, frames, call.rawBytes);
+                DicomOutputsFromWorker(got, nlhs, result->GetArray());
                 for (int k = 1; k < nlhs; ++k) std::swap(plhs[k], got[std::size_t(k)]);
                 AssignOutput(outputs, result, 0);
             });
             return;
         }
-        DicomImageReader reader(facts);
-        if (!reader.ReadFile(path)) {
-            Require(!reader.PixelDataRefused(), "Failed decoding image");
-            Require(false, "Could not read file: " + path + "\n");
-        }
-        gdcmImage image(reader.GetImage());
-
-        const unsigned n = image.GetNumberOfDimensions();
-        const unsigned* dims = image.GetDimensions();
-        const gdcm::PixelFormat format = image.GetPixelFormat();
-        const int samples = format.GetSamplesPerPixel();
-        const gdcm::PhotometricInterpretation::PIType photometric = image.GetPhotometricInterpretation();
-        if (nlhs >= 2) {
-            AutoPtr<myArray> map =
-                photometric == gdcm::PhotometricInterpretation::PALETTE_COLOR
-                    ? DicomReadColorMap(image, reader.GetFile().GetDataSet())
-                    : DicomReadEmpty();
-            AssignOutput(outputs, map, 1);
-        }
-        const bool planar = image.GetPlanarConfiguration() != 0;
-        Require(n <= 3, "Dimension cannot exceed 3");
-        DicomFrameRequest request;
-        request.columns = static_cast<int>(dims[0]);
-        request.rows = n > 1 ? static_cast<int>(dims[1]) : 1;
-        request.samples = samples > 1 ? samples : 1;
-        request.fileFrames = n == 3 ? static_cast<int>(dims[2]) : 1;
-        request.planar = planar;
-        request.convertYbrFull = photometric == gdcm::PhotometricInterpretation::YBR_FULL;
-        request.j2kSigns = reader.J2kSigns();
-        // The data set's own: GDCM's pixel format may take it from the first codestream.
-        request.bitsStored = facts.bitsStored >= 1 && facts.bitsStored <= 64 ? int(facts.bitsStored) : 0;
-        const DicomOpenedFile ownFile(side == DicomReadSide::kWorker || !reader.PixelValueLeftOut() ? std::string() : path);
-        if (reader.PixelValueLeftOut()) {
-            request.pixelValueLeftOut = true;
-            request.pixelFile = side == DicomReadSide::kWorker ? workerFile : ownFile.fd;
-            request.pixelValueAt = facts.pixelDataValueAt;
-            request.pixelValueLength = facts.pixelDataLength;
-        }
-        if (selected) {
-            int largest = 0;
-            for (int f : frames) largest = std::max(largest, f);
-            Require(largest < request.fileFrames, "'Frames' value exceeds the number of frames in the file");
-            request.frameIndices = frames;
-        } else {
-            for (int f = 0; f < request.fileFrames; ++f) request.frameIndices.push_back(f);
-        }
-        const bool frameEntry = n == 3 || selected;
-        request.outputDims.Resize(frameEntry ? 4 : 3);
-        request.outputDims[0] = request.rows;
-        request.outputDims[1] = request.columns;
-        request.outputDims[2] = request.samples;
-        if (frameEntry) request.outputDims[3] = static_cast<int>(request.frameIndices.size());
-
-        if (nlhs >= 3) {
-            Require(photometric != gdcm::PhotometricInterpretation::ARGB, "Alpha channel not supported");
-            AutoPtr<myArray> alpha = DicomReadEmpty();
-            AssignOutput(outputs, alpha, 2);
-        }
-        const unsigned G = static_cast<unsigned>(image.GetNumberOfOverlays());
-        if (nlhs >= 4) {
-            AutoPtr<myArray> overlays =
-                G == 0 ? DicomReadEmpty() : DicomReadOverlays(image, request.rows, request.columns);
-            AssignOutput(outputs, overlays, 3);
-        }
-        for (unsigned k = 0; k < G; ++k) {
-            image.GetOverlay(k).SetBitPosition(0);
-            image.GetOverlay(k).SetColumns(0);
-            image.GetOverlay(k).SetRows(0);
-        }
-        image.SetNumberOfOverlays(0);
-
-        AutoPtr<myArray> result;
-        DicomFramesHere here(result);
-        DicomFrameSink& sinkFor = sink != nullptr ? *sink : here;
-        switch (format.GetScalarType()) {
-            case gdcm::PixelFormat::UINT8: DecodeDicomFrames<unsigned char>(image, request, sinkFor); break;
-            case gdcm::PixelFormat::INT8: Require(false, "no support for 8-bits signed data "); break;
-            case gdcm::PixelFormat::UINT12:
-            case gdcm::PixelFormat::UINT16: DecodeDicomFrames<unsigned short>(image, request, sinkFor); break;
-            case gdcm::PixelFormat::INT12:
-            case gdcm::PixelFormat::INT16: DecodeDicomFrames<short>(image, request, sinkFor); break;
-            case gdcm::PixelFormat::UINT32: DecodeDicomFrames<unsigned int>(image, request, sinkFor); break;
-            case gdcm::PixelFormat::INT32: DecodeDicomFrames<int>(image, request, sinkFor); break;
-            case gdcm::PixelFormat::FLOAT32: DecodeDicomFrames<float>(image, request, sinkFor); break;
-            case gdcm::PixelFormat::FLOAT64: DecodeDicomFrames<double>(image, request, sinkFor); break;
-            default: Require(false, "Unsupported data type");
-        }
-        // In the worker the first output is a placeholder: the host arranges the frames
-        // from the sink's description.
-        if (sink != nullptr) {
-            AutoPtr<myArray> placeholder = DicomReadEmpty();
-            AssignOutput(outputs, placeholder, 0);
-            return;
-        }
-        AssignOutput(outputs, result, 0);
+        DicomReadWalked(nlhs, outputs, DicomSource{file.Fd(), path}, facts, selected, frames, nullptr);
     });
 }
 
 }  // namespace
 
+void DicomReadFromFile(int nlhs, mxArray* plhs[], int fd, const std::string& path, const mxArray* frames,
+                       DicomFrameSink* sink) {
+    RunMexBody([&] {
+        QuietGdcmTraces();
+        CSafeVector<mxArray*> outputs;
+        outputs.Attach(nlhs > 0 ? nlhs : 0, plhs);
+        CheckArgsCount("DicomRead", nlhs, 1, 4, frames != nullptr ? 3 : 1, 1, 3, 0);
+        std::vector<int> list;
+        bool selected = false;
+        if (frames != nullptr) {
+            AutoPtr<myA> value = GetMyA(frames);
+            selected = DicomReadFrameList(value, list);
+        }
+        DicomFileFacts facts;
+        DicomFileCheck(fd, path, &facts);
+        DicomImageCheck(path, facts);
+        DicomReadWalked(nlhs, outputs, DicomSource{fd, path}, facts, selected, list, sink);
+    });
+}
+
 extern "C" void DicomReadMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    DicomReadBody(nlhs, plhs, nrhs, prhs, DicomReadSide::kHost, -1, nullptr);
+    DicomReadBody(nlhs, plhs, nrhs, prhs, true);
 }
 
-// The whole reading in the calling process (the in-process fuzz target).
-extern "C" void DicomReadInProcess(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    DicomReadBody(nlhs, plhs, nrhs, prhs, DicomReadSide::kHere, -1, nullptr);
+// The reading itself, in the calling process: what the worker runs (and the in-process
+// fuzz target). Not exported: the worker and the fuzz targets link it from the library's
+// archive (KrtiCodeStatic), and no caller of the library reads a file in its own process.
+extern "C" __attribute__((visibility("hidden")))
+void DicomReadInProcess(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    DicomReadBody(nlhs, plhs, nrhs, prhs, false);
 }
 
-// The worker's job: the reading of the file given; the first output a placeholder, the
-// frames' description in *description (the caller's; null where the call failed before),
-// their samples in the raw block.
-void DicomReadInWorker(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], int file,
-                       char* (*raw)(std::uint64_t), mxArray** description) {
+// The worker's job: the first output a placeholder, the frames' description in
+// *description (the caller's; null where the call failed before), their samples in the
+// raw block.
+void DicomReadInWorker(int nlhs, mxArray* plhs[], int fd, const std::string& path, const mxArray* frames,
+                       ReadRawBlock raw, mxArray** description) {
     DicomFramesToHost toHost(raw);
-    DicomReadBody(nlhs, plhs, nrhs, prhs, DicomReadSide::kWorker, file, &toHost);
+    DicomReadFromFile(nlhs, plhs, fd, path, frames, &toHost);
     *description = nullptr;
     if (toHost.description.Get() != nullptr) {
         *description = toHost.description->GetArray();

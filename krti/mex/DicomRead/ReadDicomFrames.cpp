@@ -1,7 +1,6 @@
 // ReadDicomFrames<T>, DecodeDicomPixels, DecodeRleFrame: see ReadDicomFrames.h.
 #include "mex/DicomRead/ReadDicomFrames.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -337,14 +336,14 @@ bool DecodeDicomPixels(const gdcmImage& image, const DicomFrameRequest& q, char*
     if (q.pixelValueLeftOut) {
         // Native pixel data that GDCM did not read: from the file, where the walk found it.
         if (q.pixelValueLength >= 0xFFFFFFFFu) return false;
-        if (q.pixelFile < 0) return false;
+        if (q.pixelFd < 0) return false;
         if (DicomCopiedFromFile(image, q)) {
-            if (!ReadFileAt(q.pixelFile, q.pixelValueAt, buffer, length)) return false;
+            if (!ReadFileAt(q.pixelFd, q.pixelValueAt, buffer, length)) return false;
             DicomClearUnusedBits(image, buffer, length);
             return true;
         }
         std::vector<char> value(static_cast<std::size_t>(q.pixelValueLength));
-        return ReadFileAt(q.pixelFile, q.pixelValueAt, value.data(), value.size()) &&
+        return ReadFileAt(q.pixelFd, q.pixelValueAt, value.data(), value.size()) &&
                DecodeNativeWithGdcm(image, value.data(), value.size(), buffer);
     }
     if (syntax == gdcm::TransferSyntax::RLELossless) {
@@ -419,7 +418,7 @@ void DecodeDicomFrames(const gdcmImage& image, const DicomFrameRequest& q, Dicom
     // Native samples GDCM did not read and would only copy are read from the file a frame
     // at a time, only the frames asked for; anything else is decoded whole, every frame.
     if (DicomCopiedFromFile(image, q)) {
-        source.file = q.pixelFile;
+        source.file = q.pixelFd;
         source.valueAt = q.pixelValueAt;
         source.unused = DicomUnusedBitsOf(image);
     } else {

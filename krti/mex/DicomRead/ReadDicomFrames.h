@@ -88,7 +88,7 @@ struct DicomFrameRequest {
     // Native pixel data that GDCM did not read (DicomImageReader::PixelValueLeftOut): the
     // file's descriptor and where the value lies in it.
     bool pixelValueLeftOut = false;
-    int pixelFile = -1;
+    int pixelFd = -1;
     std::uint64_t pixelValueAt = 0, pixelValueLength = 0;
 };
 

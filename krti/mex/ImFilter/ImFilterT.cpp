@@ -1,6 +1,9 @@
 // The typed workers of ImFilterMex (see ImFilterT.h).
 #include "mex/ImFilter/ImFilterT.h"
 
+#include <algorithm>
+
+#include "Common/RowBands.h"
 #include "Exception.h"
 #include "Filters/FilterN.h"
 #include "Filters/ImFilter.h"
@@ -24,6 +27,57 @@ CVector2<int> ImFilterTAnchor(const ArrayNT<T>& kernel) {
     CVector2<int> a(kernel.GetDimsNum());
     for (int d = 0; d < kernel.GetDimsNum(); ++d) a[d] = (kernel.GetDim(d) - 1) / 2;
     return a;
+}
+
+// Index along a dimension of n elements that position k takes by the border rule
+// (Borders.h); -1 for a position outside in the constant mode.
+int ImFilterBorderIndex(int k, int n, BorderType mode) {
+    if (k >= 0 && k < n) return k;
+    switch (mode) {
+        case kBorderSymmetric: {
+            const long long p = 2LL * n, t = ((k % p) + p) % p;
+            return static_cast<int>(t < n ? t : p - 1 - t);
+        }
+        case kBorderReplicate: return k < 0 ? 0 : n - 1;
+        case kBorderCircular: return ((k % n) + n) % n;
+        default: return -1;
+    }
+}
+
+// Rows first .. first + count - 1 of plane sp with the border the kernel reaches, into
+// band (count rows of the plane's width, with band's margins): the values the bordered
+// copy of the whole plane holds in those rows (CopyWithBorders: each dimension by the
+// rule on its own; in the constant mode every element outside in either is the value).
+template <class T>
+void ImFilterBorderedBand(const Array2dT<T>& sp, Array2dT<T>& band, int first, int count, const Margins2d& m,
+                          BorderType mode, T value) {
+    const int W = sp.GetWidth(), H = sp.GetHeight();
+    for (int y = -m.top; y < count + m.bottom; ++y) {
+        T* row = band.GetRowData(y) - m.left;
+        const int sy = ImFilterBorderIndex(first + y, H, mode);
+        if (sy < 0) {
+            std::fill(row, row + m.left + W + m.right, value);
+            continue;
+        }
+        const T* s = sp.GetRowData(sy);
+        std::copy(s, s + W, row + m.left);
+        for (int x = -m.left; x < 0; ++x) {
+            const int sx = ImFilterBorderIndex(x, W, mode);
+            row[m.left + x] = sx < 0 ? value : s[sx];
+        }
+        for (int x = W; x < W + m.right; ++x) {
+            const int sx = ImFilterBorderIndex(x, W, mode);
+            row[m.left + x] = sx < 0 ? value : s[sx];
+        }
+    }
+}
+
+// Rows per band of the plane path: a band's bordered rows take about 256 KiB, so that
+// they stay in the cache while the kernel runs over them.
+int ImFilterBandRows(int width, int kh, std::size_t elementBytes) {
+    const std::size_t row = static_cast<std::size_t>(width) * elementBytes + 1;
+    const long long rows = static_cast<long long>((std::size_t{256} << 10) / row) - kh;
+    return static_cast<int>(std::clamp<long long>(rows, 16, 256));
 }
 
 }  // namespace
@@ -50,13 +104,30 @@ void ImFilterT(const ArrayNT<T>& src, const ArrayNT<double>& kernel, const Array
     kernelReversed.GetPlane(0, k);
     const int kw = k.GetWidth(), kh = k.GetHeight();
     const int ax = kw / 2, ay = kh / 2;
+    const Margins2d margins(ax, kw - ax, ay, kh - ay);
+    const bool banded = mode >= kBorderConstant && mode <= kBorderCircular && w > 0 && h > 0;
+    const int bandRows = ImFilterBandRows(w + kw, kh, sizeof(T));
     for (long long i = 0; i < planes; ++i) {
         Array2dT<T> sp, dp;
         src.GetPlane(static_cast<int>(i), sp);
         dst.GetPlane(static_cast<int>(i), dp);
-        Array2dT<T> buffer(Size2d<int>(w, h), Margins2d(ax, kw - ax, ay, kh - ay), C1);
-        CopyWithBorders(sp, buffer, mode, value);
-        ImFilter(buffer, dp, k);
+        if (!banded) {
+            Array2dT<T> buffer(Size2d<int>(w, h), margins, C1);
+            CopyWithBorders(sp, buffer, mode, value);
+            ImFilter(buffer, dp, k);
+            continue;
+        }
+        // Band by band over the pool: each band's bordered rows, then the filter on them.
+        // A band reads only its own rows of the bordered plane, so the result is the
+        // whole bordered plane's, whatever the bands or threads.
+        const ElementWork rowWork{2.0 * sizeof(T) * w, std::max(1.0, kw * kh / 2.0)};
+        RunRowBands(h, bandRows, rowWork, [&](int first, int count) {
+            Array2dT<T> band(Size2d<int>(w, count), margins, C1);
+            ImFilterBorderedBand(sp, band, first, count, margins, mode, value);
+            Array2dT<T> out;
+            dp.GetRoiView(Roi2d<int>(0, first, w, count), out);
+            ImFilter(band, out, k);
+        });
     }
 }
 

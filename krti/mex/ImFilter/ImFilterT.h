@@ -7,8 +7,9 @@
 //   source extended by the border rule (1 constant `value`, 2 symmetric, 3 replicate,
 //   4 circular). A kernel of fewer than three dimensions on a source of at most three
 //   goes plane by plane through ImFilter with kernelReversed (= ReverseKernel of
-//   kernel; float for the non-double types) on a bordered copy of one plane at a time;
-//   every other shape through FilterN.
+//   kernel; float for the non-double types) on the bordered copy of the plane, made and
+//   filtered in bands of rows over the pool (a band holds its rows of the bordered
+//   plane); every other shape through FilterN.
 // PadImageT<T> (image, padded, kernelDims, mode, value): the "Full" input. padded
 //   becomes the image extended by the border rule about the image by k[d] - 1 on both
 //   sides of every dimension (one copy), its region the full-size window starting

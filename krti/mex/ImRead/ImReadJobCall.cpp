@@ -7,6 +7,7 @@
 
 #include "Exception.h"
 #include "MatLink.h"
+#include "TypesConversion/CreateMyNdArray.h"
 #include "ReadWorker/ImageReadJobs.h"
 #include "ReadWorker/ReadWire.h"
 

@@ -615,8 +615,11 @@ extern "C" void ImReadMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* pr
     ImReadBody(nlhs, plhs, nrhs, prhs, false);
 }
 
-// The whole reading in the calling process, FreeImage included (the in-process fuzz target,
-// and the tests that compare it with the worker's).
-extern "C" void ImReadInProcess(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+// The whole reading in the calling process, FreeImage included (the in-process fuzz targets,
+// and the tests that compare it with the worker's). Not exported: they link it from the
+// library's archive (KrtiCodeStatic), and no caller of the library decodes a file in its
+// own process.
+extern "C" __attribute__((visibility("hidden")))
+void ImReadInProcess(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     ImReadBody(nlhs, plhs, nrhs, prhs, true);
 }

@@ -99,8 +99,11 @@ extern "C" void ImResizeMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
                               0);
         }
 
+        // Every destination pixel overlaps the source (the output covers the input's area),
+        // so the resize writes the whole output and it is not cleared first (a failed
+        // call's outputs are dropped by the host).
         AutoPtr<myArray> output =
-            CreateMyNdArray(OutputDims(dims, outSize, planes), MyType(image->GetIppDataType()), false);
+            CreateMyNdArrayUncleared(OutputDims(dims, outSize, planes), MyType(image->GetIppDataType()));
         AssignOutput(outputs, output, 0);
 
         ResizePlanes warp(interpolation);

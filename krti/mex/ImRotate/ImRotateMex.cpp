@@ -120,8 +120,10 @@ extern "C" void ImRotateMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
             geometry.offset[1] = (double(size.height) - double(turned.height)) * 0.5;
         }
 
+        // Every plane is filled with its pad value before the rotation, so the output is
+        // not cleared first (a failed call's outputs are dropped by the host).
         AutoPtr<myArray> output =
-            CreateMyNdArray(OutputDims(dims, geometry.size, channels), MyType(image->GetIppDataType()), false);
+            CreateMyNdArrayUncleared(OutputDims(dims, geometry.size, channels), MyType(image->GetIppDataType()));
         AssignOutput(outputs, output, 0);
 
         RotatePlanes warp(angle, geometry.offset, centre, options.interpolation);

@@ -307,7 +307,9 @@ extern "C" void ImTransformMex(int nlhs, mxArray* plhs[], int nrhs, const mxArra
             return;
         }
 
-        AutoPtr<myArray> output = CreateMyNdArray(outDims, MyType(type), false);
+        // The resampling writes every element of the output (a point inside or its fill
+        // values), so it is not cleared first (a failed call's outputs are dropped).
+        AutoPtr<myArray> output = CreateMyNdArrayUncleared(outDims, MyType(type));
         AssignOutput(outputs, output, 0);
         if (nlhs > 1) AssignOutput(outputs, ImTransformRow(xRange, 2), 1);
         if (nlhs > 2) AssignOutput(outputs, ImTransformRow(yRange, 2), 2);

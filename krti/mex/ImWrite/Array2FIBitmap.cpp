@@ -7,6 +7,7 @@
 #include "Common/Transpose.h"
 #include "Exception.h"
 #include "Morphology/BwPack.h"
+#include "mex/ImWrite/BitmapRows.h"
 
 namespace {
 
@@ -39,8 +40,12 @@ void FIBitmapBuild(const Array2dT<T>& image, const Size2d<int>& planeSize, const
         samples[1] = FI_RGBA_GREEN;
         samples[2] = FI_RGBA_BLUE;
     }
-    FreeImagePlanesToLines<T>(image.GetData(), image.GetRowStep(), planeSize.width, planeSize.height, planes, samples,
-                              planes, FreeImage_GetBits(bitmap), FreeImage_GetPitch(bitmap));
+    if constexpr (sizeof(T) == 1)
+        BitmapRows8u(image.GetData(), image.GetRowStep(), planeSize.width, planeSize.height, planes, samples,
+                     FreeImage_GetBits(bitmap), FreeImage_GetPitch(bitmap));
+    else
+        FreeImagePlanesToLines<T>(image.GetData(), image.GetRowStep(), planeSize.width, planeSize.height, planes,
+                                  samples, planes, FreeImage_GetBits(bitmap), FreeImage_GetPitch(bitmap));
     const int n = colorMap.GetWidth();
     RGBQUAD* palette = FreeImage_GetPalette(bitmap);
     if (sizeof(T) == 1 && planes == 1 && palette != nullptr) {

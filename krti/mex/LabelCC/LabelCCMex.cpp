@@ -38,7 +38,9 @@ extern "C" void LabelCCMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* p
 
         CVector2<int> dims;
         GetMyDims(image, dims);
-        AutoPtr<myArray> labelsOut = CreateMyNdArray(dims, MyType(mtDouble), false);
+        // Every element of the labels is written below (a failed call's outputs are
+        // dropped by the host), so the array is not cleared first.
+        AutoPtr<myArray> labelsOut = CreateMyNdArrayUncleared(dims, MyType(mtDouble));
         AssignOutput(outputs, labelsOut, 0);
         AutoPtr<myArray> countOut;
         if (nlhs > 1) {

@@ -5,16 +5,19 @@
 #include <climits>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <new>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include <fftw3.h>
 
+#include "bands.h"
 #include "fftw_planner.h"
 #include "ipp_internal.h"
 #include "ipps_fft.h"
@@ -23,6 +26,25 @@ namespace krt::ipp::fourier {
 namespace {
 
 enum Op { kC2CFwd, kC2CInv, kR2C, kC2R, kDCT2, kDCT3 };
+
+// FFTW's description of a plan (its solvers and codelets, nested), with every run of
+// spaces and line breaks made one space; the text FFTW made is freed.
+std::string PlanText(char* text) {
+    std::string r;
+    if (text == nullptr) return r;
+    bool space = false;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c == ' ' || *c == '\n' || *c == '\t') {
+            if (!space) r += ' ';
+            space = true;
+        } else {
+            r += *c;
+            space = false;
+        }
+    }
+    std::free(text);
+    return r;
+}
 
 template <class R>
 struct Fftw;
@@ -58,6 +80,32 @@ struct Fftw<double> {
             default: fftw_execute_r2r(p, static_cast<double*>(in), static_cast<double*>(out));
         }
     }
+    // One contiguous transform of n points of the kind of op's rows: real to complex,
+    // complex to real or complex to complex.
+    static Plan MakeRow(Op op, int n, void* in, void* out) {
+        fftw_iodim d{n, 1, 1};
+        switch (op) {
+            case kR2C: return fftw_plan_guru_dft_r2c(1, &d, 0, nullptr, static_cast<double*>(in),
+                                                     static_cast<fftw_complex*>(out), FFTW_ESTIMATE);
+            case kC2R: return fftw_plan_guru_dft_c2r(1, &d, 0, nullptr, static_cast<fftw_complex*>(in),
+                                                     static_cast<double*>(out), FFTW_ESTIMATE);
+            default:
+                return fftw_plan_guru_dft(1, &d, 0, nullptr, static_cast<fftw_complex*>(in),
+                                          static_cast<fftw_complex*>(out),
+                                          op == kC2CInv ? FFTW_BACKWARD : FFTW_FORWARD, FFTW_ESTIMATE);
+        }
+    }
+    // A complex transform of n points at stride `stride`, in place.
+    static Plan MakeColumn(int n, int stride, bool backward, void* data) {
+        fftw_iodim d{n, stride, stride};
+        auto* c = static_cast<fftw_complex*>(data);
+        return fftw_plan_guru_dft(1, &d, 0, nullptr, c, c, backward ? FFTW_BACKWARD : FFTW_FORWARD, FFTW_ESTIMATE);
+    }
+    static void RunColumn(Plan p, void* data) {
+        fftw_execute_dft(p, static_cast<fftw_complex*>(data), static_cast<fftw_complex*>(data));
+    }
+    static std::string Text(Plan p) { return PlanText(fftw_sprint_plan(p)); }
+    static void Destroy(Plan p) { fftw_destroy_plan(p); }
 };
 
 template <>
@@ -91,6 +139,29 @@ struct Fftw<float> {
             default: fftwf_execute_r2r(p, static_cast<float*>(in), static_cast<float*>(out));
         }
     }
+    static Plan MakeRow(Op op, int n, void* in, void* out) {
+        fftwf_iodim d{n, 1, 1};
+        switch (op) {
+            case kR2C: return fftwf_plan_guru_dft_r2c(1, &d, 0, nullptr, static_cast<float*>(in),
+                                                      static_cast<fftwf_complex*>(out), FFTW_ESTIMATE);
+            case kC2R: return fftwf_plan_guru_dft_c2r(1, &d, 0, nullptr, static_cast<fftwf_complex*>(in),
+                                                      static_cast<float*>(out), FFTW_ESTIMATE);
+            default:
+                return fftwf_plan_guru_dft(1, &d, 0, nullptr, static_cast<fftwf_complex*>(in),
+                                           static_cast<fftwf_complex*>(out),
+                                           op == kC2CInv ? FFTW_BACKWARD : FFTW_FORWARD, FFTW_ESTIMATE);
+        }
+    }
+    static Plan MakeColumn(int n, int stride, bool backward, void* data) {
+        fftwf_iodim d{n, stride, stride};
+        auto* c = static_cast<fftwf_complex*>(data);
+        return fftwf_plan_guru_dft(1, &d, 0, nullptr, c, c, backward ? FFTW_BACKWARD : FFTW_FORWARD, FFTW_ESTIMATE);
+    }
+    static void RunColumn(Plan p, void* data) {
+        fftwf_execute_dft(p, static_cast<fftwf_complex*>(data), static_cast<fftwf_complex*>(data));
+    }
+    static std::string Text(Plan p) { return PlanText(fftwf_sprint_plan(p)); }
+    static void Destroy(Plan p) { fftwf_destroy_plan(p); }
 };
 
 // Bytes of the two scratch blocks of an operation on w x h pixels.
@@ -113,20 +184,121 @@ void BlockBytes(Op op, int w, int h, std::size_t& in, std::size_t& out) {
     }
 }
 
-// One plan per operation, precision and size for the whole process; never destroyed.
-// The table itself lives as long as the process (it is not torn down at exit), so the
-// plans stay reachable and no exit-time destructor races a transform still running.
+// A block of memory kept by a thread from call to call; released when the thread ends.
+struct ThreadBlock {
+    void* block = nullptr;
+    std::size_t bytes = 0;
+    ~ThreadBlock() { AlignedFree(block); }
+};
+
+// A two-dimensional plan taken apart. FFTW's plan of a whole image of these kinds is,
+// for all but small images, one plan looped over the rows (out of place) and one looped
+// over the columns (in place in the spectrum; before the rows for complex to real).
+// Plans made for one row and one column of the same layout, at pointers of that layout,
+// that print as exactly the two loops' children (same solvers, radices and codelets)
+// compute exactly what the whole plan computes, row by row and column by column: the
+// loops can then be shared out over the layer's threads with the same result, whatever
+// their number. When the texts differ (small images, other decompositions) there is no
+// split and the whole plan runs on the calling thread.
+//
+// The column plan's operations do not depend on the stride either: a band of columns is
+// gathered into a small block (kColumnsPerBand columns side by side, rows kGatheredStride
+// values apart), where the column plan made for that stride, when it prints as the
+// column loop's child too, runs in the cache, and the band is put back. (Down the
+// spectrum itself, columns of a power-of-two width lie a power of two apart and every
+// element of a column falls on the same cache set.)
+constexpr int kColumnsPerBand = 16;
+// Rows of a gathered band: as far apart as the band's width, one more for an odd
+// spectrum width, so that the band's columns keep the alignment of the spectrum's.
+int GatheredStride(int cw) { return kColumnsPerBand + (cw % 2); }
+
+struct Split {
+    void* rows = nullptr;
+    void* columns = nullptr;
+    void* gathered = nullptr;  // the column plan on a gathered band, or null
+};
+const Split kNoSplit;
+
+// One plan (and its split) per operation, precision and size for the whole process;
+// never destroyed. The tables live as long as the process (they are not torn down at
+// exit), so the plans stay reachable and no exit-time destructor races a transform
+// still running.
 std::mutex gPlanMutex;
-using PlanTable = std::map<std::tuple<int, int, int, int>, void*>;
+using PlanKey = std::tuple<int, int, int, int>;
+using PlanTable = std::map<PlanKey, void*>;
+using SplitTable = std::map<PlanKey, const Split*>;
 PlanTable& Plans() {
     static PlanTable* plans = new PlanTable;
     return *plans;
+}
+SplitTable& Splits() {
+    static SplitTable* splits = new SplitTable;
+    return *splits;
+}
+
+// Values per row of the spectrum of an operation on w points per row.
+int SpectrumWidth(Op op, int w) { return op == kR2C || op == kC2R ? w / 2 + 1 : w; }
+
+// The split of the whole plan of op on w x h pixels (planned on the blocks in and out),
+// or kNoSplit. Called with the planner's lock held.
+template <class R>
+const Split* MakeSplit(Op op, int w, int h, typename Fftw<R>::Plan whole, void* in, void* out) {
+    using Plan = typename Fftw<R>::Plan;
+    if (h < 2 || w < 2 || op == kDCT2 || op == kDCT3) return &kNoSplit;
+    const bool real = op == kR2C || op == kC2R;
+    const int cw = SpectrumWidth(op, w);
+    R* const i = static_cast<R*>(in);
+    R* const o = static_cast<R*>(out);
+    // Row 1 and column 1 of the layout: their alignment is that of every row (column)
+    // the whole plan's loops reach with their strides.
+    Plan rows = nullptr;
+    switch (op) {
+        case kR2C: rows = Fftw<R>::MakeRow(op, w, i + w, o + 2 * cw); break;
+        case kC2R: rows = Fftw<R>::MakeRow(op, w, i + 2 * cw, o + w); break;
+        default: rows = Fftw<R>::MakeRow(op, w, i + 2 * w, o + 2 * w);
+    }
+    Plan columns = Fftw<R>::MakeColumn(h, cw, op == kC2CInv || op == kC2R, (op == kC2R ? i : o) + 2);
+    // The whole plan as FFTW prints a rank-2 plan made of those two loops.
+    std::string expected;
+    if (rows != nullptr && columns != nullptr) {
+        const char* family = real ? "rdft2" : "dft";
+        expected.append("(").append(family).append("-rank>=2/1 (").append(family).append("-vrank>=1-x");
+        expected.append(std::to_string(h)).append("/1 ").append(Fftw<R>::Text(rows));
+        expected.append(") (dft-vrank>=1-x").append(std::to_string(cw)).append("/1 ");
+        expected.append(Fftw<R>::Text(columns)).append("))");
+    }
+    if (expected.empty() || expected != Fftw<R>::Text(whole)) {
+        if (rows != nullptr) Fftw<R>::Destroy(rows);
+        if (columns != nullptr) Fftw<R>::Destroy(columns);
+        return &kNoSplit;
+    }
+    const int gs = GatheredStride(cw);
+    Plan gathered = nullptr;
+    if (void* band = AlignedAlloc(2 * sizeof(R) * static_cast<std::size_t>(gs) * h)) {
+        gathered = Fftw<R>::MakeColumn(h, gs, op == kC2CInv || op == kC2R, static_cast<R*>(band) + 2);
+        AlignedFree(band);
+    }
+    if (gathered != nullptr && Fftw<R>::Text(gathered) != Fftw<R>::Text(columns)) {
+        Fftw<R>::Destroy(gathered);
+        gathered = nullptr;
+    }
+    Split* split = new (std::nothrow) Split;
+    if (split == nullptr) {
+        Fftw<R>::Destroy(rows);
+        Fftw<R>::Destroy(columns);
+        if (gathered != nullptr) Fftw<R>::Destroy(gathered);
+        return &kNoSplit;
+    }
+    split->rows = static_cast<void*>(rows);
+    split->columns = static_cast<void*>(columns);
+    split->gathered = static_cast<void*>(gathered);
+    return split;
 }
 
 template <class R>
 typename Fftw<R>::Plan GetPlan(Op op, int w, int h) {
     using Plan = typename Fftw<R>::Plan;
-    const auto key = std::make_tuple(static_cast<int>(op), static_cast<int>(sizeof(R)), w, h);
+    const PlanKey key = std::make_tuple(static_cast<int>(op), static_cast<int>(sizeof(R)), w, h);
     std::lock_guard<std::mutex> lock(gPlanMutex);
     PlanTable& plans = Plans();
     auto it = plans.find(key);
@@ -138,15 +310,18 @@ typename Fftw<R>::Plan GetPlan(Op op, int w, int h) {
     void* in = AlignedAlloc(inBytes);
     void* out = AlignedAlloc(outBytes);
     Plan p = nullptr;
+    const Split* split = &kNoSplit;
     if (in != nullptr && out != nullptr) {
         const int dims2[2] = {h, w};
         const int dims1[1] = {w};
         p = h == 1 ? Fftw<R>::Make(op, 1, dims1, in, out) : Fftw<R>::Make(op, 2, dims2, in, out);
+        if (p != nullptr) split = MakeSplit<R>(op, w, h, p, in, out);
     }
     AlignedFree(in);
     AlignedFree(out);
     if (p == nullptr) return nullptr;
     try {
+        Splits().emplace(key, split);
         plans.emplace(key, static_cast<void*>(p));
     } catch (const std::bad_alloc&) {
         return nullptr;  // the plan stays unused; FFTW keeps its wisdom
@@ -168,23 +343,133 @@ typename Fftw<R>::Plan SpecPlan(const Spec& s, Op op) {
     return p;
 }
 
+// The split of op's plan for s (after SpecPlan found the plan), kept like the plan.
+template <class R>
+const Split& SpecSplit(const Spec& s, Op op) {
+    const int slot = static_cast<int>(op);
+    const void* kept = s.splits[slot].load(std::memory_order_acquire);
+    if (kept != nullptr) return *static_cast<const Split*>(kept);
+    const Split* split = &kNoSplit;
+    {
+        std::lock_guard<std::mutex> lock(gPlanMutex);
+        const auto it = Splits().find(std::make_tuple(static_cast<int>(op), static_cast<int>(sizeof(R)), s.width,
+                                                      s.height));
+        if (it != Splits().end()) split = it->second;
+    }
+    s.splits[slot].store(static_cast<const void*>(split), std::memory_order_release);
+    return *split;
+}
+
+// Images from this many pixels run as their plan's split (when it has one), in bands
+// shared out over the layer's threads, and copy their rows in and out in bands; smaller
+// ones run as one piece on the calling thread.
+constexpr long long kPooledPixels = 1 << 16;
+constexpr int kRowsPerBand = 16;
+constexpr int kCopyRows = 64;  // rows per band of the copies in and out of the scratch blocks
+
+bool Pooled(int w, int h) { return static_cast<long long>(w) * h >= kPooledPixels; }
+
+// body(first, count) for bands of `per` consecutive indices of 0 .. n - 1: over the
+// layer's threads when `pooled`, else in order on the calling thread.
+template <class F>
+void ForBands(int n, int per, bool pooled, F body) {
+    if (!pooled) {
+        body(0, n);
+        return;
+    }
+    const int bands = (n + per - 1) / per;
+    RunBands(bands, [&](int b) { body(b * per, std::min(per, n - b * per)); });
+}
+
+// Rows ahead at which a band's gathering asks for the lines it will read or write.
+constexpr int kGatherAhead = 8;
+
+// This thread's block for a gathered band of `values` complex values, kept from call to
+// call and grown as needed (null when no memory is left).
+template <class R>
+R* GatherBlock(std::size_t values) {
+    thread_local ThreadBlock cache;
+    const std::size_t need = 2 * sizeof(R) * values;
+    if (cache.bytes < need) {
+        AlignedFree(cache.block);
+        cache.block = AlignedAlloc(need);
+        cache.bytes = cache.block != nullptr ? need : 0;
+    }
+    return static_cast<R*>(cache.block);
+}
+
+// Runs op's transform of w x h pixels from block in to block out: the whole plan, or
+// its split's row and column loops over the layer's threads.
+template <class R>
+void Execute(const Spec& s, Op op, typename Fftw<R>::Plan whole, void* in, void* out) {
+    using Plan = typename Fftw<R>::Plan;
+    const int w = s.width, h = s.height;
+    if (!Pooled(w, h)) {
+        Fftw<R>::Run(whole, op, in, out);
+        return;
+    }
+    const Split& split = SpecSplit<R>(s, op);
+    if (split.rows == nullptr) {
+        Fftw<R>::Run(whole, op, in, out);
+        return;
+    }
+    const Plan rows = static_cast<Plan>(split.rows);
+    const Plan columns = static_cast<Plan>(split.columns);
+    const int cw = SpectrumWidth(op, w);
+    R* const i = static_cast<R*>(in);
+    R* const o = static_cast<R*>(out);
+    // Elements of R per row on either side of the row plan.
+    const std::size_t inRow = op == kR2C ? w : 2 * static_cast<std::size_t>(cw);
+    const std::size_t outRow = op == kC2R ? w : 2 * static_cast<std::size_t>(cw);
+    auto rowPass = [&] {
+        ForBands(h, kRowsPerBand, true, [&](int first, int count) {
+            for (int y = first; y < first + count; ++y) Fftw<R>::Run(rows, op, i + inRow * y, o + outRow * y);
+        });
+    };
+    const Plan gathered = static_cast<Plan>(split.gathered);
+    const int gs = GatheredStride(cw);
+    auto columnPass = [&](R* data) {
+        ForBands(cw, kColumnsPerBand, true, [&](int first, int count) {
+            R* block = gathered != nullptr ? GatherBlock<R>(static_cast<std::size_t>(gs) * h) : nullptr;
+            if (block == nullptr) {  // down the spectrum itself
+                for (int x = first; x < first + count; ++x)
+                    Fftw<R>::RunColumn(columns, data + 2 * static_cast<std::size_t>(x));
+                return;
+            }
+            const std::size_t bytes = 2 * sizeof(R) * static_cast<std::size_t>(count);
+            const std::size_t step = 2 * static_cast<std::size_t>(cw);
+            R* const band = data + 2 * static_cast<std::size_t>(first);
+            for (int y = 0; y < h; ++y) {
+                if (y + kGatherAhead < h) __builtin_prefetch(band + step * (y + kGatherAhead));
+                std::memcpy(block + 2 * static_cast<std::size_t>(gs) * y, band + step * y, bytes);
+            }
+            for (int b = 0; b < count; ++b) Fftw<R>::RunColumn(gathered, block + 2 * static_cast<std::size_t>(b));
+            for (int y = 0; y < h; ++y) {
+                if (y + kGatherAhead < h) __builtin_prefetch(band + step * (y + kGatherAhead), 1);
+                std::memcpy(band + step * y, block + 2 * static_cast<std::size_t>(gs) * y, bytes);
+            }
+        });
+    };
+    if (op == kC2R) {
+        columnPass(i);
+        rowPass();
+    } else {
+        rowPass();
+        columnPass(o);
+    }
+}
+
 // The caller's work buffer, or this thread's scratch block: kept from call to call and
 // grown to the largest transform the thread has run, so repeated transforms work in
 // memory that is already mapped (fresh pages of a large block cost more than the
 // transform itself). Released when the thread ends.
-struct ThreadScratch {
-    void* block = nullptr;
-    std::size_t bytes = 0;
-    ~ThreadScratch() { AlignedFree(block); }
-};
-
 class Scratch {
 public:
     Scratch(Ipp8u* buffer, std::size_t inBytes, std::size_t outBytes) {
         if (buffer != nullptr) {
             in_ = AlignPtr(buffer);
         } else {
-            thread_local ThreadScratch cache;
+            thread_local ThreadBlock cache;
             const std::size_t need = AlignUp(inBytes) + AlignUp(outBytes);
             if (cache.bytes < need) {
                 AlignedFree(cache.block);
@@ -315,19 +600,25 @@ IppStatus Complex(const Spec& s, const void* src, int srcStep, void* dst, int ds
     if (!scratch.ok()) return ippStsMemAllocErr;
     R* in = scratch.In<R>();
     R* out = scratch.Out<R>();
-    for (int y = 0; y < h; ++y)
-        std::memcpy(in + 2 * static_cast<std::size_t>(w) * y, CRow(static_cast<const R*>(src), srcStep, y), rowBytes);
-    Fftw<R>::Run(plan, op, in, out);
+    const bool pooled = Pooled(w, h);
+    ForBands(h, kCopyRows, pooled, [&](int first, int count) {
+        for (int y = first; y < first + count; ++y)
+            std::memcpy(in + 2 * static_cast<std::size_t>(w) * y, CRow(static_cast<const R*>(src), srcStep, y),
+                        rowBytes);
+    });
+    Execute<R>(s, op, plan, in, out);
     const R n = static_cast<R>(static_cast<double>(w) * h);
-    for (int y = 0; y < h; ++y) {
-        R* d = WRow(static_cast<R*>(dst), dstStep, y);
-        const R* o = out + 2 * static_cast<std::size_t>(w) * y;
-        if (forward) {
-            std::memcpy(d, o, rowBytes);
-        } else {
-            for (int i = 0; i < 2 * w; ++i) d[i] = o[i] / n;
+    ForBands(h, kCopyRows, pooled, [&](int first, int count) {
+        for (int y = first; y < first + count; ++y) {
+            R* d = WRow(static_cast<R*>(dst), dstStep, y);
+            const R* o = out + 2 * static_cast<std::size_t>(w) * y;
+            if (forward) {
+                std::memcpy(d, o, rowBytes);
+            } else {
+                for (int i = 0; i < 2 * w; ++i) d[i] = o[i] / n;
+            }
         }
-    }
+    });
     return ippStsNoErr;
 }
 
@@ -345,19 +636,25 @@ IppStatus RealToPack(const Spec& s, const R* src, int srcStep, R* dst, int dstSt
     if (!scratch.ok()) return ippStsMemAllocErr;
     R* in = scratch.In<R>();
     const R* spec = scratch.Out<R>();
-    for (int y = 0; y < h; ++y) std::memcpy(in + static_cast<std::size_t>(w) * y, CRow(src, srcStep, y), rowBytes);
-    Fftw<R>::Run(plan, kR2C, in, scratch.Out<R>());
+    const bool pooled = Pooled(w, h);
+    ForBands(h, kCopyRows, pooled, [&](int first, int count) {
+        for (int y = first; y < first + count; ++y)
+            std::memcpy(in + static_cast<std::size_t>(w) * y, CRow(src, srcStep, y), rowBytes);
+    });
+    Execute<R>(s, kR2C, plan, in, scratch.Out<R>());
     const std::size_t hw = static_cast<std::size_t>(w / 2 + 1);
     // A(fx, fy): real part at S(fx, fy)[0], imaginary part at [1].
     auto S = [&](int fx, int fy) { return spec + 2 * (hw * fy + fx); };
     const int middle = (w - 1) / 2;
-    for (int y = 0; y < h; ++y) {
-        R* p = WRow(dst, dstStep, y);
-        for (int fx = 1; fx <= middle; ++fx) {
-            p[2 * fx - 1] = S(fx, y)[0];
-            p[2 * fx] = S(fx, y)[1];
+    ForBands(h, kCopyRows, pooled, [&](int first, int count) {
+        for (int y = first; y < first + count; ++y) {
+            R* p = WRow(dst, dstStep, y);
+            for (int fx = 1; fx <= middle; ++fx) {
+                p[2 * fx - 1] = S(fx, y)[0];
+                p[2 * fx] = S(fx, y)[1];
+            }
         }
-    }
+    });
     const int columns = w % 2 == 0 && w > 1 ? 2 : 1;
     for (int c = 0; c < columns; ++c) {
         const int fx = c == 0 ? 0 : w / 2;
@@ -389,13 +686,16 @@ IppStatus PackToReal(const Spec& s, const R* src, int srcStep, R* dst, int dstSt
     const std::size_t hw = static_cast<std::size_t>(w / 2 + 1);
     auto S = [&](int fx, int fy) { return spec + 2 * (hw * fy + fx); };
     const int middle = (w - 1) / 2;
-    for (int y = 0; y < h; ++y) {
-        const R* p = CRow(src, srcStep, y);
-        for (int fx = 1; fx <= middle; ++fx) {
-            S(fx, y)[0] = p[2 * fx - 1];
-            S(fx, y)[1] = p[2 * fx];
+    const bool pooled = Pooled(w, h);
+    ForBands(h, kCopyRows, pooled, [&](int first, int count) {
+        for (int y = first; y < first + count; ++y) {
+            const R* p = CRow(src, srcStep, y);
+            for (int fx = 1; fx <= middle; ++fx) {
+                S(fx, y)[0] = p[2 * fx - 1];
+                S(fx, y)[1] = p[2 * fx];
+            }
         }
-    }
+    });
     const int columns = w % 2 == 0 && w > 1 ? 2 : 1;
     for (int c = 0; c < columns; ++c) {
         const int fx = c == 0 ? 0 : w / 2;
@@ -415,13 +715,15 @@ IppStatus PackToReal(const Spec& s, const R* src, int srcStep, R* dst, int dstSt
             S(fx, h / 2)[1] = 0;
         }
     }
-    Fftw<R>::Run(plan, kC2R, spec, scratch.Out<R>());
+    Execute<R>(s, kC2R, plan, spec, scratch.Out<R>());
     const R n = static_cast<R>(static_cast<double>(w) * h);
-    for (int y = 0; y < h; ++y) {
-        R* d = WRow(dst, dstStep, y);
-        const R* o = out + static_cast<std::size_t>(w) * y;
-        for (int x = 0; x < w; ++x) d[x] = o[x] / n;
-    }
+    ForBands(h, kCopyRows, pooled, [&](int first, int count) {
+        for (int y = first; y < first + count; ++y) {
+            R* d = WRow(dst, dstStep, y);
+            const R* o = out + static_cast<std::size_t>(w) * y;
+            for (int x = 0; x < w; ++x) d[x] = o[x] / n;
+        }
+    });
     return ippStsNoErr;
 }
 

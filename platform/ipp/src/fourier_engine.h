@@ -5,8 +5,11 @@
 // image transform of n x 1 pixels (the Pack layout is RCPack2D of height 1).
 //
 // Plans are executed with FFTW's new-array interface on scratch blocks aligned to
-// kAlignment, always out of place and on the calling thread, so results do not depend
-// on the thread count and source and destination may be the same memory.
+// kAlignment, always out of place, so source and destination may be the same memory.
+// A large image's plan runs as its own row and column loops shared out over the layer's
+// threads where those loops' plans are known to be the whole plan's (see Split in
+// fourier_engine.cpp); otherwise on the calling thread. Either way every row and column
+// goes through the same operations, so results do not depend on the thread count.
 #ifndef KRT_IPP_FOURIER_ENGINE_H
 #define KRT_IPP_FOURIER_ENGINE_H
 
@@ -44,6 +47,9 @@ struct Spec {
     // up once in the process-wide table and kept here, so that transforms of many rows
     // with one record take no lock after the first.
     mutable std::atomic<void*> plans[6] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    // The splits of those plans into row and column loops (see fourier_engine.cpp), kept
+    // the same way.
+    mutable std::atomic<const void*> splits[6] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
     // The factors of a one-dimensional DCT (see Cosine), kept the same way.
     mutable std::atomic<const double*> factors = nullptr;
 };

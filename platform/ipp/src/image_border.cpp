@@ -5,6 +5,8 @@
 // the whole image around it. CopySubpixIntersect samples the source at a sub-pixel
 // shift.
 //
+// Large copies take their rows in bands over the layer's threads (BorderRows).
+//
 // Destination sizes must hold the source with its top and left borders: dst.width >=
 // src.width + left and dst.height >= src.height + top, top >= 0, left >= 0; otherwise
 // ippStsSizeErr and nothing is written.
@@ -14,6 +16,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "bands.h"
 #include "ipp_internal.h"
 
 namespace krt::ipp {
@@ -29,6 +32,29 @@ inline IppStatus CheckBorder(const void* src, int srcStep, IppiSize srcRoi, cons
         return ippStsSizeErr;
     if (srcStep <= 0 || dstStep <= 0) return ippStsStepErr;
     return ippStsNoErr;
+}
+
+// f(y) for every destination row y < rows. A large copy (kPooledBytes and more) whose
+// source and destination memories do not overlap takes its rows in bands of kBandRows
+// over the layer's threads: every row is written from the source alone.
+constexpr std::size_t kPooledBytes = std::size_t(1) << 20;
+constexpr int kBandRows = 32;
+template <class F>
+void BorderRows(const void* src, int srcStep, int srcRows, const void* dst, int dstStep, int rows, std::size_t rowBytes,
+                F f) {
+    const auto* s0 = static_cast<const unsigned char*>(src);
+    const auto* d0 = static_cast<const unsigned char*>(dst);
+    const unsigned char* s1 = s0 + static_cast<std::ptrdiff_t>(srcStep) * srcRows;
+    const unsigned char* d1 = d0 + static_cast<std::ptrdiff_t>(dstStep) * rows;
+    const bool apart = s1 <= d0 || d1 <= s0;
+    if (!apart || rowBytes * static_cast<std::size_t>(rows) < kPooledBytes) {
+        for (int y = 0; y < rows; ++y) f(y);
+        return;
+    }
+    RunBands((rows + kBandRows - 1) / kBandRows, [&](int b) {
+        const int y1 = std::min(rows, (b + 1) * kBandRows);
+        for (int y = b * kBandRows; y < y1; ++y) f(y);
+    });
 }
 
 // Copies the first W samples of n pixels of C samples.
@@ -56,17 +82,17 @@ IppStatus ConstBorder(const T* src, int srcStep, IppiSize srcRoi, T* dst, int ds
     const IppStatus st = CheckBorder(src, srcStep, srcRoi, dst, dstStep, dstRoi, top, left);
     if (st != ippStsNoErr) return st;
     const int right = dstRoi.width - left - srcRoi.width;
-    for (int y = 0; y < dstRoi.height; ++y) {
+    BorderRows(src, srcStep, srcRoi.height, dst, dstStep, dstRoi.height, sizeof(T) * dstRoi.width, [&](int y) {
         T* d = Row(dst, dstStep, y);
         const int sy = y - top;
         if (sy < 0 || sy >= srcRoi.height) {
             RepeatPixel<T, 1, 1>(&value, d, dstRoi.width);
-            continue;
+            return;
         }
         RepeatPixel<T, 1, 1>(&value, d, left);
         CopyPixels<T, 1, 1>(Row(src, srcStep, sy), d + left, srcRoi.width);
         RepeatPixel<T, 1, 1>(&value, d + left + srcRoi.width, right);
-    }
+    });
     return ippStsNoErr;
 }
 
@@ -76,13 +102,13 @@ IppStatus ReplicateBorder(const T* src, int srcStep, IppiSize srcRoi, T* dst, in
     const IppStatus st = CheckBorder(src, srcStep, srcRoi, dst, dstStep, dstRoi, top, left);
     if (st != ippStsNoErr) return st;
     const int right = dstRoi.width - left - srcRoi.width;
-    for (int y = 0; y < dstRoi.height; ++y) {
+    BorderRows(src, srcStep, srcRoi.height, dst, dstStep, dstRoi.height, sizeof(T) * C * dstRoi.width, [&](int y) {
         const T* s = Row(src, srcStep, std::clamp(y - top, 0, srcRoi.height - 1));
         T* d = Row(dst, dstStep, y);
         RepeatPixel<T, C, W>(s, d, left);
         CopyPixels<T, C, W>(s, d + left * C, srcRoi.width);
         RepeatPixel<T, C, W>(s + (srcRoi.width - 1) * C, d + (left + srcRoi.width) * C, right);
-    }
+    });
     return ippStsNoErr;
 }
 
@@ -118,7 +144,7 @@ IppStatus WrapBorder(const T* src, int srcStep, IppiSize srcRoi, T* dst, int dst
     const int sw = srcRoi.width;
     // Source column of destination column 0: (-left) modulo the source width.
     const int x0 = ((-left) % sw + sw) % sw;
-    for (int y = 0; y < dstRoi.height; ++y) {
+    BorderRows(src, srcStep, srcRoi.height, dst, dstStep, dstRoi.height, sizeof(T) * dstRoi.width, [&](int y) {
         const int sy = ((y - top) % srcRoi.height + srcRoi.height) % srcRoi.height;
         const T* s = Row(src, srcStep, sy);
         T* d = Row(dst, dstStep, y);
@@ -129,7 +155,7 @@ IppStatus WrapBorder(const T* src, int srcStep, IppiSize srcRoi, T* dst, int dst
             x += n;
             sx = 0;
         }
-    }
+    });
     return ippStsNoErr;
 }
 

@@ -1,6 +1,10 @@
 // ippiSet: fill a region with one value (C1R) or with one value per channel (C3R,
 // C4R: the value array gives channel c of every pixel); the masked forms (C1MR) fill
-// only the pixels whose mask byte is not 0.
+// only the pixels whose mask byte is not 0. Regions of 4 MiB and more are filled in
+// bands of rows over the layer's threads.
+#include <algorithm>
+
+#include "bands.h"
 #include "ipp_internal.h"
 
 namespace krt::ipp {
@@ -19,11 +23,27 @@ IppStatus SetImage(const T* value, T* dst, int dstStep, IppiSize roi) {
     if (st != ippStsNoErr) return st;
     T v[C];
     for (int c = 0; c < C; ++c) v[c] = value[c];
-    for (int y = 0; y < roi.height; ++y) {
-        T* d = Row(dst, dstStep, y);
-        for (int x = 0; x < roi.width; ++x)
-            for (int c = 0; c < C; ++c) d[x * C + c] = v[c];
+    auto rows = [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            T* d = Row(dst, dstStep, y);
+            if constexpr (C == 1) {
+                std::fill(d, d + roi.width, v[0]);
+            } else {
+                for (int x = 0; x < roi.width; ++x)
+                    for (int c = 0; c < C; ++c) d[x * C + c] = v[c];
+            }
+        }
+    };
+    // A large region in bands of some 256 KiB over the layer's threads (bands.h).
+    const long long rowBytes = static_cast<long long>(roi.width) * C * static_cast<long long>(sizeof(T));
+    if (rowBytes * roi.height < (4LL << 20)) {
+        rows(0, roi.height);
+        return ippStsNoErr;
     }
+    const int bandRows = static_cast<int>(std::max<long long>(1, (256LL << 10) / rowBytes));
+    RunBands((roi.height + bandRows - 1) / bandRows, [&](int b) {
+        rows(b * bandRows, std::min(roi.height, (b + 1) * bandRows));
+    });
     return ippStsNoErr;
 }
 

@@ -1,9 +1,13 @@
 // Products and magnitudes of packed real-input spectra. The layout (ipp_pack.h):
 // columns 0 and, for even widths, W - 1 hold the 1-D Pack of their frequency column
 // down the rows; the other columns hold (re, im) pairs along each row. Products
-// pair the elements accordingly and are computed in double.
+// pair the elements accordingly and are computed in double. Every destination row
+// depends on its own sources alone (the packed columns excepted, done apart), so large
+// images take their rows in bands over the layer's threads with the same result.
+#include <algorithm>
 #include <cmath>
 
+#include "bands.h"
 #include "ipp_internal.h"
 #include "ipp_pack.h"
 #include "ippi_pack.h"
@@ -17,6 +21,22 @@ inline IppStatus CheckImages(const void* a, int aStep, const void* b, int bStep,
     if (roi.width <= 0 || roi.height <= 0) return ippStsSizeErr;
     if (aStep <= 0 || bStep <= 0 || cStep <= 0) return ippStsStepErr;
     return ippStsNoErr;
+}
+
+// f(y) for every row y < h: in bands of kPackRows rows over the layer's threads for an
+// image of at least kPackPixels samples, else in order on the calling thread.
+constexpr long long kPackPixels = 1 << 16;
+constexpr int kPackRows = 32;
+template <class F>
+void PackRows(int w, int h, F f) {
+    if (static_cast<long long>(w) * h < kPackPixels) {
+        for (int y = 0; y < h; ++y) f(y);
+        return;
+    }
+    RunBands((h + kPackRows - 1) / kPackRows, [&](int b) {
+        const int y1 = std::min(h, (b + 1) * kPackRows);
+        for (int y = b * kPackRows; y < y1; ++y) f(y);
+    });
 }
 
 // (ar + i ai) x (br + i bi), or x conj(br + i bi) when Conj.
@@ -40,7 +60,7 @@ IppStatus MulPack(const Ipp32f* a, int aStep, const Ipp32f* b, int bStep, Ipp32f
     if (st != ippStsNoErr) return st;
     const int w = roi.width, h = roi.height;
     // Pairs along the rows: columns 2j - 1, 2j for 1 <= j <= (w - 1) / 2.
-    for (int y = 0; y < h; ++y) {
+    PackRows(w * C, h, [&](int y) {
         const Ipp32f* ra = Row(a, aStep, y);
         const Ipp32f* rb = Row(b, bStep, y);
         Ipp32f* rd = Row(d, dStep, y);
@@ -52,7 +72,7 @@ IppStatus MulPack(const Ipp32f* a, int aStep, const Ipp32f* b, int bStep, Ipp32f
                 rd[re] = pr;
                 rd[im] = pi;
             }
-    }
+    });
     // Columns holding a 1-D Pack down the rows.
     const int columns[2] = {0, w - 1};
     const int nColumns = (w % 2 == 0) ? 2 : 1;
@@ -95,28 +115,28 @@ template <int C>
 IppStatus MagnitudePack(const Ipp32f* src, int srcStep, Ipp32f* dst, int dstStep, IppiSize roi) {
     const IppStatus st = CheckImages(src, srcStep, src, srcStep, dst, dstStep, roi);
     if (st != ippStsNoErr) return st;
-    for (int y = 0; y < roi.height; ++y) {
+    PackRows(roi.width * C, roi.height, [&](int y) {
         Ipp32f* d = Row(dst, dstStep, y);
         for (int x = 0; x < roi.width; ++x)
             for (int c = 0; c < C; ++c) {
                 const Cplx v = Frequency<C>(src, srcStep, roi.width, roi.height, x, y, c);
                 d[x * C + c] = static_cast<float>(std::sqrt(v.re * v.re + v.im * v.im));
             }
-    }
+    });
     return ippStsNoErr;
 }
 
 IppStatus PackToCplxExtend(const Ipp32f* src, IppiSize size, int srcStep, Ipp32fc* dst, int dstStep) {
     const IppStatus st = CheckImages(src, srcStep, src, srcStep, dst, dstStep, size);
     if (st != ippStsNoErr) return st;
-    for (int y = 0; y < size.height; ++y) {
+    PackRows(size.width, size.height, [&](int y) {
         Ipp32fc* d = Row(dst, dstStep, y);
         for (int x = 0; x < size.width; ++x) {
             const Cplx v = Frequency<1>(src, srcStep, size.width, size.height, x, y, 0);
             d[x].re = static_cast<float>(v.re);
             d[x].im = static_cast<float>(v.im);
         }
-    }
+    });
     return ippStsNoErr;
 }
 

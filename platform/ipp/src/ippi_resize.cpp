@@ -23,7 +23,10 @@
 // pairs of rows. The identities that make the short forms exact are given with them.
 // Halvings take shorter roads to the same bits: 8-bit ones as the 2 x 2 mean the two
 // passes then reduce to, float ones with both passes of a destination row at once.
+// The tables are built once per call; the destination rows then run in bands over the
+// layer's threads (bands.h), each band with a ring of its own.
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -32,6 +35,7 @@
 
 #include <immintrin.h>
 
+#include "bands.h"
 #include "geometry_common.h"
 #include "resize_kernels.h"
 
@@ -1012,6 +1016,45 @@ inline bool PairedRows(const Axis<float>& x, const Axis<float>& y) {
     return true;
 }
 
+// ---- Bands ------------------------------------------------------------------------------
+
+// The work of a call in nanoseconds per destination sample, rough figures of the passes
+// here on one thread (a float linear halving about 0.9 ns, a doubling 0.5 ns): the
+// vertical taps and the horizontal taps of the source rows a destination row brings in.
+// They choose the bands alone, never a value.
+constexpr double kHalvingSampleNs = 0.1;
+double ResizeSampleNs(const KernelSpec& k, int kx, int ky, double rowsPerRow) {
+    if (k.kind == Kernel::kNearest) return 0.1;
+    return 0.15 * (ky + kx * std::min<double>(ky, std::max(rowsPerRow, 0.0)));
+}
+
+// Destination rows per band for `rows` rows of rowNs nanoseconds each: bands of some
+// bandNs (worth handing to another thread), all rows in one band on the calling thread
+// when the call's work stays below some 60 us (waking workers would cost more). A band
+// with a ring resamples the first rows of its ring anew, so those bands are longer
+// (some 25 us); rows without a ring (halvings, nearest) go in bands of some 6 us, which
+// lets more threads share a call of a fraction of a millisecond.
+constexpr double kRingBandNs = 25000, kShortBandNs = 6000;
+int ResizeBandRows(int rows, double rowNs, double bandNs) {
+    constexpr double kPaysNs = 60000;
+    if (rows <= 1 || !(rowNs * rows >= kPaysNs)) return std::max(rows, 1);
+    const double r = std::ceil(bandNs / std::max(rowNs, 1.0));
+    return static_cast<int>(std::clamp(r, 1.0, static_cast<double>(rows)));
+}
+
+// Nearest on one-sample 8-bit rows, 16 destination samples at a time: the source
+// samples they copy lie in a window of 16 or 32 bytes from base, and byte shuffles of
+// the window put them in place (mask entries 0x80 give 0, so the two halves are or-ed).
+// A group whose window is wider, or would reach past the row, is copied one sample
+// at a time.
+struct NearestGroup8u {
+    alignas(16) Ipp8u lo[16];
+    alignas(16) Ipp8u hi[16];
+    int at = 0;     // its first destination sample
+    int base = 0;   // the window's first source sample
+    int loads = 0;  // 1 or 2 windows of 16 bytes; 0: sample by sample
+};
+
 // Everything one call needs after the checks.
 template <class T>
 struct Plan {
@@ -1020,9 +1063,6 @@ struct Plan {
     KernelSpec kernel;
     Axis<W> x, y;
     Clip clip;
-    Acc* ring = nullptr;
-    int* tags = nullptr;
-    Acc** rows = nullptr;  // the K ring rows of the current destination row
     Grouped8u grouped;              // 8-bit grouped horizontal pass, when grouped.pairs is set
     LerpStep8u* lerp = nullptr;  // 8-bit two-tap horizontal pass as differences, when used
     int lerpPlain = 0;
@@ -1032,6 +1072,17 @@ struct Plan {
     int rowLimit = 0;                 // samples of a source row that may be read
     bool stream = false;              // float rows stored past the caches
     bool pairs = false;               // float halving rows in one pass (ResizePairs32f)
+    std::vector<NearestGroup8u> nearestGroups;  // one-byte nearest rows by byte shuffles
+};
+
+// The ring of one band of destination rows: K horizontally resampled source rows and
+// their source row numbers, and the K rows of the current destination row.
+template <class T>
+struct Ring {
+    using Acc = typename Engine<T>::Acc;
+    Acc* ring = nullptr;
+    int* tags = nullptr;
+    Acc** rows = nullptr;
 };
 
 template <class T, int CS, int CP>
@@ -1047,19 +1098,6 @@ HorizontalFn<T, CS, CP> PickHorizontal(int K) {
         default: return Horizontal<T, CS, CP, 0>;
     }
 }
-
-// Nearest on one-sample 8-bit rows, 16 destination samples at a time: the source
-// samples they copy lie in a window of 16 or 32 bytes from base, and byte shuffles of
-// the window put them in place (mask entries 0x80 give 0, so the two halves are or-ed).
-// A group whose window is wider, or would reach past the row, is copied one sample
-// at a time.
-struct NearestGroup8u {
-    alignas(16) Ipp8u lo[16];
-    alignas(16) Ipp8u hi[16];
-    int at = 0;     // its first destination sample
-    int base = 0;   // the window's first source sample
-    int loads = 0;  // 1 or 2 windows of 16 bytes; 0: sample by sample
-};
 
 std::vector<NearestGroup8u> NearestGroups8u(const int* start, int n, int rowLimit) {
     std::vector<NearestGroup8u> groups;
@@ -1103,18 +1141,16 @@ __attribute__((target("ssse3"))) void NearestRowSsse3(const Ipp8u* s, const int*
 // that copies the same source row as the row before it (an enlargement) is a copy of
 // that row, where it holds all its channels.
 template <class T, int CS, int CP>
-void RunNearest(const T* src, int srcStep, T* dstOrigin, int dstStep, const Plan<T>& p) {
+void RunNearest(const T* src, int srcStep, T* dstOrigin, int dstStep, const Plan<T>& p, int j0, int j1,
+                const std::vector<NearestGroup8u>& groups) {
     const int nx = p.x.d1 - p.x.d0;
     constexpr bool kOneByteSample = std::is_same_v<T, Ipp8u> && CS == 1 && CP == 1;
-    std::vector<NearestGroup8u> groups;
-    if constexpr (kOneByteSample)
-        if (HasSsse3()) groups = NearestGroups8u(p.x.start, nx, p.rowLimit);
     auto destinationRow = [&](int j) {
         return Row(dstOrigin, dstStep, p.y.d0 + j) + static_cast<std::ptrdiff_t>(p.x.d0) * CP;
     };
-    for (int j = 0; j < p.y.d1 - p.y.d0; ++j) {
+    for (int j = j0; j < j1; ++j) {
         T* d = destinationRow(j);
-        if (CS == CP && j > 0 && p.y.start[j] == p.y.start[j - 1]) {
+        if (CS == CP && j > j0 && p.y.start[j] == p.y.start[j - 1]) {
             std::memcpy(d, destinationRow(j - 1), static_cast<std::size_t>(nx) * CP * sizeof(T));
             continue;
         }
@@ -1132,13 +1168,16 @@ void RunNearest(const T* src, int srcStep, T* dstOrigin, int dstStep, const Plan
     }
 }
 
-// One plane (or one interleaved image): dstOrigin is destination pixel (0, 0) of the
-// destination coordinates.
+// Destination rows [y.d0 + j0, y.d0 + j1) of one plane (or one interleaved image):
+// dstOrigin is destination pixel (0, 0) of the destination coordinates. Every row is
+// computed from the source and the tables alone, so a band gives its rows the values
+// of one run over all rows.
 template <class T, int CS, int CP>
-void RunPlane(const T* src, int srcStep, T* dstOrigin, int dstStep, Plan<T>& p) {
+void RunPlane(const T* src, int srcStep, T* dstOrigin, int dstStep, const Plan<T>& p, int j0, int j1,
+              const Ring<T>& q) {
     const int nx = p.x.d1 - p.x.d0;
     if (p.kernel.kind == Kernel::kNearest) {
-        RunNearest<T, CS, CP>(src, srcStep, dstOrigin, dstStep, p);
+        RunNearest<T, CS, CP>(src, srcStep, dstOrigin, dstStep, p, j0, j1, p.nearestGroups);
         return;
     }
     if constexpr (std::is_same_v<T, Ipp32f> && CS == 1 && CP == 1) {
@@ -1146,7 +1185,7 @@ void RunPlane(const T* src, int srcStep, T* dstOrigin, int dstStep, Plan<T>& p) 
             // Each destination row from its own two source rows, both passes at once; the
             // samples after the vectors as the plain loops do them.
             const float* wx = p.x.w + nx;  // the second weights (one plane per tap)
-            for (int j = 0; j < p.y.d1 - p.y.d0; ++j) {
+            for (int j = j0; j < j1; ++j) {
                 const float* a = Row(src, srcStep, p.y.start[j]) + p.x.start[0];
                 const float* b = Row(src, srcStep, p.y.start[j] + 1) + p.x.start[0];
                 const float wy = p.y.w[2 * j + 1];
@@ -1163,15 +1202,15 @@ void RunPlane(const T* src, int srcStep, T* dstOrigin, int dstStep, Plan<T>& p) 
     using Acc = typename Engine<T>::Acc;
     const int K = p.y.taps;
     const std::ptrdiff_t rowLen = static_cast<std::ptrdiff_t>(nx) * CS;
-    std::fill(p.tags, p.tags + K, INT_MIN);
+    std::fill(q.tags, q.tags + K, INT_MIN);
     const HorizontalFn<T, CS, CP> horizontal = PickHorizontal<T, CS, CP>(p.x.taps);
-    for (int j = 0; j < p.y.d1 - p.y.d0; ++j) {
+    for (int j = j0; j < j1; ++j) {
         const int first = p.y.start[j];
         for (int k = 0; k < K; ++k) {
             const int r = first + k;
             const int slot = r % K;  // K consecutive rows never share a slot
-            Acc* row = p.ring + slot * rowLen;
-            if (p.tags[slot] != r) {
+            Acc* row = q.ring + slot * rowLen;
+            if (q.tags[slot] != r) {
                 if constexpr (std::is_same_v<T, Ipp8u>) {
                     if (p.lerp != nullptr)
                         HorizontalLerp<CS, CP>(Row(src, srcStep, r), p.x, p.lerp, p.lerpPlain, p.lerpFn, row);
@@ -1187,20 +1226,20 @@ void RunPlane(const T* src, int srcStep, T* dstOrigin, int dstStep, Plan<T>& p) 
                 } else {
                     horizontal(Row(src, srcStep, r), p.x, row);
                 }
-                p.tags[slot] = r;
+                q.tags[slot] = r;
             }
-            p.rows[k] = row;
+            q.rows[k] = row;
         }
         T* d = Row(dstOrigin, dstStep, p.y.d0 + j) + static_cast<std::ptrdiff_t>(p.x.d0) * CP;
         const typename Plan<T>::W* w = p.y.w + static_cast<std::ptrdiff_t>(j) * K;
         int done = 0;
         if constexpr (std::is_same_v<T, Ipp8u> && CS == CP) {
             VerticalPlan8u v;
-            PlanVertical8u(p.rows, w, K, p.narrowRows, &v);
+            PlanVertical8u(q.rows, w, K, p.narrowRows, &v);
             done = p.vertical(v, static_cast<int>(rowLen), d);
         }
-        if constexpr (std::is_same_v<T, Ipp32f> && CS == 1 && CP == 1) done = ResizeColumns32f(p.rows, w, K, nx, d, p.stream);
-        Vertical<T, CS, CP>(p.rows, w, K, nx, done, d);
+        if constexpr (std::is_same_v<T, Ipp32f> && CS == 1 && CP == 1) done = ResizeColumns32f(q.rows, w, K, nx, d, p.stream);
+        Vertical<T, CS, CP>(q.rows, w, K, nx, done, d);
     }
 }
 
@@ -1257,8 +1296,15 @@ IppStatus Resize(const T* const* src, T* const* dst, int planes, const Request& 
             const int x = HalvingFirstTap(q.mx, p.x.d0, p.x.d1, p.clip.x0, p.clip.x1);
             const int y = HalvingFirstTap(q.my, p.y.d0, p.y.d1, p.clip.y0, p.clip.y1);
             if (x != INT_MIN && y != INT_MIN) {
-                for (int i = 0; i < planes; ++i)
-                    HalvePlane(src[i], q.srcStep, dst[i], q.dstStep, p.x.d0, p.x.d1 - p.x.d0, x, p.y.d0, p.y.d1, y);
+                const int nx = p.x.d1 - p.x.d0, ny = p.y.d1 - p.y.d0;
+                const int bandRows =
+                    ResizeBandRows(ny, static_cast<double>(nx) * planes * kHalvingSampleNs, kShortBandNs);
+                RunBands((ny + bandRows - 1) / bandRows, [&](int b) {
+                    const int j0 = b * bandRows, j1 = std::min(ny, j0 + bandRows);
+                    for (int i = 0; i < planes; ++i)
+                        HalvePlane(src[i], q.srcStep, dst[i], q.dstStep, p.x.d0, nx, x, p.y.d0 + j0, p.y.d0 + j1,
+                                   y + 2 * j0);
+                });
                 return ippStsNoErr;
             }
         }
@@ -1277,9 +1323,6 @@ IppStatus Resize(const T* const* src, T* const* dst, int planes, const Request& 
     p.rowLimit = q.srcSize.width * CP;
     // A destination that no cache holds is written without reading it first.
     p.stream = static_cast<long long>(p.x.d1 - p.x.d0) * (p.y.d1 - p.y.d0) * planes * sizeof(T) >= (1LL << 20);
-    p.ring = work.At<typename Engine<T>::Acc>(l.ring);
-    p.tags = work.At<int>(l.tags);
-    p.rows = work.At<typename Engine<T>::Acc*>(l.rows);
     double* scratch = work.At<double>(l.scratch);
     BuildAxis(p.kernel, q.mx, p.clip.x0, p.clip.x1, p.x, scratch);
     BuildAxis(p.kernel, q.my, p.clip.y0, p.clip.y1, p.y, scratch);
@@ -1303,8 +1346,43 @@ IppStatus Resize(const T* const* src, T* const* dst, int planes, const Request& 
                 BuildGroups<CS, CP>(p.x, p.clip.x1 * CP, work.At<GroupPair8u>(l.groups), &p.grouped);
         }
     }
-    for (int i = 0; i < planes; ++i) RunPlane<T, CS, CP>(src[i], q.srcStep, dst[i], q.dstStep, p);
-    return ippStsNoErr;
+    if constexpr (std::is_same_v<T, Ipp8u> && CS == 1 && CP == 1)
+        if (p.kernel.kind == Kernel::kNearest && HasSsse3())
+            p.nearestGroups = NearestGroups8u(p.x.start, p.x.d1 - p.x.d0, p.rowLimit);
+    // The destination rows in bands over the layer's threads, the tables shared; each band
+    // has a ring of its own (the work memory's for a call of one band).
+    using Acc = typename Engine<T>::Acc;
+    const int ny = p.y.d1 - p.y.d0;
+    const double sampleNs = ResizeSampleNs(p.kernel, p.x.taps, p.y.taps, q.my.scale);
+    const bool ringless = p.pairs || p.kernel.kind == Kernel::kNearest;
+    const int bandRows = ResizeBandRows(ny, static_cast<double>(p.x.d1 - p.x.d0) * CS * planes * sampleNs,
+                                        ringless ? kShortBandNs : kRingBandNs);
+    const int bands = (ny + bandRows - 1) / bandRows;
+    auto runBand = [&](int b, const Ring<T>& ring) {
+        const int j0 = b * bandRows, j1 = std::min(ny, j0 + bandRows);
+        for (int i = 0; i < planes; ++i) RunPlane<T, CS, CP>(src[i], q.srcStep, dst[i], q.dstStep, p, j0, j1, ring);
+    };
+    if (bands == 1) {
+        runBand(0, Ring<T>{work.At<Acc>(l.ring), work.At<int>(l.tags), work.At<Acc*>(l.rows)});
+        return ippStsNoErr;
+    }
+    const std::size_t ringBytes = AlignUp(static_cast<std::size_t>(l.tags - l.ring));
+    const std::size_t bandBytes = ringBytes + AlignUp(static_cast<std::size_t>(l.rows - l.tags)) +
+                                  AlignUp(static_cast<std::size_t>(p.y.taps) * sizeof(Acc*));
+    std::atomic<bool> failed{false};
+    RunBands(bands, [&](int b) {
+        Ipp8u* own = static_cast<Ipp8u*>(AlignedAlloc(bandBytes));
+        if (own == nullptr) {
+            failed.store(true, std::memory_order_relaxed);
+            return;
+        }
+        const Ring<T> ring{reinterpret_cast<Acc*>(own), reinterpret_cast<int*>(own + ringBytes),
+                           reinterpret_cast<Acc**>(own + bandBytes - AlignUp(static_cast<std::size_t>(p.y.taps) *
+                                                                             sizeof(Acc*)))};
+        runBand(b, ring);
+        AlignedFree(own);
+    });
+    return failed.load() ? ippStsNoMemErr : ippStsNoErr;
 }
 
 // ---- The three forms ----------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 #include <immintrin.h>
 
@@ -125,7 +126,7 @@ __attribute__((always_inline)) inline void SampleInterior(const Source<T>& s, do
 // The same arithmetic as SampleInterior<T, 1, 1, kLinear>, eight pixels x, x + 1, ...
 // at a time: coordinates u0 + du x in double, floor, fractions rounded to float, then
 // a + t (b - a) in float and the same rounding into T. Every pixel's taps lie at least
-// three pixels inside the row (floor(u) + 3 <= x1 - 1) so the four-byte gathers of the
+// three pixels inside the row (floor(u) + 3 <= x1 - 1) so the four-byte loads of the
 // small types stay in the image.
 template <class T>
 __attribute__((target("avx2"))) void LinearRowAvx2(const Source<T>& s, double u0, double du, double v0, double dv,
@@ -155,18 +156,34 @@ __attribute__((target("avx2"))) void LinearRowAvx2(const Source<T>& s, double u0
         const __m256 ty = _mm256_set_m128(tyh[1], tyh[0]);
         const __m256i rowOff = _mm256_mullo_epi32(fy, rowStep);
         __m256 p00, p01, p10, p11;
+        // The taps are loaded one pixel at a time: here a gather costs more than its loads.
+        alignas(32) int at[8];
         if constexpr (std::is_same_v<T, Ipp32f>) {
             const __m256i off = _mm256_add_epi32(rowOff, _mm256_slli_epi32(fx, 2));
-            p00 = _mm256_i32gather_ps(reinterpret_cast<const float*>(base), off, 1);
-            p01 = _mm256_i32gather_ps(reinterpret_cast<const float*>(base + 4), off, 1);
-            p10 = _mm256_i32gather_ps(reinterpret_cast<const float*>(base + s.step), off, 1);
-            p11 = _mm256_i32gather_ps(reinterpret_cast<const float*>(base + s.step + 4), off, 1);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(at), off);
+            float t[4][8];
+            for (int i = 0; i < 8; ++i) {
+                std::memcpy(&t[0][i], base + at[i], 4);
+                std::memcpy(&t[1][i], base + at[i] + 4, 4);
+                std::memcpy(&t[2][i], base + s.step + at[i], 4);
+                std::memcpy(&t[3][i], base + s.step + at[i] + 4, 4);
+            }
+            p00 = _mm256_loadu_ps(t[0]);
+            p01 = _mm256_loadu_ps(t[1]);
+            p10 = _mm256_loadu_ps(t[2]);
+            p11 = _mm256_loadu_ps(t[3]);
         } else {
             constexpr int kShift = sizeof(T) == 1 ? 8 : 16;
             const __m256i mask = _mm256_set1_epi32(sizeof(T) == 1 ? 0xFF : 0xFFFF);
             const __m256i off = _mm256_add_epi32(rowOff, sizeof(T) == 1 ? fx : _mm256_slli_epi32(fx, 1));
-            const __m256i g0 = _mm256_i32gather_epi32(reinterpret_cast<const int*>(base), off, 1);
-            const __m256i g1 = _mm256_i32gather_epi32(reinterpret_cast<const int*>(base + s.step), off, 1);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(at), off);
+            int w[16];
+            for (int i = 0; i < 8; ++i) {
+                std::memcpy(&w[i], base + at[i], 4);
+                std::memcpy(&w[8 + i], base + s.step + at[i], 4);
+            }
+            const __m256i g0 = _mm256_setr_epi32(w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7]);
+            const __m256i g1 = _mm256_setr_epi32(w[8], w[9], w[10], w[11], w[12], w[13], w[14], w[15]);
             p00 = _mm256_cvtepi32_ps(_mm256_and_si256(g0, mask));
             p01 = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(g0, kShift), mask));
             p10 = _mm256_cvtepi32_ps(_mm256_and_si256(g1, mask));
@@ -206,7 +223,7 @@ void Walk(const Source<T>& s, T* dstOrigin, int dstStep, IppiRect dr, const Map&
     const double ilo[2] = {static_cast<double>(s.c.x0 + Reach<K>::kLo), static_cast<double>(s.c.y0 + Reach<K>::kLo)};
     const double ihi[2] = {static_cast<double>(s.c.x1 - Reach<K>::kHi), static_cast<double>(s.c.y1 - Reach<K>::kHi)};
     const int xEnd = dr.x + dr.width;
-    // Gathers take 32-bit byte offsets from the image start.
+    // The vector rows take 32-bit byte offsets from the image start.
     const bool simd = HasAvx2() && static_cast<long long>(s.step) * (s.c.y1 + 1) < INT_MAX;
     for (int y = dr.y; y < dr.y + dr.height; ++y) {
         T* d = Row(dstOrigin, dstStep, y);
@@ -219,9 +236,14 @@ void Walk(const Source<T>& s, T* dstOrigin, int dstStep, IppiRect dr, const Map&
                 Sample<T, CS, CP, K>(s, u, v, d + static_cast<std::ptrdiff_t>(x) * CP);
             }
         };
-        int a = xEnd, b = xEnd;
-        row.Span(ilo, ihi, dr.x, xEnd, &a, &b);
-        general(dr.x, a);
+        // Pixels outside [from, to) map outside the source area (and are left alone); the
+        // interior [a, b) within it needs no edge tests.
+        int from = dr.x, to = xEnd;
+        row.Reach(ulo, uhi, vlo, vhi, &from, &to);
+        if (from >= to) continue;
+        int a = to, b = to;
+        row.Span(ilo, ihi, from, to, &a, &b);
+        general(from, a);
         int x = a;
         if constexpr (K == Kernel::kLinear && CS == 1 && CP == 1 && std::remove_cvref_t<decltype(row)>::kLinearRow) {
             if (simd && b - a >= 16) {
@@ -246,7 +268,7 @@ void Walk(const Source<T>& s, T* dstOrigin, int dstStep, IppiRect dr, const Map&
             row.At(x, &u, &v);
             SampleInterior<T, CS, CP, K>(s, u, v, d + static_cast<std::ptrdiff_t>(x) * CP);
         }
-        general(b, xEnd);
+        general(b, to);
     }
 }
 
@@ -276,6 +298,31 @@ inline void LinearSpan(const double p0[2], const double dp[2], const double lo[2
     if (*a >= *b) *a = *b = to;
 }
 
+// Narrows [*from, *to) to the pixels x whose point p0 + dp x may lie in [lo, hi) on both
+// axes: every pixel left out lies more than two pixels' worth of steps outside, far
+// beyond the rounding of the points and of the division (the points stay below 1e9 and
+// move at least 1e-3 a pixel; other axes are not narrowed), so its own test would have
+// left it alone too.
+inline void LinearReach(const double p0[2], const double dp[2], const double lo[2], const double hi[2], int* from,
+                        int* to) {
+    double xa = *from, xb = *to;
+    for (int k = 0; k < 2; ++k) {
+        const double reach = std::fabs(p0[k]) + std::fabs(dp[k]) * (std::fabs(xa) + std::fabs(xb) + 1.0);
+        if (!(std::fabs(dp[k]) >= 1e-3) || !(reach < 1e9)) continue;
+        double t0 = (lo[k] - p0[k]) / dp[k], t1 = (hi[k] - p0[k]) / dp[k];
+        if (t0 > t1) std::swap(t0, t1);
+        if (!(t0 == t0 && t1 == t1)) return;
+        xa = std::max(xa, std::floor(t0) - 2.0);
+        xb = std::min(xb, std::ceil(t1) + 2.0);
+    }
+    if (!(xa < xb)) {
+        *from = *to;
+        return;
+    }
+    *from = static_cast<int>(xa);
+    *to = static_cast<int>(xb);
+}
+
 template <class T, int CS, int CP, class Map>
 void WalkKernel(Kernel k, const Source<T>& s, T* dstOrigin, int dstStep, IppiRect dr, const Map& map) {
     switch (k) {
@@ -303,6 +350,10 @@ struct AffineMap {
             const double p0[2] = {u0, v0}, dp[2] = {du, dv};
             LinearSpan(p0, dp, lo, hi, from, to, a, b);
         }
+        void Reach(double ulo, double uhi, double vlo, double vhi, int* from, int* to) const {
+            const double p0[2] = {u0, v0}, dp[2] = {du, dv}, lo[2] = {ulo, vlo}, hi[2] = {uhi, vhi};
+            LinearReach(p0, dp, lo, hi, from, to);
+        }
     };
     RowPos Row(int y) const { return RowPos{m[0][1] * y + m[0][2], m[1][1] * y + m[1][2], m[0][0], m[1][0]}; }
 };
@@ -321,6 +372,7 @@ struct ProjectiveMap {
             return true;
         }
         void Span(const double*, const double*, int, int to, int* a, int* b) const { *a = *b = to; }
+        void Reach(double, double, double, double, int*, int*) const {}
     };
     RowPos Row(int y) const {
         return RowPos{m[0][1] * y + m[0][2], m[1][1] * y + m[1][2], m[2][1] * y + m[2][2],
@@ -340,6 +392,7 @@ struct BilinearInverse {
         int y;
         bool At(int x, double* u, double* v) const { return self->Solve(x, y, u, v); }
         void Span(const double*, const double*, int, int to, int* a, int* b) const { *a = *b = to; }
+        void Reach(double, double, double, double, int*, int*) const {}
     };
     RowPos Row(int y) const { return RowPos{this, y}; }
 
@@ -406,6 +459,7 @@ struct MapsLookup {
             return true;
         }
         void Span(const double*, const double*, int, int to, int* a, int* b) const { *a = *b = to; }
+        void Reach(double, double, double, double, int*, int*) const {}
     };
     RowPos Row(int y) const { return RowPos{Row0(xm, xs, y), Row0(ym, ys, y)}; }
     static const Ipp32f* Row0(const Ipp32f* p, int step, int y) { return krt::ipp::Row(p, step, y); }

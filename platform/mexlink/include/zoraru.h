@@ -47,10 +47,12 @@ typedef int (*zoraru_fn)(void* context, int nlhs, void** plhs, int nrhs, void* c
  * Loading the same library twice is harmless. */
 int zoraru_load(const char* path);
 
-/* Runs the entry point `name` of the loaded libraries (first library loaded first).
+/* Runs the entry point `name` of the loaded libraries (first library loaded first): a
+ * function that a loaded library itself defines and exports under a name ending in "Mex".
  * Returns 0 when it returned normally, 1 when the call failed with a host error (see
- * above; also for unusable arguments), 2 when no such entry point exists: then plhs is
- * all null and the last error is 'No entry point "NAME" in the loaded libraries.'.
+ * above; also for unusable arguments), 2 when no such entry point exists (any other
+ * symbol, of that library or of one it depends on, is none): then plhs is all null and
+ * the last error is 'No entry point "NAME" in the loaded libraries.'.
  * plhs has room for nlhs arrays, prhs holds nrhs: an array of the mxArray* that
  * _mx2qv_CreateNumericArray and the other creators return passes as it is, from C and
  * C++. The inputs are not const-qualified because C converts mxArray** to

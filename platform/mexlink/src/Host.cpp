@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <mutex>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace host {
@@ -72,9 +74,17 @@ void FreeOwnOutputs(std::vector<void*>& out) {
   std::fill(out.begin(), out.end(), nullptr);
 }
 
+// The loaded libraries in the order they were loaded, each with its entry points (sorted
+// by name): a call by name runs only a gateway found there, never another symbol the
+// loader would find through a library's handle.
+struct Library {
+  void* handle = nullptr;
+  std::vector<EntryPoint> entryPoints;
+};
+
 struct Libraries {
   std::mutex m;
-  std::vector<void*> handles;
+  std::vector<Library> list;
 };
 
 Libraries& Libs() {
@@ -82,13 +92,14 @@ Libraries& Libs() {
   return l;
 }
 
-using Gateway = void (*)(int, mxArray**, int, const mxArray**);
-
 Gateway FindEntryPoint(const char* name) {
   Libraries& libs = Libs();
   std::lock_guard<std::mutex> lock(libs.m);
-  for (void* h : libs.handles) {
-    if (void* sym = dlsym(h, name)) return reinterpret_cast<Gateway>(sym);
+  for (const Library& library : libs.list) {
+    const auto at = std::lower_bound(
+        library.entryPoints.begin(), library.entryPoints.end(), name,
+        [](const EntryPoint& e, const char* n) { return e.name.compare(n) < 0; });
+    if (at != library.entryPoints.end() && at->name == name) return at->gateway;
   }
   return nullptr;
 }
@@ -231,7 +242,17 @@ extern "C" {
 int zoraru_load(const char* path) {
   if (path == nullptr) return 1;
   void* h = dlopen(path, RTLD_NOW | RTLD_LOCAL);
-  if (h == nullptr || !ExportsEntryPoint(h)) {
+  Library library;
+  library.handle = h;
+  bool outOfMemory = false;
+  if (h != nullptr) {
+    try {
+      library.entryPoints = ScanEntryPoints(h);
+    } catch (const std::bad_alloc&) {
+      outOfMemory = true;
+    }
+  }
+  if (h == nullptr || library.entryPoints.empty()) {
     Published& s = State();
     if (h == nullptr) {
       const char* msg = dlerror();
@@ -239,17 +260,29 @@ int zoraru_load(const char* path) {
     } else {
       // A library without entry points would load and then fail every call by name.
       dlclose(h);
-      s.lastError = "the library exports no entry point (no function whose name ends in \"Mex\")";
+      s.lastError = outOfMemory ? "Out of memory."
+                                : "the library exports no entry point (no function whose name ends in \"Mex\")";
     }
     s.lastWarnings.clear();
     return 1;
   }
   Libraries& libs = Libs();
   std::lock_guard<std::mutex> lock(libs.m);
-  if (std::find(libs.handles.begin(), libs.handles.end(), h) != libs.handles.end())
+  const bool known = std::any_of(libs.list.begin(), libs.list.end(),
+                                 [h](const Library& l) { return l.handle == h; });
+  if (known) {
     dlclose(h);  // already loaded: drop the extra reference
-  else
-    libs.handles.push_back(h);
+    return 0;
+  }
+  try {
+    libs.list.push_back(std::move(library));
+  } catch (const std::bad_alloc&) {
+    dlclose(h);
+    Published& s = State();
+    s.lastError = "Out of memory.";
+    s.lastWarnings.clear();
+    return 1;
+  }
   return 0;
 }
 

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -49,9 +50,17 @@ struct HostFunction {
 bool FindFunction(const std::string& name, HostFunction& out);
 void RegisterFunction(const std::string& name, HostFunction f);
 
-// Whether a loaded library (a dlopen handle) holds entry points: it exports a function
-// whose name ends in "Mex" (EntryPointScan.cpp).
-bool ExportsEntryPoint(void* handle);
+// An entry point of a loaded library: its name and the gateway the loader resolved.
+using Gateway = void (*)(int, mxArray**, int, const mxArray**);
+struct EntryPoint {
+  std::string name;
+  Gateway gateway = nullptr;
+};
+
+// The entry points of a loaded library (a dlopen handle), sorted by name: the functions
+// its own dynamic symbol table defines and exports whose names end in "Mex"
+// (EntryPointScan.cpp). Empty for a library that holds none. May throw std::bad_alloc.
+std::vector<EntryPoint> ScanEntryPoints(void* handle);
 
 // Runs a named host function or function handle as a nested function of the running
 // call; returns normally on success and throws HostError on failure.

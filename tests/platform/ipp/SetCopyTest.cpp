@@ -74,3 +74,33 @@ TEST(IppiCopy, Refusals) {
     EXPECT_EQ(ippiCopy_16s_C1R(a, 4, b, 4, IppiSize{2, -1}), ippStsSizeErr);
     EXPECT_EQ(ippiCopy_16s_C1R(a, 0, b, 4, IppiSize{2, 2}), ippStsStepErr);
 }
+
+// Regions of 4 MiB and more are filled in bands of rows over the layer's threads: on one
+// and on four threads every pixel of the region takes the value and the bytes between
+// the region's rows (the step is wider) keep theirs, for one and three channels.
+TEST(IppiSet, LargeRegionsFillEveryRowAndNothingElse) {
+    int saved = 1;
+    ASSERT_EQ(ippGetNumThreads(&saved), ippStsNoErr);
+    const int width = 1501, height = 1003, step = 3 * width + 7;  // 4.5 MB of three samples
+    for (int threads : {1, 4}) {
+        ASSERT_EQ(ippSetNumThreads(threads), ippStsNoErr);
+        std::vector<Ipp8u> image(static_cast<std::size_t>(step) * height, 0xA5);
+        const Ipp8u value[3] = {1, 2, 3};
+        ASSERT_EQ(ippiSet_8u_C3R(value, image.data(), step, IppiSize{width, height}), ippStsNoErr);
+        std::size_t wrong = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < step; ++x) {
+                const Ipp8u want = x < 3 * width ? value[x % 3] : Ipp8u(0xA5);
+                wrong += image[static_cast<std::size_t>(y) * step + x] != want;
+            }
+        EXPECT_EQ(wrong, 0u) << "threads " << threads;
+        std::vector<Ipp32f> plane(static_cast<std::size_t>(width + 3) * height * 2, -1.0f);
+        ASSERT_EQ(ippiSet_32f_C1R(0.25f, plane.data(), (width + 3) * 4, IppiSize{width, 2 * height}), ippStsNoErr);
+        wrong = 0;
+        for (int y = 0; y < 2 * height; ++y)
+            for (int x = 0; x < width + 3; ++x)
+                wrong += plane[static_cast<std::size_t>(y) * (width + 3) + x] != (x < width ? 0.25f : -1.0f);
+        EXPECT_EQ(wrong, 0u) << "threads " << threads;
+    }
+    ASSERT_EQ(ippSetNumThreads(saved), ippStsNoErr);
+}

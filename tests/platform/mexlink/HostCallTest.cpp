@@ -79,6 +79,33 @@ TEST_F(MexLinkHost, UnknownEntryPointIsStatusTwoWithItsName) {
   EXPECT_EQ(Call("CopyMex", 1, {in.get()}).error, "");
 }
 
+// Only a function the loaded library itself exports under a gateway's name runs. The
+// loader finds much more through the library's handle: the C library's functions, the
+// host's own, a data symbol named like a gateway, and the gateway-shaped function of a
+// library it links (which a gateway of its own may still call). Each is status 2, with
+// no outputs; before, "abort" ended the process and "getpid" ran with a gateway's
+// arguments.
+TEST_F(MexLinkHost, OnlyTheLibrarysOwnGatewaysRun) {
+  for (const char* name : {"abort", "getpid", "malloc", "zoraru_call", "_mx2qv_CreateString",
+                           "TableMex", "DependencyMex", "Mex", ""}) {
+    SCOPED_TRACE(name);
+    mxArray* out[1] = {reinterpret_cast<mxArray*>(1)};
+    EXPECT_EQ(zoraru_call(name, 1, out, 0, nullptr), 2);
+    EXPECT_EQ(zoraru_last_error(), "No entry point \"" + std::string(name) + "\" in the loaded libraries.");
+    EXPECT_EQ(out[0], nullptr);
+    EXPECT_EQ(zoraru_warning_count(), 0);
+  }
+  Result through = Call("CallDependencyMex", 1, {});
+  ASSERT_EQ(through.status, 0) << through.error;
+  EXPECT_EQ(Scalar(through.outputs[0]), 11);
+  // Loaded itself, the other library's gateway is an entry point of its own.
+  ASSERT_EQ(zoraru_load(MEXLINK_TEST_DEPENDENCY), 0) << zoraru_last_error();
+  Result direct = Call("DependencyMex", 1, {});
+  ASSERT_EQ(direct.status, 0) << direct.error;
+  EXPECT_EQ(Scalar(direct.outputs[0]), 11);
+  EXPECT_EQ(Call("TableMex", 1, {}).status, 2);
+}
+
 // Each failing entry point: the first text raised is reported, nothing is left behind.
 TEST_F(MexLinkHost, FailingCallsReportTheFirstErrorAndLeaveNothing) {
   struct Case { const char* name; int nlhs; const char* error; std::vector<std::string> warnings; };

@@ -19,6 +19,17 @@ mxArray* In(const mxArray* a) { return const_cast<mxArray*>(a); }
 
 extern "C" {
 
+// In the library that TestDependency.cpp builds, which this one links.
+void DependencyMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
+
+// A data symbol named as a gateway would be: not an entry point.
+double TableMex[4] = {1, 2, 3, 4};
+
+// Runs the dependency's gateway-shaped function, which is no entry point of this library.
+void CallDependencyMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+  DependencyMex(nlhs, plhs, nrhs, prhs);
+}
+
 // plhs[0] = deep copy of prhs[0].
 void CopyMex(int, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   if (nrhs < 1) _mx2qv_ErrMsgTxt("CopyMex needs one input.");

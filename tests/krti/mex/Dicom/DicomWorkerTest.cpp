@@ -2,16 +2,20 @@
 // right (Number of Frames read as GDCM reads it or refused, image attributes longer than
 // 64 bytes read, the fragments of a JPEG image counted against its frames and an
 // overlay's size held against its data, both before anything is sized by them); a worker
-// killed in the middle of a call and one that overruns its time (the call refused with the
-// text of a broken file, the host's arrays back, the next call read); calls on eight
-// threads at once equal to the same calls one after another; replies larger than one
-// write of the socket equal to the reading in this process; a large output the worker's
-// own memory taken over by the host's array, its block given back and reused without
-// showing one read's samples in another's output, a forked child's outputs its own; no
+// killed in the middle of a call, one that overruns its time and one that runs out of its
+// memory (the tests' hooks build of the worker in a copy of the library's folder: the call
+// refused with the text of a broken file, the host's arrays back, the next call read);
+// calls on eight threads at once equal to the same calls one after another; replies larger
+// than one write of the socket, or whose data pass the size sent inline, and the deepest
+// metadata the walk lets through, equal to the reading in this process; large outputs the
+// host's own memory, arranged from the file or from the worker's raw block, which the
+// worker reuses without showing one read's samples in another's output and whose rewriting
+// after a call changes nothing the caller holds; a forked child's outputs its own; no
 // worker left once the process ends; a missing worker program named in the error; and the
 // DICOM test files of pydicom and nibabel read through the worker as the reading in this
 // process reads them.
 #include <dirent.h>
+#include <fcntl.h>
 #include <dlfcn.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -26,15 +30,14 @@
 #include <gdcmReader.h>
 #include <gdcmWriter.h>
 
+#include <sys/mman.h>
+
 #include "Dicom/DicomTestSupport.h"
 #include "LimitedChild.h"
 #include "MexTestSupport.h"
+#include "ReadWorkerFolder.h"
 
 namespace {
-
-// The workers' test hooks (a file name that makes a worker die, hang or bloat) are on in
-// this program's workers only: set before any test starts one.
-const bool kWorkerHooksOn = setenv("KRT_DICOM_WORKER_TEST_HOOKS", "1", 1) == 0;
 
 // The arrays equal: class, dimensions, data, field names, elements.
 bool WorkerSameArray(const mxArray* a, const mxArray* b) {
@@ -83,31 +86,14 @@ bool WorkerSameResult(const zoraru::Result& a, const zoraru::Result& b) {
     return true;
 }
 
-using WorkerGateway = void (*)(int, mxArray**, int, const mxArray**);
 zoraru::Result CallInProcess(const char* name, int nlhs, const std::vector<const mxArray*>& inputs) {
-    return DicomCallInProcess(name, nlhs, inputs);
+    return ReadCallInProcess(name, nlhs, inputs);
 }
 
 // The worker processes of this process (its children running the worker program).
 std::vector<pid_t> WorkerProcesses() {
     std::vector<pid_t> found;
-    DIR* d = opendir("/proc");
-    if (d == nullptr) return found;
-    while (dirent* e = readdir(d)) {
-        const pid_t pid = std::atoi(e->d_name);
-        if (pid <= 0) continue;
-        std::ifstream stat("/proc/" + std::string(e->d_name) + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        const std::size_t close = line.rfind(')');
-        if (close == std::string::npos || line.find("(krt_dicom_worke") == std::string::npos) continue;
-        std::istringstream rest(line.substr(close + 2));
-        char state;
-        pid_t parent = 0;
-        rest >> state >> parent;
-        if (parent == getpid()) found.push_back(pid);
-    }
-    closedir(d);
+    for (const ReadWorkerProcess& w : ReadWorkerChildren(getpid())) found.push_back(w.pid);
     return found;
 }
 
@@ -335,39 +321,43 @@ TEST_F(DicomWorkerTest, FragmentsAndOverlayDataAreCountedBeforeTheirSizesAreUsed
 }
 
 // A worker killed in the middle of a call, one that never answers, and one that runs out of
-// its address space: the call is refused as a broken file, the host's arrays come back,
-// and the next call reads.
+// its address space (the tests' hooks build of the worker, in place of the worker in a copy
+// of the library's folder, which this program loads beside the library): the call is
+// refused as a broken file, the host's arrays come back, and the next call reads. The
+// hanging worker's call ends at its deadline (a small file: 2 s).
 TEST_F(DicomWorkerTest, AWorkerKilledOverrunningItsTimeOrItsMemoryRefusesTheCallAndTheNextReads) {
+    static ReadWorkerFolder hooksFolder(KRTI_LIBRARY, KRT_HOOKS_WORKER, true);
+    ReadWorkerFolder* hooks = &hooksFolder;
     WorkerGreyFile f;
     const std::vector<unsigned char> bytes = WorkerGrey(f);
     const std::string good = Write("good.dcm", bytes), dies = Write("grey.krt-worker-dies", bytes),
                       hangs = Write("grey.krt-worker-hangs", bytes), bloats = Write("grey.krt-worker-bloats", bytes);
-    ASSERT_TRUE(kWorkerHooksOn);
-    ASSERT_EQ(setenv("KRT_DICOM_WORKER_TIMEOUT_MS", "1500", 1), 0);
+    auto read = [&](const std::string& path, const char* entry = "DicomReadMex", int nlhs = 1) {
+        zoraru::Array file = Text(path);
+        const long live = zoraru_live_arrays();
+        zoraru::Result r = hooks->Call(entry, nlhs, {file.get()});
+        EXPECT_EQ(zoraru_live_arrays(), live + long(r.outputs.size())) << path;
+        return r;
+    };
     for (int round = 0; round < 2; ++round) {
-        EXPECT_EQ(Read(dies, 4).error, Refused(dies));
-        EXPECT_TRUE(Read(good).ok());
-        zoraru::Array file = Text(dies);
-        EXPECT_EQ(ErrorOf("DicomInfoMex", 1, {file.get()}), Refused(dies));
-        EXPECT_EQ(Read(hangs).error, Refused(hangs));
-        EXPECT_TRUE(Read(good).ok());
+        EXPECT_EQ(read(dies, "DicomReadMex", 4).error, Refused(dies));
+        EXPECT_TRUE(read(good).ok());
+        EXPECT_EQ(read(dies, "DicomInfoMex").error, Refused(dies));
+        if (round == 0) {
+            EXPECT_EQ(read(hangs).error, Refused(hangs));
+        }
+        EXPECT_TRUE(read(good).ok());
         // (Under AddressSanitizer, which takes no address-space limit, its own allocator
         // refuses the allocation and ends the worker, reporting it.)
         if (!KRT_FUZZ_ASAN) {
-            EXPECT_EQ(Read(bloats).error, Refused(bloats));
+            EXPECT_EQ(read(bloats).error, Refused(bloats));
         }
-        zoraru::Result r = Read(good);
+        zoraru::Result r = read(good);
         ASSERT_TRUE(r.ok()) << r.error;
         EXPECT_EQ(zoraru::Real<uint8_t>(r.outputs[0].get())[1], 10);
     }
-    unsetenv("KRT_DICOM_WORKER_TIMEOUT_MS");
     // The killed and the overrunning workers are gone, not left as zombies.
-    for (pid_t pid : WorkerProcesses()) {
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        EXPECT_EQ(line.find(") Z"), std::string::npos) << line;
-    }
+    for (const ReadWorkerProcess& w : ReadWorkerChildren(getpid())) EXPECT_NE(w.state, 'Z') << w.pid;
 }
 
 // Eight threads, each reading a file of its own (sizes, frames, colour, metadata) at the
@@ -408,31 +398,50 @@ TEST_F(DicomWorkerTest, CallsOnEightThreadsAtOnceGiveTheirSequentialResults) {
     for (int k = 0; k < 8; ++k) EXPECT_EQ(same[std::size_t(k)], 10) << paths[std::size_t(k)];
 }
 
-// Outputs past the size sent inline: read from the worker's memory, or where a process may
-// not read another's, sent again and from then on through shared memory; the same arrays
-// every way.
+// An image written through GDCM's encoders in a child of its own: GDCM's coding of large
+// images leaves this process's heap otherwise than the other tests find it, and what GDCM
+// alone does with some broken files (DicomGuardTest) depends on that heap.
+bool WorkerEncodeInChild(const std::string& path, const DicomEncoding& e, const std::vector<long>& values) {
+    return RunInChild([&] { return EncodeDicomImage(path, e, values).empty() ? 1 : 0; }) == 0;
+}
+
+// Large outputs every way they come back: samples the host reads from the file itself
+// (native), samples decoded into the worker's raw block (the same image RLE-coded), and a
+// colour map whose reply passes the size sent inline (its data in a sealed shared-memory
+// file); each the same as the reading in this process.
 TEST_F(DicomWorkerTest, LargeOutputsComeBackTheSameEveryWay) {
-    DicomImageSpec s;
-    s.columns = 300;
-    s.rows = 200;
-    s.frames = 5;
-    s.samples = 3;
-    s.photometric = gdcm::PhotometricInterpretation::RGB;
-    s.pixels.resize(std::size_t(300) * 200 * 3 * 5);
-    for (std::size_t i = 0; i < s.pixels.size(); ++i) s.pixels[i] = char(i * 13 + i / 997);
-    const std::string path = dir.File("large.dcm");
-    ASSERT_TRUE(WriteDicomImage(path, s));
-    zoraru::Array file = Text(path);
-    const zoraru::Result here = CallInProcess("DicomReadMex", 1, {file.get()});
-    ASSERT_TRUE(here.ok()) << here.error;
-    EXPECT_TRUE(WorkerSameResult(Call("DicomReadMex", 1, {file.get()}), here));
-    const int outcome = RunInChild([&] {
-        if (setenv("KRT_DICOM_WORKER_READS_REFUSED", "1", 1) != 0) return 3;
-        const bool resent = WorkerSameResult(zoraru::Call("DicomReadMex", 1, {file.get()}), here);
-        const bool shared = WorkerSameResult(zoraru::Call("DicomReadMex", 1, {file.get()}), here);
-        return (resent ? 0 : 1) | (shared ? 0 : 2);
-    });
-    EXPECT_EQ(outcome, 0);
+    DicomEncoding e{gdcm::TransferSyntax::ExplicitVRLittleEndian, 8, 8, false, 3, 200, 300, 5};
+    std::vector<long> values(std::size_t(300) * 200 * 3 * 5);
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = long((i * 13 + i / 997) % 256);
+    const std::string native = dir.File("large.dcm"), rle = dir.File("large-rle.dcm");
+    ASSERT_TRUE(WorkerEncodeInChild(native, e, values));
+    e.syntax = gdcm::TransferSyntax::RLELossless;
+    ASSERT_TRUE(WorkerEncodeInChild(rle, e, values));
+    // A palette of 40000 16-bit entries: a map of 40000 x 3 doubles.
+    DicomImageSpec p;
+    p.type = gdcm::PixelFormat::UINT16;
+    p.photometric = gdcm::PhotometricInterpretation::PALETTE_COLOR;
+    p.columns = 16;
+    p.rows = 8;
+    p.pixels.resize(std::size_t(16) * 8 * 2, 1);
+    p.lutEntries = 40000;
+    p.lutBits = 16;
+    for (int c = 0; c < 3; ++c) {
+        p.lut[c].resize(2 * std::size_t(p.lutEntries));
+        for (std::size_t k = 0; k < p.lut[c].size(); ++k) p.lut[c][k] = uint8_t(k * (c + 3) + k / 509);
+    }
+    const std::string palette = dir.File("palette.dcm");
+    ASSERT_TRUE(WriteDicomImage(palette, p));
+    for (const std::string& path : {native, rle, palette}) {
+        zoraru::Array file = Text(path);
+        const int nlhs = path == palette ? 2 : 1;
+        const zoraru::Result here = CallInProcess("DicomReadMex", nlhs, {file.get()});
+        ASSERT_TRUE(here.ok()) << path << ": " << here.error;
+        EXPECT_TRUE(WorkerSameResult(Call("DicomReadMex", nlhs, {file.get()}), here)) << path;
+        if (path == palette) {
+            EXPECT_EQ(DimsOf(here.outputs[1]), (std::vector<unsigned>{40000, 3}));
+        }
+    }
 }
 
 // Replies of every size come whole: pixel data sent inline that fill the socket's buffer
@@ -484,6 +493,52 @@ TEST_F(DicomWorkerTest, RepliesLargerThanOneWriteComeWhole) {
         }
 }
 
+// Containers nested in a (without recursion): 0 for an array that holds none.
+std::size_t WorkerNesting(const mxArray* top) {
+    std::vector<std::pair<const mxArray*, std::size_t>> stack{{top, 0}};
+    std::size_t deepest = 0;
+    while (!stack.empty()) {
+        const auto [a, depth] = stack.back();
+        stack.pop_back();
+        if (a == nullptr || !(_mx2qv_IsStruct(a) || _mx2qv_IsCell(a))) continue;
+        deepest = std::max(deepest, depth + 1);
+        std::size_t count = 1;
+        for (int k = 0; k < _mx2qv_GetNumberOfDimensions(a); ++k) count *= _mx2qv_GetDimensions(a)[k];
+        const int fields = _mx2qv_IsStruct(a) ? _mx2qv_GetNumberOfFields(a) : 1;
+        for (std::size_t i = 0; i < count; ++i)
+            for (int f = 0; f < fields; ++f)
+                stack.push_back({_mx2qv_IsStruct(a) ? _mx2qv_GetFieldByNumber(a, int(i), f) : _mx2qv_GetCell(a, int(i)),
+                                 depth + 1});
+    }
+    return deepest;
+}
+
+// The metadata of sequences nested as deep as the walk lets through (1000) come back as the
+// reading in this process makes them: each sequence's items are entries of their own, so
+// that the metadata nest no deeper than the replies the host takes (16 containers).
+TEST_F(DicomWorkerTest, DeeplyNestedSequencesComeBackAsTheReadingMakesThem) {
+    DicomBytes d;
+    d.Start(kExplicitLE);
+    for (int k = 0; k < 1000; ++k) {
+        d.Header(0x0008, 0x1140, "SQ", 0xFFFFFFFF, true);
+        d.Item(0xFFFFFFFF);
+    }
+    d.Text(0x0008, 0x1150, "UI", "1.2");
+    for (int k = 0; k < 1000; ++k) {
+        d.ItemEnd();
+        d.SequenceEnd();
+    }
+    d.GreyImage(2, 2);
+    const std::string path = Write("deep.dcm", d.b);
+    zoraru::Array file = Text(path);
+    const zoraru::Result here = CallInProcess("DicomInfoMex", 1, {file.get()});
+    ASSERT_TRUE(here.ok()) << here.error;
+    EXPECT_LE(WorkerNesting(here.outputs[0].get()), 16u);
+    const zoraru::Result worker = zoraru::Call("DicomInfoMex", 1, {file.get()});
+    ASSERT_TRUE(worker.ok()) << worker.error;
+    EXPECT_TRUE(WorkerSameResult(worker, here));
+}
+
 // The mapping of this process that holds address p, as /proc/self/maps names it (empty
 // where none does).
 std::string WorkerMappingOf(const void* p) {
@@ -506,94 +561,134 @@ int WorkerPoolSize(int n) {
     return r.ok() ? zoraru::Real<std::int32_t>(r.outputs[0].get())[0] : -1;
 }
 
-// A large output is the worker's own array in a shared-memory file, which the host's
-// array maps and owns: the samples as the file holds them (a formula here), the same as
-// in this process on 1 and 4 threads, all frames and a selection of them (a size the
-// walk does not declare); the arrays' count back once the array is destroyed.
-TEST_F(DicomWorkerTest, LargeOutputsAreTheWorkersOwnMemoryTakenOver) {
-    DicomImageSpec s;
-    s.columns = 800;
-    s.rows = 480;
-    s.frames = 9;
-    s.type = gdcm::PixelFormat::UINT16;
-    const std::size_t plane = std::size_t(s.columns) * s.rows;
+// Where the worker's raw block (memfd "krt-read-raw") can be written from this process:
+// the mapping this process keeps of it between calls, made writable (the block is sealed
+// against shrinking and growing, not against writing), or else the file itself through a
+// worker's descriptors. Writes bytes all over it; false where no way was found.
+bool WorkerRewriteRawBlocks(unsigned char value) {
+    bool wrote = false;
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        if (line.find("/memfd:krt-read-raw") == std::string::npos) continue;
+        std::uintptr_t from = 0, to = 0;
+        if (std::sscanf(line.c_str(), "%lx-%lx", &from, &to) != 2) continue;
+        void* at = reinterpret_cast<void*>(from);
+        if (mprotect(at, to - from, PROT_READ | PROT_WRITE) != 0) continue;
+        std::memset(at, value, to - from);
+        mprotect(at, to - from, PROT_READ);
+        wrote = true;
+    }
+    if (wrote) return true;
+    for (pid_t pid : WorkerProcesses()) {
+        const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+        DIR* d = opendir(fds.c_str());
+        if (d == nullptr) continue;
+        while (dirent* e = readdir(d)) {
+            char target[256] = {};
+            const std::string link = fds + "/" + e->d_name;
+            if (readlink(link.c_str(), target, sizeof target - 1) <= 0 || std::strstr(target, "krt-read-raw") == nullptr)
+                continue;
+            const int f = open(link.c_str(), O_RDWR | O_CLOEXEC);
+            struct stat st;
+            if (f >= 0 && fstat(f, &st) == 0) {
+                const std::vector<unsigned char> bytes(std::size_t(st.st_size), value);
+                wrote = pwrite(f, bytes.data(), bytes.size(), 0) == ssize_t(bytes.size()) || wrote;
+            }
+            if (f >= 0) close(f);
+        }
+        closedir(d);
+    }
+    return wrote;
+}
+
+// Large outputs are the host's own memory, whether the host read their samples from the
+// file itself (native) or took them from the worker's raw block (the same frames
+// RLE-coded): the samples as the file holds them (a formula here), the same as in this
+// process on 1 and 4 threads, all frames and a selection of them (a size the walk does not
+// declare); no shared memory under them, and the raw block rewritten after the call
+// changes nothing in them; the arrays' count back once the array is destroyed.
+TEST_F(DicomWorkerTest, LargeOutputsAreTheHostsOwnMemory) {
+    const unsigned columns = 800, rows = 480, frameCount = 9;
+    const std::size_t plane = std::size_t(columns) * rows;
     auto sample = [&](std::size_t f, std::size_t r, std::size_t c) {
         return std::uint16_t((f * 7919 + r * 31 + c * 17 + (r * c) % 251) & 0xFFFF);
     };
-    s.pixels.resize(plane * s.frames * 2);
-    for (std::size_t f = 0; f < s.frames; ++f)
-        for (std::size_t r = 0; r < s.rows; ++r)
-            for (std::size_t c = 0; c < s.columns; ++c) {
-                const std::uint16_t v = sample(f, r, c);
-                std::memcpy(&s.pixels[2 * (f * plane + r * s.columns + c)], &v, 2);
-            }
-    const std::string path = dir.File("frames.dcm");
-    ASSERT_TRUE(WriteDicomImage(path, s));
-    zoraru::Array file = Text(path);
+    std::vector<long> values(plane * frameCount);
+    for (std::size_t f = 0; f < frameCount; ++f)
+        for (std::size_t r = 0; r < rows; ++r)
+            for (std::size_t c = 0; c < columns; ++c) values[f * plane + r * columns + c] = sample(f, r, c);
+    DicomEncoding e{gdcm::TransferSyntax::ExplicitVRLittleEndian, 16, 16, false, 1, rows, columns, frameCount};
+    const std::string native = dir.File("frames.dcm"), rle = dir.File("frames-rle.dcm");
+    ASSERT_TRUE(WorkerEncodeInChild(native, e, values));
+    e.syntax = gdcm::TransferSyntax::RLELossless;
+    ASSERT_TRUE(WorkerEncodeInChild(rle, e, values));
     zoraru::Array word = Text("Frames");
     zoraru::Array some = Row<double>({9, 2, 3, 5, 7, 1});
     const std::vector<std::size_t> selected = {8, 1, 2, 4, 6, 0};
-    std::vector<std::size_t> all(s.frames);
-    for (std::size_t f = 0; f < s.frames; ++f) all[f] = f;
+    std::vector<std::size_t> all(frameCount);
+    for (std::size_t f = 0; f < frameCount; ++f) all[f] = f;
     const int pool = WorkerPoolSize(0);
-    for (int threads : {1, 4}) {
-        WorkerPoolSize(threads);
-        for (int selection = 0; selection < 2; ++selection) {
-            const std::vector<const mxArray*> inputs =
-                selection == 0 ? std::vector<const mxArray*>{file.get()}
-                               : std::vector<const mxArray*>{file.get(), word.get(), some.get()};
-            const std::vector<std::size_t>& frames = selection == 0 ? all : selected;
-            const std::string what = std::to_string(threads) + " threads, selection " + std::to_string(selection);
-            const zoraru::Result here = CallInProcess("DicomReadMex", 1, inputs);
-            ASSERT_TRUE(here.ok()) << here.error;
-            const long live = zoraru_live_arrays();
-            const void* data = nullptr;
-            {
-                zoraru::Result r = Call("DicomReadMex", 1, inputs);
-                ASSERT_TRUE(r.ok()) << r.error;
-                EXPECT_TRUE(WorkerSameResult(r, here)) << what;
-                const mxArray* a = r.outputs[0].get();
-                ASSERT_EQ(std::size_t(_mx2qv_GetM(a)) * _mx2qv_GetN(a), plane * frames.size()) << what;
-                const auto* v = static_cast<const std::uint16_t*>(_mx2qv_GetPr(a));
-                std::size_t wrong = 0;
-                for (std::size_t k = 0; k < frames.size(); ++k)
-                    for (std::size_t c = 0; c < s.columns; ++c)
-                        for (std::size_t row = 0; row < s.rows; ++row)
-                            wrong += v[k * plane + c * s.rows + row] != sample(frames[k], row, c);
-                EXPECT_EQ(wrong, 0u) << what;
-                data = v;
-                EXPECT_NE(WorkerMappingOf(data).find("/memfd:krt-array"), std::string::npos)
-                    << what << ": " << WorkerMappingOf(data);
-                EXPECT_EQ(zoraru_live_arrays(), live + 1) << what;
+    for (const std::string& path : {native, rle}) {
+        zoraru::Array file = Text(path);
+        for (int threads : {1, 4}) {
+            WorkerPoolSize(threads);
+            for (int selection = 0; selection < 2; ++selection) {
+                const std::vector<const mxArray*> inputs =
+                    selection == 0 ? std::vector<const mxArray*>{file.get()}
+                                   : std::vector<const mxArray*>{file.get(), word.get(), some.get()};
+                const std::vector<std::size_t>& frames = selection == 0 ? all : selected;
+                const std::string what =
+                    path + ", " + std::to_string(threads) + " threads, selection " + std::to_string(selection);
+                const zoraru::Result here = CallInProcess("DicomReadMex", 1, inputs);
+                ASSERT_TRUE(here.ok()) << here.error;
+                const long live = zoraru_live_arrays();
+                {
+                    zoraru::Result r = Call("DicomReadMex", 1, inputs);
+                    ASSERT_TRUE(r.ok()) << r.error;
+                    EXPECT_TRUE(WorkerSameResult(r, here)) << what;
+                    const mxArray* a = r.outputs[0].get();
+                    ASSERT_EQ(std::size_t(_mx2qv_GetM(a)) * _mx2qv_GetN(a), plane * frames.size()) << what;
+                    const auto* v = static_cast<const std::uint16_t*>(_mx2qv_GetPr(a));
+                    auto wrong = [&] {
+                        std::size_t n = 0;
+                        for (std::size_t k = 0; k < frames.size(); ++k)
+                            for (std::size_t c = 0; c < columns; ++c)
+                                for (std::size_t row = 0; row < rows; ++row)
+                                    n += v[k * plane + c * rows + row] != sample(frames[k], row, c);
+                        return n;
+                    };
+                    EXPECT_EQ(wrong(), 0u) << what;
+                    EXPECT_EQ(WorkerMappingOf(v).find("/memfd:"), std::string::npos) << what << ": " << WorkerMappingOf(v);
+                    if (path == rle) {
+                        ASSERT_TRUE(WorkerRewriteRawBlocks(0xC3)) << what << ": no raw block found";
+                        EXPECT_EQ(wrong(), 0u) << what << ": the raw block rewritten changed the output";
+                    }
+                    EXPECT_EQ(zoraru_live_arrays(), live + 1) << what;
+                }
+                EXPECT_EQ(zoraru_live_arrays(), live) << what;
             }
-            EXPECT_EQ(zoraru_live_arrays(), live) << what;
         }
     }
     WorkerPoolSize(pool);
 }
 
 // Two files of the same size, each sample a formula of the file, its frame, row and
-// column, written as 6 frames of 800 x 480 uint16 (a large block).
-struct WorkerLoanFiles {
+// column, written as 6 frames of 800 x 480 uint16, RLE-coded (decoded into the worker's
+// raw block, a large one).
+struct WorkerRawFiles {
     static constexpr unsigned kColumns = 800, kRows = 480, kFrames = 6;
     static std::uint16_t Sample(int file, std::size_t f, std::size_t r, std::size_t c) {
         return std::uint16_t((file * 40503 + f * 7919 + r * 31 + c * 17 + (r * c) % 251) & 0xFFFF);
     }
     static bool Write(const std::string& path, int file) {
-        DicomImageSpec s;
-        s.columns = kColumns;
-        s.rows = kRows;
-        s.frames = kFrames;
-        s.type = gdcm::PixelFormat::UINT16;
         const std::size_t plane = std::size_t(kColumns) * kRows;
-        s.pixels.resize(plane * kFrames * 2);
+        std::vector<long> values(plane * kFrames);
         for (std::size_t f = 0; f < kFrames; ++f)
             for (std::size_t r = 0; r < kRows; ++r)
-                for (std::size_t c = 0; c < kColumns; ++c) {
-                    const std::uint16_t v = Sample(file, f, r, c);
-                    std::memcpy(&s.pixels[2 * (f * plane + r * kColumns + c)], &v, 2);
-                }
-        return WriteDicomImage(path, s);
+                for (std::size_t c = 0; c < kColumns; ++c) values[f * plane + r * kColumns + c] = Sample(file, f, r, c);
+        const DicomEncoding e{gdcm::TransferSyntax::RLELossless, 16, 16, false, 1, kRows, kColumns, kFrames};
+        return WorkerEncodeInChild(path, e, values);
     }
     // Samples of an output (rows x columns x frames, columns first) not those of file.
     static std::size_t Wrong(const std::uint16_t* v, int file) {
@@ -612,39 +707,39 @@ struct WorkerLoanFiles {
     }
 };
 
-// How many mappings of this process are the worker's shared blocks.
+// How many mappings of this process are the workers' raw blocks.
 std::size_t WorkerBlockMappings() {
     std::ifstream maps("/proc/self/maps");
     std::string line;
     std::size_t n = 0;
-    while (std::getline(maps, line)) n += line.find("/memfd:krt-array") != std::string::npos;
+    while (std::getline(maps, line)) n += line.find("/memfd:krt-read-raw") != std::string::npos;
     return n;
 }
 
-// A block given back is reused by the worker for a later read and its mapping here kept:
-// an output held meanwhile keeps its samples whatever is read after it, each read shows
-// its own file and never another's, and a long series of reads, each output released,
-// maps no more blocks than a few.
-TEST_F(DicomWorkerTest, BlocksGivenBackAndReusedNeverShowAnotherReadsSamples) {
+// The worker reuses its raw block from one read to the next, and this process its mapping
+// of it: an output held meanwhile keeps its samples whatever is read after it, each read
+// shows its own file and never another's, and a long series of reads maps no more blocks
+// than a few.
+TEST_F(DicomWorkerTest, RawBlocksReusedNeverShowAnotherReadsSamples) {
     const std::string pathA = dir.File("a.dcm"), pathB = dir.File("b.dcm");
-    ASSERT_TRUE(WorkerLoanFiles::Write(pathA, 0));
-    ASSERT_TRUE(WorkerLoanFiles::Write(pathB, 1));
+    ASSERT_TRUE(WorkerRawFiles::Write(pathA, 0));
+    ASSERT_TRUE(WorkerRawFiles::Write(pathB, 1));
     const long live = zoraru_live_arrays();
     {
         zoraru::Result a1 = Read(pathA);
-        ASSERT_EQ(WorkerLoanFiles::Wrong(a1, 0), 0u);
+        ASSERT_EQ(WorkerRawFiles::Wrong(a1, 0), 0u);
         std::size_t wrong = 0;
         for (int k = 0; k < 6; ++k) {
             zoraru::Result b = Read(pathB);
-            wrong += WorkerLoanFiles::Wrong(b, 1);
+            wrong += WorkerRawFiles::Wrong(b, 1);
         }
         EXPECT_EQ(wrong, 0u);
-        EXPECT_EQ(WorkerLoanFiles::Wrong(a1, 0), 0u) << "a held output changed by later reads";
+        EXPECT_EQ(WorkerRawFiles::Wrong(a1, 0), 0u) << "a held output changed by later reads";
     }
     std::size_t wrong = 0;
     for (int k = 0; k < 40; ++k) {
         zoraru::Result r = Read(k % 3 == 0 ? pathA : pathB);
-        wrong += WorkerLoanFiles::Wrong(r, k % 3 == 0 ? 0 : 1);
+        wrong += WorkerRawFiles::Wrong(r, k % 3 == 0 ? 0 : 1);
     }
     EXPECT_EQ(wrong, 0u);
     EXPECT_LE(WorkerBlockMappings(), 4u);
@@ -652,16 +747,16 @@ TEST_F(DicomWorkerTest, BlocksGivenBackAndReusedNeverShowAnotherReadsSamples) {
 }
 
 // A forked child holds its own copies of the outputs read before the fork: what it writes
-// into them the parent never sees, and the parent's later reads (into the blocks it gave
-// back) never change the child's.
+// into them the parent never sees, and the parent's later reads (into the raw block the
+// worker reuses) never change the child's.
 TEST_F(DicomWorkerTest, AForkedChildsOutputsAreItsOwn) {
     const std::string pathA = dir.File("a.dcm"), pathB = dir.File("b.dcm");
-    ASSERT_TRUE(WorkerLoanFiles::Write(pathA, 0));
-    ASSERT_TRUE(WorkerLoanFiles::Write(pathB, 1));
+    ASSERT_TRUE(WorkerRawFiles::Write(pathA, 0));
+    ASSERT_TRUE(WorkerRawFiles::Write(pathB, 1));
     auto a = std::make_unique<zoraru::Result>(Read(pathA));
     zoraru::Result held = Read(pathA);
-    ASSERT_EQ(WorkerLoanFiles::Wrong(*a, 0), 0u);
-    ASSERT_EQ(WorkerLoanFiles::Wrong(held, 0), 0u);
+    ASSERT_EQ(WorkerRawFiles::Wrong(*a, 0), 0u);
+    ASSERT_EQ(WorkerRawFiles::Wrong(held, 0), 0u);
     int go[2], done[2];
     ASSERT_EQ(pipe(go), 0);
     ASSERT_EQ(pipe(done), 0);
@@ -669,19 +764,19 @@ TEST_F(DicomWorkerTest, AForkedChildsOutputsAreItsOwn) {
     const pid_t child = fork();
     if (child == 0) {
         // The child writes into one output, then waits while the parent reads on.
-        const std::size_t n = std::size_t(WorkerLoanFiles::kColumns) * WorkerLoanFiles::kRows * WorkerLoanFiles::kFrames;
+        const std::size_t n = std::size_t(WorkerRawFiles::kColumns) * WorkerRawFiles::kRows * WorkerRawFiles::kFrames;
         std::memset(_mx2qv_GetPr(held.outputs[0].get()), 0, n * 2);
         char c = 0;
         const bool wrote = write(done[1], &c, 1) == 1;
         const bool woke = read(go[0], &c, 1) == 1;
-        _exit(!wrote || !woke ? 3 : WorkerLoanFiles::Wrong(*a, 0) == 0 ? 0 : 1);
+        _exit(!wrote || !woke ? 3 : WorkerRawFiles::Wrong(*a, 0) == 0 ? 0 : 1);
     }
     char c = 0;
     ASSERT_EQ(read(done[0], &c, 1), 1);
-    EXPECT_EQ(WorkerLoanFiles::Wrong(held, 0), 0u) << "the child's write reached the parent";
+    EXPECT_EQ(WorkerRawFiles::Wrong(held, 0), 0u) << "the child's write reached the parent";
     a.reset();
     std::size_t wrong = 0;
-    for (int k = 0; k < 4; ++k) wrong += WorkerLoanFiles::Wrong(Read(pathB), 1);
+    for (int k = 0; k < 4; ++k) wrong += WorkerRawFiles::Wrong(Read(pathB), 1);
     EXPECT_EQ(wrong, 0u);
     ASSERT_EQ(write(go[1], &c, 1), 1);
     int status = 0;
@@ -728,25 +823,13 @@ TEST_F(DicomWorkerTest, NoWorkerIsLeftOnceTheProcessEnds) {
 // A copy of the library without the worker program beside it: the call fails naming the
 // program it looked for.
 TEST_F(DicomWorkerTest, AMissingWorkerProgramIsNamed) {
-    const std::string copy = dir.File("libKRTIWJX.so");
-    {
-        std::ifstream in(KRTI_LIBRARY, std::ios::binary);
-        std::ofstream out(copy, std::ios::binary);
-        out << in.rdbuf();
-    }
     WorkerGreyFile f;
     const std::string path = Write("grey.dcm", WorkerGrey(f));
     const int outcome = RunInChild([&] {
-        void* library = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (library == nullptr) return 2;
-        const auto fn = reinterpret_cast<WorkerGateway>(dlsym(library, "DicomReadMex"));
-        if (fn == nullptr) return 3;
+        ReadWorkerFolder bare(KRTI_LIBRARY, "", false);
         zoraru::Array file = zoraru::MakeChar(path);
-        zoraru::Result r = zoraru::Invoke(
-            [fn](int nlhs, mxArray** plhs, int nrhs, const mxArray** prhs) { fn(nlhs, plhs, nrhs, prhs); }, 1,
-            {file.get()});
-        return r.error == "Error Message: The DICOM reading program is missing: " + dir.path + "/krt_dicom_worker" ? 0
-                                                                                                                  : 4;
+        const zoraru::Result r = bare.Call("DicomReadMex", 1, {file.get()});
+        return r.error == "Error Message: The file reading program is missing: " + bare.dir + "/krt_read_worker" ? 0 : 4;
     });
     EXPECT_EQ(outcome, 0);
 }

@@ -222,6 +222,24 @@ TEST_F(ImFilter, NaNKernelStoresZeroInIntegerImages) {
     for (short v : zoraru::Real<short>(r.outputs[0].get())) EXPECT_EQ(v, 0);
 }
 
+// A plane tall enough for several bands of rows, each with the border its rows reach,
+// under every rule, with a kernel that reaches across band edges, on four threads.
+TEST_F(ImFilter, BandsOfRowsTakeTheWholePlanesBorders) {
+    Array before = Call("SetThreadsMex", 1, {}).outputs.at(0).Clone();
+    Array four = zoraru::MakeScalar(4);
+    ASSERT_TRUE(Call("SetThreadsMex", 1, {four.get()}).ok());
+    const Nd img = filtertest::Make({37, 530}, 27, 256);
+    const Nd tall = Nd{{3, 9}, {1, -2, 3, 0, 1, 2, -1, 4, 1, 2, 0, -3, 1, 1, -1, 2, 0, 1, 3, -2, 1, 0, 2, -1, 1, 1, 2}};
+    for (const ImFilterCase& c : ImFilterCases()) {
+        if (c.full) continue;
+        for (const Nd& k : {ImFilterKernel43(), tall}) {
+            Expect<unsigned char>(img, k, c, 0);
+            Expect<float>(img, k, c, 1e-6);
+        }
+    }
+    ASSERT_TRUE(Call("SetThreadsMex", 1, {before.get()}).ok());
+}
+
 TEST_F(ImFilter, ResultsDoNotDependOnThePoolSize) {
     auto setThreads = [&](int n) {
         Array a = zoraru::MakeScalar(n);

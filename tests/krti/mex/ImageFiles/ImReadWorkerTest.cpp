@@ -16,6 +16,7 @@
 
 #include "ImageFiles/ImageFileTestSupport.h"
 #include "LimitedChild.h"
+#include "ReadInProcess.h"
 
 #ifndef KRT_READ_WORKER_HOOKS
 #error "KRT_READ_WORKER_HOOKS: the tests' own build of the reading worker"
@@ -287,10 +288,7 @@ TEST_F(ImReadWorkerTest, AFifoAtThePathIsRefusedWithoutWaitingOnIt) {
 // Every kind of bitmap and every road, through the worker and through the whole reading in
 // this process: the same outputs, or the same refusal.
 TEST_F(ImReadWorkerTest, TheWorkersOutputsAreTheReadingInThisProcess) {
-    void* library = dlopen(KRTI_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
-    ASSERT_NE(library, nullptr);
-    const auto here = reinterpret_cast<Gateway>(dlsym(library, "ImReadInProcess"));
-    ASSERT_NE(here, nullptr);
+    const Gateway here = &ImReadInProcess;
     const auto filled = [](FREE_IMAGE_TYPE type, int bpp, int width, int height) {
         return MakeBitmap(type, bpp, width, height, [=](BYTE* line, int y) {
             const int bytes = (width * bpp + 7) / 8;

@@ -59,6 +59,50 @@ TEST_F(ImWriteMexTest, RowsAndColumnsLandWhereThePictureHasThem) {
     EXPECT_EQ(px[FI_RGBA_BLUE], 30);
 }
 
+// Images large enough for the vector tiles, with sides that leave partial blocks of 64
+// columns, tiles of 16 and single rows and columns at the edges: every sample lands where
+// the placement rule puts it (ZORARU element (r, c) of plane p in scan line M - 1 - r,
+// pixel c; 8-bit colour samples blue, green, red), on one and on four threads.
+TEST_F(ImWriteMexTest, LargeImagesLandWhereThePictureHasThemOnOneAndFourThreads) {
+    const struct {
+        unsigned m, n, planes;
+    } cases[] = {{70, 131, 1}, {131, 70, 3}, {64, 128, 3}, {150, 83, 3}, {17, 200, 1}, {200, 17, 3}};
+    const zoraru::Result before = Call("SetThreadsMex", 1, {});
+    ASSERT_TRUE(before.ok());
+    const int pool = zoraru::Real<std::int32_t>(before.outputs[0].get())[0];
+    for (int threads : {1, 4}) {
+        zoraru::Array t = zoraru::MakeScalar(threads);
+        ASSERT_TRUE(Call("SetThreadsMex", 1, {t.get()}).ok());
+        for (const auto& k : cases) {
+            SCOPED_TRACE(std::to_string(k.m) + "x" + std::to_string(k.n) + "x" + std::to_string(k.planes));
+            const std::size_t plane = std::size_t(k.m) * k.n;
+            std::vector<uint8_t> v(plane * k.planes);
+            for (std::size_t i = 0; i < v.size(); ++i) v[i] = uint8_t((i * 2654435761u) >> 24);
+            std::vector<unsigned> dims = {k.m, k.n};
+            if (k.planes == 3) dims.push_back(3);
+            const std::string path = dir.File(k.planes == 3 ? "large.ppm" : "large.pgm");
+            ASSERT_TRUE(Write(Arrays(Uint8(v, dims), Text(path))).ok());
+            Loaded file(path);
+            ASSERT_NE(file.dib, nullptr);
+            ASSERT_EQ(FreeImage_GetWidth(file.dib), k.n);
+            ASSERT_EQ(FreeImage_GetHeight(file.dib), k.m);
+            const int at[3] = {FI_RGBA_RED, FI_RGBA_GREEN, FI_RGBA_BLUE};
+            std::size_t wrong = 0;
+            for (unsigned r = 0; r < k.m; ++r) {
+                const BYTE* line = FreeImage_GetScanLine(file.dib, int(k.m - 1 - r));
+                for (unsigned c = 0; c < k.n; ++c)
+                    for (unsigned p = 0; p < k.planes; ++p) {
+                        const int sample = k.planes == 3 ? at[p] : 0;
+                        wrong += line[c * k.planes + sample] != v[p * plane + std::size_t(c) * k.m + r];
+                    }
+            }
+            EXPECT_EQ(wrong, 0u) << "threads " << threads;
+        }
+    }
+    zoraru::Array restore = zoraru::MakeScalar(pool);
+    ASSERT_TRUE(Call("SetThreadsMex", 1, {restore.get()}).ok());
+}
+
 TEST_F(ImWriteMexTest, LosslessRoundTripsForEachClassAndFormat) {
     // 3 x 4 images; colour ones 3 x 4 x 3.
     std::vector<uint8_t> grey(12), colour(36);

@@ -75,6 +75,25 @@ TEST_F(RangeFilter, MasksAndClasses) {
     Expect(lg, bits, nhoodtest::Ones(3, 3), 3, 3);
 }
 
+// The default 3 x 3 neighbourhood on integer images runs as one pass per row: images of
+// one or two rows or columns, and widths with and without whole vectors of samples.
+TEST_F(RangeFilter, DefaultNeighbourhoodOnThinAndTinyImages) {
+    const std::vector<std::vector<unsigned>> shapes = {{1, 1}, {1, 5}, {5, 1}, {2, 2}, {3, 70}, {70, 3}, {65, 2}, {33, 9}};
+    for (const std::vector<unsigned>& dims : shapes) {
+        const Nd bytes = filtertest::Make(dims, 61, 256), words = filtertest::Make(dims, 62, 65536);
+        const Nd bits = filtertest::Make(dims, 63, 2);
+        Expect(filtertest::ToHost<std::uint8_t>(bytes), bytes, nhoodtest::Ones(3, 3), 3, 3);
+        Expect(filtertest::ToHost<std::uint16_t>(words), words, nhoodtest::Ones(3, 3), 3, 3);
+        Expect(zoraru::MakeLogical(std::vector<bool>(bits.v.begin(), bits.v.end()), bits.dims), bits,
+               nhoodtest::Ones(3, 3), 3, 3);
+        // The image alone: the same neighbourhood.
+        Array image = filtertest::ToHost<std::uint8_t>(bytes);
+        zoraru::Result r = Call("RangeFilterMex", 1, {image.get()});
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(zoraru::Real<float>(r.outputs[0].get()), RangeDirect(bytes, nhoodtest::Ones(3, 3), 3, 3));
+    }
+}
+
 TEST_F(RangeFilter, PixelsWithoutMaskPositionsInTheImageHaveRangeZero) {
     const Nd img = filtertest::Make({4, 3}, 35, 250);
     // A 5 x 1 mask whose only set element lies 2 rows past the anchor, and one without any.

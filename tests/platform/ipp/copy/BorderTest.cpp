@@ -2,6 +2,7 @@
 // row 1 of a 5 x 4 destination.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -32,6 +33,37 @@ TEST(IppBorder, ConstantReplicatedAndWrapped) {
     d.assign(20, -1);
     ASSERT_EQ(ippiCopyWrapBorder_32s_C1R(kSrc, 8, kSrcSize, d.data(), 20, kDstSize, 1, 2), ippStsNoErr);
     EXPECT_EQ(d, (std::vector<Ipp32s>{3, 4, 3, 4, 3, 1, 2, 1, 2, 1, 3, 4, 3, 4, 3, 1, 2, 1, 2, 1}));
+}
+
+// Copies of a megabyte and more take their rows in bands over the layer's threads: on
+// one thread and on four every destination sample is the one its rule names.
+TEST(IppBorder, LargeCopiesOnOneAndFourThreads) {
+    int before = 1;
+    ASSERT_EQ(ippGetNumThreads(&before), ippStsNoErr);
+    const int sw = 611, sh = 487, top = 3, left = 5;
+    const IppiSize src{sw, sh}, dst{sw + 9, sh + 7};
+    std::vector<Ipp32s> s(static_cast<std::size_t>(sw) * sh);
+    for (std::size_t i = 0; i < s.size(); ++i) s[i] = static_cast<Ipp32s>(i * 2654435761u);
+    const auto at = [&](int x, int y) { return s[static_cast<std::size_t>(y) * sw + x]; };
+    const auto mod = [](int v, int n) { return ((v % n) + n) % n; };
+    const int dstep = dst.width * 4;
+    for (int threads : {1, 4}) {
+        ASSERT_EQ(ippSetNumThreads(threads), ippStsNoErr);
+        std::vector<Ipp32s> c(static_cast<std::size_t>(dst.width) * dst.height), r(c.size()), w(c.size());
+        ASSERT_EQ(ippiCopyConstBorder_32s_C1R(s.data(), sw * 4, src, c.data(), dstep, dst, top, left, -7), ippStsNoErr);
+        ASSERT_EQ(ippiCopyReplicateBorder_32s_C1R(s.data(), sw * 4, src, r.data(), dstep, dst, top, left), ippStsNoErr);
+        ASSERT_EQ(ippiCopyWrapBorder_32s_C1R(s.data(), sw * 4, src, w.data(), dstep, dst, top, left), ippStsNoErr);
+        for (int y = 0; y < dst.height; ++y)
+            for (int x = 0; x < dst.width; ++x) {
+                const std::size_t i = static_cast<std::size_t>(y) * dst.width + x;
+                const int sx = x - left, sy = y - top;
+                const bool inside = sx >= 0 && sx < sw && sy >= 0 && sy < sh;
+                ASSERT_EQ(c[i], inside ? at(sx, sy) : -7) << x << "," << y << ", " << threads << " threads";
+                ASSERT_EQ(r[i], at(std::clamp(sx, 0, sw - 1), std::clamp(sy, 0, sh - 1))) << x << "," << y;
+                ASSERT_EQ(w[i], at(mod(sx, sw), mod(sy, sh))) << x << "," << y;
+            }
+    }
+    ASSERT_EQ(ippSetNumThreads(before), ippStsNoErr);
 }
 
 TEST(IppBorder, AlphaAndChannels) {

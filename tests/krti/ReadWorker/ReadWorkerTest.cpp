@@ -1,0 +1,310 @@
+// The host against a reading worker that lies (krt_lying_worker in the worker's place in a
+// copy of the library's folder): every fault of a reply (its prefix, its tree, its data,
+// its shared-memory files, its descriptors, its frames' description, its request number)
+// ends the call with the reader's text for a file that cannot be read, on a thread of a
+// 256 KB stack, the host's memory growing little, its arrays, descriptors and worker
+// processes back where they were, no byte of the host's memory in anything it gives, and
+// the next call read; a worker that never reads its request, stops, falls silent or sends
+// half a reply holds the call no longer than its deadline; a raw block rewritten after the
+// reply leaves the caller's array as it was; late replies never answer another call.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "ReadWorkerTestSupport.h"
+
+namespace {
+
+struct LieCase {
+    LieCase(const char* lie, ReadFixture fixture = ReadFixture::kGrey, const char* entry = "DicomReadMex", int nlhs = 1,
+            std::vector<double> frames = {})
+        : lie(lie), fixture(fixture), entry(entry), nlhs(nlhs), frames(std::move(frames)) {}
+    const char* lie;
+    ReadFixture fixture;
+    const char* entry;
+    int nlhs;
+    std::vector<double> frames;  // 'Frames', when given
+};
+
+// The inputs of a call: the path, and 'Frames' when given.
+struct LieInputs {
+    zoraru::Array path, word, frames;
+    std::vector<const mxArray*> list;
+    LieInputs(const std::string& file, const std::vector<double>& numbers) : path(Text(file)) {
+        list.push_back(path.get());
+        if (!numbers.empty()) {
+            word = Text("Frames");
+            frames = ReadNumbers(numbers);
+            list.push_back(word.get());
+            list.push_back(frames.get());
+        }
+    }
+    static zoraru::Array Text(const std::string& s) { return zoraru::MakeChar(s); }
+};
+
+std::vector<unsigned> LieFrames(const LieCase& k) {
+    if (k.frames.empty()) {
+        std::vector<unsigned> all(ReadFixtureSizeOf(k.fixture).frames);
+        for (unsigned f = 0; f < all.size(); ++f) all[f] = f;
+        return all;
+    }
+    std::vector<unsigned> some;
+    for (double f : k.frames) some.push_back(unsigned(f) - 1);
+    return some;
+}
+
+bool LieReads(const LieCase& k, const ReadCallSummary& s) {
+    if (s.status != 0) return false;
+    return std::string(k.entry) == "DicomInfoMex" ? s.outputs == 1 : s.wrong == 0;
+}
+
+// A call of the liar's library on a thread with a small stack, summed up there.
+ReadCallSummary LieCall(const LieCase& k, const std::string& path) {
+    ReadCallSummary s;
+    ReadOnSmallStack([&] {
+        LieInputs in(path, k.frames);
+        zoraru::Result r = LiarLibrary().Call(k.entry, k.nlhs, in.list);
+        s = ReadSummary(r, k.fixture, LieFrames(k));
+    });
+    return s;
+}
+
+// A block of the heap that holds the canary for the whole program.
+const std::vector<char>& HostCanary() {
+    static std::vector<char>* block = [] {
+        auto* b = new std::vector<char>(std::size_t(4) << 20);
+        ReadFillCanary(b->data(), b->size());
+        return b;
+    }();
+    return *block;
+}
+
+class LyingWorkerTest : public ::testing::Test {
+protected:
+    // What the host holds between calls.
+    struct Held {
+        long arrays;
+        int descriptors;
+        std::size_t workers;
+    };
+    static Held Now() {
+        return Held{zoraru_live_arrays(), ReadOpenDescriptors(), ReadWorkerChildren(getpid()).size()};
+    }
+    static void ExpectNoZombie(const std::string& what) {
+        for (const ReadWorkerProcess& w : ReadWorkerChildren(getpid()))
+            EXPECT_NE(w.state, 'Z') << what << ": worker " << w.pid << " ended and not reaped";
+    }
+    // An honest call of the case's file (no lie in its name): it reads.
+    static void ExpectHonest(const LieCase& k, const std::string& what) {
+        LieCase honest = k;
+        honest.lie = "none";
+        const std::string path = ReadFixtureFile(k.fixture, std::string("honest.lie-none"));
+        const ReadCallSummary s = LieCall(honest, path);
+        EXPECT_TRUE(LieReads(honest, s)) << what << ": the honest call after it: " << s.error << " (" << s.wrong << ")";
+    }
+};
+
+// The liar's honest answers, through the wire's sender and through its own encoder, with
+// the data inline and in a sealed file, read as the files hold them: the lies below start
+// from these.
+TEST_F(LyingWorkerTest, HonestAnswersRead) {
+    (void)HostCanary();
+    const LieCase cases[] = {
+        {"none", ReadFixture::kGrey},
+        {"own", ReadFixture::kGrey},
+        {"own", ReadFixture::kGrey, "DicomReadMex", 4},
+        {"data-file-sealed", ReadFixture::kGrey},
+        {"own", ReadFixture::kFrames, "DicomReadMex", 1, {3, 1}},
+        {"none", ReadFixture::kRle},
+        {"own", ReadFixture::kRle, "DicomReadMex", 2},
+        {"none", ReadFixture::kRleLarge},
+        {"none", ReadFixture::kGrey, "DicomInfoMex"},
+        {"own", ReadFixture::kGrey, "DicomInfoMex"},
+    };
+    for (const LieCase& k : cases) {
+        const std::string what = std::string(k.lie) + " " + k.entry + " " + std::to_string(int(k.fixture));
+        const std::string path = ReadFixtureFile(k.fixture, std::string("file.lie-") + k.lie);
+        const ReadCallSummary s = LieCall(k, path);
+        EXPECT_TRUE(LieReads(k, s)) << what << ": " << s.error << " (" << s.wrong << ")";
+        EXPECT_EQ(s.outputs, std::size_t(k.nlhs)) << what;
+    }
+}
+
+// Each fault of a reply, one lie at a time.
+TEST_F(LyingWorkerTest, EveryFaultOfAReplyIsRefused) {
+    const std::vector<char>& canary = HostCanary();
+    const LieCase cases[] = {
+        // The prefix.
+        {"magic"}, {"version"}, {"data-mode"}, {"data-claimed-large"}, {"data-file-claimed-small"},
+        {"raw-mode", ReadFixture::kRle}, {"files-declared"}, {"files-undeclared"}, {"files-undeclared", ReadFixture::kRle},
+        {"files-many"}, {"files-many", ReadFixture::kRle}, {"arrays-many"}, {"outcome"}, {"id"}, {"id-zero"},
+        {"outputs-2e32"}, {"warnings-2e32"}, {"outputs-wrap"}, {"outputs-wrap-warning"}, {"tree-513mb"},
+        {"data-513mb"}, {"raw-over"}, {"raw-over", ReadFixture::kRle}, {"raw-without-block"},
+        {"failed-with-raw", ReadFixture::kRle}, {"closes"}, {"half-reply-ends"},
+        // The data.
+        {"data-far"}, {"data-wrap"}, {"data-past-end"}, {"data-size"}, {"data-file-unsealed"}, {"data-file-short"},
+        {"data-file-shrinkable"}, {"data-file-writable"}, {"data-file-pipe"},
+        // The raw block.
+        {"raw-unsealed", ReadFixture::kRle}, {"raw-short", ReadFixture::kRle}, {"raw-shrinkable", ReadFixture::kRle},
+        {"raw-pipe", ReadFixture::kRle}, {"raw-size-short", ReadFixture::kRle}, {"raw-size-long", ReadFixture::kRle},
+        // The tree.
+        {"deep-4096"}, {"deep-100000"}, {"deep-output-4096", ReadFixture::kGrey, "DicomReadMex", 2},
+        {"deep-output-100000", ReadFixture::kGrey, "DicomReadMex", 2}, {"cell-2e25"}, {"struct-2e20"},
+        {"struct-2e20-short"}, {"struct-same-names"}, {"tree-trailing"}, {"kind"}, {"dims-none"}, {"dims-65"},
+        {"count"}, {"class"}, {"char-complex"}, {"error-number"}, {"error-none"}, {"warning-number"},
+        // The frames' description.
+        {"frames-columns"}, {"frames-columns", ReadFixture::kRle}, {"frames-frames"}, {"frames-frames-of-nothing"},
+        {"frames-value-at"}, {"frames-value-at-zero"}, {"frames-class"}, {"frames-class-16"}, {"frames-class-char"},
+        {"frames-samples"}, {"frames-nan"}, {"frames-fraction"}, {"frames-negative"}, {"frames-from-file"},
+        {"frames-from-file", ReadFixture::kRle}, {"frames-entry", ReadFixture::kGrey, "DicomReadMex", 1, {1}},
+        {"frames-one", ReadFixture::kFrames, "DicomReadMex", 1, {3}}, {"frames-not-double"}, {"frames-short"},
+        {"frames-missing"},
+        // The outputs beside the frames.
+        {"output-map-shape", ReadFixture::kGrey, "DicomReadMex", 4}, {"output-map-class", ReadFixture::kGrey, "DicomReadMex", 4},
+        {"output-map-complex", ReadFixture::kGrey, "DicomReadMex", 4}, {"output-alpha", ReadFixture::kGrey, "DicomReadMex", 4},
+        {"output-overlays", ReadFixture::kGrey, "DicomReadMex", 4}, {"cells-many"},
+        // DicomInfo's replies.
+        {"id", ReadFixture::kGrey, "DicomInfoMex"}, {"outputs-wrap", ReadFixture::kGrey, "DicomInfoMex"},
+        {"error-number", ReadFixture::kGrey, "DicomInfoMex"}, {"data-far", ReadFixture::kGrey, "DicomInfoMex"},
+        {"deep-100000", ReadFixture::kGrey, "DicomInfoMex"},
+        {"deep-output-100000", ReadFixture::kGrey, "DicomInfoMex"},
+        {"struct-2e20", ReadFixture::kGrey, "DicomInfoMex"}, {"cells-many", ReadFixture::kGrey, "DicomInfoMex"},
+    };
+    // Each case starts where the honest call after the last one left the host: one idle
+    // worker.
+    ExpectHonest(cases[0], "first");
+    for (const LieCase& k : cases) {
+        const std::string what = std::string(k.lie) + " " + k.entry + " " + std::to_string(int(k.fixture));
+        const Held before = Now();
+        const std::string path = ReadFixtureFile(k.fixture, std::string("file.lie-") + k.lie);
+        const long residentKB = StatusKB("VmRSS");
+        ReadResetPeak();
+        const ReadCallSummary s = LieCall(k, path);
+        const long growthMB = (StatusKB("VmHWM") - residentKB) / 1024;
+        EXPECT_EQ(s.status, 1) << what;
+        EXPECT_EQ(s.error, ReadRefused(path)) << what;
+        EXPECT_EQ(s.outputs, 0u) << what;
+        EXPECT_FALSE(s.canary) << what << ": host bytes in what the call gave";
+        // Within what the call declared: a reading's reply is its few arrays, the
+        // metadata's a tree and data of 64 MB for a small file, and arrays within twice that.
+        if (!KRT_FUZZ_ASAN) {
+            EXPECT_LT(growthMB, std::string(k.entry) == "DicomReadMex" ? 64 : 4 * 64 + 16)
+                << what << ": the host's memory grew";
+        }
+        const Held after = Now();
+        EXPECT_EQ(after.arrays, before.arrays) << what;
+        EXPECT_LE(after.workers, before.workers) << what << ": a worker left";
+        ExpectNoZombie(what);
+        ExpectHonest(k, what);
+        const Held next = Now();
+        EXPECT_EQ(next.descriptors, before.descriptors) << what << ": descriptors";
+        EXPECT_EQ(next.workers, before.workers) << what << ": workers";
+    }
+    EXPECT_TRUE(ReadHasCanary(canary.data(), canary.size()));
+}
+
+// Workers that never answer: one that never reads a request larger than the socket's
+// buffer ('Frames' of 30,000 numbers, sent inline), one that stops itself after reading
+// it, one that falls silent, one that sends half a reply; on four threads at once, each
+// call ends at its deadline with the reader's text and its worker ended.
+TEST_F(LyingWorkerTest, AWorkerThatNeverAnswersHoldsTheCallNoLongerThanItsDeadline) {
+    const LieCase cases[] = {
+        {"never-reads", ReadFixture::kGrey, "DicomReadMex", 1, std::vector<double>(30000, 1)},
+        {"stops"},
+        {"silent"},
+        {"half-reply"},
+    };
+    ExpectHonest(cases[1], "before");
+    const Held before = Now();
+    std::vector<std::thread> threads;
+    std::vector<ReadCallSummary> got(4);
+    std::vector<std::string> paths(4);
+    std::vector<double> seconds(4);
+    for (std::size_t k = 0; k < 4; ++k) paths[k] = ReadFixtureFile(cases[k].fixture, std::string("file.lie-") + cases[k].lie);
+    for (std::size_t k = 0; k < 4; ++k)
+        threads.emplace_back([&, k] {
+            const auto t0 = std::chrono::steady_clock::now();
+            got[k] = LieCall(cases[k], paths[k]);
+            seconds[k] = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        });
+    for (std::thread& t : threads) t.join();
+    for (std::size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(got[k].error, ReadRefused(paths[k])) << cases[k].lie;
+        RecordProperty(std::string(cases[k].lie) + "_seconds", std::to_string(seconds[k]));
+    }
+    const Held after = Now();
+    EXPECT_EQ(after.arrays, before.arrays);
+    EXPECT_LE(after.workers, before.workers);
+    ExpectNoZombie("after");
+    ExpectHonest(cases[1], "after");
+    EXPECT_EQ(Now().descriptors, before.descriptors);
+}
+
+// The memory of an array a mapping of this process holds, as /proc/self/maps names it.
+std::string LieMappingOf(const void* p) {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    const auto at = reinterpret_cast<std::uintptr_t>(p);
+    while (std::getline(maps, line)) {
+        std::uintptr_t from = 0, to = 0;
+        if (std::sscanf(line.c_str(), "%lx-%lx", &from, &to) == 2 && at >= from && at < to) {
+            const std::size_t slash = line.find('/');
+            return slash == std::string::npos ? std::string("[anonymous]") : line.substr(slash);
+        }
+    }
+    return std::string();
+}
+
+// A raw block the worker rewrites over and over after its reply: the caller's array is
+// the host's own memory, and it does not change once the call has returned.
+TEST_F(LyingWorkerTest, ARawBlockRewrittenAfterTheReplyLeavesTheCallersArray) {
+    const LieCase k{"raw-rewritten", ReadFixture::kRleLarge};
+    const std::string path = ReadFixtureFile(k.fixture, "large.lie-raw-rewritten");
+    const long live = zoraru_live_arrays();
+    for (int round = 0; round < 3; ++round) {
+        LieInputs in(path, {});
+        zoraru::Result r = LiarLibrary().Call(k.entry, 1, in.list);
+        ASSERT_TRUE(r.ok()) << r.error;
+        const mxArray* a = r.outputs[0].get();
+        const std::size_t bytes = std::size_t(_mx2qv_GetM(a)) * _mx2qv_GetN(a) * 2;
+        const std::vector<char> first(static_cast<const char*>(_mx2qv_GetPr(a)),
+                                      static_cast<const char*>(_mx2qv_GetPr(a)) + bytes);
+        // The worker goes on rewriting its block for half a second.
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        EXPECT_EQ(std::memcmp(first.data(), _mx2qv_GetPr(a), bytes), 0) << "the caller's array changed after the call";
+        EXPECT_EQ(LieMappingOf(_mx2qv_GetPr(a)).find("/memfd:"), std::string::npos) << LieMappingOf(_mx2qv_GetPr(a));
+    }
+    EXPECT_EQ(zoraru_live_arrays(), live);
+}
+
+// A reply sent twice in one write: the worker is not used again, and the next call reads
+// its own file. A reply kept back and sent before the next call's: that call is refused
+// (the reply names another request), never answered with the other file's image, and the
+// one after reads.
+TEST_F(LyingWorkerTest, LateRepliesNeverAnswerAnotherCall) {
+    const LieCase grey{"none", ReadFixture::kGrey}, rle{"none", ReadFixture::kRle};
+    const std::string other = ReadFixtureFile(ReadFixture::kRle, "other.lie-none");
+    for (const char* lie : {"twice", "stale"}) {
+        const std::string path = ReadFixtureFile(ReadFixture::kGrey, std::string("late.lie-") + lie);
+        ExpectHonest(grey, lie);
+        const Held before = Now();
+        const ReadCallSummary first = LieCall(grey, path);
+        EXPECT_TRUE(LieReads(grey, first)) << lie << ": " << first.error;
+        const ReadCallSummary next = LieCall(rle, other);
+        if (std::string(lie) == "twice") {
+            EXPECT_TRUE(LieReads(rle, next)) << lie << ": " << next.error << " (" << next.wrong << ")";
+        } else {
+            EXPECT_EQ(next.error, ReadRefused(other)) << lie;
+        }
+        const ReadCallSummary after = LieCall(rle, other);
+        EXPECT_TRUE(LieReads(rle, after)) << lie << ": " << after.error;
+        EXPECT_EQ(Now().arrays, before.arrays) << lie;
+        EXPECT_EQ(Now().descriptors, before.descriptors) << lie;
+        EXPECT_EQ(Now().workers, before.workers) << lie;
+    }
+}
+
+}  // namespace
