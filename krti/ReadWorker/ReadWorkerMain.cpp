@@ -15,14 +15,20 @@
 #include <sys/sysinfo.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <tbb/parallel_for.h>
+
 #include "MatLink.h"
+#include "PoolArena.h"
 #include "ReadWorker/ImageReadJobs.h"
 #include "ReadWorker/ReadConfinement.h"
 #include "ReadWorker/ReadJobs.h"
@@ -102,6 +108,7 @@ std::string Text(const mxArray* a) {
 // The tests' own build of the worker only: a path ending in ".krt-worker-dies" kills the
 // worker in the middle of its call, one ending in ".krt-worker-hangs" never returns, one
 // ending in ".krt-worker-bloats" allocates beyond any allowance, one ending in
+// ".krt-worker-grows" 160 MB, one ending in
 // ".krt-worker-spins" burns its CPU time.
 void TestHooks(const std::string& path) {
     auto ends = [&](const char* tail) {
@@ -112,6 +119,12 @@ void TestHooks(const std::string& path) {
     if (ends(".krt-worker-bloats")) {
         std::vector<char> more(std::size_t(1) << 42);
         more[0] = 1;
+    }
+    // Beyond an image call's allowance for a small file (tens of megabytes), within the
+    // floor of a DICOM call's.
+    if (ends(".krt-worker-grows")) {
+        std::vector<char> more(std::size_t(160) << 20, 1);
+        __asm__ __volatile__("" : : "r"(more.data()) : "memory");
     }
     if (ends(".krt-worker-hangs"))
         for (;;) pause();
@@ -130,6 +143,20 @@ void TestLies(const std::string& path, ReadJob job, mxArray* facts) {
     static_cast<double*>(_mx2qv_GetPr(facts))[height] *= 2;
 }
 #endif
+
+// Every thread of a pool of n started now (at the first call and when the pool's size
+// changes), each task waiting for the others (50 ms at most): the host allows a call room
+// for the stacks of threads the worker has yet to start, and none once they run.
+void StartPoolThreads(int n) {
+    std::atomic<int> arrived{0};
+    ExecuteInPool(n, [&] {
+        tbb::parallel_for(0, n, [&](int) {
+            arrived.fetch_add(1);
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+            while (arrived.load() < n && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+        }, tbb::simple_partitioner());
+    });
+}
 
 struct Job {
     ReadJob job;
@@ -192,6 +219,11 @@ bool Serve() {
     if (image) prhs.push_back(frames);
     if (head.poolSize > 0 && head.poolSize <= 4096 && int(head.poolSize) != GetThreadPoolSize())
         SetThreadPoolSize(int(head.poolSize));
+    static int started = 0;
+    if (started != GetThreadPoolSize()) {
+        started = GetThreadPoolSize();
+        StartPoolThreads(started);
+    }
     Job job{ReadJob(head.code), request.files[0], Text(path), read ? frames : nullptr};
     gRaw.used = 0;
     gOutOfMemory = false;
@@ -244,6 +276,9 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_MMAP_MAX, 0);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    // One arena for every thread: another thread's arena would reserve 64 MB of address
+    // space, which the call's allowance would have to hold.
+    mallopt(M_ARENA_MAX, 1);
     // The libraries initialised before the filter (nothing they open later), on this one
     // thread: the thread pool starts under the filter, at the first call.
     QuietGdcmTraces();

@@ -13,6 +13,8 @@
 
 namespace {
 
+const std::uint64_t kImReadMarginBytes = std::uint64_t(48) << 20;
+
 struct ImReadArrays {
     std::vector<mxArray*>& arrays;
     ~ImReadArrays() {
@@ -83,6 +85,10 @@ void ImReadRunJob(const ImReadSide& side, const ImReadJob& job, const ImReadTake
     call.inputs = {path->GetArray(), options->GetArray()};
     call.outputs = 3;
     call.workBytes = job.workBytes;
+    // The address space the job may add to the worker's: what its decoding was measured to
+    // hold (job.workBytes, per coding), and room for the decoders' and the stream's fixed
+    // buffers.
+    call.allowanceBytes = job.workBytes + kImReadMarginBytes;
     call.rawBytes = job.rawBytes;
     call.replyBytes = job.replyBytes;
     call.refused = side.refused;

@@ -150,8 +150,9 @@ TEST_F(ImReadWorkerTest, AWorkerProcessServesTheCalls) {
 
 // The tests' worker in the worker's place, beside a copy of the library: on every road, a
 // worker that dies in the middle of the call, one that never answers, one that runs out of
-// memory and one that describes the page it decoded twice as tall refuse the call as a file
-// that cannot be opened; the host's array count comes back and the next call reads.
+// memory (beyond any allowance, or by 160 MB over a small file, whose call allows the
+// decoding tens of megabytes beyond what it declares) and one that describes the page it
+// decoded twice as tall refuse the call as a file that cannot be opened; the host's array count comes back and the next call reads.
 TEST_F(ImReadWorkerTest, AWorkerThatDiesHangsRunsOutOrLiesRefusesTheCallAndTheNextReads) {
     const std::string copy = dir.File("libKRTIWJX.so");
     {
@@ -208,7 +209,7 @@ TEST_F(ImReadWorkerTest, AWorkerThatDiesHangsRunsOutOrLiesRefusesTheCallAndTheNe
                 if (got != error || !live) failures += what + " gave \"" + got + "\"" + (live ? "" : ", arrays left") + "; ";
             };
             const std::vector<std::string> hooks = KRT_FUZZ_ASAN ? std::vector<std::string>{"dies", "hangs", "lies"}
-                                                                 : std::vector<std::string>{"dies", "hangs", "bloats", "lies"};
+                                                                 : std::vector<std::string>{"dies", "hangs", "bloats", "grows", "lies"};
             for (const Road& road : roads)
                 for (const std::string& hook : hooks) {
                     // Never answering takes the call's time (2 s): once, on the first road.
