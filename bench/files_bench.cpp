@@ -2,6 +2,11 @@
 // an uncompressed TIFF is read by ImReadMex ("Image", name) and by FreeImage_Load of
 // the same file in the same run: the ratios ImRead / FreeImage for PNG and for TIFF
 // are the figures to read (the entry point adds the unpacking into ZORARU's planes).
+// Small files show what a call costs besides decoding: a 64 x 64 RGB picture as PNG and
+// as JPEG read whole, its JPEG's metadata ("Exif"), and the pages [1 2] of a two-page
+// TIFF of it. Each ImReadMex row has a twin, "InProcess", that runs the same reading in
+// this process (ImReadInProcess, what the reading worker runs): the difference is what
+// decoding in the worker costs a call. A 2048 x 2048 JPEG joins the large files there.
 #include <FreeImage.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -9,32 +14,52 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "zoraru.hpp"
 
 namespace {
 
-constexpr int kFilesSide = 4096;
+constexpr int kFilesSide = 4096, kSmallSide = 64;
+
+FIBITMAP* FilesPicture(int side) {
+    FIBITMAP* dib = FreeImage_Allocate(side, side, 24);
+    for (int y = 0; y < side; ++y) {
+        BYTE* line = FreeImage_GetScanLine(dib, y);
+        for (int x = 0; x < 3 * side; ++x) line[x] = static_cast<BYTE>((x * 7 + y * 3) ^ (x >> 5));
+    }
+    return dib;
+}
 
 struct FilesFixture {
-    std::string png, tif;
+    std::string png, tif, jpeg, smallPng, smallJpeg, smallPages;
     FilesFixture() {
         zoraru::Load(KRTI_LIBRARY);
         const std::string base = "/tmp/krt_files_bench_" + std::to_string(getpid());
         png = base + ".png";
         tif = base + ".tif";
-        FIBITMAP* dib = FreeImage_Allocate(kFilesSide, kFilesSide, 24);
-        for (int y = 0; y < kFilesSide; ++y) {
-            BYTE* line = FreeImage_GetScanLine(dib, y);
-            for (int x = 0; x < 3 * kFilesSide; ++x) line[x] = static_cast<BYTE>((x * 7 + y * 3) ^ (x >> 5));
-        }
+        jpeg = base + ".jpg";
+        smallPng = base + "_small.png";
+        smallJpeg = base + "_small.jpg";
+        smallPages = base + "_pages.tif";
+        FIBITMAP* dib = FilesPicture(kFilesSide);
         FreeImage_Save(FIF_PNG, dib, png.c_str(), PNG_Z_BEST_SPEED);
         FreeImage_Save(FIF_TIFF, dib, tif.c_str(), TIFF_NONE);
         FreeImage_Unload(dib);
+        FIBITMAP* half = FilesPicture(kFilesSide / 2);
+        FreeImage_Save(FIF_JPEG, half, jpeg.c_str(), 90);
+        FreeImage_Unload(half);
+        FIBITMAP* small = FilesPicture(kSmallSide);
+        FreeImage_Save(FIF_PNG, small, smallPng.c_str(), PNG_Z_BEST_SPEED);
+        FreeImage_Save(FIF_JPEG, small, smallJpeg.c_str(), 90);
+        FIMULTIBITMAP* pages = FreeImage_OpenMultiBitmap(FIF_TIFF, smallPages.c_str(), TRUE, FALSE, TRUE, 0);
+        FreeImage_AppendPage(pages, small);
+        FreeImage_AppendPage(pages, small);
+        FreeImage_CloseMultiBitmap(pages, TIFF_NONE);
+        FreeImage_Unload(small);
     }
     ~FilesFixture() {
-        std::remove(png.c_str());
-        std::remove(tif.c_str());
+        for (const std::string* p : {&png, &tif, &jpeg, &smallPng, &smallJpeg, &smallPages}) std::remove(p->c_str());
     }
 };
 
@@ -43,10 +68,20 @@ const FilesFixture& Files() {
     return fixture;
 }
 
-void ReadThroughEntryPoint(benchmark::State& state, const std::string& path) {
-    zoraru::Array op = zoraru::MakeChar("Image"), file = zoraru::MakeChar(path);
+extern "C" void ImReadInProcess(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
+
+void ReadThroughEntryPoint(benchmark::State& state, const std::string& path, const char* operation = "Image",
+                           const std::vector<double>& pages = {}, bool inProcess = false) {
+    zoraru::Array op = zoraru::MakeChar(operation), file = zoraru::MakeChar(path);
+    zoraru::Array list = zoraru::MakeNumeric<double>(pages, {1u, unsigned(pages.size())});
+    std::vector<const mxArray*> inputs = {op.get(), file.get()};
+    if (!pages.empty()) inputs.push_back(list.get());
     for (auto _ : state) {
-        zoraru::Result r = zoraru::Call("ImReadMex", 2, {op.get(), file.get()});
+        zoraru::Result r =
+            inProcess ? zoraru::Invoke([](int n, mxArray** plhs, int nrhs,
+                                          const mxArray** prhs) { ImReadInProcess(n, plhs, nrhs, prhs); },
+                                       2, inputs)
+                      : zoraru::Call("ImReadMex", 2, inputs);
         if (!r.ok()) state.SkipWithError(r.error.c_str());
         benchmark::DoNotOptimize(r.outputs.data());
     }
@@ -61,14 +96,37 @@ void ReadThroughFreeImage(benchmark::State& state, const std::string& path, FREE
     }
 }
 
-void BM_PngImRead(benchmark::State& state) { ReadThroughEntryPoint(state, Files().png); }
 void BM_PngFreeImage(benchmark::State& state) { ReadThroughFreeImage(state, Files().png, FIF_PNG, PNG_IGNOREGAMMA); }
-void BM_TiffImRead(benchmark::State& state) { ReadThroughEntryPoint(state, Files().tif); }
 void BM_TiffFreeImage(benchmark::State& state) { ReadThroughFreeImage(state, Files().tif, FIF_TIFF, TIFF_CMYK); }
 
+// Each reading through the entry point (the worker) and in this process.
+#define KRT_FILES_READ(name, ...)                                                                   \
+    void BM_##name##ImRead(benchmark::State& state) { ReadThroughEntryPoint(state, __VA_ARGS__, false); } \
+    void BM_##name##InProcess(benchmark::State& state) { ReadThroughEntryPoint(state, __VA_ARGS__, true); }
+KRT_FILES_READ(Png, Files().png, "Image", {})
+KRT_FILES_READ(Tiff, Files().tif, "Image", {})
+KRT_FILES_READ(Jpeg, Files().jpeg, "Image", {})
+KRT_FILES_READ(SmallPng, Files().smallPng, "Image", {})
+KRT_FILES_READ(SmallJpeg, Files().smallJpeg, "Image", {})
+KRT_FILES_READ(SmallJpegExif, Files().smallJpeg, "Exif", {})
+KRT_FILES_READ(SmallTiffPages, Files().smallPages, "Image", {1, 2})
+#undef KRT_FILES_READ
+
 BENCHMARK(BM_PngImRead)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_PngInProcess)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_PngFreeImage)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_TiffImRead)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_TiffInProcess)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_TiffFreeImage)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_JpegImRead)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_JpegInProcess)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_SmallPngImRead)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_SmallPngInProcess)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_SmallJpegImRead)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_SmallJpegInProcess)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_SmallJpegExifImRead)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_SmallJpegExifInProcess)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_SmallTiffPagesImRead)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_SmallTiffPagesInProcess)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 }  // namespace

@@ -8,6 +8,12 @@
 //                           6        "Image" and the page list kImreadPages[b / 8 % 4]
 //                           7        "Image", that format name and the pages [1 2]
 //   imread_wic      ImReadMex ("Image", "WIC") on the bytes: the imaging-component road
+//                   (both imread targets read in this process, as the worker process does,
+//                   where libFuzzer sees the decoders' coverage and what ends a process)
+//   imread_worker, imread_wic_worker
+//                   the same calls through the worker process, as a host makes them: a
+//                   finding is a host that died or a call that did not come back (seeds
+//                   and regressions those of imread and imread_wic)
 //   dicom           DicomInfoMex; DicomReadMex on every frame (four outputs); when that read,
 //                   DicomReadMex on the frames [2 1] ("Frames"); DicomReadMex on frame 1; the
 //                   reading in this process (what the worker process runs), so that a
@@ -38,7 +44,7 @@ inline std::vector<const mxArray*> Pointers(const std::vector<zoraru::Array>& in
     return p;
 }
 
-inline void RunImread(const uint8_t* data, std::size_t size) {
+inline void RunImreadCalls(const uint8_t* data, std::size_t size, bool inProcess) {
     if (size < 1) return;
     const std::string path = Scratch::Get().File("image");
     const unsigned b = data[0];
@@ -51,15 +57,19 @@ inline void RunImread(const uint8_t* data, std::size_t size) {
     in.push_back(zoraru::MakeChar(path));
     if (mode == 4 || mode == 5 || mode == 7) in.push_back(zoraru::MakeChar(name));
     if (mode == 6 || mode == 7) in.push_back(zoraru::MakeNumeric<double>(pages, {1u, unsigned(pages.size())}));
-    Checked("ImReadMex", 2, Pointers(in), path);
+    Checked("ImReadMex", 2, Pointers(in), path, nullptr, inProcess);
 }
 
-inline void RunImreadWic(const uint8_t* data, std::size_t size) {
+inline void RunImreadWicCalls(const uint8_t* data, std::size_t size, bool inProcess) {
     const std::string path = Scratch::Get().File("image");
     Scratch::Get().Write(path, data, size);
     zoraru::Array op = zoraru::MakeChar("Image"), file = zoraru::MakeChar(path), wic = zoraru::MakeChar("WIC");
-    Checked("ImReadMex", 2, {op.get(), file.get(), wic.get()}, path);
+    Checked("ImReadMex", 2, {op.get(), file.get(), wic.get()}, path, nullptr, inProcess);
 }
+inline void RunImread(const uint8_t* data, std::size_t size) { RunImreadCalls(data, size, true); }
+inline void RunImreadWorker(const uint8_t* data, std::size_t size) { RunImreadCalls(data, size, false); }
+inline void RunImreadWic(const uint8_t* data, std::size_t size) { RunImreadWicCalls(data, size, true); }
+inline void RunImreadWicWorker(const uint8_t* data, std::size_t size) { RunImreadWicCalls(data, size, false); }
 
 inline void RunDicomCalls(const uint8_t* data, std::size_t size, bool inProcess) {
     const std::string path = Scratch::Get().File("input.dcm");
@@ -116,6 +126,8 @@ struct Target {
 };
 inline const Target kTargets[] = {{"imread", RunImread},
                                   {"imread_wic", RunImreadWic},
+                                  {"imread_worker", RunImreadWorker},
+                                  {"imread_wic_worker", RunImreadWicWorker},
                                   {"dicom", RunDicom},
                                   {"dicom_worker", RunDicomWorker},
                                   {"analyze_header", RunAnalyzeHeader},

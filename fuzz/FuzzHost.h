@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "DicomInProcess.h"
+#include "ReadInProcess.h"
 #include "zoraru.hpp"
 
 #ifndef KRTI_LIBRARY
@@ -151,14 +151,14 @@ inline int& RecordFd() {
     return fd;
 }
 
-// inProcess: the reading of the entry point in this process (DicomCallInProcess), else the call.
+// inProcess: the reading of the entry point in this process (ReadCallInProcess), else the call.
 inline Outcome Checked(const char* name, int nlhs, const std::vector<const mxArray*>& inputs,
                        const std::string& file, const std::function<void(const zoraru::Result&)>& look = nullptr,
                        bool inProcess = false) {
     const long before = zoraru::LiveArrays();
     Outcome o;
     {
-        zoraru::Result r = inProcess ? DicomCallInProcess(name, nlhs, inputs) : zoraru::Call(name, nlhs, inputs);
+        zoraru::Result r = inProcess ? ReadCallInProcess(name, nlhs, inputs) : zoraru::Call(name, nlhs, inputs);
         long outputs = 0;
         for (const zoraru::Array& a : r.outputs) outputs += a ? 1 : 0;
         if (r.status == 2) Fail(std::string(name) + ": no such entry point");

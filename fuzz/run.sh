@@ -30,6 +30,8 @@ TARGET_LINES=(
   "dicom           dicom"
   "dicom_worker    dicom"
   "imread_wic      $IMAGE_DICTS ico"
+  "imread_worker   $IMAGE_DICTS"
+  "imread_wic_worker $IMAGE_DICTS ico"
   "analyze_header  analyze"
   "analyze_image   analyze"
 )

@@ -2,11 +2,16 @@
 #include "Common/FreeImageAPI.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdarg>
+#include <climits>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -38,6 +43,88 @@ FreeImageIO FreeImageFileIO() {
     io.write_proc = FileWriteProc;
     io.seek_proc = FileSeekProc;
     io.tell_proc = FileTellProc;
+    return io;
+}
+
+std::uint64_t FreeImageDescriptorStream::Read(void* out, std::uint64_t n) {
+    unsigned char* to = static_cast<unsigned char*>(out);
+    std::uint64_t done = 0;
+    while (done < n) {
+        if (position >= bufferAt && position - bufferAt < bufferSize) {
+            const std::uint64_t k = std::min(n - done, bufferSize - (position - bufferAt));
+            std::memcpy(to + done, buffer.get() + (position - bufferAt), std::size_t(k));
+            done += k;
+            position += k;
+            continue;
+        }
+        // Large reads straight into the caller's memory, small ones through the buffer.
+        const std::uint64_t left = n - done;
+        const bool direct = left >= kBuffer;
+        if (!direct && !buffer) buffer.reset(new unsigned char[kBuffer]);
+        const std::size_t ask = direct ? std::size_t(std::min<std::uint64_t>(left, 1u << 30)) : kBuffer;
+        if (position > std::uint64_t(INT64_MAX) - ask) break;
+        const ssize_t got = pread(fd, direct ? to + done : buffer.get(), ask, off_t(position));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        if (direct) {
+            done += std::uint64_t(got);
+            position += std::uint64_t(got);
+        } else {
+            bufferAt = position;
+            bufferSize = std::uint64_t(got);
+        }
+    }
+    return done;
+}
+
+int FreeImageDescriptorStream::Seek(long long offset, int origin) {
+    long long base;
+    if (origin == SEEK_SET) {
+        base = 0;
+    } else if (origin == SEEK_CUR) {
+        base = static_cast<long long>(position);
+    } else if (origin == SEEK_END) {
+        // The size as the stream first found it: the decoders ask for it many times a page.
+        if (size < 0) {
+            struct stat info;
+            if (fstat(fd, &info) != 0) return -1;
+            size = static_cast<long long>(info.st_size);
+        }
+        base = size;
+    } else {
+        return -1;
+    }
+    if ((offset < 0 && base + offset < 0) || (offset > 0 && base > LLONG_MAX - offset)) return -1;
+    position = static_cast<std::uint64_t>(base + offset);
+    return 0;
+}
+
+namespace {
+
+unsigned DLL_CALLCONV DescriptorReadProc(void* buffer, unsigned size, unsigned count, fi_handle handle) {
+    if (size == 0 || count == 0) return 0;
+    const std::uint64_t asked = 1ull * size * count;
+    const std::uint64_t read = static_cast<FreeImageDescriptorStream*>(handle)->Read(buffer, asked);
+    const unsigned got = static_cast<unsigned>(read / size);
+    if (got < count) FreeImageNoteRead(asked, 1ull * size * got);
+    return got;
+}
+unsigned DLL_CALLCONV DescriptorWriteProc(void*, unsigned, unsigned, fi_handle) { return 0; }
+int DLL_CALLCONV DescriptorSeekProc(fi_handle handle, long offset, int origin) {
+    return static_cast<FreeImageDescriptorStream*>(handle)->Seek(offset, origin);
+}
+long DLL_CALLCONV DescriptorTellProc(fi_handle handle) {
+    return static_cast<long>(static_cast<FreeImageDescriptorStream*>(handle)->Tell());
+}
+
+}  // namespace
+
+FreeImageIO FreeImageDescriptorStream::IO() {
+    FreeImageIO io;
+    io.read_proc = DescriptorReadProc;
+    io.write_proc = DescriptorWriteProc;
+    io.seek_proc = DescriptorSeekProc;
+    io.tell_proc = DescriptorTellProc;
     return io;
 }
 
@@ -173,6 +260,8 @@ void FreeImageNoteMessage(const char* text) {
 bool FreeImageDataRanOut(bool shortReads) {
     return gFreeImageEvidence.ranOut || (shortReads && gFreeImageEvidence.shortRead);
 }
+
+bool FreeImageDataReadShort() { return gFreeImageEvidence.shortRead; }
 
 bool FreeImageDataDamaged() { return gFreeImageEvidence.damaged; }
 

@@ -2,7 +2,10 @@
 //
 // Stream callbacks (FileReadProc, FileWriteProc, FileSeekProc, FileTellProc) let
 // FreeImage read a C runtime FILE stream that the caller opened; each forwards to
-// fread, fwrite, fseek or ftell unchanged.
+// fread, fwrite, fseek or ftell unchanged. The reading worker, which opens no file, reads
+// the descriptor its host passed through FreeImageDescriptorStream instead: the same
+// results as those four give on a stream over the file, from reads at a position of its
+// own (pread).
 //
 // Messages. FreeImage reports failures (and some warnings) through one process-wide
 // output-message callback. Throwing from it would unwind through the C code of the
@@ -41,6 +44,8 @@
 #include <FreeImage.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 
 unsigned DLL_CALLCONV FileReadProc(void* buffer, unsigned size, unsigned count, fi_handle handle);
 unsigned DLL_CALLCONV FileWriteProc(void* buffer, unsigned size, unsigned count, fi_handle handle);
@@ -49,6 +54,36 @@ long DLL_CALLCONV FileTellProc(fi_handle handle);
 
 // The record of the four callbacks, in FreeImage's member order.
 FreeImageIO FreeImageFileIO();
+
+// A file read through a descriptor the caller holds open, at a position of its own (pread:
+// the descriptor's own offset is never used), buffered as a C runtime stream is, so that
+// readers that take a byte at a time (the PNM text reader) make no system call a byte.
+// Its callbacks (IO(), the handle this object) give what fread, fseek and ftell give on a
+// stream over the file opened "rb": whole elements read, a position that may lie beyond
+// the end, -1 for a position before the start. A read that comes short is noted as
+// FileReadProc notes it (FreeImageNoteRead).
+class FreeImageDescriptorStream {
+public:
+    explicit FreeImageDescriptorStream(int fd) : fd(fd) {}
+    FreeImageDescriptorStream(const FreeImageDescriptorStream&) = delete;
+    FreeImageDescriptorStream& operator=(const FreeImageDescriptorStream&) = delete;
+    static FreeImageIO IO();
+    fi_handle Handle() { return this; }
+
+    // Up to n bytes at the position into out, the position moved past them; the count read.
+    std::uint64_t Read(void* out, std::uint64_t n);
+    // fseek's origins 0, 1, 2; -1 for a position before the start or another origin.
+    int Seek(long long offset, int origin);
+    long long Tell() const { return static_cast<long long>(position); }
+
+private:
+    static constexpr std::size_t kBuffer = 65536;
+    int fd;
+    std::uint64_t position = 0;
+    std::unique_ptr<unsigned char[]> buffer;  // kBuffer bytes, once a small read needs it
+    std::uint64_t bufferAt = 0, bufferSize = 0;  // the file's bytes the buffer holds
+    long long size = -1;                         // the file's, once asked for
+};
 
 // FreeImage's messages go to handler; the TIFF library under it is kept off the process's
 // standard error (once per process).
@@ -66,6 +101,8 @@ void FreeImageNoteMessage(const char* text);
 // Whether a decoder reported that its data ended early since the last clear, or (when
 // shortReads) a read got fewer bytes than it asked for.
 bool FreeImageDataRanOut(bool shortReads);
+// Whether a read got fewer bytes than it asked for since the last clear.
+bool FreeImageDataReadShort();
 // Whether a decoder reported damaged data since the last clear (and went on, or failed).
 bool FreeImageDataDamaged();
 // Whether a message was recorded since the last clear.

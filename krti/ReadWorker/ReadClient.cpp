@@ -38,6 +38,11 @@ const std::size_t kReadIdleWorkers = 8;
 // A worker's lifetime CPU budget (its hard limit, set by the worker itself): one that
 // has used most of it is replaced before a call that might need the rest.
 const long long kReadWorkerLifetimeCpuSeconds = 3600;
+// The address space an idle worker may hold and still take a call (its program, libraries,
+// threads and the heap its calls left).
+const std::uint64_t kReadWorkerKeptBytes = std::uint64_t(3) << 29;
+// The address space a thread the worker starts takes (its stack and what goes with it).
+const std::uint64_t kReadWorkerThreadBytes = std::uint64_t(16) << 20;
 // Warnings a reply may carry.
 const std::uint32_t kReadMaxWarnings = 4096;
 
@@ -246,7 +251,7 @@ void ReadForked() {
 [[maybe_unused]] const int gReadAtFork = pthread_atfork(nullptr, nullptr, &ReadForked);
 
 // The worker's CPU time in seconds and address space in bytes, from its /proc files.
-bool WorkerUse(const ReadWorkerProcess& w, long long& cpuSeconds, std::uint64_t& addressBytes) {
+bool WorkerUse(const ReadWorkerProcess& w, long long& cpuSeconds, std::uint64_t& addressBytes, long& threads) {
     char text[1024];
     ssize_t n = w.stat >= 0 ? pread(w.stat, text, sizeof text - 1, 0) : -1;
     if (n <= 0) return false;
@@ -260,7 +265,10 @@ bool WorkerUse(const ReadWorkerProcess& w, long long& cpuSeconds, std::uint64_t&
         if (*q != ' ') continue;
         ++field;
         if (field == 14 || field == 15) ticks += std::strtoull(q + 1, nullptr, 10);
-        if (field == 15) break;
+        if (field == 20) {
+            threads = std::strtol(q + 1, nullptr, 10);
+            break;
+        }
     }
     cpuSeconds = (long long)(ticks / std::uint64_t(sysconf(_SC_CLK_TCK)));
     n = w.statm >= 0 ? pread(w.statm, text, sizeof text - 1, 0) : -1;
@@ -271,12 +279,20 @@ bool WorkerUse(const ReadWorkerProcess& w, long long& cpuSeconds, std::uint64_t&
 }
 
 // Sets the call's limits on the worker: the soft limits it cannot raise (its filter
-// refuses setrlimit), under the hard ones it set itself.
-bool LimitWorker(const ReadWorkerProcess& w, long long cpuSeconds, std::uint64_t addressBytes) {
+// refuses setrlimit), under the hard ones it set itself. Its address space may grow by the
+// call's allowance, and by room for the stack of each thread of a pool of `pool` it has
+// yet to start (it starts them all when the pool's size changes; its heap is one arena).
+bool LimitWorker(const ReadWorkerProcess& w, long long cpuSeconds, std::uint64_t allowance, int pool) {
     long long used = 0;
     std::uint64_t space = 0;
-    if (!WorkerUse(w, used, space)) return false;
+    long threads = 0;
+    if (!WorkerUse(w, used, space, threads)) return false;
     if (used + cpuSeconds + 1 >= kReadWorkerLifetimeCpuSeconds) return false;
+    // A worker whose heap kept more than this from its calls (it gives little back: the
+    // decoders' buffers are reused) is replaced rather than let each call add to it.
+    if (space > kReadWorkerKeptBytes) return false;
+    const long missing = threads < 1 ? pool + 1 : std::max(0L, long(pool) + 1 - threads);
+    const std::uint64_t addressBytes = allowance + std::uint64_t(missing) * kReadWorkerThreadBytes;
     rlimit cpu, as;
     if (prlimit(w.pid, RLIMIT_CPU, nullptr, &cpu) != 0) return false;
     cpu.rlim_cur = rlim_t(used + cpuSeconds + 1);
@@ -340,9 +356,7 @@ long long ReadWorkerTimeMs(std::uint64_t workBytes) {
 void ReadWorkerCall(const ReadCall& call, const ReadTake& take) {
     const long long timeMs = ReadWorkerTimeMs(call.workBytes);
     const int pool = GetThreadPoolSize() > 0 ? GetThreadPoolSize() : 1;
-    // Room too for the malloc arena each thread of the pool may make on its first
-    // allocation (64 MiB of address space reserved, little of it used).
-    const std::uint64_t space = ReadWorkerAllowance(call.workBytes) + (std::uint64_t(pool + 1) << 26);
+    const std::uint64_t allowance = call.allowanceBytes > 0 ? call.allowanceBytes : ReadWorkerAllowance(call.workBytes);
     // Every thread of the pool may work the whole time.
     const long long cpuSeconds = (timeMs + 999) / 1000 * pool;
 
@@ -353,11 +367,11 @@ void ReadWorkerCall(const ReadCall& call, const ReadTake& take) {
         w = gReadPool.Take();
         if (!w) {
             w = gReadSpawner.Spawn(ReadWorkerProgram());
-            Require(LimitWorker(*w, cpuSeconds, space), call.refused);
+            Require(LimitWorker(*w, cpuSeconds, allowance, pool), call.refused);
             break;
         }
         pollfd p{w->socket, POLLIN, 0};
-        if (poll(&p, 1, 0) == 0 && LimitWorker(*w, cpuSeconds, space)) break;
+        if (poll(&p, 1, 0) == 0 && LimitWorker(*w, cpuSeconds, allowance, pool)) break;
         w.reset();
     }
     const long long deadline = ReadWireNowMs() + timeMs;

@@ -38,6 +38,7 @@ struct ReadCall {
     std::vector<const mxArray*> inputs;      // the job's arrays
     std::uint32_t outputs = 1;               // arrays the job answers with
     std::uint64_t workBytes = 0;             // what the file's bytes can hold
+    std::uint64_t allowanceBytes = 0;        // the address space the job may add (0: from workBytes)
     std::uint64_t rawBytes = 0;              // the raw block's bytes taken at most
     std::uint64_t replyBytes = 1 << 20;      // the reply's tree and data at most
     std::uint32_t replyDepth = 16;           // containers nested in the reply at most

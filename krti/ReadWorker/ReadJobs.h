@@ -9,10 +9,20 @@
 
 #include "mexlink.h"
 
-enum class ReadJob : std::uint32_t { kDicomRead = 1, kDicomInfo = 2 };
+enum class ReadJob : std::uint32_t {
+    kDicomRead = 1,
+    kDicomInfo = 2,
+    // ImReadMex's decoding, one FreeImage step a job (ImageReadJobs.h).
+    kImageType = 3,
+    kImageRead = 4,
+    kImageWicType = 5,
+    kImageWicFrame = 6,
+};
+inline bool ReadJobIsImage(std::uint32_t code) { return code >= 3 && code <= 6; }
 
 // The raw block's first bytes for this reply (the worker's; null where there is no
-// memory): a job's bulk output, which the host reads straight into its own arrays.
+// memory): a job's bulk output, which the host reads straight into its own arrays. Asked
+// again for more within one job, it keeps the bytes asked for before.
 using ReadRawBlock = char* (*)(std::uint64_t bytes);
 
 // DicomRead of the file (path: its name in the texts; frames: the 'Frames' value or null):

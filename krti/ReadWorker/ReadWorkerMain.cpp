@@ -11,17 +11,25 @@
 #include <malloc.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/sysinfo.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <tbb/parallel_for.h>
+
 #include "MatLink.h"
+#include "PoolArena.h"
+#include "ReadWorker/ImageReadJobs.h"
 #include "ReadWorker/ReadConfinement.h"
 #include "ReadWorker/ReadJobs.h"
 #include "ReadWorker/ReadSanitizer.h"
@@ -44,7 +52,8 @@ namespace {
 
 const int kHost = 3;
 const int kNextRequestSpinMicros = 1000;
-// A request's arrays: a path and a frame list of the host's own making.
+// A request's arrays: a path and a frame list (or an image job's options) of the host's own
+// making.
 const std::uint64_t kRequestBytes = std::uint64_t(64) << 20;
 bool gOutOfMemory = false;
 
@@ -53,7 +62,8 @@ void OutOfMemory() {
     throw std::bad_alloc();
 }
 
-// The raw block: kept and reused, grown (a new file) when a job needs more.
+// The raw block: kept and reused, grown (a new file, holding what the job put in the old
+// one) when a job needs more.
 struct RawBlock {
     int file = -1;
     char* at = nullptr;
@@ -62,9 +72,6 @@ struct RawBlock {
 
 char* Raw(std::uint64_t bytes) {
     if (bytes > gRaw.size) {
-        if (gRaw.at != nullptr) munmap(gRaw.at, gRaw.size);
-        if (gRaw.file >= 0) close(gRaw.file);
-        gRaw = RawBlock();
         const std::uint64_t step = std::uint64_t(2) << 20;
         const std::uint64_t size = (bytes + step - 1) / step * step;
         const int file = ReadWireSharedFile("krt-read-raw", size);
@@ -77,6 +84,9 @@ char* Raw(std::uint64_t bytes) {
             close(file);
             return nullptr;
         }
+        if (gRaw.used > 0) std::memcpy(map, gRaw.at, std::size_t(gRaw.used));
+        if (gRaw.at != nullptr) munmap(gRaw.at, gRaw.size);
+        if (gRaw.file >= 0) close(gRaw.file);
         gRaw.file = file;
         gRaw.at = static_cast<char*>(map);
         gRaw.size = size;
@@ -98,6 +108,7 @@ std::string Text(const mxArray* a) {
 // The tests' own build of the worker only: a path ending in ".krt-worker-dies" kills the
 // worker in the middle of its call, one ending in ".krt-worker-hangs" never returns, one
 // ending in ".krt-worker-bloats" allocates beyond any allowance, one ending in
+// ".krt-worker-grows" 160 MB, one ending in
 // ".krt-worker-spins" burns its CPU time.
 void TestHooks(const std::string& path) {
     auto ends = [&](const char* tail) {
@@ -109,12 +120,43 @@ void TestHooks(const std::string& path) {
         std::vector<char> more(std::size_t(1) << 42);
         more[0] = 1;
     }
+    // Beyond an image call's allowance for a small file (tens of megabytes), within the
+    // floor of a DICOM call's.
+    if (ends(".krt-worker-grows")) {
+        std::vector<char> more(std::size_t(160) << 20, 1);
+        __asm__ __volatile__("" : : "r"(more.data()) : "memory");
+    }
     if (ends(".krt-worker-hangs"))
         for (;;) pause();
     if (ends(".krt-worker-spins"))
         for (;;) __asm__ __volatile__("");
 }
+
+// One ending in ".krt-worker-lies" answers an image reading with its first page described
+// twice as tall as it was decoded (its rows as they are).
+void TestLies(const std::string& path, ReadJob job, mxArray* facts) {
+    const std::string tail = ".krt-worker-lies";
+    if (path.size() < tail.size() || path.compare(path.size() - tail.size(), tail.size(), tail) != 0) return;
+    if (job != ReadJob::kImageRead || facts == nullptr || _mx2qv_GetClassID(facts) != 6) return;
+    const std::size_t height = imageread::kReadFields + imageread::kPageHeight;
+    if (std::size_t(_mx2qv_GetM(facts)) * std::size_t(_mx2qv_GetN(facts)) <= height) return;
+    static_cast<double*>(_mx2qv_GetPr(facts))[height] *= 2;
+}
 #endif
+
+// Every thread of a pool of n started now (at the first call and when the pool's size
+// changes), each task waiting for the others (50 ms at most): the host allows a call room
+// for the stacks of threads the worker has yet to start, and none once they run.
+void StartPoolThreads(int n) {
+    std::atomic<int> arrived{0};
+    ExecuteInPool(n, [&] {
+        tbb::parallel_for(0, n, [&](int) {
+            arrived.fetch_add(1);
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+            while (arrived.load() < n && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+        }, tbb::simple_partitioner());
+    });
+}
 
 struct Job {
     ReadJob job;
@@ -131,12 +173,12 @@ int Run(void* context, int nlhs, void** plhs, int nrhs, void* const* prhs) {
 #ifdef KRT_READ_WORKER_TEST_HOOKS
     if (nrhs > 0) TestHooks(Text(in[0]));
 #endif
-    (void)nrhs;
-    (void)in;
     if (job.job == ReadJob::kDicomRead)
         DicomReadInWorker(nlhs, out, job.file, job.path, job.frames, &Raw, &job.description);
-    else
+    else if (job.job == ReadJob::kDicomInfo)
         DicomInfoFromFile(nlhs, out, job.file, job.path);
+    else
+        ImageReadInWorker(job.job, nlhs, out, nrhs, in, job.file, &Raw);
     return 0;
 }
 
@@ -158,12 +200,15 @@ bool Serve() {
     limits.arrays = 2;
     if (!ReadWireReceive(kHost, -1, limits, request, nullptr, kNextRequestSpinMicros)) return false;
     const ReadWireHead& head = request.head;
-    const bool known = head.code == std::uint32_t(ReadJob::kDicomRead) || head.code == std::uint32_t(ReadJob::kDicomInfo);
+    const bool image = ReadJobIsImage(head.code);
+    const bool known =
+        head.code == std::uint32_t(ReadJob::kDicomRead) || head.code == std::uint32_t(ReadJob::kDicomInfo) || image;
     if (!known || request.files.size() != 1 || request.arrays != 2 || head.outputs < 1 || head.outputs > 5)
         return false;
     std::vector<mxArray*> owned = ReadWireArrays(request);
     Destroy destroyInputs{owned};
     mxArray* path = owned[0];
+    // DicomRead's frame list; an image job's options.
     mxArray* frames = owned[1];
     if (path == nullptr || !_mx2qv_IsChar(path)) return false;
     const bool read = head.code == std::uint32_t(ReadJob::kDicomRead);
@@ -171,13 +216,22 @@ bool Serve() {
     const int nlhs = int(read ? head.outputs - 1 : head.outputs);
     if (nlhs < 1) return false;
     std::vector<void*> prhs{path};
+    if (image) prhs.push_back(frames);
     if (head.poolSize > 0 && head.poolSize <= 4096 && int(head.poolSize) != GetThreadPoolSize())
         SetThreadPoolSize(int(head.poolSize));
+    static int started = 0;
+    if (started != GetThreadPoolSize()) {
+        started = GetThreadPoolSize();
+        StartPoolThreads(started);
+    }
     Job job{ReadJob(head.code), request.files[0], Text(path), read ? frames : nullptr};
     gRaw.used = 0;
     gOutOfMemory = false;
     std::vector<void*> plhs(std::size_t(nlhs) > 4 ? std::size_t(nlhs) : 4, nullptr);
     const int status = zoraru_invoke(&Run, &job, nlhs, plhs.data(), int(prhs.size()), prhs.data());
+#ifdef KRT_READ_WORKER_TEST_HOOKS
+    if (status == 0) TestLies(Text(path), job.job, static_cast<mxArray*>(plhs[0]));
+#endif
     std::vector<mxArray*> replies;
     Destroy destroyReplies{replies};
     for (void* a : plhs) replies.push_back(static_cast<mxArray*>(a));
@@ -217,12 +271,18 @@ int main(int argc, char** argv) {
 #endif
     // The memory a call freed is kept for the next (within the call's limit): a fresh
     // process's heap would otherwise give back and fault in again the decoders' buffers of
-    // every call, where a long-lived host's reuses them.
+    // every call, where a long-lived host's reuses them. Blocks of any size come from the
+    // heap (a decoded bitmap of 48 MB mapped afresh would fault in 12,000 pages a call).
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_MMAP_MAX, 0);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    // One arena for every thread: another thread's arena would reserve 64 MB of address
+    // space, which the call's allowance would have to hold.
+    mallopt(M_ARENA_MAX, 1);
     // The libraries initialised before the filter (nothing they open later), on this one
     // thread: the thread pool starts under the filter, at the first call.
     QuietGdcmTraces();
+    ImageReadPrepare();
     // The worker's address space may grow to the host's ceiling for a call beyond what it
     // holds now; its CPU time to its lifetime budget.
     ReadWorkerLimits limits;
@@ -232,6 +292,15 @@ int main(int argc, char** argv) {
         if (sysinfo(&si) == 0) half = std::uint64_t(si.totalram) * si.mem_unit / 2;
         limits.addressBytes = half + (std::uint64_t(8) << 30);
         limits.cpuSeconds = 3600;
+        // Never above what the host's own hard limits allow (a host run under a limit of its
+        // address space, as a test's child is): a hard limit cannot be raised.
+        rlimit inherited;
+        if (getrlimit(RLIMIT_AS, &inherited) == 0 && inherited.rlim_max != RLIM_INFINITY &&
+            std::uint64_t(inherited.rlim_max) < limits.addressBytes)
+            limits.addressBytes = std::uint64_t(inherited.rlim_max);
+        if (getrlimit(RLIMIT_CPU, &inherited) == 0 && inherited.rlim_max != RLIM_INFINITY &&
+            std::uint64_t(inherited.rlim_max) < limits.cpuSeconds)
+            limits.cpuSeconds = std::uint64_t(inherited.rlim_max);
     }
     if (!ReadWorkerConfine(limits, keep, int(sizeof keep / sizeof keep[0]))) return 1;
     std::set_new_handler(OutOfMemory);

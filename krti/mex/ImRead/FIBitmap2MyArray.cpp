@@ -19,10 +19,10 @@ struct UnpackPlan {
     bool bits1 = false;
 };
 
-UnpackPlan UnpackPlanOf(FIBITMAP* bitmap, bool swap) {
+UnpackPlan UnpackPlanOf(const FIBitmapRows& bitmap, bool swap) {
     UnpackPlan plan;
-    const FREE_IMAGE_TYPE type = FreeImage_GetImageType(bitmap);
-    const unsigned bpp = FreeImage_GetBPP(bitmap);
+    const FREE_IMAGE_TYPE type = bitmap.type;
+    const unsigned bpp = bitmap.bpp;
     bool known = false;
     switch (type) {
         case FIT_BITMAP:
@@ -90,9 +90,9 @@ AutoPtr<myArray> UnpackCreateImage(const UnpackPlan& plan, int height, int width
 }
 
 // The palette as N x 3 double, N the used-colour count bounded by 2^bpp.
-AutoPtr<myArray> UnpackColorMap(FIBITMAP* bitmap, const RGBQUAD* palette) {
-    const unsigned bpp = FreeImage_GetBPP(bitmap);
-    unsigned n = FreeImage_GetColorsUsed(bitmap);
+AutoPtr<myArray> UnpackColorMap(const FIBitmapRows& bitmap, const RGBQUAD* palette) {
+    const unsigned bpp = bitmap.bpp;
+    unsigned n = bitmap.colorsUsed;
     if (n > (1u << bpp)) n = 1u << bpp;
     AutoPtr<myArray> map = CreateMyMatrix(Size2d<int>(static_cast<int>(n), 3), MyType(mtDouble), false);
     double* m = static_cast<double*>(map->GetPr());
@@ -108,11 +108,25 @@ AutoPtr<myArray> UnpackColorMap(FIBITMAP* bitmap, const RGBQUAD* palette) {
 
 void FIBitmap2MyArray(FIBITMAP* bitmap, AutoPtr<myArray>& image, AutoPtr<myArray>& colorMap, bool swap) {
     Require(bitmap != nullptr, "Null pointer");
+    FIBitmapRows rows;
+    rows.type = FreeImage_GetImageType(bitmap);
+    rows.bpp = FreeImage_GetBPP(bitmap);
+    rows.width = static_cast<int>(FreeImage_GetWidth(bitmap));
+    rows.height = static_cast<int>(FreeImage_GetHeight(bitmap));
+    rows.pitch = FreeImage_GetPitch(bitmap);
+    rows.bits = FreeImage_GetBits(bitmap);
+    rows.palette = FreeImage_GetPalette(bitmap);
+    rows.colorsUsed = FreeImage_GetColorsUsed(bitmap);
+    FIBitmapRows2MyArray(rows, image, colorMap, swap);
+}
+
+void FIBitmapRows2MyArray(const FIBitmapRows& bitmap, AutoPtr<myArray>& image, AutoPtr<myArray>& colorMap,
+                          bool swap) {
     const UnpackPlan plan = UnpackPlanOf(bitmap, swap);
-    const int width = static_cast<int>(FreeImage_GetWidth(bitmap));
-    const int height = static_cast<int>(FreeImage_GetHeight(bitmap));
-    const std::ptrdiff_t pitch = FreeImage_GetPitch(bitmap);
-    const unsigned char* bits = FreeImage_GetBits(bitmap);
+    const int width = bitmap.width;
+    const int height = bitmap.height;
+    const std::ptrdiff_t pitch = bitmap.pitch;
+    const unsigned char* bits = bitmap.bits;
     Require(width >= 0 && height >= 0, "Cannot handle the bit per pixel value");
     Require(bits != nullptr || width == 0 || height == 0, "Null pointer");
     image = UnpackCreateImage(plan, height, width);
@@ -147,7 +161,7 @@ void FIBitmap2MyArray(FIBITMAP* bitmap, AutoPtr<myArray>& image, AutoPtr<myArray
             }
         }
     }
-    const RGBQUAD* palette = FreeImage_GetPalette(bitmap);
+    const RGBQUAD* palette = bitmap.palette;
     if (plan.paletteText != nullptr) {
         Require(palette == nullptr, plan.paletteText);
         return;

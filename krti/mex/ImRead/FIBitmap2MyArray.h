@@ -20,9 +20,25 @@
 
 #include <FreeImage.h>
 
+#include <cstddef>
+
 #include "AutoPtr.h"
 #include "MatLink.h"
 
 void FIBitmap2MyArray(FIBITMAP* bitmap, AutoPtr<myArray>& image, AutoPtr<myArray>& colorMap, bool swap);
+
+// A bitmap as its scan lines and what FreeImage says of it: the same unpacking from rows
+// held elsewhere (the reading worker's raw block). bits: height rows of pitch bytes, the
+// bottom row first; palette: the used colours (at most 2^bpp), null for none.
+struct FIBitmapRows {
+    FREE_IMAGE_TYPE type = FIT_UNKNOWN;
+    unsigned bpp = 0;
+    int width = 0, height = 0;
+    std::ptrdiff_t pitch = 0;
+    const unsigned char* bits = nullptr;
+    const RGBQUAD* palette = nullptr;
+    unsigned colorsUsed = 0;
+};
+void FIBitmapRows2MyArray(const FIBitmapRows& bitmap, AutoPtr<myArray>& image, AutoPtr<myArray>& colorMap, bool swap);
 
 #endif  // KRT_MEX_IMREAD_FIBITMAP2MYARRAY_H

@@ -23,29 +23,43 @@
 // bound no size "Image too large: ...", a coding without a known bound "Unsupported image
 // coding: ..."; after it, data a decoder filled in, failed on for ending early, said had
 // ended or read past the end of the file for are refused as truncated too.
-// FreeImage's other messages end the call with FreeImage's own text. The stream, the
-// loaded or locked bitmap and the multi-page handle are released before any error is
-// reported.
+// FreeImage's other messages end the call with FreeImage's own text.
+// The arguments are checked, the file opened (once, a regular file only, else "Error
+// opening file") and walked here; FreeImage runs in the reading worker
+// (ReadWorker/ImageReadJobs.h) on that descriptor, one step a job: the format from the
+// content, the page count, the pages (their scan lines through the worker's raw block,
+// unpacked here into this call's arrays), the metadata. A worker that dies, passes its
+// allowance (time and memory from what the walks declared the call makes) or answers
+// outside what they declared ends the call with "Error opening file" ("WIC: Failed create
+// decoder" with 'WIC'); the worker holds the stream, the bitmaps and the multi-page handle
+// and releases them before it answers.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <FreeImage.h>
+
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
-#include "Common/FreeImageAPI.h"
 #include "Exception.h"
 #include "MatLink.h"
 #include "MexArrays.h"
+#include "ReadWorker/ImageReadJobs.h"
+#include "ReadWorker/ReadWire.h"
 #include "TypesConversion/CreateMyNdArray.h"
 #include "TypesConversion/GetValue.h"
 #include "mex/ImRead/Bounds/ImageBounds.h"
 #include "mex/ImRead/FIBitmap2MyArray.h"
-#include "mex/ImRead/ReadEXIF.h"
+#include "mex/ImRead/ImReadJobCall.h"
 #include "mex/ImRead/ReadImageWIC.h"
 
 namespace {
@@ -56,23 +70,6 @@ const int kImReadFormatCodes[16] = {FIF_JPEG, FIF_JPEG, FIF_TIFF, FIF_TIFF, FIF_
                                     FIF_PGM,  FIF_PBM,  FIF_J2K,  FIF_JP2,  FIF_EXR, FIF_PSD, FIF_PCX, FIF_RAS};
 const char* kImReadOperationNames[2] = {"Image", "Exif"};
 const int kImReadOperationValues[2] = {1, 2};
-
-// What one call holds of FreeImage and the C runtime, released in a fixed order: the
-// stream, then a page still locked and the multi-page handle, or else the loaded bitmap.
-struct ImReadHandles {
-    FILE* stream = nullptr;
-    FIMULTIBITMAP* multi = nullptr;
-    FIBITMAP* bitmap = nullptr;
-    ~ImReadHandles() {
-        if (stream != nullptr) std::fclose(stream);
-        if (multi != nullptr) {
-            if (bitmap != nullptr) FreeImage_UnlockPage(multi, bitmap, FALSE);
-            FreeImage_CloseMultiBitmap(multi, 0);
-        } else if (bitmap != nullptr) {
-            FreeImage_Unload(bitmap);
-        }
-    }
-};
 
 void ImReadCommonRows(ArgumentTable& table) {
     static StrVal operations;
@@ -104,11 +101,53 @@ int ImReadLoadFlag(int format) {
 constexpr double kTiffPagesAddressed = 65536;
 const char* const kTiffPageUnaddressed = "Page number exceeds the 65536 pages the TIFF reader can address";
 
-// Samples of 32-bit bitmaps are held blue, green, red, alpha; only CMYK keeps its
-// stored order.
-bool ImReadSwap(FIBITMAP* bitmap) {
-    return !(FreeImage_GetBPP(bitmap) == 32 && FreeImage_GetImageType(bitmap) == FIT_BITMAP &&
-             FreeImage_GetColorType(bitmap) == FIC_CMYK);
+// The file, opened once for the walks and the decoding (a regular file only: a FIFO or a
+// device put in its place cannot hold the call, nor a path swapped after the check); -1
+// when it cannot be. The worker reads the same descriptor.
+struct ImReadFile {
+    explicit ImReadFile(const std::string& path) {
+        if (path.empty()) return;
+        fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        struct stat st;
+        if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+            close(fd);
+            fd = -1;
+        }
+    }
+    ~ImReadFile() {
+        if (fd >= 0) close(fd);
+    }
+    ImReadFile(const ImReadFile&) = delete;
+    ImReadFile& operator=(const ImReadFile&) = delete;
+    int fd = -1;
+};
+
+// FreeImage's format codes run to 36 (JXR).
+constexpr double kImReadFormatsMost = 36;
+
+bool ImReadAccepted(int fif) {
+    for (int code : kImReadFormatCodes)
+        if (code == fif) return true;
+    return false;
+}
+
+// The format of ImReadFormatTable that a file's first bytes name by its signature, the one
+// FreeImage finds for such files (no reader it asks before claims them); FIF_UNKNOWN where
+// they name none. Only a guess: FreeImage's own finding decides.
+int ImReadLikelyFormat(const FileView& view) {
+    unsigned char b[12] = {};
+    if (!view.Read(0, b, sizeof b)) return FIF_UNKNOWN;
+    const auto starts = [&](const char* sig, std::size_t n) { return std::memcmp(b, sig, n) == 0; };
+    if (starts("\x89PNG\r\n\x1a\n", 8)) return FIF_PNG;
+    if (starts("\xff\xd8\xff", 3)) return FIF_JPEG;
+    if (starts("II*\0", 4) || starts("MM\0*", 4)) return FIF_TIFF;
+    if (starts("GIF87a", 6) || starts("GIF89a", 6)) return FIF_GIF;
+    if (starts("BM", 2)) return FIF_BMP;
+    if (starts("8BPS", 4)) return FIF_PSD;
+    if (starts("\x76\x2f\x31\x01", 4)) return FIF_EXR;
+    if (starts("\xff\x4f\xff\x51", 4)) return FIF_J2K;
+    if (starts("\0\0\0\x0cjP  \r\n\x87\n", 12)) return FIF_JP2;
+    return FIF_UNKNOWN;
 }
 
 // Before page `page` is decoded, from the format's headers as parsed here: refused when
@@ -130,39 +169,190 @@ void ImReadCheckPage(const FileView& view, FREE_IMAGE_FORMAT format, int page) {
     RequireEmbeddedWithinOnePage(embedded);
 }
 
-// After FreeImage decoded page `page` into h.bitmap, or failed to: data that ended before
-// the image did are refused as truncated, whether the decoder noticed (and failed, or said
-// so and went on), asked for bytes the file does not hold, or filled in what was missing
-// where the walk of its data can tell (a short read that falls only in the padding of the
-// last row is none of these); any other failure with FreeImage's message.
+// Whether page `page` in format fif passes its walk (ImReadCheckPage), its refusal left for
+// the reading to make in its order once FreeImage found the format and counted the pages.
+bool ImReadPagePasses(const FileView& view, int fif, int page) {
+    try {
+        ImReadCheckPage(view, static_cast<FREE_IMAGE_FORMAT>(fif), page);
+        return true;
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+// What decoding a page holds in the worker, for each byte of the bitmap its walk declared:
+// the bitmap and its copy in the raw block, and the decoder's own buffers beside them. Measured
+// on 3000 x 2000 files of PIL and FreeImage (the worker's peak address space above its own
+// before the call): 2 for PNG, TIFF of every coding PIL writes, BMP, PNM, PCX, PSD and EXR
+// (OpenEXR's frame beside FreeImage's float one), 2.7 for GIF, 2.9 for progressive JPEG of
+// 4:2:0 and 3.9 of 4:4:4 and grey (libjpeg holds every coefficient), 6.5 for JPEG 2000
+// (OpenJPEG's 32-bit samples and code-blocks); here with a margin.
+double ImReadCodingCost(FREE_IMAGE_FORMAT format) {
+    switch (format) {
+        case FIF_J2K: case FIF_JP2: return 8;
+        case FIF_JPEG: return 5;
+        default: return 3;
+    }
+}
+double ImReadPageCost(const FileView& view, FREE_IMAGE_FORMAT format, int page) {
+    double cost = ImReadCodingCost(format) * ImagePageExtent(view, format, page).PixelBytes();
+    for (const PageExtent& e : EmbeddedImageExtents(view, format, page))
+        if (e.known) cost += ImReadCodingCost(FREE_IMAGE_FORMAT(e.format < 0 ? format : e.format)) * e.PixelBytes();
+    return cost;
+}
+
+// The raw block's bytes a page takes at most: the scan lines of a bitmap of the size its
+// walk declared (at its depth, or, where a decoder makes more of the samples than the walk
+// says, an alpha sample more, 32 bits at least), its palette, the pieces' alignment.
+double ImReadPageRaw(const FileView& view, FREE_IMAGE_FORMAT format, int page) {
+    PageExtent e = ImagePageExtent(view, format, page);
+    e.bitsPerPixel = e.bitsPerPixel > 32 ? e.bitsPerPixel * 4 / 3 : 32;
+    return e.PixelBytes() + 256 * 4 + 2 * double(imageread::kImageRawAlign);
+}
+
+std::uint64_t ImReadBytes(double v) { return v >= 9.0e18 ? std::uint64_t(9.0e18) : std::uint64_t(v); }
+
+// A whole number in [least, most] among a job's facts, else the answer is not the job's.
+double ImReadWhole(double v, double least, double most) {
+    if (!(v >= least && v <= most) || v != std::floor(v)) throw ReadWireBroken("a fact out of its range");
+    return v;
+}
+
+// A page as the worker decoded it: what its decoder showed, and its bitmap in the raw block.
+struct ImReadPage {
+    bool message = false, bitmap = false, shortRead = false, ranOut = false, damaged = false, swap = true;
+    FIBitmapRows rows;
+};
+
+// The palette of a bitmap whose entries are not read: one only its presence is asked of.
+const RGBQUAD kImReadNoEntries = {0, 0, 0, 0};
+
+// The pages of a kImageRead answer, taken in order, each checked before it is used: its
+// facts whole and within range, its bitmap of the size its walk declared with FreeImage's
+// pitch for its depth, its scan lines and palette within the raw block after the pieces
+// before (rows: the scan lines were asked for).
+class ImReadPages {
+public:
+    ImReadPages(const ImReadAnswer& a, std::size_t asked, bool rows) : a(a), rows(rows) {
+        using namespace imageread;
+        if (a.factCount < kReadFields) throw ReadWireBroken("no pages");
+        format = int(ImReadWhole(a.facts[kReadFormat], -1, kImReadFormatsMost));
+        formatMessage = ImReadWhole(a.facts[kReadFormatMessage], 0, 1) != 0;
+        openMessage = ImReadWhole(a.facts[kReadOpenMessage], 0, 1) != 0;
+        opened = ImReadWhole(a.facts[kReadOpened], 0, 1) != 0;
+        count = ImReadWhole(a.facts[kReadCount], 0, INT_MAX);
+        countMessage = ImReadWhole(a.facts[kReadCountMessage], 0, 1) != 0;
+        reported = std::size_t(ImReadWhole(a.facts[kReadPages], 0, double(asked)));
+        if (a.factCount != kReadFields + reported * kPageFields) throw ReadWireBroken("pages described wrongly");
+        metadataMessage = ImReadWhole(a.facts[kReadMetadataMessage], 0, 1) != 0;
+    }
+    int format = -1;             // the format found, or the one given
+    bool formatMessage = false;  // finding it ended on FreeImage's message
+    // The multi-page handle's count where asked for: opening it ended on a message, it
+    // opened, its count, counting ended on a message.
+    bool openMessage = false, opened = false, countMessage = false;
+    double count = 0;
+    bool metadataMessage = false;
+
+    ImReadPage Next(const PageExtent& declared) {
+        using namespace imageread;
+        if (next >= reported) throw ReadWireBroken("a page missing");
+        const double* f = a.facts + kReadFields + next++ * kPageFields;
+        const auto flag = [&](int k) { return ImReadWhole(f[k], 0, 1) != 0; };
+        ImReadPage p;
+        p.message = flag(kPageMessage);
+        p.bitmap = flag(kPageBitmap);
+        p.shortRead = flag(kPageShortRead);
+        p.ranOut = flag(kPageRanOut);
+        p.damaged = flag(kPageDamaged);
+        if (!p.bitmap) return p;
+        const bool pixels = flag(kPagePixels), palette = flag(kPagePalette);
+        p.swap = flag(kPageSwap);
+        FIBitmapRows& b = p.rows;
+        b.type = static_cast<FREE_IMAGE_TYPE>(int(ImReadWhole(f[kPageType], 0, FIT_RGBAF)));
+        b.bpp = unsigned(ImReadWhole(f[kPageBpp], 1, 128));
+        b.width = int(ImReadWhole(f[kPageWidth], 0, INT_MAX));
+        b.height = int(ImReadWhole(f[kPageHeight], 0, INT_MAX));
+        b.colorsUsed = unsigned(ImReadWhole(f[kPageColorsUsed], 0, UINT_MAX));
+        const double pitch = std::ceil(double(b.width) * b.bpp / 32) * 4;
+        if (ImReadWhole(f[kPagePitch], 0, INT_MAX) != pitch) throw ReadWireBroken("a pitch not FreeImage's");
+        b.pitch = std::ptrdiff_t(pitch);
+        if (!declared.known || b.width != declared.width || b.height != declared.height)
+            throw ReadWireBroken("a bitmap not of its declared size");
+        if (pixels && rows) b.bits = reinterpret_cast<const unsigned char*>(Piece(std::uint64_t(pitch) * b.height));
+        if (palette) {
+            b.palette = &kImReadNoEntries;
+            if (b.type == FIT_BITMAP && b.bpp <= 8 && rows) {
+                const std::uint64_t n = std::min<std::uint64_t>(b.colorsUsed, 1u << b.bpp);
+                if (n > 0) b.palette = reinterpret_cast<const RGBQUAD*>(Piece(n * sizeof(RGBQUAD)));
+            }
+        }
+        return p;
+    }
+
+private:
+    const char* Piece(std::uint64_t bytes) {
+        if (bytes == 0) return nullptr;
+        const std::uint64_t at = imageread::ImageRawNext(used);
+        if (a.raw == nullptr || at > a.rawSize || bytes > a.rawSize - at) throw ReadWireBroken("a piece outside the raw block");
+        used = at + bytes;
+        return a.raw + at;
+    }
+    const ImReadAnswer& a;
+    bool rows;
+    std::size_t reported = 0, next = 0;
+    std::uint64_t used = 0;
+};
+
+// After FreeImage decoded page `page`, or failed to: data that ended before the image did
+// are refused as truncated, whether the decoder noticed (and failed, or said so and went
+// on), asked for bytes the file does not hold, or filled in what was missing where the
+// walk of its data can tell (a short read that falls only in the padding of the last row
+// is none of these); any other failure with FreeImage's message (text).
 // Data a decoder said were damaged, and went on from with pixels of its own, are refused
 // as corrupt.
-void ImReadCheckDecoded(const ImReadHandles& h, const FileView& view, FREE_IMAGE_FORMAT format, int page) {
-    const bool failed = FreeImageHasMessage() || h.bitmap == nullptr;
+void ImReadCheckDecoded(const ImReadPage& p, const std::string& text, const FileView& view, FREE_IMAGE_FORMAT format,
+                        int page) {
+    const bool failed = p.message || !p.bitmap;
     const bool shortReads = !DecoderReadsAhead(format) && !EmbeddedImagesReadAhead(view, format, page) &&
                             !ShortReadsOnlyInPadding(view, format, page);
-    if (FreeImageDataRanOut(shortReads) || ImageDataCut(view, format, page, !failed)) {
-        FreeImageClearMessage();
-        Fail(kTruncatedImageFile);
-    }
-    if (FreeImageDataDamaged()) {
-        FreeImageClearMessage();
-        Fail(kCorruptImageFile);
-    }
-    FreeImageRaiseMessage();
+    if (p.ranOut || (shortReads && p.shortRead) || ImageDataCut(view, format, page, !failed)) Fail(kTruncatedImageFile);
+    if (p.damaged) Fail(kCorruptImageFile);
+    if (p.message) Fail(text.c_str());
 }
 
-FIBITMAP* ImReadLockPage(ImReadHandles& h, const FileView& view, FREE_IMAGE_FORMAT format, double page) {
-    FreeImageClearMessage();
-    h.bitmap = FreeImage_LockPage(h.multi, static_cast<int>(page - 1.0));
-    ImReadCheckDecoded(h, view, format, static_cast<int>(page));
-    Require(h.bitmap != nullptr, "Page number exceeds image available pages");
-    return h.bitmap;
+// The metadata struct the worker made, of the form ReadEXIF's entries give (N x 1 of
+// "Name", "Value", "Description", each a row of text; an empty double array without tags),
+// handed to output 0.
+void ImReadTakeMetadata(CSafeVector<mxArray*>& outputs, mxArray*& metadata) {
+    const mxArray* m = metadata;
+    auto broken = [] { throw ReadWireBroken("metadata not of ReadEXIF's form"); };
+    if (m == nullptr || _mx2qv_GetNumberOfDimensions(m) != 2) broken();
+    const std::size_t n = std::size_t(_mx2qv_GetM(m)) * std::size_t(_mx2qv_GetN(m));
+    if (!_mx2qv_IsStruct(m)) {
+        if (_mx2qv_GetClassID(m) != 6 || _mx2qv_IsComplex(m) || n != 0) broken();
+    } else {
+        const char* names[3] = {"Name", "Value", "Description"};
+        if (_mx2qv_GetN(m) != 1 || n == 0 || _mx2qv_GetNumberOfFields(m) != 3) broken();
+        for (int f = 0; f < 3; ++f) {
+            const char* name = _mx2qv_GetFieldNameByNumber(m, f);
+            if (name == nullptr || std::strcmp(name, names[f]) != 0) broken();
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            for (int f = 0; f < 3; ++f) {
+                const mxArray* t = _mx2qv_GetFieldByNumber(m, int(i), f);
+                if (t == nullptr || !_mx2qv_IsChar(t) || _mx2qv_GetNumberOfDimensions(t) != 2 || _mx2qv_GetM(t) > 1)
+                    broken();
+            }
+    }
+    outputs[0] = metadata;
+    metadata = nullptr;
 }
 
-void ImReadWIC(CSafeVector<mxArray*>& outputs, const std::string& name, int nlhs) {
+// The "WIC" road: the first frame as H x W x 3 uint8, an empty double array second.
+void ImReadWIC(CSafeVector<mxArray*>& outputs, const ImReadSide& side, int nlhs) {
     Array2dT<unsigned char> decoded;
-    ReadImageWIC(name, decoded);
+    ReadImageWIC(side, decoded);
     const int w = decoded.GetWidth(), h = decoded.GetHeight();
     CVector2<int> dims(3);
     dims[0] = w;
@@ -178,26 +368,6 @@ void ImReadWIC(CSafeVector<mxArray*>& outputs, const std::string& name, int nlhs
     AssignOutput(outputs, ImReadEmpty(), 1);
     if (nlhs > 2) AssignOutput(outputs, ImReadEmpty(), 2);
 }
-
-void ImReadExif(CSafeVector<mxArray*>& outputs, FIBITMAP* bitmap) {
-    CDynamicVector2<EXIF_Entry> entries;
-    ReadEXIF(bitmap, &entries);
-    const int n = entries.GetSize();
-    if (n == 0) {
-        AssignOutput(outputs, CreateMyVector(0, MyType(mtDouble), false), 0);
-        return;
-    }
-    unsigned int dims[1] = {static_cast<unsigned int>(n)};
-    const char* fields[3] = {"Name", "Value", "Description"};
-    AutoPtr<myStructArray> tags = CreateMyStructArray(1, dims, 3, fields);
-    AssignOutput(outputs, tags, 0);
-    for (int i = 0; i < n; ++i) {
-        tags->SetField(i, 0, CreateMyString(entries[i].name.c_str()));
-        tags->SetField(i, 1, CreateMyString(entries[i].value.c_str()));
-        tags->SetField(i, 2, CreateMyString(entries[i].description.c_str()));
-    }
-}
-
 }  // namespace
 
 // Three-argument form: type, name, page list.
@@ -229,9 +399,12 @@ void CheckImReadArgsFormat(MexArgs& args) {
     CheckArguments(args, table, -1);
 }
 
-extern "C" void ImReadMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+namespace {
+
+// The whole call: the arguments, the file's walks and the outputs here; FreeImage's steps in
+// the reading worker (ImReadJobCall.h), or here too for the in-process reading.
+void ImReadBody(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], bool here) {
     RunMexBody([&] {
-        ImReadHandles handles;
         CSafeVector<mxArray*> outputs;
         outputs.Attach(nlhs > 0 ? nlhs : 0, plhs);
         CheckArgsCount("ImRead", nlhs, 2, 3, nrhs, 2, 5, 1);
@@ -255,7 +428,9 @@ extern "C" void ImReadMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* pr
         }
         const std::string name = GetStdString(fileName);
         if (wic) {
-            ImReadWIC(outputs, name, nlhs);
+            // A file the component cannot read: the text of its decoder's making.
+            const ImReadFile file(name);
+            ImReadWIC(outputs, ImReadSide{here, file.fd, name, "WIC: Failed create decoder"}, nlhs);
             return;
         }
         int op = 0;
@@ -273,57 +448,86 @@ extern "C" void ImReadMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* pr
             pages.assign(1, 1.0);
         }
 
-        FreeImageRouteMessages(FreeImageMessageHandler);
-        FreeImageClearMessage();
-        FreeImageIO io = FreeImageFileIO();
-        struct stat info;
-        if (stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode)) handles.stream = std::fopen(name.c_str(), "rb");
-        Require(handles.stream != nullptr, "Error opening file");
-        int fif = FIF_UNKNOWN;
-        if (formatForm) {
-            GetValue(format, fif, 0);
-        } else {
-            fif = FreeImage_GetFileTypeFromHandle(&io, handles.stream, 0);
-            FreeImageRaiseMessage();
-        }
-        Require(fif != FIF_UNKNOWN, "Unrecognized file format");
-        bool accepted = false;
-        for (int code : kImReadFormatCodes) accepted = accepted || code == fif;
-        Require(accepted, "Unsupported file format.");
-        const FREE_IMAGE_FORMAT fiFormat = static_cast<FREE_IMAGE_FORMAT>(fif);
-        const FileView view(fileno(handles.stream));
-
-        const bool single = pages.size() == 1 && pages[0] == 1.0;
-        if (op == 2 || single) {
-            ImReadCheckPage(view, fiFormat, 1);
-            FreeImageClearMessage();
-            handles.bitmap = FreeImage_LoadFromHandle(fiFormat, &io, handles.stream, ImReadLoadFlag(fif));
-            ImReadCheckDecoded(handles, view, fiFormat, 1);
-            Require(handles.bitmap != nullptr, "Failed to load image");
-        }
-        if (op == 2) {
-            ImReadExif(outputs, handles.bitmap);
-            AssignOutput(outputs, ImReadEmpty(), 1);
-            if (nlhs > 2) AssignOutput(outputs, ImReadEmpty(), 2);
-            return;
-        }
-        if (!single) {
-            for (double p : pages) Require(fiFormat != FIF_TIFF || p < kTiffPagesAddressed + 1, kTiffPageUnaddressed);
-            handles.multi = FreeImage_OpenMultiBitmap(fiFormat, name.c_str(), FALSE, TRUE, TRUE, 0);
-            FreeImageRaiseMessage();
-            Require(handles.multi != nullptr, "Page number exceeds image available pages");
-            const int count = FreeImage_GetPageCount(handles.multi);
-            FreeImageRaiseMessage();
-            for (double p : pages) Require(p <= double(count), "Page number exceeds image available pages");
-            for (double p : pages) ImReadCheckPage(view, fiFormat, static_cast<int>(p));
-        }
-        if (pages.size() == 1) {
-            if (!single) ImReadLockPage(handles, view, fiFormat, pages[0]);
-            AutoPtr<myArray> image, map;
-            FIBitmap2MyArray(handles.bitmap, image, map, ImReadSwap(handles.bitmap));
-            AssignOutput(outputs, image, 0);
-            AssignOutput(outputs, map.Get() != nullptr ? map : ImReadEmpty(), 1);
-        } else {
+        const ImReadFile file(name);
+        Require(file.fd >= 0, "Error opening file");
+        // A worker that dies, passes its allowance or answers wrongly: a file that cannot be
+        // read.
+        const ImReadSide side{here, file.fd, name, "Error opening file"};
+        const FileView view(file.fd);
+        const double fileBytes = double(view.Size());
+        const bool single = op == 2 || (pages.size() == 1 && pages[0] == 1.0);
+        if (single) pages.assign(1, 1.0);
+        // The decoding job of the pages in format fif (the first from the stream, or through
+        // the multi-page handle; find: the format found first, the pages read only where it is
+        // fif; count: the page count taken first, the pages read only where each is among
+        // them; without pages, the count alone): its allowance from what their walks declared.
+        const auto readJob = [&](int fif, bool find, bool count, bool decode) {
+            const FREE_IMAGE_FORMAT f = static_cast<FREE_IMAGE_FORMAT>(fif);
+            ImReadJob job;
+            job.job = ReadJob::kImageRead;
+            job.options = {double(fif), find ? 1.0 : 0.0, count ? 1.0 : 0.0, double(op), double(ImReadLoadFlag(fif)),
+                           single ? 0.0 : 1.0};
+            double cost = fileBytes, raw = 0;
+            // A multi-page handle walks the file's directories (or blocks) to count them, and
+            // to each page locked again: as many as the bytes hold, and as the pages' numbers.
+            if (!single) cost += 4 * fileBytes;
+            if (decode)
+                for (double p : pages) {
+                    job.options.push_back(p);
+                    cost += ImReadPageCost(view, f, int(p)) + (single ? 0 : 1024 * p);
+                    raw += ImReadPageRaw(view, f, int(p));
+                }
+            // "Exif": the metadata as FreeImage holds them (as many bytes as the walk lets them
+            // cost: MetadataCostly) and as texts.
+            const double texts = op == 2 ? 16.0 * 1048576 + 64 * fileBytes : 0;
+            job.workBytes = ImReadBytes(cost + 2 * texts);
+            job.rawBytes = op == 2 ? 0 : ImReadBytes(raw);
+            job.replyBytes = ImReadBytes(1048576 + 256.0 * double(pages.size()) + texts);
+            return job;
+        };
+        // The multi-page handle's count, as an answer with kOptCount gave it: every page
+        // among the pages it counts.
+        const auto counted = [&](const ImReadPages& read, const std::string& text) {
+            if (read.openMessage) Fail(text.c_str());
+            Require(read.opened, "Page number exceeds image available pages");
+            if (read.countMessage) Fail(text.c_str());
+            for (double p : pages) Require(p <= read.count, "Page number exceeds image available pages");
+        };
+        // The pages as the worker read them, each checked as the reading checks it before it
+        // is used; the images (or the metadata) and colour maps to the outputs.
+        const auto readPages = [&](ImReadAnswer& a, ImReadPages& read, FREE_IMAGE_FORMAT f) {
+            if (single) {
+                const ImReadPage page = read.Next(ImagePageExtent(view, f, 1));
+                ImReadCheckDecoded(page, a.text, view, f, 1);
+                Require(page.bitmap, "Failed to load image");
+                if (op == 2) {
+                    if (read.metadataMessage) Fail(a.text.c_str());
+                    ImReadTakeMetadata(outputs, *a.metadata);
+                    AssignOutput(outputs, ImReadEmpty(), 1);
+                    return;
+                }
+                AutoPtr<myArray> image, map;
+                FIBitmapRows2MyArray(page.rows, image, map, page.swap);
+                AssignOutput(outputs, image, 0);
+                AssignOutput(outputs, map.Get() != nullptr ? map : ImReadEmpty(), 1);
+                return;
+            }
+            // Page p as its lock gave it.
+            const auto locked = [&](double p) {
+                const int page = static_cast<int>(p);
+                const ImReadPage got = read.Next(ImagePageExtent(view, f, page));
+                ImReadCheckDecoded(got, a.text, view, f, page);
+                Require(got.bitmap, "Page number exceeds image available pages");
+                return got;
+            };
+            if (pages.size() == 1) {
+                const ImReadPage page = locked(pages[0]);
+                AutoPtr<myArray> image, map;
+                FIBitmapRows2MyArray(page.rows, image, map, page.swap);
+                AssignOutput(outputs, image, 0);
+                AssignOutput(outputs, map.Get() != nullptr ? map : ImReadEmpty(), 1);
+                return;
+            }
             const int n = static_cast<int>(pages.size());
             unsigned int dims[2] = {1u, static_cast<unsigned int>(n)};
             AutoPtr<myCellArray> images = CreateMyCellArray(2, dims);
@@ -331,15 +535,91 @@ extern "C" void ImReadMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* pr
             AssignOutput(outputs, images, 0);
             AssignOutput(outputs, maps, 1);
             for (int i = 0; i < n; ++i) {
-                ImReadLockPage(handles, view, fiFormat, pages[i]);
+                const ImReadPage page = locked(pages[i]);
                 AutoPtr<myArray> image, map;
-                FIBitmap2MyArray(handles.bitmap, image, map, ImReadSwap(handles.bitmap));
+                FIBitmapRows2MyArray(page.rows, image, map, page.swap);
                 images->SetCell(i, image);
-                FreeImage_UnlockPage(handles.multi, handles.bitmap, FALSE);
-                handles.bitmap = nullptr;
                 maps->SetCell(i, map.Get() != nullptr ? map : ImReadEmpty());
             }
+        };
+
+        // The checks before decoding that need no FreeImage, for format f: the TIFF reader's
+        // page numbers, and every page's walk. Where they pass for the format named, or the
+        // one the file's first bytes name, the format is found (where not named), the pages
+        // counted (where more than the first) and read in one job, where FreeImage agrees;
+        // else each step in turn, in the reading's order, the refusal the first that fails.
+        const auto passes = [&](int f) {
+            if (f == FIF_UNKNOWN || !ImReadAccepted(f)) return false;
+            for (double p : pages)
+                if (f == FIF_TIFF && p >= kTiffPagesAddressed + 1) return false;
+            for (double p : pages)
+                if (!ImReadPagePasses(view, f, int(p))) return false;
+            return true;
+        };
+        int fif = FIF_UNKNOWN;
+        bool found = false;
+        if (formatForm) {
+            GetValue(format, fif, 0);
+            found = true;
         }
+        const int guess = formatForm ? fif : ImReadLikelyFormat(view);
+        if (passes(guess)) {
+            bool read = false;
+            ImReadRunJob(side, readJob(guess, !formatForm, !single, true), [&](ImReadAnswer& a) {
+                ImReadPages answer(a, pages.size(), op != 2);
+                if (answer.formatMessage) Fail(a.text.c_str());
+                fif = answer.format;
+                found = true;
+                if (fif != guess) return;
+                if (!single) counted(answer, a.text);
+                read = true;
+                readPages(a, answer, static_cast<FREE_IMAGE_FORMAT>(fif));
+            });
+            if (read) {
+                if (nlhs > 2) AssignOutput(outputs, ImReadEmpty(), 2);
+                return;
+            }
+        }
+        if (!found) {
+            ImReadJob job;
+            job.job = ReadJob::kImageType;
+            job.workBytes = ImReadBytes(fileBytes);
+            std::string text;
+            const std::vector<double> facts = ImReadJobFacts(side, job, {{-1, kImReadFormatsMost}, {0, 1}}, text);
+            if (facts[imageread::kTypeMessage] != 0) Fail(text.c_str());
+            fif = int(facts[imageread::kTypeFormat]);
+        }
+        Require(fif != FIF_UNKNOWN, "Unrecognized file format");
+        Require(ImReadAccepted(fif), "Unsupported file format.");
+        const FREE_IMAGE_FORMAT fiFormat = static_cast<FREE_IMAGE_FORMAT>(fif);
+        if (!single) {
+            for (double p : pages) Require(fiFormat != FIF_TIFF || p < kTiffPagesAddressed + 1, kTiffPageUnaddressed);
+            ImReadRunJob(side, readJob(fif, false, true, false), [&](ImReadAnswer& a) {
+                ImReadPages answer(a, 0, true);
+                counted(answer, a.text);
+            });
+        }
+        for (double p : pages) ImReadCheckPage(view, fiFormat, static_cast<int>(p));
+        ImReadRunJob(side, readJob(fif, false, false, true), [&](ImReadAnswer& a) {
+            ImReadPages answer(a, pages.size(), op != 2);
+            if (answer.format != fif) throw ReadWireBroken("another format read");
+            readPages(a, answer, fiFormat);
+        });
         if (nlhs > 2) AssignOutput(outputs, ImReadEmpty(), 2);
     });
+}
+
+}  // namespace
+
+extern "C" void ImReadMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    ImReadBody(nlhs, plhs, nrhs, prhs, false);
+}
+
+// The whole reading in the calling process, FreeImage included (the in-process fuzz targets,
+// and the tests that compare it with the worker's). Not exported: they link it from the
+// library's archive (KrtiCodeStatic), and no caller of the library decodes a file in its
+// own process.
+extern "C" __attribute__((visibility("hidden")))
+void ImReadInProcess(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    ImReadBody(nlhs, plhs, nrhs, prhs, true);
 }

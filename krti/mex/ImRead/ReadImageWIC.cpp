@@ -1,4 +1,7 @@
-// The imaging-component read path: decoder, first frame, size, 24-bit RGB, planes.
+// The imaging-component read path: decoder, first frame, size, 24-bit RGB, planes. The
+// component's steps run in the reading worker on the file the host opened (ImReadJobCall.h):
+// the decoder made from it (kImageWicType), then, once the walk here passed the frame, the
+// frame decoded and converted (kImageWicFrame), its pixels through the raw block.
 #include "mex/ImRead/ReadImageWIC.h"
 
 #include <FreeImage.h>
@@ -8,8 +11,9 @@
 
 #include "Common/FreeImageAPI.h"
 #include "Exception.h"
+#include "ReadWorker/ImageReadJobs.h"
+#include "ReadWorker/ReadWire.h"
 #include "Vector2.h"
-#include "krtwic.h"
 #include "mex/ImRead/Bounds/ImageBounds.h"
 
 namespace {
@@ -25,21 +29,25 @@ bool WicDecodes(int format) {
     }
 }
 
+std::uint64_t WicBytes(double v) { return v >= 9.0e18 ? std::uint64_t(9.0e18) : std::uint64_t(v); }
+
 }  // namespace
 
-int ReadImageWIC(std::string name, Array2dT<unsigned char>& out) {
-    // The decoders here are FreeImage's too: the TIFF library under it kept off standard
-    // error as on the other road.
-    FreeImageRouteMessages(FreeImageMessageHandler);
-    std::unique_ptr<krtwin::WicBitmapDecoder> decoder;
-    Require(krtwin::WicCreateDecoderFromFilename(name, decoder) == krtwin::kWicOk, "WIC: Failed create decoder");
+int ReadImageWIC(const ImReadSide& side, Array2dT<unsigned char>& out) {
+    Require(side.file >= 0, "WIC: Failed create decoder");
+    const FileView view(side.file);
+    const double fileBytes = double(view.Size());
+    ImReadJob make;
+    make.job = ReadJob::kImageWicType;
+    make.workBytes = WicBytes(fileBytes);
+    std::string text;
+    const std::vector<double> made = ImReadJobFacts(side, make, {{0, 1}, {-1, 36}}, text);
+    Require(made[imageread::kWicMade] != 0, "WIC: Failed create decoder");
     // Before the frame is decoded, its 24-bit copy must fit and the file's bytes must hold
     // it; after, the decoder must not have filled in data that ended early: the rules of
     // the other road, from the same headers.
-    int format = -1;
-    decoder->GetContainerFormat(format);
+    const int format = int(made[imageread::kWicFormat]);
     Require(WicDecodes(format), "WIC: Failed create decoder");
-    const FileView view(name);
     // The decoder's own bitmap comes before the copy: it must fit too. A frame whose
     // headers the walk could not read is not decoded.
     // So must every other bitmap the decoder makes with the frame (its thumbnails), each and
@@ -50,40 +58,54 @@ int ReadImageWIC(std::string name, Array2dT<unsigned char>& out) {
                 "WIC: Failed to read image dimensions");
         RequireDataHoldImage(extent);
     };
-    check(ImagePageExtent(view, format, 1));
+    const PageExtent extent = ImagePageExtent(view, format, 1);
+    check(extent);
     const std::vector<PageExtent> embedded = EmbeddedImageExtents(view, format, 1);
     for (const PageExtent& e : embedded) check(e);
     RequireEmbeddedWithinOnePage(embedded);
-    // The decoders' evidence of data that ran out or are damaged, as on the other road:
-    // their texts and the reads that came short.
-    krtwin::WicDecoderSink sink;
-    sink.message = FreeImageNoteMessage;
-    sink.shortRead = FreeImageNoteRead;
-    krtwin::WicSetDecoderSink(sink);
-    FreeImageClearMessage();
-    std::unique_ptr<krtwin::WicBitmapFrame> frame;
-    const bool decoded = decoder->GetFrame(0, frame, true) == krtwin::kWicOk;
-    krtwin::WicSetDecoderSink(krtwin::WicDecoderSink());
-    const bool shortReads = !DecoderReadsAhead(format) && !ShortReadsOnlyInPadding(view, format, 1);
-    Require(!FreeImageDataRanOut(shortReads) && !ImageDataCut(view, format, 1, decoded), kTruncatedImageFile);
-    Require(!FreeImageDataDamaged(), kCorruptImageFile);
-    Require(decoded, "WIC: Failed to retrieve frame");
-    unsigned w = 0, h = 0;
-    Require(frame->GetSize(w, h) == krtwin::kWicOk && WicFits(w, h), "WIC: Failed to read image dimensions");
-    const std::int64_t bytes = 3 * std::int64_t(w) * std::int64_t(h);
-    const int W = static_cast<int>(w), H = static_cast<int>(h);
-    out.Init(Size2d<int>(H, 3 * W), C1);
-    CVector2<unsigned char> buffer(static_cast<int>(bytes));
-    const krtwin::WicStatus status = frame->CopyPixels24bppRGB(3u * w, static_cast<unsigned long long>(bytes),
-                                                               buffer.GetData());
-    Require(status == krtwin::kWicOk, "WIC: Failed to decode image");
-    const unsigned char* p = buffer.GetData();
-    for (int y = 0; y < H; ++y) {
-        for (int x = 0; x < W; ++x, p += 3) {
-            out.GetRowData(x)[y] = p[0];
-            out.GetRowData(W + x)[y] = p[1];
-            out.GetRowData(2 * W + x)[y] = p[2];
+    // The worker holds the decoder's bitmap and its thumbnails, the 24-bit conversion and
+    // the copy in the raw block.
+    ImReadJob decode;
+    decode.job = ReadJob::kImageWicFrame;
+    double cost = fileBytes + 4 * extent.PixelBytes() + 6 * extent.width * extent.height;
+    for (const PageExtent& e : embedded) cost += 4 * e.PixelBytes();
+    decode.workBytes = WicBytes(cost);
+    decode.rawBytes = WicBytes(3 * extent.width * extent.height);
+    int status = 0;
+    ImReadRunJob(side, decode, [&](ImReadAnswer& a) {
+        using namespace imageread;
+        const auto whole = [&](int k, double most) {
+            const double v = a.facts[k];
+            if (!(v >= 0 && v <= most) || v != std::floor(v)) throw ReadWireBroken("a fact out of its range");
+            return v;
+        };
+        if (a.factCount != kWicFrameFields) throw ReadWireBroken("not a frame's facts");
+        const bool shortRead = whole(kWicShortRead, 1) != 0, ranOut = whole(kWicRanOut, 1) != 0;
+        const bool damaged = whole(kWicDamaged, 1) != 0, decoded = whole(kWicDecoded, 1) != 0;
+        const double w = whole(kWicWidth, UINT_MAX), h = whole(kWicHeight, UINT_MAX);
+        const bool copied = whole(kWicCopied, 1) != 0;
+        // The decoders' evidence of data that ran out or are damaged, as on the other road:
+        // their texts and the reads that came short.
+        const bool shortReads = !DecoderReadsAhead(format) && !ShortReadsOnlyInPadding(view, format, 1);
+        Require(!(ranOut || (shortReads && shortRead)) && !ImageDataCut(view, format, 1, decoded), kTruncatedImageFile);
+        Require(!damaged, kCorruptImageFile);
+        Require(decoded, "WIC: Failed to retrieve frame");
+        Require(WicFits(w, h), "WIC: Failed to read image dimensions");
+        // The frame the walk declared, its copy all there.
+        if (w != extent.width || h != extent.height) throw ReadWireBroken("a frame not of its declared size");
+        Require(copied, "WIC: Failed to decode image");
+        const std::uint64_t bytes = 3 * std::uint64_t(w) * std::uint64_t(h);
+        if (a.rawSize != bytes || (bytes > 0 && a.raw == nullptr)) throw ReadWireBroken("a frame's copy missing");
+        const int W = static_cast<int>(w), H = static_cast<int>(h);
+        out.Init(Size2d<int>(H, 3 * W), C1);
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(a.raw);
+        for (int y = 0; y < H; ++y) {
+            for (int x = 0; x < W; ++x, p += 3) {
+                out.GetRowData(x)[y] = p[0];
+                out.GetRowData(W + x)[y] = p[1];
+                out.GetRowData(2 * W + x)[y] = p[2];
+            }
         }
-    }
-    return static_cast<int>(status);
+    });
+    return status;
 }

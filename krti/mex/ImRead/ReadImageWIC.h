@@ -1,8 +1,12 @@
 // Decoding of an image file through the imaging component (platform/win's stand-in):
 // the first frame, as 24-bit RGB, of the formats the component decodes itself (BMP, GIF,
-// ICO, JPEG, PNG, TIFF), each through its header walk (Bounds/ImageBounds.h).
+// ICO, JPEG, PNG, TIFF), each through its header walk (Bounds/ImageBounds.h). The
+// component runs in the reading worker on the file the caller opened (side.file, -1 for a
+// file that could not be opened as a regular file); a worker that dies, passes its
+// allowance or answers wrongly ends the call with "WIC: Failed create decoder" (side's
+// text).
 //
-// ReadImageWIC (name, out): out becomes an 8-bit array of width H and height 3 W: its
+// ReadImageWIC (side, out): out becomes an 8-bit array of width H and height 3 W: its
 // element (y, c W + x) holds channel c (red, green, blue) of pixel (x, y), row 0 the
 // top row. Failures, each "Error Message: " + text:
 //   missing, unreadable or unknown file,  "WIC: Failed create decoder"
@@ -21,7 +25,8 @@
 #include <string>
 
 #include "ArrayNT.h"
+#include "mex/ImRead/ImReadJobCall.h"
 
-int ReadImageWIC(std::string name, Array2dT<unsigned char>& out);
+int ReadImageWIC(const ImReadSide& side, Array2dT<unsigned char>& out);
 
 #endif  // KRT_MEX_IMREAD_READIMAGEWIC_H

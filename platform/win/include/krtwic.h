@@ -1,11 +1,13 @@
 // Linux stand-in for the part of the Windows Imaging Component the image reader uses:
-// a decoder made from a file name, its first frame, the frame's size and its pixels
-// converted to 24-bit RGB. Decoding goes through FreeImage.
+// a decoder made from a stream the caller holds open (the component's IStream), its first
+// frame, the frame's size and its pixels converted to 24-bit RGB. Decoding goes through
+// FreeImage.
 //
 // Every call returns a status: kWicOk (0) or kWicFail (negative, as a failed COM
 // call). What each step covers:
-//   WicCreateDecoderFromFilename: the file exists, is a regular file, can be read and
-//     its content is a format FreeImage can read (found from the content alone).
+//   WicCreateDecoderFromStream: the stream's content, from its start, is a format
+//     FreeImage can read (found from the content alone). The stream stays the caller's and
+//     must outlive the decoder and its frames.
 //   GetContainerFormat: the format found (FreeImage's format code, where the original
 //     gives the container's GUID).
 //   GetFrame (0): loads the first page; any other index fails. Unless the caller says it
@@ -22,12 +24,11 @@
 // FreeImage messages during a step make that step fail. The objects release what they
 // hold when destroyed.
 //   WicSetDecoderSink: where the decoders' diagnostics go besides (a stand-in's own
-//     addition, as the component's decoders keep theirs): each text a decoder reports,
-//     and each read of the file that got fewer bytes than it asked for.
+//     addition, as the component's decoders keep theirs): each text a decoder reports.
+//     (Reads that come short are the stream's to see.)
 #pragma once
 
 #include <memory>
-#include <string>
 
 namespace krtwin {
 
@@ -37,6 +38,15 @@ constexpr WicStatus kWicFail = -2147467259L;  // 0x80004005
 
 class WicBitmapFrame;
 
+// A stream the caller holds open: reads, seeks and tells as the C runtime's fread, fseek
+// and ftell do on a stream over the file (FreeImage's I/O callbacks have these types).
+struct WicStream {
+    unsigned (*read)(void* buffer, unsigned size, unsigned count, void* handle) = nullptr;
+    int (*seek)(void* handle, long offset, int origin) = nullptr;
+    long (*tell)(void* handle) = nullptr;
+    void* handle = nullptr;
+};
+
 class WicBitmapDecoder {
 public:
     ~WicBitmapDecoder();
@@ -44,10 +54,9 @@ public:
     WicStatus GetFrame(unsigned index, std::unique_ptr<WicBitmapFrame>& frame, bool sizeChecked = false);
 
 private:
-    friend WicStatus WicCreateDecoderFromFilename(const std::string& name,
-                                                  std::unique_ptr<WicBitmapDecoder>& decoder);
+    friend WicStatus WicCreateDecoderFromStream(const WicStream& stream, std::unique_ptr<WicBitmapDecoder>& decoder);
     WicBitmapDecoder() = default;
-    std::string name;
+    WicStream stream;
     int format = -1;
 };
 
@@ -63,11 +72,10 @@ private:
     void* bitmap = nullptr;  // FIBITMAP*
 };
 
-WicStatus WicCreateDecoderFromFilename(const std::string& name, std::unique_ptr<WicBitmapDecoder>& decoder);
+WicStatus WicCreateDecoderFromStream(const WicStream& stream, std::unique_ptr<WicBitmapDecoder>& decoder);
 
 struct WicDecoderSink {
     void (*message)(const char* text) = nullptr;
-    void (*shortRead)(unsigned long long asked, unsigned long long got) = nullptr;
 };
 void WicSetDecoderSink(const WicDecoderSink& sink);
 

@@ -1,6 +1,5 @@
 // The imaging-component stand-in over FreeImage (see krtwic.h).
 #include <FreeImage.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,30 +19,22 @@ void DLL_CALLCONV WicMessageRecorder(FREE_IMAGE_FORMAT, const char* text) {
     if (gWicSink.message != nullptr) gWicSink.message(text);
 }
 
-// The decoders read the file through these, so that the sink sees every short read.
-unsigned DLL_CALLCONV WicRead(void* buffer, unsigned size, unsigned count, fi_handle handle) {
-    const unsigned got = static_cast<unsigned>(std::fread(buffer, size, count, static_cast<FILE*>(handle)));
-    if (got < count && gWicSink.shortRead != nullptr) gWicSink.shortRead(1ull * size * count, 1ull * size * got);
-    return got;
-}
 unsigned DLL_CALLCONV WicWrite(void*, unsigned, unsigned, fi_handle) { return 0; }
-int DLL_CALLCONV WicSeek(fi_handle handle, long offset, int origin) {
-    return std::fseek(static_cast<FILE*>(handle), offset, origin);
-}
-long DLL_CALLCONV WicTell(fi_handle handle) { return std::ftell(static_cast<FILE*>(handle)); }
 
-// The file's first page decoded with `flags` (FreeImage_Load's work, through WicRead).
-FIBITMAP* WicLoad(FREE_IMAGE_FORMAT fif, const std::string& name, int flags) {
-    FILE* file = std::fopen(name.c_str(), "rb");
-    if (file == nullptr) return nullptr;
+FreeImageIO WicIO(const WicStream& stream) {
     FreeImageIO io;
-    io.read_proc = WicRead;
+    io.read_proc = stream.read;
     io.write_proc = WicWrite;
-    io.seek_proc = WicSeek;
-    io.tell_proc = WicTell;
-    FIBITMAP* dib = FreeImage_LoadFromHandle(fif, &io, file, flags);
-    std::fclose(file);
-    return dib;
+    io.seek_proc = stream.seek;
+    io.tell_proc = stream.tell;
+    return io;
+}
+
+// The stream's first page decoded with `flags` (FreeImage_Load's work), from its start.
+FIBITMAP* WicLoad(FREE_IMAGE_FORMAT fif, const WicStream& stream, int flags) {
+    if (stream.seek(stream.handle, 0, SEEK_SET) != 0) return nullptr;
+    FreeImageIO io = WicIO(stream);
+    return FreeImage_LoadFromHandle(fif, &io, stream.handle, flags);
 }
 
 // Starts a step: FreeImage messages from here on mark it failed.
@@ -77,17 +68,16 @@ void WicCopyFloat(FIBITMAP* dib, unsigned stride, unsigned char* buffer) {
 
 void WicSetDecoderSink(const WicDecoderSink& sink) { gWicSink = sink; }
 
-WicStatus WicCreateDecoderFromFilename(const std::string& name, std::unique_ptr<WicBitmapDecoder>& decoder) {
-    struct stat info;
-    if (name.empty() || stat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return kWicFail;
-    FILE* probe = std::fopen(name.c_str(), "rb");
-    if (probe == nullptr) return kWicFail;
-    std::fclose(probe);
+WicStatus WicCreateDecoderFromStream(const WicStream& stream, std::unique_ptr<WicBitmapDecoder>& decoder) {
+    if (stream.read == nullptr || stream.seek == nullptr || stream.tell == nullptr ||
+        stream.seek(stream.handle, 0, SEEK_SET) != 0)
+        return kWicFail;
     WicStartStep();
-    const FREE_IMAGE_FORMAT format = FreeImage_GetFileType(name.c_str(), 0);
+    FreeImageIO io = WicIO(stream);
+    const FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromHandle(&io, stream.handle, 0);
     if (gWicMessage || format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) return kWicFail;
     decoder.reset(new WicBitmapDecoder);
-    decoder->name = name;
+    decoder->stream = stream;
     decoder->format = format;
     return kWicOk;
 }
@@ -106,7 +96,7 @@ WicStatus WicBitmapDecoder::GetFrame(unsigned index, std::unique_ptr<WicBitmapFr
         // A frame whose 24-bit copy would pass 2^31 - 1 bytes is kept as its header: its
         // size can be asked, its pixels are not decoded (nor allocated).
         WicStartStep();
-        FIBITMAP* header = WicLoad(fif, name, FIF_LOAD_NOPIXELS);
+        FIBITMAP* header = WicLoad(fif, stream, FIF_LOAD_NOPIXELS);
         if (header != nullptr && !gWicMessage &&
             3.0 * FreeImage_GetWidth(header) * double(FreeImage_GetHeight(header)) > 2147483647.0) {
             frame.reset(new WicBitmapFrame);
@@ -116,7 +106,7 @@ WicStatus WicBitmapDecoder::GetFrame(unsigned index, std::unique_ptr<WicBitmapFr
         if (header != nullptr) FreeImage_Unload(header);
     }
     WicStartStep();
-    FIBITMAP* dib = WicLoad(fif, name, 0);
+    FIBITMAP* dib = WicLoad(fif, stream, 0);
     if (dib == nullptr || gWicMessage || !FreeImage_HasPixels(dib)) {
         if (dib != nullptr) FreeImage_Unload(dib);
         return kWicFail;

@@ -19,7 +19,7 @@ protected:
             zoraru::Array file = Text(path);
             for (const char* name : {"DicomReadMex", "DicomInfoMex"}) {
                 const int nlhs = std::string(name) == "DicomReadMex" ? 4 : 1;
-                zoraru::Result r = DicomCallInProcess(name, nlhs, {file.get()});
+                zoraru::Result r = ReadCallInProcess(name, nlhs, {file.get()});
                 if (r.status == 2) return 3;
                 if (r.ok() && mustFail && nlhs == 4) return 1;
                 if (!r.ok()) {
@@ -77,9 +77,9 @@ TEST_F(DicomBadFilesTest, TruncationsAtEveryOffset) {
         // The image is gone: DicomRead must fail; DicomInfo may read a clean cut.
         const int status = RunInChild([&] {
             zoraru::Array file = Text(path);
-            zoraru::Result r = DicomCallInProcess("DicomReadMex", 1, {file.get()});
+            zoraru::Result r = ReadCallInProcess("DicomReadMex", 1, {file.get()});
             if (r.ok() || (!r.outputs.empty() && r.outputs[0])) return 1;
-            DicomCallInProcess("DicomInfoMex", 1, {file.get()});
+            ReadCallInProcess("DicomInfoMex", 1, {file.get()});
             return 0;
         });
         ASSERT_EQ(status, 0) << "cut at " << n;

@@ -351,7 +351,7 @@ TEST_F(DicomCodecTest, DamagedCodestreamsFailCleanlyAndLeakNothing) {
                 const long live = zoraru::LiveArrays();
                 {
                     zoraru::Array file = zoraru::MakeChar(p);
-                    zoraru::Result r = DicomCallInProcess("DicomReadMex", 1, {file.get()});
+                    zoraru::Result r = ReadCallInProcess("DicomReadMex", 1, {file.get()});
                     const bool refused = r.error == "Error Message: Failed decoding image" ||
                                          r.error == "Error Message: Could not read file: " + p + "\n";
                     if (pass == 0) {

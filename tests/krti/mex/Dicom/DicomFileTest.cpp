@@ -61,7 +61,7 @@ int CallsNotRefused(const std::string& path) {
     int wrong = 0;
     for (const char* entry : {"DicomReadMex", "DicomInfoMex"}) {
         wrong += zoraru::Call(entry, 1, {file.get()}).error != refused;
-        wrong += DicomCallInProcess(entry, 1, {file.get()}).error != refused;
+        wrong += ReadCallInProcess(entry, 1, {file.get()}).error != refused;
     }
     return wrong + (ReadFileError(path) != refused);
 }
@@ -145,7 +145,7 @@ TEST_F(DicomFileTest, AFifoSwappedInForTheFileNeverHoldsACall) {
                 for (int k = 0; k < callsPerThread; ++k) {
                     const char* entry = (k + which) % 2 ? "DicomInfoMex" : "DicomReadMex";
                     const zoraru::Result r = (k / 2) % 2 ? zoraru::Call(entry, 1, {file.get()})
-                                                         : DicomCallInProcess(entry, 1, {file.get()});
+                                                         : ReadCallInProcess(entry, 1, {file.get()});
                     if (r.ok())
                         ++read;
                     else if (r.error != refused)
@@ -281,7 +281,7 @@ TEST_F(DicomFileTest, ADeflatedSetThatInflatesHugelyIsRefusedOnTheWay) {
                 int wrong = 0;
                 for (const char* entry : {"DicomReadMex", "DicomInfoMex"}) {
                     wrong += zoraru::Call(entry, 1, {file.get()}).error != refused;
-                    wrong += DicomCallInProcess(entry, 1, {file.get()}).error != refused;
+                    wrong += ReadCallInProcess(entry, 1, {file.get()}).error != refused;
                 }
                 return wrong;
             },

@@ -63,7 +63,7 @@ inline bool CallChecked(const char* name, int nlhs, const std::string& path, int
     Note(noteFd, std::string("@") + name);
     zoraru::Array file = zoraru::MakeChar(path);
     const long before = zoraru::LiveArrays();
-    zoraru::Result r = DicomCallInProcess(name, nlhs, {file.get()});
+    zoraru::Result r = ReadCallInProcess(name, nlhs, {file.get()});
     long outputs = 0;
     for (const zoraru::Array& a : r.outputs) outputs += a ? 1 : 0;
     const bool ok = r.ok();

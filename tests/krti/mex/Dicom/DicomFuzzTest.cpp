@@ -340,7 +340,7 @@ ChildRun OneReaderLimited(const char* name, const std::string& path, const Limit
             if (std::freopen("/dev/null", "w", stderr) == nullptr) return 3;
             zoraru::Array file = zoraru::MakeChar(path);
             const long before = zoraru::LiveArrays();
-            zoraru::Result r = DicomCallInProcess(name, 1, {file.get()});
+            zoraru::Result r = ReadCallInProcess(name, 1, {file.get()});
             const bool ok = r.ok();
             Note(noteFd, r.error);
             r.outputs.clear();

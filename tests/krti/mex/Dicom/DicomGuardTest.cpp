@@ -43,7 +43,7 @@ int ReadBothInChild(const std::string& path) {
         int outcome = 0;
         const char* names[2] = {"DicomReadMex", "DicomInfoMex"};
         for (int k = 0; k < 2; ++k) {
-            zoraru::Result r = DicomCallInProcess(names[k], k == 0 ? 4 : 1, {file.get()});
+            zoraru::Result r = ReadCallInProcess(names[k], k == 0 ? 4 : 1, {file.get()});
             if (r.ok()) {
                 outcome |= 1 << k;
                 continue;
@@ -1597,8 +1597,8 @@ TEST_F(DicomGuardTest, DeflatedSetsInflateToLittleMoreThanTheirImage) {
     const ChildRun use = RunLimited(
         [&](int) {
             zoraru::Array file = zoraru::MakeChar(path);
-            return int(DicomCallInProcess("DicomReadMex", 1, {file.get()}).ok()) +
-                   int(DicomCallInProcess("DicomInfoMex", 1, {file.get()}).ok());
+            return int(ReadCallInProcess("DicomReadMex", 1, {file.get()}).ok()) +
+                   int(ReadCallInProcess("DicomInfoMex", 1, {file.get()}).ok());
         },
         ChildLimits{20, 64});
     EXPECT_EQ(use.exitCode, 0);
@@ -2448,10 +2448,10 @@ TEST_F(DicomGuardTest, EmptyFragmentInsideAJpegFrameIsRefusedWhereGdcmDecodes) {
                 const struct mallinfo2 m = mallinfo2();
                 return m.uordblks + m.hblkhd;
             };
-            if (DicomCallInProcess("DicomReadMex", 1, {name.get()}).ok()) return 1;
+            if (ReadCallInProcess("DicomReadMex", 1, {name.get()}).ok()) return 1;
             const std::size_t before = inUse();
             for (int k = 0; k < 40; ++k)
-                if (DicomCallInProcess("DicomReadMex", 1, {name.get()}).ok()) return 1;
+                if (ReadCallInProcess("DicomReadMex", 1, {name.get()}).ok()) return 1;
             return !KRT_FUZZ_ASAN && inUse() > before + (std::size_t(20) << 20) ? 2 : 0;
         },
         limits);

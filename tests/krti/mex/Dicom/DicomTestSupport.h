@@ -21,7 +21,7 @@
 #include <gdcmTrace.h>
 #include <gdcmTransferSyntax.h>
 
-#include "DicomInProcess.h"
+#include "ReadInProcess.h"
 
 // A fresh folder under /tmp, removed with its files at the end of the test.
 class DicomTempDir {

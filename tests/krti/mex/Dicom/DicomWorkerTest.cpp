@@ -87,7 +87,7 @@ bool WorkerSameResult(const zoraru::Result& a, const zoraru::Result& b) {
 }
 
 zoraru::Result CallInProcess(const char* name, int nlhs, const std::vector<const mxArray*>& inputs) {
-    return DicomCallInProcess(name, nlhs, inputs);
+    return ReadCallInProcess(name, nlhs, inputs);
 }
 
 // The worker processes of this process (its children running the worker program).

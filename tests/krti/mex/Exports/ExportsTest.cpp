@@ -1,6 +1,7 @@
 // The libraries' exports, as `nm -D --defined-only` lists them, and the names the host
-// runs. The reading of DicomReadMex and DicomInfoMex in the calling process
-// (DicomReadInProcess, DicomInfoInProcess: what the worker runs) is exported by no library
+// runs. The reading of DicomReadMex, DicomInfoMex and ImReadMex in the calling process
+// (DicomReadInProcess, DicomInfoInProcess, ImReadInProcess: what the worker runs) is
+// exported by no library
 // of the build, so no caller reads a file outside the worker; and a call by name runs
 // nothing of libKRTIWJX.so but its entry points.
 #include <dirent.h>
@@ -85,7 +86,7 @@ class HostNames : public EntryPointTest {};
 // library, and not one of the thousands of other symbols libKRTIWJX.so exports (functions
 // and data alike), each refused with status 2 and the host's text.
 TEST_F(HostNames, OnlyEntryPointsRun) {
-    std::vector<std::string> names = {"DicomReadInProcess", "DicomInfoInProcess", "abort", "getpid", "exit",
+    std::vector<std::string> names = {"DicomReadInProcess", "DicomInfoInProcess", "ImReadInProcess", "abort", "getpid", "exit",
                                       "malloc", "_mx2qv_ErrMsgTxt", "zoraru_call"};
     int entryPoints = 0;
     for (const Symbol& s : DefinedDynamicSymbols(KRTI_LIBRARY)) {

@@ -1,0 +1,373 @@
+// ImReadMex's decoding in the reading worker: a worker process of the calling process serves
+// its calls (none before the first); a worker that dies, never answers, runs out of memory or
+// describes a page otherwise than its walk declared refuses the call as a file that cannot
+// be opened ("WIC: Failed create decoder" on the imaging component's road), the host's arrays
+// back, and the next call reads; calls on eight threads at once give what each gives alone;
+// a FIFO put at the path is refused without waiting on it; and every road's outputs and
+// refusals come back from the worker as the whole reading in this process (ImReadInProcess)
+// gives them, for every kind of bitmap.
+#include <dirent.h>
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "ImageFiles/ImageFileTestSupport.h"
+#include "LimitedChild.h"
+#include "ReadInProcess.h"
+
+#ifndef KRT_READ_WORKER_HOOKS
+#error "KRT_READ_WORKER_HOOKS: the tests' own build of the reading worker"
+#endif
+
+namespace {
+
+using Gateway = void (*)(int, mxArray**, int, const mxArray**);
+
+// The reading worker processes this process started and that still run.
+std::vector<pid_t> ReadWorkers() {
+    std::vector<pid_t> found;
+    DIR* d = opendir("/proc");
+    if (d == nullptr) return found;
+    while (dirent* e = readdir(d)) {
+        const pid_t pid = std::atoi(e->d_name);
+        if (pid <= 0) continue;
+        std::ifstream stat("/proc/" + std::string(e->d_name) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const std::size_t close = line.rfind(')');
+        if (close == std::string::npos || line.find("(krt_read_worker)") == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 2));
+        char state = 0;
+        pid_t parent = 0;
+        rest >> state >> parent;
+        if (parent == getpid() && state != 'Z') found.push_back(pid);
+    }
+    closedir(d);
+    return found;
+}
+
+// The arrays equal: class, dimensions, data, field names, elements.
+bool SameArray(const mxArray* a, const mxArray* b) {
+    if (a == nullptr || b == nullptr) return a == b;
+    if (_mx2qv_GetClassID(a) != _mx2qv_GetClassID(b) || _mx2qv_IsComplex(a) != _mx2qv_IsComplex(b)) return false;
+    const int nd = _mx2qv_GetNumberOfDimensions(a);
+    if (nd != _mx2qv_GetNumberOfDimensions(b)) return false;
+    std::size_t count = 1;
+    for (int k = 0; k < nd; ++k) {
+        if (_mx2qv_GetDimensions(a)[k] != _mx2qv_GetDimensions(b)[k]) return false;
+        count *= _mx2qv_GetDimensions(a)[k];
+    }
+    if (_mx2qv_IsStruct(a)) {
+        const int nf = _mx2qv_GetNumberOfFields(a);
+        if (nf != _mx2qv_GetNumberOfFields(b)) return false;
+        for (int f = 0; f < nf; ++f)
+            if (std::string(_mx2qv_GetFieldNameByNumber(a, f)) != _mx2qv_GetFieldNameByNumber(b, f)) return false;
+        for (std::size_t i = 0; i < count; ++i)
+            for (int f = 0; f < nf; ++f)
+                if (!SameArray(_mx2qv_GetFieldByNumber(a, int(i), f), _mx2qv_GetFieldByNumber(b, int(i), f))) return false;
+        return true;
+    }
+    if (_mx2qv_IsCell(a)) {
+        for (std::size_t i = 0; i < count; ++i)
+            if (!SameArray(_mx2qv_GetCell(a, int(i)), _mx2qv_GetCell(b, int(i)))) return false;
+        return true;
+    }
+    std::size_t element = 8;
+    switch (_mx2qv_GetClassID(a)) {
+        case 3: case 4: case 8: case 9: element = 1; break;
+        case 10: case 11: element = 2; break;
+        case 7: case 12: case 13: element = 4; break;
+        default: break;
+    }
+    // (Char arrays hold two bytes a character.)
+    if (_mx2qv_IsChar(a)) element = 2;
+    const std::size_t bytes = count * element;
+    return bytes == 0 || std::memcmp(_mx2qv_GetPr(a), _mx2qv_GetPr(b), bytes) == 0;
+}
+
+// The call's inputs: the operation, the path, then the rest as given (texts, or page lists).
+struct ReadCall {
+    std::vector<std::string> texts;
+    std::vector<double> pages;  // appended after the texts when not empty
+};
+
+std::vector<zoraru::Array> Inputs(const ReadCall& c) {
+    std::vector<zoraru::Array> in;
+    for (const std::string& t : c.texts) in.push_back(zoraru::MakeChar(t));
+    if (!c.pages.empty()) in.push_back(zoraru::MakeNumeric<double>(c.pages, {1u, unsigned(c.pages.size())}));
+    return in;
+}
+std::vector<const mxArray*> Pointers(const std::vector<zoraru::Array>& in) {
+    std::vector<const mxArray*> p;
+    for (const zoraru::Array& a : in) p.push_back(a.get());
+    return p;
+}
+
+zoraru::Result CallGateway(Gateway fn, int nlhs, const std::vector<const mxArray*>& inputs) {
+    return zoraru::Invoke([fn](int n, mxArray** plhs, int nrhs, const mxArray** prhs) { fn(n, plhs, nrhs, prhs); },
+                          nlhs, inputs);
+}
+
+class ImReadWorkerTest : public ImageFileReadTest {
+protected:
+    std::string Save(FIBITMAP* dib, FREE_IMAGE_FORMAT format, const std::string& name, int flags = 0) {
+        const std::string path = dir.File(name);
+        EXPECT_TRUE(SaveBitmap(dib, format, path, flags)) << name;
+        return path;
+    }
+    // A width x height RGB picture as PNG.
+    std::string Png(const std::string& name, int width = 7, int height = 5) {
+        return Save(MakeBitmap(FIT_BITMAP, 24, width, height,
+                               [width](BYTE* line, int y) {
+                                   for (int i = 0; i < 3 * width; ++i) line[i] = BYTE(11 * y + 5 * i);
+                               }),
+                    FIF_PNG, name);
+    }
+};
+
+// A fresh process has no worker; its first reading starts one, which serves the later calls
+// too, and it runs without new privileges.
+TEST_F(ImReadWorkerTest, AWorkerProcessServesTheCalls) {
+    const std::string png = Png("rgb.png");
+    const int outcome = ImageRunInChild([&] {
+        if (!ReadWorkers().empty()) return 1;
+        if (!Read(png).ok()) return 2;
+        const std::vector<pid_t> first = ReadWorkers();
+        if (first.size() != 1) return 3;
+        if (!Read(png).ok() || !Read(png, nullptr, false, "Exif").ok() || !Read(png, nullptr, true).ok()) return 4;
+        if (ReadWorkers() != first) return 5;
+        std::ifstream status("/proc/" + std::to_string(first[0]) + "/status");
+        std::string line;
+        bool noNewPrivileges = false;
+        while (std::getline(status, line)) noNewPrivileges = noNewPrivileges || line == "NoNewPrivs:\t1";
+        return noNewPrivileges ? 0 : 6;
+    });
+    EXPECT_EQ(outcome, 0);
+}
+
+// The tests' worker in the worker's place, beside a copy of the library: on every road, a
+// worker that dies in the middle of the call, one that never answers, one that runs out of
+// memory (beyond any allowance, or by 160 MB over a small file, whose call allows the
+// decoding tens of megabytes beyond what it declares) and one that describes the page it
+// decoded twice as tall refuse the call as a file that cannot be opened; the host's array count comes back and the next call reads.
+TEST_F(ImReadWorkerTest, AWorkerThatDiesHangsRunsOutOrLiesRefusesTheCallAndTheNextReads) {
+    const std::string copy = dir.File("libKRTIWJX.so");
+    {
+        std::ifstream in(KRTI_LIBRARY, std::ios::binary);
+        std::ofstream out(copy, std::ios::binary);
+        out << in.rdbuf();
+    }
+    ASSERT_EQ(symlink(KRT_READ_WORKER_HOOKS, dir.File("krt_read_worker").c_str()), 0);
+    const std::string good = Png("good.png");
+    const std::vector<unsigned char> png = FileBytes(good);
+    FIMULTIBITMAP* multi = FreeImage_OpenMultiBitmap(FIF_TIFF, dir.File("pages.tif").c_str(), TRUE, FALSE, TRUE, 0);
+    for (int k = 0; k < 2; ++k) {
+        FIBITMAP* page = MakeBitmap(FIT_BITMAP, 8, 4, 3, [k](BYTE* line, int y) { std::memset(line, 10 * k + y, 4); });
+        FreeImage_AppendPage(multi, page);
+        FreeImage_Unload(page);
+    }
+    FreeImage_CloseMultiBitmap(multi, 0);
+    const std::vector<unsigned char> tiff = FileBytes(dir.File("pages.tif"));
+    const std::string opening = Msg("Error opening file"), decoder = Msg("WIC: Failed create decoder");
+    // Each road: the bytes, the call made of a path, and its refusal.
+    struct Road {
+        const char* name;
+        const std::vector<unsigned char>* bytes;
+        std::function<ReadCall(const std::string&)> call;
+        std::string refused;
+    };
+    const std::vector<Road> roads = {
+        {"Image", &png, [](const std::string& p) { return ReadCall{{"Image", p}, {}}; }, opening},
+        {"Image, named", &png, [](const std::string& p) { return ReadCall{{"Image", p, "png"}, {}}; }, opening},
+        {"Exif", &png, [](const std::string& p) { return ReadCall{{"Exif", p}, {}}; }, opening},
+        {"pages", &tiff, [](const std::string& p) { return ReadCall{{"Image", p}, {2, 1}}; }, opening},
+        {"WIC", &png, [](const std::string& p) { return ReadCall{{"Image", p, "WIC"}}; }, decoder},
+    };
+    ChildLimits limits;
+    limits.seconds = 60;
+    limits.memoryMB = 512;
+    const ChildRun run = RunLimited(
+        [&](int noteFd) {
+            void* library = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
+            if (library == nullptr) return 2;
+            const auto fn = reinterpret_cast<Gateway>(dlsym(library, "ImReadMex"));
+            if (fn == nullptr) return 3;
+            std::string failures;
+            const auto expect = [&](const std::string& what, const ReadCall& c, const std::string& error) {
+                const std::vector<zoraru::Array> in = Inputs(c);
+                const long before = zoraru::LiveArrays();
+                bool live = false;
+                std::string got;
+                {
+                    const zoraru::Result r = CallGateway(fn, 2, Pointers(in));
+                    got = r.error;
+                }
+                live = zoraru::LiveArrays() == before;
+                if (got != error || !live) failures += what + " gave \"" + got + "\"" + (live ? "" : ", arrays left") + "; ";
+            };
+            const std::vector<std::string> hooks = KRT_FUZZ_ASAN ? std::vector<std::string>{"dies", "hangs", "lies"}
+                                                                 : std::vector<std::string>{"dies", "hangs", "bloats", "grows", "lies"};
+            for (const Road& road : roads)
+                for (const std::string& hook : hooks) {
+                    // Never answering takes the call's time (2 s): once, on the first road.
+                    if (hook == "hangs" && road.name != roads[0].name) continue;
+                    // A worker describes a page only on the roads of FreeImage's pages.
+                    const std::string refused = hook == "lies" && road.refused == decoder ? "" : road.refused;
+                    const std::string path = dir.File(std::string("file.") + road.name[0] + ".krt-worker-" + hook);
+                    WriteFileBytes(path, *road.bytes);
+                    expect(std::string(road.name) + " " + hook, road.call(path), refused);
+                    const std::string fine = dir.File(std::string("fine.") + road.name[0]);
+                    WriteFileBytes(fine, *road.bytes);
+                    expect(std::string(road.name) + " after " + hook, road.call(fine), "");
+                }
+            if (write(noteFd, failures.data(), failures.size()) < 0) return 4;
+            return 0;
+        },
+        limits);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.note, "");
+}
+
+// Eight threads reading files of their own (kinds, sizes, roads) at once, many times over:
+// each result that of the same call made alone.
+TEST_F(ImReadWorkerTest, CallsOnEightThreadsAtOnceGiveTheirResultsAlone) {
+    std::vector<ReadCall> calls;
+    for (int k = 0; k < 8; ++k) {
+        const int width = 20 + 37 * k, height = 9 + 23 * k;
+        const int bpp = k % 3 == 0 ? 8 : 24;
+        FIBITMAP* dib = MakeBitmap(FIT_BITMAP, bpp, width, height, [=](BYTE* line, int y) {
+            for (int i = 0; i < width * bpp / 8; ++i) line[i] = BYTE(y * 7 + i * 3 + k);
+        });
+        const FREE_IMAGE_FORMAT format = k % 4 == 0 ? FIF_PNG : k % 4 == 1 ? FIF_TIFF : k % 4 == 2 ? FIF_BMP : FIF_JPEG;
+        const std::string path = Save(dib, format, "t" + std::to_string(k) + (k % 4 == 3 ? ".jpg" : ".img"));
+        calls.push_back(k == 5 ? ReadCall{{"Image", path, "WIC"}, {}} : k == 6 ? ReadCall{{"Exif", path}, {}}
+                                                                              : ReadCall{{"Image", path}, {}});
+    }
+    std::vector<zoraru::Result> alone;
+    for (const ReadCall& c : calls) {
+        const std::vector<zoraru::Array> in = Inputs(c);
+        alone.push_back(zoraru::Call("ImReadMex", 2, Pointers(in)));
+        ASSERT_TRUE(alone.back().ok()) << alone.back().error;
+    }
+    std::vector<int> same(8, 0);
+    std::vector<std::thread> threads;
+    for (int k = 0; k < 8; ++k)
+        threads.emplace_back([&, k] {
+            const std::vector<zoraru::Array> in = Inputs(calls[std::size_t(k)]);
+            for (int i = 0; i < 20; ++i) {
+                const zoraru::Result r = zoraru::Call("ImReadMex", 2, Pointers(in));
+                bool equal = r.status == alone[std::size_t(k)].status && r.outputs.size() == alone[std::size_t(k)].outputs.size();
+                for (std::size_t o = 0; equal && o < r.outputs.size(); ++o)
+                    equal = SameArray(r.outputs[o].get(), alone[std::size_t(k)].outputs[o].get());
+                same[std::size_t(k)] += equal ? 1 : 0;
+            }
+        });
+    for (std::thread& t : threads) t.join();
+    for (int k = 0; k < 8; ++k) EXPECT_EQ(same[std::size_t(k)], 20) << calls[std::size_t(k)].texts[1];
+}
+
+// A FIFO at the path is no regular file: refused at once, on both roads, with nothing
+// writing to it.
+TEST_F(ImReadWorkerTest, AFifoAtThePathIsRefusedWithoutWaitingOnIt) {
+    const std::string fifo = dir.File("fifo.png");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ChildLimits limits;
+    limits.seconds = 10;
+    const ChildRun run = RunLimited(
+        [&](int) {
+            return (Read(fifo).error == Msg("Error opening file") ? 0 : 1) +
+                   (Read(fifo, nullptr, true).error == Msg("WIC: Failed create decoder") ? 0 : 2);
+        },
+        limits);
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 0);
+}
+
+// Every kind of bitmap and every road, through the worker and through the whole reading in
+// this process: the same outputs, or the same refusal.
+TEST_F(ImReadWorkerTest, TheWorkersOutputsAreTheReadingInThisProcess) {
+    const Gateway here = &ImReadInProcess;
+    const auto filled = [](FREE_IMAGE_TYPE type, int bpp, int width, int height) {
+        return MakeBitmap(type, bpp, width, height, [=](BYTE* line, int y) {
+            const int bytes = (width * bpp + 7) / 8;
+            for (int i = 0; i < bytes; ++i) line[i] = BYTE(37 * y + 13 * i + (i >> 3));
+        });
+    };
+    std::vector<ReadCall> calls;
+    const auto add = [&](const std::string& path, std::vector<ReadCall> more) {
+        for (ReadCall& c : more) {
+            c.texts.insert(c.texts.begin() + 1, path);
+            calls.push_back(c);
+        }
+    };
+    const std::vector<ReadCall> everyRoad = {{{"Image"}, {}}, {{"Exif"}, {}}, {{"Image", "WIC"}, {}}};
+    add(Save(filled(FIT_BITMAP, 1, 13, 6), FIF_PNG, "bits1.png"), everyRoad);
+    add(Save(filled(FIT_BITMAP, 4, 9, 4), FIF_BMP, "bits4.bmp"), everyRoad);
+    add(Save(filled(FIT_BITMAP, 8, 9, 7), FIF_GIF, "grey.gif"), everyRoad);
+    add(Save(filled(FIT_BITMAP, 24, 33, 17), FIF_JPEG, "rgb.jpg", JPEG_QUALITYGOOD), everyRoad);
+    add(Save(filled(FIT_BITMAP, 32, 10, 9), FIF_PNG, "rgba.png"), everyRoad);
+    add(Save(filled(FIT_UINT16, 16, 6, 5), FIF_PNG, "grey16.png"), everyRoad);
+    add(Save(filled(FIT_RGB16, 48, 5, 6), FIF_TIFF, "rgb16.tif"), everyRoad);
+    add(Save(filled(FIT_FLOAT, 32, 4, 3), FIF_TIFF, "float.tif"), {{{"Image"}, {}}, {{"Image", "tif"}, {}}});
+    add(Save(filled(FIT_RGBF, 96, 4, 3), FIF_EXR, "rgbf.exr"), {{{"Image"}, {}}, {{"Exif"}, {}}});
+    add(Save(filled(FIT_BITMAP, 24, 70, 40), FIF_JP2, "rgb.jp2"), {{{"Image"}, {}}, {{"Image", "jp2"}, {}}});
+    add(Save(filled(FIT_BITMAP, 8, 8, 8), FIF_PGM, "grey.pgm"), {{{"Image", "pgm"}, {}}, {{"Image"}, {}}});
+    // A JPEG with a comment, and one cut in half.
+    {
+        FIBITMAP* dib = filled(FIT_BITMAP, 24, 16, 16);
+        FITAG* tag = FreeImage_CreateTag();
+        const char comment[] = "a comment";
+        FreeImage_SetTagKey(tag, "Comment");
+        FreeImage_SetTagType(tag, FIDT_ASCII);
+        FreeImage_SetTagCount(tag, sizeof comment);
+        FreeImage_SetTagLength(tag, sizeof comment);
+        FreeImage_SetTagValue(tag, comment);
+        FreeImage_SetMetadata(FIMD_COMMENTS, dib, "Comment", tag);
+        FreeImage_DeleteTag(tag);
+        const std::string jpeg = Save(dib, FIF_JPEG, "comment.jpg");
+        add(jpeg, everyRoad);
+        std::vector<unsigned char> bytes = FileBytes(jpeg);
+        bytes.resize(bytes.size() / 2);
+        add(Write("cut.jpg", bytes), everyRoad);
+    }
+    // Pages of three sizes and kinds, in and out of order, repeated, and beyond the count.
+    {
+        const std::string path = dir.File("pages.tif");
+        FIMULTIBITMAP* multi = FreeImage_OpenMultiBitmap(FIF_TIFF, path.c_str(), TRUE, FALSE, TRUE, 0);
+        FIBITMAP* pages[3] = {filled(FIT_BITMAP, 8, 5, 4), filled(FIT_BITMAP, 24, 3, 7), filled(FIT_UINT16, 16, 6, 2)};
+        for (FIBITMAP* p : pages) {
+            FreeImage_AppendPage(multi, p);
+            FreeImage_Unload(p);
+        }
+        FreeImage_CloseMultiBitmap(multi, 0);
+        add(path, {{{"Image"}, {2}}, {{"Image"}, {3, 1, 3}}, {{"Image"}, {1, 4}}, {{"Image", "tiff"}, {2, 2}},
+                   {{"Image", "WIC"}, {}}});
+    }
+    // Unrecognised, unsupported and missing files.
+    add(Write("text.png", {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'}), everyRoad);
+    add(Save(filled(FIT_BITMAP, 8, 4, 4), FIF_TARGA, "grey.tga"), everyRoad);
+    add(dir.File("missing.png"), everyRoad);
+    int read = 0;
+    for (const ReadCall& c : calls) {
+        const std::vector<zoraru::Array> in = Inputs(c);
+        const zoraru::Result worker = zoraru::Call("ImReadMex", 2, Pointers(in));
+        const zoraru::Result local = CallGateway(here, 2, Pointers(in));
+        std::string what;
+        for (const std::string& t : c.texts) what += t + " ";
+        for (double p : c.pages) what += std::to_string(int(p)) + " ";
+        EXPECT_EQ(worker.status, local.status) << what;
+        EXPECT_EQ(worker.error, local.error) << what;
+        ASSERT_EQ(worker.outputs.size(), local.outputs.size()) << what;
+        for (std::size_t k = 0; k < worker.outputs.size(); ++k)
+            EXPECT_TRUE(SameArray(worker.outputs[k].get(), local.outputs[k].get())) << what << "output " << k;
+        read += worker.ok() ? 1 : 0;
+    }
+    // Most calls read (the refusals are the cut, 4-bit, unrecognised, unsupported and missing
+    // files and the page beyond the count).
+    EXPECT_GE(read, int(calls.size()) - 16);
+}
+
+}  // namespace
