@@ -288,9 +288,12 @@ bool LimitWorker(const ReadWorkerProcess& w, long long cpuSeconds, std::uint64_t
     long threads = 0;
     if (!WorkerUse(w, used, space, threads)) return false;
     if (used + cpuSeconds + 1 >= kReadWorkerLifetimeCpuSeconds) return false;
+#ifndef KRT_READ_ASAN
     // A worker whose heap kept more than this from its calls (it gives little back: the
     // decoders' buffers are reused) is replaced rather than let each call add to it.
+    // (Under AddressSanitizer its address space is the sanitizer's reservations.)
     if (space > kReadWorkerKeptBytes) return false;
+#endif
     const long missing = threads < 1 ? pool + 1 : std::max(0L, long(pool) + 1 - threads);
     const std::uint64_t addressBytes = allowance + std::uint64_t(missing) * kReadWorkerThreadBytes;
     rlimit cpu, as;
