@@ -192,7 +192,8 @@ Bytes Rgba(int width, int height) {
     return v;
 }
 
-// 32-bit Sun rasters as ImageMagick writes them, rows of 4 x width bytes without fill, of
+// 32-bit Sun rasters laid out as ImageMagick writes them, rows of 4 x width bytes without
+// fill (alpha first, then red, green, blue in type 3, blue, green, red in type 1), of
 // widths 1, 7, 17 and 16385 (two shown rows a picture row) and the even 6, stored (types 1
 // and 3) and run-length coded (type 2): each reads as the writer's pixels (red, green, blue,
 // alpha; no colour map) by the file name, under "ras" and with "Exif" (no tags); the same

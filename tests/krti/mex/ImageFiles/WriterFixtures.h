@@ -1,6 +1,6 @@
 // Image files written byte by byte as other writers lay them out: GIFs as pamtogif writes
-// them (its LZW codes to the byte), and 32-bit Sun rasters as ImageMagick writes them, with
-// the variants FreeImage reads otherwise (a fill byte after each odd-width 32-bit row).
+// them (its LZW codes to the byte), and 32-bit Sun rasters laid out as ImageMagick writes
+// them, with the variant FreeImage reads otherwise (a fill byte after each odd-width row).
 #pragma once
 
 #include <cstddef>
@@ -143,9 +143,10 @@ inline Bytes SunRunLength(const Bytes& data) {
 }
 
 // The rows of a 32-bit Sun raster of the pixels (red, green, blue, alpha; picture rows from
-// the top): per pixel alpha, then blue, green, red (type 3: red, green, blue), 4 x width
-// bytes a row as the format lays them out (and ImageMagick writes them), or with the fill
-// byte FreeImage reads after each row of odd width.
+// the top): per pixel alpha, then blue, green, red (the standard type 1), or red, green,
+// blue (type 3, which ImageMagick writes), 4 x width bytes a row as the format lays them
+// out and ImageMagick writes them, or with the fill byte FreeImage reads after each row of
+// odd width.
 inline Bytes SunRows32(int width, int height, const Bytes& rgba, int type, bool fill) {
     Bytes rows;
     for (int y = 0; y < height; ++y) {
