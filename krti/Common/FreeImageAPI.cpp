@@ -46,8 +46,24 @@ FreeImageIO FreeImageFileIO() {
     return io;
 }
 
+void FreeImageDescriptorStream::ShowInstead(std::vector<std::pair<std::uint64_t, unsigned char>> bytes) {
+    std::sort(bytes.begin(), bytes.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    shown = std::move(bytes);
+}
+
 std::uint64_t FreeImageDescriptorStream::Read(void* out, std::uint64_t n) {
     unsigned char* to = static_cast<unsigned char*>(out);
+    const std::uint64_t from = position;
+    const std::uint64_t done = ReadFile(to, n);
+    // The bytes shown instead among those read.
+    auto s = std::lower_bound(shown.begin(), shown.end(), from,
+                              [](const auto& b, std::uint64_t at) { return b.first < at; });
+    for (; s != shown.end() && s->first - from < done; ++s) to[s->first - from] = s->second;
+    return done;
+}
+
+std::uint64_t FreeImageDescriptorStream::ReadFile(unsigned char* to, std::uint64_t n) {
     std::uint64_t done = 0;
     while (done < n) {
         if (position >= bufferAt && position - bufferAt < bufferSize) {

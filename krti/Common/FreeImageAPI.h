@@ -5,7 +5,7 @@
 // fread, fwrite, fseek or ftell unchanged. The reading worker, which opens no file, reads
 // the descriptor its host passed through FreeImageDescriptorStream instead: the same
 // results as those four give on a stream over the file, from reads at a position of its
-// own (pread).
+// own (pread), but for the few bytes the host has the decoder shown otherwise.
 //
 // Messages. FreeImage reports failures (and some warnings) through one process-wide
 // output-message callback. Throwing from it would unwind through the C code of the
@@ -46,6 +46,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 unsigned DLL_CALLCONV FileReadProc(void* buffer, unsigned size, unsigned count, fi_handle handle);
 unsigned DLL_CALLCONV FileWriteProc(void* buffer, unsigned size, unsigned count, fi_handle handle);
@@ -70,6 +72,11 @@ public:
     static FreeImageIO IO();
     fi_handle Handle() { return this; }
 
+    // Bytes of the file to be read as other values from now on (offset, value), where the
+    // caller's walk of the file found that the decoder misreads them (ImageBounds.h,
+    // ShownPage): only these, and only where they lie within the file.
+    void ShowInstead(std::vector<std::pair<std::uint64_t, unsigned char>> bytes);
+
     // Up to n bytes at the position into out, the position moved past them; the count read.
     std::uint64_t Read(void* out, std::uint64_t n);
     // fseek's origins 0, 1, 2; -1 for a position before the start or another origin.
@@ -77,12 +84,15 @@ public:
     long long Tell() const { return static_cast<long long>(position); }
 
 private:
+    // Read without the bytes shown instead.
+    std::uint64_t ReadFile(unsigned char* to, std::uint64_t n);
     static constexpr std::size_t kBuffer = 65536;
     int fd;
     std::uint64_t position = 0;
     std::unique_ptr<unsigned char[]> buffer;  // kBuffer bytes, once a small read needs it
     std::uint64_t bufferAt = 0, bufferSize = 0;  // the file's bytes the buffer holds
     long long size = -1;                         // the file's, once asked for
+    std::vector<std::pair<std::uint64_t, unsigned char>> shown;  // by offset
 };
 
 // FreeImage's messages go to handler; the TIFF library under it is kept off the process's

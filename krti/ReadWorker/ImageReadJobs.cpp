@@ -200,7 +200,9 @@ bool ImagePageEnds(const double* f) {
 
 void ImageJobRead(int file, ReadRawBlock rawBlock, const std::vector<double>& options, ImageJobOutputs& out) {
     out.facts.assign(kReadFields, 0);
-    if (options.size() < kOptPages) return;
+    ShownBytes shown;
+    std::size_t pages = 0;
+    if (options.size() < kOptShown || !TakeShownBytes(options, kOptShown, shown, pages)) return;
     const FREE_IMAGE_FORMAT format = static_cast<FREE_IMAGE_FORMAT>(options[kOptFormat]);
     const int operation = static_cast<int>(options[kOptOperation]);
     const int flag = static_cast<int>(options[kOptFlag]);
@@ -216,6 +218,7 @@ void ImageJobRead(int file, ReadRawBlock rawBlock, const std::vector<double>& op
         out.facts[kReadFormatMessage] = ImageJobTakeMessage(out.text) ? 1 : 0;
         if (out.facts[kReadFormatMessage] != 0 || found != format) return;
     }
+    stream.ShowInstead(std::move(shown));
     if (!multi) {
         FreeImageClearMessage();
         FIBITMAP* bitmap = FreeImage_LoadFromHandle(format, &io, stream.Handle(), flag);
@@ -242,14 +245,14 @@ void ImageJobRead(int file, ReadRawBlock rawBlock, const std::vector<double>& op
                 const int count = FreeImage_GetPageCount(handle);
                 out.facts[kReadCount] = count;
                 out.facts[kReadCountMessage] = ImageJobTakeMessage(out.text) ? 1 : 0;
-                for (std::size_t k = kOptPages; k < options.size(); ++k) all = all && options[k] <= count;
+                for (std::size_t k = pages; k < options.size(); ++k) all = all && options[k] <= count;
             }
             if (!all || out.facts[kReadOpenMessage] != 0 || out.facts[kReadCountMessage] != 0) {
                 if (handle != nullptr) FreeImage_CloseMultiBitmap(handle, 0);
                 return;
             }
         }
-        for (std::size_t k = kOptPages; k < options.size(); ++k) {
+        for (std::size_t k = pages; k < options.size(); ++k) {
             FIBITMAP* bitmap = nullptr;
             if (handle != nullptr) {
                 FreeImageClearMessage();
@@ -298,11 +301,17 @@ void ImageJobWicType(int file, ImageJobOutputs& out) {
 // Whether the 24-bit copy of a w x h frame, and its 3 w rows, stay within 2^31 - 1 bytes.
 bool WicCopyFits(double w, double h) { return 3 * w * h <= INT_MAX && 3 * w <= INT_MAX && h <= INT_MAX; }
 
-void ImageJobWicFrame(int file, ReadRawBlock rawBlock, ImageJobOutputs& out) {
+void ImageJobWicFrame(int file, ReadRawBlock rawBlock, const std::vector<double>& options, ImageJobOutputs& out) {
     out.facts.assign(kWicFrameFields, 0);
+    ShownBytes shown;
+    std::size_t end = 0;
+    if (!TakeShownBytes(options, kWicOptShown, shown, end)) return;
     FreeImageDescriptorStream stream(file);
     std::unique_ptr<krtwin::WicBitmapDecoder> decoder;
     if (krtwin::WicCreateDecoderFromStream(WicStreamOf(stream), decoder) != krtwin::kWicOk) return;
+    // The decoder reads the stream it was made from: the bytes shown from here on, once it
+    // found the format from the file as it is.
+    stream.ShowInstead(std::move(shown));
     // The decoders' evidence of data that ran out or are damaged: their texts and the
     // stream's reads that came short.
     krtwin::WicDecoderSink sink;
@@ -357,7 +366,7 @@ void ImageReadInWorker(ReadJob job, int nlhs, mxArray* plhs[], int nrhs, const m
         case ReadJob::kImageType: ImageJobType(file, out); break;
         case ReadJob::kImageRead: ImageJobRead(file, raw, options, out); break;
         case ReadJob::kImageWicType: ImageJobWicType(file, out); break;
-        case ReadJob::kImageWicFrame: ImageJobWicFrame(file, raw, out); break;
+        case ReadJob::kImageWicFrame: ImageJobWicFrame(file, raw, options, out); break;
         default: break;
     }
     FreeImageClearMessage();

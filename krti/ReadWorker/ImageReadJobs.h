@@ -26,7 +26,10 @@
 #ifndef KRT_READWORKER_IMAGEREADJOBS_H
 #define KRT_READWORKER_IMAGEREADJOBS_H
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "ReadWorker/ReadJobs.h"
 
@@ -37,8 +40,41 @@ namespace imageread {
 // step and the read in one job); whether the multi-page handle's page count is to be taken
 // first (the pages then locked only when every one is among them; with no pages, the count
 // alone); the operation (1 pixels, 2 metadata); the load flag; whether the pages come
-// through the multi-page handle; and the page numbers (from 1) to its end.
-enum OptionField { kOptFormat, kOptFind, kOptCount, kOptOperation, kOptFlag, kOptMulti, kOptPages };
+// through the multi-page handle; the bytes the decoder is shown instead of the file's
+// (below); and the page numbers (from 1) to its end.
+enum OptionField { kOptFormat, kOptFind, kOptCount, kOptOperation, kOptFlag, kOptMulti, kOptShown };
+// kImageWicFrame's: the bytes its decoder is shown instead of the file's.
+enum WicFrameOption { kWicOptShown };
+
+// The bytes of the file a decoder is shown as other values (offset, value), where the
+// host's walk found that it misreads a page as the file lays it out (mex/ImRead/Bounds/
+// ImageBounds.h, ShownPage). In the options: their count n, then n pairs of offset and
+// value. The worker shows these (after the format is found, which sees the file as it is)
+// and no others; nothing it answers about them is believed.
+using ShownBytes = std::vector<std::pair<std::uint64_t, unsigned char>>;
+inline void PutShownBytes(const ShownBytes& bytes, std::vector<double>& options) {
+    options.push_back(double(bytes.size()));
+    for (const auto& b : bytes) {
+        options.push_back(double(b.first));
+        options.push_back(double(b.second));
+    }
+}
+// The bytes put from options[at]; false where they are not of that form (a count beyond the
+// options, an offset or a value not a whole number of its range). next: the option after
+// them.
+inline bool TakeShownBytes(const std::vector<double>& options, std::size_t at, ShownBytes& bytes, std::size_t& next) {
+    const auto whole = [](double v, double most) { return v >= 0 && v <= most && v == double(std::uint64_t(v)); };
+    if (at >= options.size() || !whole(options[at], double((options.size() - at - 1) / 2))) return false;
+    const std::size_t n = std::size_t(options[at]);
+    bytes.clear();
+    for (std::size_t k = 0; k < n; ++k) {
+        const double offset = options[at + 1 + 2 * k], value = options[at + 2 + 2 * k];
+        if (!whole(offset, 9007199254740992.0) || !whole(value, 255)) return false;
+        bytes.push_back({std::uint64_t(offset), static_cast<unsigned char>(value)});
+    }
+    next = at + 1 + 2 * n;
+    return true;
+}
 
 // kImageType's facts.
 enum TypeField { kTypeFormat, kTypeMessage, kTypeFields };

@@ -142,6 +142,21 @@ void TestLies(const std::string& path, ReadJob job, mxArray* facts) {
     if (std::size_t(_mx2qv_GetM(facts)) * std::size_t(_mx2qv_GetN(facts)) <= height) return;
     static_cast<double*>(_mx2qv_GetPr(facts))[height] *= 2;
 }
+
+// One ending in ".krt-worker-unshown" has its image decoders read the file as it is,
+// whatever bytes the host asked them to be shown instead (each moved past any file's end).
+void TestUnshown(const std::string& path, ReadJob job, mxArray* options) {
+    const std::string tail = ".krt-worker-unshown";
+    if (path.size() < tail.size() || path.compare(path.size() - tail.size(), tail.size(), tail) != 0) return;
+    if (options == nullptr || _mx2qv_GetClassID(options) != 6) return;
+    const std::size_t at = job == ReadJob::kImageRead ? imageread::kOptShown
+                           : job == ReadJob::kImageWicFrame ? imageread::kWicOptShown
+                                                            : std::size_t(-1);
+    double* v = static_cast<double*>(_mx2qv_GetPr(options));
+    const std::size_t n = std::size_t(_mx2qv_GetM(options)) * std::size_t(_mx2qv_GetN(options));
+    if (at >= n) return;
+    for (std::size_t k = 0; k < std::size_t(v[at]) && at + 1 + 2 * k < n; ++k) v[at + 1 + 2 * k] = 1ull << 52;
+}
 #endif
 
 // Every thread of a pool of n started now (at the first call and when the pool's size
@@ -225,6 +240,9 @@ bool Serve() {
         StartPoolThreads(started);
     }
     Job job{ReadJob(head.code), request.files[0], Text(path), read ? frames : nullptr};
+#ifdef KRT_READ_WORKER_TEST_HOOKS
+    if (image) TestUnshown(job.path, job.job, frames);
+#endif
     gRaw.used = 0;
     gOutOfMemory = false;
     std::vector<void*> plhs(std::size_t(nlhs) > 4 ? std::size_t(nlhs) : 4, nullptr);

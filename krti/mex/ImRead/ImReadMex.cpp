@@ -23,7 +23,9 @@
 // bound no size "Image too large: ...", a coding without a known bound "Unsupported image
 // coding: ..."; after it, data a decoder filled in, failed on for ending early, said had
 // ended or read past the end of the file for are refused as truncated too.
-// FreeImage's other messages end the call with FreeImage's own text.
+// FreeImage's other messages end the call with FreeImage's own text. Pages it misreads as
+// the file lays them out (an interlaced GIF image of 2 to 4 rows, a 32-bit Sun raster of
+// odd width without fill bytes) are shown to it otherwise and put back here (ShownPage.h).
 // The arguments are checked, the file opened (once, a regular file only, else "Error
 // opening file") and walked here; FreeImage runs in the reading worker
 // (ReadWorker/ImageReadJobs.h) on that descriptor, one step a job: the format from the
@@ -61,6 +63,7 @@
 #include "mex/ImRead/FIBitmap2MyArray.h"
 #include "mex/ImRead/ImReadJobCall.h"
 #include "mex/ImRead/ReadImageWIC.h"
+#include "mex/ImRead/ShownPage.h"
 
 namespace {
 
@@ -471,12 +474,15 @@ void ImReadBody(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], bool
             // A multi-page handle walks the file's directories (or blocks) to count them, and
             // to each page locked again: as many as the bytes hold, and as the pages' numbers.
             if (!single) cost += 4 * fileBytes;
+            imageread::ShownBytes shown;
             if (decode)
                 for (double p : pages) {
-                    job.options.push_back(p);
+                    AddShownBytes(ImagePageExtent(view, f, int(p)).shown, shown);
                     cost += ImReadPageCost(view, f, int(p)) + (single ? 0 : 1024 * p);
                     raw += ImReadPageRaw(view, f, int(p));
                 }
+            imageread::PutShownBytes(shown, job.options);
+            if (decode) job.options.insert(job.options.end(), pages.begin(), pages.end());
             // "Exif": the metadata as FreeImage holds them (as many bytes as the walk lets them
             // cost: MetadataCostly) and as texts.
             const double texts = op == 2 ? 16.0 * 1048576 + 64 * fileBytes : 0;
@@ -493,6 +499,15 @@ void ImReadBody(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], bool
             if (read.countMessage) Fail(text.c_str());
             for (double p : pages) Require(p <= read.count, "Page number exceeds image available pages");
         };
+        // A page's image and colour map from its bitmap in the raw block, put back into the
+        // page's where it was shown to the decoder otherwise (ShownPage.h).
+        const auto unpack = [&](const ImReadPage& page, FREE_IMAGE_FORMAT f, int number, AutoPtr<myArray>& image,
+                                AutoPtr<myArray>& map) {
+            bool swap = page.swap;
+            std::vector<unsigned char> hold;
+            const FIBitmapRows rows = ShownPageRows(ImagePageExtent(view, f, number).shown, page.rows, swap, hold);
+            FIBitmapRows2MyArray(rows, image, map, swap);
+        };
         // The pages as the worker read them, each checked as the reading checks it before it
         // is used; the images (or the metadata) and colour maps to the outputs.
         const auto readPages = [&](ImReadAnswer& a, ImReadPages& read, FREE_IMAGE_FORMAT f) {
@@ -507,7 +522,7 @@ void ImReadBody(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], bool
                     return;
                 }
                 AutoPtr<myArray> image, map;
-                FIBitmapRows2MyArray(page.rows, image, map, page.swap);
+                unpack(page, f, 1, image, map);
                 AssignOutput(outputs, image, 0);
                 AssignOutput(outputs, map.Get() != nullptr ? map : ImReadEmpty(), 1);
                 return;
@@ -523,7 +538,7 @@ void ImReadBody(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], bool
             if (pages.size() == 1) {
                 const ImReadPage page = locked(pages[0]);
                 AutoPtr<myArray> image, map;
-                FIBitmapRows2MyArray(page.rows, image, map, page.swap);
+                unpack(page, f, int(pages[0]), image, map);
                 AssignOutput(outputs, image, 0);
                 AssignOutput(outputs, map.Get() != nullptr ? map : ImReadEmpty(), 1);
                 return;
@@ -537,7 +552,7 @@ void ImReadBody(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], bool
             for (int i = 0; i < n; ++i) {
                 const ImReadPage page = locked(pages[i]);
                 AutoPtr<myArray> image, map;
-                FIBitmapRows2MyArray(page.rows, image, map, page.swap);
+                unpack(page, f, int(pages[i]), image, map);
                 images->SetCell(i, image);
                 maps->SetCell(i, map.Get() != nullptr ? map : ImReadEmpty());
             }

@@ -15,6 +15,7 @@
 #include "ReadWorker/ReadWire.h"
 #include "Vector2.h"
 #include "mex/ImRead/Bounds/ImageBounds.h"
+#include "mex/ImRead/ShownPage.h"
 
 namespace {
 
@@ -71,6 +72,13 @@ int ReadImageWIC(const ImReadSide& side, Array2dT<unsigned char>& out) {
     for (const PageExtent& e : embedded) cost += 4 * e.PixelBytes();
     decode.workBytes = WicBytes(cost);
     decode.rawBytes = WicBytes(3 * extent.width * extent.height);
+    // A frame the decoder misreads as the file lays it out is shown to it otherwise, and put
+    // back here (ShownPage.h): an interlaced GIF's rows come in the order they are stored.
+    imageread::ShownBytes shown;
+    AddShownBytes(extent.shown, shown);
+    imageread::PutShownBytes(shown, decode.options);
+    std::vector<int> rows;
+    if (extent.shown.kind == ShownPage::Kind::gifPasses) rows = GifPassRows(int(extent.height));
     int status = 0;
     ImReadRunJob(side, decode, [&](ImReadAnswer& a) {
         using namespace imageread;
@@ -99,7 +107,8 @@ int ReadImageWIC(const ImReadSide& side, Array2dT<unsigned char>& out) {
         const int W = static_cast<int>(w), H = static_cast<int>(h);
         out.Init(Size2d<int>(H, 3 * W), C1);
         const unsigned char* p = reinterpret_cast<const unsigned char*>(a.raw);
-        for (int y = 0; y < H; ++y) {
+        for (int k = 0; k < H; ++k) {
+            const int y = rows.empty() ? k : rows[std::size_t(k)];  // the frame's k-th row as decoded
             for (int x = 0; x < W; ++x, p += 3) {
                 out.GetRowData(x)[y] = p[0];
                 out.GetRowData(W + x)[y] = p[1];

@@ -3,7 +3,8 @@
 // code size and the data's sub-blocks) and the trailer. A page is an image. Its data are
 // LZW codes of at least the first code size (the code size + 1) in bits, each code at
 // most 4096 bytes; after decoding, the codes' lengths are followed (no pixel is made) to
-// see that they cover the image.
+// see that they cover the image. An interlaced image is shown to the decoder without its
+// interlace flag (ShownPage::Kind::gifPasses).
 #include <vector>
 
 #include "mex/ImRead/Bounds/FormatBounds.h"
@@ -19,7 +20,11 @@ struct GifImage {
     int codeSize = 0;       // the LZW minimum code size
     std::uint64_t data = 0; // the first sub-block of the image's data
     double dataBytes = 0;   // what its sub-blocks hold
+    std::uint64_t flagsAt = 0;  // the descriptor's flags (local table, interlace, ...)
+    int flags = 0;
 };
+
+constexpr int kGifInterlaced = 0x40;
 
 // Skips sub-blocks from at; false when they run past the end of the file.
 bool SkipSubBlocks(const FileView& file, std::uint64_t& at, double* bytes) {
@@ -88,6 +93,8 @@ GifImage FindGifImage(const FileView& file, int page) {
         g.cut = true;
         return g;
     }
+    g.flagsAt = at + 8;
+    g.flags = local;
     at += 9 + ((local & 0x80) ? 3ull << ((local & 7) + 1) : 0);
     const int codeSize = file.Byte(at++);
     double bytes = 0;
@@ -122,6 +129,12 @@ PageExtent GifExtent(const FileView& file, int page) {
     e.dataAt = g.data - 1;  // the code size, then the sub-blocks
     const double firstCodeBits = std::min(std::max(g.codeSize + 1, 2), 12);
     e.dataGives = LzwMost(g.dataBytes, firstCodeBits);
+    // An interlaced image is decoded as stored, its rows then put in the passes' order: the
+    // decoder, shown the flag, leaves all rows but the first of 2 to 4 as it allocated them.
+    if (g.flags & kGifInterlaced) {
+        e.shown.kind = ShownPage::Kind::gifPasses;
+        e.shown.bytes = {{g.flagsAt, static_cast<unsigned char>(g.flags & ~kGifInterlaced)}};
+    }
     return e;
 }
 

@@ -39,6 +39,12 @@
 // The pages of a chained format (TIFF directories, GIF images) are found along one walk
 // of the chain a call.
 //
+// Where FreeImage misreads a valid page (its GIF reader an interlaced image of 2 to 4 rows,
+// its Sun raster reader a 32-bit raster of odd width), the walk names the bytes of the
+// stream it is shown instead, so that it reads the page right in another arrangement, and
+// how the host then puts its bitmap back (ShownPage); the page's extent is that of the
+// bitmap the decoder makes so, and every rule above applies to it.
+//
 // After decoding, data that met the bound but still ended before the image did are
 // found by walking the coded data without decoding them (run lengths, LZW code lengths,
 // text samples, JPEG markers): ImageDataCut. The decoders that fill in missing pixels
@@ -55,6 +61,7 @@
 #include <limits>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 // The refusal of a file whose bytes cannot hold its image (cut or lying about its size).
@@ -75,6 +82,37 @@ extern const char* const kUnboundedCoding;
 // decompression-bomb limit (2^31 bytes / 4 / 3 x 2, 12 bytes a pixel of FreeImage's float
 // RGB just within 2^31 - 1 bytes; OpenCV's is 2^30).
 constexpr double kUnboundedCodingPixels = 178956970;
+
+// A valid page that its FreeImage reader misreads as the file lays it out, and reads right
+// when a few of the stream's bytes are shown to it otherwise: those bytes (offset, value; in
+// the page's headers), and how the host puts the bitmap the reader then makes back into the
+// page's (mex/ImRead/ShownPage.h). The page's extent is that of the bitmap made so. The host
+// gives the worker these bytes and believes nothing it says of them: the bitmap it answers
+// with is checked against the extent as any other.
+struct ShownPage {
+    enum class Kind {
+        none,
+        // A GIF image stored interlaced (its rows in four passes): FreeImage leaves every row
+        // but the first of an image of 2 to 4 rows as it allocated them. Shown without the
+        // interlace flag it decodes the rows in the order they are stored, and the host puts
+        // them in the passes' order (GifPassRows).
+        gifPasses,
+        // A Sun raster of 32 bits and odd width laid out as the format lays it out, rows of
+        // 4 x width bytes: FreeImage reads a fill byte after each row as after an odd-length
+        // row of 8 bits. Shown as 8-bit rows of the same bytes (width, height, depth and
+        // colour map type replaced), rowsPerRow of them a picture row, it reads each byte as
+        // stored or decoded from its runs; the host makes of them the 32-bit pixels FreeImage
+        // makes of rows it reads right.
+        rasWords,
+    };
+    Kind kind = Kind::none;
+    std::vector<std::pair<std::uint64_t, unsigned char>> bytes;
+    // rasWords: the picture's width and height, the shown rows that hold one of its rows, and
+    // whether its samples are stored red first (type 3, "RGB") rather than blue first.
+    double width = 0, height = 0;
+    double rowsPerRow = 1;
+    bool redFirst = false;
+};
 
 // What the headers of one page declare, against what the file holds for it.
 struct PageExtent {
@@ -100,6 +138,7 @@ struct PageExtent {
                                // SOF marker of a TIFF JPEG strip; JPEG SOF marker; EXR
                                // compression): looked up in the list of codings without a
                                // bound in bytes
+    ShownPage shown;           // what its decoder is shown instead of the file's bytes
 
     // The headers were read: the page is width x height pixels of bitsPerPixel bits in the
     // decoder's bitmap.

@@ -3,6 +3,24 @@
 // decoder reads them: ReadRasHeader). Type 2 codes runs as 0x80, a count n and a byte
 // (n + 1 copies) or 0x80 0 (one 0x80 byte), walked before decoding; the other types the
 // decoder reads are stored.
+//
+// 32-bit rows of odd width: the format lays each out in 4 x width bytes, already a multiple
+// of 16 bits (as ImageMagick writes them), but the decoder reads a fill byte after each, as
+// after an 8-bit row of odd length. Which layout a file has is told by where its data end
+// (RasWordsLayout):
+//   - data that hold the decoder's layout, (4 x width + 1) x height bytes stored or decoded
+//     from their runs, are read as the decoder reads them;
+//   - data that end exactly where rows of 4 x width bytes do (stored, or decoded from runs
+//     that end with the file) hold the format's: the page is shown to the decoder as 8-bit
+//     rows of those bytes (ShownPage::Kind::rasWords), which it reads without fill;
+//   - any other end is a cut (short of either by a byte, a row, ...), refused as truncated.
+// The format's layout is height bytes shorter than the decoder's, so the two fit one file
+// only by accident: a file of the decoder's layout cut by exactly height bytes reads as the
+// format's (for one row: the fill byte missing, the same pixels), and one of the format's
+// followed by height bytes or more of anything reads as the decoder's.
+// Shown rows split a picture row that passes the 65534 bytes the decoder counts a row in
+// (16 bits), so long as they stay within the 65535 rows it counts (it never ends past them);
+// a raster they cannot hold so stays refused.
 #include "mex/ImRead/Bounds/FormatBounds.h"
 
 namespace imagebounds {
@@ -17,6 +35,7 @@ struct RasHeader {
     int depth = 0;
     std::uint64_t type = 0, offset = 0;
     double rowBytes = 0;  // as the decoder reads a row, its fill byte included
+    bool words = false;   // 32-bit rows of odd width, which the format lays out without fill
 };
 
 // As FreeImage's decoder reads the header: the colour map is skipped for map type 2 only,
@@ -46,6 +65,7 @@ RasHeader ReadRasHeader(const FileView& file) {
         h.rowBytes = counted + fill;
     } else {
         h.rowBytes = h.width * h.depth / 8 + fill;
+        h.words = h.depth == 32 && fill != 0;
     }
     return h;
 }
@@ -54,7 +74,9 @@ RasHeader ReadRasHeader(const FileView& file) {
 // image does; broken when the last run passes the image's end. The decoder keeps a run's
 // remaining count from one call to the next (in a static), so the copies left over would
 // be the first pixels of the next run-length raster it reads, whichever file that is.
-void WalkRasRuns(const FileView& file, const RasHeader& h, PageExtent& e) {
+// Returns what the runs decoded to where the file ended, when it ended with a run (-1 when
+// it ended within one, or the walk stopped before it ended).
+double WalkRasRuns(const FileView& file, const RasHeader& h, PageExtent& e) {
     const double total = h.rowBytes * h.height;
     double out = 0;
     std::uint64_t at = h.offset;
@@ -63,11 +85,62 @@ void WalkRasRuns(const FileView& file, const RasHeader& h, PageExtent& e) {
         const int n = c == 0x80 ? file.Byte(at++) : 0;
         if (c < 0 || n < 0 || (n > 0 && file.Byte(at++) < 0)) {
             e.cut = true;
-            return;
+            return c < 0 ? out : -1;
         }
         out += n + 1;
     }
     e.broken = out > total;
+    return -1;
+}
+
+// The fewest shown rows a picture row of 4 x width bytes (width odd) splits into, each of an
+// even number of bytes (no fill byte) and at most 65534 (the decoder counts a row's bytes in
+// 16 bits): the least divisor of 2 x width that leaves rows that short (2 x width itself
+// leaves rows of 2 bytes).
+double RasWordsRowSplit(double width) {
+    const std::uint64_t twice = 2 * std::uint64_t(width);
+    const std::uint64_t least = (4 * std::uint64_t(width) + 65533) / 65534;
+    std::uint64_t best = twice;
+    for (std::uint64_t d = 1; d * d <= twice; ++d) {
+        if (twice % d != 0) continue;
+        if (d >= least && d < best) best = d;
+        if (twice / d >= least && twice / d < best) best = twice / d;
+    }
+    return double(best);
+}
+
+void PutBigEndian32(std::vector<std::pair<std::uint64_t, unsigned char>>& bytes, std::uint64_t at, std::uint64_t v) {
+    for (int i = 0; i < 4; ++i) bytes.push_back({at + std::uint64_t(i), static_cast<unsigned char>(v >> (24 - 8 * i))});
+}
+
+// A 32-bit raster of odd width whose data the decoder's layout does not fit (e truncated):
+// when they end exactly where the format's rows of 4 x width bytes do (stored: the file's
+// bytes from the data offset; runs: what they decoded to when the file ended with one),
+// the extent of the page shown as 8-bit rows of those bytes; else e as it is.
+void RasWordsLayout(const RasHeader& h, double stored, double decoded, PageExtent& e) {
+    const double bytes = 4 * h.width * h.height;
+    if (!(h.type == 2 ? e.cut && decoded == bytes : stored == bytes)) return;
+    const double split = RasWordsRowSplit(h.width);
+    const double rowBytes = 4 * h.width / split, rows = h.height * split;
+    // The decoder counts rows in 16 bits too: past 65535 it never ends.
+    if (rows > 65535) return;
+    PageExtent shown;
+    shown.Declare(rowBytes, rows, 8);
+    shown.dataNeeds = bytes;
+    shown.dataGives = e.dataGives;
+    ShownPage& s = shown.shown;
+    s.kind = ShownPage::Kind::rasWords;
+    // Width, height, depth 8 and no colour map (the data follow the header either way: a
+    // 32-bit raster with a map is refused).
+    PutBigEndian32(s.bytes, 4, std::uint64_t(rowBytes));
+    PutBigEndian32(s.bytes, 8, std::uint64_t(rows));
+    PutBigEndian32(s.bytes, 12, 8);
+    PutBigEndian32(s.bytes, 24, 0);
+    s.width = h.width;
+    s.height = h.height;
+    s.rowsPerRow = split;
+    s.redFirst = h.type == 3;
+    e = shown;
 }
 
 }  // namespace
@@ -84,7 +157,12 @@ PageExtent RasExtent(const FileView& file, int page) {
     e.dataNeeds = h.rowBytes * h.height;
     const double bytes = BytesFrom(file, h.offset);
     e.dataGives = h.type == 2 ? RasRunLengthMost(bytes) : StoredMost(bytes);
-    if (h.type == 2 && !e.broken && !e.Truncated()) WalkRasRuns(file, h, e);
+    // Rows of 4 x width bytes (the format's, for 32 bits of odd width) are walked too where
+    // the bound holds them but not the decoder's.
+    const bool words = h.words && !e.broken && e.dataGives >= 4 * h.width * h.height;
+    double decoded = -1;
+    if (h.type == 2 && !e.broken && (!e.Truncated() || words)) decoded = WalkRasRuns(file, h, e);
+    if (words && !e.broken && e.Truncated()) RasWordsLayout(h, bytes, decoded, e);
     return e;
 }
 

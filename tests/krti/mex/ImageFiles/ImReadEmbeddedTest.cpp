@@ -351,8 +351,9 @@ TEST_F(ImReadEmbeddedTest, DeepBmpRowsAreStoredWhateverTheCodingSays) {
 
 // Sun raster as FreeImage reads it: types 4 and 5 as stored data (34 bytes declaring
 // 1 x 2,189,056 refused as truncated; a stored 2 x 1 reads); 32-bit rows of odd width with
-// the fill byte the decoder reads after each; runs that pass the image's end; a map length
-// given with map type 0, which the decoder does not skip.
+// the fill byte the decoder reads after each, and without it as the format lays them out
+// (the same pixels; a byte short of either refused); runs that pass the image's end; a map
+// length given with map type 0, which the decoder does not skip.
 TEST_F(ImReadEmbeddedTest, SunRasterFieldsReadAsTheDecoderReadsThem) {
     for (std::uint32_t type : {4u, 5u}) {
         EXPECT_EQ(Read(Write("tall.ras", Ras(1, 2189056, 8, type, 0, 0, {1, 2}))).error, Msg(kTruncated)) << type;
@@ -360,14 +361,19 @@ TEST_F(ImReadEmbeddedTest, SunRasterFieldsReadAsTheDecoderReadsThem) {
         ASSERT_TRUE(r.ok()) << type << ": " << r.error;
         EXPECT_EQ(ValuesOf<uint8_t>(r.outputs[0].get()), (std::vector<double>{40, 50}));
     }
-    // 3 x 1 pixels of alpha, blue, green, red, and the fill byte; without it, truncated.
-    const Bytes row = {200, 1, 2, 3, 201, 4, 5, 6, 202, 7, 8, 9, 99};
-    zoraru::Result r = Read(Write("odd.ras", Ras(3, 2, 32, 1, 0, 0, Join({row, row}))));
-    ASSERT_TRUE(r.ok()) << r.error;
-    EXPECT_EQ(DimsOfArray(r.outputs[0].get()), (std::vector<unsigned>{2, 3, 4}));
-    EXPECT_EQ(ValuesOf<uint8_t>(r.outputs[0].get()),
-              (std::vector<double>{3, 3, 6, 6, 9, 9, 2, 2, 5, 5, 8, 8, 1, 1, 4, 4, 7, 7, 200, 200, 201, 201, 202, 202}));
-    EXPECT_EQ(Read(Write("nofill.ras", Ras(3, 2, 32, 1, 0, 0, Bytes(24, 1)))).error, Msg(kTruncated));
+    // 3 x 1 pixels of alpha, blue, green, red, and the fill byte; without it, the same.
+    const Bytes bare = {200, 1, 2, 3, 201, 4, 5, 6, 202, 7, 8, 9};
+    const Bytes row = Join({bare, {99}});
+    for (const Bytes& data : {Join({row, row}), Join({bare, bare})}) {
+        zoraru::Result r = Read(Write("odd.ras", Ras(3, 2, 32, 1, 0, 0, data)));
+        ASSERT_TRUE(r.ok()) << data.size() << ": " << r.error;
+        EXPECT_EQ(DimsOfArray(r.outputs[0].get()), (std::vector<unsigned>{2, 3, 4}));
+        EXPECT_EQ(ValuesOf<uint8_t>(r.outputs[0].get()),
+                  (std::vector<double>{3, 3, 6, 6, 9, 9, 2, 2, 5, 5, 8, 8, 1, 1, 4, 4, 7, 7, 200, 200, 201, 201, 202, 202}))
+            << data.size();
+        const Bytes cut(data.begin(), data.end() - 1);
+        EXPECT_EQ(Read(Write("cut.ras", Ras(3, 2, 32, 1, 0, 0, cut))).error, Msg(kTruncated)) << data.size();
+    }
     // A run past the image's end: the decoder keeps its leftover copies (in a static) for
     // the next run-length raster it reads. FreeImage alone, in a child, gives the next
     // file's two literal bytes as the leftover 7s; the guarded call refuses the run as
@@ -384,7 +390,7 @@ TEST_F(ImReadEmbeddedTest, SunRasterFieldsReadAsTheDecoderReadsThem) {
               }),
               7);
     EXPECT_EQ(Read(over).error, Msg(kCorrupt));
-    r = Read(next);
+    zoraru::Result r = Read(next);
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(ValuesOf<uint8_t>(r.outputs[0].get()), (std::vector<double>{1, 2}));
     // Map type 0 with a length of 3: the runs start right after the header.

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "ImageFiles/ImageFileTestSupport.h"
+#include "ImageFiles/WriterFixtures.h"
 #include "LimitedChild.h"
 #include "ReadInProcess.h"
 
@@ -231,6 +232,59 @@ TEST_F(ImReadWorkerTest, AWorkerThatDiesHangsRunsOutOrLiesRefusesTheCallAndTheNe
     EXPECT_EQ(run.note, "");
 }
 
+// A worker that decodes a file as it is where the host asked its decoder to be shown other
+// bytes: a 32-bit Sun raster of odd width (shown as 8-bit rows of its bytes) comes back as the
+// 32-bit bitmap FreeImage reads of it alone, not the one the page was shown as, and the call
+// is refused as a file that cannot be opened, on the pixel and metadata roads; the host's
+// array count comes back, and the same file at another path reads with its writer's pixels.
+TEST_F(ImReadWorkerTest, AWorkerThatDecodesTheFileAsItIsWhereItWasToShowOtherBytesIsRefused) {
+    using namespace writerfixtures;
+    const std::string copy = dir.File("libKRTIWJX.so");
+    {
+        std::ifstream in(KRTI_LIBRARY, std::ios::binary);
+        std::ofstream out(copy, std::ios::binary);
+        out << in.rdbuf();
+    }
+    ASSERT_EQ(symlink(KRT_READ_WORKER_HOOKS, dir.File("krt_read_worker").c_str()), 0);
+    // 3 x 2 pixels: red, green, blue, alpha.
+    const Bytes rgba = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
+    const Bytes ras = SunRaster32(3, 2, 1, SunRows32(3, 2, rgba, 1, false));
+    const std::string unshown = Write("odd.ras.krt-worker-unshown", ras), fine = Write("odd.ras", ras);
+    ChildLimits limits;
+    limits.seconds = 60;
+    limits.memoryMB = 512;
+    const ChildRun run = RunLimited(
+        [&](int noteFd) {
+            void* library = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
+            if (library == nullptr) return 2;
+            const auto fn = reinterpret_cast<Gateway>(dlsym(library, "ImReadMex"));
+            if (fn == nullptr) return 3;
+            std::string failures;
+            const auto call = [&](const std::string& path, const char* operation) {
+                const std::vector<zoraru::Array> in = Inputs(ReadCall{{operation, path}, {}});
+                const long before = zoraru::LiveArrays();
+                zoraru::Result r = CallGateway(fn, 2, Pointers(in));
+                const bool left = zoraru::LiveArrays() != before + long(r.ok() ? 2 : 0);
+                if (left) failures += path + ": arrays left; ";
+                return r;
+            };
+            for (const char* operation : {"Image", "Exif"}) {
+                const std::string error = call(unshown, operation).error;
+                if (error != Msg("Error opening file")) failures += std::string(operation) + " gave \"" + error + "\"; ";
+            }
+            const zoraru::Result r = call(fine, "Image");
+            // H x W x 4 in ZORARU's order: red plane first, each column top to bottom.
+            const std::vector<double> expected = {1, 13, 5, 17, 9, 21, 2, 14, 6, 18, 10, 22,
+                                                  3, 15, 7, 19, 11, 23, 4, 16, 8, 20, 12, 24};
+            if (!r.ok() || ValuesOf<uint8_t>(r.outputs[0].get()) != expected) failures += "the fine file: " + r.error;
+            if (write(noteFd, failures.data(), failures.size()) < 0) return 4;
+            return 0;
+        },
+        limits);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.note, "");
+}
+
 // Eight threads reading files of their own (kinds, sizes, roads) at once, many times over:
 // each result that of the same call made alone.
 TEST_F(ImReadWorkerTest, CallsOnEightThreadsAtOnceGiveTheirResultsAlone) {
@@ -345,6 +399,21 @@ TEST_F(ImReadWorkerTest, TheWorkersOutputsAreTheReadingInThisProcess) {
         FreeImage_CloseMultiBitmap(multi, 0);
         add(path, {{{"Image"}, {2}}, {{"Image"}, {3, 1, 3}}, {{"Image"}, {1, 4}}, {{"Image", "tiff"}, {2, 2}},
                    {{"Image", "WIC"}, {}}});
+    }
+    // Pages FreeImage is shown otherwise than the file lays them out: an interlaced GIF of 3
+    // rows (pamtogif's), a 32-bit Sun raster of odd width as ImageMagick writes it, stored
+    // and run-length coded.
+    {
+        using namespace writerfixtures;
+        Bytes table, indices, rgba;
+        for (int k = 0; k < 256; ++k) table.insert(table.end(), {BYTE(k), BYTE(k / 2), BYTE(255 - k)});
+        for (int k = 0; k < 7 * 3; ++k) indices.push_back(BYTE(13 * k + 1));
+        for (int k = 0; k < 5 * 3 * 4; ++k) rgba.push_back(BYTE(k % 7 == 0 ? 0x80 : 11 * k));
+        add(Write("interlaced.gif", PamtogifGif({{7, 3, indices, true}}, table)),
+            {{{"Image"}, {}}, {{"Image", "gif"}, {}}, {{"Image"}, {1, 1}}, {{"Image", "WIC"}, {}}});
+        for (int type : {1, 2})
+            add(Write("odd" + std::to_string(type) + ".ras", SunRaster32(5, 3, type, SunRows32(5, 3, rgba, type, false))),
+                {{{"Image"}, {}}, {{"Exif"}, {}}, {{"Image", "ras"}, {}}});
     }
     // Unrecognised, unsupported and missing files.
     add(Write("text.png", {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'}), everyRoad);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ImageFiles/ImageFileTestSupport.h"
+#include "ImageFiles/WriterFixtures.h"
 
 namespace imageseeds {
 
@@ -470,6 +471,27 @@ inline Bytes RasTyped(Bytes ras, uint32_t type) {
     return ras;
 }
 
+// An interlaced GIF of 3 rows as pamtogif writes it (FreeImage is shown it without the
+// interlace flag), the picture's top rows under a grey table.
+inline Bytes ShortInterlacedGif() {
+    Bytes indices, table;
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < kWidth; ++x) indices.push_back(Sample(x, y, 0));
+    for (int k = 0; k < 256; ++k) table.insert(table.end(), {uint8_t(k), uint8_t(k), uint8_t(k)});
+    return writerfixtures::PamtogifGif({{kWidth, 3, indices, true}}, table);
+}
+
+// A 32-bit Sun raster of odd width (one column less than the picture) as ImageMagick writes
+// it, rows of 4 x width bytes without fill, stored (type 1) or run-length coded (type 2).
+inline Bytes OddSunRaster32(int type) {
+    const int width = kWidth - 1;
+    Bytes rgba;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < width; ++x)
+            rgba.insert(rgba.end(), {Sample(x, y, 0), Sample(x, y, 1), Sample(x, y, 2), uint8_t(x < width / 2 ? 255 : y)});
+    return writerfixtures::SunRaster32(width, kHeight, type, writerfixtures::SunRows32(width, kHeight, rgba, type, false));
+}
+
 // --- The seeds ---
 
 struct Seed {
@@ -564,6 +586,7 @@ inline std::vector<Seed> MakeSeeds(const ImageTempDir& dir) {
     add("GIF two frames", "gif",
         SavedPages(dir, FIF_GIF, {Picture(FIT_BITMAP, 8, true), Picture(FIT_BITMAP, 8, true, 2)}), "", true);
     add("GIF interlaced", "gif", InterlacedGif(dir));
+    add("GIF interlaced, 3 rows", "gif", ShortInterlacedGif());
     // JPEG 2000, EXR, PSD, Sun raster
     add("J2K codestream", "j2k", Saved(dir, picture(FIT_BITMAP, 24), FIF_J2K));
     add("JP2 colour", "jp2", Saved(dir, picture(FIT_BITMAP, 24), FIF_JP2));
@@ -580,6 +603,9 @@ inline std::vector<Seed> MakeSeeds(const ImageTempDir& dir) {
     add("RAS 24-bit, type 3", "ras", RasTyped(SunRaster(24, false), 3));
     add("RAS 24-bit, type 4", "ras", RasTyped(SunRaster(24, false), 4));
     add("RAS 8-bit colour map, type 5", "ras", RasTyped(SunRaster(8, false), 5));
+    // 32 bits of odd width, rows without fill (FreeImage is shown them as 8-bit rows).
+    add("RAS 32-bit odd width", "ras", OddSunRaster32(1));
+    add("RAS 32-bit odd width, run-length", "ras", OddSunRaster32(2));
     return seeds;
 }
 
