@@ -201,12 +201,15 @@ ArgumentTable::ArgumentTable(int n) : names(n), classes(n), attributes(n), defau
 
 void CheckArgsCount(const char* name, int nlhs, int minOut, int maxOut, int nrhs, int minIn, int maxIn,
                     int hidden) {
-    const std::string who = std::string(name != nullptr ? name : "") + ": number of ";
-    Require(nrhs >= minIn,
-          who + "input arguments must be at least " + std::to_string(minIn - hidden) + ".");
-    Require(nrhs <= maxIn, who + "input arguments must be at most " + std::to_string(maxIn - hidden) + ".");
-    Require(nlhs >= minOut, who + "output arguments must be at least " + std::to_string(minOut) + ".");
-    Require(nlhs <= maxOut, who + "output arguments must be at most " + std::to_string(maxOut) + ".");
+    // The texts are made only for a count that fails: every call passes here.
+    auto fail = [&](const char* what, int count) {
+        const std::string who = std::string(name != nullptr ? name : "") + ": number of ";
+        Fail((who + what + std::to_string(count) + ".").c_str());
+    };
+    if (!(nrhs >= minIn)) fail("input arguments must be at least ", minIn - hidden);
+    if (!(nrhs <= maxIn)) fail("input arguments must be at most ", maxIn - hidden);
+    if (!(nlhs >= minOut)) fail("output arguments must be at least ", minOut);
+    if (!(nlhs <= maxOut)) fail("output arguments must be at most ", maxOut);
 }
 
 void CheckArguments(MexArgs& args, CSafeVector<AutoPtr<myA>>& defaults, CSafeVector<int>& classes,
@@ -235,51 +238,63 @@ int CheckArgument(AutoPtr<myA>& arg, int classes, int attributes, const char* na
     if (classes == 0) return -1;
     if (classes & csNumericArray) classes |= g_numericClass;
     CheckNotNull(name);
-    const std::string prefix = number >= 0 ? "Error while checking input argument #" + std::to_string(number) +
-                                                 ", \"" + name + "\"\n"
-                                           : std::string("Error while checking input argument \"") + name + "\"\n";
-    const std::string expecting = prefix + "Expecting one of the types:\n" + TypeListText(classes);
+    // The texts are made only for an argument that fails: every argument passes here.
+    auto prefix = [&] {
+        return number >= 0 ? "Error while checking input argument #" + std::to_string(number) + ", \"" + name + "\"\n"
+                           : std::string("Error while checking input argument \"") + name + "\"\n";
+    };
+    auto expecting = [&] { return prefix() + "Expecting one of the types:\n" + TypeListText(classes); };
+    auto check = [](bool condition, auto&& text) {
+        if (!condition) Fail(text().c_str());
+    };
     if (!arg->IsEmpty()) {
         const int kind = arg->GetClassSet();
         switch (kind) {
             case csChar:
-                Require((classes & csChar) != 0, expecting + "\nwhile input is a characters array");
+                check((classes & csChar) != 0, [&] { return expecting() + "\nwhile input is a characters array"; });
                 if (strings != nullptr && strings->count > 0) {
                     const std::string text = CharText(*arg);
                     return CheckStringArgument(text.c_str(), strings->strings, strings->values, strings->count, "",
                                                name, number);
                 }
                 break;
-            case csCell: Require((classes & csCell) != 0, expecting + "\nwhile input is a cell array."); break;
-            case csStruct: Require((classes & csStruct) != 0, expecting + "\nwhile input is a structured array."); break;
-            case csSparse: Require((classes & csSparse) != 0, expecting + "\nwhile input is a sparse array."); break;
+            case csCell:
+                check((classes & csCell) != 0, [&] { return expecting() + "\nwhile input is a cell array."; });
+                break;
+            case csStruct:
+                check((classes & csStruct) != 0, [&] { return expecting() + "\nwhile input is a structured array."; });
+                break;
+            case csSparse:
+                check((classes & csSparse) != 0, [&] { return expecting() + "\nwhile input is a sparse array."; });
+                break;
             case csFunction:
-                Require((classes & csFunction) != 0, expecting + "\nwhile input is a function handler.");
+                check((classes & csFunction) != 0, [&] { return expecting() + "\nwhile input is a function handler."; });
                 break;
             case csNumericArray: {
                 AutoPtr<myArray> array(arg);
                 const int bit = ClassSetOfMyType(array->GetMyType());
-                Require((classes & bit) != 0, expecting + "\nwhile input is " + TypeListText(bit) + ".");
-                Require(!((attributes & atReal) && array->IsComplex()), prefix + "Expecting a real valued array.");
+                check((classes & bit) != 0, [&] { return expecting() + "\nwhile input is " + TypeListText(bit) + "."; });
+                check(!((attributes & atReal) && array->IsComplex()),
+                      [&] { return prefix() + "Expecting a real valued array."; });
                 if (attributes & 0xF80) {
                     const int failed = ValueTest(array, attributes);
-                    Require(failed == 0, prefix + "Expecting " + AttributeWord(failed) + ".");
+                    check(failed == 0, [&] { return prefix() + "Expecting " + AttributeWord(failed) + "."; });
                 }
                 break;
             }
-            default: Require(false, prefix + "Unknown class");
+            default: check(false, [&] { return prefix() + "Unknown class"; });
         }
     }
     const int rows = arg->GetM();
     const int columns = arg->GetN();
     if (attributes & atNonEmpty) {
         const bool empty = arg->GetClassSet() == csFunction ? arg->IsEmpty() : (rows < 1 && columns < 1);
-        Require(!empty, prefix + "Expecting non-empty.");
+        check(!empty, [&] { return prefix() + "Expecting non-empty."; });
     }
-    Require(!((attributes & atScalar) && (rows > 1 || columns > 1)), prefix + "Expecting scalar.");
-    Require(!((attributes & atVector) && rows > 1 && columns > 1), prefix + "Expecting vector.");
-    Require(!((attributes & at2d) && arg->GetNumberOfDimensions() > 2), prefix + "Expecting 2d array.");
-    Require(!((attributes & at3d) && arg->GetNumberOfDimensions() > 3), prefix + "Expecting 3d array.");
+    check(!((attributes & atScalar) && (rows > 1 || columns > 1)), [&] { return prefix() + "Expecting scalar."; });
+    check(!((attributes & atVector) && rows > 1 && columns > 1), [&] { return prefix() + "Expecting vector."; });
+    check(!((attributes & at2d) && arg->GetNumberOfDimensions() > 2), [&] { return prefix() + "Expecting 2d array."; });
+    check(!((attributes & at3d) && arg->GetNumberOfDimensions() > 3), [&] { return prefix() + "Expecting 3d array."; });
     return -1;
 }
 

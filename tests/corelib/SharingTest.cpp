@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -131,16 +132,18 @@ TEST(VectorN, AllocationCodes) {
     EXPECT_EQ(a.GetPixelSize(), 1);
     EXPECT_EQ(a.GetLength(), 5);
     // ipp64sc is allocated but has no element size; the block stays recorded and is
-    // freed with the vector.
-    FreeTracker tracker;
+    // freed with the vector, once. (The releases are counted from the failed Init on:
+    // the allocator may have handed out the same address before.)
+    std::optional<FreeTracker> tracker;
     const void* block = nullptr;
     {
         Probe b;
         EXPECT_EQ(Message([&] { b.VectorN::Init(2, ipp64sc); }), "Error Message: unknown type");
         block = b.memBase;
         EXPECT_NE(block, nullptr);
+        tracker.emplace();
     }
-    EXPECT_EQ(tracker.Count(block), 1);
+    EXPECT_EQ(tracker->Count(block), 1);
     EXPECT_TRUE(a.isRoiOverlap(Probe()));
 }
 

@@ -12,6 +12,40 @@ HWY_BEFORE_NAMESPACE();
 namespace krt::imtransform::HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
+// The chain of ImTransform's own grid: the output box, one affine map, the input box,
+// with every coefficient in a register. The operations of the general loop below, in
+// its order: y through the first box; x, one value, through the box and multiplied by
+// the affine map's m0 and m3 once; then the affine map and the second box per point.
+// Returns the points done (a multiple of the lane count).
+int GridBoxAffineBox(const double* m, double x0, double y0, int n, double* ox, double* oy) {
+    const hn::ScalableTag<double> d;
+    using V = hn::Vec<decltype(d)>;
+    const int lanes = static_cast<int>(hn::Lanes(d));
+    const double* b0 = m;
+    const double* a = m + 6;
+    const double* b2 = m + 12;
+    const double cx = x0 * b0[0] + b0[2];
+    const V by1 = hn::Set(d, b0[1]), by3 = hn::Set(d, b0[3]);
+    const V ax = hn::Set(d, cx * a[0]), ay = hn::Set(d, cx * a[3]);
+    const V a1 = hn::Set(d, a[1]), a2 = hn::Set(d, a[2]), a4 = hn::Set(d, a[4]), a5 = hn::Set(d, a[5]);
+    const V cx0 = hn::Set(d, b2[0]), cx2 = hn::Set(d, b2[2]), cy1 = hn::Set(d, b2[1]), cy3 = hn::Set(d, b2[3]);
+    const V iota = hn::Iota(d, 0.0);
+    auto point = [&](V y, double* px, double* py) HWY_ATTR {
+        y = hn::Add(hn::Mul(y, by1), by3);
+        const V x = hn::Add(hn::Add(ax, hn::Mul(y, a1)), a2);
+        y = hn::Add(hn::Add(ay, hn::Mul(y, a4)), a5);
+        hn::StoreU(hn::Add(hn::Mul(x, cx0), cx2), d, px);
+        hn::StoreU(hn::Add(hn::Mul(y, cy1), cy3), d, py);
+    };
+    int p = 0;
+    for (; p + 2 * lanes <= n; p += 2 * lanes) {
+        point(hn::Add(iota, hn::Set(d, y0 + p)), ox + p, oy + p);  // integers: exact
+        point(hn::Add(iota, hn::Set(d, y0 + (p + lanes))), ox + p + lanes, oy + p + lanes);
+    }
+    for (; p + lanes <= n; p += lanes) point(hn::Add(iota, hn::Set(d, y0 + p)), ox + p, oy + p);
+    return p;
+}
+
 void GridChainTarget(const unsigned char* box, const double* m, int steps, double x0, double y0, int n, double* ox,
                      double* oy) {
     const hn::ScalableTag<double> d;
@@ -19,6 +53,7 @@ void GridChainTarget(const unsigned char* box, const double* m, int steps, doubl
     const int lanes = static_cast<int>(hn::Lanes(d));
     const auto iota = hn::Iota(d, 0.0);
     int p = 0;
+    if (steps == 3 && box[0] && !box[1] && box[2]) p = GridBoxAffineBox(m, x0, y0, n, ox, oy);
     // Four vectors per walk through the chain: the walk's tests and loads once for them.
     constexpr int kGroup = 4;
     for (; p + kGroup * lanes <= n; p += kGroup * lanes) {

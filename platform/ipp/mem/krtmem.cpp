@@ -1,4 +1,5 @@
-// krtmem.cpp - small blocks through aligned_alloc, large ones as huge-page mappings.
+// krtmem.cpp - small blocks through malloc, aligned inside, large ones as huge-page
+// mappings.
 //
 // Large blocks are recorded (start -> mapped length) so that krtMemFree unmaps exactly
 // what was mapped; released ones are kept for reuse up to a bound (kSpareLimit). Their starts are 2 MiB aligned; a block whose start is not cannot be
@@ -331,11 +332,20 @@ void* krtMemAlloc(size_t bytes, size_t alignment, int zeroed) {
         }
         return MapLarge(bytes);
     }
-    if (alignment < sizeof(void*)) alignment = sizeof(void*);
-    // aligned_alloc wants a multiple of the alignment.
+    // Small blocks come from malloc's own fast path (its per-thread caches of freed
+    // chunks), aligned inside a request an alignment and a pointer longer, with the start
+    // of the request kept in the pointer before the block. aligned_alloc takes the
+    // allocator's slow path for every block, whose freed chunks then only its plain
+    // requests reuse (and sort out on the next large one), and one entry-point call makes
+    // dozens of small blocks.
     const std::size_t size = (bytes + alignment - 1) / alignment * alignment;
-    void* p = std::aligned_alloc(alignment, size);
-    if (p != nullptr && zeroed) std::memset(p, 0, size);
+    void* raw = std::malloc(size + alignment + sizeof(void*));
+    if (raw == nullptr) return nullptr;
+    const std::uintptr_t at =
+        (reinterpret_cast<std::uintptr_t>(raw) + sizeof(void*) + alignment - 1) & ~(std::uintptr_t{alignment} - 1);
+    void* p = reinterpret_cast<void*>(at);
+    static_cast<void**>(p)[-1] = raw;
+    if (zeroed) std::memset(p, 0, size);
     return p;
 }
 
@@ -377,7 +387,7 @@ void krtMemFree(void* block) {
         Unmap(unmap);
         if (large) return;
     }
-    std::free(block);
+    std::free(static_cast<void**>(block)[-1]);  // a small block: the start of its request
 }
 
 void krtMemShareLarge(int on) { gShareLarge.store(on != 0); }

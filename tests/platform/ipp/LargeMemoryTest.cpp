@@ -57,7 +57,9 @@ bool HugePagesOff() {
 
 TEST(KrtMem, SmallAndLargeBlocksKeepTheirAlignment) {
     for (std::size_t bytes : {std::size_t{1}, std::size_t{100}, 4 * kMiB - 1, 4 * kMiB, 4 * kMiB + 1, 37 * kMiB}) {
-        for (std::size_t alignment : {std::size_t{1}, std::size_t{16}, std::size_t{64}, std::size_t{4096}}) {
+        // 2 MiB: a small block then starts where a large one could, and must still be
+        // released as the small block it is.
+        for (std::size_t alignment : {std::size_t{1}, std::size_t{16}, std::size_t{64}, std::size_t{4096}, 2 * kMiB}) {
             void* p = krtMemAlloc(bytes, alignment, 0);
             ASSERT_NE(p, nullptr) << bytes;
             EXPECT_TRUE(AlignedTo(p, alignment)) << bytes << " " << alignment;
