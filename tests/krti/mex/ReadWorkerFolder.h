@@ -1,7 +1,9 @@
 // A copy of the library's folder with a reading worker of the test's choosing in place of
 // krt_read_worker (the library finds its worker beside itself), loaded into the embedded
 // host and called through its own gateways; and what a test counts around a call: the
-// worker processes of a process, this process's descriptors, its peak resident size.
+// worker processes of a process, this process's descriptors, its peak resident size; and
+// whether two arrays are equal, as a worker's outputs and the same reading's in one
+// process must be.
 #pragma once
 
 #include <dirent.h>
@@ -12,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,6 +22,45 @@
 #include <vector>
 
 #include "zoraru.hpp"
+
+// The arrays equal: class, dimensions, data, field names, elements.
+inline bool ReadSameArray(const mxArray* a, const mxArray* b) {
+    if (a == nullptr || b == nullptr) return a == b;
+    if (_mx2qv_GetClassID(a) != _mx2qv_GetClassID(b) || _mx2qv_IsComplex(a) != _mx2qv_IsComplex(b)) return false;
+    const int nd = _mx2qv_GetNumberOfDimensions(a);
+    if (nd != _mx2qv_GetNumberOfDimensions(b)) return false;
+    std::size_t count = 1;
+    for (int k = 0; k < nd; ++k) {
+        if (_mx2qv_GetDimensions(a)[k] != _mx2qv_GetDimensions(b)[k]) return false;
+        count *= _mx2qv_GetDimensions(a)[k];
+    }
+    if (_mx2qv_IsStruct(a)) {
+        const int nf = _mx2qv_GetNumberOfFields(a);
+        if (nf != _mx2qv_GetNumberOfFields(b)) return false;
+        for (int f = 0; f < nf; ++f)
+            if (std::string(_mx2qv_GetFieldNameByNumber(a, f)) != _mx2qv_GetFieldNameByNumber(b, f)) return false;
+        for (std::size_t i = 0; i < count; ++i)
+            for (int f = 0; f < nf; ++f)
+                if (!ReadSameArray(_mx2qv_GetFieldByNumber(a, int(i), f), _mx2qv_GetFieldByNumber(b, int(i), f)))
+                    return false;
+        return true;
+    }
+    if (_mx2qv_IsCell(a)) {
+        for (std::size_t i = 0; i < count; ++i)
+            if (!ReadSameArray(_mx2qv_GetCell(a, int(i)), _mx2qv_GetCell(b, int(i)))) return false;
+        return true;
+    }
+    std::size_t element = 8;
+    switch (_mx2qv_GetClassID(a)) {
+        case 3: case 4: case 8: case 9: element = 1; break;
+        case 10: case 11: element = 2; break;
+        case 7: case 12: case 13: element = 4; break;
+        default: break;
+    }
+    const std::size_t bytes = count * element;
+    if (bytes > 0 && std::memcmp(_mx2qv_GetPr(a), _mx2qv_GetPr(b), bytes) != 0) return false;
+    return !_mx2qv_IsComplex(a) || bytes == 0 || std::memcmp(_mx2qv_GetPi(a), _mx2qv_GetPi(b), bytes) == 0;
+}
 
 class ReadWorkerFolder {
 public:

@@ -39,50 +39,12 @@
 
 namespace {
 
-// The arrays equal: class, dimensions, data, field names, elements.
-bool WorkerSameArray(const mxArray* a, const mxArray* b) {
-    if (a == nullptr || b == nullptr) return a == b;
-    if (_mx2qv_GetClassID(a) != _mx2qv_GetClassID(b) || _mx2qv_IsComplex(a) != _mx2qv_IsComplex(b)) return false;
-    const int nd = _mx2qv_GetNumberOfDimensions(a);
-    if (nd != _mx2qv_GetNumberOfDimensions(b)) return false;
-    std::size_t count = 1;
-    for (int k = 0; k < nd; ++k) {
-        if (_mx2qv_GetDimensions(a)[k] != _mx2qv_GetDimensions(b)[k]) return false;
-        count *= _mx2qv_GetDimensions(a)[k];
-    }
-    if (_mx2qv_IsStruct(a)) {
-        const int nf = _mx2qv_GetNumberOfFields(a);
-        if (nf != _mx2qv_GetNumberOfFields(b)) return false;
-        for (int f = 0; f < nf; ++f)
-            if (std::string(_mx2qv_GetFieldNameByNumber(a, f)) != _mx2qv_GetFieldNameByNumber(b, f)) return false;
-        for (std::size_t i = 0; i < count; ++i)
-            for (int f = 0; f < nf; ++f)
-                if (!WorkerSameArray(_mx2qv_GetFieldByNumber(a, int(i), f), _mx2qv_GetFieldByNumber(b, int(i), f)))
-                    return false;
-        return true;
-    }
-    if (_mx2qv_IsCell(a)) {
-        for (std::size_t i = 0; i < count; ++i)
-            if (!WorkerSameArray(_mx2qv_GetCell(a, int(i)), _mx2qv_GetCell(b, int(i)))) return false;
-        return true;
-    }
-    std::size_t element = 8;
-    switch (_mx2qv_GetClassID(a)) {
-        case 3: case 4: case 8: case 9: element = 1; break;
-        case 10: case 11: element = 2; break;
-        case 7: case 12: case 13: element = 4; break;
-        default: break;
-    }
-    const std::size_t bytes = count * element;
-    if (bytes > 0 && std::memcmp(_mx2qv_GetPr(a), _mx2qv_GetPr(b), bytes) != 0) return false;
-    return !_mx2qv_IsComplex(a) || bytes == 0 || std::memcmp(_mx2qv_GetPi(a), _mx2qv_GetPi(b), bytes) == 0;
-}
 
 bool WorkerSameResult(const zoraru::Result& a, const zoraru::Result& b) {
     if (a.status != b.status || a.error != b.error || a.warnings != b.warnings) return false;
     if (a.outputs.size() != b.outputs.size()) return false;
     for (std::size_t k = 0; k < a.outputs.size(); ++k)
-        if (!WorkerSameArray(a.outputs[k].get(), b.outputs[k].get())) return false;
+        if (!ReadSameArray(a.outputs[k].get(), b.outputs[k].get())) return false;
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include "ImageFiles/WriterFixtures.h"
 #include "LimitedChild.h"
 #include "ReadInProcess.h"
+#include "ReadWorkerFolder.h"
 
 #ifndef KRT_READ_WORKER_HOOKS
 #error "KRT_READ_WORKER_HOOKS: the tests' own build of the reading worker"
@@ -30,64 +31,11 @@ using Gateway = void (*)(int, mxArray**, int, const mxArray**);
 // The reading worker processes this process started and that still run.
 std::vector<pid_t> ReadWorkers() {
     std::vector<pid_t> found;
-    DIR* d = opendir("/proc");
-    if (d == nullptr) return found;
-    while (dirent* e = readdir(d)) {
-        const pid_t pid = std::atoi(e->d_name);
-        if (pid <= 0) continue;
-        std::ifstream stat("/proc/" + std::string(e->d_name) + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        const std::size_t close = line.rfind(')');
-        if (close == std::string::npos || line.find("(krt_read_worker)") == std::string::npos) continue;
-        std::istringstream rest(line.substr(close + 2));
-        char state = 0;
-        pid_t parent = 0;
-        rest >> state >> parent;
-        if (parent == getpid() && state != 'Z') found.push_back(pid);
-    }
-    closedir(d);
+    for (const ReadWorkerProcess& p : ReadWorkerChildren(getpid()))
+        if (p.state != 'Z') found.push_back(p.pid);
     return found;
 }
 
-// The arrays equal: class, dimensions, data, field names, elements.
-bool SameArray(const mxArray* a, const mxArray* b) {
-    if (a == nullptr || b == nullptr) return a == b;
-    if (_mx2qv_GetClassID(a) != _mx2qv_GetClassID(b) || _mx2qv_IsComplex(a) != _mx2qv_IsComplex(b)) return false;
-    const int nd = _mx2qv_GetNumberOfDimensions(a);
-    if (nd != _mx2qv_GetNumberOfDimensions(b)) return false;
-    std::size_t count = 1;
-    for (int k = 0; k < nd; ++k) {
-        if (_mx2qv_GetDimensions(a)[k] != _mx2qv_GetDimensions(b)[k]) return false;
-        count *= _mx2qv_GetDimensions(a)[k];
-    }
-    if (_mx2qv_IsStruct(a)) {
-        const int nf = _mx2qv_GetNumberOfFields(a);
-        if (nf != _mx2qv_GetNumberOfFields(b)) return false;
-        for (int f = 0; f < nf; ++f)
-            if (std::string(_mx2qv_GetFieldNameByNumber(a, f)) != _mx2qv_GetFieldNameByNumber(b, f)) return false;
-        for (std::size_t i = 0; i < count; ++i)
-            for (int f = 0; f < nf; ++f)
-                if (!SameArray(_mx2qv_GetFieldByNumber(a, int(i), f), _mx2qv_GetFieldByNumber(b, int(i), f))) return false;
-        return true;
-    }
-    if (_mx2qv_IsCell(a)) {
-        for (std::size_t i = 0; i < count; ++i)
-            if (!SameArray(_mx2qv_GetCell(a, int(i)), _mx2qv_GetCell(b, int(i)))) return false;
-        return true;
-    }
-    std::size_t element = 8;
-    switch (_mx2qv_GetClassID(a)) {
-        case 3: case 4: case 8: case 9: element = 1; break;
-        case 10: case 11: element = 2; break;
-        case 7: case 12: case 13: element = 4; break;
-        default: break;
-    }
-    // (Char arrays hold two bytes a character.)
-    if (_mx2qv_IsChar(a)) element = 2;
-    const std::size_t bytes = count * element;
-    return bytes == 0 || std::memcmp(_mx2qv_GetPr(a), _mx2qv_GetPr(b), bytes) == 0;
-}
 
 // The call's inputs: the operation, the path, then the rest as given (texts, or page lists).
 struct ReadCall {
@@ -315,7 +263,7 @@ TEST_F(ImReadWorkerTest, CallsOnEightThreadsAtOnceGiveTheirResultsAlone) {
                 const zoraru::Result r = zoraru::Call("ImReadMex", 2, Pointers(in));
                 bool equal = r.status == alone[std::size_t(k)].status && r.outputs.size() == alone[std::size_t(k)].outputs.size();
                 for (std::size_t o = 0; equal && o < r.outputs.size(); ++o)
-                    equal = SameArray(r.outputs[o].get(), alone[std::size_t(k)].outputs[o].get());
+                    equal = ReadSameArray(r.outputs[o].get(), alone[std::size_t(k)].outputs[o].get());
                 same[std::size_t(k)] += equal ? 1 : 0;
             }
         });
@@ -431,7 +379,7 @@ TEST_F(ImReadWorkerTest, TheWorkersOutputsAreTheReadingInThisProcess) {
         EXPECT_EQ(worker.error, local.error) << what;
         ASSERT_EQ(worker.outputs.size(), local.outputs.size()) << what;
         for (std::size_t k = 0; k < worker.outputs.size(); ++k)
-            EXPECT_TRUE(SameArray(worker.outputs[k].get(), local.outputs[k].get())) << what << "output " << k;
+            EXPECT_TRUE(ReadSameArray(worker.outputs[k].get(), local.outputs[k].get())) << what << "output " << k;
         read += worker.ok() ? 1 : 0;
     }
     // Most calls read (the refusals are the cut, 4-bit, unrecognised, unsupported and missing
