@@ -42,12 +42,11 @@ const char* kImWriteFormatNames[12] = {"jpg", "jpeg", "pbm", "pgm", "png", "ppm"
 const int kImWriteFormatCodes[12] = {FIF_JPEG, FIF_JPEG, FIF_PBM, FIF_PGM, FIF_PNG, FIF_PPM,
                                      FIF_TIFF, FIF_TIFF, FIF_GIF, FIF_EXR, FIF_J2K, FIF_JP2};
 
-// The bitmap and the temporary file of one call.
+// The bitmap (unloaded by its holder) and the temporary file of one call.
 struct ImWriteHandles {
-    FIBITMAP* bitmap = nullptr;
+    FIBitmapHolder bitmap;
     std::string temporary;
     ~ImWriteHandles() {
-        if (bitmap != nullptr) FreeImage_Unload(bitmap);
         if (!temporary.empty()) std::remove(temporary.c_str());
     }
 };
@@ -255,7 +254,7 @@ extern "C" void ImWriteMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* p
 
         handles.temporary = ImWriteTemporary(name);
         FreeImageClearMessage();
-        const BOOL saved = FreeImage_Save(static_cast<FREE_IMAGE_FORMAT>(format), handles.bitmap,
+        const BOOL saved = FreeImage_Save(static_cast<FREE_IMAGE_FORMAT>(format), handles.bitmap.bitmap,
                                           handles.temporary.c_str(), ImWriteFlags(format, quality));
         FreeImageRaiseMessage();
         Require(saved != FALSE, "Failed while writing image.");
