@@ -104,31 +104,48 @@ void LinesToPlanesOf(const unsigned char* lines, std::ptrdiff_t pitch, int heigh
     }
 }
 
-// Down the rows inside each run of 16 columns, so that every column line read is used
-// whole before the next columns are read.
+// Blocks of up to 64 columns, and in each block runs of up to 64 picture rows down the
+// columns. A run's column pieces (a cache line each for a whole run) are copied into
+// `runs` first, each column's next run fetched meanwhile, so that every column line is
+// read once and in order down its column; then the run's tiles go out line by line, so
+// that each scan line takes the block's pixels in one stretch of whole cache lines.
 template <int K>
 void PlanesToLinesOf(const unsigned char* in, std::ptrdiff_t columnStep, int rows, int columns, const int* samples,
                      unsigned char* lines, std::ptrdiff_t pitch, int r0, int r1, int c0, int c1) {
     const TileD d;
-    for (int c = c0; c < c1; c += 16)
-        for (int r = r0; r < r1; r += 16) {
-            TileV s[K][16];
-            for (int q = 0; q < K; ++q) {
-                TileV m[16];
-                for (int j = 0; j < 16; ++j) m[j] = hn::LoadU(d, in + (std::ptrdiff_t(q) * columns + c + j) * columnStep + r);
-                TileTranspose(m);
-                for (int i = 0; i < 16; ++i) s[samples[q]][i] = m[i];
-            }
-            for (int i = 0; i < 16; ++i) {
-                unsigned char* p = lines + (rows - 1 - (r + i)) * pitch + static_cast<std::ptrdiff_t>(c) * K;
-                if constexpr (K == 1)
-                    hn::StoreU(s[0][i], d, p);
-                else if constexpr (K == 3)
-                    hn::StoreInterleaved3(s[0][i], s[1][i], s[2][i], d, p);
-                else
-                    hn::StoreInterleaved4(s[0][i], s[1][i], s[2][i], s[3][i], d, p);
-            }
+    constexpr int kRun = 64, kBlock = 64;
+    alignas(64) unsigned char runs[K][kBlock][kRun];
+    for (int c = c0; c < c1; c += kBlock) {
+        const int nc = c1 - c < kBlock ? c1 - c : kBlock;  // a multiple of 16
+        for (int r = r0; r < r1; r += kRun) {
+            const int nr = r1 - r < kRun ? r1 - r : kRun;  // a multiple of 16
+            for (int q = 0; q < K; ++q)
+                for (int j = 0; j < nc; ++j) {
+                    const unsigned char* column = in + (std::ptrdiff_t(q) * columns + c + j) * columnStep + r;
+                    __builtin_prefetch(column + kRun);  // the next run of this column
+                    for (int t = 0; t < nr; t += 16) hn::Store(hn::LoadU(d, column + t), d, &runs[q][j][t]);
+                }
+            for (int t = 0; t < nr; t += 16)
+                for (int u = 0; u < nc; u += 16) {
+                    TileV s[K][16];
+                    for (int q = 0; q < K; ++q) {
+                        TileV m[16];
+                        for (int j = 0; j < 16; ++j) m[j] = hn::Load(d, &runs[q][u + j][t]);
+                        TileTranspose(m);
+                        for (int i = 0; i < 16; ++i) s[samples[q]][i] = m[i];
+                    }
+                    for (int i = 0; i < 16; ++i) {
+                        unsigned char* p = lines + (rows - 1 - (r + t + i)) * pitch + std::ptrdiff_t(c + u) * K;
+                        if constexpr (K == 1)
+                            hn::StoreU(s[0][i], d, p);
+                        else if constexpr (K == 3)
+                            hn::StoreInterleaved3(s[0][i], s[1][i], s[2][i], d, p);
+                        else
+                            hn::StoreInterleaved4(s[0][i], s[1][i], s[2][i], s[3][i], d, p);
+                    }
+                }
         }
+    }
 }
 
 void LinesToPlanesTiles(const unsigned char* lines, std::ptrdiff_t pitch, int height, int k, const int* samples,

@@ -17,6 +17,26 @@ namespace krt::range {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
+#if HWY_TARGET != HWY_SCALAR
+// The lanes of v (unsigned, 8 or 16 bits) as floats at dst: halves promoted step by step
+// to 32-bit integers, then converted (exact).
+template <class D, class V>
+HWY_INLINE void StoreWidened(D d, V v, float* dst) {
+    if constexpr (sizeof(hn::TFromD<D>) == 1) {
+        const hn::Half<D> dh;
+        const hn::Rebind<std::uint16_t, decltype(dh)> d16;
+        StoreWidened(d16, hn::PromoteTo(d16, hn::LowerHalf(dh, v)), dst);
+        StoreWidened(d16, hn::PromoteTo(d16, hn::UpperHalf(dh, v)), dst + hn::Lanes(d16));
+    } else {
+        const hn::Half<D> dh;
+        const hn::Rebind<std::int32_t, decltype(dh)> d32;
+        const hn::Rebind<float, decltype(d32)> df;
+        hn::StoreU(hn::ConvertTo(df, hn::PromoteTo(d32, hn::LowerHalf(dh, v))), df, dst);
+        hn::StoreU(hn::ConvertTo(df, hn::PromoteTo(d32, hn::UpperHalf(dh, v))), df, dst + hn::Lanes(d32));
+    }
+}
+#endif
+
 template <class T>
 void RangeRowTarget(const T* up, const T* mid, const T* down, int width, T* hi, T* lo, float* dst) {
     const int n = width;
@@ -40,8 +60,8 @@ void RangeRowTarget(const T* up, const T* mid, const T* down, int width, T* hi, 
     lo[0] = lo[1];
     hi[n + 1] = hi[n];
     lo[n + 1] = lo[n];
-    // The differences across three columns, written over hi (each vector is read
-    // before its first element is written, and later vectors start beyond it).
+    // The differences across three columns, widened to float in registers and stored
+    // (the difference of the integer type is exact, and so is its conversion).
     x = 0;
 #if HWY_TARGET != HWY_SCALAR
     {
@@ -50,26 +70,15 @@ void RangeRowTarget(const T* up, const T* mid, const T* down, int width, T* hi, 
         for (; x + lanes <= n; x += lanes) {
             const auto top = hn::Max(hn::Max(hn::LoadU(d, hi + x), hn::LoadU(d, hi + x + 1)), hn::LoadU(d, hi + x + 2));
             const auto bottom = hn::Min(hn::Min(hn::LoadU(d, lo + x), hn::LoadU(d, lo + x + 1)), hn::LoadU(d, lo + x + 2));
-            hn::StoreU(hn::Sub(top, bottom), d, hi + x);
+            StoreWidened(d, hn::Sub(top, bottom), dst + x);
         }
     }
 #endif
     for (; x < n; ++x) {
         const T top = std::max(std::max(hi[x], hi[x + 1]), hi[x + 2]);
         const T bottom = std::min(std::min(lo[x], lo[x + 1]), lo[x + 2]);
-        hi[x] = static_cast<T>(top - bottom);
+        dst[x] = static_cast<float>(static_cast<T>(top - bottom));
     }
-    x = 0;
-#if HWY_TARGET != HWY_SCALAR
-    {
-        const hn::ScalableTag<float> df;
-        const hn::Rebind<std::int32_t, decltype(df)> di;
-        const hn::Rebind<T, decltype(df)> dt;
-        const int lanes = static_cast<int>(hn::Lanes(df));
-        for (; x + lanes <= n; x += lanes) hn::StoreU(hn::ConvertTo(df, hn::PromoteTo(di, hn::LoadU(dt, hi + x))), df, dst + x);
-    }
-#endif
-    for (; x < n; ++x) dst[x] = static_cast<float>(hi[x]);
 }
 
 void RangeRow8Target(const std::uint8_t* up, const std::uint8_t* mid, const std::uint8_t* down, int width,

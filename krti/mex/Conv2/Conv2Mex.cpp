@@ -77,7 +77,9 @@ extern "C" void Conv2Mex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prh
         CVector2<int> outDims(2);
         outDims[0] = out.width;
         outDims[1] = out.height;
-        AutoPtr<myArray> output = CreateMyNdArray(outDims, MyType(mtSingle), false);
+        // A non-empty result is written whole by the convolution.
+        AutoPtr<myArray> output =
+            empty ? CreateMyNdArray(outDims, MyType(mtSingle), false) : CreateMyNdArrayUncleared(outDims, MyType(mtSingle));
         AssignOutput(outputs, output, 0);
         if (empty) return;
         Array2dT<float> a, k, o;

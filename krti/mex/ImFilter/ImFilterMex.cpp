@@ -159,7 +159,9 @@ extern "C" void ImFilterMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
                 Exception::Verify(false, "Dimension mismatch", __FILE__, __LINE__, 0);
 
             const IppDataType type = c.image->GetIppDataType();
-            c.output = CreateMyNdArray(outDims, MyType(type), false);
+            // With something to filter, the worker writes every element of the result.
+            c.output = imageEmpty || kernelEmpty ? CreateMyNdArray(outDims, MyType(type), false)
+                                                 : CreateMyNdArrayUncleared(outDims, MyType(type));
             AssignOutput(outputs, c.output, 0);
             if (imageEmpty || kernelEmpty) return;  // nothing to filter: the created zeros stand
 

@@ -33,6 +33,7 @@
 #include "TypesConversion/ConvertImage.h"
 #include "TypesConversion/ConvertMyArray.h"
 #include "TypesConversion/GetValue.h"
+#include "krtmem.h"
 #include "mex/ImWrite/Array2FIBitmap.h"
 
 namespace {
@@ -42,12 +43,11 @@ const char* kImWriteFormatNames[12] = {"jpg", "jpeg", "pbm", "pgm", "png", "ppm"
 const int kImWriteFormatCodes[12] = {FIF_JPEG, FIF_JPEG, FIF_PBM, FIF_PGM, FIF_PNG, FIF_PPM,
                                      FIF_TIFF, FIF_TIFF, FIF_GIF, FIF_EXR, FIF_J2K, FIF_JP2};
 
-// The bitmap and the temporary file of one call.
+// The bitmap (unloaded by its holder) and the temporary file of one call.
 struct ImWriteHandles {
-    FIBITMAP* bitmap = nullptr;
+    FIBitmapHolder bitmap;
     std::string temporary;
     ~ImWriteHandles() {
-        if (bitmap != nullptr) FreeImage_Unload(bitmap);
         if (!temporary.empty()) std::remove(temporary.c_str());
     }
 };
@@ -106,6 +106,46 @@ std::string ImWriteTemporary(const std::string& target) {
     fchmod(fd, 0666 & ~mask);
     close(fd);
     return std::string(pattern.data());
+}
+
+// FreeImage's own file procedures (those FreeImage_Save writes through), over a stream
+// with a buffer of a few MiB: the encoders hand over a few KiB at a time, each of which
+// the stream's own small buffer made a write of its own.
+unsigned DLL_CALLCONV ImWriteRead(void* buffer, unsigned size, unsigned count, fi_handle file) {
+    return static_cast<unsigned>(std::fread(buffer, size, count, static_cast<FILE*>(file)));
+}
+unsigned DLL_CALLCONV ImWriteWrite(void* buffer, unsigned size, unsigned count, fi_handle file) {
+    return static_cast<unsigned>(std::fwrite(buffer, size, count, static_cast<FILE*>(file)));
+}
+int DLL_CALLCONV ImWriteSeek(fi_handle file, long offset, int origin) {
+    return std::fseek(static_cast<FILE*>(file), offset, origin);
+}
+long DLL_CALLCONV ImWriteTell(fi_handle file) { return std::ftell(static_cast<FILE*>(file)); }
+
+// The bitmap saved into the file at path (created already); false when FreeImage failed
+// or the stream could not write everything out when it was closed (a full disk shows
+// only there once the writes are buffered).
+bool ImWriteSave(int format, FIBITMAP* bitmap, const std::string& path, int flags) {
+    constexpr std::size_t kBuffer = std::size_t{4} << 20;
+    struct Stream {
+        FILE* file = nullptr;
+        void* buffer = nullptr;
+        ~Stream() {
+            if (file != nullptr) std::fclose(file);
+            krtMemFree(buffer);
+        }
+    } s;
+    s.file = std::fopen(path.c_str(), "w+b");
+    if (s.file == nullptr) return false;
+    s.buffer = krtMemAlloc(kBuffer, 64, 0);
+    if (s.buffer != nullptr) std::setvbuf(s.file, static_cast<char*>(s.buffer), _IOFBF, kBuffer);
+    FreeImageIO io = {ImWriteRead, ImWriteWrite, ImWriteSeek, ImWriteTell};
+    const BOOL saved =
+        FreeImage_SaveToHandle(static_cast<FREE_IMAGE_FORMAT>(format), bitmap, &io, static_cast<fi_handle>(s.file), flags);
+    FILE* file = s.file;
+    s.file = nullptr;
+    const bool closed = std::fclose(file) == 0;
+    return saved != FALSE && closed;
 }
 
 }  // namespace
@@ -255,10 +295,9 @@ extern "C" void ImWriteMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* p
 
         handles.temporary = ImWriteTemporary(name);
         FreeImageClearMessage();
-        const BOOL saved = FreeImage_Save(static_cast<FREE_IMAGE_FORMAT>(format), handles.bitmap,
-                                          handles.temporary.c_str(), ImWriteFlags(format, quality));
+        const bool saved = ImWriteSave(format, handles.bitmap.bitmap, handles.temporary, ImWriteFlags(format, quality));
         FreeImageRaiseMessage();
-        Require(saved != FALSE, "Failed while writing image.");
+        Require(saved, "Failed while writing image.");
         Require(std::rename(handles.temporary.c_str(), name.c_str()) == 0, "Failed while writing image.");
         handles.temporary.clear();
     });

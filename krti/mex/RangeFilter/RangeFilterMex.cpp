@@ -39,7 +39,11 @@ extern "C" void RangeFilterMex(int nlhs, mxArray* plhs[], int nrhs, const mxArra
         AutoPtr<myArray> nhood(args[1]);
         CVector2<int> dims;
         GetMyDims(image, dims);
-        AutoPtr<myArray> output = CreateMyMatrix(Size2d<int>(dims[0], dims[1]), MyType(ipp32f), false);
+        // Every element is written by the filter below.
+        CVector2<int> outDims(2);
+        outDims[0] = dims[0];
+        outDims[1] = dims[1];
+        AutoPtr<myArray> output = CreateMyNdArrayUncleared(outDims, MyType(ipp32f));
         AssignOutput(outputs, output, 0);
 
         Array2dT<unsigned char> mask;
