@@ -57,7 +57,10 @@ void DicomInfoWalked(CSafeVector<mxArray*>& outputs, const DicomSource& source, 
     DicomFileStream stream(source.fd, facts.fileSize);
     reader.SetStream(stream);
     const std::string refused = "Could not read file: " + source.path + "\n";
-    Exception::Verify(reader.Read(), refused.c_str(), __FILE__, __LINE__, 0);
+    // A set the walk read in implicit VR under an explicit syntax is GDCM's only where its
+    // parse is the walk's.
+    Exception::Verify(reader.Read() && DicomParsedAsWalked(reader.GetFile().GetDataSet(), facts), refused.c_str(),
+                      __FILE__, __LINE__, 0);
     const gdcm::File& file = reader.GetFile();
     const gdcm::DataSet& meta = file.GetHeader();
     const gdcm::DataSet& dataSet = file.GetDataSet();

@@ -49,6 +49,15 @@
 // first fragment with, and decodes a multi-frame image a fragment a frame). RLE pixel data
 // is kept from GDCM while it reads the image (it would decode every frame to learn that
 // RLE is lossless) and given back after: DicomRead decodes RLE itself.
+// A palette image's tables are taken out of the reader's copy of the data set, and its
+// Photometric Interpretation given as MONOCHROME2, before GDCM reads the image: GDCM
+// reads the pixels of both alike, but its own tables hold only some sizes of table on
+// some image depths, and it asserts on (or reads past) the others: an 8-bit table of a
+// 16-bit image, a 16-bit table of 256 entries on a 16-bit image, one of more than 256
+// entries on an 8-bit image, a table on an image of other bits allocated. The tables are
+// kept (PaletteTables) for the colour map, which DicomRead makes from their own data.
+// A set the walk read in implicit VR under an explicit transfer syntax is read only where
+// GDCM's parse is the walk's (DicomParsedAsWalked); else Read() answers false.
 // What GDCM would only assert on without using it for the pixels is taken out of the
 // reader's copy of the data set first: the icon image sequence, the curve groups, overlay
 // elements other than those an overlay is built from, and a Recognition Code GDCM does not
@@ -64,6 +73,7 @@
 #include <string>
 #include <vector>
 
+#include <gdcmDataSet.h>
 #include <gdcmImageReader.h>
 #include <gdcmSequenceOfFragments.h>
 
@@ -95,6 +105,13 @@ public:
     // fragment, else the first codestream's alone: 1 every component signed, 0 none,
     // -1 a mixture or a codestream not read. Empty for other pixel data.
     const std::vector<int>& J2kSigns() const { return j2kSigns; }
+    // After a successful Read(): whether the image is a palette image (its Photometric
+    // Interpretation PALETTE COLOR as GDCM reads it), and its palette's elements as the
+    // file holds them (descriptors (0028,1101) to (0028,1103), tables (0028,1201) to
+    // (0028,1203), segmented tables (0028,1221) to (0028,1223), those it has), values in
+    // this machine's order as GDCM parsed them.
+    bool Palette() const { return palette; }
+    const gdcm::DataSet& PaletteTables() const { return paletteTables; }
 
 protected:
     bool ReadImage(const gdcm::MediaStorage& ms) override;
@@ -107,6 +124,8 @@ private:
     bool pixelDataRefused = false;
     bool pixelValueLeftOut = false;
     std::vector<int> j2kSigns;
+    bool palette = false;
+    gdcm::DataSet paletteTables;
     // RLE pixel data, kept aside while GDCM reads the image (GDCM would decode every frame
     // to learn that RLE is lossless, and divides by a segment count of 0).
     std::unique_ptr<gdcm::DataElement> rlePixelData;
