@@ -14,6 +14,8 @@
 #include <vector>
 
 #include <gdcmDataSet.h>
+#include <gdcmFile.h>
+#include <gdcmFileMetaInformation.h>
 #include <gdcmPhotometricInterpretation.h>
 #include <gdcmTransferSyntax.h>
 #include <gdcmVR.h>
@@ -625,8 +627,10 @@ bool DicomCheckWalkFile(int fd, DicomCheckSource& src, DicomFileFacts& facts) {
         }
         if (length == kDicomUndefinedLength || length > src.Size() - src.Pos()) return false;
         if (DicomCheckU16(tag + 2, false) == 0x0010 && length <= 64) {
+            facts.transferSyntaxAt = src.Pos();
             std::vector<unsigned char> value(length);
             if (!src.Read(value.data(), length)) return false;
+            facts.transferSyntaxValue.assign(value.begin(), value.end());
             facts.transferSyntax = DicomCheckText(value);
             haveSyntax = true;
         } else if (!src.Skip(length)) {
@@ -671,13 +675,14 @@ bool DicomCheckWalkFile(int fd, DicomCheckSource& src, DicomFileFacts& facts) {
     bool summedOdd = false;
     bool walked = DicomCheckWalkDataSet(src, facts, enc, true, summedOdd);
     if (!walked && haveSyntax && enc.explicitVR && !enc.bigEndian) {
-        // A little-endian set that is not what its explicit syntax names: GDCM reads it
-        // again in other ways, the last of which takes each element for implicit when the
-        // two bytes after its tag name no VR. Written in implicit VR throughout (no element
-        // that looks explicit, at any depth), it is what that reading reads: walked again
-        // so. Anything else (a set of both encodings, broken lengths) is no set to trust.
+        // A little-endian set that is not what its explicit syntax names: written in
+        // implicit VR throughout (no element that looks explicit, at any depth), it is
+        // walked again so, and GDCM is given it as implicit (DicomImplicitSyntaxValue).
+        // Anything else (a set of both encodings, broken lengths) is no set to trust.
         DicomFileFacts again;
         again.transferSyntax = facts.transferSyntax;
+        again.transferSyntaxAt = facts.transferSyntaxAt;
+        again.transferSyntaxValue = facts.transferSyntaxValue;
         again.fileSize = facts.fileSize;
         again.explicitVR = false;
         again.implicitUnderExplicit = true;
@@ -818,11 +823,32 @@ void DicomImageCheck(const std::string& path, const DicomFileFacts& f) {
     if (!ok) DicomCheckRefuse(path);
 }
 
+std::string DicomImplicitSyntaxValue(const DicomFileFacts& facts) {
+    std::string value = "1.2.840.10008.1.2";
+    // Every explicit syntax's UID is longer.
+    value.resize(std::max<std::size_t>(value.size(), facts.transferSyntaxValue.size()), '\0');
+    return value;
+}
+
+bool DicomTakeParse(gdcm::File& file, const DicomFileFacts& facts) {
+    if (!facts.implicitUnderExplicit) return true;
+    gdcm::FileMetaInformation& header = file.GetHeader();
+    const gdcm::Tag syntax(0x0002, 0x0010);
+    if (!header.FindDataElement(syntax)) return false;
+    gdcm::DataElement own(header.GetDataElement(syntax));
+    const std::string& value = facts.transferSyntaxValue;
+    own.SetByteValue(value.data(), gdcm::VL(std::uint32_t(value.size())));
+    header.Replace(own);
+    header.SetDataSetTransferSyntax(gdcm::TransferSyntax(gdcm::TransferSyntax::GetTSType(facts.transferSyntax.c_str())));
+    return DicomParsedAsWalked(file.GetDataSet(), facts);
+}
+
 bool DicomParsedAsWalked(const gdcm::DataSet& dataSet, const DicomFileFacts& facts) {
     if (!facts.implicitUnderExplicit) return true;
     std::uint64_t count = 0, digest = 0;
     for (gdcm::DataSet::ConstIterator it = dataSet.Begin(); it != dataSet.End(); ++it) {
-        // Read without a VR: by GDCM's implicit reading, not by one of its others.
+        // Read without a VR (or as a sequence), as GDCM's implicit reading reads (and
+        // its other readings of such a set too: the tags and lengths tell them apart).
         if (it->GetVR() != gdcm::VR::INVALID && it->GetVR() != gdcm::VR::SQ) return false;
         const std::uint32_t tag = (std::uint32_t(it->GetTag().GetGroup()) << 16) | it->GetTag().GetElement();
         digest = DicomTopDigest(digest, tag, tag == 0x7FE00010u ? 0 : std::uint32_t(it->GetVL()));

@@ -30,11 +30,12 @@
 // the declared image, 2 GB at most); without a meta group the encoding is guessed from the
 // first element as GDCM guesses it, and a file GDCM cannot guess is refused (GDCM refuses
 // it too). A little-endian set that does not walk in the explicit VR its transfer syntax
-// names is walked again in implicit VR, as GDCM reads it at last, and taken when every
-// element of it, at every depth, holds in the two bytes an explicit VR would take none that
-// names a VR (GDCM's last reading takes an element that has one as explicit) and its
-// top-level tags rise: a writer's implicit set under an explicit (or compressed) transfer
-// syntax. Its facts hold for that reading only: DicomParsedAsWalked tells whether GDCM's
+// names is walked again in implicit VR, as GDCM alone reads such a set at last, and taken
+// when every element of it, at every depth, holds in the two bytes an explicit VR would
+// take none that names a VR (where one does, the set is of both encodings, or broken, and
+// GDCM takes that element for explicit) and its top-level tags rise: a writer's implicit
+// set under an explicit (or compressed) transfer syntax. Its facts hold for that reading
+// only: the readers give GDCM the set as implicit, and DicomTakeParse tells whether GDCM's
 // parse is it. Values are skipped by seeking, so a large file costs a few reads of its
 // headers. The walk's memory does not grow with the file: of the elements it passes it
 // keeps only those the facts come from. The top-level attributes of the image module are
@@ -76,10 +77,14 @@
 
 namespace gdcm {
 class DataSet;
+class File;
 }
 
 struct DicomFileFacts {
     std::string transferSyntax;  // as the meta group gives it, trailing blanks and NULs removed
+    // Where its value lies in the file, and the value as it is there (empty without one).
+    std::uint64_t transferSyntaxAt = 0;
+    std::string transferSyntaxValue;
     bool bigEndian = false;
     bool explicitVR = true;
     // Image module; -1 when absent or unreadable.
@@ -126,11 +131,20 @@ struct DicomSource {
 
 void DicomFileCheck(int fd, const std::string& path, DicomFileFacts* facts);
 void DicomImageCheck(const std::string& path, const DicomFileFacts& facts);
-// Whether GDCM's parse of a file walked into facts is the set the walk read: always for a
-// set read in the encoding its transfer syntax names; for one read in implicit VR under
-// an explicit syntax (facts.implicitUnderExplicit), when every top-level element of it
-// was read without a VR and they are the walk's, in number, tags and lengths. GDCM comes
-// to that reading after others it tries first, and might stop at another.
+// A set walked in implicit VR under an explicit syntax (facts.implicitUnderExplicit) is
+// given to GDCM's parser as what it is: its stream shows the meta group's Transfer Syntax
+// UID as implicit VR little endian, DicomImplicitSyntaxValue (the value's own length,
+// padded with NULs), at facts.transferSyntaxAt. Left to itself, GDCM tries its explicit
+// readings first, one of which takes a length from the value bytes and allocates it
+// (1.3 GB and a second for pydicom's SC_rgb_jpeg.dcm), and another of which ends on some
+// such sets with other tags than the file's. DicomTakeParse then gives the parsed file
+// its meta group's own syntax back (the element and the data set's transfer syntax) and
+// answers whether GDCM's parse is the set the walk read: always for a set read in the
+// encoding its syntax names; for the other, when every top-level element was read
+// without a VR (or as a sequence) and they are the walk's in number, tags and lengths
+// (DicomParsedAsWalked).
+std::string DicomImplicitSyntaxValue(const DicomFileFacts& facts);
+bool DicomTakeParse(gdcm::File& file, const DicomFileFacts& facts);
 bool DicomParsedAsWalked(const gdcm::DataSet& dataSet, const DicomFileFacts& facts);
 // The bytes the image the facts describe takes decoded (samples of at least a byte,
 // 2^50 at most), and the file's.

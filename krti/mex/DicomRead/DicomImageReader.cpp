@@ -741,9 +741,9 @@ bool DicomImageReader::Read() {
     using MS = gdcm::MediaStorage;
     using TS = gdcm::TransferSyntax;
     if (!gdcm::Reader::Read()) return false;
-    // A set the walk read in implicit VR under an explicit syntax: the facts are of that
-    // reading, which GDCM may not have come to.
-    if (!DicomParsedAsWalked(F->GetDataSet(), facts)) return false;
+    // A set the walk read in implicit VR under an explicit syntax, which GDCM was given as
+    // implicit: its own syntax back, and the facts, which are of the walk's reading.
+    if (!DicomTakeParse(*F, facts)) return false;
     const gdcm::FileMetaInformation& header = F->GetHeader();
     const gdcm::DataSet& ds = F->GetDataSet();
     const TS& ts = header.GetDataSetTransferSyntax();
@@ -797,6 +797,7 @@ bool DicomImageReader::ReadFile(int fd) {
     } else {
         stream = std::make_unique<DicomFileStream>(fd, facts.fileSize);
     }
+    if (facts.implicitUnderExplicit) stream->Show(facts.transferSyntaxAt, DicomImplicitSyntaxValue(facts));
     SetStream(*stream);
     return Read();
 }

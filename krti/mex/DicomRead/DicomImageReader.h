@@ -56,8 +56,9 @@
 // 16-bit image, a 16-bit table of 256 entries on a 16-bit image, one of more than 256
 // entries on an 8-bit image, a table on an image of other bits allocated. The tables are
 // kept (PaletteTables) for the colour map, which DicomRead makes from their own data.
-// A set the walk read in implicit VR under an explicit transfer syntax is read only where
-// GDCM's parse is the walk's (DicomParsedAsWalked); else Read() answers false.
+// A set the walk read in implicit VR under an explicit transfer syntax is given to GDCM as
+// implicit, and read only where GDCM's parse is the walk's (DicomTakeParse); else Read()
+// answers false.
 // What GDCM would only assert on without using it for the pixels is taken out of the
 // reader's copy of the data set first: the icon image sequence, the curve groups, overlay
 // elements other than those an overlay is built from, and a Recognition Code GDCM does not

@@ -178,6 +178,18 @@ with open(sys.argv[2], 'wb') as f:
         ASSERT_TRUE(info.ok()) << info.error;
         EXPECT_EQ(unsigned(_mx2qv_GetM(info.outputs[0].get()) * _mx2qv_GetN(info.outputs[0].get())), meta + elements);
     }
+    // GDCM left to itself tries its explicit readings of the set first, one of which takes
+    // a length from the value bytes and allocates 1.3 GB (a second of the call, twice);
+    // given the set as implicit, both readings in one child grow by little.
+    const ChildRun use = RunLimited(
+        [&](int) {
+            zoraru::Array name = zoraru::MakeChar(path);
+            return int(DicomCallInProcess("DicomReadMex", 1, {name.get()}).ok()) +
+                   int(DicomCallInProcess("DicomInfoMex", 1, {name.get()}).ok());
+        },
+        ChildLimits{20, 64});
+    EXPECT_EQ(use.exitCode, 2);
+    EXPECT_LT(use.GrowthMB(), 64);
 }
 
 // Pictures GDCM encodes with each codec (and with lossless and 12-bit JPEG, which GDCM

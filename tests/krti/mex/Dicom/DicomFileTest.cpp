@@ -547,13 +547,15 @@ TEST_F(DicomFileTest, ReadingsOfAFileAlreadyOpenAreTheEntryPoints) {
 }
 
 // The walk of a set in implicit VR under an explicit syntax holds only for GDCM's implicit
-// reading of it, the last GDCM tries. DicomParsedAsWalked takes GDCM's parse of such a
-// file that holds a sequence of undefined length (the readings GDCM tries first fail on
-// it), and not the parse of the same set in explicit VR, nor one that lacks an element or
-// holds another length; a set walked in its own syntax needs no such parse. A set of a
-// few short elements GDCM reads in its reading of 16-bit VRs, into other tags than the
-// file's (2 of the length's bytes taken for a VR, 2 for a length, the rest for the next
-// tag): the parse is not taken, and both readers refuse the file.
+// reading of it. DicomParsedAsWalked takes GDCM's own parse of such a file that holds a
+// sequence of undefined length (GDCM, left to itself, tries explicit readings first,
+// which fail on it, and reads it in implicit VR at last), and not the parse of the same
+// set in explicit VR, nor one that lacks an element or holds another length; a set walked
+// in its own syntax needs no such parse. A set of a few short elements GDCM left to
+// itself reads in its reading of 16-bit VRs, into other tags than the file's (2 of the
+// length's bytes taken for a VR, 2 for a length, the rest for the next tag): that parse
+// is not taken; the readers, which give GDCM the set as implicit, read it (pixels and
+// metadata as the explicit twin's).
 TEST_F(DicomFileTest, ImplicitSetsUnderAnExplicitSyntaxAreGdcmsImplicitReadingOnly) {
     auto write = [&](const std::string& name, bool explicitVR, bool sequence) {
         DicomBytes group;
@@ -621,12 +623,29 @@ TEST_F(DicomFileTest, ImplicitSetsUnderAnExplicitSyntaxAreGdcmsImplicitReadingOn
     const gdcm::DataSet sixteenSet = parse(sixteenPath);
     EXPECT_FALSE(sixteenSet.FindDataElement(gdcm::Tag(0x0010, 0x0010)));
     EXPECT_FALSE(DicomParsedAsWalked(sixteenSet, sixteenFacts));
-    zoraru::Array sixteen = Text(sixteenPath), good = Text(implicitPath);
-    EXPECT_EQ(ErrorOf("DicomReadMex", 1, {sixteen.get()}), Refused(sixteenPath));
-    EXPECT_EQ(ErrorOf("DicomInfoMex", 1, {sixteen.get()}), Refused(sixteenPath));
-    zoraru::Result r = Call("DicomReadMex", 1, {good.get()});
-    ASSERT_TRUE(r.ok()) << r.error;
-    EXPECT_EQ(DimsOf(r.outputs[0]), (std::vector<unsigned>{4, 6}));
+    const std::string sixteenTwin = write("sixteen-explicit.dcm", true, false);
+    for (const std::string& path : {implicitPath, sixteenPath}) {
+        SCOPED_TRACE(path);
+        zoraru::Array file = Text(path), twin = Text(path == implicitPath ? explicitPath : sixteenTwin);
+        zoraru::Result r = Call("DicomReadMex", 1, {file.get()}), t = Call("DicomReadMex", 1, {twin.get()});
+        ASSERT_TRUE(r.ok() && t.ok()) << r.error << t.error;
+        EXPECT_EQ(DimsOf(r.outputs[0]), (std::vector<unsigned>{4, 6}));
+        EXPECT_EQ(IntegerValues(r.outputs[0].get()), IntegerValues(t.outputs[0].get()));
+        zoraru::Result info = zoraru::Call("DicomInfoMex", 1, {file.get()}), twinInfo = zoraru::Call("DicomInfoMex", 1, {twin.get()});
+        ASSERT_TRUE(info.ok() && twinInfo.ok()) << info.error;
+        ASSERT_EQ(_mx2qv_GetM(info.outputs[0].get()), _mx2qv_GetM(twinInfo.outputs[0].get()));
+        for (int k = 0; k < _mx2qv_GetM(info.outputs[0].get()); ++k)
+            for (int field = 0; field < 2; ++field) {
+                // Names, and the values that are texts (the transfer syntax the file's own).
+                const mxArray* a = _mx2qv_GetFieldByNumber(info.outputs[0].get(), k, field);
+                const mxArray* b = _mx2qv_GetFieldByNumber(twinInfo.outputs[0].get(), k, field);
+                if (a == nullptr || b == nullptr || _mx2qv_GetClassID(a) != 4 || _mx2qv_GetClassID(b) != 4) continue;
+                char x[128] = {0}, y[128] = {0};
+                _mx2qv_GetString(a, x, sizeof x);
+                _mx2qv_GetString(b, y, sizeof y);
+                EXPECT_STREQ(x, y) << "entry " << k << ", field " << field;
+            }
+    }
 }
 
 // The image bytes a file's pixel data can hold, worked by hand: what the coding lets the

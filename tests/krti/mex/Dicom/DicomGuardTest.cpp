@@ -1627,12 +1627,12 @@ TEST_F(DicomGuardTest, DeflatedSetsInflateToLittleMoreThanTheirImage) {
 }
 
 // Data sets in implicit VR under a transfer syntax of explicit VR (a writer's slip, as in
-// pydicom's SC_rgb_jpeg.dcm): GDCM reads them after its explicit readings fail, and both
-// readers read them to what the same set in explicit VR reads to (a grey image with text,
-// a group length and a sequence of one item), through the worker and in this process.
-// Where GDCM's last reading would read another set than the walk in implicit VR, the file
-// stays refused as a broken encoding, by both: an element whose two length bytes name a VR
-// (8224 is "  ", which GDCM takes for explicit UN), tags out of order (GDCM keeps the
+// pydicom's SC_rgb_jpeg.dcm): GDCM alone reads this one after its explicit readings fail,
+// and both readers, which give it to GDCM as implicit, read it to what the same set in
+// explicit VR reads to (a grey image with text, a group length and a sequence of one
+// item), through the worker and in this process. A set that is not implicit throughout
+// stays refused as a broken encoding, by both: an element whose two length bytes name a
+// VR (8224 is "  ", which GDCM takes for explicit UN), tags out of order (GDCM keeps the
 // first of a tag), an explicit element among implicit ones.
 TEST_F(DicomGuardTest, ImplicitSetsUnderAnExplicitSyntaxReadAsGdcmReadsThem) {
     enum Slip { kNone, kLengthLikeAVr, kOutOfOrder, kOneExplicit };
