@@ -641,8 +641,10 @@ bool DicomCheckWalkFile(int fd, DicomCheckSource& src, DicomFileFacts& facts) {
     if (src.Pos() == src.Size()) return false;
     DicomCheckEncoding enc{true, false};
     bool deflated = false;
+    bool knownSyntax = false;
     if (haveSyntax) {
         const gdcm::TransferSyntax ts(gdcm::TransferSyntax::GetTSType(facts.transferSyntax.c_str()));
+        knownSyntax = ts.IsValid();
         enc.explicitVR = ts.IsValid() ? ts.IsExplicit() : true;
         enc.bigEndian = ts == gdcm::TransferSyntax::ExplicitVRBigEndian;
         deflated = ts == gdcm::TransferSyntax::DeflatedExplicitVRLittleEndian;
@@ -674,11 +676,12 @@ bool DicomCheckWalkFile(int fd, DicomCheckSource& src, DicomFileFacts& facts) {
     const std::uint64_t setAt = src.Pos();
     bool summedOdd = false;
     bool walked = DicomCheckWalkDataSet(src, facts, enc, true, summedOdd);
-    if (!walked && haveSyntax && enc.explicitVR && !enc.bigEndian) {
-        // A little-endian set that is not what its explicit syntax names: written in
-        // implicit VR throughout (no element that looks explicit, at any depth), it is
-        // walked again so, and GDCM is given it as implicit (DicomImplicitSyntaxValue).
-        // Anything else (a set of both encodings, broken lengths) is no set to trust.
+    if (!walked && knownSyntax && enc.explicitVR && !enc.bigEndian) {
+        // A little-endian set that is not what its explicit syntax, one GDCM knows (no
+        // other could be given back to the parsed file), names: written in implicit VR
+        // throughout (no element that looks explicit, at any depth), it is walked again
+        // so, and GDCM is given it as implicit (DicomImplicitSyntaxValue). Anything else
+        // (a set of both encodings, broken lengths) is no set to trust.
         DicomFileFacts again;
         again.transferSyntax = facts.transferSyntax;
         again.transferSyntaxAt = facts.transferSyntaxAt;

@@ -66,7 +66,7 @@
 // by; and those against an abort of GDCM on a file it cannot read, whose text is the one
 // the worker's death gives, which keep the reading in one process (the fuzz target's,
 // the worker's own) alive. None of them turns away a file GDCM or this library's decoders
-// read right. Palettes are no longer checked here: GDCM is never given their tables
+// read right. Palettes are not checked here: GDCM is never given their tables
 // (DicomImageReader), and the colour map is made from the tables' own data where it is
 // asked for (DicomReadMex).
 #ifndef KRT_COMMON_DICOMFILECHECK_H

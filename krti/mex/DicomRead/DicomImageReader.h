@@ -2,8 +2,13 @@
 // trusts. GDCM 3.0.21 keeps its assertions, so a value it does not expect ends the
 // process; Read() answers false for such files instead. Every check stands on a failure
 // of GDCM seen on such a file (an assertion, a crash, a write past its buffer, or
-// other values than the file holds); what GDCM refuses safely is left to it. Before GDCM
-// reads the image from the parsed data set:
+// other values than the file holds); what GDCM refuses safely is left to it. They remain
+// now that GDCM runs in the reading worker, whose end is a refusal with the same text:
+// those against other values keep the pixels the file's, those against a leak keep the
+// long-lived worker from growing, those against an abort keep the reading in one process
+// (the fuzz target's, the tests') alive; none turns away a file GDCM or this library's
+// decoders read right (a palette's tables, which GDCM holds in some sizes only, are kept
+// from it instead of checked). Before GDCM reads the image from the parsed data set:
 // - the image attributes it reads through typed attributes (samples, planar
 //   configuration, frames, rows, columns, bits allocated, stored, high bit, pixel
 //   representation, Lossy Image Compression, the overlay attributes) must carry a VR
