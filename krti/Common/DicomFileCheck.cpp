@@ -13,6 +13,9 @@
 #include <set>
 #include <vector>
 
+#include <gdcmDataSet.h>
+#include <gdcmFile.h>
+#include <gdcmFileMetaInformation.h>
 #include <gdcmPhotometricInterpretation.h>
 #include <gdcmTransferSyntax.h>
 #include <gdcmVR.h>
@@ -245,11 +248,21 @@ struct DicomCheckEncoding {
     bool bigEndian;
 };
 
+// The digest of a data set's top-level elements, one after the other (FNV-1a over the
+// tag and the length, 8 bytes an element).
+std::uint64_t DicomTopDigest(std::uint64_t digest, std::uint32_t tag, std::uint32_t length) {
+    const std::uint64_t v = (std::uint64_t(tag) << 32) | length;
+    if (digest == 0) digest = 0xcbf29ce484222325ull;
+    for (int k = 0; k < 8; ++k) digest = (digest ^ ((v >> (8 * k)) & 0xFF)) * 0x100000001b3ull;
+    return digest;
+}
+
 class DicomWalker {
 public:
-    // fromFile: the source is the file itself, so positions are the file's.
-    DicomWalker(DicomCheckSource& source, DicomFileFacts& facts, bool fromFile)
-        : src(source), facts(facts), fromFile(fromFile) {}
+    // fromFile: the source is the file itself, so positions are the file's. implicitOnly:
+    // an implicit set under an explicit syntax, whose elements must not look explicit.
+    DicomWalker(DicomCheckSource& source, DicomFileFacts& facts, bool fromFile, bool implicitOnly = false)
+        : src(source), facts(facts), fromFile(fromFile), implicitOnly(implicitOnly) {}
 
     // Elements up to end (defined length) or up to the item delimiter (undefined); the
     // top-level set (top) up to the end of its source, which must end there.
@@ -291,9 +304,24 @@ public:
                 }
             } else {
                 if (!src.Read(head, 4)) return false;
+                // A set read in implicit VR under an explicit syntax: GDCM's reading of it
+                // takes an element whose two bytes after the tag name a VR for explicit.
+                if (implicitOnly) {
+                    const char code[3] = {char(head[0]), char(head[1]), 0};
+                    const gdcm::VR::VRType named = gdcm::VR::GetVRTypeFromFile(code);
+                    if (named != gdcm::VR::INVALID && named != gdcm::VR::VR_END) return false;
+                }
                 length = DicomCheckU32(head, enc.bigEndian);
             }
             const bool pixelData = group == 0x7FE0 && element == 0x0010;
+            if (top) {
+                // Of such a set the tags rise, so that GDCM keeps every element the walk meets.
+                const std::uint32_t tag = (std::uint32_t(group) << 16) | element;
+                if (implicitOnly && facts.topElements > 0 && tag <= lastTopTag) return false;
+                lastTopTag = tag;
+                ++facts.topElements;
+                facts.topDigest = DicomTopDigest(facts.topDigest, tag, pixelData ? 0 : length);
+            }
             if (summed && length != kDicomUndefinedLength && length % 2 != 0) oddInSummedItem = true;
             // The top-level set's end is its source's, which may grow (an inflated set's
             // budget holds the image it declares from the pixel data on).
@@ -354,7 +382,6 @@ private:
             if (!src.Seek(start)) return false;
             if (item) return DefinedSequence(valueEnd, asUN ? DicomCheckEncoding{false, false} : enc, depth);
         }
-        if (first && group == 0x0028 && element >= 0x1201 && element <= 0x1203) facts.lutDataLength[element - 0x1201] = length;
         if (first && Gathered(group, element)) {
             // GDCM reads the first value of these whatever their length: so must the
             // facts. Longer than any writer pads them, they are no values to go by.
@@ -367,7 +394,6 @@ private:
             Gather(group, element, value, enc.bigEndian);
             return true;
         }
-        if (first && group == 0x0028 && element >= 0x1221 && element <= 0x1223) facts.segmentedLut = true;
         return src.Skip(length);
     }
 
@@ -424,12 +450,12 @@ private:
         }
     }
 
-    // The tags the facts are gathered from: the image attributes, the palette's tables,
-    // the overlays' rows and data, the pixel data.
+    // The tags the facts are gathered from: the image attributes, the overlays' rows and
+    // data, the pixel data.
     static bool Gathering(std::uint16_t group, std::uint16_t element) {
         if (group == 0x7FE0) return element == 0x0010;
         if (group >= 0x6000 && group <= 0x60FE) return group % 2 == 0 && (element == 0x0010 || element == 0x3000);
-        return Gathered(group, element) || (group == 0x0028 && element >= 0x1201 && element <= 0x1203);
+        return Gathered(group, element);
     }
 
     static bool Gathered(std::uint16_t group, std::uint16_t element) {
@@ -437,8 +463,6 @@ private:
         switch (element) {
             case 0x0002: case 0x0004: case 0x0006: case 0x0008: case 0x0010: case 0x0011:
             case 0x0100: case 0x0101: case 0x0102: case 0x0103:
-            case 0x1101: case 0x1102: case 0x1103:
-            case 0x1221: case 0x1222: case 0x1223:
                 return true;
             default:
                 return false;
@@ -481,20 +505,15 @@ private:
                 facts.frames = n >= 0 && negative ? -n : n;
                 break;
             }
-            case 0x1101: case 0x1102: case 0x1103: {
-                const int c = element - 0x1101;
-                facts.lutDescriptorValues[c] = v.size() >= 6 ? 3 : v.size() >= 4 ? 2 : v.empty() ? 0 : 1;
-                for (int k = 0; k < 3 && v.size() >= 6; ++k)
-                    facts.lutDescriptor[c][k] = DicomCheckU16(&v[2 * k], bigEndian);
-                break;
-            }
-            default: facts.segmentedLut = true; break;
+            default: break;
         }
     }
 
     DicomCheckSource& src;
     DicomFileFacts& facts;
     const bool fromFile;
+    const bool implicitOnly;
+    std::uint32_t lastTopTag = 0;
     bool longLength = true;        // the element being read has a 4-byte length field
     // Reading an implicit set whose meta group does not open with its group length, GDCM
     // sums the lengths of the items of top-level sequences of undefined length (and of
@@ -558,8 +577,8 @@ bool DicomCheckMetaVR(std::uint16_t element, gdcm::VR::VRType vr) {
 // summedOdd: an element of odd length lies in an item whose length GDCM sums when it
 // reads the set without a group length (DicomWalker::summed).
 bool DicomCheckWalkDataSet(DicomCheckSource& src, DicomFileFacts& facts, DicomCheckEncoding enc, bool fromFile,
-                           bool& summedOdd) {
-    DicomWalker walker(src, facts, fromFile);
+                           bool& summedOdd, bool implicitOnly = false) {
+    DicomWalker walker(src, facts, fromFile, implicitOnly);
     const bool ok = walker.DataSet(src.Size(), false, enc, 0, true);
     summedOdd = walker.OddLengthInSummedItem();
     return ok;
@@ -608,8 +627,10 @@ bool DicomCheckWalkFile(int fd, DicomCheckSource& src, DicomFileFacts& facts) {
         }
         if (length == kDicomUndefinedLength || length > src.Size() - src.Pos()) return false;
         if (DicomCheckU16(tag + 2, false) == 0x0010 && length <= 64) {
+            facts.transferSyntaxAt = src.Pos();
             std::vector<unsigned char> value(length);
             if (!src.Read(value.data(), length)) return false;
+            facts.transferSyntaxValue.assign(value.begin(), value.end());
             facts.transferSyntax = DicomCheckText(value);
             haveSyntax = true;
         } else if (!src.Skip(length)) {
@@ -620,8 +641,10 @@ bool DicomCheckWalkFile(int fd, DicomCheckSource& src, DicomFileFacts& facts) {
     if (src.Pos() == src.Size()) return false;
     DicomCheckEncoding enc{true, false};
     bool deflated = false;
+    bool knownSyntax = false;
     if (haveSyntax) {
         const gdcm::TransferSyntax ts(gdcm::TransferSyntax::GetTSType(facts.transferSyntax.c_str()));
+        knownSyntax = ts.IsValid();
         enc.explicitVR = ts.IsValid() ? ts.IsExplicit() : true;
         enc.bigEndian = ts == gdcm::TransferSyntax::ExplicitVRBigEndian;
         deflated = ts == gdcm::TransferSyntax::DeflatedExplicitVRLittleEndian;
@@ -650,8 +673,28 @@ bool DicomCheckWalkFile(int fd, DicomCheckSource& src, DicomFileFacts& facts) {
         facts.inflatedBytes = inflated.Inflated();
         return true;
     }
+    const std::uint64_t setAt = src.Pos();
     bool summedOdd = false;
-    if (!DicomCheckWalkDataSet(src, facts, enc, true, summedOdd)) return false;
+    bool walked = DicomCheckWalkDataSet(src, facts, enc, true, summedOdd);
+    if (!walked && knownSyntax && enc.explicitVR && !enc.bigEndian) {
+        // A little-endian set that is not what its explicit syntax, one GDCM knows (no
+        // other could be given back to the parsed file), names: written in implicit VR
+        // throughout (no element that looks explicit, at any depth), it is walked again
+        // so, and GDCM is given it as implicit (DicomImplicitSyntaxValue). Anything else
+        // (a set of both encodings, broken lengths) is no set to trust.
+        DicomFileFacts again;
+        again.transferSyntax = facts.transferSyntax;
+        again.transferSyntaxAt = facts.transferSyntaxAt;
+        again.transferSyntaxValue = facts.transferSyntaxValue;
+        again.fileSize = facts.fileSize;
+        again.explicitVR = false;
+        again.implicitUnderExplicit = true;
+        facts = again;
+        enc.explicitVR = false;
+        summedOdd = false;
+        walked = src.Seek(setAt) && DicomCheckWalkDataSet(src, facts, enc, true, summedOdd, true);
+    }
+    if (!walked) return false;
     // An implicit little-endian set GDCM reads without the group length first in a meta
     // group after the preamble (none, another first element, no preamble) it reads
     // summing the lengths of items, and asserts on an odd one. The same set with its
@@ -781,32 +824,38 @@ void DicomImageCheck(const std::string& path, const DicomFileFacts& f) {
     // default 8 bits stored, and asserts on them.
     if (ok && ba < 0 && f.hasPixelData && !f.pixelDataEncapsulated) ok = false;
     if (!ok) DicomCheckRefuse(path);
-    if (pi != gdcm::PhotometricInterpretation::PALETTE_COLOR) return;
-    const char* const unsupported = "Internal Error: Unsupported palette type";
-    // GDCM reads three values out of a descriptor of one; of two or none it refuses itself.
-    for (int c = 0; c < 3; ++c) Exception::Verify(f.lutDescriptorValues[c] != 1, unsupported, __FILE__, __LINE__, 0);
-    // It asserts on segmented tables, on palettes of images of other sample sizes, and on
-    // a colour without its table.
-    Exception::Verify(!f.segmentedLut && (ba == 8 || ba == 16), unsupported, __FILE__, __LINE__, 0);
-    for (int c = 0; c < 3; ++c) Exception::Verify(f.lutDataLength[c] > 0, unsupported, __FILE__, __LINE__, 0);
-    bool all = true;
-    for (int c = 0; c < 3; ++c) all = all && f.lutDescriptorValues[c] == 3;
-    if (all)
-        Exception::Verify(
-            f.lutDescriptor[0][0] == f.lutDescriptor[1][0] && f.lutDescriptor[0][0] == f.lutDescriptor[2][0],
-            "Internal Error:Inconsistent palette size", __FILE__, __LINE__, 0);
-    // It asserts on a first mapped value other than 0, on a table of 8- or 16-bit entries
-    // of another length than its entries (a descriptor count of 0 means 65536) and on a
-    // 256-entry palette of a 16-bit image; entries of other sizes it refuses itself. Each
-    // colour whose descriptor is whole is checked, also where another's is not (GDCM goes
-    // on to the tables of the others before it refuses).
-    bool palette = true;
-    for (int c = 0; c < 3; ++c) {
-        if (f.lutDescriptorValues[c] != 3) continue;
-        const long long entries = f.lutDescriptor[c][0] == 0 ? 65536 : f.lutDescriptor[c][0];
-        const unsigned bitsize = f.lutDescriptor[c][2];
-        palette = palette && f.lutDescriptor[c][1] == 0 && !(ba == 16 && entries == 256);
-        if (bitsize == 8 || bitsize == 16) palette = palette && f.lutDataLength[c] == entries * (bitsize / 8);
+}
+
+std::string DicomImplicitSyntaxValue(const DicomFileFacts& facts) {
+    std::string value = "1.2.840.10008.1.2";
+    // Every explicit syntax's UID is longer.
+    value.resize(std::max<std::size_t>(value.size(), facts.transferSyntaxValue.size()), '\0');
+    return value;
+}
+
+bool DicomTakeParse(gdcm::File& file, const DicomFileFacts& facts) {
+    if (!facts.implicitUnderExplicit) return true;
+    gdcm::FileMetaInformation& header = file.GetHeader();
+    const gdcm::Tag syntax(0x0002, 0x0010);
+    if (!header.FindDataElement(syntax)) return false;
+    gdcm::DataElement own(header.GetDataElement(syntax));
+    const std::string& value = facts.transferSyntaxValue;
+    own.SetByteValue(value.data(), gdcm::VL(std::uint32_t(value.size())));
+    header.Replace(own);
+    header.SetDataSetTransferSyntax(gdcm::TransferSyntax(gdcm::TransferSyntax::GetTSType(facts.transferSyntax.c_str())));
+    return DicomParsedAsWalked(file.GetDataSet(), facts);
+}
+
+bool DicomParsedAsWalked(const gdcm::DataSet& dataSet, const DicomFileFacts& facts) {
+    if (!facts.implicitUnderExplicit) return true;
+    std::uint64_t count = 0, digest = 0;
+    for (gdcm::DataSet::ConstIterator it = dataSet.Begin(); it != dataSet.End(); ++it) {
+        // Read without a VR (or as a sequence), as GDCM's implicit reading reads (and
+        // its other readings of such a set too: the tags and lengths tell them apart).
+        if (it->GetVR() != gdcm::VR::INVALID && it->GetVR() != gdcm::VR::SQ) return false;
+        const std::uint32_t tag = (std::uint32_t(it->GetTag().GetGroup()) << 16) | it->GetTag().GetElement();
+        digest = DicomTopDigest(digest, tag, tag == 0x7FE00010u ? 0 : std::uint32_t(it->GetVL()));
+        ++count;
     }
-    Exception::Verify(palette, unsupported, __FILE__, __LINE__, 0);
+    return count == facts.topElements && digest == facts.topDigest;
 }

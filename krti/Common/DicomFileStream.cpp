@@ -96,7 +96,17 @@ std::size_t DicomFileBuffer::Fill(std::uint64_t at, char* to, std::size_t n) {
     if (leftOut)
         for (std::uint64_t b = lengthAt; b < lengthAt + 4; ++b)
             if (b >= at && b < at + filled) to[b - at] = 0;
+    for (std::uint64_t b = shownAt; b < shownAt + shown.size(); ++b)
+        if (b >= at && b < at + filled) to[b - at] = shown[b - shownAt];
     return filled;
+}
+
+void DicomFileBuffer::ShowBytes(std::uint64_t at, const std::string& bytes) {
+    shownAt = at;
+    shown = bytes;
+    // Nothing buffered before stays.
+    start += std::uint64_t(gptr() - eback());
+    setg(buffer, buffer, buffer);
 }
 
 DicomFileStream::DicomFileStream(int fd, std::uint64_t size)

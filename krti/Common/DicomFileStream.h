@@ -7,13 +7,16 @@
 // value left out, the valueLength bytes at valueAt (the stream holds size - valueLength
 // bytes, those after the value moved up to it), and the four bytes at lengthAt, the
 // value's length field, reading 0: the data set as GDCM is to read it without that value.
-// A read the file cannot satisfy (it shrank) ends the stream there.
+// A read the file cannot satisfy (it shrank) ends the stream there. Show (at, bytes): the
+// stream shows bytes in place of the file's from stream position at on (before a value
+// left out), as GDCM is to read them.
 #ifndef KRT_COMMON_DICOMFILESTREAM_H
 #define KRT_COMMON_DICOMFILESTREAM_H
 
 #include <cstdint>
 #include <istream>
 #include <streambuf>
+#include <string>
 
 class DicomFileBuffer : public std::streambuf {
 public:
@@ -27,6 +30,7 @@ protected:
     std::streamsize xsgetn(char_type* to, std::streamsize n) override;
     pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode) override;
     pos_type seekpos(pos_type pos, std::ios_base::openmode) override;
+    void ShowBytes(std::uint64_t at, const std::string& bytes);
 
 private:
     pos_type Move(std::int64_t to);
@@ -36,6 +40,8 @@ private:
     const std::uint64_t size;  // of the stream
     const std::uint64_t lengthAt, valueAt, valueLength;
     const bool leftOut;
+    std::uint64_t shownAt = 0;
+    std::string shown;
     std::uint64_t start = 0;  // the stream position of buffer[0]
     char buffer[1 << 16];
 };
@@ -46,6 +52,7 @@ public:
     DicomFileStream(int fd, std::uint64_t size);
     DicomFileStream(int fd, std::uint64_t size, std::uint64_t lengthAt, std::uint64_t valueAt,
                     std::uint64_t valueLength);
+    void Show(std::uint64_t at, const std::string& bytes) { ShowBytes(at, bytes); }
 };
 
 #endif  // KRT_COMMON_DICOMFILESTREAM_H

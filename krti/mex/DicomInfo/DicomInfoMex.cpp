@@ -55,9 +55,13 @@ void DicomInfoWalk(const gdcm::DataSet& set, const gdcm::File& file, const gdcm:
 void DicomInfoWalked(CSafeVector<mxArray*>& outputs, const DicomSource& source, const DicomFileFacts& facts) {
     gdcm::Reader reader;
     DicomFileStream stream(source.fd, facts.fileSize);
+    if (facts.implicitUnderExplicit) stream.Show(facts.transferSyntaxAt, DicomImplicitSyntaxValue(facts));
     reader.SetStream(stream);
     const std::string refused = "Could not read file: " + source.path + "\n";
-    Exception::Verify(reader.Read(), refused.c_str(), __FILE__, __LINE__, 0);
+    // A set the walk read in implicit VR under an explicit syntax, given to GDCM as
+    // implicit: its own syntax back, and GDCM's parse only where it is the walk's.
+    Exception::Verify(reader.Read() && DicomTakeParse(reader.GetFile(), facts), refused.c_str(), __FILE__, __LINE__,
+                      0);
     const gdcm::File& file = reader.GetFile();
     const gdcm::DataSet& meta = file.GetHeader();
     const gdcm::DataSet& dataSet = file.GetDataSet();

@@ -553,6 +553,31 @@ bool DicomImageReader::PrepareDataSet(bool acrNema) {
                                   : pixelBytes != nullptr ? (long long)pixelBytes->GetLength()
                                                           : -1;
 
+    // A palette image: its tables kept for the colour map, and the image given to GDCM
+    // as MONOCHROME2, whose pixels GDCM reads as it reads a palette image's, so that
+    // GDCM's own tables, which hold only some of the sizes the file may have, are never
+    // made (DicomImageReader.h).
+    const gdcm::Tag photometricTag(0x0028, 0x0004);
+    if (ds.FindDataElement(photometricTag)) {
+        const gdcm::ByteValue* bv = ds.GetDataElement(photometricTag).GetByteValue();
+        const std::string text = bv != nullptr && bv->GetPointer() != nullptr
+                                     ? std::string(bv->GetPointer(), bv->GetLength())
+                                     : std::string();
+        if (gdcm::PhotometricInterpretation::GetPIType(text.c_str()) == gdcm::PhotometricInterpretation::PALETTE_COLOR) {
+            palette = true;
+            for (std::uint16_t first : {std::uint16_t(0x1101), std::uint16_t(0x1201), std::uint16_t(0x1221)})
+                for (std::uint16_t c = 0; c < 3; ++c) {
+                    const gdcm::Tag t(0x0028, std::uint16_t(first + c));
+                    if (!ds.FindDataElement(t)) continue;
+                    paletteTables.Insert(ds.GetDataElement(t));
+                    ds.Remove(t);
+                }
+            gdcm::DataElement grey(ds.GetDataElement(photometricTag));
+            grey.SetByteValue("MONOCHROME2 ", gdcm::VL(12));
+            ds.Replace(grey);
+        }
+    }
+
     // Parts of the data set DicomRead does not return, which GDCM reads on its way.
     const gdcm::Tag recognition(0x0008, 0x0010);
     if (ds.FindDataElement(recognition) && !ds.GetDataElement(recognition).IsEmpty() &&
@@ -716,6 +741,9 @@ bool DicomImageReader::Read() {
     using MS = gdcm::MediaStorage;
     using TS = gdcm::TransferSyntax;
     if (!gdcm::Reader::Read()) return false;
+    // A set the walk read in implicit VR under an explicit syntax, which GDCM was given as
+    // implicit: its own syntax back, and the facts, which are of the walk's reading.
+    if (!DicomTakeParse(*F, facts)) return false;
     const gdcm::FileMetaInformation& header = F->GetHeader();
     const gdcm::DataSet& ds = F->GetDataSet();
     const TS& ts = header.GetDataSetTransferSyntax();
@@ -754,6 +782,8 @@ DicomImageReader::~DicomImageReader() = default;
 
 bool DicomImageReader::ReadFile(int fd) {
     pixelValueLeftOut = false;
+    palette = false;
+    paletteTables.Clear();
     const gdcm::TransferSyntax ts(gdcm::TransferSyntax::GetTSType(facts.transferSyntax.c_str()));
     // GE's private syntax holds big-endian pixels in a little-endian set.
     const bool leave = facts.pixelDataValueAt > 0 && !facts.bigEndian && !facts.OverlayInPixelBits() &&
@@ -767,6 +797,7 @@ bool DicomImageReader::ReadFile(int fd) {
     } else {
         stream = std::make_unique<DicomFileStream>(fd, facts.fileSize);
     }
+    if (facts.implicitUnderExplicit) stream->Show(facts.transferSyntaxAt, DicomImplicitSyntaxValue(facts));
     SetStream(*stream);
     return Read();
 }

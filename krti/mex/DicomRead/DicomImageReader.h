@@ -2,8 +2,13 @@
 // trusts. GDCM 3.0.21 keeps its assertions, so a value it does not expect ends the
 // process; Read() answers false for such files instead. Every check stands on a failure
 // of GDCM seen on such a file (an assertion, a crash, a write past its buffer, or
-// other values than the file holds); what GDCM refuses safely is left to it. Before GDCM
-// reads the image from the parsed data set:
+// other values than the file holds); what GDCM refuses safely is left to it. They remain
+// now that GDCM runs in the reading worker, whose end is a refusal with the same text:
+// those against other values keep the pixels the file's, those against a leak keep the
+// long-lived worker from growing, those against an abort keep the reading in one process
+// (the fuzz target's, the tests') alive; none turns away a file GDCM or this library's
+// decoders read right (a palette's tables, which GDCM holds in some sizes only, are kept
+// from it instead of checked). Before GDCM reads the image from the parsed data set:
 // - the image attributes it reads through typed attributes (samples, planar
 //   configuration, frames, rows, columns, bits allocated, stored, high bit, pixel
 //   representation, Lossy Image Compression, the overlay attributes) must carry a VR
@@ -49,6 +54,16 @@
 // first fragment with, and decodes a multi-frame image a fragment a frame). RLE pixel data
 // is kept from GDCM while it reads the image (it would decode every frame to learn that
 // RLE is lossless) and given back after: DicomRead decodes RLE itself.
+// A palette image's tables are taken out of the reader's copy of the data set, and its
+// Photometric Interpretation given as MONOCHROME2, before GDCM reads the image: GDCM
+// reads the pixels of both alike, but its own tables hold only some sizes of table on
+// some image depths, and it asserts on (or reads past) the others: an 8-bit table of a
+// 16-bit image, a 16-bit table of 256 entries on a 16-bit image, one of more than 256
+// entries on an 8-bit image, a table on an image of other bits allocated. The tables are
+// kept (PaletteTables) for the colour map, which DicomRead makes from their own data.
+// A set the walk read in implicit VR under an explicit transfer syntax is given to GDCM as
+// implicit, and read only where GDCM's parse is the walk's (DicomTakeParse); else Read()
+// answers false.
 // What GDCM would only assert on without using it for the pixels is taken out of the
 // reader's copy of the data set first: the icon image sequence, the curve groups, overlay
 // elements other than those an overlay is built from, and a Recognition Code GDCM does not
@@ -64,6 +79,7 @@
 #include <string>
 #include <vector>
 
+#include <gdcmDataSet.h>
 #include <gdcmImageReader.h>
 #include <gdcmSequenceOfFragments.h>
 
@@ -95,6 +111,13 @@ public:
     // fragment, else the first codestream's alone: 1 every component signed, 0 none,
     // -1 a mixture or a codestream not read. Empty for other pixel data.
     const std::vector<int>& J2kSigns() const { return j2kSigns; }
+    // After a successful Read(): whether the image is a palette image (its Photometric
+    // Interpretation PALETTE COLOR as GDCM reads it), and its palette's elements as the
+    // file holds them (descriptors (0028,1101) to (0028,1103), tables (0028,1201) to
+    // (0028,1203), segmented tables (0028,1221) to (0028,1223), those it has), values in
+    // this machine's order as GDCM parsed them.
+    bool Palette() const { return palette; }
+    const gdcm::DataSet& PaletteTables() const { return paletteTables; }
 
 protected:
     bool ReadImage(const gdcm::MediaStorage& ms) override;
@@ -107,6 +130,8 @@ private:
     bool pixelDataRefused = false;
     bool pixelValueLeftOut = false;
     std::vector<int> j2kSigns;
+    bool palette = false;
+    gdcm::DataSet paletteTables;
     // RLE pixel data, kept aside while GDCM reads the image (GDCM would decode every frame
     // to learn that RLE is lossless, and divides by a segment count of 0).
     std::unique_ptr<gdcm::DataElement> rlePixelData;

@@ -1,13 +1,15 @@
-// [X, map, alpha, overlays] = DicomReadMex(filePath, 'Frames', frames): the pixel data of
-// a DICOM file. X is rows x columns x samples [x frames] of the stored class (uint8,
-// uint16, int16, uint32, int32, single, double), all frames or those named by 'Frames'
-// (numbers counted from 1, rounded, any order, repeats allowed; 'all'); a numeric
-// 'Frames' gives X a fourth dimension even for a one-frame image. map is the palette
-// as an L x 3 double array in [0, 1] (8-bit entries / 255, 16-bit entries / 65535) or
-// empty; alpha is always empty; overlays is a logical rows x columns x 1 x G array of
-// the overlay planes or an empty double array. YBR_FULL images come out as RGB. JPEG 2000
-// samples are read as the data set's Pixel Representation and Bits Stored say where a
-// codestream declares the other signedness (ReadDicomFrames.h).
+// [X, map, alpha, overlays] = DicomReadMex(filePath, 'Frames', frames): the pixel data of a
+// DICOM file. X is rows x columns x samples [x frames] of the stored class (uint8, uint16,
+// int16, uint32, int32, single, double), all frames or those named by 'Frames' (numbers
+// counted from 1, rounded, any order, repeats allowed; 'all'); a numeric 'Frames' gives X a
+// fourth dimension even for a one-frame image. map is the palette as an L x 3 double array
+// in [0, 1] (8-bit entries / 255, 16-bit entries / 65535, of up to 65536 entries on an
+// image of any depth, made from the tables' own data: a palette of which no map can be made
+// is refused only where the map is asked for) or empty; alpha is always empty; overlays is
+// a logical rows x columns x 1 x G array of the overlay planes or an empty double array.
+// YBR_FULL images come out as RGB. JPEG 2000 samples are read as the data set's Pixel
+// Representation and Bits Stored say where a codestream declares the other signedness
+// (ReadDicomFrames.h).
 // The file is opened once (Common/ReadFile.h: anything but a regular file is refused) and
 // everything after reads its descriptor by position. It is walked by DicomFileCheck
 // before GDCM reads it, and DicomImageReader checks
@@ -31,7 +33,6 @@
 
 #include <gdcmGlobal.h>
 #include <gdcmImageReader.h>
-#include <gdcmLookupTable.h>
 #include <gdcmOverlay.h>
 
 #include "CheckInput/CheckInput.h"
@@ -59,39 +60,65 @@ gdcm::Global gDicomReadGlobal;
 
 AutoPtr<myArray> DicomReadEmpty() { return CreateMyMatrix(Size2d<int>(0, 0), MyType(mtDouble), false); }
 
-// The palette as an L x 3 double array: 8-bit entries / 255, 16-bit entries / 65535. The
-// table buffers are zeroed and sized for two bytes per entry. 8-bit tables are GDCM's.
-// 16-bit tables are read from the data set's own table data (0028,1201 to 1203; the file
-// check has seen them there, two bytes an entry, and GDCM holds their words in this
-// machine's order): GDCM keeps only the high byte of a 16-bit table on an 8-bit image.
-AutoPtr<myArray> DicomReadColorMap(const gdcm::Image& image, const gdcm::DataSet& dataSet) {
-    const gdcm::LookupTable& lut = image.GetLUT();
-    unsigned short length[3], subscript[3], bits[3];
-    for (int c = 0; c < 3; ++c)
-        lut.GetLUTDescriptor(gdcm::LookupTable::LookupTableType(c), length[c], subscript[c], bits[c]);
-    Require(length[0] == length[1] && length[0] == length[2], "Internal Error:Inconsistent palette size");
-    const int L = length[0] == 0 ? 65536 : length[0];
-    const int entryBytes = bits[2] / 8;
-    Require(entryBytes == 1 || entryBytes == 2, "Internal Error: Unsupported palette type");
-    AutoPtr<myArray> map = CreateMyMatrix(Size2d<int>(L, 3), MyType(mtDouble), false);
-    double* m = static_cast<double*>(map->GetPr());
-    std::vector<unsigned char> table(2 * std::size_t(L) + 2);
+// The palette as an L x 3 double array from the tables' own data (DicomImageReader keeps
+// them from GDCM): column c holds colour c (red, green, blue), entry j of an 8-bit table
+// times 1 / 255 and of a 16-bit table times 1 / 65535, for L of 1 to 65536 entries (a
+// descriptor's count of 0 stands for 65536) on an image of any depth. Each descriptor
+// gives the entries, the first value mapped and the entry size in bits; as GDCM read
+// them, the counts must agree ("Internal Error:Inconsistent palette size") and blue's
+// entry size hold one or two bytes ("Internal Error: Unsupported palette type"). What
+// remains to be refused is no table to make a map of, or a map that would give other
+// pixel values their colours: a descriptor of fewer than three values, a colour without
+// its table, segmented tables (the table data are not the entries), colours of different
+// entry sizes, a first value mapped other than 0 (the map gives entry j to pixel value
+// j) and a table of another length than its entries (one byte more where an 8-bit table
+// of an odd count is padded to an even length): "Internal Error: Unsupported palette
+// type"; entries of 8 to 23 bits other than 8 and 16, of which GDCM made no table either:
+// "Could not read file: " + path + line feed, as the reading then failed. The values are
+// the bytes or words GDCM parsed, words in this machine's order.
+AutoPtr<myArray> DicomReadColorMap(const gdcm::DataSet& tables, const std::string& path) {
+    const char* const unsupported = "Internal Error: Unsupported palette type";
+    auto bytes = [&](std::uint16_t element) -> const gdcm::ByteValue* {
+        const gdcm::Tag t(0x0028, element);
+        if (!tables.FindDataElement(t)) return nullptr;
+        const gdcm::ByteValue* bv = tables.GetDataElement(t).GetByteValue();
+        return bv != nullptr && bv->GetPointer() != nullptr && bv->GetLength() > 0 ? bv : nullptr;
+    };
+    unsigned short descriptor[3][3];
+    const gdcm::ByteValue* table[3];
+    for (std::uint16_t c = 0; c < 3; ++c) {
+        Require(bytes(std::uint16_t(0x1221 + c)) == nullptr, unsupported);
+        const gdcm::ByteValue* d = bytes(std::uint16_t(0x1101 + c));
+        Require(d != nullptr && d->GetLength() >= 6, unsupported);
+        std::memcpy(descriptor[c], d->GetPointer(), 6);
+        table[c] = bytes(std::uint16_t(0x1201 + c));
+        Require(table[c] != nullptr, unsupported);
+    }
+    Require(descriptor[0][0] == descriptor[1][0] && descriptor[0][0] == descriptor[2][0],
+            "Internal Error:Inconsistent palette size");
+    const unsigned bits = descriptor[2][2];
+    Require(bits / 8 == 1 || bits / 8 == 2, unsupported);
+    for (int c = 0; c < 3; ++c) Require(descriptor[c][2] == 8 || descriptor[c][2] == 16, "Could not read file: " + path + "\n");
+    const std::size_t L = descriptor[0][0] == 0 ? 65536 : descriptor[0][0];
+    const std::size_t entryBytes = bits / 8;
     for (int c = 0; c < 3; ++c) {
-        std::fill(table.begin(), table.end(), 0);
+        Require(descriptor[c][2] == bits && descriptor[c][1] == 0, unsupported);
+        const std::size_t length = table[c]->GetLength();
+        Require(length == L * entryBytes || (entryBytes == 1 && L % 2 == 1 && length == L + 1), unsupported);
+    }
+    AutoPtr<myArray> map = CreateMyMatrix(Size2d<int>(int(L), 3), MyType(mtDouble), false);
+    double* m = static_cast<double*>(map->GetPr());
+    for (int c = 0; c < 3; ++c) {
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(table[c]->GetPointer());
+        double* column = m + c * L;
         if (entryBytes == 1) {
-            unsigned int n = 0;
-            lut.GetLUT(gdcm::LookupTable::LookupTableType(c), table.data(), n);
-            for (int j = 0; j < L; ++j) m[j + c * std::size_t(L)] = table[j] * (1.0 / 255.0);
-            continue;
-        }
-        const gdcm::Tag data(0x0028, static_cast<std::uint16_t>(0x1201 + c));
-        const gdcm::ByteValue* words = dataSet.FindDataElement(data) ? dataSet.GetDataElement(data).GetByteValue() : nullptr;
-        if (words != nullptr && words->GetPointer() != nullptr)
-            std::memcpy(table.data(), words->GetPointer(), std::min<std::size_t>(words->GetLength(), 2 * std::size_t(L)));
-        for (int j = 0; j < L; ++j) {
-            unsigned short v;
-            std::memcpy(&v, &table[2 * std::size_t(j)], 2);
-            m[j + c * std::size_t(L)] = v * (1.0 / 65535.0);
+            for (std::size_t j = 0; j < L; ++j) column[j] = p[j] * (1.0 / 255.0);
+        } else {
+            for (std::size_t j = 0; j < L; ++j) {
+                unsigned short v;
+                std::memcpy(&v, p + 2 * j, 2);
+                column[j] = v * (1.0 / 65535.0);
+            }
         }
     }
     return map;
@@ -309,10 +336,8 @@ void DicomReadWalked(int nlhs, CSafeVector<mxArray*>& outputs, const DicomSource
     const int samples = format.GetSamplesPerPixel();
     const gdcm::PhotometricInterpretation::PIType photometric = image.GetPhotometricInterpretation();
     if (nlhs >= 2) {
-        AutoPtr<myArray> map =
-            photometric == gdcm::PhotometricInterpretation::PALETTE_COLOR
-                ? DicomReadColorMap(image, reader.GetFile().GetDataSet())
-                : DicomReadEmpty();
+        // A palette image is GDCM's MONOCHROME2 (DicomImageReader.h).
+        AutoPtr<myArray> map = reader.Palette() ? DicomReadColorMap(reader.PaletteTables(), path) : DicomReadEmpty();
         AssignOutput(outputs, map, 1);
     }
     const bool planar = image.GetPlanarConfiguration() != 0;

@@ -166,20 +166,21 @@ TEST_F(DicomBadFilesTest, StructuralFaultsAreRefused) {
     }
 }
 
-// Palette descriptors and tables that do not agree, and the 256-entry table on a
-// 16-bit image, on which GDCM asserts.
+// Palette descriptors and tables that do not agree, refused where the map is asked for
+// and read where it is not; and the 256-entry 16-bit table on a 16-bit image, on which
+// GDCM asserts, read (GDCM is not given the tables).
 TEST_F(DicomBadFilesTest, PaletteFaults) {
     struct Case {
         const char* what;
         uint16_t bits, entries[3], first, entryBits;
         uint32_t tableBytes;
-        const char* message;
+        const char* message;  // null: read
     };
     const Case cases[] = {
         {"sizes differ", 8, {4, 4, 2}, 0, 8, 4, "Internal Error:Inconsistent palette size"},
         {"first mapped value", 8, {4, 4, 4}, 1, 8, 4, "Internal Error: Unsupported palette type"},
         {"table too short", 8, {4, 4, 4}, 0, 16, 4, "Internal Error: Unsupported palette type"},
-        {"16-bit image, 256 entries", 16, {256, 256, 256}, 0, 16, 512, "Internal Error: Unsupported palette type"},
+        {"16-bit image, 256 entries", 16, {256, 256, 256}, 0, 16, 512, nullptr},
     };
     for (const Case& k : cases) {
         DicomBytes d;
@@ -201,9 +202,18 @@ TEST_F(DicomBadFilesTest, PaletteFaults) {
         const int status = RunInChild([&] {
             zoraru::Array file = Text(path);
             zoraru::Result r = zoraru::Call("DicomReadMex", 2, {file.get()});
-            return r.ok() ? 1 : (r.error == Msg(k.message) ? 0 : 5);
+            if (k.message != nullptr) return r.ok() ? 1 : (r.error == Msg(k.message) ? 0 : 5);
+            if (!r.ok()) return 6;
+            // Every entry the word 0x8080.
+            const std::vector<double> map = zoraru::Real<double>(r.outputs[1].get());
+            if (map.size() != 3u * k.entries[0]) return 7;
+            for (double v : map)
+                if (v != 0x8080 * (1.0 / 65535.0)) return 8;
+            return 0;
         });
         EXPECT_EQ(status, 0) << k.what;
+        zoraru::Array file = Text(path);
+        EXPECT_TRUE(Call("DicomReadMex", 1, {file.get()}).ok()) << k.what << ": the image without its map";
         EXPECT_EQ(ReadInChild(path, false), 0) << k.what;
     }
 }

@@ -115,7 +115,7 @@ TEST_F(DicomCodecTest, PydicomCompressedFilesReadAsGdcmDecodesThem) {
         "SC_jpeg_no_color_transform.dcm", "SC_jpeg_no_color_transform_2.dcm", "SC_rgb_jpeg_app14_dcmd.dcm",
         "SC_rgb_jpeg_lossy_gdcm.dcm", "SC_rgb_dcmtk_+eb+cr.dcm", "SC_rgb_dcmtk_+eb+cy+np.dcm",
         "SC_rgb_dcmtk_+eb+cy+s2.dcm", "693_J2KI.dcm", "JPEG2000.dcm", "MR_small_jp2klossless.dcm",
-        "GDCMJ2K_TextGBR.dcm", "SC_rgb_gdcm_KY.dcm", "MR_small_jpeg_ls_lossless.dcm",
+        "GDCMJ2K_TextGBR.dcm", "SC_rgb_gdcm_KY.dcm", "MR_small_jpeg_ls_lossless.dcm", "SC_rgb_jpeg.dcm",
     };
     for (const char* name : files) {
         SCOPED_TRACE(name);
@@ -128,6 +128,68 @@ TEST_F(DicomCodecTest, PydicomCompressedFilesReadAsGdcmDecodesThem) {
     ASSERT_EQ(mr.size(), 64u * 64u);
     EXPECT_EQ(ReadValues(kPydicomFiles + "MR_small_jp2klossless.dcm"), mr);
     EXPECT_EQ(ReadValues(kPydicomFiles + "MR_small_jpeg_ls_lossless.dcm"), mr);
+}
+
+// pydicom's SC_rgb_jpeg.dcm (Debian's python3-pydicom): a baseline JPEG of RGB samples
+// with an Adobe segment of transform 0 (no colour transform), whose writer put the data
+// set in implicit VR under the JPEG transfer syntax, which names explicit VR. It reads,
+// through the worker and in this process, to the pixels pydicom decodes (through Pillow),
+// and its metadata to as many entries as pydicom reads elements.
+TEST_F(DicomCodecTest, PydicomsRgbJpegInAnImplicitSetReadsToPydicomsPixels) {
+    const std::string path = kPydicomFiles + "SC_rgb_jpeg.dcm";
+    if (access(path.c_str(), R_OK) != 0 || access("/usr/bin/python3", X_OK) != 0)
+        GTEST_SKIP() << "pydicom's files or python3 are not installed";
+    const std::string script = R"(
+import sys, pydicom
+ds = pydicom.dcmread(sys.argv[1])
+a = ds.pixel_array
+with open(sys.argv[2], 'wb') as f:
+    f.write(('%d %d %d %d %d\n' % (a.shape + (len(ds.file_meta), len(ds)))).encode())
+    f.write(a.astype('u1').tobytes())
+)";
+    const std::string scriptPath = dir.File("pixels.py"), out = dir.File("pixels.raw");
+    WriteBytes(scriptPath, std::vector<unsigned char>(script.begin(), script.end()));
+    const std::string command = "/usr/bin/python3 " + scriptPath + " " + path + " " + out + " 2>/dev/null";
+    if (std::system(command.c_str()) != 0) GTEST_SKIP() << "pydicom cannot decode the file";
+    const std::vector<unsigned char> bytes = ReadBytes(out);
+    const auto eol = std::find(bytes.begin(), bytes.end(), '\n');
+    ASSERT_NE(eol, bytes.end());
+    unsigned R = 0, C = 0, S = 0, meta = 0, elements = 0;
+    ASSERT_EQ(std::sscanf(std::string(bytes.begin(), eol).c_str(), "%u %u %u %u %u", &R, &C, &S, &meta, &elements), 5);
+    ASSERT_EQ(std::vector<unsigned>({R, C, S}), (std::vector<unsigned>{256, 256, 3}));
+    const unsigned char* pixels = &*(eol + 1);
+    ASSERT_EQ(std::size_t(bytes.end() - eol - 1), std::size_t(R) * C * S);
+
+    zoraru::Array file = Text(path);
+    for (const bool here : {false, true}) {
+        SCOPED_TRACE(here ? "in this process" : "through the worker");
+        zoraru::Result r = here ? DicomCallInProcess("DicomReadMex", 4, {file.get()}) : Call("DicomReadMex", 4, {file.get()});
+        ASSERT_TRUE(r.ok()) << r.error;
+        ASSERT_EQ(DimsOf(r.outputs[0]), (std::vector<unsigned>{R, C, S}));
+        const std::vector<uint8_t> got = zoraru::Real<uint8_t>(r.outputs[0].get());
+        int wrong = 0;
+        for (unsigned row = 0; row < R; ++row)
+            for (unsigned col = 0; col < C; ++col)
+                for (unsigned s = 0; s < S; ++s)
+                    wrong += got[row + std::size_t(R) * (col + std::size_t(C) * s)] != pixels[(std::size_t(row) * C + col) * S + s];
+        EXPECT_EQ(wrong, 0);
+        for (int k = 1; k < 4; ++k) EXPECT_TRUE(_mx2qv_IsEmpty(r.outputs[k].get())) << k;
+        zoraru::Result info = here ? DicomCallInProcess("DicomInfoMex", 1, {file.get()}) : zoraru::Call("DicomInfoMex", 1, {file.get()});
+        ASSERT_TRUE(info.ok()) << info.error;
+        EXPECT_EQ(unsigned(_mx2qv_GetM(info.outputs[0].get()) * _mx2qv_GetN(info.outputs[0].get())), meta + elements);
+    }
+    // GDCM left to itself tries its explicit readings of the set first, one of which takes
+    // a length from the value bytes and allocates 1.3 GB (a second of the call, twice);
+    // given the set as implicit, both readings in one child grow by little.
+    const ChildRun use = RunLimited(
+        [&](int) {
+            zoraru::Array name = zoraru::MakeChar(path);
+            return int(DicomCallInProcess("DicomReadMex", 1, {name.get()}).ok()) +
+                   int(DicomCallInProcess("DicomInfoMex", 1, {name.get()}).ok());
+        },
+        ChildLimits{20, 64});
+    EXPECT_EQ(use.exitCode, 2);
+    EXPECT_LT(use.GrowthMB(), 64);
 }
 
 // Pictures GDCM encodes with each codec (and with lossless and 12-bit JPEG, which GDCM

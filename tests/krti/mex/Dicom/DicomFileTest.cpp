@@ -19,6 +19,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include <gdcmReader.h>
+
 #include "Common/DicomFileCheck.h"
 #include "Common/DicomFromFile.h"
 #include "Common/ReadFile.h"
@@ -542,6 +544,108 @@ TEST_F(DicomFileTest, ReadingsOfAFileAlreadyOpenAreTheEntryPoints) {
     EXPECT_EQ(info.error, Refused(named));
     close(pipe[0]);
     close(pipe[1]);
+}
+
+// The walk of a set in implicit VR under an explicit syntax holds only for GDCM's implicit
+// reading of it. DicomParsedAsWalked takes GDCM's own parse of such a file that holds a
+// sequence of undefined length (GDCM, left to itself, tries explicit readings first,
+// which fail on it, and reads it in implicit VR at last), and not the parse of the same
+// set in explicit VR, nor one that lacks an element or holds another length; a set walked
+// in its own syntax needs no such parse. A set of a few short elements GDCM left to
+// itself reads in its reading of 16-bit VRs, into other tags than the file's (2 of the
+// length's bytes taken for a VR, 2 for a length, the rest for the next tag): that parse
+// is not taken; the readers, which give GDCM the set as implicit, read it (pixels and
+// metadata as the explicit twin's).
+TEST_F(DicomFileTest, ImplicitSetsUnderAnExplicitSyntaxAreGdcmsImplicitReadingOnly) {
+    auto write = [&](const std::string& name, bool explicitVR, bool sequence) {
+        DicomBytes group;
+        group.explicitVR = explicitVR;
+        group.Text(0x0008, 0x0060, "CS", "OT");
+        if (sequence) {
+            group.Header(0x0008, 0x1140, "SQ", 0xFFFFFFFF, explicitVR);
+            group.Item(0xFFFFFFFF);
+            group.Text(0x0008, 0x1155, "UI", "1.2.3.4.5");
+            group.ItemEnd();
+            group.SequenceEnd();
+        }
+        DicomBytes d;
+        d.Start(kExplicitLE);
+        d.explicitVR = explicitVR;
+        const uint32_t length = uint32_t(group.b.size());
+        d.Elem(0x0008, 0x0000, "UL", &length, 4);
+        d.Raw(group.b.data(), group.b.size());
+        d.Text(0x0010, 0x0010, "PN", "Implicit^Set");
+        d.GreyImage(4, 6);
+        const std::string path = dir.File(name);
+        WriteBytes(path, d.b);
+        return path;
+    };
+    auto walk = [](const std::string& path) {
+        const ReadFile file(path);
+        DicomFileFacts facts;
+        DicomFileCheck(file.Fd(), path, &facts);
+        return facts;
+    };
+    auto parse = [](const std::string& path) {
+        gdcm::Reader reader;
+        reader.SetFileName(path.c_str());
+        EXPECT_TRUE(reader.Read()) << path;
+        return reader.GetFile().GetDataSet();
+    };
+    gdcm::Trace::SetWarning(false);
+    gdcm::Trace::SetError(false);
+    const std::string implicitPath = write("implicit.dcm", false, true), explicitPath = write("explicit.dcm", true, true);
+    const DicomFileFacts implicitFacts = walk(implicitPath), explicitFacts = walk(explicitPath);
+    EXPECT_TRUE(implicitFacts.implicitUnderExplicit);
+    EXPECT_FALSE(implicitFacts.explicitVR);
+    EXPECT_EQ(implicitFacts.topElements, 13u);
+    EXPECT_FALSE(explicitFacts.implicitUnderExplicit);
+    EXPECT_EQ(implicitFacts.rows, explicitFacts.rows);
+    // The headers of the sequence and of the pixel data are 4 bytes longer each in
+    // explicit VR (SQ, OB), the others alike.
+    EXPECT_EQ(implicitFacts.pixelDataValueAt + 8, explicitFacts.pixelDataValueAt);
+    const gdcm::DataSet implicitSet = parse(implicitPath), explicitSet = parse(explicitPath);
+    EXPECT_TRUE(DicomParsedAsWalked(implicitSet, implicitFacts));
+    EXPECT_FALSE(DicomParsedAsWalked(explicitSet, implicitFacts));
+    EXPECT_TRUE(DicomParsedAsWalked(explicitSet, explicitFacts));
+    gdcm::DataSet fewer = implicitSet;
+    fewer.Remove(gdcm::Tag(0x0008, 0x0060));
+    EXPECT_FALSE(DicomParsedAsWalked(fewer, implicitFacts));
+    gdcm::DataSet longer = implicitSet;
+    gdcm::DataElement name = longer.GetDataElement(gdcm::Tag(0x0010, 0x0010));
+    name.SetByteValue("Implicit^Set^X", gdcm::VL(14));
+    longer.Replace(name);
+    EXPECT_FALSE(DicomParsedAsWalked(longer, implicitFacts));
+
+    const std::string sixteenPath = write("sixteen.dcm", false, false);
+    const DicomFileFacts sixteenFacts = walk(sixteenPath);
+    EXPECT_TRUE(sixteenFacts.implicitUnderExplicit);
+    const gdcm::DataSet sixteenSet = parse(sixteenPath);
+    EXPECT_FALSE(sixteenSet.FindDataElement(gdcm::Tag(0x0010, 0x0010)));
+    EXPECT_FALSE(DicomParsedAsWalked(sixteenSet, sixteenFacts));
+    const std::string sixteenTwin = write("sixteen-explicit.dcm", true, false);
+    for (const std::string& path : {implicitPath, sixteenPath}) {
+        SCOPED_TRACE(path);
+        zoraru::Array file = Text(path), twin = Text(path == implicitPath ? explicitPath : sixteenTwin);
+        zoraru::Result r = Call("DicomReadMex", 1, {file.get()}), t = Call("DicomReadMex", 1, {twin.get()});
+        ASSERT_TRUE(r.ok() && t.ok()) << r.error << t.error;
+        EXPECT_EQ(DimsOf(r.outputs[0]), (std::vector<unsigned>{4, 6}));
+        EXPECT_EQ(IntegerValues(r.outputs[0].get()), IntegerValues(t.outputs[0].get()));
+        zoraru::Result info = zoraru::Call("DicomInfoMex", 1, {file.get()}), twinInfo = zoraru::Call("DicomInfoMex", 1, {twin.get()});
+        ASSERT_TRUE(info.ok() && twinInfo.ok()) << info.error;
+        ASSERT_EQ(_mx2qv_GetM(info.outputs[0].get()), _mx2qv_GetM(twinInfo.outputs[0].get()));
+        for (int k = 0; k < _mx2qv_GetM(info.outputs[0].get()); ++k)
+            for (int field = 0; field < 2; ++field) {
+                // Names, and the values that are texts (the transfer syntax the file's own).
+                const mxArray* a = _mx2qv_GetFieldByNumber(info.outputs[0].get(), k, field);
+                const mxArray* b = _mx2qv_GetFieldByNumber(twinInfo.outputs[0].get(), k, field);
+                if (a == nullptr || b == nullptr || _mx2qv_GetClassID(a) != 4 || _mx2qv_GetClassID(b) != 4) continue;
+                char x[128] = {0}, y[128] = {0};
+                _mx2qv_GetString(a, x, sizeof x);
+                _mx2qv_GetString(b, y, sizeof y);
+                EXPECT_STREQ(x, y) << "entry " << k << ", field " << field;
+            }
+    }
 }
 
 // The image bytes a file's pixel data can hold, worked by hand: what the coding lets the

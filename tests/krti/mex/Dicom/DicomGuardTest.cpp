@@ -1328,8 +1328,8 @@ std::vector<long> AcrNemaPicture() {
     return v;
 }
 
-// A 4 x 6 palette image (pixels 0 to 3): three descriptors, three tables of tableBytes (entry
-// c of colour k is 40 c + k, in bytes), bits allocated, samples and segmented tables as asked.
+// A 4 x 6 palette image (pixels 0 to 3): three descriptors, three tables of tableBytes (byte
+// i of colour k's table is 40 i + k), bits allocated, samples and segmented tables as asked.
 struct DicomPaletteSpec {
     uint16_t bits = 8, samples = 1;
     std::vector<uint16_t> descriptor[3] = {{4, 0, 8}, {4, 0, 8}, {4, 0, 8}};
@@ -1354,8 +1354,10 @@ std::vector<unsigned char> PaletteImage(const DicomPaletteSpec& p) {
         const uint16_t segment[6] = {0, 4, 0, 10, 20, 30};  // one discrete segment of four entries
         for (int c = 0; c < 3; ++c) d.Elem(0x0028, uint16_t(0x1221 + c), "OW", segment, sizeof segment);
     }
-    std::vector<unsigned char> pixels(std::size_t(24) * p.samples * (p.bits / 8));
-    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(p.bits == 16 && i % 2 ? 0 : (i / (p.bits / 8)) % 4);
+    // Each sample the index of its pixel mod 4 (in its low byte, little endian).
+    const std::size_t bytes = p.bits / 8;
+    std::vector<unsigned char> pixels(std::size_t(24) * p.samples * bytes);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(i % bytes != 0 ? 0 : (i / bytes) % 4);
     d.Elem(0x7FE0, 0x0010, p.bits == 8 ? "OB" : "OW", pixels.data(), pixels.size());
     return d.b;
 }
@@ -1624,47 +1626,146 @@ TEST_F(DicomGuardTest, DeflatedSetsInflateToLittleMoreThanTheirImage) {
     EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](uint16_t v) { return v == 0; }));
 }
 
-// Palettes GDCM reads: descriptors of four values, three samples per pixel (GDCM reads
-// one, as the photometric interpretation says), 16-bit entries on an 8-bit image; the
-// colour map holds the tables, 16-bit entries at their 16 bits. Entry sizes GDCM has no
-// table for it refuses itself.
-TEST_F(DicomGuardTest, PalettesGdcmReadsAreRead) {
+// Data sets in implicit VR under a transfer syntax of explicit VR (a writer's slip, as in
+// pydicom's SC_rgb_jpeg.dcm): GDCM alone reads this one after its explicit readings fail,
+// and both readers, which give it to GDCM as implicit, read it to what the same set in
+// explicit VR reads to (a grey image with text, a group length and a sequence of one
+// item), through the worker and in this process. A set that is not implicit throughout
+// stays refused as a broken encoding, by both: an element whose two length bytes name a
+// VR (8224 is "  ", which GDCM takes for explicit UN), tags out of order (GDCM keeps the
+// first of a tag), an explicit element among implicit ones.
+TEST_F(DicomGuardTest, ImplicitSetsUnderAnExplicitSyntaxReadAsGdcmReadsThem) {
+    enum Slip { kNone, kLengthLikeAVr, kOutOfOrder, kOneExplicit };
+    auto file = [](bool explicitVR, Slip slip) {
+        DicomBytes group;
+        group.explicitVR = explicitVR;
+        group.Text(0x0008, 0x0016, "UI", "1.2.840.10008.5.1.4.1.1.7");
+        group.Text(0x0008, 0x0060, "CS", "OT");
+        if (slip == kLengthLikeAVr) group.Text(0x0008, 0x0081, "ST", std::string(0x2020, 'A'));
+        group.Header(0x0008, 0x1140, "SQ", 0xFFFFFFFF, explicitVR);
+        group.Item(0xFFFFFFFF);
+        group.Text(0x0008, 0x1150, "UI", "1.2.840.10008.5.1.4.1.1.7");
+        group.Text(0x0008, 0x1155, "UI", "1.2.3.4.5");
+        group.ItemEnd();
+        group.SequenceEnd();
+        DicomBytes d;
+        d.Start(kExplicitLE);
+        d.explicitVR = explicitVR;
+        const uint32_t length = uint32_t(group.b.size());
+        d.Elem(0x0008, 0x0000, "UL", &length, 4);
+        if (slip == kOutOfOrder) d.Text(0x0010, 0x0010, "PN", "Implicit^Set");
+        d.Raw(group.b.data(), group.b.size());
+        if (slip != kOutOfOrder) {
+            d.explicitVR = explicitVR || slip == kOneExplicit;
+            d.Text(0x0010, 0x0010, "PN", "Implicit^Set");
+            d.explicitVR = explicitVR;
+        }
+        d.GreyImage(4, 6);
+        return d.b;
+    };
+    const std::string twinPath = Write("explicit.dcm", file(true, kNone));
+    const std::string path = Write("implicit.dcm", file(false, kNone));
+    EXPECT_EQ(GdcmAloneInChild(path, GreyPictureInFileOrder()), 0);
+    ASSERT_EQ(ReadBothInChild(path), 3);
+    zoraru::Array twin = Text(twinPath), implicit = Text(path);
+    zoraru::Result want = Call("DicomReadMex", 1, {twin.get()});
+    ASSERT_TRUE(want.ok()) << want.error;
+    ASSERT_EQ(DimsOf(want.outputs[0]), (std::vector<unsigned>{4, 6}));
+    for (const bool here : {false, true}) {
+        SCOPED_TRACE(here ? "in this process" : "through the worker");
+        zoraru::Result r = here ? DicomCallInProcess("DicomReadMex", 4, {implicit.get()})
+                                : Call("DicomReadMex", 4, {implicit.get()});
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(DimsOf(r.outputs[0]), DimsOf(want.outputs[0]));
+        EXPECT_EQ(IntegerValues(r.outputs[0].get()), IntegerValues(want.outputs[0].get()));
+        zoraru::Result info = here ? DicomCallInProcess("DicomInfoMex", 1, {implicit.get()})
+                                   : zoraru::Call("DicomInfoMex", 1, {implicit.get()});
+        zoraru::Result twinInfo = zoraru::Call("DicomInfoMex", 1, {twin.get()});
+        ASSERT_TRUE(info.ok() && twinInfo.ok()) << info.error;
+        // The meta group's four elements, the data set's fourteen.
+        ASSERT_EQ(_mx2qv_GetM(info.outputs[0].get()), 18);
+        ASSERT_EQ(_mx2qv_GetM(twinInfo.outputs[0].get()), 18);
+        for (int k = 0; k < 18; ++k) {
+            char a[128] = {0}, b[128] = {0};
+            _mx2qv_GetString(_mx2qv_GetFieldByNumber(info.outputs[0].get(), k, 0), a, sizeof a);
+            _mx2qv_GetString(_mx2qv_GetFieldByNumber(twinInfo.outputs[0].get(), k, 0), b, sizeof b);
+            EXPECT_STREQ(a, b) << "entry " << k;
+        }
+    }
+    for (const Slip slip : {kLengthLikeAVr, kOutOfOrder, kOneExplicit}) {
+        SCOPED_TRACE(slip);
+        const std::string refused = Write("refused.dcm", file(false, slip));
+        EXPECT_EQ(ReadBothInChild(refused), 0);
+        zoraru::Array name = Text(refused);
+        EXPECT_EQ(ErrorOf("DicomReadMex", 1, {name.get()}), Msg("Could not read file: " + refused + "\n"));
+        EXPECT_EQ(ErrorOf("DicomInfoMex", 1, {name.get()}), Msg("Could not read file: " + refused + "\n"));
+    }
+}
+
+// Palettes read from their tables' own data, GDCM being given none of them: those GDCM
+// reads (descriptors of four values, three samples per pixel, where GDCM reads one as the
+// photometric interpretation says, 16-bit entries on an 8-bit image, of which GDCM keeps
+// the high bytes alone) and those it ends the process on (a 16-bit table of 256 or 1024
+// entries on a 16-bit or an 8-bit image, 8-bit tables on a 16-bit or a 32-bit image); an
+// 8-bit table of an odd count padded to an even length; a descriptor count of 0 for
+// 65536 entries. The map holds each table, 8-bit entries / 255 and 16-bit ones / 65535,
+// at their own bits, the pixels as stored. Entries of 12 bits, which GDCM refuses, are
+// refused where the map is asked for, with the reading's text, and read without it.
+TEST_F(DicomGuardTest, PalettesAreReadFromTheirTables) {
     struct Case {
         const char* what;
         DicomPaletteSpec palette;
+        int gdcmAlone;  // GDCM's image reader alone: 0 reads the pixels, 128 and above dies
     };
-    std::vector<Case> cases(3);
-    cases[0].what = "descriptors of four values";
-    for (auto& d : cases[0].palette.descriptor) d.push_back(0);
-    cases[1].what = "three samples a pixel";
-    cases[1].palette.samples = 3;
-    cases[2].what = "16-bit entries on an 8-bit image";
-    for (int c = 0; c < 3; ++c) {
-        cases[2].palette.descriptor[c] = {4, 0, 16};
-        cases[2].palette.tableBytes[c] = 8;
+    auto sized = [](uint16_t bits, uint16_t entries, uint16_t entryBits, std::size_t tableBytes) {
+        DicomPaletteSpec p;
+        p.bits = bits;
+        for (int c = 0; c < 3; ++c) {
+            p.descriptor[c] = {entries, 0, entryBits};
+            p.tableBytes[c] = tableBytes;
+        }
+        return p;
+    };
+    std::vector<Case> cases;
+    {
+        DicomPaletteSpec four;
+        for (auto& d : four.descriptor) d.push_back(0);
+        cases.push_back({"descriptors of four values", four, 0});
+        DicomPaletteSpec three;
+        three.samples = 3;
+        cases.push_back({"three samples a pixel", three, 0});
     }
+    cases.push_back({"16-bit entries on an 8-bit image", sized(8, 4, 16, 8), 0});
+    cases.push_back({"16-bit table of 256 entries on a 16-bit image", sized(16, 256, 16, 512), 128});
+    cases.push_back({"16-bit table of 1024 entries on an 8-bit image", sized(8, 1024, 16, 2048), 128});
+    cases.push_back({"8-bit table of 256 entries on a 16-bit image", sized(16, 256, 8, 256), 128});
+    cases.push_back({"8-bit table of 4 entries on a 32-bit image", sized(32, 4, 8, 4), 128});
+    cases.push_back({"8-bit table of 5 entries padded to 6 bytes", sized(8, 5, 8, 6), -1});
+    cases.push_back({"16-bit table of 65536 entries (count 0) on a 16-bit image", sized(16, 0, 16, 131072), -1});
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         const std::string path = Write("palette.dcm", PaletteImage(k.palette));
         std::vector<long> indices;
         for (int i = 0; i < 24; ++i) indices.push_back(i % 4);
-        EXPECT_EQ(GdcmAloneInChild(path, indices), 0);
+        const int alone = GdcmAloneInChild(path, indices);
+        if (k.gdcmAlone == 0) EXPECT_EQ(alone, 0);
+        if (k.gdcmAlone >= 128) EXPECT_GE(alone, 128);
         ASSERT_EQ(ReadBothInChild(path), 3);
         zoraru::Array file = Text(path);
         zoraru::Result r = Call("DicomReadMex", 2, {file.get()});
         ASSERT_TRUE(r.ok()) << r.error;
         EXPECT_EQ(IntegerValues(r.outputs[0].get()), InZoraruOrder(indices, 4, 6, 1));
-        ASSERT_EQ(DimsOf(r.outputs[1]), (std::vector<unsigned>{4, 3}));
+        const std::size_t L = k.palette.descriptor[0][0] == 0 ? 65536 : k.palette.descriptor[0][0];
+        ASSERT_EQ(DimsOf(r.outputs[1]), (std::vector<unsigned>{unsigned(L), 3}));
         const std::vector<double> map = zoraru::Real<double>(r.outputs[1].get());
         const bool wide = k.palette.descriptor[0][2] == 16;
         for (int c = 0; c < 3; ++c)
-            for (int j = 0; j < 4; ++j) {
+            for (std::size_t j = 0; j < L; ++j) {
                 // Entry j of colour c: byte 40 j + c; of 16-bit entries, the little-endian
-                // word of bytes 40 (2 j) + c and 40 (2 j + 1) + c, all 16 bits of it on this
-                // 8-bit image.
+                // word of bytes 40 (2 j) + c and 40 (2 j + 1) + c, all 16 bits of it.
                 const double want = wide ? (uint8_t(80 * j + c) + 256.0 * uint8_t(80 * j + 40 + c)) / 65535.0
                                          : uint8_t(40 * j + c) / 255.0;
-                EXPECT_DOUBLE_EQ(map[j + 4 * c], want) << "entry " << j << ", colour " << c;
+                ASSERT_DOUBLE_EQ(map[j + L * c], want) << "entry " << j << ", colour " << c;
             }
     }
     DicomPaletteSpec twelve;
@@ -1673,16 +1774,86 @@ TEST_F(DicomGuardTest, PalettesGdcmReadsAreRead) {
     EXPECT_EQ(GdcmAloneInChild(path, {}), 1);
     EXPECT_EQ(ReadBothInChild(path), 2);
     zoraru::Array file = Text(path);
-    EXPECT_EQ(ErrorOf("DicomReadMex", 1, {file.get()}), Msg("Could not read file: " + path + "\n"));
+    EXPECT_EQ(ErrorOf("DicomReadMex", 2, {file.get()}), Msg("Could not read file: " + path + "\n"));
+    zoraru::Result r = Call("DicomReadMex", 1, {file.get()});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(DimsOf(r.outputs[0]), (std::vector<unsigned>{4, 6}));
 }
 
-// What the walk, the old image dimensions, the palette checks and the codestream checks
-// still refuse, each shown failing in GDCM 3.0.21 alone (its parser or its image reader
-// ended by an assertion or a signal, or pixels other than the file's), and refused by our
-// readers with an error: "Could not read file: " + path + line feed by both where GDCM
-// cannot parse the file; by DicomRead where it cannot read the image ("Failed decoding
-// image" for pixel data alone, the palette messages for palettes), DicomInfo reading it.
-TEST_F(DicomGuardTest, WalkImageAndPaletteRefusalsStandOnAFailureOfGdcm) {
+// Palettes of which no map is made, refused where the map is asked for (two outputs or
+// more) with the texts of the map, and read where it is not: what GDCM ended the process
+// on (each shown so), and more. Read in this process, no palette ends it.
+TEST_F(DicomGuardTest, PalettesWithoutAMapAreRefusedOnlyWhereTheMapIsAsked) {
+    const std::string unsupported = "Internal Error: Unsupported palette type";
+    struct Case {
+        std::string what;
+        std::function<void(DicomPaletteSpec&)> edit;
+        std::string message;
+        bool gdcmDies;
+    };
+    const std::vector<Case> cases = {
+        {"green descriptor of one value", [](DicomPaletteSpec& p) { p.descriptor[1] = {4}; }, unsupported, true},
+        {"4, 3 and 4 entries", [](DicomPaletteSpec& p) { p.descriptor[1][0] = 3; }, "Internal Error:Inconsistent palette size",
+         true},
+        {"first mapped value 1", [](DicomPaletteSpec& p) { for (auto& d : p.descriptor) d[1] = 1; }, unsupported, true},
+        {"blue table of 8 bytes for 4 entries", [](DicomPaletteSpec& p) { p.tableBytes[2] = 8; }, unsupported, true},
+        {"16-bit tables of 6 bytes for 4 entries",
+         [](DicomPaletteSpec& p) {
+             for (int c = 0; c < 3; ++c) {
+                 p.descriptor[c][2] = 16;
+                 p.tableBytes[c] = 6;
+             }
+         },
+         unsupported, true},
+        {"segmented tables", [](DicomPaletteSpec& p) { p.segmented = true; }, unsupported, true},
+        // Found by the fuzz run: a red descriptor of two values, which GDCM refuses only
+        // after it has taken the green table for 8452 entries.
+        {"red descriptor of two values, green of 8452 entries over 4",
+         [](DicomPaletteSpec& p) {
+             p.descriptor[0] = {4, 0};
+             p.descriptor[1][0] = 8452;
+         },
+         unsupported, true},
+        // Found by the fuzz run: the blue table's tag damaged, its descriptor naming entries
+        // of a size GDCM refuses by itself when the table is there.
+        {"no blue table, blue entries of 12 bits",
+         [](DicomPaletteSpec& p) {
+             p.table[2] = false;
+             p.descriptor[2][2] = 12;
+         },
+         unsupported, true},
+        {"8-bit red and green, 16-bit blue entries",
+         [](DicomPaletteSpec& p) {
+             p.descriptor[2][2] = 16;
+             p.tableBytes[2] = 8;
+         },
+         unsupported, false},
+        {"entries of 32 bits", [](DicomPaletteSpec& p) { for (auto& d : p.descriptor) d[2] = 32; }, unsupported, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DicomPaletteSpec p;
+        c.edit(p);
+        const std::string path = Write("palette.dcm", PaletteImage(p));
+        if (c.gdcmDies) ExpectGdcmImageFailure(path, {}, false);
+        EXPECT_EQ(ReadBothInChild(path), 2);
+        zoraru::Array file = Text(path);
+        for (int nlhs : {2, 4}) EXPECT_EQ(ErrorOf("DicomReadMex", nlhs, {file.get()}), Msg(c.message)) << nlhs;
+        zoraru::Result r = Call("DicomReadMex", 1, {file.get()});
+        ASSERT_TRUE(r.ok()) << r.error;
+        std::vector<long> indices;
+        for (int i = 0; i < 24; ++i) indices.push_back(i % 4);
+        EXPECT_EQ(IntegerValues(r.outputs[0].get()), InZoraruOrder(indices, 4, 6, 1));
+    }
+}
+
+// What the walk, the old image dimensions and the codestream checks still refuse, each
+// shown failing in GDCM 3.0.21 alone (its parser or its image reader ended by an
+// assertion or a signal, or pixels other than the file's), and refused by our readers
+// with an error: "Could not read file: " + path + line feed by both where GDCM cannot
+// parse the file; by DicomRead where it cannot read the image ("Failed decoding image"
+// for pixel data alone), DicomInfo reading it.
+TEST_F(DicomGuardTest, WalkAndImageRefusalsStandOnAFailureOfGdcm) {
     enum Failure { kParserDies, kImageDies, kWrongPixels };
     struct Case {
         std::string what;
@@ -1778,46 +1949,6 @@ TEST_F(DicomGuardTest, WalkImageAndPaletteRefusalsStandOnAFailureOfGdcm) {
         d.GreyImage(4, 6);
         image("three dimensions, planes marked FD", d.b, kImageDies);
     }
-    // Palettes.
-    const std::string unsupported = "Internal Error: Unsupported palette type";
-    auto palette = [&](const std::string& what, const std::function<void(DicomPaletteSpec&)>& edit,
-                       const std::string& message) {
-        DicomPaletteSpec p;
-        edit(p);
-        image("palette: " + what, PaletteImage(p), kImageDies, message);
-    };
-    palette("green descriptor of one value", [](DicomPaletteSpec& p) { p.descriptor[1] = {4}; }, unsupported);
-    palette("4, 3 and 4 entries", [](DicomPaletteSpec& p) { p.descriptor[1][0] = 3; },
-            "Internal Error:Inconsistent palette size");
-    palette("first mapped value 1", [](DicomPaletteSpec& p) { for (auto& d : p.descriptor) d[1] = 1; }, unsupported);
-    palette("blue table of 8 bytes for 4 entries", [](DicomPaletteSpec& p) { p.tableBytes[2] = 8; }, unsupported);
-    palette("16-bit tables of 6 bytes for 4 entries", [](DicomPaletteSpec& p) {
-        for (int c = 0; c < 3; ++c) {
-            p.descriptor[c][2] = 16;
-            p.tableBytes[c] = 6;
-        }
-    }, unsupported);
-    palette("segmented tables", [](DicomPaletteSpec& p) { p.segmented = true; }, unsupported);
-    // Found by the fuzz run: a red descriptor of two values, which GDCM refuses only after
-    // it has taken the green table for 8452 entries.
-    palette("red descriptor of two values, green of 8452 entries over 4", [](DicomPaletteSpec& p) {
-        p.descriptor[0] = {4, 0};
-        p.descriptor[1][0] = 8452;
-    }, unsupported);
-    // Found by the fuzz run: the blue table's tag damaged, its descriptor naming entries of
-    // a size GDCM refuses by itself when the table is there.
-    palette("no blue table, blue entries of 12 bits", [](DicomPaletteSpec& p) {
-        p.table[2] = false;
-        p.descriptor[2][2] = 12;
-    }, unsupported);
-    palette("256 entries on a 16-bit image", [](DicomPaletteSpec& p) {
-        p.bits = 16;
-        for (int c = 0; c < 3; ++c) {
-            p.descriptor[c] = {256, 0, 16};
-            p.tableBytes[c] = 512;
-        }
-    }, unsupported);
-    palette("32 bits allocated", [](DicomPaletteSpec& p) { p.bits = 32; }, unsupported);
     // Codestreams and sample formats, made by GDCM's encoders and edited.
     const gdcm::TransferSyntax le(gdcm::TransferSyntax::ExplicitVRLittleEndian);
     auto coded = [&](const std::string& what, const DicomPicture& p,

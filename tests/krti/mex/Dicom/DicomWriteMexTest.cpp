@@ -226,13 +226,19 @@ TEST_F(DicomWriteTest, PaletteRoundTrip) {
     ASSERT_EQ(back.size(), 9u);
     for (int i = 0; i < 9; ++i) EXPECT_NEAR(back[i], levels[i] * 256 / 65535, 1e-15) << i;
 
-    // A uint16 image with 256 map rows: a table GDCM cannot read back, refused on reading.
+    // A uint16 image with 256 map rows: a 16-bit table of 256 entries on a 16-bit image,
+    // which GDCM cannot read back itself, read back from the table's own data.
     zoraru::Array wide = zoraru::MakeNumeric<uint16_t>({0, 1, 2, 255}, {2, 2});
     zoraru::Array big = zoraru::MakeNumeric<double>(std::vector<double>(256 * 3, 0.5), {256, 3});
     const std::string widePath = dir.File("wide.dcm");
     zoraru::Array wideFile = Text(widePath);
     ASSERT_TRUE(Call("DicomWriteMex", 0, {wide.get(), big.get(), wideFile.get()}).ok());
-    EXPECT_EQ(ErrorOf("DicomReadMex", 2, {wideFile.get()}), Msg("Internal Error: Unsupported palette type"));
+    zoraru::Result wideBack = Call("DicomReadMex", 2, {wideFile.get()});
+    ASSERT_TRUE(wideBack.ok()) << wideBack.error;
+    EXPECT_EQ(zoraru::Real<uint16_t>(wideBack.outputs[0].get()), (std::vector<uint16_t>{0, 1, 2, 255}));
+    ASSERT_EQ(DimsOf(wideBack.outputs[1]), (std::vector<unsigned>{256, 3}));
+    // 0.5 is written as the level 128 in the high byte.
+    for (double v : zoraru::Real<double>(wideBack.outputs[1].get())) ASSERT_NEAR(v, 128.0 * 256 / 65535, 1e-15);
 }
 
 // A Name/Value struct array, entry by entry.

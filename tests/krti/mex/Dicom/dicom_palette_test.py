@@ -2,10 +2,10 @@
 """dicom_palette_test.py <folder of libMexLinkWJX.so and libKRTIWJX.so>
 
 DicomReadMex's colour map of palette files that pydicom writes, through the Host class of
-examples/krt_demo.py: 16-bit tables on an 8-bit and on a 16-bit image give every entry
-/ 65535, whatever the image's depth and the file's byte order (pydicom's own reading of
-the table data, its words in the file's order, is the reference); 8-bit tables give
-every entry / 255. The pixels come back as stored, and the host's live-array count comes
+examples/krt_demo.py: 16-bit tables of any size on an 8-bit and on a 16-bit image give
+every entry / 65535, whatever the image's depth and the file's byte order (pydicom's own
+reading of the table data, its words in the file's order, is the reference); 8-bit
+tables give every entry / 255, on 8- and 16-bit images. The pixels come back as stored, and the host's live-array count comes
 back after every call.
 """
 import pathlib
@@ -92,22 +92,34 @@ class PaletteMaps(unittest.TestCase):
 
     def test_sixteen_bit_tables_give_each_entry_over_65535(self):
         # Words whose low bytes differ from their high bytes, and the level of the
-        # issue, 32768, which is 0.500008 and not the 128 / 255 of its high byte.
-        entries = 256
-        j = np.arange(entries)
-        tables = [(j * 257 + 1) % 65536, (65535 - j * 251) % 65536, (j * 4099 + 7) % 65536]
-        tables[0][5] = 32768
-        for bits, syntax in [(8, ExplicitVRLittleEndian), (8, ImplicitVRLittleEndian), (8, ExplicitVRBigEndian),
-                             (16, ExplicitVRLittleEndian), (16, ExplicitVRBigEndian)]:
-            # A 16-bit image's palette of 256 entries is one GDCM refuses; 1024 then.
-            n = entries if bits == 8 else 1024
-            these = tables if bits == 8 else [np.resize(t, n) for t in tables]
-            with self.subTest(bits=bits, syntax=syntax.name):
-                path, colour_map = self.read(f"p{bits}_{syntax.name}.dcm", bits, n, these, 16, syntax)
+        # issue, 32768, which is 0.500008 and not the 128 / 255 of its high byte. Tables
+        # of 256 and 1024 entries on 8- and 16-bit images: GDCM ends the process on the
+        # 256-entry table of a 16-bit image and on the 1024-entry table of an 8-bit one.
+        for bits, entries, syntax in [(8, 256, ExplicitVRLittleEndian), (8, 256, ImplicitVRLittleEndian),
+                                      (8, 256, ExplicitVRBigEndian), (16, 256, ExplicitVRLittleEndian),
+                                      (16, 256, ExplicitVRBigEndian), (16, 1024, ExplicitVRLittleEndian),
+                                      (16, 1024, ImplicitVRLittleEndian), (8, 1024, ExplicitVRLittleEndian),
+                                      (8, 1024, ExplicitVRBigEndian)]:
+            j = np.arange(entries)
+            tables = [(j * 257 + 1) % 65536, (65535 - j * 251) % 65536, (j * 4099 + 7) % 65536]
+            tables[0][5] = 32768
+            with self.subTest(bits=bits, entries=entries, syntax=syntax.name):
+                path, colour_map = self.read(f"p{bits}_{entries}_{syntax.name}.dcm", bits, entries, tables, 16, syntax)
                 for c, colour in enumerate(("Red", "Green", "Blue")):
                     np.testing.assert_allclose(colour_map[:, c], table_of(path, colour, 16) / 65535.0,
                                                rtol=1e-15, atol=0)
                 self.assertAlmostEqual(colour_map[5, 0], 0.500008, places=6)
+
+    def test_eight_bit_tables_on_a_sixteen_bit_image(self):
+        # GDCM ends the process on them (its 16-bit image's tables are of 16-bit words).
+        for entries in (256, 4096, 65536):
+            j = np.arange(entries)
+            tables = [j % 256, 255 - j % 256, (j * 51) % 256]
+            with self.subTest(entries=entries):
+                path, colour_map = self.read(f"p16_8_{entries}.dcm", 16, entries, tables, 8, ExplicitVRLittleEndian)
+                for c, colour in enumerate(("Red", "Green", "Blue")):
+                    np.testing.assert_allclose(colour_map[:, c], table_of(path, colour, 8) / 255.0, rtol=1e-15, atol=0)
+                self.assertEqual(colour_map[255, 0], 1.0)
 
     def test_a_table_of_65536_entries(self):
         # A descriptor count of 0 stands for 65536 entries, on a 16-bit image.
