@@ -163,7 +163,7 @@ with open(sys.argv[2], 'wb') as f:
     zoraru::Array file = Text(path);
     for (const bool here : {false, true}) {
         SCOPED_TRACE(here ? "in this process" : "through the worker");
-        zoraru::Result r = here ? DicomCallInProcess("DicomReadMex", 4, {file.get()}) : Call("DicomReadMex", 4, {file.get()});
+        zoraru::Result r = here ? ReadCallInProcess("DicomReadMex", 4, {file.get()}) : Call("DicomReadMex", 4, {file.get()});
         ASSERT_TRUE(r.ok()) << r.error;
         ASSERT_EQ(DimsOf(r.outputs[0]), (std::vector<unsigned>{R, C, S}));
         const std::vector<uint8_t> got = zoraru::Real<uint8_t>(r.outputs[0].get());
@@ -174,7 +174,7 @@ with open(sys.argv[2], 'wb') as f:
                     wrong += got[row + std::size_t(R) * (col + std::size_t(C) * s)] != pixels[(std::size_t(row) * C + col) * S + s];
         EXPECT_EQ(wrong, 0);
         for (int k = 1; k < 4; ++k) EXPECT_TRUE(_mx2qv_IsEmpty(r.outputs[k].get())) << k;
-        zoraru::Result info = here ? DicomCallInProcess("DicomInfoMex", 1, {file.get()}) : zoraru::Call("DicomInfoMex", 1, {file.get()});
+        zoraru::Result info = here ? ReadCallInProcess("DicomInfoMex", 1, {file.get()}) : zoraru::Call("DicomInfoMex", 1, {file.get()});
         ASSERT_TRUE(info.ok()) << info.error;
         EXPECT_EQ(unsigned(_mx2qv_GetM(info.outputs[0].get()) * _mx2qv_GetN(info.outputs[0].get())), meta + elements);
     }
@@ -184,8 +184,8 @@ with open(sys.argv[2], 'wb') as f:
     const ChildRun use = RunLimited(
         [&](int) {
             zoraru::Array name = zoraru::MakeChar(path);
-            return int(DicomCallInProcess("DicomReadMex", 1, {name.get()}).ok()) +
-                   int(DicomCallInProcess("DicomInfoMex", 1, {name.get()}).ok());
+            return int(ReadCallInProcess("DicomReadMex", 1, {name.get()}).ok()) +
+                   int(ReadCallInProcess("DicomInfoMex", 1, {name.get()}).ok());
         },
         ChildLimits{20, 64});
     EXPECT_EQ(use.exitCode, 2);

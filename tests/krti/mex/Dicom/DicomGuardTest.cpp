@@ -1673,12 +1673,12 @@ TEST_F(DicomGuardTest, ImplicitSetsUnderAnExplicitSyntaxReadAsGdcmReadsThem) {
     ASSERT_EQ(DimsOf(want.outputs[0]), (std::vector<unsigned>{4, 6}));
     for (const bool here : {false, true}) {
         SCOPED_TRACE(here ? "in this process" : "through the worker");
-        zoraru::Result r = here ? DicomCallInProcess("DicomReadMex", 4, {implicit.get()})
+        zoraru::Result r = here ? ReadCallInProcess("DicomReadMex", 4, {implicit.get()})
                                 : Call("DicomReadMex", 4, {implicit.get()});
         ASSERT_TRUE(r.ok()) << r.error;
         EXPECT_EQ(DimsOf(r.outputs[0]), DimsOf(want.outputs[0]));
         EXPECT_EQ(IntegerValues(r.outputs[0].get()), IntegerValues(want.outputs[0].get()));
-        zoraru::Result info = here ? DicomCallInProcess("DicomInfoMex", 1, {implicit.get()})
+        zoraru::Result info = here ? ReadCallInProcess("DicomInfoMex", 1, {implicit.get()})
                                    : zoraru::Call("DicomInfoMex", 1, {implicit.get()});
         zoraru::Result twinInfo = zoraru::Call("DicomInfoMex", 1, {twin.get()});
         ASSERT_TRUE(info.ok() && twinInfo.ok()) << info.error;
