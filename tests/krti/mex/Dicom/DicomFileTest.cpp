@@ -28,6 +28,7 @@
 #include "Exception.h"
 #include "LimitedChild.h"
 #include "MexTestSupport.h"
+#include "ReadWorkerFolder.h"
 
 namespace {
 
@@ -422,39 +423,6 @@ write(sys.argv[2], ((f * 50 + r + 2 * c + 3 * s) % 256).astype('u1'), 40, 60, 3,
     EXPECT_TRUE(named);
 }
 
-// The arrays equal: class, dimensions, data (real and imaginary), fields, elements.
-bool SameArray(const mxArray* a, const mxArray* b) {
-    if (a == nullptr || b == nullptr) return a == b;
-    if (_mx2qv_GetClassID(a) != _mx2qv_GetClassID(b) || _mx2qv_IsComplex(a) != _mx2qv_IsComplex(b)) return false;
-    if (zoraru::Dims(a) != zoraru::Dims(b)) return false;
-    const std::size_t count = zoraru::detail::Count(a);
-    if (_mx2qv_IsStruct(a)) {
-        const int nf = _mx2qv_GetNumberOfFields(a);
-        if (nf != _mx2qv_GetNumberOfFields(b)) return false;
-        for (int f = 0; f < nf; ++f)
-            if (std::string(_mx2qv_GetFieldNameByNumber(a, f)) != _mx2qv_GetFieldNameByNumber(b, f)) return false;
-        for (std::size_t i = 0; i < count; ++i)
-            for (int f = 0; f < nf; ++f)
-                if (!SameArray(_mx2qv_GetFieldByNumber(a, int(i), f), _mx2qv_GetFieldByNumber(b, int(i), f))) return false;
-        return true;
-    }
-    if (_mx2qv_IsCell(a)) {
-        for (std::size_t i = 0; i < count; ++i)
-            if (!SameArray(_mx2qv_GetCell(a, int(i)), _mx2qv_GetCell(b, int(i)))) return false;
-        return true;
-    }
-    std::size_t element = 8;
-    switch (_mx2qv_GetClassID(a)) {
-        case 3: case 4: case 8: case 9: element = 1; break;
-        case 10: case 11: element = 2; break;
-        case 7: case 12: case 13: element = 4; break;
-        default: break;
-    }
-    const std::size_t bytes = count * element;
-    if (bytes > 0 && std::memcmp(_mx2qv_GetPr(a), _mx2qv_GetPr(b), bytes) != 0) return false;
-    return !_mx2qv_IsComplex(a) || bytes == 0 || std::memcmp(_mx2qv_GetPi(a), _mx2qv_GetPi(b), bytes) == 0;
-}
-
 // The readings of a file already open, given the descriptor, against the entry points
 // given the path: the same outputs, warnings and error texts for images of several
 // codings (palette, overlays, frames, RLE, JPEG, deflated), 'Frames' values and their
@@ -514,7 +482,7 @@ TEST_F(DicomFileTest, ReadingsOfAFileAlreadyOpenAreTheEntryPoints) {
             EXPECT_EQ(open.warnings, entry.warnings);
             ASSERT_EQ(open.outputs.size(), entry.outputs.size());
             for (std::size_t k = 0; k < open.outputs.size(); ++k)
-                EXPECT_TRUE(SameArray(open.outputs[k].get(), entry.outputs[k].get())) << "output " << k;
+                EXPECT_TRUE(ReadSameArray(open.outputs[k].get(), entry.outputs[k].get())) << "output " << k;
             compared += entry.ok();
         }
         for (int nlhs : {1, 2}) {
@@ -526,7 +494,7 @@ TEST_F(DicomFileTest, ReadingsOfAFileAlreadyOpenAreTheEntryPoints) {
             EXPECT_EQ(open.warnings, entry.warnings);
             ASSERT_EQ(open.outputs.size(), entry.outputs.size());
             for (std::size_t k = 0; k < open.outputs.size(); ++k)
-                EXPECT_TRUE(SameArray(open.outputs[k].get(), entry.outputs[k].get()));
+                EXPECT_TRUE(ReadSameArray(open.outputs[k].get(), entry.outputs[k].get()));
         }
         EXPECT_EQ(lseek(fd, 0, SEEK_CUR), 13) << "a reading moved the descriptor's offset";
         close(fd);
