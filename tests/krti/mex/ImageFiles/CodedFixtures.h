@@ -31,6 +31,20 @@ struct Page {
     std::vector<std::uint32_t> counts;
 };
 
+// A JPEG stream with its frame header's size set to width x height.
+inline Bytes JpegSized(Bytes jpeg, unsigned width, unsigned height) {
+    for (std::size_t at = 2; at + 9 <= jpeg.size();) {
+        const int m = jpeg[at + 1];
+        if (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC) {
+            Put16(jpeg, at + 5, height, true);
+            Put16(jpeg, at + 7, width, true);
+            return jpeg;
+        }
+        at += 2 + (std::size_t(jpeg[at + 2]) << 8 | jpeg[at + 3]);
+    }
+    return jpeg;
+}
+
 // The pages' data first, then their directories, each followed by the values that do not
 // fit its entries; the directories chained in page order (the last one's next 0, or
 // `loopTo` when given: the directory of that page, counted from 0).

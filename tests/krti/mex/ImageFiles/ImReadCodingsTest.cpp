@@ -29,20 +29,6 @@ const char* const kNoBound = "Unsupported image coding: no bound is known for it
 // Just over the limit (13378 x 13377 = 178,957,506 pixels), and a square just within it.
 constexpr unsigned kOverW = 13378, kOverH = 13377;
 
-// A JPEG stream with its frame header's size set to width x height.
-Bytes JpegSized(Bytes jpeg, unsigned width, unsigned height) {
-    for (std::size_t at = 2; at + 9 <= jpeg.size();) {
-        const int m = jpeg[at + 1];
-        if (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC) {
-            Put16(jpeg, at + 5, height, true);
-            Put16(jpeg, at + 7, width, true);
-            return jpeg;
-        }
-        at += 2 + (std::size_t(jpeg[at + 2]) << 8 | jpeg[at + 3]);
-    }
-    return jpeg;
-}
-
 // A JPEG 2000 codestream of one 8-bit component and one tile whose single packet is empty
 // (no code-block included): every sample decodes to the level shift, 128.
 Bytes EmptyJ2k(std::uint32_t width, std::uint32_t height) {
@@ -99,11 +85,11 @@ TEST_F(ImReadCodingsTest, ArithmeticJpegReadsUpToThePixelLimit) {
         EXPECT_EQ(v.size(), std::size_t(4096) * 4096 * (wic ? 3 : 1));
         EXPECT_EQ(std::count(v.begin(), v.end(), 77), std::ptrdiff_t(v.size())) << wic;
     }
-    Refused("over.jpg", JpegSized(kArithmeticGrey, kOverW, kOverH), kTooLarge, true);
+    Refused("over.jpg", codedfixtures::JpegSized(kArithmeticGrey, kOverW, kOverH), kTooLarge, true);
     Page strip;
     strip.tags = Image8(kOverW, kOverH, 1, 1, 7);
     strip.tags.push_back({278, 4, {kOverH}});
-    strip.pieces = {JpegSized(kArithmeticGrey, kOverW, kOverH)};
+    strip.pieces = {codedfixtures::JpegSized(kArithmeticGrey, kOverW, kOverH)};
     Refused("over.tif", Tiff({strip}), kTooLarge, true);
 }
 

@@ -648,19 +648,6 @@ Bytes WithThumbnails(const std::vector<Bytes>& thumbnails) {
     jpeg.insert(jpeg.begin() + 2, segments.begin(), segments.end());
     return jpeg;
 }
-// A JPEG stream with its frame header's size set to width x height.
-Bytes Sized(Bytes jpeg, unsigned width, unsigned height) {
-    for (std::size_t at = 2; at + 9 <= jpeg.size();) {
-        const int m = jpeg[at + 1];
-        if (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC) {
-            Put16(jpeg, at + 5, height, true);
-            Put16(jpeg, at + 7, width, true);
-            return jpeg;
-        }
-        at += 2 + (std::size_t(jpeg[at + 2]) << 8 | jpeg[at + 3]);
-    }
-    return jpeg;
-}
 // A 2 x 2 grey PSD of value 5 with the image resources given (id, data).
 Bytes Psd(const std::vector<std::pair<unsigned, Bytes>>& resources) {
     Bytes b = {'8', 'B', 'P', 'S', 0, 1, 0, 0, 0, 0, 0, 0, 0, 1};
@@ -709,7 +696,7 @@ Bytes ExifThumbnailTiff(const Bytes& thumbnail) {
 TEST_F(ImReadCostsTest, ThumbnailsAndPhotoshopExifCountedAgainstOnePage) {
     const Bytes page = EncodeJpeg(8, 8, [](unsigned, unsigned, int) { return 100; });
     const std::vector<double> values = DecodeJpeg(page), fast = DecodeJpeg(page, true);
-    const Bytes big = Sized(codedfixtures::kArithmeticGrey, 12000, 12000);
+    const Bytes big = codedfixtures::JpegSized(codedfixtures::kArithmeticGrey, 12000, 12000);
     const Bytes eight = WithThumbnails(std::vector<Bytes>(8, big));
     EXPECT_LT(eight.size(), 2100u);
     ExpectRefused("eight of 12000 x 12000", eight, kCostly, true, "jpg");
@@ -719,7 +706,7 @@ TEST_F(ImReadCostsTest, ThumbnailsAndPhotoshopExifCountedAgainstOnePage) {
     ExpectReads("two of 64 x 64", WithThumbnails({small, small}), values, true, Thrice(fast));
 
     const Bytes thumbnail = EncodeJpeg(8, 8, [](unsigned, unsigned, int) { return 50; });
-    const Bytes huge = Psd({{1058, ExifThumbnailTiff(Sized(thumbnail, 20000, 20000))}});
+    const Bytes huge = Psd({{1058, ExifThumbnailTiff(codedfixtures::JpegSized(thumbnail, 20000, 20000))}});
     EXPECT_LT(huge.size(), 500u);
     ExpectRefused("a 20000 x 20000 Exif thumbnail", huge, kTruncated, false, "psd");
     ExpectReads("an 8 x 8 Exif thumbnail", Psd({{1058, ExifThumbnailTiff(thumbnail)}}), {5, 5, 5, 5}, false);
