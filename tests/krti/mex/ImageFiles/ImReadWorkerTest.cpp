@@ -7,7 +7,6 @@
 // refusals come back from the worker as the whole reading in this process (ImReadInProcess)
 // gives them, for every kind of bitmap.
 #include <dirent.h>
-#include <dlfcn.h>
 #include <sys/stat.h>
 
 #include <fstream>
@@ -103,13 +102,7 @@ TEST_F(ImReadWorkerTest, AWorkerProcessServesTheCalls) {
 // decoding tens of megabytes beyond what it declares) and one that describes the page it
 // decoded twice as tall refuse the call as a file that cannot be opened; the host's array count comes back and the next call reads.
 TEST_F(ImReadWorkerTest, AWorkerThatDiesHangsRunsOutOrLiesRefusesTheCallAndTheNextReads) {
-    const std::string copy = dir.File("libKRTIWJX.so");
-    {
-        std::ifstream in(KRTI_LIBRARY, std::ios::binary);
-        std::ofstream out(copy, std::ios::binary);
-        out << in.rdbuf();
-    }
-    ASSERT_EQ(symlink(KRT_READ_WORKER_HOOKS, dir.File("krt_read_worker").c_str()), 0);
+    ReadWorkerFolder hooks(KRTI_LIBRARY, KRT_READ_WORKER_HOOKS, true);
     const std::string good = Png("good.png");
     const std::vector<unsigned char> png = FileBytes(good);
     FIMULTIBITMAP* multi = FreeImage_OpenMultiBitmap(FIF_TIFF, dir.File("pages.tif").c_str(), TRUE, FALSE, TRUE, 0);
@@ -140,10 +133,6 @@ TEST_F(ImReadWorkerTest, AWorkerThatDiesHangsRunsOutOrLiesRefusesTheCallAndTheNe
     limits.memoryMB = 512;
     const ChildRun run = RunLimited(
         [&](int noteFd) {
-            void* library = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
-            if (library == nullptr) return 2;
-            const auto fn = reinterpret_cast<Gateway>(dlsym(library, "ImReadMex"));
-            if (fn == nullptr) return 3;
             std::string failures;
             const auto expect = [&](const std::string& what, const ReadCall& c, const std::string& error) {
                 const std::vector<zoraru::Array> in = Inputs(c);
@@ -151,7 +140,7 @@ TEST_F(ImReadWorkerTest, AWorkerThatDiesHangsRunsOutOrLiesRefusesTheCallAndTheNe
                 bool live = false;
                 std::string got;
                 {
-                    const zoraru::Result r = CallGateway(fn, 2, Pointers(in));
+                    const zoraru::Result r = hooks.Call("ImReadMex", 2, Pointers(in));
                     got = r.error;
                 }
                 live = zoraru::LiveArrays() == before;
@@ -187,13 +176,7 @@ TEST_F(ImReadWorkerTest, AWorkerThatDiesHangsRunsOutOrLiesRefusesTheCallAndTheNe
 // array count comes back, and the same file at another path reads with its writer's pixels.
 TEST_F(ImReadWorkerTest, AWorkerThatDecodesTheFileAsItIsWhereItWasToShowOtherBytesIsRefused) {
     using namespace writerfixtures;
-    const std::string copy = dir.File("libKRTIWJX.so");
-    {
-        std::ifstream in(KRTI_LIBRARY, std::ios::binary);
-        std::ofstream out(copy, std::ios::binary);
-        out << in.rdbuf();
-    }
-    ASSERT_EQ(symlink(KRT_READ_WORKER_HOOKS, dir.File("krt_read_worker").c_str()), 0);
+    ReadWorkerFolder hooks(KRTI_LIBRARY, KRT_READ_WORKER_HOOKS, true);
     // 3 x 2 pixels: red, green, blue, alpha.
     const Bytes rgba = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
     const Bytes ras = SunRaster32(3, 2, 1, SunRows32(3, 2, rgba, 1, false));
@@ -203,15 +186,11 @@ TEST_F(ImReadWorkerTest, AWorkerThatDecodesTheFileAsItIsWhereItWasToShowOtherByt
     limits.memoryMB = 512;
     const ChildRun run = RunLimited(
         [&](int noteFd) {
-            void* library = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
-            if (library == nullptr) return 2;
-            const auto fn = reinterpret_cast<Gateway>(dlsym(library, "ImReadMex"));
-            if (fn == nullptr) return 3;
             std::string failures;
             const auto call = [&](const std::string& path, const char* operation) {
                 const std::vector<zoraru::Array> in = Inputs(ReadCall{{operation, path}, {}});
                 const long before = zoraru::LiveArrays();
-                zoraru::Result r = CallGateway(fn, 2, Pointers(in));
+                zoraru::Result r = hooks.Call("ImReadMex", 2, Pointers(in));
                 const bool left = zoraru::LiveArrays() != before + long(r.ok() ? 2 : 0);
                 if (left) failures += path + ": arrays left; ";
                 return r;

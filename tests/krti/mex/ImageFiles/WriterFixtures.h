@@ -89,7 +89,7 @@ inline Bytes PamtogifGif(const std::vector<GifImage>& images, const Bytes& table
         w = g.width > w ? g.width : w;
         h = g.height > h ? g.height : h;
     }
-    Bytes b = {'G', 'I', 'F', '8', images.size() > 1 ? '9' : '7', 'a'};
+    Bytes b = {'G', 'I', 'F', '8', static_cast<unsigned char>(images.size() > 1 ? '9' : '7'), 'a'};
     const auto le16 = [&](int v) {
         b.push_back(static_cast<unsigned char>(v));
         b.push_back(static_cast<unsigned char>(v >> 8));
