@@ -163,6 +163,9 @@ PageExtent RasExtent(const FileView& file, int page) {
     double decoded = -1;
     if (h.type == 2 && !e.broken && (!e.Truncated() || words)) decoded = WalkRasRuns(file, h, e);
     if (words && !e.broken && e.Truncated()) RasWordsLayout(h, bytes, decoded, e);
+    // It counts rows in 16 bits as well: a raster of more than 65535 that its data hold it
+    // would never end reading (a cut one stays refused as cut).
+    e.costly = h.height > 65535 && !e.broken && !e.Truncated();
     return e;
 }
 

@@ -743,3 +743,24 @@ TEST_F(ImReadCostsTest, BmpLastRowWithoutItsPaddingReads) {
 }
 
 }  // namespace imreadcosts
+
+namespace imreadcosts {
+
+// FreeImage's Sun raster decoder counts rows in 16 bits: it reads 65,535 rows and never
+// finishes a raster of more, so those are refused before it starts (and were refused only
+// at the worker's deadline, its CPU spent).
+TEST_F(ImReadCostsTest, SunRastersTallerThanTheDecoderCountsAreRefused) {
+    const auto raster = [](std::uint32_t rows) {
+        Bytes b;
+        for (std::uint32_t v : {0x59A66A95u, 1u, rows, 8u, 2 * rows, 1u, 0u, 0u}) AppendBe32(b, v);
+        for (std::uint32_t y = 0; y < rows; ++y) b.insert(b.end(), {BYTE(y % 251), 0});  // a byte and its fill
+        return b;
+    };
+    std::vector<double> column(65535);
+    for (std::size_t y = 0; y < column.size(); ++y) column[y] = double(y % 251);
+    ExpectReads("65,535 rows", raster(65535), column, false);
+    ExpectRefused("65,536 rows", raster(65536), kCostly, false, "ras");
+    ExpectRefused("70,000 rows", raster(70000), kCostly, false);
+}
+
+}  // namespace imreadcosts
