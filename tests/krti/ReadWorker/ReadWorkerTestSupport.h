@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -107,9 +108,14 @@ inline std::vector<unsigned char> ReadFixtureBytes(ReadFixture f) {
 // The fixture written under name (a lie or a hook in its ending).
 inline std::string ReadFixtureFile(ReadFixture f, const std::string& name) {
     static std::vector<unsigned char> bytes[4];
-    std::vector<unsigned char>& b = bytes[int(f)];
-    if (b.empty()) b = ReadFixtureBytes(f);
-    return ReadTestDir().Write(name, b);
+    static std::mutex lock;  // threads of one test name fixtures at once
+    std::vector<unsigned char>* b = nullptr;
+    {
+        const std::lock_guard<std::mutex> hold(lock);
+        b = &bytes[int(f)];
+        if (b->empty()) *b = ReadFixtureBytes(f);
+    }
+    return ReadTestDir().Write(name, *b);
 }
 
 // Samples of a DicomRead output that differ from the fixture's (frames: the file's frame of

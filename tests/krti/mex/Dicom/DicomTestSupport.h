@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,9 @@ public:
         for (const std::string& f : files) std::remove(f.c_str());
         rmdir(path.c_str());
     }
+    // Safe from several threads at once (the reading tests name fixtures on each).
     std::string File(const std::string& name) {
+        const std::lock_guard<std::mutex> hold(lock);
         files.push_back(path + "/" + name);
         return files.back();
     }
@@ -43,6 +46,9 @@ public:
     std::string Write(const std::string& name, const std::vector<unsigned char>& bytes);
     std::string path;
     std::vector<std::string> files;
+
+private:
+    std::mutex lock;
 };
 
 // pydicom's test files (Debian's python3-pydicom): files other writers made.
