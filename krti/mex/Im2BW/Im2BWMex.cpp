@@ -161,7 +161,9 @@ extern "C" void Im2BWMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prh
         CVector2<int> planeDims(2);
         planeDims[0] = dims[0];
         planeDims[1] = dims[1];
-        AutoPtr<myArray> output = CreateMyNdArray(rgb ? planeDims : dims, MyType(mtLogical), false);
+        // Every path below writes every element (0 or 1), so the result is not cleared
+        // first (a failed call's outputs are dropped by the host).
+        AutoPtr<myArray> output = CreateMyNdArrayUncleared(rgb ? planeDims : dims, MyType(mtLogical));
         AssignOutput(outputs, output, 0);
         if (image->GetNumberOfElements() == 0) return;
         VectorNT<unsigned char> outView;

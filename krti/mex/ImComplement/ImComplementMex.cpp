@@ -66,7 +66,8 @@ extern "C" void ImComplementMex(int nlhs, mxArray* plhs[], int nrhs, const mxArr
 
         CVector2<int> dims;
         GetMyDims(image, dims);
-        AutoPtr<myArray> output = CreateMyNdArray(dims, MyType(image->GetIppDataType()), false);
+        // Every element is complemented into the result, so it is not cleared first.
+        AutoPtr<myArray> output = CreateMyNdArrayUncleared(dims, MyType(image->GetIppDataType()));
         AssignOutput(outputs, output, 0);
         if (image->GetNumberOfElements() == 0) return;
 
