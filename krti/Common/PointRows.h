@@ -14,7 +14,8 @@
 // the same band in the calling thread's previous run (PointBands.cpp). The bands depend
 // on count alone. A failure inside a body is reported as the pool's runs report one:
 // "Error within threaded function" over the pool, the body's own error on the calling
-// thread.
+// thread. Bodies are loops of their own: unlike the pool's runs, the bands leave the
+// pixel layer's thread count as it is.
 #ifndef KRT_COMMON_POINTROWS_H
 #define KRT_COMMON_POINTROWS_H
 
