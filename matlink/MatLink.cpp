@@ -592,7 +592,7 @@ AutoPtr<myArray> CreateMyArrayUncleared(int ndims, unsigned int* const dims, MyT
     // From 64 KiB on: a result of a fraction of a millisecond (a 1 MB halving) spends a
     // large share of it in the clearing; below that the clearing costs next to nothing.
     constexpr long long kUnclearedFrom = 64 << 10;
-    if (adopt == nullptr || type == mtLogical || type == mtChar || count > INT_MAX || bytes > INT_MAX ||
+    if (adopt == nullptr || type == mtChar || count > INT_MAX || bytes > INT_MAX ||
         bytes < kUnclearedFrom)
         return CreateMyArray(ndims, dims, type, false);
     void* block = krtMemAlloc(static_cast<std::size_t>(bytes), 64, 0);

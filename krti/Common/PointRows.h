@@ -8,9 +8,14 @@
 //
 // RunPointBands (count, bytesPerElement, body): body(begin, n) once for every band of
 // kPointBand consecutive elements of 0 .. count - 1 (the last band may be shorter),
-// the bands shared out over the pool where their work (bytesPerElement read and
-// written per element, one operation per byte) pays for the threads (RunRowBands), on
-// the calling thread otherwise. The bands depend on count alone.
+// the bands shared out over the pool where the bytes read and written (bytesPerElement
+// per element, weighted up for work heavier than a copy) pay for the threads, on the
+// calling thread otherwise. Over the pool every band goes first to the thread that ran
+// the same band in the calling thread's previous run (PointBands.cpp). The bands depend
+// on count alone. A failure inside a body is reported as the pool's runs report one:
+// "Error within threaded function" over the pool, the body's own error on the calling
+// thread. Bodies are loops of their own: unlike the pool's runs, the bands leave the
+// pixel layer's thread count as it is.
 #ifndef KRT_COMMON_POINTROWS_H
 #define KRT_COMMON_POINTROWS_H
 

@@ -228,8 +228,8 @@ TEST_F(MatLinkCreateArrays, RefusedShapes) {
 }
 
 // Results written whole: the same arrays as CreateMyArray's (class, shape, owner, the
-// live count), large ones over a block of the large-block allocator; small ones and
-// logical ones come cleared, and the same sizes are refused with the same text.
+// live count), large ones over a block of the large-block allocator, logical ones
+// included; small ones come cleared, and the same sizes are refused with the same text.
 TEST_F(MatLinkCreateArrays, UnclearedArraysForResultsWrittenWhole) {
     const struct {
         unsigned m, n;
@@ -240,7 +240,7 @@ TEST_F(MatLinkCreateArrays, UnclearedArraysForResultsWrittenWhole) {
         {3, 4, 1, 9, 1, true},              // small: cleared
         {2048, 1024, 4, 11, 2, false},      // 4 MiB of uint16
         {1000, 700, 15, 6, 8, false},       // 5.6 MB of double
-        {4096, 1025, 0, 3, 1, true},        // logical: cleared
+        {4096, 1025, 0, 3, 1, false},       // 4.2 MB of logical
         {0, 5000000, 15, 6, 8, true},       // no elements
     };
     const long live = zoraru::LiveArrays();

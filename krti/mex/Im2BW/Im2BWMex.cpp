@@ -24,21 +24,19 @@
 
 namespace {
 
-// out[i] = 1 where grey[i] > threshold. Bytes in vectors on the calling thread (a
-// 2048 x 2048 image in about 0.1 ms, less than a second thread pays for: split, the
-// median call was slower beside other work); wider greys in bands over the pool where
-// they pay (each element is compared on its own).
+// out[i] = 1 where grey[i] > threshold, in bands over the pool where they pay (each
+// element is compared on its own); bytes in vectors.
 template <class T>
 void Im2BWCompare(const T* grey, int n, T threshold, unsigned char* out) {
-    if constexpr (sizeof(T) == 1) {
-        GreaterRow8u(grey, n, threshold, out);
-    } else {
-        RunPointBands(n, sizeof(T) + 1.0, [&](long long begin, long long count) {
-            const T* g = grey + begin;
-            unsigned char* o = out + begin;
+    RunPointBands(n, sizeof(T) + 1.0, [&](long long begin, long long count) {
+        const T* g = grey + begin;
+        unsigned char* o = out + begin;
+        if constexpr (sizeof(T) == 1) {
+            GreaterRow8u(g, count, threshold, o);
+        } else {
             for (long long i = 0; i < count; ++i) o[i] = g[i] > threshold ? 1 : 0;
-        });
-    }
+        }
+    });
 }
 
 void Im2BWThreshold(const VectorNT<unsigned char>& grey, double level, unsigned char* out) {
@@ -161,7 +159,9 @@ extern "C" void Im2BWMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prh
         CVector2<int> planeDims(2);
         planeDims[0] = dims[0];
         planeDims[1] = dims[1];
-        AutoPtr<myArray> output = CreateMyNdArray(rgb ? planeDims : dims, MyType(mtLogical), false);
+        // Every path below writes every element (0 or 1), so the result is not cleared
+        // first (a failed call's outputs are dropped by the host).
+        AutoPtr<myArray> output = CreateMyNdArrayUncleared(rgb ? planeDims : dims, MyType(mtLogical));
         AssignOutput(outputs, output, 0);
         if (image->GetNumberOfElements() == 0) return;
         VectorNT<unsigned char> outView;

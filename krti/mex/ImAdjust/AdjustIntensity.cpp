@@ -2,8 +2,10 @@
 #include "mex/ImAdjust/AdjustIntensity.h"
 
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
+#include "Common/PointRows.h"
 #include "Common/RowBands.h"
 #include "Exception.h"
 #include "LUT/LutRows.h"
@@ -125,6 +127,21 @@ void AdjustInteger(const Array2dT<T>& source, Array2dT<T>& destination, double a
         std::vector<T> table(R::kEntries);
         for (int i = 0; i < R::kEntries; ++i) table[i] = AdjustStore<T>(ramp[i]);
         const T* const lookup = table.data() + R::kOffset;
+        if constexpr (sizeof(T) == 1) {
+            // A plane whose rows follow each other (a plane of the host's array) is one run
+            // of bytes, looked up in vectors in bands over the pool (PointRows.h); the
+            // table's lookups cost about four times a copy a byte.
+            const std::ptrdiff_t span = static_cast<std::ptrdiff_t>(h - 1) * w;
+            if (source.GetRowData(h - 1) - source.GetRowData(0) == span &&
+                destination.GetRowData(h - 1) - destination.GetRowData(0) == span) {
+                const unsigned char* s = source.GetRowData(0);
+                unsigned char* t = destination.GetRowData(0);
+                RunPointBands(pixels, 2.0 * 4, [&](long long begin, long long count) {
+                    LookUpRow8u(s + begin, t + begin, static_cast<int>(count), lookup, 0);
+                });
+                return;
+            }
+        }
         // The byte table's vector lookups cost about one and a half times a copy.
         const ElementWork rowWork{2.0 * sizeof(T) * w, sizeof(T) == 1 ? 1.5 : 1.0};
         RunRowBands(h, kAdjustBandRows, rowWork, [&](int first, int count) {

@@ -106,7 +106,9 @@ extern "C" void ImAdjustMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
 
         CVector2<int> dims;
         GetMyDims(image, dims);
-        AutoPtr<myArray> result = CreateMyNdArray(dims, MyType(image->GetIppDataType()), false);
+        // Every plane is mapped whole into the result (a failed call's outputs are dropped
+        // by the host), so it is not cleared first.
+        AutoPtr<myArray> result = CreateMyNdArrayUncleared(dims, MyType(image->GetIppDataType()));
         AssignOutput(outputs, result, 0);
 
         const char* imageShape = "First input argument is expected to be a 2d image or a RGB image";

@@ -64,7 +64,9 @@ extern "C" void ImArithmaticMex(int nlhs, mxArray* plhs[], int nrhs, const mxArr
         GetMyDims(image1, dims);
         IppDataType outputType = image1->GetIppDataType();
         if (outputType == ipp1u && code != aoImAbsDiff) outputType = ipp64f;
-        AutoPtr<myArray> output = CreateMyNdArray(dims, MyType(outputType), false);
+        // Every worker writes every element of the result (or fails, and the host drops
+        // a failed call's outputs), so it is not cleared first.
+        AutoPtr<myArray> output = CreateMyNdArrayUncleared(dims, MyType(outputType));
         AssignOutput(outputs, output, 0);
 
         if (image1->GetNumberOfElements() == 0) return;

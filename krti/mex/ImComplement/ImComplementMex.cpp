@@ -15,34 +15,24 @@
 namespace {
 
 // The integer classes: -1 - x and max - x are the bitwise complement of x, so the
-// bytes of the whole array are complemented as bytes, in vectors (PointRows.h). One
-// byte a element stays on the calling thread (a 2048 x 2048 image in about 0.1 ms,
-// less than a second thread pays for); wider classes go in bands over the pool where
-// they pay.
+// bytes of the whole array are complemented as bytes, in vectors (PointRows.h), in
+// bands over the pool where they pay.
 void ImComplementBytes(const AutoPtr<myArray>& image, const AutoPtr<myArray>& output, int bytesPerElement) {
     const unsigned char* s = static_cast<const unsigned char*>(image->GetPr());
     unsigned char* d = static_cast<unsigned char*>(output->GetPr());
     const long long n = static_cast<long long>(image->GetNumberOfElements()) * bytesPerElement;
-    if (bytesPerElement == 1) {
-        NotRow8u(s, n, d);
-        return;
-    }
     RunPointBands(n, 2.0, [&](long long begin, long long count) { NotRow8u(s + begin, count, d + begin); });
 }
 
-// logical: x XOR 1 (bytes: on the calling thread, as above); single and double: 1 - x,
-// in bands over the pool where they pay; element by element.
+// logical: x XOR 1; single and double: 1 - x; element by element, in bands over the
+// pool where they pay.
 template <class T, class F>
 void ImComplementEach(const AutoPtr<myArray>& image, const AutoPtr<myArray>& output, F f) {
     const T* s = static_cast<const T*>(image->GetPr());
     T* d = static_cast<T*>(output->GetPr());
-    const auto run = [&](long long begin, long long count) {
+    RunPointBands(image->GetNumberOfElements(), 2.0 * sizeof(T), [&](long long begin, long long count) {
         for (long long i = begin; i < begin + count; ++i) d[i] = f(s[i]);
-    };
-    if (sizeof(T) == 1)
-        run(0, image->GetNumberOfElements());
-    else
-        RunPointBands(image->GetNumberOfElements(), 2.0 * sizeof(T), run);
+    });
 }
 
 }  // namespace
@@ -66,7 +56,8 @@ extern "C" void ImComplementMex(int nlhs, mxArray* plhs[], int nrhs, const mxArr
 
         CVector2<int> dims;
         GetMyDims(image, dims);
-        AutoPtr<myArray> output = CreateMyNdArray(dims, MyType(image->GetIppDataType()), false);
+        // Every element is complemented into the result, so it is not cleared first.
+        AutoPtr<myArray> output = CreateMyNdArrayUncleared(dims, MyType(image->GetIppDataType()));
         AssignOutput(outputs, output, 0);
         if (image->GetNumberOfElements() == 0) return;
 

@@ -172,14 +172,17 @@ void Unmap(const std::vector<Unmapping>& list) {
     }
 }
 
-// A kept mapping of len bytes up to half as long again, now in use; null if none.
+// A kept mapping of len bytes up to half as long again, now in use; null if none. Of
+// the shortest that fit, the one released last: its pages are the likeliest to be still
+// in the caches (a call that makes and drops a 4 MiB result every time otherwise goes
+// round every kept block of that length, and writes each from memory).
 void* TakeSpare(std::size_t len) {
     Mappings& m = Registry();
     std::lock_guard<std::mutex> lock(m.mutex);
     std::size_t best = m.spare.size();
     for (std::size_t i = 0; i < m.spare.size(); ++i) {
         const std::size_t l = m.spare[i].second;
-        if (l >= len && l <= len + len / 2 && (best == m.spare.size() || l < m.spare[best].second)) best = i;
+        if (l >= len && l <= len + len / 2 && (best == m.spare.size() || l <= m.spare[best].second)) best = i;
     }
     if (best == m.spare.size()) return nullptr;
     const auto entry = m.spare[best];

@@ -86,9 +86,10 @@ int zoraru_register(const char* name, zoraru_fn fn, void* context);
 /* How many host arrays exist now (elements of containers included). */
 long zoraru_live_arrays(void);
 
-/* A new real numeric array (owned by the caller) whose data is block, a large block of
- * libKrtMem (krtMemAdoptShared, krtMemAlloc) of at least bytes bytes, as many as the
- * array's elements take; the array then owns the block and releases it with krtMemFree.
+/* A new real numeric or logical array (owned by the caller; not char) whose data is
+ * block, a large block of libKrtMem (krtMemAdoptShared, krtMemAlloc) of at least bytes
+ * bytes, as many as the array's elements take (a logical array's bytes are the caller's
+ * to make 0 or 1); the array then owns the block and releases it with krtMemFree.
  * Null (the block still the caller's) for a refused class or dimensions, a short block
  * or no memory. Not a bridge function: a library finds it at run time (dlsym) and makes
  * and fills the array itself where the host has none. */

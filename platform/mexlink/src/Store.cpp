@@ -134,13 +134,13 @@ ZoraruArray* CreateDense(int ndim, const unsigned* dims, int classId, bool isCom
 }
 
 ZoraruArray* CreateDenseAdopting(int ndim, const unsigned* dims, int classId, void* block, std::size_t bytes) {
-  if (block == nullptr || classId == kLogical || classId == kChar || !IsDenseClass(classId)) return nullptr;
+  if (block == nullptr || classId == kChar || !IsDenseClass(classId)) return nullptr;
   std::vector<unsigned> d;
   if (!NormaliseDims(ndim, dims, d)) return nullptr;
   ZoraruArray* a = nullptr;
   try {
     a = NewArray();
-    a->kind = Kind::Numeric;
+    a->kind = classId == kLogical ? Kind::Logical : Kind::Numeric;
     a->classId = classId;
     a->dims = std::move(d);
     std::size_t need = NumberOfElements(*a) * ElementSize(classId);

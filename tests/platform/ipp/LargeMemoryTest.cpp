@@ -121,6 +121,36 @@ TEST(KrtMem, KeptBlocksClearedOverSeveralThreadsAreZeroAndAligned) {
     ASSERT_EQ(ippSetNumThreads(saved), ippStsNoErr);
 }
 
+// Of the kept blocks that fit a request equally, the one released last comes back (the
+// one whose pages are likeliest to be in the caches), again and again, rather than each
+// kept block in turn; a shorter fitting block still wins over a longer one.
+TEST(KrtMem, TheKeptBlockReleasedLastComesBackFirst) {
+    // A length no other test keeps blocks for (a request takes a kept block up to half
+    // as long again).
+    const std::size_t bytes = 22 * kMiB;
+    void* a = krtMemAlloc(bytes, 64, 0);
+    void* b = krtMemAlloc(bytes, 64, 0);
+    void* c = krtMemAlloc(bytes, 64, 0);
+    void* longer = krtMemAlloc(26 * kMiB, 64, 0);
+    ASSERT_TRUE(a != nullptr && b != nullptr && c != nullptr && longer != nullptr);
+    krtMemFree(a);
+    krtMemFree(c);
+    krtMemFree(b);
+    krtMemFree(longer);  // released last, but longer
+    for (int round = 0; round < 3; ++round) {
+        void* p = krtMemAlloc(bytes, 64, round % 2);
+        EXPECT_EQ(p, b) << "round " << round;
+        krtMemFree(p);
+    }
+    void* first = krtMemAlloc(bytes, 64, 0);
+    void* second = krtMemAlloc(bytes, 64, 0);
+    void* third = krtMemAlloc(bytes, 64, 0);
+    EXPECT_EQ(first, b);
+    EXPECT_EQ(second, c);
+    EXPECT_EQ(third, a);
+    for (void* p : {first, second, third}) krtMemFree(p);
+}
+
 TEST(KrtMem, LargeBlocksAskForHugePages) {
     if (HugePagesOff()) GTEST_SKIP() << "transparent huge pages are off on this machine";
     void* p = krtMemAlloc(16 * kMiB, 64, 0);

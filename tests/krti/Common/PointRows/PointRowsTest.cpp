@@ -5,11 +5,14 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <hwy/targets.h>
 
 #include "Common/PointRows.h"
+#include "Exception.h"
+#include "MatLink.h"
 
 namespace {
 
@@ -51,19 +54,39 @@ TEST(PointRows, EveryTargetGivesTheElementFormula) {
     hwy::SetSupportedTargetsForTest(0);
 }
 
+// Every element once, in bands of kPointBand from a multiple of it, on the calling
+// thread, over the pool, and twice running (the second run's bands handed to the threads
+// of the first); a body that fails is reported as the pool's runs report it.
 TEST(PointRows, BandsCoverEveryElementOnce) {
-    for (long long count : {0LL, 1LL, 65535LL, 65536LL, 65537LL, 5LL * 65536 + 3, 4194304LL}) {
-        std::vector<std::atomic<int>> seen(static_cast<std::size_t>(count));
-        std::atomic<bool> aligned{true};
-        RunPointBands(count, 2.0, [&](long long begin, long long n) {
-            if (begin % kPointBand != 0 || n > kPointBand) aligned = false;
-            for (long long i = begin; i < begin + n; ++i) seen[i].fetch_add(1);
-        });
-        EXPECT_TRUE(aligned) << count;
-        long long wrong = 0;
-        for (const auto& s : seen) wrong += s.load() != 1;
-        EXPECT_EQ(wrong, 0) << count;
+    const int saved = GetThreadPoolSize();
+    for (int threads : {1, 4}) {
+        SetThreadPoolSize(threads);
+        for (long long count : {0LL, 1LL, 65535LL, 65536LL, 65537LL, 5LL * 65536 + 3, 4194304LL}) {
+            for (int run = 0; run < 2; ++run) {
+                std::vector<std::atomic<int>> seen(static_cast<std::size_t>(count));
+                std::atomic<bool> aligned{true};
+                RunPointBands(count, 2.0, [&](long long begin, long long n) {
+                    if (begin % kPointBand != 0 || n > kPointBand || n < 1) aligned = false;
+                    for (long long i = begin; i < begin + n; ++i) seen[i].fetch_add(1);
+                });
+                EXPECT_TRUE(aligned) << count << " elements, " << threads << " threads";
+                long long wrong = 0;
+                for (const auto& s : seen) wrong += s.load() != 1;
+                EXPECT_EQ(wrong, 0) << count << " elements, " << threads << " threads, run " << run;
+            }
+        }
+        const auto failing = [](long long begin, long long) {
+            if (begin == 3 * kPointBand) Exception::Verify(false, "band failed", __FILE__, __LINE__, 0);
+        };
+        std::string text;
+        try {
+            RunPointBands(4194304LL, 2.0, failing);
+        } catch (const Exception& e) {
+            text = e.GetErrMessage();
+        }
+        EXPECT_EQ(text, threads == 1 ? "Error Message: band failed" : "Error Message: Error within threaded function");
     }
+    SetThreadPoolSize(saved);
 }
 
 }  // namespace
