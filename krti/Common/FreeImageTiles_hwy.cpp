@@ -63,13 +63,18 @@ HWY_INLINE void TileTranspose(TileV m[16]) {
 // Runs of up to 64 picture rows: the run's 16 x 16 tiles of sixteen columns are
 // transposed into a small buffer, then each column's run goes out whole (a full cache
 // line for 64 rows), so that output lines a power-of-two height apart are not fetched
-// again for every 16 bytes written to them; a whole line is streamed past the caches
-// (nothing reads it back before the plane is done, and a line so written is not first
-// read in from memory: a third less memory traffic for a pass that memory bounds).
+// again for every 16 bytes written to them. Planes of kStreamedFrom bytes and more go out
+// streamed past the caches, a whole line at a time: a line so written is not first read
+// in from memory (a third less memory traffic for a pass that memory bounds), and nothing
+// reads it back before the planes are done; smaller ones stay in the caches for their
+// reader.
+constexpr std::size_t kStreamedFrom = std::size_t(4) << 20;
+
 template <int K>
 void LinesToPlanesOf(const unsigned char* lines, std::ptrdiff_t pitch, int height, const int* samples, int planes,
                      unsigned char* out, std::size_t plane, int r0, int r1, int c0, int c1) {
     const TileD d;
+    const bool streamed = plane * static_cast<std::size_t>(planes) >= kStreamedFrom;
     constexpr int kRun = 64;
     alignas(64) unsigned char run[4][16][kRun];
     for (int r = r0; r < r1; r += kRun) {
@@ -98,7 +103,7 @@ void LinesToPlanesOf(const unsigned char* lines, std::ptrdiff_t pitch, int heigh
             for (int q = 0; q < planes; ++q)
                 for (int j = 0; j < 16; ++j) {
                     unsigned char* o = out + q * plane + static_cast<std::size_t>(c + j) * height + r;
-                    if (rows == kRun && reinterpret_cast<std::uintptr_t>(o) % 64 == 0) {
+                    if (streamed && rows == kRun && reinterpret_cast<std::uintptr_t>(o) % 64 == 0) {
                         for (int b = 0; b < kRun; b += 16) hn::Stream(hn::Load(d, &run[q][j][b]), d, o + b);
                     } else if (rows == kRun) {
                         std::memcpy(o, run[q][j], kRun);
@@ -108,7 +113,7 @@ void LinesToPlanesOf(const unsigned char* lines, std::ptrdiff_t pitch, int heigh
                 }
         }
     }
-    hwy::FlushStream();  // the streamed lines are seen before the rows are reported done
+    if (streamed) hwy::FlushStream();  // the streamed lines are seen before the rows are reported done
 }
 
 // Blocks of up to 64 columns, and in each block runs of up to 64 picture rows down the
