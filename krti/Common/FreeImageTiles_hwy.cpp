@@ -13,6 +13,7 @@
 #define HWY_TARGET_INCLUDE "Common/FreeImageTiles_hwy.cpp"
 #include "hwy/foreach_target.h"  // IWYU pragma: keep
 #include "hwy/highway.h"
+#include "hwy/cache_control.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace krt::files {
@@ -62,11 +63,18 @@ HWY_INLINE void TileTranspose(TileV m[16]) {
 // Runs of up to 64 picture rows: the run's 16 x 16 tiles of sixteen columns are
 // transposed into a small buffer, then each column's run goes out whole (a full cache
 // line for 64 rows), so that output lines a power-of-two height apart are not fetched
-// again for every 16 bytes written to them.
+// again for every 16 bytes written to them. Planes of kStreamedFrom bytes and more go out
+// streamed past the caches, a whole line at a time: a line so written is not first read
+// in from memory (a third less memory traffic for a pass that memory bounds), and nothing
+// reads it back before the planes are done; smaller ones stay in the caches for their
+// reader.
+constexpr std::size_t kStreamedFrom = std::size_t(4) << 20;
+
 template <int K>
 void LinesToPlanesOf(const unsigned char* lines, std::ptrdiff_t pitch, int height, const int* samples, int planes,
                      unsigned char* out, std::size_t plane, int r0, int r1, int c0, int c1) {
     const TileD d;
+    const bool streamed = plane * static_cast<std::size_t>(planes) >= kStreamedFrom;
     constexpr int kRun = 64;
     alignas(64) unsigned char run[4][16][kRun];
     for (int r = r0; r < r1; r += kRun) {
@@ -95,13 +103,17 @@ void LinesToPlanesOf(const unsigned char* lines, std::ptrdiff_t pitch, int heigh
             for (int q = 0; q < planes; ++q)
                 for (int j = 0; j < 16; ++j) {
                     unsigned char* o = out + q * plane + static_cast<std::size_t>(c + j) * height + r;
-                    if (rows == kRun)
+                    if (streamed && rows == kRun && reinterpret_cast<std::uintptr_t>(o) % 64 == 0) {
+                        for (int b = 0; b < kRun; b += 16) hn::Stream(hn::Load(d, &run[q][j][b]), d, o + b);
+                    } else if (rows == kRun) {
                         std::memcpy(o, run[q][j], kRun);
-                    else
+                    } else {
                         std::memcpy(o, run[q][j], static_cast<std::size_t>(rows));
+                    }
                 }
         }
     }
+    if (streamed) hwy::FlushStream();  // the streamed lines are seen before the rows are reported done
 }
 
 // Blocks of up to 64 columns, and in each block runs of up to 64 picture rows down the

@@ -81,12 +81,14 @@ UnpackPlan UnpackPlanOf(const FIBitmapRows& bitmap, bool swap) {
     return plan;
 }
 
+// Every element is written by the unpacking (a logical image is cleared: its class is
+// not among the uncleared ones).
 AutoPtr<myArray> UnpackCreateImage(const UnpackPlan& plan, int height, int width) {
     CVector2<int> dims(plan.planes > 1 ? 3 : 2);
     dims[0] = height;
     dims[1] = width;
     if (plan.planes > 1) dims[2] = plan.planes;
-    return CreateMyNdArray(dims, MyType(plan.type), false);
+    return CreateMyNdArrayUncleared(dims, MyType(plan.type));
 }
 
 // The palette as N x 3 double, N the used-colour count bounded by 2^bpp.
