@@ -133,7 +133,8 @@ ZoraruArray* CreateDense(int ndim, const unsigned* dims, int classId, bool isCom
   }
 }
 
-ZoraruArray* CreateDenseAdopting(int ndim, const unsigned* dims, int classId, void* block, std::size_t bytes) {
+ZoraruArray* CreateDenseAdopting(int ndim, const unsigned* dims, int classId, void* block, void* imBlock,
+                                 std::size_t bytes) {
   if (block == nullptr || classId == kLogical || classId == kChar || !IsDenseClass(classId)) return nullptr;
   std::vector<unsigned> d;
   if (!NormaliseDims(ndim, dims, d)) return nullptr;
@@ -150,6 +151,10 @@ ZoraruArray* CreateDenseAdopting(int ndim, const unsigned* dims, int classId, vo
       return nullptr;
     }
     a->re.Adopt(static_cast<unsigned char*>(block), need);
+    if (imBlock != nullptr) {
+      a->im.Adopt(static_cast<unsigned char*>(imBlock), need);
+      a->hasImag = true;
+    }
     return a;
   } catch (...) {
     FreeArray(a);
