@@ -143,8 +143,8 @@ void TransposeRowsToColumns(const Ipp32fc* const* rows, int n, int count, Ipp32f
                 _mm_stream_ps(reinterpret_cast<float*>(c0 + r), _mm_movelh_ps(a, b));
                 _mm_store_ps(reinterpret_cast<float*>(second + r), _mm_movehl_ps(b, a));
             }
-            for (int r = 0; r < n; r += 2)
-                _mm_stream_ps(reinterpret_cast<float*>(c1 + r), _mm_load_ps(reinterpret_cast<const float*>(second + r)));
+            const float* staged = reinterpret_cast<const float*>(second);
+            for (int r = 0; r < n; r += 2) _mm_stream_ps(reinterpret_cast<float*>(c1 + r), _mm_load_ps(staged + 2 * r));
         }
         _mm_sfence();
     }
