@@ -113,7 +113,7 @@ private:
 
 // Rows per band of the row pass (each frequency column then takes runs of 256 bytes).
 constexpr int kRowBand = 32;
-// Frequency columns per band of the column pass: 16, 32 or 64 (see ColumnBand).
+// Frequency columns per band of the column pass: at most 64 (see ColumnBand).
 constexpr int kMaxColumnBand = 64;
 
 // Complex values past a column's height in the transposed half spectrum and in a column
@@ -334,14 +334,34 @@ void WriteBandRows(const BandOutput& o) {
     if (streamDirect || streamMirror) _mm_sfence();
 }
 
-// Frequency columns per band of the column pass for a pool of `threads`: the widest of
-// 64, 32 and 16 that still gives every thread two whole bands. Longer runs per output
-// row write memory faster (fewer rows opened per byte), narrower bands share the work
-// out more evenly. The bands only move values: the result is the same for every width.
+// Frequency columns per band of the column pass for a pool of `threads`: of 64, 48, 32
+// and 16, the width whose rounds of bands over the threads take the least time. Longer
+// runs per output row write memory faster (fewer rows opened per byte: a column costs
+// about 1.25, 1.3 and 1.7 times as much in bands of 48, 32 and 16 as in bands of 64),
+// narrower bands share the work out more evenly. The bands only move values: the result
+// is the same for every width.
 int ColumnBand(int frequencies, int threads) {
-    for (int band = kMaxColumnBand; band > 16; band /= 2)
-        if (frequencies / band >= 2 * threads) return band;
-    return 16;
+    struct Width {
+        int band;
+        double cost;
+    };
+    const Width widths[] = {{kMaxColumnBand, 1.0}, {48, 1.25}, {32, 1.3}, {16, 1.7}};
+    if (threads < 1) threads = 1;
+    int best = 16;
+    double least = 0;
+    for (const Width& w : widths) {
+        // Rounds of whole bands, or the share of the columns of each thread where that is
+        // more (one thread, or fewer bands than threads).
+        const int whole = frequencies / w.band;
+        const double rounds = std::max<double>((whole + threads - 1) / threads,
+                                               static_cast<double>(frequencies) / w.band / threads);
+        const double time = rounds * w.band * w.cost;
+        if (least == 0 || time < least) {
+            best = w.band;
+            least = time;
+        }
+    }
+    return best;
 }
 
 // The forward transform of a real W x H image straight into the output's two parts,

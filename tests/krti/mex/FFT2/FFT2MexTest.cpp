@@ -165,7 +165,7 @@ TEST_F(FFT2, LargeTransformsAreTheSameForEveryPoolSize) {
 // The forward transform of a real image (row transforms, then the columns of the half
 // spectrum in bands, the other half by symmetry) against the DFT written out, for every
 // class, at prime and odd sizes of several bands each way, powers of two (256 rows: bands
-// of 64 columns on one thread, of 16 on four, whole lines streamed) and vectors; one
+// of 64 columns on one thread, of 32 on four, whole lines streamed) and vectors; one
 // thread and four give the same bits.
 TEST_F(FFT2, RealForwardOfEveryClassMatchesTheDftOnEveryPoolSize) {
     Array before = Call("SetThreadsMex", 1, {}).outputs.at(0).Clone();
