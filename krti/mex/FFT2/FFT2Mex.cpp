@@ -258,6 +258,7 @@ void WriteDirectRows(const BandOutput& o) {
 // the block; lanes g .. g + 3 go to columns m0 - g .. m0 - g - 3, stored from the lowest.
 template <bool Stream>
 void WriteMirrorRows(const BandOutput& o) {
+    if (o.mirrored == 0) return;
     alignas(64) float stage[4][kMaxColumnBand];
     auto row = [&](float* base, int fy) { return base + o.outStep * fy; };
     const __m128 sign = _mm_set1_ps(-0.f);
