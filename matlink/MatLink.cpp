@@ -582,31 +582,44 @@ AutoPtr<myArray> CreateMyArray(int ndims, unsigned int* const dims, MyType type,
     });
 }
 
-AutoPtr<myArray> CreateMyArrayUncleared(int ndims, unsigned int* const dims, MyType type) {
-    // The host's maker of arrays over blocks, where it has one (found once).
+AutoPtr<myArray> CreateMyArrayUncleared(int ndims, unsigned int* const dims, MyType type, bool complex) {
+    // The host's makers of arrays over blocks, where it has them (found once).
     using AdoptFn = void* (*)(int, const unsigned int*, int, void*, std::size_t);
+    using AdoptComplexFn = void* (*)(int, const unsigned int*, int, void*, void*, std::size_t);
     static const AdoptFn adopt = reinterpret_cast<AdoptFn>(dlsym(RTLD_DEFAULT, "zoraru_adopt_numeric"));
+    static const AdoptComplexFn adoptComplex =
+        reinterpret_cast<AdoptComplexFn>(dlsym(RTLD_DEFAULT, "zoraru_adopt_complex"));
     long long count = ndims > 0 && dims != nullptr ? 1 : 0;
     for (int i = 0; i < ndims && count > 0 && count <= INT_MAX; ++i) count *= dims[i];
     const long long bytes = count * ElementBytesOf(type);
-    // From 64 KiB on: a result of a fraction of a millisecond (a 1 MB halving) spends a
-    // large share of it in the clearing; below that the clearing costs next to nothing.
+    // From 64 KiB on (a part): a result of a fraction of a millisecond (a 1 MB halving)
+    // spends a large share of it in the clearing; below that the clearing costs next to
+    // nothing.
     constexpr long long kUnclearedFrom = 64 << 10;
-    if (adopt == nullptr || type == mtChar || count > INT_MAX || bytes > INT_MAX ||
-        bytes < kUnclearedFrom)
-        return CreateMyArray(ndims, dims, type, false);
+    if ((complex ? adoptComplex == nullptr : adopt == nullptr) || type == mtChar || (complex && type == mtLogical) ||
+        count > INT_MAX || bytes > INT_MAX || bytes < kUnclearedFrom)
+        return CreateMyArray(ndims, dims, type, complex);
     void* block = krtMemAlloc(static_cast<std::size_t>(bytes), 64, 0);
-    if (block == nullptr) return CreateMyArray(ndims, dims, type, false);
+    void* imBlock = complex && block != nullptr ? krtMemAlloc(static_cast<std::size_t>(bytes), 64, 0) : nullptr;
+    if (block == nullptr || (complex && imBlock == nullptr)) {
+        krtMemFree(block);
+        return CreateMyArray(ndims, dims, type, complex);
+    }
     return Created<myArray, _myArray>([&](_myArray& wrapper) {
         mxArray* a = nullptr;
         try {
             CVector2<unsigned int> copy = CopyDims(ndims, dims);
-            a = static_cast<mxArray*>(adopt(ndims, copy.GetData(), matlink::ClassIdOf(type), block,
-                                            static_cast<std::size_t>(bytes)));
+            const int classId = matlink::ClassIdOf(type);
+            const std::size_t size = static_cast<std::size_t>(bytes);
+            a = static_cast<mxArray*>(complex ? adoptComplex(ndims, copy.GetData(), classId, block, imBlock, size)
+                                              : adopt(ndims, copy.GetData(), classId, block, size));
         } catch (...) {
             a = nullptr;
         }
-        if (a == nullptr) krtMemFree(block);  // still ours: no array took it
+        if (a == nullptr) {  // still ours: no array took them
+            krtMemFree(block);
+            krtMemFree(imBlock);
+        }
         ML_VERIFY(a != nullptr, "Zoraru failed to allocate memory.");
         wrapper.SetArray(a);
     });

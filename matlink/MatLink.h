@@ -209,12 +209,12 @@ AutoPtr<myFunction> GetMyFunction(const void* array);
 AutoPtr<myFunction> GetMyStrFunction(const char* name);
 
 AutoPtr<myArray> CreateMyArray(int ndims, unsigned int* const dims, MyType type, bool complex);
-// A real numeric or logical array (not char) whose data are left as they come, for a
-// result its maker writes whole (a logical one with 0 and 1) before anything reads it:
-// one of 64 KiB or more is then not cleared only to be overwritten. Smaller arrays, and
-// any array where the host makes no arrays over blocks, come from CreateMyArray
-// (cleared).
-AutoPtr<myArray> CreateMyArrayUncleared(int ndims, unsigned int* const dims, MyType type);
+// A numeric array, real or complex, or a logical one (not char), whose data are left as
+// they come, for a result its maker writes whole (a logical one with 0 and 1) before
+// anything reads it: one whose parts take 64 KiB or more each is then not cleared only
+// to be overwritten. Smaller arrays, and any array where the host makes no arrays over
+// blocks, come from CreateMyArray (cleared).
+AutoPtr<myArray> CreateMyArrayUncleared(int ndims, unsigned int* const dims, MyType type, bool complex = false);
 AutoPtr<myArray> CreateMyString(const char* text);
 AutoPtr<myStructArray> CreateMyStructArray(int ndims, unsigned int* const dims, int nfields,
                                            const char** fieldNames);

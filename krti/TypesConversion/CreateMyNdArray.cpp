@@ -42,7 +42,7 @@ AutoPtr<myArray> CreateMyNdArray(const CVector2<int>& dims, MyType type, bool co
     return CreateMyArray(static_cast<int>(request.size()), request.data(), type, complex);
 }
 
-AutoPtr<myArray> CreateMyNdArrayUncleared(const CVector2<int>& dims, MyType type) {
+AutoPtr<myArray> CreateMyNdArrayUncleared(const CVector2<int>& dims, MyType type, bool complex) {
     std::vector<unsigned int> request = DimsRequest(dims);
-    return CreateMyArrayUncleared(static_cast<int>(request.size()), request.data(), type);
+    return CreateMyArrayUncleared(static_cast<int>(request.size()), request.data(), type, complex);
 }

@@ -23,9 +23,9 @@ AutoPtr<myArray> CreateMyVector(const int& n, MyType type, bool complex);
 AutoPtr<myArray> CreateMyMatrix(const Size2d<int>& size, MyType type, bool complex);
 // The dimensions of the vector.
 AutoPtr<myArray> CreateMyNdArray(const CVector2<int>& dims, MyType type, bool complex);
-// The same, real, its data not cleared where it is large: for a result its maker writes
-// whole (every element) before anything reads it.
-AutoPtr<myArray> CreateMyNdArrayUncleared(const CVector2<int>& dims, MyType type);
+// The same, its data not cleared where it is large: for a result its maker writes whole
+// (every element, both parts of a complex one) before anything reads it.
+AutoPtr<myArray> CreateMyNdArrayUncleared(const CVector2<int>& dims, MyType type, bool complex = false);
 
 // Stores the holder's ZORARU array in outputs[index] and clears the wrapper's owner
 // flag: ZORARU owns the array from then on. "Null pointer" for an empty holder,

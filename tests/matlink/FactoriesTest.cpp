@@ -228,44 +228,55 @@ TEST_F(MatLinkCreateArrays, RefusedShapes) {
 }
 
 // Results written whole: the same arrays as CreateMyArray's (class, shape, owner, the
-// live count), large ones over a block of the large-block allocator, logical ones
-// included; small ones come cleared, and the same sizes are refused with the same text.
+// live count, a complex one's two parts), large ones over blocks of the large-block
+// allocator, logical ones included; small ones come cleared, and the same sizes are
+// refused with the same text.
 TEST_F(MatLinkCreateArrays, UnclearedArraysForResultsWrittenWhole) {
     const struct {
         unsigned m, n;
         int code, classId;
         std::size_t elementBytes;
-        bool cleared;
+        bool complex, cleared;
     } rows[] = {
-        {3, 4, 1, 9, 1, true},              // small: cleared
-        {2048, 1024, 4, 11, 2, false},      // 4 MiB of uint16
-        {1000, 700, 15, 6, 8, false},       // 5.6 MB of double
-        {4096, 1025, 0, 3, 1, false},       // 4.2 MB of logical
-        {0, 5000000, 15, 6, 8, true},       // no elements
+        {3, 4, 1, 9, 1, false, true},            // small: cleared
+        {2, 3, 10, 7, 4, true, true},            // small and complex: cleared
+        {2048, 1024, 4, 11, 2, false, false},    // 4 MiB of uint16
+        {1000, 700, 15, 6, 8, false, false},     // 5.6 MB of double
+        {2048, 2048, 10, 7, 4, true, false},     // 16 MiB of single, twice
+        {4096, 1025, 0, 3, 1, false, false},     // 4.2 MB of logical
+        {0, 5000000, 15, 6, 8, false, true},     // no elements
     };
     const long live = zoraru::LiveArrays();
     for (const auto& r : rows) {
         SCOPED_TRACE(r.m);
         unsigned dims[2] = {r.m, r.n};
         {
-            AutoPtr<myArray> a = CreateMyArrayUncleared(2, dims, r.code);
+            AutoPtr<myArray> a = CreateMyArrayUncleared(2, dims, r.code, r.complex);
             EXPECT_EQ(zoraru::LiveArrays(), live + 1);
             EXPECT_EQ(_mx2qv_GetClassID(a->GetArray()), r.classId);
             EXPECT_EQ(a->GetMyType(), r.code);
             EXPECT_EQ(a->GetM(), int(r.m));
             EXPECT_EQ(a->GetN(), int(r.n));
-            EXPECT_FALSE(a->IsComplex());
+            EXPECT_EQ(a->IsComplex(), r.complex);
             const std::size_t bytes = std::size_t(r.m) * r.n * r.elementBytes;
-            auto* data = static_cast<unsigned char*>(a->GetPr());
-            if (r.cleared) {
-                EXPECT_EQ(std::count(data, data + bytes, 0), std::ptrdiff_t(bytes));
+            std::vector<unsigned char*> parts = {static_cast<unsigned char*>(a->GetPr())};
+            if (r.complex) {
+                parts.push_back(static_cast<unsigned char*>(a->GetPi()));
+                ASSERT_NE(parts[1], nullptr);
+                EXPECT_TRUE(parts[1] >= parts[0] + bytes || parts[0] >= parts[1] + bytes) << "parts apart";
             }
-            std::fill(data, data + bytes, 0x5A);  // every byte is the array's
+            for (unsigned char* data : parts) {
+                if (r.cleared) {
+                    EXPECT_EQ(std::count(data, data + bytes, 0), std::ptrdiff_t(bytes));
+                }
+                std::fill(data, data + bytes, 0x5A);  // every byte is the array's
+            }
         }
         EXPECT_EQ(zoraru::LiveArrays(), live);
     }
     unsigned tooLarge[2] = {16384, 16384};
     EXPECT_EQ(ErrorOf([&] { CreateMyArrayUncleared(2, tooLarge, 15); }), Msg("Memory allocation failed"));
+    EXPECT_EQ(ErrorOf([&] { CreateMyArrayUncleared(2, tooLarge, 15, true); }), Msg("Memory allocation failed"));
     EXPECT_EQ(zoraru::LiveArrays(), live);
 }
 

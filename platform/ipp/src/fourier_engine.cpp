@@ -606,6 +606,17 @@ IppStatus Complex(const Spec& s, const void* src, int srcStep, void* dst, int ds
             std::memcpy(in + 2 * static_cast<std::size_t>(w) * y, CRow(static_cast<const R*>(src), srcStep, y),
                         rowBytes);
     });
+    // A single row aligned like the scratch blocks takes the plan's output itself (the
+    // plan runs out of place from the copy of the source, which dst may have been).
+    if (h == 1 && reinterpret_cast<std::uintptr_t>(dst) % kAlignment == 0) {
+        R* d = static_cast<R*>(dst);
+        Execute<R>(s, op, plan, in, d);
+        if (!forward) {
+            const R n = static_cast<R>(static_cast<double>(w) * h);
+            for (int i = 0; i < 2 * w; ++i) d[i] = d[i] / n;
+        }
+        return ippStsNoErr;
+    }
     Execute<R>(s, op, plan, in, out);
     const R n = static_cast<R>(static_cast<double>(w) * h);
     ForBands(h, kCopyRows, pooled, [&](int first, int count) {

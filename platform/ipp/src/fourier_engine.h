@@ -5,7 +5,9 @@
 // image transform of n x 1 pixels (the Pack layout is RCPack2D of height 1).
 //
 // Plans are executed with FFTW's new-array interface on scratch blocks aligned to
-// kAlignment, always out of place, so source and destination may be the same memory.
+// kAlignment, always out of place, so source and destination may be the same memory (a
+// single complex row whose destination is aligned like the blocks takes the plan's
+// output straight, from the copy of its source).
 // A large image's plan runs as its own row and column loops shared out over the layer's
 // threads where those loops' plans are known to be the whole plan's (see Split in
 // fourier_engine.cpp); otherwise on the calling thread. Either way every row and column

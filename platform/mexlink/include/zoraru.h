@@ -94,6 +94,9 @@ long zoraru_live_arrays(void);
  * or no memory. Not a bridge function: a library finds it at run time (dlsym) and makes
  * and fills the array itself where the host has none. */
 void* zoraru_adopt_numeric(int ndim, const unsigned int* dims, int classId, void* block, size_t bytes);
+/* The same, complex: real parts in re, imaginary parts in im, two such blocks of at least
+ * bytes bytes each; both are the array's once it is made, neither when null comes back. */
+void* zoraru_adopt_complex(int ndim, const unsigned int* dims, int classId, void* re, void* im, size_t bytes);
 
 #ifdef __cplusplus
 }

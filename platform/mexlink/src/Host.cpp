@@ -363,7 +363,12 @@ int zoraru_register(const char* name, zoraru_fn fn, void* context) {
 long zoraru_live_arrays(void) { return store::LiveArrays(); }
 
 void* zoraru_adopt_numeric(int ndim, const unsigned int* dims, int classId, void* block, size_t bytes) {
-  return store::CreateDenseAdopting(ndim, dims, classId, block, bytes);
+  return store::CreateDenseAdopting(ndim, dims, classId, block, nullptr, bytes);
+}
+
+void* zoraru_adopt_complex(int ndim, const unsigned int* dims, int classId, void* re, void* im, size_t bytes) {
+  if (im == nullptr) return nullptr;
+  return store::CreateDenseAdopting(ndim, dims, classId, re, im, bytes);
 }
 
 }  // extern "C"

@@ -133,8 +133,10 @@ ZoraruArray* CreateDense(int ndim, const unsigned* dims, int classId, bool isCom
   }
 }
 
-ZoraruArray* CreateDenseAdopting(int ndim, const unsigned* dims, int classId, void* block, std::size_t bytes) {
-  if (block == nullptr || classId == kChar || !IsDenseClass(classId)) return nullptr;
+ZoraruArray* CreateDenseAdopting(int ndim, const unsigned* dims, int classId, void* block, void* imBlock,
+                                 std::size_t bytes) {
+  if (block == nullptr || classId == kChar || !IsDenseClass(classId) || (imBlock != nullptr && classId == kLogical))
+    return nullptr;
   std::vector<unsigned> d;
   if (!NormaliseDims(ndim, dims, d)) return nullptr;
   ZoraruArray* a = nullptr;
@@ -150,6 +152,10 @@ ZoraruArray* CreateDenseAdopting(int ndim, const unsigned* dims, int classId, vo
       return nullptr;
     }
     a->re.Adopt(static_cast<unsigned char*>(block), need);
+    if (imBlock != nullptr) {
+      a->im.Adopt(static_cast<unsigned char*>(imBlock), need);
+      a->hasImag = true;
+    }
     return a;
   } catch (...) {
     FreeArray(a);

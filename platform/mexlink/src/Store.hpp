@@ -89,10 +89,12 @@ void FreeArray(ZoraruArray* a) noexcept;
 
 // Dense numeric / logical / char array, zero-filled; null when refused.
 ZoraruArray* CreateDense(int ndim, const unsigned* dims, int classId, bool isComplex);
-// Real dense numeric or logical array over `block` (a krtmem block of at least `bytes`
-// bytes, as many as its elements take), which it owns from then on; null (block not
-// taken) when refused.
-ZoraruArray* CreateDenseAdopting(int ndim, const unsigned* dims, int classId, void* block, std::size_t bytes);
+// Dense numeric or logical array over `block` (a krtmem block of at least `bytes` bytes,
+// as many as its elements take), and complex over `imBlock` as well when that is not
+// null (a block of the same size; numeric only); it owns them from then on. Null (no
+// block taken) when refused.
+ZoraruArray* CreateDenseAdopting(int ndim, const unsigned* dims, int classId, void* block, void* imBlock,
+                                 std::size_t bytes);
 // Sparse matrix of class double or logical; null when refused.
 ZoraruArray* CreateSparse(int m, int n, unsigned nzmax, int classId, bool isComplex);
 // Deep copy (parent and pins not copied); null for null or when memory runs out.

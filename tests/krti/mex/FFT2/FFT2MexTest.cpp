@@ -163,16 +163,17 @@ TEST_F(FFT2, LargeTransformsAreTheSameForEveryPoolSize) {
 }
 
 // The forward transform of a real image (row transforms, then the columns of the half
-// spectrum in blocks of 16, the other half by symmetry) against the DFT written out, for
-// every class, at prime and odd sizes of several blocks each way, powers of two and
-// vectors; one thread and four give the same bits.
+// spectrum in bands, the other half by symmetry) against the DFT written out, for every
+// class, at prime and odd sizes of several bands each way, powers of two (256 rows: bands
+// of 64 columns on one thread, of 32 on four, whole lines streamed) and vectors; one
+// thread and four give the same bits.
 TEST_F(FFT2, RealForwardOfEveryClassMatchesTheDftOnEveryPoolSize) {
     Array before = Call("SetThreadsMex", 1, {}).outputs.at(0).Clone();
     auto threads = [&](int k) {
         Array a = zoraru::MakeScalar(k);
         ASSERT_TRUE(Call("SetThreadsMex", 1, {a.get()}).ok());
     };
-    for (auto [m, n] : {std::pair<unsigned, unsigned>{37, 41}, {64, 18}, {1, 23}, {29, 1}, {2, 3}}) {
+    for (auto [m, n] : {std::pair<unsigned, unsigned>{37, 41}, {64, 18}, {256, 6}, {1, 23}, {29, 1}, {2, 3}}) {
         const std::vector<int> digits = Digits(m * n, int(m));
         std::vector<cd> want;
         for (const std::string& name : RealClasses()) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <vector>
 
 #include "ipp.h"
@@ -229,6 +230,60 @@ INSTANTIATE_TEST_SUITE_P(Sizes, Fft2d,
                          ::testing::Values(ImageSize{4, 8}, ImageSize{8, 4}, ImageSize{1, 1}, ImageSize{2, 1},
                                            ImageSize{5, 7}, ImageSize{6, 3}, ImageSize{3, 6}, ImageSize{1, 5},
                                            ImageSize{7, 2}));
+
+// A complex row whose destination is aligned like the layer's blocks takes the
+// transform's output straight; any other destination gets it copied. Both give the same
+// bits, forward and inverse, out of place and in place, for the fast and the general
+// transform, and the values are the DFT's.
+TEST(FourierRows, AlignedAndUnalignedDestinationsGiveTheSameBits) {
+    for (int n : {16, 512, 1000}) {
+        SCOPED_TRACE(n);
+        const std::vector<double> x = Samples(n, 3), y = Samples(n, 4);
+        std::vector<cd> f(n);
+        for (int i = 0; i < n; ++i) f[i] = cd(float(x[i]), float(y[i]));
+        const std::vector<cd> expect = NaiveDft(f, n, 1), expectInverse = NaiveDft(f, n, 1, +1);
+        int order = 0;
+        while ((1 << order) < n) ++order;
+        const bool fast = (1 << order) == n;
+        IppsFFTSpec_C_32fc* fs = nullptr;
+        IppsDFTSpec_C_32fc* ds = nullptr;
+        if (fast)
+            ASSERT_EQ(ippsFFTInitAlloc_C_32fc(&fs, order, 2, ippAlgHintAccurate), ippStsNoErr);
+        else
+            ASSERT_EQ(ippsDFTInitAlloc_C_32fc(&ds, n, 2, ippAlgHintAccurate), ippStsNoErr);
+        auto run = [&](bool forward, const Ipp32fc* src, Ipp32fc* dst) {
+            if (fast)
+                return forward ? ippsFFTFwd_CToC_32fc(src, dst, fs, nullptr)
+                               : ippsFFTInv_CToC_32fc(src, dst, fs, nullptr);
+            return forward ? ippsDFTFwd_CToC_32fc(src, dst, ds, nullptr) : ippsDFTInv_CToC_32fc(src, dst, ds, nullptr);
+        };
+        Ipp32fc* src = ippsMalloc_32fc(n);
+        Ipp32fc* aligned = ippsMalloc_32fc(n);
+        Ipp32fc* shifted = ippsMalloc_32fc(n + 1);  // one value (8 bytes) past a boundary
+        Ipp32fc* inPlace = ippsMalloc_32fc(n);
+        ASSERT_NE(inPlace, nullptr);
+        for (int i = 0; i < n; ++i) src[i] = {float(x[i]), float(y[i])};
+        for (bool forward : {true, false}) {
+            ASSERT_EQ(run(forward, src, aligned), ippStsNoErr);
+            ASSERT_EQ(run(forward, src, shifted + 1), ippStsNoErr);
+            for (int i = 0; i < n; ++i) inPlace[i] = src[i];
+            ASSERT_EQ(run(forward, inPlace, inPlace), ippStsNoErr);
+            for (int k = 0; k < n; ++k) {
+                ASSERT_EQ(std::memcmp(&aligned[k], &shifted[k + 1], sizeof(Ipp32fc)), 0) << k;
+                ASSERT_EQ(std::memcmp(&aligned[k], &inPlace[k], sizeof(Ipp32fc)), 0) << k;
+                const cd e = forward ? expect[k] : expectInverse[k] / double(n);
+                const double tol = forward ? 1e-5 * n : 1e-5;
+                EXPECT_NEAR(aligned[k].re, e.real(), tol);
+                EXPECT_NEAR(aligned[k].im, e.imag(), tol);
+            }
+        }
+        ippsFree(src);
+        ippsFree(aligned);
+        ippsFree(shifted);
+        ippsFree(inPlace);
+        EXPECT_EQ(fast ? ippsFFTFree_C_32fc(fs) : ippsDFTFree_C_32fc(ds), ippStsNoErr);
+    }
+}
 
 TEST(FourierStatuses, SpecificationsAreCheckedByKindFlagOrderAndSize) {
     IppsFFTSpec_R_32f* r = nullptr;
