@@ -14,6 +14,10 @@
 
 namespace {
 
+// Destinations stored past the caches (16 MB: with the maps, 48 MB and more are read and
+// written, beyond the caches of the processors here).
+constexpr double kStreamBytes = 16.0 * (1 << 20);
+
 // floor(v) as an int; INT_MIN (outside every source) for NaN or beyond int.
 template <class C>
 int FloorIndex(C v) {
@@ -213,6 +217,12 @@ void CRemapD<C, C2, T>::Remap(const Array2dT<T>& source, const Array2dT<C>& xBlo
         vectorSource.height = src.height;
         vectorSource.ox = ox;
         vectorSource.oy = oy;
+        // A destination of kStreamBytes or more, read beside maps twice its size, is
+        // beyond the caches: when several threads share it out its rows are stored past
+        // them, so that no line of it is read before it is written (a 2048 x 2048 remap on
+        // 15 threads here 2.3 ms instead of 2.7; on one thread 12.2 instead of 12.0).
+        vectorSource.stream = GetThreadPoolSize() > 1 &&
+                              double(sizeof(double)) * this->region.width * this->region.height >= kStreamBytes;
         vectors = interpolation == 2 && vectorSource.Fits();
     }
     for (int j = 0; j < h; ++j) {

@@ -10,7 +10,10 @@
 // fy is 0; no fused multiply-add). Returns how many entries were done: a multiple of
 // the lane count, stopping before the first vector holding another position or before
 // the last n mod lanes entries; the caller samples those. The source's byte offsets
-// must fit 32 bits (LinearSource64f::Fits).
+// must fit 32 bits (LinearSource64f::Fits). With stream set, the vectors that start at an
+// address aligned to their width are stored past the caches (for a destination that the
+// caches cannot hold beside what the call reads: its lines are then not read before they
+// are written), the others as usual; the stores are complete when the call returns.
 #ifndef KRT_GEOTRANS_REMAPROWS_H
 #define KRT_GEOTRANS_REMAPROWS_H
 
@@ -23,6 +26,7 @@ struct LinearSource64f {
     int height = 0;
     double ox = 0;
     double oy = 0;
+    bool stream = false;
     // Whether every pixel's byte offset, and one row more, fits a 32-bit int.
     bool Fits() const {
         return width > 0 && height > 0 && step > 0 &&

@@ -4,6 +4,7 @@
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "GeoTrans/RemapRows_hwy.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/cache_control.h>
 #include <hwy/highway.h>
 
 #include <cstdint>
@@ -83,8 +84,12 @@ int RemapLinearInterior64fTarget(const LinearSource64f& source, const double* xs
         const auto upper = hn::IfThenElse(alone, p00, hn::Add(hn::Mul(p00, gx), hn::Mul(p01, fx)));
         const auto lower = hn::IfThenElse(alone, p10, hn::Add(hn::Mul(p10, gx), hn::Mul(p11, fx)));
         const auto value = hn::IfThenElse(hn::Eq(fy, zero), upper, hn::Add(hn::Mul(hn::Sub(one, fy), upper), hn::Mul(fy, lower)));
-        hn::StoreU(value, dd, out + j);
+        if (source.stream && reinterpret_cast<std::uintptr_t>(out + j) % (sizeof(double) * lanes) == 0)
+            hn::Stream(value, dd, out + j);
+        else
+            hn::StoreU(value, dd, out + j);
     }
+    if (source.stream) hwy::FlushStream();
     return j;
 }
 

@@ -54,6 +54,34 @@ TEST(RefCounter, CountFollowsHolders) {
     EXPECT_EQ(d.GetReferenceNum(), 1);
 }
 
+// Released counts are kept by the releasing thread and handed out again: a fresh holder
+// always starts with a private count of 1, whichever thread released the count it gets
+// and however many are live, and holders made after a mass release share nothing.
+TEST(RefCounter, ReusedCountsStartAtOneAndStayPrivate) {
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::optional<Counter>> made(700);
+        for (auto& c : made) c.emplace();
+        std::vector<std::optional<Counter>> copies(made.size());
+        for (std::size_t i = 0; i < made.size(); i += 3) copies[i].emplace(*made[i]);  // counts of 2
+        // Half let go here, the rest (and the copies) on a thread that then ends.
+        for (std::size_t i = 0; i < made.size(); i += 2) made[i].reset();
+        std::thread other([&] {
+            for (auto& c : made) c.reset();
+            std::vector<Counter> fresh(300);
+            for (const Counter& c : fresh) EXPECT_EQ(c.GetReferenceNum(), 1);
+        });
+        other.join();
+        for (std::size_t i = 0; i < copies.size(); i += 3) EXPECT_EQ(copies[i]->GetReferenceNum(), 1);
+        copies.clear();
+        std::vector<Counter> fresh(900);
+        for (const Counter& c : fresh) EXPECT_EQ(c.GetReferenceNum(), 1);
+        Counter shared(fresh[5]);
+        EXPECT_EQ(fresh[5].GetReferenceNum(), 2);
+        EXPECT_EQ(fresh[4].GetReferenceNum(), 1);
+        EXPECT_EQ(fresh[6].GetReferenceNum(), 1);
+    }
+}
+
 TEST(VectorN, CopySharesAndLastHolderFreesOnce) {
     FreeTracker tracker;
     const void* block = nullptr;

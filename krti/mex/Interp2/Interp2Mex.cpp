@@ -97,7 +97,11 @@ extern "C" void Interp2Mex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* p
         outDims[0] = xs.width;
         outDims[1] = xs.height;
         if (outDims.GetSize() == 3) outDims[2] = channels;
-        AutoPtr<myArray> output = CreateMyNdArray(outDims, MyType(image->GetIppDataType()), false);
+        // The remap writes every pixel of every plane (the pad value outside the image), so
+        // the output is not cleared first; an empty image leaves it as made, cleared.
+        AutoPtr<myArray> output = image->GetNumberOfElements() > 0
+                                      ? CreateMyNdArrayUncleared(outDims, MyType(image->GetIppDataType()))
+                                      : CreateMyNdArray(outDims, MyType(image->GetIppDataType()), false);
         AssignOutput(outputs, output, 0);
         if (image->GetNumberOfElements() == 0) return;
 

@@ -16,6 +16,7 @@
 #include "Pyramid/GaussianPyramid.h"
 #include "Pyramid/UniversalPyramid.h"
 #include "TypesConversion/ConvertImage.h"
+#include "mex/PyrSample/ReduceRows.h"
 
 namespace {
 constexpr int kCastBandRows = 64;
@@ -25,6 +26,10 @@ constexpr int kCastBandRows = 64;
 // stream, and a 2048-wide plane gives 43 bands of 24 rows, shared out more evenly over
 // the pool than bands of 32.
 constexpr int kStripSamples = 49152;
+// Destination rows per band of the double reduction, which keeps no strip: short bands
+// share a plane out evenly, and the three source rows a band reads again from the band
+// before it are still in the caches.
+constexpr int kReduceBandRows = 8;
 }  // namespace
 
 template <class T>
@@ -181,6 +186,23 @@ void ReduceViaFloatInBands(const Array2dT<T>& source, Array2dT<T>& destination) 
     });
 }
 
+// The Gaussian reduction of a double plane through single precision, both steps and the
+// conversions of a band of destination rows at once (ReduceRows.h): the values of
+// converting the plane, reducing it in float and widening the level, without the float
+// plane.
+void ReduceDoubleInBands(const Array2dT<double>& source, Array2dT<double>& destination) {
+    const int w = source.GetWidth(), h = source.GetHeight();
+    const int dh = (h + 1) / 2;
+    // A destination row: two source rows read and half a row written (some 3 us on one
+    // thread here for a 2048-wide plane).
+    const ElementWork rowWork{2.0 * w * sizeof(double) + 0.5 * w * sizeof(double), 2.0};
+    RunRowBands(dh, kReduceBandRows, rowWork, [&](int first, int count) {
+        std::vector<double> scratch(krt::pyramid::ReduceScratchDoubles(w));
+        krt::pyramid::ReduceRowsThroughSingle(source.GetData(), source.GetRowStep(), w, h, destination.GetData(),
+                                              destination.GetRowStep(), first, first + count, scratch.data());
+    });
+}
+
 }  // namespace
 
 template <class T>
@@ -199,7 +221,10 @@ void PyrSampleViaFloat(const ArrayNT<T>& source, ArrayNT<T>& destination, const 
         if (reduce && !useKernel && src.GetChannelType() == C1 && dst.GetChannelType() == C1 &&
             src.GetWidth() == srcSize.width && src.GetHeight() == srcSize.height &&
             dst.GetWidth() == (srcSize.width + 1) / 2 && dst.GetHeight() == (srcSize.height + 1) / 2) {
-            ReduceViaFloatInBands(src, dst);
+            if constexpr (std::is_same<T, double>::value)
+                ReduceDoubleInBands(src, dst);
+            else
+                ReduceViaFloatInBands(src, dst);
             continue;
         }
         if (!haveWork) {

@@ -5,7 +5,8 @@
 //   PyrSampleViaFloat<T> (unsigned char, signed char, unsigned short, short, double):
 //     each plane in single precision, the level cast back (rounded, saturated); the
 //     Gaussian reduction in bands of rows over the pool, each band converting only the
-//     source rows it reads (the same values as the whole plane's step).
+//     source rows it reads (the same values as the whole plane's step), a double plane's
+//     with the conversions and both passes of its rows at once (ReduceRows.h).
 // useKernel selects the universal pyramid (kernel, ratio) over the Gaussian one.
 #ifndef KRT_MEX_PYRSAMPLE_PYRSAMPLE_H
 #define KRT_MEX_PYRSAMPLE_PYRSAMPLE_H

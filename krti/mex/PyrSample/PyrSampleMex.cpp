@@ -96,7 +96,9 @@ extern "C" void PyrSampleMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray*
         for (int i = 0; i < dims.GetSize(); ++i) outDims[i] = dims[i];
         outDims[0] = dstSize.width;
         outDims[1] = dstSize.height;
-        AutoPtr<myArray> output = CreateMyNdArray(outDims, MyType(image->GetIppDataType()), false);
+        // Every plane of the output is written whole by its driver (or the call fails and
+        // the host drops the output), so it is not cleared first.
+        AutoPtr<myArray> output = CreateMyNdArrayUncleared(outDims, MyType(image->GetIppDataType()));
         AssignOutput(outputs, output, 0);
 
         switch (image->GetIppDataType()) {

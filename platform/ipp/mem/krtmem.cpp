@@ -1,5 +1,5 @@
-// krtmem.cpp - small blocks through malloc, aligned inside, large ones as huge-page
-// mappings.
+// krtmem.cpp - small blocks through malloc, aligned inside (the smallest kept per thread
+// for reuse), large ones as huge-page mappings.
 //
 // Large blocks are recorded (start -> mapped length) so that krtMemFree unmaps exactly
 // what was mapped; released ones are kept for reuse up to a bound (kSpareLimit). Their starts are 2 MiB aligned; a block whose start is not cannot be
@@ -316,6 +316,106 @@ void ClearKept(void* p, std::size_t bytes) {
     }
 }
 
+// ---- Small blocks ------------------------------------------------------------------
+//
+// A small block is a malloc request an alignment and two pointers longer, aligned inside:
+// the pointer before the block holds the start of the request, the one before that the
+// block's size class in the thread caches below (0: none).
+//
+// An entry-point call makes and releases some seventy blocks of one size (the dimensions
+// and regions of the arrays it views, 64 bytes each), more than malloc keeps per thread
+// for a size (seven): the others took its slow path, which sorts and merges freed chunks,
+// a few microseconds of a call that resizes a small image. So each thread keeps up to
+// kKeptPerClass released blocks of each of the sizes 64, 128, 192 and 256 bytes (aligned
+// to 64) and hands them out again, last released first; a block released on another
+// thread than the one that made it is kept by the releasing thread. A thread's kept
+// blocks go back to malloc when it ends. Under AddressSanitizer nothing is kept, so that
+// a block used after its release is still found.
+#if defined(__SANITIZE_ADDRESS__)
+#define KRT_MEM_KEEP_SMALL 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KRT_MEM_KEEP_SMALL 0
+#endif
+#endif
+#ifndef KRT_MEM_KEEP_SMALL
+#define KRT_MEM_KEEP_SMALL 1
+#endif
+
+constexpr std::size_t kKeptAlignment = 64;
+constexpr int kKeptClasses = 4;
+constexpr int kKeptPerClass = 128;
+
+struct KeptSmall {
+    void* blocks[kKeptClasses][kKeptPerClass];
+    int count[kKeptClasses] = {};
+};
+// The thread's store, made at its first release of a kept size and given back to malloc
+// with its blocks when the thread ends (tKeptGone is set then: blocks released after that,
+// in the process's last destructors, go straight back to malloc). Reached through the
+// thread pointer directly (initial-exec: a few bytes of static TLS), not through the
+// dynamic TLS lookup of every call.
+__attribute__((tls_model("initial-exec"))) thread_local KeptSmall* tKept = nullptr;
+__attribute__((tls_model("initial-exec"))) thread_local bool tKeptGone = false;
+struct KeptReaper {
+    bool armed = false;
+    ~KeptReaper() {
+        KeptSmall* kept = tKept;
+        tKept = nullptr;
+        tKeptGone = true;
+        if (kept == nullptr) return;
+        for (int c = 0; c < kKeptClasses; ++c)
+            for (int i = 0; i < kept->count[c]; ++i) std::free(static_cast<void**>(kept->blocks[c][i])[-1]);
+        delete kept;
+    }
+};
+thread_local KeptReaper tReaper;
+
+// The class (1 .. kKeptClasses) of a request of size bytes (a multiple of the alignment)
+// aligned to alignment; 0 for one that is not kept.
+inline std::size_t KeptClass(std::size_t size, std::size_t alignment) {
+    if (!KRT_MEM_KEEP_SMALL || alignment != kKeptAlignment || size > kKeptClasses * kKeptAlignment) return 0;
+    return size / kKeptAlignment;
+}
+
+void* SmallAlloc(std::size_t bytes, std::size_t alignment, int zeroed) {
+    const std::size_t size = (bytes + alignment - 1) / alignment * alignment;
+    const std::size_t c = KeptClass(size, alignment);
+    void* p = nullptr;
+    KeptSmall* kept = tKept;
+    if (c != 0 && kept != nullptr && kept->count[c - 1] > 0) p = kept->blocks[c - 1][--kept->count[c - 1]];
+    if (p == nullptr) {
+        void* raw = std::malloc(size + alignment + 2 * sizeof(void*));
+        if (raw == nullptr) return nullptr;
+        const std::uintptr_t at = (reinterpret_cast<std::uintptr_t>(raw) + 2 * sizeof(void*) + alignment - 1) &
+                                  ~(std::uintptr_t{alignment} - 1);
+        p = reinterpret_cast<void*>(at);
+        static_cast<void**>(p)[-1] = raw;
+        static_cast<std::uintptr_t*>(p)[-2] = c;
+    }
+    if (zeroed) std::memset(p, 0, size);
+    return p;
+}
+
+void SmallFree(void* block) {
+    const std::uintptr_t c = static_cast<std::uintptr_t*>(block)[-2];
+    if (c != 0) {
+        KeptSmall* kept = tKept;
+        if (kept == nullptr && !tKeptGone) {
+            kept = new (std::nothrow) KeptSmall;
+            if (kept != nullptr) {
+                tKept = kept;
+                tReaper.armed = true;  // its destructor now runs when the thread ends
+            }
+        }
+        if (kept != nullptr && kept->count[c - 1] < kKeptPerClass) {
+            kept->blocks[c - 1][kept->count[c - 1]++] = block;
+            return;
+        }
+    }
+    std::free(static_cast<void**>(block)[-1]);  // the start of its request
+}
+
 }  // namespace
 
 extern "C" {
@@ -335,21 +435,11 @@ void* krtMemAlloc(size_t bytes, size_t alignment, int zeroed) {
         }
         return MapLarge(bytes);
     }
-    // Small blocks come from malloc's own fast path (its per-thread caches of freed
-    // chunks), aligned inside a request an alignment and a pointer longer, with the start
-    // of the request kept in the pointer before the block. aligned_alloc takes the
-    // allocator's slow path for every block, whose freed chunks then only its plain
-    // requests reuse (and sort out on the next large one), and one entry-point call makes
-    // dozens of small blocks.
-    const std::size_t size = (bytes + alignment - 1) / alignment * alignment;
-    void* raw = std::malloc(size + alignment + sizeof(void*));
-    if (raw == nullptr) return nullptr;
-    const std::uintptr_t at =
-        (reinterpret_cast<std::uintptr_t>(raw) + sizeof(void*) + alignment - 1) & ~(std::uintptr_t{alignment} - 1);
-    void* p = reinterpret_cast<void*>(at);
-    static_cast<void**>(p)[-1] = raw;
-    if (zeroed) std::memset(p, 0, size);
-    return p;
+    // Small blocks come from the thread's kept ones or from malloc, aligned inside
+    // (SmallAlloc). aligned_alloc takes the allocator's slow path for every block, whose
+    // freed chunks then only its plain requests reuse (and sort out on the next large
+    // one), and one entry-point call makes dozens of small blocks.
+    return SmallAlloc(bytes, alignment, zeroed);
 }
 
 void krtMemFree(void* block) {
@@ -390,7 +480,7 @@ void krtMemFree(void* block) {
         Unmap(unmap);
         if (large) return;
     }
-    std::free(static_cast<void**>(block)[-1]);  // a small block: the start of its request
+    SmallFree(block);
 }
 
 void krtMemShareLarge(int on) { gShareLarge.store(on != 0); }

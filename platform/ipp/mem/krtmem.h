@@ -1,7 +1,9 @@
 // krtmem.h - the one allocation path of the large buffers: host arrays and the pixel
 // layer's signals and images.
 //
-// Blocks below krtMemLargeThreshold bytes come from malloc (aligned inside). Larger
+// Blocks below krtMemLargeThreshold bytes come from malloc (aligned inside); each thread
+// keeps some of the smallest it released for reuse (of up to 256 bytes aligned to 64,
+// what an array's dimensions take), handed out again before malloc is asked. Larger
 // blocks are fresh anonymous mappings, 2 MiB aligned and a whole number of 2 MiB long,
 // with transparent huge pages requested: one page fault fills 2 MiB instead of 4 KiB,
 // and as the kernel hands the pages out zeroed they are never zeroed again. Released

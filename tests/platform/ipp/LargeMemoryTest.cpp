@@ -176,6 +176,41 @@ TEST(KrtMem, RefusesWhatCannotBeServed) {
     krtMemFree(p);
 }
 
+// Small blocks released and kept for reuse by their thread come back aligned, whole (every
+// byte writable), zeroed where asked after being dirtied, and distinct while in use, for
+// more live blocks of a size than a thread keeps, and for blocks made on one thread and
+// released on another (which then keeps them) or on a thread that ends.
+TEST(KrtMem, SmallBlocksComeBackAlignedWholeAndZeroedWhereAsked) {
+    const std::size_t sizes[] = {1, 8, 63, 64, 65, 128, 129, 200, 256, 257, 1000};
+    for (int round = 0; round < 3; ++round) {
+        std::vector<unsigned char*> live;
+        for (int i = 0; i < 600; ++i) {
+            const std::size_t bytes = sizes[static_cast<std::size_t>(i) % (sizeof sizes / sizeof sizes[0])];
+            auto* p = static_cast<unsigned char*>(krtMemAlloc(bytes, 64, i % 2));
+            ASSERT_NE(p, nullptr);
+            EXPECT_TRUE(AlignedTo(p, 64)) << bytes;
+            if (i % 2 != 0) {
+                EXPECT_TRUE(AllZero(p, bytes)) << bytes << " round " << round;
+            }
+            std::memset(p, 0xA5, bytes);
+            live.push_back(p);
+        }
+        std::vector<unsigned char*> sorted = live;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "a block handed out twice";
+        // Half released here, half on a thread of their own, which ends.
+        for (std::size_t i = 0; i < live.size(); i += 2) krtMemFree(live[i]);
+        std::thread other([&] {
+            for (std::size_t i = 1; i < live.size(); i += 2) krtMemFree(live[i]);
+            void* q = krtMemAlloc(64, 64, 1);  // one of those just released
+            EXPECT_NE(q, nullptr);
+            EXPECT_TRUE(AllZero(q, 64));
+            krtMemFree(q);
+        });
+        other.join();
+    }
+}
+
 TEST(KrtMem, BlocksMadeAndFreedFromSeveralThreads) {
     std::vector<std::thread> threads;
     std::vector<int> failures(4, 0);

@@ -233,6 +233,43 @@ TEST_F(Interp2, EveryPoolSizeGivesTheSameBits) {
     PoolSize(pool);
 }
 
+// A result of 16 MB or more (here 1600 x 1400 places, 18 MB) shared out over threads has
+// its rows stored past the caches; the values are the exact ones on four threads as on
+// one, with interior runs broken by places outside and NaN (so that runs start at every
+// alignment).
+TEST_F(Interp2, LargeGridsKeepTheirBits) {
+    const int M = 301, N = 203;
+    const unsigned P = 1600, Q = 1400;
+    std::vector<double> v = Pattern<double>(M * N, 100000, 3);
+    for (double& e : v) e = e / 1000 - 50;
+    Array image = Image<double>(v, {unsigned(M), unsigned(N)}), linear = Text("linear");
+    std::vector<double> xs(std::size_t(P) * Q), ys(xs.size());
+    unsigned s = 41;
+    for (unsigned c = 0; c < Q; ++c)
+        for (unsigned r = 0; r < P; ++r) {
+            const std::size_t i = r + std::size_t(c) * P;
+            xs[i] = 1 + (c * 0.14 + 0.3) + (r % 7) * 0.01;
+            ys[i] = 1 + (r * 0.18 + 0.7);
+            s = s * 1103515245u + 12345u;
+            const unsigned k = (s >> 8) % 97;
+            if (k == 0) xs[i] = kNaN;
+            if (k == 1) ys[i] = -3;
+        }
+    Array X = Image<double>(xs, {P, Q}), Y = Image<double>(ys, {P, Q});
+    const int pool = PoolSize(0);
+    for (int threads : {1, 4}) {
+        PoolSize(threads);
+        const std::vector<double> got = Values<double>(Sample({image.get(), X.get(), Y.get(), linear.get()}));
+        ASSERT_EQ(got.size(), xs.size());
+        int wrong = 0;
+        for (std::size_t i = 0; i < got.size(); ++i)
+            if (!SameDouble(got[i], ExactLinear(v, M, N, 0.0, xs[i], ys[i])) && ++wrong <= 5)
+                ADD_FAILURE() << threads << " threads, at (" << xs[i] << ", " << ys[i] << "): " << got[i];
+        EXPECT_EQ(wrong, 0) << threads << " threads";
+    }
+    PoolSize(pool);
+}
+
 TEST_F(Interp2, ChannelsShapesAndPads) {
     const unsigned M = 3, N = 4;
     const std::vector<std::uint16_t> v = Pattern<std::uint16_t>(M * N * 3, 60000);

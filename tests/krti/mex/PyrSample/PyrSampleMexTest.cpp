@@ -149,8 +149,8 @@ std::vector<float> ExactUp(const std::vector<float>& v, int M, int N) {
 
 // Sizes with one or two pixels on a side, odd sides and sides not a multiple of a vector,
 // and planes large enough that the steps and the conversions are cut into bands (2048
-// wide: bands of 24 destination rows, the last of 9): every class's result equals the
-// exact steps, bit for bit, on one thread and on four.
+// wide: bands of 24 destination rows, the last of 9; a double plane's of 8, the last of
+// 1): every class's result equals the exact steps, bit for bit, on one thread and on four.
 TEST_F(PyrSample, GaussianStepsAreExactOnEveryPoolSize) {
     Array before = Call("SetThreadsMex", 1, {}).outputs.at(0).Clone();
     Array down = Text("reduce"), up = Text("expand");
