@@ -431,8 +431,9 @@ HWY_INLINE void YccPixels(YccV16 r, YccV16 g, YccV16 b, YccV16 out[3], YccV16& r
 // One row of RGB to YCbCr: interleaved pixels (src[0], dst[0]) or, with kPlanes, three
 // planes in and three out. A block is two vectors of 16-bit lanes of pixels; its
 // samples are narrowed to bytes by keeping the low byte of each lane (all lie in
-// 16 .. 240). The pixels with a half are redone after the block is stored, from a copy
-// of the block's source when the destination row overlaps the source row.
+// 16 .. 240). The pixels with a half are redone after their block is stored: chunk by
+// chunk, or block by block from a copy of the block's source when the destination row
+// overlaps the source row.
 template <bool kPlanes>
 void YCbCrRowOf(const Ipp8u* const src[3], Ipp8u* const dst[3], int width, ColorPixels8u exact,
                 ColorPlanePixels8u exactPlanes) {
@@ -447,6 +448,34 @@ void YCbCrRowOf(const Ipp8u* const src[3], Ipp8u* const dst[3], int width, Color
         for (int c = 0; c < kRuns; ++c)
             overlap = overlap || (dst[c] < src[j] + kIns * static_cast<std::ptrdiff_t>(width) &&
                                   src[j] < dst[c] + kIns * static_cast<std::ptrdiff_t>(width));
+    // The pixels of `word` in the block at `at` from the runs a[] (the source runs at `at`,
+    // or copies of them).
+    auto redo = [&](const Ipp8u* const a[3], std::ptrdiff_t at, std::uint64_t word) {
+        for (; word != 0; word &= word - 1) {
+            const int i = static_cast<int>(hwy::Num0BitsBelowLS1Bit_Nonzero64(word));
+            if constexpr (kPlanes) {
+                const Ipp8u* s[3] = {a[0] + i, a[1] + i, a[2] + i};
+                Ipp8u* o[3] = {dst[0] + at + i, dst[1] + at + i, dst[2] + at + i};
+                exactPlanes(s, o, 1);
+            } else {
+                exact(a[0] + 3 * i, dst[0] + 3 * (at + i), 1);
+            }
+        }
+    };
+    // Without overlap the pixels with a half are redone after a chunk of up to 64 blocks,
+    // found from one mask word per block: a branch per chunk rather than per block.
+    std::uint64_t words[64];
+    std::uint64_t pending = 0;  // bit b: block b of the chunk has pixels with a half
+    int chunkStart = 0;
+    auto flush = [&]() {
+        for (; pending != 0; pending &= pending - 1) {
+            const int b = static_cast<int>(hwy::Num0BitsBelowLS1Bit_Nonzero64(pending));
+            const std::ptrdiff_t at = chunkStart + static_cast<std::ptrdiff_t>(b) * block;
+            const Ipp8u* a[3];
+            for (int c = 0; c < kRuns; ++c) a[c] = src[c] + kIns * at;
+            redo(a, at, words[b]);
+        }
+    };
     alignas(64) Ipp8u kept[3 * HWY_MAX_BYTES];
     int x = 0;
     for (; x + block <= width; x += block) {
@@ -469,16 +498,14 @@ void YCbCrRowOf(const Ipp8u* const src[3], Ipp8u* const dst[3], int width, Color
         }
         auto bytes = [&](YccV16 lo, YccV16 hi) { return hn::ConcatEven(d8, hn::BitCast(d8, hi), hn::BitCast(d8, lo)); };
         const auto halves = hn::Eq(bytes(rest[0], rest[1]), hn::Zero(d8));
-        std::uint64_t word = 0;
-        if (!hn::AllFalse(d8, halves)) {
-            std::uint8_t bits[8] = {};
-            hn::StoreMaskBits(d8, halves, bits);
-            std::memcpy(&word, bits, sizeof(word));
-            if (overlap)
-                for (int c = 0; c < kRuns; ++c)
-                    std::memcpy(kept + c * HWY_MAX_BYTES, src[c] + kIns * static_cast<std::ptrdiff_t>(x),
-                                kIns * static_cast<std::size_t>(block));
-        }
+        std::uint8_t bits[8] = {};
+        hn::StoreMaskBits(d8, halves, bits);
+        std::uint64_t word;
+        std::memcpy(&word, bits, sizeof(word));
+        if (overlap && word != 0)
+            for (int c = 0; c < kRuns; ++c)
+                std::memcpy(kept + c * HWY_MAX_BYTES, src[c] + kIns * static_cast<std::ptrdiff_t>(x),
+                            kIns * static_cast<std::size_t>(block));
         const auto y = bytes(out[0][0], out[1][0]), cb = bytes(out[0][1], out[1][1]), cr = bytes(out[0][2], out[1][2]);
         if constexpr (kPlanes) {
             hn::StoreU(y, d8, dst[0] + x);
@@ -487,19 +514,22 @@ void YCbCrRowOf(const Ipp8u* const src[3], Ipp8u* const dst[3], int width, Color
         } else {
             hn::StoreInterleaved3(y, cb, cr, d8, dst[0] + 3 * static_cast<std::ptrdiff_t>(x));
         }
-        for (; word != 0; word &= word - 1) {
-            const int i = static_cast<int>(hwy::Num0BitsBelowLS1Bit_Nonzero64(word));
-            const Ipp8u* a[3];
-            for (int c = 0; c < kRuns; ++c)
-                a[c] = (overlap ? kept + c * HWY_MAX_BYTES : src[c] + kIns * static_cast<std::ptrdiff_t>(x)) + kIns * i;
-            if constexpr (kPlanes) {
-                Ipp8u* o[3] = {dst[0] + x + i, dst[1] + x + i, dst[2] + x + i};
-                exactPlanes(a, o, 1);
-            } else {
-                exact(a[0], dst[0] + 3 * (static_cast<std::ptrdiff_t>(x) + i), 1);
+        if (overlap) {
+            if (word != 0) {
+                const Ipp8u* a[3] = {kept, kept + HWY_MAX_BYTES, kept + 2 * HWY_MAX_BYTES};
+                redo(a, x, word);
+            }
+        } else {
+            const int b = (x - chunkStart) / block;
+            words[b] = word;
+            pending |= static_cast<std::uint64_t>(word != 0) << b;
+            if (b == 63) {
+                flush();
+                chunkStart = x + block;
             }
         }
     }
+    flush();
     if (x < width) {
         if constexpr (kPlanes) {
             const Ipp8u* s[3] = {src[0] + x, src[1] + x, src[2] + x};
