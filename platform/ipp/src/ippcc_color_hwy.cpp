@@ -352,10 +352,11 @@ constexpr int YccBound(int k, bool largest) {
         if ((kYCbCrThousandths[k][i] > 0) == largest) x += 255 * kYCbCrThousandths[k][i];
     return x;
 }
-// floor(X / 1000) = floor(x / 125) with x = X >> 3 (below 2^15): with P = x kYccMagic,
-// x = 125 q + rho and kYccMagic = (2^23 + kYccExcess) / 125, P = q 2^23 + f with
-// f = kYccExcess q + rho kYccMagic. While f < 2^23, P >> 23 is q; and f < 2^16 (bits 16 to 22
-// of P clear) exactly where rho is 0 (kYccExcess q < 2^16 <= kYccMagic).
+// floor(X / 1000) = floor(x / 125) with x = X >> 3 (below 2^15). With P = x kYccMagic,
+// x = 125 q + rho and kYccMagic = (2^23 + kYccExcess) / 125, P = q 2^23 + f where
+// f = kYccExcess q + rho kYccMagic. While f < 2^23, P >> 23 is q; and f < 2^16 (bits 16
+// to 22 of P clear) exactly where rho is 0 (kYccExcess q < 2^16 <= kYccMagic). So X is a
+// multiple of 1000 where those bits and X's lowest three are all 0.
 constexpr int kYccMagic = 67109, kYccExcess = 125 * kYccMagic - (1 << 23);
 constexpr bool YccExact() {
     if (kYccExcess < 0 || kYccMagic < (1 << 16) || kYccMagic >= (1 << 17)) return false;
@@ -364,6 +365,7 @@ constexpr bool YccExact() {
         if (YccBound(k, false) < 0 || YccBound(k, true) / 1000 > 255) return false;  // 0 .. 255 without saturation
         if (top >= 32768 || kYccExcess * q + 124LL * kYccMagic >= (1 << 23) || kYccExcess * q >= (1 << 16))
             return false;
+        if ((top * kYccMagic) >> 16 >= 32768) return false;  // P >> 16 in 16 bits, as a sum in 16 bits
         if (YccConstant(k) % kYccPair != 0 || YccConstant(k) / kYccPair > 32767) return false;
         for (int i = 0; i < 3; ++i)
             if (kYCbCrThousandths[k][i] < -32768 || kYCbCrThousandths[k][i] > 32767) return false;
