@@ -127,6 +127,15 @@ constexpr Affine kXyzToRgb{{{3.240479, -1.537150, -0.498535, 0},
 constexpr Affine kRgbToYCbCr{{{0.257, 0.504, 0.098, 16},
                               {-0.148, -0.291, 0.439, 128},
                               {0.439, -0.368, -0.071, 128}}};
+// The same matrix as the vector row's thousandths (each entry the double nearest to
+// the thousandths over 1000).
+constexpr bool YCbCrIsThousandths() {
+    for (int k = 0; k < 3; ++k)
+        for (int i = 0; i < 4; ++i)
+            if (kRgbToYCbCr.m[k][i] != kYCbCrThousandths[k][i] / 1000.0) return false;
+    return true;
+}
+static_assert(YCbCrIsThousandths());
 
 // The forward matrices as types of their own (each 8u one has its vector row).
 struct RgbToXyz {

@@ -6,7 +6,9 @@
 //
 // The element forms (ippcc_color.cpp) work in double and round to nearest, halves to
 // even. The vector rows must give the same samples for every input:
-// - Gray, YCbCr, YUV, XYZ: the same multiplies and adds in single precision. Over 8u
+// - YCbCr: in integers, exact (see YCbCrRowOf); the few pixels with an exact half go to
+//   the element form.
+// - Gray, YUV, XYZ: the same multiplies and adds in single precision. Over 8u
 //   inputs every intermediate stays below 512, and the single-precision result lies
 //   within 1.2e-4 of the exact one (at most five roundings of 2^-24 relative each on
 //   the sum of the magnitudes, the rounded coefficients included), the double one
@@ -167,10 +169,6 @@ HWY_INLINE void ColorLanes(ColorVI r, ColorVI g, ColorVI b, ColorVI out[3], Colo
         const ColorVF fr = hn::ConvertTo(df, r), fg = hn::ConvertTo(df, g), fb = hn::ConvertTo(df, b);
         if constexpr (K == ColorRowKind::Gray) {
             out[0] = ColorSettle(ColorAffine(0.299f, 0.587f, 0.114f, 0.0f, fr, fg, fb), doubtful);
-        } else if constexpr (K == ColorRowKind::YCbCr) {
-            out[0] = ColorSettle(ColorAffine(0.257f, 0.504f, 0.098f, 16.0f, fr, fg, fb), doubtful);
-            out[1] = ColorSettle(ColorAffine(-0.148f, -0.291f, 0.439f, 128.0f, fr, fg, fb), doubtful);
-            out[2] = ColorSettle(ColorAffine(0.439f, -0.368f, -0.071f, 128.0f, fr, fg, fb), doubtful);
         } else if constexpr (K == ColorRowKind::Xyz) {
             out[0] = ColorSettle(ColorAffine(0.412453f, 0.357580f, 0.180423f, 0.0f, fr, fg, fb), doubtful);
             out[1] = ColorSettle(ColorAffine(0.212671f, 0.715160f, 0.072169f, 0.0f, fr, fg, fb), doubtful);
@@ -206,9 +204,8 @@ void ColorRowOf(const Ipp8u* const src[3], Ipp8u* const dst[3], int width, int o
                                                                                        : hn::ShiftRight<24>(words);
         return hn::BitCast(di, k == 3 ? shifted : hn::And(shifted, byteMask));
     };
-    // Gray, YCbCr (16 .. 240), HSV and HLS results lie in 0 .. 255 already.
-    constexpr bool kInRange =
-        K == ColorRowKind::Gray || K == ColorRowKind::YCbCr || K == ColorRowKind::Hsv || K == ColorRowKind::Hls;
+    // Gray, HSV and HLS results lie in 0 .. 255 already.
+    constexpr bool kInRange = K == ColorRowKind::Gray || K == ColorRowKind::Hsv || K == ColorRowKind::Hls;
     auto narrow = [&](const ColorVI q[4]) {
         const ColorVI lo = hn::Zero(di), hi = hn::Set(di, 255);
         auto c = [&](ColorVI v) { return hn::BitCast(du, kInRange ? v : hn::Min(hn::Max(v, lo), hi)); };
@@ -330,6 +327,222 @@ void ColorRowOf(const Ipp8u* const src[3], Ipp8u* const dst[3], int width, int o
     }
 }
 
+// ---- RGB to YCbCr in integers ---------------------------------------------------------
+//
+// Sample k of a pixel is N / 1000 rounded, N = t0 R + t1 G + t2 B + t3 with the integer
+// thousandths t of kYCbCrThousandths. The element form's double lies within 1e-12 of
+// N / 1000, whose fraction is a multiple of 1/1000: unless that fraction is exactly a
+// half, both round to floor(X / 1000), X = N + 500. The row computes X exactly in
+// 32-bit lanes, as sums of pairs of 16-bit products (R with G, B with a constant that
+// carries X's constant term), divides it by 1000 exactly in 16-bit lanes (a multiply by
+// kYccMagic below), and hands the pixels with a multiple of 1000 among their X (an
+// exact half: about 3 pixels in 1000) to the element form, which rounds its double.
+
+using YccD16 = hn::ScalableTag<int16_t>;
+using YccD32 = hn::Repartition<int32_t, YccD16>;
+using YccV16 = hn::Vec<YccD16>;
+using YccV32 = hn::Vec<YccD32>;
+
+// B's partner in its pair of products, and the range of X of each sample.
+constexpr int kYccPair = 4;
+constexpr int YccConstant(int k) { return kYCbCrThousandths[k][3] + 500; }
+constexpr int YccBound(int k, bool largest) {
+    int x = YccConstant(k);
+    for (int i = 0; i < 3; ++i)
+        if ((kYCbCrThousandths[k][i] > 0) == largest) x += 255 * kYCbCrThousandths[k][i];
+    return x;
+}
+// floor(X / 1000) = floor(x / 125) with x = X >> 3 (below 2^15). With P = x kYccMagic,
+// x = 125 q + rho and kYccMagic = (2^23 + kYccExcess) / 125, P = q 2^23 + f where
+// f = kYccExcess q + rho kYccMagic. While f < 2^23, P >> 23 is q; and f < 2^16 (bits 16
+// to 22 of P clear) exactly where rho is 0 (kYccExcess q < 2^16 <= kYccMagic). So X is a
+// multiple of 1000 where those bits and X's lowest three are all 0.
+constexpr int kYccMagic = 67109, kYccExcess = 125 * kYccMagic - (1 << 23);
+constexpr bool YccExact() {
+    if (kYccExcess < 0 || kYccMagic < (1 << 16) || kYccMagic >= (1 << 17)) return false;
+    for (int k = 0; k < 3; ++k) {
+        const long long top = YccBound(k, true) >> 3, q = top / 125;
+        if (YccBound(k, false) < 0 || YccBound(k, true) / 1000 > 255) return false;  // 0 .. 255 without saturation
+        if (top >= 32768 || kYccExcess * q + 124LL * kYccMagic >= (1 << 23) || kYccExcess * q >= (1 << 16))
+            return false;
+        if ((top * kYccMagic) >> 16 >= 32768) return false;  // P >> 16 in 16 bits, as a sum in 16 bits
+        if (YccConstant(k) % kYccPair != 0 || YccConstant(k) / kYccPair > 32767) return false;
+        for (int i = 0; i < 3; ++i)
+            if (kYCbCrThousandths[k][i] < -32768 || kYCbCrThousandths[k][i] > 32767) return false;
+    }
+    return true;
+}
+static_assert(YccExact(), "the integer YCbCr row would not be exact");
+
+// Two 16-bit lanes as one 32-bit lane: lo in the even lane, hi in the odd one.
+HWY_INLINE YccV16 YccPairOf(int lo, int hi) {
+    const hn::RebindToUnsigned<YccD32> du32;
+    const std::uint32_t word =
+        static_cast<std::uint16_t>(lo) | static_cast<std::uint32_t>(static_cast<std::uint16_t>(hi)) << 16;
+    return hn::BitCast(YccD16(), hn::Set(du32, word));
+}
+
+// X of sample k of the pixels of the pairs (R, G) and (B, kYccPair) rg, bp.
+template <int k>
+HWY_INLINE YccV32 YccX(YccV16 rg, YccV16 bp) {
+    const YccD32 d32;
+    YccV32 odd = hn::Zero(d32);
+    YccV32 sum = hn::ReorderWidenMulAccumulate(
+        d32, rg, YccPairOf(kYCbCrThousandths[k][0], kYCbCrThousandths[k][1]), hn::Zero(d32), odd);
+    sum = hn::ReorderWidenMulAccumulate(d32, bp, YccPairOf(kYCbCrThousandths[k][2], YccConstant(k) / kYccPair), sum,
+                                        odd);
+    return hn::RearrangeToOddPlusEven(sum, odd);
+}
+
+// Sample k of the pixels of r, g, b (16-bit lanes, in order) as 16-bit lanes in order;
+// `rest` gets a value that is 0 where X is a multiple of 1000 (the smaller of it and
+// `rest` for k > 0). The pairs take the lower and upper halves of every 128-bit block,
+// so that the lanes of lo are the block's first pixels and those of hi the others;
+// ReorderDemote2To packs block by block, lo's lanes before hi's, which gives the pixels
+// back in order.
+template <int k>
+HWY_INLINE YccV16 YccSample(YccV16 rgLo, YccV16 rgHi, YccV16 bpLo, YccV16 bpHi, YccV16& rest) {
+    const YccD16 d16;
+    const YccD32 d32;
+    const hn::RebindToUnsigned<YccD16> du16;
+    const YccV32 lo = YccX<k>(rgLo, bpLo), hi = YccX<k>(rgHi, bpHi);
+    const auto eighths = hn::BitCast(du16, hn::ReorderDemote2To(d16, hn::ShiftRight<3>(lo), hn::ShiftRight<3>(hi)));
+    // P >> 16, below 2^15.
+    const auto p16 = hn::Add(hn::MulHigh(eighths, hn::Set(du16, kYccMagic - (1 << 16))), eighths);
+    const YccV32 seven = hn::Set(d32, 7);
+    const YccV16 low = hn::ReorderDemote2To(d16, hn::And(lo, seven), hn::And(hi, seven));
+    const YccV16 r = hn::Or(hn::BitCast(d16, hn::And(p16, hn::Set(du16, 127))), low);  // 0 .. 127
+    if constexpr (k == 0)
+        rest = r;
+    else
+        rest = hn::Min(rest, r);
+    return hn::BitCast(d16, hn::ShiftRight<7>(p16));
+}
+
+// The three samples of the pixels of r, g, b and the smallest rest of each pixel.
+HWY_INLINE void YccPixels(YccV16 r, YccV16 g, YccV16 b, YccV16 out[3], YccV16& rest) {
+    const YccD16 d16;
+    const YccV16 pair = hn::Set(d16, kYccPair);
+    const YccV16 rgLo = hn::InterleaveLower(d16, r, g), rgHi = hn::InterleaveUpper(d16, r, g);
+    const YccV16 bpLo = hn::InterleaveLower(d16, b, pair), bpHi = hn::InterleaveUpper(d16, b, pair);
+    out[0] = YccSample<0>(rgLo, rgHi, bpLo, bpHi, rest);
+    out[1] = YccSample<1>(rgLo, rgHi, bpLo, bpHi, rest);
+    out[2] = YccSample<2>(rgLo, rgHi, bpLo, bpHi, rest);
+}
+
+// One row of RGB to YCbCr: interleaved pixels (src[0], dst[0]) or, with kPlanes, three
+// planes in and three out. A block is two vectors of 16-bit lanes of pixels; its
+// samples are narrowed to bytes by keeping the low byte of each lane (all lie in
+// 16 .. 240). The pixels with a half are redone after their block is stored: chunk by
+// chunk, or block by block from a copy of the block's source when the destination row
+// overlaps the source row.
+template <bool kPlanes>
+void YCbCrRowOf(const Ipp8u* const src[3], Ipp8u* const dst[3], int width, ColorPixels8u exact,
+                ColorPlanePixels8u exactPlanes) {
+    const YccD16 d16;
+    const hn::RebindToUnsigned<YccD16> du16;
+    const hn::Rebind<std::uint8_t, YccD16> d8h;  // one byte per 16-bit lane
+    const hn::Repartition<std::uint8_t, YccD16> d8;
+    const int n = static_cast<int>(hn::Lanes(d16)), block = 2 * n;
+    constexpr int kIns = kPlanes ? 1 : 3, kRuns = kPlanes ? 3 : 1;  // samples a pixel in one run; runs
+    bool overlap = false;
+    for (int j = 0; j < kRuns; ++j)
+        for (int c = 0; c < kRuns; ++c)
+            overlap = overlap || (dst[c] < src[j] + kIns * static_cast<std::ptrdiff_t>(width) &&
+                                  src[j] < dst[c] + kIns * static_cast<std::ptrdiff_t>(width));
+    // The pixels of `word` in the block at `at` from the runs a[] (the source runs at `at`,
+    // or copies of them).
+    auto redo = [&](const Ipp8u* const a[3], std::ptrdiff_t at, std::uint64_t word) {
+        for (; word != 0; word &= word - 1) {
+            const int i = static_cast<int>(hwy::Num0BitsBelowLS1Bit_Nonzero64(word));
+            if constexpr (kPlanes) {
+                const Ipp8u* s[3] = {a[0] + i, a[1] + i, a[2] + i};
+                Ipp8u* o[3] = {dst[0] + at + i, dst[1] + at + i, dst[2] + at + i};
+                exactPlanes(s, o, 1);
+            } else {
+                exact(a[0] + 3 * i, dst[0] + 3 * (at + i), 1);
+            }
+        }
+    };
+    // Without overlap the pixels with a half are redone after a chunk of up to 64 blocks,
+    // found from one mask word per block: a branch per chunk rather than per block.
+    std::uint64_t words[64];
+    std::uint64_t pending = 0;  // bit b: block b of the chunk has pixels with a half
+    int chunkStart = 0;
+    auto flush = [&]() {
+        for (; pending != 0; pending &= pending - 1) {
+            const int b = static_cast<int>(hwy::Num0BitsBelowLS1Bit_Nonzero64(pending));
+            const std::ptrdiff_t at = chunkStart + static_cast<std::ptrdiff_t>(b) * block;
+            const Ipp8u* a[3];
+            for (int c = 0; c < kRuns; ++c) a[c] = src[c] + kIns * at;
+            redo(a, at, words[b]);
+        }
+    };
+    alignas(64) Ipp8u kept[3 * HWY_MAX_BYTES];
+    int x = 0;
+    for (; x + block <= width; x += block) {
+        YccV16 out[2][3], rest[2];
+        for (int h = 0; h < 2; ++h) {
+            const std::ptrdiff_t at = x + h * n;
+            YccV16 r, g, b;
+            if constexpr (kPlanes) {
+                r = hn::BitCast(d16, hn::PromoteTo(du16, hn::LoadU(d8h, src[0] + at)));
+                g = hn::BitCast(d16, hn::PromoteTo(du16, hn::LoadU(d8h, src[1] + at)));
+                b = hn::BitCast(d16, hn::PromoteTo(du16, hn::LoadU(d8h, src[2] + at)));
+            } else {
+                hn::Vec<decltype(d8h)> r8, g8, b8;
+                hn::LoadInterleaved3(d8h, src[0] + 3 * at, r8, g8, b8);
+                r = hn::BitCast(d16, hn::PromoteTo(du16, r8));
+                g = hn::BitCast(d16, hn::PromoteTo(du16, g8));
+                b = hn::BitCast(d16, hn::PromoteTo(du16, b8));
+            }
+            YccPixels(r, g, b, out[h], rest[h]);
+        }
+        auto bytes = [&](YccV16 lo, YccV16 hi) { return hn::ConcatEven(d8, hn::BitCast(d8, hi), hn::BitCast(d8, lo)); };
+        const auto halves = hn::Eq(bytes(rest[0], rest[1]), hn::Zero(d8));
+        std::uint8_t bits[8] = {};
+        hn::StoreMaskBits(d8, halves, bits);
+        std::uint64_t word;
+        std::memcpy(&word, bits, sizeof(word));
+        if (overlap && word != 0)
+            for (int c = 0; c < kRuns; ++c)
+                std::memcpy(kept + c * HWY_MAX_BYTES, src[c] + kIns * static_cast<std::ptrdiff_t>(x),
+                            kIns * static_cast<std::size_t>(block));
+        const auto y = bytes(out[0][0], out[1][0]), cb = bytes(out[0][1], out[1][1]), cr = bytes(out[0][2], out[1][2]);
+        if constexpr (kPlanes) {
+            hn::StoreU(y, d8, dst[0] + x);
+            hn::StoreU(cb, d8, dst[1] + x);
+            hn::StoreU(cr, d8, dst[2] + x);
+        } else {
+            hn::StoreInterleaved3(y, cb, cr, d8, dst[0] + 3 * static_cast<std::ptrdiff_t>(x));
+        }
+        if (overlap) {
+            if (word != 0) {
+                const Ipp8u* a[3] = {kept, kept + HWY_MAX_BYTES, kept + 2 * HWY_MAX_BYTES};
+                redo(a, x, word);
+            }
+        } else {
+            const int b = (x - chunkStart) / block;
+            words[b] = word;
+            pending |= static_cast<std::uint64_t>(word != 0) << b;
+            if (b == 63) {
+                flush();
+                chunkStart = x + block;
+            }
+        }
+    }
+    flush();
+    if (x < width) {
+        if constexpr (kPlanes) {
+            const Ipp8u* s[3] = {src[0] + x, src[1] + x, src[2] + x};
+            Ipp8u* o[3] = {dst[0] + x, dst[1] + x, dst[2] + x};
+            exactPlanes(s, o, width - x);
+        } else {
+            exact(src[0] + 3 * static_cast<std::ptrdiff_t>(x), dst[0] + 3 * static_cast<std::ptrdiff_t>(x), width - x);
+        }
+    }
+}
+
 #endif  // HWY_TARGET != HWY_SCALAR
 
 // Gray of single-precision pixels: ColorGray32f on every lane.
@@ -360,7 +573,7 @@ void ColorRow8uTarget(ColorRowKind kind, const Ipp8u* src, Ipp8u* dst, int width
     Ipp8u* d[3] = {dst, dst, dst};
     switch (kind) {
         case ColorRowKind::Gray: return ColorRowOf<ColorRowKind::Gray, false>(s, d, width, outs, exact, nullptr);
-        case ColorRowKind::YCbCr: return ColorRowOf<ColorRowKind::YCbCr, false>(s, d, width, outs, exact, nullptr);
+        case ColorRowKind::YCbCr: return YCbCrRowOf<false>(s, d, width, exact, nullptr);
         case ColorRowKind::Yuv: return ColorRowOf<ColorRowKind::Yuv, false>(s, d, width, outs, exact, nullptr);
         case ColorRowKind::Xyz: return ColorRowOf<ColorRowKind::Xyz, false>(s, d, width, outs, exact, nullptr);
         case ColorRowKind::Hsv: return ColorRowOf<ColorRowKind::Hsv, false>(s, d, width, outs, exact, nullptr);
@@ -378,7 +591,7 @@ void ColorPlaneRow8uTarget(ColorRowKind kind, const Ipp8u* const src[3], Ipp8u* 
     exact(src, dst, width);
 #else
     switch (kind) {
-        case ColorRowKind::YCbCr: return ColorRowOf<ColorRowKind::YCbCr, true>(src, dst, width, 3, nullptr, exact);
+        case ColorRowKind::YCbCr: return YCbCrRowOf<true>(src, dst, width, nullptr, exact);
         case ColorRowKind::Yuv: return ColorRowOf<ColorRowKind::Yuv, true>(src, dst, width, 3, nullptr, exact);
         case ColorRowKind::Xyz: return ColorRowOf<ColorRowKind::Xyz, true>(src, dst, width, 3, nullptr, exact);
         case ColorRowKind::Hsv: return ColorRowOf<ColorRowKind::Hsv, true>(src, dst, width, 3, nullptr, exact);

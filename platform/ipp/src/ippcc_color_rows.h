@@ -11,6 +11,12 @@ namespace krt::ipp {
 // The conversions with a vector row.
 enum class ColorRowKind { Gray, YCbCr, Yuv, Xyz, Hsv, Hls, Luv };
 
+// RGB to YCbCr of 8u samples in thousandths: sample k is (t[k][0] R + t[k][1] G +
+// t[k][2] B + t[k][3]) / 1000. The element form's matrix is this table over 1000; the
+// vector row works on the integers.
+inline constexpr int kYCbCrThousandths[3][4] = {
+    {257, 504, 98, 16000}, {-148, -291, 439, 128000}, {439, -368, -71, 128000}};
+
 // The element form of a conversion on `count` pixels (3 samples in, `outs` out): the
 // reference of the vector row, which calls it for its tail and for every pixel whose
 // vector result might differ from it.

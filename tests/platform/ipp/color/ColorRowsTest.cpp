@@ -7,8 +7,8 @@
 // with padding (left untouched), a result written over its input. Gray of 32f pixels
 // likewise, with the special values of floats.
 // The three-plane forms with vector rows likewise.
-// A disabled developer test compares the whole cube (run it with
-// --gtest_also_run_disabled_tests --gtest_filter='*WholeCube*').
+// A disabled developer test compares the whole cube, interleaved and on three planes
+// (run it with --gtest_also_run_disabled_tests --gtest_filter='*WholeCube*').
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -302,7 +302,8 @@ TEST(IppColorRows, Gray32fEqualsTheElementLoop) {
 }
 
 // Developer check (too slow for the suite): every RGB triple, vector rows against the
-// element loop, on every instruction set this machine runs.
+// element loop, on every instruction set this machine runs; interleaved, then the
+// three-plane forms.
 TEST(IppColorRows, DISABLED_WholeCube) {
     const int side = 4096;
     std::vector<Ipp8u> c3(3u * side * side), ac4(4u * side * side);
@@ -327,6 +328,34 @@ TEST(IppColorRows, DISABLED_WholeCube) {
                         ADD_FAILURE() << c.name << " on " << hwy::TargetName(target) << " at " << (i >> 16) << ", "
                                       << ((i >> 8) & 255) << ", " << (i & 255) << " sample " << k;
             EXPECT_EQ(bad, 0u) << c.name << " on " << hwy::TargetName(target);
+        }
+        hwy::SetSupportedTargetsForTest(0);
+    }
+    // The three-plane forms with vector rows on the same cube.
+    using PlanarFn = IppStatus (*)(const Ipp8u* const*, int, Ipp8u* const*, int, IppiSize);
+    const std::pair<const ColorRowsCase*, PlanarFn> planar[] = {{&kColorRowsCases[1], ippiRGBToYCbCr_8u_P3R},
+                                                               {&kColorRowsCases[2], ippiRGBToYUV_8u_P3R}};
+    std::vector<Ipp8u> in[3], out[3];
+    for (int k = 0; k < 3; ++k) {
+        in[k].resize(1u << 24);
+        out[k].resize(1u << 24);
+        for (std::uint32_t i = 0; i < (1u << 24); ++i) in[k][i] = c3[3 * i + k];
+    }
+    const Ipp8u* src[3] = {in[0].data(), in[1].data(), in[2].data()};
+    Ipp8u* const dst[3] = {out[0].data(), out[1].data(), out[2].data()};
+    for (const auto& [c, p3] : planar) {
+        std::vector<Ipp8u> want(4u * side * side);
+        ASSERT_EQ(c->ac4(ac4.data(), 4 * side, want.data(), 4 * side, IppiSize{side, side}), ippStsNoErr);
+        for (std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+            hwy::SetSupportedTargetsForTest(target);
+            ASSERT_EQ(p3(src, side, dst, side, IppiSize{side, side}), ippStsNoErr);
+            std::size_t bad = 0;
+            for (std::uint32_t i = 0; i < (1u << 24); ++i)
+                for (int k = 0; k < 3; ++k)
+                    if (out[k][i] != want[4 * i + k] && ++bad <= 5)
+                        ADD_FAILURE() << c->name << " planes on " << hwy::TargetName(target) << " at " << (i >> 16)
+                                      << ", " << ((i >> 8) & 255) << ", " << (i & 255) << " sample " << k;
+            EXPECT_EQ(bad, 0u) << c->name << " planes on " << hwy::TargetName(target);
         }
         hwy::SetSupportedTargetsForTest(0);
     }
