@@ -630,26 +630,32 @@ void EdgeCannyGradient(const Array2dT<float>& src, Array2dT<float>* magnitude, A
     // y in its middle row.
     bool zeroTaps = true;
     for (int k = 0; k < 9; ++k) zeroTaps = zeroTaps && wx[k * 9 + 4] == 0.0f && wy[36 + k] == 0.0f;
-    // Band by band: the row smoothing of the rows the band's window reaches, their
-    // column smoothing G with its replicated border (rows beyond the image repeat the
-    // first or last, columns beyond it the first or last of the row), then dx and dy
-    // from one reading of G's window and the magnitude. Rows and G stay in the band's
-    // own scratch; every value is the one the whole-image passes give (the same taps in
-    // the same order, the border replicated the same way).
+    // Band by band, row by row: the row smoothing of each source row the band's window
+    // reaches and the column smoothing G of each row of those (rows beyond the image
+    // repeat the first or last, columns beyond it the first or last of the row) as the
+    // derivatives come to need them, kept in rings of nine rows; then dx and dy from one
+    // reading of G's window and the magnitude. Every value is the one the whole-image
+    // passes give (the same taps in the same order, the border replicated the same way);
+    // only the rows a band's window shares with the next are smoothed twice.
     const int w = size.width, h = size.height;
     const int sw = w + 8;
-    constexpr int kBandRows = 32;
-    // Scratch of one band (its rows first, then G), kept for the next band that runs,
-    // so that no more scratch exists than bands run at once.
-    const std::size_t rSize = static_cast<std::size_t>(kBandRows + 16) * w;
-    // Without a magnitude array, a row of scratch holds each row's magnitude.
-    const std::size_t scratchSize = rSize + static_cast<std::size_t>(kBandRows + 8) * sw + static_cast<std::size_t>(w);
+    constexpr int kRing = 9;
+    // Bands of about 32 rows, as many for each thread of the pool, so that the last
+    // ones do not wait for a thread.
+    const int threads = std::max(1, GetThreadPoolSize());
+    const int perThread = std::max(1, static_cast<int>(std::lround(h / (32.0 * threads))));
+    const int bandRows = std::max(1, (h + threads * perThread - 1) / (threads * perThread));
+    // Scratch of one band (the two rings), kept for the next band that runs, so that no
+    // more scratch exists than bands run at once.
+    const std::size_t rSize = static_cast<std::size_t>(kRing) * w;
+    const std::size_t scratchSize = rSize + static_cast<std::size_t>(kRing) * sw;
     std::mutex scratchLock;
     std::vector<std::unique_ptr<float[]>> spare;
-    const int bands = (h + kBandRows - 1) / kBandRows;
+    const int bands = (h + bandRows - 1) / bandRows;
     std::vector<float> bandLargest(largest != nullptr ? static_cast<std::size_t>(bands) : 0);
     std::vector<float> bandLow(extremes != nullptr ? static_cast<std::size_t>(bands) : 0), bandHigh(bandLow.size());
-    RunRowBands(h, kBandRows, [&](int first, int count) {
+    auto clampRow = [h](int y) { return y < 0 ? 0 : (y >= h ? h - 1 : y); };
+    RunRowBands(h, bandRows, [&](int first, int count) {
         std::unique_ptr<float[]> scratch;
         {
             std::lock_guard<std::mutex> lock(scratchLock);
@@ -659,13 +665,7 @@ void EdgeCannyGradient(const Array2dT<float>& src, Array2dT<float>* magnitude, A
             }
         }
         if (!scratch) scratch.reset(new float[scratchSize]);
-        const int rFirst = first - 8, rRows = count + 16;  // row-smoothed rows
-        const int sFirst = first - 4, sRows = count + 8;   // G
-        float* rBuffer = scratch.get();
-        float* sBuffer = scratch.get() + rSize;
-        float* mRow = sBuffer + static_cast<std::size_t>(kBandRows + 8) * sw;
-        auto rRow = [&](int y) { return rBuffer + static_cast<std::size_t>(y - rFirst) * w; };
-        auto sRow = [&](int y) { return sBuffer + static_cast<std::size_t>(y - sFirst) * sw + 4; };
+        const std::size_t b = static_cast<std::size_t>(first / bandRows);
 
         if (extremes != nullptr) {
             // The platform's extremes by value (NaN skipped, NaN when there is nothing
@@ -679,55 +679,59 @@ void EdgeCannyGradient(const Array2dT<float>& src, Array2dT<float>* magnitude, A
                 lo = l < lo ? l : lo;
                 hi = u > hi ? u : hi;
             }
-            const std::size_t b = static_cast<std::size_t>(first / kBandRows);
             bandLow[b] = any ? lo : std::numeric_limits<float>::quiet_NaN();
             bandHigh[b] = any ? hi : std::numeric_limits<float>::quiet_NaN();
         }
-        const int r0 = std::max(0, rFirst), r1 = std::min(h, rFirst + rRows);
+        // Image row y's row smoothing and G in their rings.
+        float* rRing = scratch.get();
+        float* gRing = scratch.get() + rSize;
+        auto rRow = [&](int y) { return rRing + static_cast<std::size_t>(y % kRing) * w; };
+        auto gRow = [&](int y) { return gRing + static_cast<std::size_t>(y % kRing) * sw + 4; };
+        bool gFinite[kRing] = {};
+        int rNext = std::max(0, first - 8), gNext = std::max(0, first - 4);  // the next rows to make
         const float* taps9[9];
-        for (int y = r0; y < r1; ++y) {
-            for (int t = 0; t < 9; ++t) taps9[t] = EdgeRowAt(src, y) + (t - 4);
-            EdgeCannySmoothRow(taps9, smoothing, w, rRow(y));
-        }
-        for (int y = rFirst; y < r0; ++y) std::copy(rRow(r0), rRow(r0) + w, rRow(y));
-        for (int y = r1; y < rFirst + rRows; ++y) std::copy(rRow(r1 - 1), rRow(r1 - 1) + w, rRow(y));
-
-        const int s0 = std::max(0, sFirst), s1 = std::min(h, sFirst + sRows);
-        for (int y = s0; y < s1; ++y) {
-            for (int t = 0; t < 9; ++t) taps9[t] = rRow(y + t - 4);
-            EdgeCannySmoothRow(taps9, smoothing, w, sRow(y));
-        }
-        for (int y = sFirst; y < s0; ++y) std::copy(sRow(s0), sRow(s0) + w, sRow(y));
-        for (int y = s1; y < sFirst + sRows; ++y) std::copy(sRow(s1 - 1), sRow(s1 - 1) + w, sRow(y));
-        for (int y = sFirst; y < sFirst + sRows; ++y) {
-            float* g = sRow(y);
+        auto makeG = [&](int y) {
+            for (; rNext <= std::min(h - 1, y + 4); ++rNext) {
+                for (int t = 0; t < 9; ++t) taps9[t] = EdgeRowAt(src, rNext) + (t - 4);
+                EdgeCannySmoothRow(taps9, smoothing, w, rRow(rNext));
+            }
+            for (int t = 0; t < 9; ++t) taps9[t] = rRow(clampRow(y + t - 4));
+            float* g = gRow(y);
+            EdgeCannySmoothRow(taps9, smoothing, w, g);
             std::fill(g - 4, g, g[0]);
             std::fill(g + w, g + w + 4, g[w - 1]);
-        }
-
-        // Finite G (always, for an integer image) lets the derivatives leave out the
-        // kernels' zero taps.
-        const bool shortTaps = zeroTaps && EdgeAllFinite(sRow(sFirst) - 4, sRows * sw);
+            // Finite G (always, for an integer image) lets the derivatives leave out the
+            // kernels' zero taps.
+            gFinite[y % kRing] = zeroTaps && EdgeAllFinite(g - 4, sw);
+        };
         const float* rows[9];
         const float* taps[kTaps];
         for (int y = first; y < first + count; ++y) {
-            for (int j = 0; j < 9; ++j) rows[j] = sRow(y + j - 4);
+            for (; gNext <= std::min(h - 1, y + 4); ++gNext) makeG(gNext);
+            bool shortTaps = true;
+            for (int j = 0; j < 9; ++j) {
+                const int r = clampRow(y + j - 4);
+                rows[j] = gRow(r);
+                shortTaps = shortTaps && gFinite[r % kRing];
+            }
             if (shortTaps) {
                 EdgeCannyDerivative9Row(rows, wx, wy, w, dx.GetRowData(y), dy.GetRowData(y));
             } else {
                 for (int t = 0; t < kTaps; ++t) taps[t] = rows[t / 9] + (t % 9 - 4);
                 EdgeCannyDerivativeRow(taps, wx, wy, kTaps, w, dx.GetRowData(y), dy.GetRowData(y));
             }
-            float* m = magnitude != nullptr ? magnitude->GetRowData(y) : mRow;
-            EdgeMagnitudeRow(dx.GetRowData(y), dy.GetRowData(y), m, w);
-            if (largest != nullptr) {
-                // The row's largest as the platform gives it (a magnitude is never -0),
-                // folded in row order.
-                float lowest = 0.0f, highest = 0.0f;
-                if (!EdgeExtremesRow(m, w, lowest, highest)) highest = std::numeric_limits<float>::quiet_NaN();
-                float& band = bandLargest[static_cast<std::size_t>(first / kBandRows)];
-                band = (y == first || highest > band || std::isnan(band)) ? highest : band;
+            float* m = magnitude != nullptr ? magnitude->GetRowData(y) : nullptr;
+            if (largest == nullptr) {
+                if (m != nullptr) EdgeMagnitudeRow(dx.GetRowData(y), dy.GetRowData(y), m, w);
+                continue;
             }
+            // The row's largest as the platform gives it (a magnitude is never -0),
+            // folded in row order.
+            float highest = 0.0f;
+            if (!EdgeMagnitudeLargestRow(dx.GetRowData(y), dy.GetRowData(y), m, w, highest))
+                highest = std::numeric_limits<float>::quiet_NaN();
+            float& band = bandLargest[b];
+            band = (y == first || highest > band || std::isnan(band)) ? highest : band;
         }
         std::lock_guard<std::mutex> lock(scratchLock);
         spare.push_back(std::move(scratch));
