@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <memory>
@@ -640,15 +641,18 @@ void EdgeCannyGradient(const Array2dT<float>& src, Array2dT<float>* magnitude, A
     const int w = size.width, h = size.height;
     const int sw = w + 8;
     constexpr int kRing = 9;
-    // Bands of about 32 rows, as many for each thread of the pool, so that the last
-    // ones do not wait for a thread.
+    // Ring rows start on 64-byte boundaries (whole vectors for the column smoothing's
+    // loads), G's region 8 values into its row.
+    const std::size_t rw = (static_cast<std::size_t>(w) + 15) / 16 * 16;
+    const std::size_t gw = (static_cast<std::size_t>(w) + 16 + 15) / 16 * 16;
+    // Four bands for each thread of the pool: as few as leave a late thread's share to
+    // the others, since the rows a band's window shares with the next are smoothed twice.
     const int threads = std::max(1, GetThreadPoolSize());
-    const int perThread = std::max(1, static_cast<int>(std::lround(h / (32.0 * threads))));
-    const int bandRows = std::max(1, (h + threads * perThread - 1) / (threads * perThread));
+    const int bandRows = std::max(8, (h + 4 * threads - 1) / (4 * threads));
     // Scratch of one band (the two rings), kept for the next band that runs, so that no
     // more scratch exists than bands run at once.
-    const std::size_t rSize = static_cast<std::size_t>(kRing) * w;
-    const std::size_t scratchSize = rSize + static_cast<std::size_t>(kRing) * sw;
+    const std::size_t rSize = static_cast<std::size_t>(kRing) * rw;
+    const std::size_t scratchSize = rSize + static_cast<std::size_t>(kRing) * gw + 16;
     std::mutex scratchLock;
     std::vector<std::unique_ptr<float[]>> spare;
     const int bands = (h + bandRows - 1) / bandRows;
@@ -683,10 +687,10 @@ void EdgeCannyGradient(const Array2dT<float>& src, Array2dT<float>* magnitude, A
             bandHigh[b] = any ? hi : std::numeric_limits<float>::quiet_NaN();
         }
         // Image row y's row smoothing and G in their rings.
-        float* rRing = scratch.get();
-        float* gRing = scratch.get() + rSize;
-        auto rRow = [&](int y) { return rRing + static_cast<std::size_t>(y % kRing) * w; };
-        auto gRow = [&](int y) { return gRing + static_cast<std::size_t>(y % kRing) * sw + 4; };
+        float* rRing = reinterpret_cast<float*>((reinterpret_cast<std::uintptr_t>(scratch.get()) + 63) / 64 * 64);
+        float* gRing = rRing + rSize;
+        auto rRow = [&](int y) { return rRing + static_cast<std::size_t>(y % kRing) * rw; };
+        auto gRow = [&](int y) { return gRing + static_cast<std::size_t>(y % kRing) * gw + 8; };
         bool gFinite[kRing] = {};
         int rNext = std::max(0, first - 8), gNext = std::max(0, first - 4);  // the next rows to make
         const float* taps9[9];
