@@ -601,18 +601,21 @@ void CEdgeDetector::ZeroCrossing(const Array2dT<float>& response, Array2dT<unsig
 
 namespace {
 
-// CEdgeDetector::CannyGradient; with largest given, also the largest magnitude as
-// EdgeLargest gives it: the bands' extremes folded in band order (NaN skipped), which
+// CEdgeDetector::CannyGradient of an image of the given size read row by row (rows as
+// CEdgeDetector::SourceRows gives them); with largest given, also the largest magnitude
+// as EdgeLargest gives it: the bands' extremes folded in band order (NaN skipped), which
 // for a magnitude (never -0) is the same value whatever the bands.
-// With extremes given (two values), also the source region's extremes as EdgeMinMax
-// gives them, taken band by band while its rows are read.
-void EdgeCannyGradient(const Array2dT<float>& src, Array2dT<float>* magnitude, Array2dT<float>& dx,
-                       Array2dT<float>& dy, float* largest, float* extremes = nullptr) {
-    const Size2d<int> size = src.GetRoiSize();
-    Require((magnitude == nullptr || EdgeSameSize(*magnitude, src)) && EdgeSameSize(dx, src) && EdgeSameSize(dy, src),
-            "Sizes mismatch: Src, Dst");
-    if (EdgeIsEmpty(src)) return;
-    Require(src.isFilterable(Size2d<int>(9, 1), Point2d<int>(4, 0)), "Filter kernel exceeding image borders");
+// With extremes given (two values), also the image's extremes as EdgeMinMax gives them,
+// taken band by band while its rows are read (each band's rows and those its window
+// reaches, which changes neither extreme).
+void EdgeCannyGradient(const Size2d<int>& size, const CEdgeDetector::SourceRows& source, Array2dT<float>* magnitude,
+                       Array2dT<float>& dx, Array2dT<float>& dy, float* largest, float* extremes = nullptr) {
+    const auto same = [&size](const ArrayN& a) {
+        return (a.GetWidth() == size.width && a.GetHeight() == size.height) ||
+               (EdgeIsEmpty(a) && (size.width == 0 || size.height == 0));
+    };
+    Require((magnitude == nullptr || same(*magnitude)) && same(dx) && same(dy), "Sizes mismatch: Src, Dst");
+    if (size.width == 0 || size.height == 0) return;
     // The taps as the platform's general filter lists them (the kernel reversed about
     // its anchor, window rows top to bottom, each left to right): the row smoothing
     // about 4, the column smoothing about row 4, the derivatives about (4, 4).
@@ -652,7 +655,9 @@ void EdgeCannyGradient(const Array2dT<float>& src, Array2dT<float>* magnitude, A
     // Scratch of one band (the two rings), kept for the next band that runs, so that no
     // more scratch exists than bands run at once.
     const std::size_t rSize = static_cast<std::size_t>(kRing) * rw;
-    const std::size_t scratchSize = rSize + static_cast<std::size_t>(kRing) * gw + 16;
+    // ... and a chunk of the source's rows with their border.
+    const std::size_t scratchSize =
+        rSize + static_cast<std::size_t>(kRing) * gw + static_cast<std::size_t>(CEdgeDetector::kSourceChunk) * sw + 16;
     std::mutex scratchLock;
     std::vector<std::unique_ptr<float[]>> spare;
     const int bands = (h + bandRows - 1) / bandRows;
@@ -671,24 +676,25 @@ void EdgeCannyGradient(const Array2dT<float>& src, Array2dT<float>* magnitude, A
         if (!scratch) scratch.reset(new float[scratchSize]);
         const std::size_t b = static_cast<std::size_t>(first / bandRows);
 
-        if (extremes != nullptr) {
-            // The platform's extremes by value (NaN skipped, NaN when there is nothing
-            // else): only their equality is asked, so a zero's sign does not matter.
-            float lo = HUGE_VALF, hi = -HUGE_VALF;
-            bool any = false;
-            for (int y = first; y < first + count; ++y) {
-                float l = 0.0f, u = 0.0f;
-                if (!EdgeExtremesRow(src.GetRowData(y), w, l, u)) continue;
-                any = true;
-                lo = l < lo ? l : lo;
-                hi = u > hi ? u : hi;
-            }
-            bandLow[b] = any ? lo : std::numeric_limits<float>::quiet_NaN();
-            bandHigh[b] = any ? hi : std::numeric_limits<float>::quiet_NaN();
-        }
+        // The platform's extremes by value (NaN skipped, NaN when there is nothing
+        // else): only their equality is asked, so a zero's sign does not matter.
+        float lo = HUGE_VALF, hi = -HUGE_VALF;
+        bool seen = false;
         // Image row y's row smoothing and G in their rings.
         float* rRing = reinterpret_cast<float*>((reinterpret_cast<std::uintptr_t>(scratch.get()) + 63) / 64 * 64);
         float* gRing = rRing + rSize;
+        float* sourceBuffer = gRing + static_cast<std::size_t>(kRing) * gw;
+        const float* chunk = nullptr;
+        int chunkFirst = 0, chunkCount = 0;
+        std::ptrdiff_t chunkStep = 0;
+        auto sourceRow = [&](int y) {
+            if (y < chunkFirst || y >= chunkFirst + chunkCount) {
+                chunkFirst = y;
+                chunkCount = std::min(CEdgeDetector::kSourceChunk, h - y);
+                chunk = source(y, chunkCount, sourceBuffer, chunkStep);
+            }
+            return chunk + (y - chunkFirst) * chunkStep;
+        };
         auto rRow = [&](int y) { return rRing + static_cast<std::size_t>(y % kRing) * rw; };
         auto gRow = [&](int y) { return gRing + static_cast<std::size_t>(y % kRing) * gw + 8; };
         bool gFinite[kRing] = {};
@@ -696,7 +702,16 @@ void EdgeCannyGradient(const Array2dT<float>& src, Array2dT<float>* magnitude, A
         const float* taps9[9];
         auto makeG = [&](int y) {
             for (; rNext <= std::min(h - 1, y + 4); ++rNext) {
-                for (int t = 0; t < 9; ++t) taps9[t] = EdgeRowAt(src, rNext) + (t - 4);
+                const float* row = sourceRow(rNext);
+                if (extremes != nullptr) {
+                    float l = 0.0f, u = 0.0f;
+                    if (EdgeExtremesRow(row, w, l, u)) {
+                        seen = true;
+                        lo = l < lo ? l : lo;
+                        hi = u > hi ? u : hi;
+                    }
+                }
+                for (int t = 0; t < 9; ++t) taps9[t] = row + (t - 4);
                 EdgeCannySmoothRow(taps9, smoothing, w, rRow(rNext));
             }
             for (int t = 0; t < 9; ++t) taps9[t] = rRow(clampRow(y + t - 4));
@@ -737,6 +752,10 @@ void EdgeCannyGradient(const Array2dT<float>& src, Array2dT<float>* magnitude, A
             float& band = bandLargest[b];
             band = (y == first || highest > band || std::isnan(band)) ? highest : band;
         }
+        if (extremes != nullptr) {
+            bandLow[b] = seen ? lo : std::numeric_limits<float>::quiet_NaN();
+            bandHigh[b] = seen ? hi : std::numeric_limits<float>::quiet_NaN();
+        }
         std::lock_guard<std::mutex> lock(scratchLock);
         spare.push_back(std::move(scratch));
     });
@@ -762,9 +781,42 @@ void EdgeCannyGradient(const Array2dT<float>& src, Array2dT<float>* magnitude, A
 
 }  // namespace
 
+namespace {
+
+// The rows of a source array whose region is the image and whose memory around it is
+// the replicated border, in place.
+CEdgeDetector::SourceRows EdgeRowsOf(const Array2dT<float>& src) {
+    return [&src](int y, int, float*, std::ptrdiff_t& step) {
+        step = src.GetRowStep() / static_cast<std::ptrdiff_t>(sizeof(float));
+        return src.GetRowData(y);
+    };
+}
+
+// The Canny path of Detect on an image of the given size read row by row: the
+// magnitude exists row by row only (made again where the thresholds need it); the
+// source's extremes come with the gradient.
+void EdgeCanny(const Size2d<int>& size, const CEdgeDetector::SourceRows& source, Array2dT<unsigned char>& edges,
+               Array2dT<float>& gradient1, Array2dT<float>& gradient2, EdgeParams& params) {
+    float largest = 0.0f, extremes[2] = {0.0f, 0.0f};
+    EdgeCannyGradient(size, source, nullptr, gradient1, gradient2, &largest, extremes);
+    if (extremes[0] == extremes[1]) {
+        // A constant image has no gradient; the filters' rounding would leave
+        // traces that the normalisation blows up.
+        CheckIpp(ippiSet(gradient1, 0.0f));
+        CheckIpp(ippiSet(gradient2, 0.0f));
+        largest = 0.0f;
+    }
+    EdgeCannyFinish(largest, gradient1, gradient2, edges, params);
+}
+
+}  // namespace
+
 void CEdgeDetector::CannyGradient(const Array2dT<float>& src, Array2dT<float>& magnitude, Array2dT<float>& dx,
                                   Array2dT<float>& dy) {
-    EdgeCannyGradient(src, &magnitude, dx, dy, nullptr);
+    Require(EdgeSameSize(magnitude, src) && EdgeSameSize(dx, src) && EdgeSameSize(dy, src), "Sizes mismatch: Src, Dst");
+    if (EdgeIsEmpty(src)) return;
+    Require(src.isFilterable(Size2d<int>(9, 1), Point2d<int>(4, 0)), "Filter kernel exceeding image borders");
+    EdgeCannyGradient(src.GetRoiSize(), EdgeRowsOf(src), &magnitude, dx, dy, nullptr);
 }
 
 void CEdgeDetector::CannyThresholds(const Array2dT<float>& magnitude, double& low, double& high) {
@@ -807,18 +859,8 @@ void CEdgeDetector::Detect(const Array2dT<float>& src, Array2dT<unsigned char>& 
         return;
     }
     if (method == 5) {
-        // The magnitude exists row by row only (made again where the thresholds need
-        // it); the source's extremes come with the gradient.
-        float largest = 0.0f, extremes[2] = {0.0f, 0.0f};
-        EdgeCannyGradient(src, nullptr, gradient1, gradient2, &largest, extremes);
-        if (extremes[0] == extremes[1]) {
-            // A constant image has no gradient; the filters' rounding would leave
-            // traces that the normalisation blows up.
-            CheckIpp(ippiSet(gradient1, 0.0f));
-            CheckIpp(ippiSet(gradient2, 0.0f));
-            largest = 0.0f;
-        }
-        EdgeCannyFinish(largest, gradient1, gradient2, edges, params);
+        Require(src.isFilterable(Size2d<int>(9, 1), Point2d<int>(4, 0)), "Filter kernel exceeding image borders");
+        EdgeCanny(size, EdgeRowsOf(src), edges, gradient1, gradient2, params);
         return;
     }
 
@@ -915,4 +957,12 @@ void CEdgeDetector::CannyFromDerivatives(const Array2dT<float>& dx, const Array2
     EdgeMagnitude(gradient1, gradient2, magnitude);
     const float largest = EdgeLargest(magnitude);
     EdgeCannyFinish(largest, gradient1, gradient2, edges, params);
+}
+
+void CEdgeDetector::DetectCanny(const Size2d<int>& size, const SourceRows& source, Array2dT<unsigned char>& edges,
+                                Array2dT<float>& gradient1, Array2dT<float>& gradient2, EdgeParams& params) {
+    const auto same = [&size](const ArrayN& a) { return a.GetWidth() == size.width && a.GetHeight() == size.height; };
+    Require(same(edges) && same(gradient1) && same(gradient2), "Sizes mismatch");
+    if (size.width == 0 || size.height == 0) return;
+    EdgeCanny(size, source, edges, gradient1, gradient2, params);
 }
