@@ -322,6 +322,32 @@ void EdgeMagnitude(const Array2dT<float>& dx, const Array2dT<float>& dy, Array2d
     rows.Run();
 }
 
+// Counts of the bins of a block's rows (0 .. 63, 64 for values outside the levels) in
+// eight sets of counters taken in turn, so that runs of one bin do not wait on each
+// other's increments; added into counts (bins 0 .. 63) at the end.
+struct EdgeCannyTally {
+    std::uint32_t sets[8][65] = {};
+    void Add(const int* bins, int w) {
+        int x = 0;
+        for (; x + 8 <= w; x += 8) {
+            const int* b = bins + x;
+            ++sets[0][b[0]];
+            ++sets[1][b[1]];
+            ++sets[2][b[2]];
+            ++sets[3][b[3]];
+            ++sets[4][b[4]];
+            ++sets[5][b[5]];
+            ++sets[6][b[6]];
+            ++sets[7][b[7]];
+        }
+        for (; x < w; ++x) ++sets[x & 7][bins[x]];
+    }
+    void Into(long long* counts) const {
+        for (int k = 0; k < 64; ++k)
+            for (int i = 0; i < 8; ++i) counts[k] += sets[i][k];
+    }
+};
+
 // The counts of the range histogram of the Canny thresholds over bands of rows on the
 // thread pool, merged as integers (so in any order). A value's bin is guessed from its
 // product with the inverse level step and settled on the levels (EdgeCannyBinsRow): the
@@ -340,17 +366,15 @@ public:
         return true;
     }
     void ProcessBlock(Range1d& block) override {
-        // Four sets of counters taken in turn, so that runs of one bin do not wait on
-        // each other; bin 64 takes the values outside the levels.
-        long long local[4][65] = {};
+        EdgeCannyTally tally;
         const int w = magnitude.GetWidth();
         std::vector<int> bins(static_cast<std::size_t>(w));
         for (int y = static_cast<int>(block.begin); y < static_cast<int>(block.begin) + block.count; ++y) {
             EdgeCannyBinsRow(magnitude.GetRowData(y), w, level, inverse, bins.data());
-            for (int x = 0; x < w; ++x) ++local[x & 3][bins[x]];
+            tally.Add(bins.data(), w);
         }
         std::lock_guard<std::mutex> lock(mutex);
-        for (int k = 0; k < 64; ++k) counts[k] += local[0][k] + local[1][k] + local[2][k] + local[3][k];
+        tally.Into(counts);
     }
 
 private:
@@ -406,7 +430,7 @@ public:
     }
     void ProcessBlock(Range1d& block) override {
         const int w = dx.GetWidth();
-        long long local[4][65] = {};
+        EdgeCannyTally tally;
         const bool counting = level != nullptr;
         std::vector<float> m(counting ? static_cast<std::size_t>(w) : 0);
         std::vector<int> bins(counting ? static_cast<std::size_t>(w) : 0);
@@ -415,11 +439,11 @@ public:
             EdgeCannyScaleRow(dx.GetRowData(y), dy.GetRowData(y), w, factor, counting ? m.data() : nullptr);
             if (!counting) continue;
             EdgeCannyBinsRow(m.data(), w, level, inverse, bins.data());
-            for (int x = 0; x < w; ++x) ++local[x & 3][bins[x]];
+            tally.Add(bins.data(), w);
         }
         if (!counting) return;
         std::lock_guard<std::mutex> lock(mutex);
-        for (int k = 0; k < 64; ++k) counts[k] += local[0][k] + local[1][k] + local[2][k] + local[3][k];
+        tally.Into(counts);
     }
 
 private:
