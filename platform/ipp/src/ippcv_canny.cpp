@@ -35,8 +35,16 @@ namespace {
 using Word = std::uint64_t;
 
 // Rows of a band: the magnitude, the suppression and the hysteresis inside the band
-// run band by band over the layer's threads.
-constexpr int kCannyBandRows = 32;
+// run band by band over the layer's threads, four bands for each thread (as few as let
+// the others take a late thread's share: the merge grows with the borders), of 16 to 64
+// rows (a band's rows are the bits of a word).
+constexpr int kCannyFewestRows = 16;
+constexpr int kCannyMostRows = 64;
+
+int CannyBandRows(int height, int threads) {
+    const int rows = (height + 4 * threads - 1) / (4 * threads);
+    return std::max(kCannyFewestRows, std::min(kCannyMostRows, rows));
+}
 
 // Sweeps over a band's rows before the rest of its hysteresis grows from a stack.
 constexpr int kCannySweeps = 6;
@@ -51,7 +59,8 @@ struct CannyLayout {
 };
 
 CannyLayout Layout(IppiSize roi) {
-    const std::int64_t bands = (static_cast<std::int64_t>(roi.height) + kCannyBandRows - 1) / kCannyBandRows;
+    // Room for the most bands.
+    const std::int64_t bands = (static_cast<std::int64_t>(roi.height) + kCannyFewestRows - 1) / kCannyFewestRows;
     CannyLayout l;
     l.rowWords = (static_cast<std::int64_t>(roi.width) + 63) / 64 + 2;
     l.magBytes = static_cast<std::int64_t>(
@@ -282,7 +291,10 @@ extern "C" IppStatus ippiCanny_32f8u_C1R(Ipp32f* pSrcDx, int srcDxStep, Ipp32f* 
     std::uint32_t* stack = reinterpret_cast<std::uint32_t*>(base + l.magBytes + l.seedBytes + 2 * l.planeBytes);
     const int nw = pl.nw;
     const int pw = w + 2;
-    const int bands = (h + kCannyBandRows - 1) / kCannyBandRows;
+    int threads = 1;
+    if (ippGetNumThreads(&threads) != ippStsNoErr || threads < 1) threads = 1;
+    const int bandRows = CannyBandRows(h, threads);
+    const int bands = (h + bandRows - 1) / bandRows;
     const float* dxRows = pSrcDx;
     const float* dyRows = pSrcDy;
 
@@ -300,7 +312,7 @@ extern "C" IppStatus ippiCanny_32f8u_C1R(Ipp32f* pSrcDx, int srcDxStep, Ipp32f* 
     // empty) until one changes nothing; a band that still changes after kCannySweeps
     // grows the rest from its own part of the stack.
     RunBands(bands, [&](int b) {
-        const int y0 = b * kCannyBandRows, y1 = std::min(h, y0 + kCannyBandRows);
+        const int y0 = b * bandRows, y1 = std::min(h, y0 + bandRows);
         // Magnitude of row y into m (readable one pixel left and right); 0 outside.
         auto magnitude = [&](float* m, int y) {
             m[0] = 0.0f;
@@ -347,7 +359,7 @@ extern "C" IppStatus ippiCanny_32f8u_C1R(Ipp32f* pSrcDx, int srcDxStep, Ipp32f* 
     for (int round = 0; round < kCannyMergeRounds && !merged; ++round) {
         RunBands(bands, [&](int b) {
             const std::size_t i = static_cast<std::size_t>(b);
-            const int y0 = b * kCannyBandRows, y1 = std::min(h, y0 + kCannyBandRows);
+            const int y0 = b * bandRows, y1 = std::min(h, y0 + bandRows);
             Word* above = seedRows + (static_cast<std::ptrdiff_t>(b) * 3 + 1) * pl.rs;
             Word* below = above + pl.rs;
             fresh[i] = 0;
@@ -366,7 +378,7 @@ extern "C" IppStatus ippiCanny_32f8u_C1R(Ipp32f* pSrcDx, int srcDxStep, Ipp32f* 
             const std::size_t i = static_cast<std::size_t>(b);
             grew[i] = 0;
             if (!fresh[i]) return;
-            const int y0 = b * kCannyBandRows, y1 = std::min(h, y0 + kCannyBandRows);
+            const int y0 = b * bandRows, y1 = std::min(h, y0 + bandRows);
             Word* seeds = seedRows + static_cast<std::ptrdiff_t>(b) * 3 * pl.rs;
             Word* above = seeds + pl.rs;
             Word* below = above + pl.rs;
@@ -383,7 +395,7 @@ extern "C" IppStatus ippiCanny_32f8u_C1R(Ipp32f* pSrcDx, int srcDxStep, Ipp32f* 
         // entries suffice.
         int top = 0;
         for (int b = 1; b < bands; ++b) {
-            const int y = b * kCannyBandRows;
+            const int y = b * bandRows;
             top = SeedRow(pl.E(y - 2), pl.E(y), pl.C(y - 1), pl.E(y - 1), nw, y - 1, w, stack, top);
             top = SeedRow(pl.E(y - 1), pl.E(y + 1), pl.C(y), pl.E(y), nw, y, w, stack, top);
         }
@@ -391,8 +403,8 @@ extern "C" IppStatus ippiCanny_32f8u_C1R(Ipp32f* pSrcDx, int srcDxStep, Ipp32f* 
     }
 
     RunBands(bands, [&](int b) {
-        const int y1 = std::min(h, (b + 1) * kCannyBandRows);
-        for (int y = b * kCannyBandRows; y < y1; ++y) CannyEdgeBytesRow(pl.E(y) + 1, Row(pDstEdges, dstEdgeStep, y), w);
+        const int y1 = std::min(h, (b + 1) * bandRows);
+        for (int y = b * bandRows; y < y1; ++y) CannyEdgeBytesRow(pl.E(y) + 1, Row(pDstEdges, dstEdgeStep, y), w);
     });
     return ippStsNoErr;
 }

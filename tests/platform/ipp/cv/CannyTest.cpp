@@ -279,11 +279,11 @@ TEST(IppCvCanny, WeakChainsReachStrongPixelsSeveralBandsAway) {
 }
 
 TEST(IppCvCanny, ChainCrossingOneBorderManyTimes) {
-    // 60 x 130: columns 2, 4, ..., 50 of weak horizontal gradient over rows 58 .. 69 (the
-    // border between the first two bands of rows lies between rows 63 and 64), linked in
-    // turn below and above by single pixels of weak vertical gradient, so that the chain
-    // from its one strong pixel at (2, 58) crosses that border 25 times; a second chain
-    // like it without a strong pixel stays weak.
+    // 60 x 130: columns 2, 4, ..., 50 of weak horizontal gradient over rows 58 .. 69 (a
+    // border between two bands of rows lies among them: between rows 65 and 66 on one
+    // thread, 63 and 64 on four), linked in turn below and above by single pixels of weak
+    // vertical gradient, so that the chain from its one strong pixel at (2, 58) crosses
+    // that border 25 times; a second chain like it without a strong pixel stays weak.
     const int w = 60, h = 130;
     TestImage<Ipp32f> dx(w, h), dy(w, h);
     std::vector<std::string> want(h, std::string(w, '.'));
