@@ -14,9 +14,10 @@
 // neighbours of border pixels need no test):
 //   magnitude   float  3 (w + 2) per band   the band's rows above, at and below the
 //                                           one suppressed, outside ring 0
-//   band rows   u64    3 (nw + 2) per band  a sweep's seeds of one row; the edges of
-//                                           the rows next to the band, as the merge
-//                                           over the borders last read them
+//   band rows   u64    5 (nw + 2) per band  a sweep's seeds of one row; the edges of
+//                                           the band's first and last rows as the
+//                                           last two rounds of the merge over the
+//                                           borders left them
 //   candidates  u64    (nw + 2) (h + 2)
 //   edges       u64    (nw + 2) (h + 2)
 //   stack       u32    w h                  pixels (y w + x) to grow from
@@ -66,7 +67,7 @@ CannyLayout Layout(IppiSize roi) {
     l.magBytes = static_cast<std::int64_t>(
         AlignUp(static_cast<std::size_t>(bands * 3 * (roi.width + 2)) * sizeof(float)));
     l.seedBytes =
-        static_cast<std::int64_t>(AlignUp(static_cast<std::size_t>(bands * 3 * l.rowWords) * sizeof(Word)));
+        static_cast<std::int64_t>(AlignUp(static_cast<std::size_t>(bands * 5 * l.rowWords) * sizeof(Word)));
     l.planeBytes = static_cast<std::int64_t>(
         AlignUp(static_cast<std::size_t>(l.rowWords * (roi.height + 2)) * sizeof(Word)));
     l.stackBytes = static_cast<std::int64_t>(AlignUp(
@@ -305,6 +306,16 @@ extern "C" IppStatus ippiCanny_32f8u_C1R(Ipp32f* pSrcDx, int srcDxStep, Ipp32f* 
     std::fill(pl.C(h), pl.C(h) + pl.rs, Word{0});
     std::fill(pl.E(h), pl.E(h) + pl.rs, Word{0});
     const Word* none = pl.E(-1);  // a row without edges
+    // The edges of band b's first (row 0) or last (row 1) row in half `half` of its
+    // published rows.
+    auto published = [&](int b, int row, int half) {
+        return seedRows + (static_cast<std::ptrdiff_t>(b) * 5 + 1 + half * 2 + row) * pl.rs;
+    };
+    auto publish = [&](int b, int half) {
+        const int y0 = b * bandRows, y1 = std::min(h, y0 + bandRows);
+        std::copy(pl.E(y0), pl.E(y0) + pl.rs, published(b, 0, half));
+        std::copy(pl.E(y1 - 1), pl.E(y1 - 1) + pl.rs, published(b, 1, half));
+    };
 
     // Each band: the magnitude of three rows at a time in its own part of the buffer,
     // non-maximum suppression and thresholds into the planes, the runs of each row filled
@@ -325,7 +336,7 @@ extern "C" IppStatus ippiCanny_32f8u_C1R(Ipp32f* pSrcDx, int srcDxStep, Ipp32f* 
         float* above = mag + static_cast<std::ptrdiff_t>(b) * 3 * pw;
         float* row = above + pw;
         float* below = row + pw;
-        Word* seeds = seedRows + static_cast<std::ptrdiff_t>(b) * pl.rs;
+        Word* seeds = seedRows + static_cast<std::ptrdiff_t>(b) * 5 * pl.rs;
         magnitude(above, y0 - 1);
         magnitude(row, y0);
         for (int y = y0; y < y1; ++y) {
@@ -346,49 +357,36 @@ extern "C" IppStatus ippiCanny_32f8u_C1R(Ipp32f* pSrcDx, int srcDxStep, Ipp32f* 
         }
         const Word all = y1 - y0 == 64 ? ~Word{0} : (Word{1} << (y1 - y0)) - 1;
         Settle(pl, y0, y1, none, none, all, seeds, stack + static_cast<std::ptrdiff_t>(y0) * w);
+        publish(b, 1);
     });
 
-    // Merge over the band borders, in rounds over the bands: each band next to one that
-    // grew in the round before takes the edges of the rows next to it (read while no band
-    // writes) and, when a candidate of its border rows touches one of them, settles its
-    // rows again with them (while no band reads another's rows). When a round finds no
-    // such candidate, the edges are the whole image's. Chains that cross borders many
-    // times finish on the calling thread.
-    std::vector<char> grew(static_cast<std::size_t>(bands), 1), fresh(static_cast<std::size_t>(bands), 0);
+    // Merge over the band borders, in rounds over the bands. Each band publishes the
+    // edges of its first and last rows at the end of a round (in the half of its rows
+    // that the round's parity names, so that no band reads what another writes); in the
+    // next round a band next to one that grew takes them and, when a candidate of its
+    // border rows touches one of them, settles its rows again with them. A round in
+    // which no band grows leaves the edges of the whole image's hysteresis. Chains that
+    // cross borders many times finish on the calling thread.
+    std::vector<char> grew(static_cast<std::size_t>(bands), 1), grows(static_cast<std::size_t>(bands), 0);
     bool merged = bands == 1;
     for (int round = 0; round < kCannyMergeRounds && !merged; ++round) {
+        const int written = round % 2, read = 1 - written;
         RunBands(bands, [&](int b) {
             const std::size_t i = static_cast<std::size_t>(b);
             const int y0 = b * bandRows, y1 = std::min(h, y0 + bandRows);
-            Word* above = seedRows + (static_cast<std::ptrdiff_t>(b) * 3 + 1) * pl.rs;
-            Word* below = above + pl.rs;
-            fresh[i] = 0;
-            if (b > 0 && grew[i - 1]) {
-                std::copy(pl.E(y0 - 1), pl.E(y0 - 1) + pl.rs, above);
-                if (TouchesAcross(above, pl.C(y0), pl.E(y0), nw)) fresh[i] |= 1;
-            }
-            if (b + 1 < bands && grew[i + 1]) {
-                std::copy(pl.E(y1), pl.E(y1) + pl.rs, below);
-                if (TouchesAcross(below, pl.C(y1 - 1), pl.E(y1 - 1), nw)) fresh[i] |= 2;
-            }
+            const Word* above = b > 0 ? published(b - 1, 1, read) : none;
+            const Word* below = b + 1 < bands ? published(b + 1, 0, read) : none;
+            Word dirty = 0;
+            if (b > 0 && grew[i - 1] && TouchesAcross(above, pl.C(y0), pl.E(y0), nw)) dirty |= 1;
+            if (b + 1 < bands && grew[i + 1] && TouchesAcross(below, pl.C(y1 - 1), pl.E(y1 - 1), nw))
+                dirty |= Word{1} << (y1 - y0 - 1);
+            grows[i] = dirty != 0 && Settle(pl, y0, y1, above, below, dirty,
+                                            seedRows + static_cast<std::ptrdiff_t>(b) * 5 * pl.rs,
+                                            stack + static_cast<std::ptrdiff_t>(y0) * w);
+            publish(b, written);
         });
-        merged = std::none_of(fresh.begin(), fresh.end(), [](char f) { return f != 0; });
-        if (merged) break;
-        RunBands(bands, [&](int b) {
-            const std::size_t i = static_cast<std::size_t>(b);
-            grew[i] = 0;
-            if (!fresh[i]) return;
-            const int y0 = b * bandRows, y1 = std::min(h, y0 + bandRows);
-            Word* seeds = seedRows + static_cast<std::ptrdiff_t>(b) * 3 * pl.rs;
-            Word* above = seeds + pl.rs;
-            Word* below = above + pl.rs;
-            // The rows next to the band as this round read them; a neighbour that did not
-            // grow the round before was read earlier and is still as it was.
-            const Word dirty = ((fresh[i] & 1) != 0 ? Word{1} : Word{0}) |
-                               ((fresh[i] & 2) != 0 ? Word{1} << (y1 - y0 - 1) : Word{0});
-            grew[i] = Settle(pl, y0, y1, b > 0 ? above : none, b + 1 < bands ? below : none, dirty, seeds,
-                             stack + static_cast<std::ptrdiff_t>(y0) * w);
-        });
+        grew.swap(grows);
+        merged = std::none_of(grew.begin(), grew.end(), [](char g) { return g != 0; });
     }
     if (!merged) {
         // Every pixel enters the stack at most once (when it becomes an edge), so w x h
