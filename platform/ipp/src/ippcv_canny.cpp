@@ -136,16 +136,19 @@ inline Word Touching(const Word* up, const Word* down, int i) {
 // or below (down) become edges of e (whose runs are already filled); returns whether e
 // changed.
 bool SweepRow(const Word* up, const Word* down, const Word* c, Word* e, Word* seeds, int nw) {
-    int lo = nw + 1, hi = 0;
+    // The seeds in a loop of word operations alone (it runs in vectors), then where
+    // they lie.
+    Word any = 0;
     for (int i = 1; i <= nw; ++i) {
         const Word t = c[i] & ~e[i] & Touching(up, down, i);
         seeds[i] = t;
-        if (t != 0) {
-            lo = std::min(lo, i);
-            hi = i;
-        }
+        any |= t;
     }
-    return hi != 0 && FillRuns(c, seeds, e, lo, hi, nw);
+    if (any == 0) return false;
+    int lo = 1, hi = nw;
+    while (seeds[lo] == 0) ++lo;
+    while (seeds[hi] == 0) --hi;
+    return FillRuns(c, seeds, e, lo, hi, nw);
 }
 
 // The candidates of row y that are no edges but touch one (of the row itself, up or
