@@ -248,10 +248,14 @@ bool Settle(const CannyPlanes& pl, int y0, int y1, const Word* above, const Word
         }
     }
     if (dirty == 0) return grew;
+    // Only the rows still to be visited can hold a candidate next to an edge: every
+    // other row was settled against its neighbours as they stand.
     int top = 0;
-    for (int y = y0; y < y1; ++y)
+    for (; dirty != 0; dirty &= dirty - 1) {
+        const int y = y0 + __builtin_ctzll(dirty);
         top = SeedRow(y > y0 ? pl.E(y - 1) : above, y + 1 < y1 ? pl.E(y + 1) : below, pl.C(y), pl.E(y), nw, y, pl.w,
                       own, top);
+    }
     Grow(pl, y0, y1, own, top);
     return true;
 }
