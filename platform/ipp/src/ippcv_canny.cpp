@@ -14,10 +14,9 @@
 // neighbours of border pixels need no test):
 //   magnitude   float  3 (w + 2) per band   the band's rows above, at and below the
 //                                           one suppressed, outside ring 0
-//   band rows   u64    5 (nw + 2) per band  a sweep's seeds of one row; the edges of
-//                                           the band's first and last rows as the
-//                                           last two rounds of the merge over the
-//                                           borders left them
+//   band rows   u64    3 (nw + 2) per band  a sweep's seeds of one row; the edges of
+//                                           the rows next to the band, as the merge
+//                                           over the borders last read them
 //   candidates  u64    (nw + 2) (h + 2)
 //   edges       u64    (nw + 2) (h + 2)
 //   stack       u32    w h                  pixels (y w + x) to grow from
@@ -67,7 +66,7 @@ CannyLayout Layout(IppiSize roi) {
     l.magBytes = static_cast<std::int64_t>(
         AlignUp(static_cast<std::size_t>(bands * 3 * (roi.width + 2)) * sizeof(float)));
     l.seedBytes =
-        static_cast<std::int64_t>(AlignUp(static_cast<std::size_t>(bands * 5 * l.rowWords) * sizeof(Word)));
+        static_cast<std::int64_t>(AlignUp(static_cast<std::size_t>(bands * 3 * l.rowWords) * sizeof(Word)));
     l.planeBytes = static_cast<std::int64_t>(
         AlignUp(static_cast<std::size_t>(l.rowWords * (roi.height + 2)) * sizeof(Word)));
     l.stackBytes = static_cast<std::int64_t>(AlignUp(
@@ -313,16 +312,6 @@ extern "C" IppStatus ippiCanny_32f8u_C1R(Ipp32f* pSrcDx, int srcDxStep, Ipp32f* 
     std::fill(pl.C(h), pl.C(h) + pl.rs, Word{0});
     std::fill(pl.E(h), pl.E(h) + pl.rs, Word{0});
     const Word* none = pl.E(-1);  // a row without edges
-    // The edges of band b's first (row 0) or last (row 1) row in half `half` of its
-    // published rows.
-    auto published = [&](int b, int row, int half) {
-        return seedRows + (static_cast<std::ptrdiff_t>(b) * 5 + 1 + half * 2 + row) * pl.rs;
-    };
-    auto publish = [&](int b, int half) {
-        const int y0 = b * bandRows, y1 = std::min(h, y0 + bandRows);
-        std::copy(pl.E(y0), pl.E(y0) + pl.rs, published(b, 0, half));
-        std::copy(pl.E(y1 - 1), pl.E(y1 - 1) + pl.rs, published(b, 1, half));
-    };
 
     // Each band: the magnitude of three rows at a time in its own part of the buffer,
     // non-maximum suppression and thresholds into the planes, the runs of each row filled
@@ -343,7 +332,7 @@ extern "C" IppStatus ippiCanny_32f8u_C1R(Ipp32f* pSrcDx, int srcDxStep, Ipp32f* 
         float* above = mag + static_cast<std::ptrdiff_t>(b) * 3 * pw;
         float* row = above + pw;
         float* below = row + pw;
-        Word* seeds = seedRows + static_cast<std::ptrdiff_t>(b) * 5 * pl.rs;
+        Word* seeds = seedRows + static_cast<std::ptrdiff_t>(b) * 3 * pl.rs;
         magnitude(above, y0 - 1);
         magnitude(row, y0);
         for (int y = y0; y < y1; ++y) {
@@ -364,36 +353,52 @@ extern "C" IppStatus ippiCanny_32f8u_C1R(Ipp32f* pSrcDx, int srcDxStep, Ipp32f* 
         }
         const Word all = y1 - y0 == 64 ? ~Word{0} : (Word{1} << (y1 - y0)) - 1;
         Settle(pl, y0, y1, none, none, all, seeds, stack + static_cast<std::ptrdiff_t>(y0) * w);
-        publish(b, 1);
     });
 
-    // Merge over the band borders, in rounds over the bands. Each band publishes the
-    // edges of its first and last rows at the end of a round (in the half of its rows
-    // that the round's parity names, so that no band reads what another writes); in the
-    // next round a band next to one that grew takes them and, when a candidate of its
-    // border rows touches one of them, settles its rows again with them. A round in
-    // which no band grows leaves the edges of the whole image's hysteresis. Chains that
-    // cross borders many times finish on the calling thread.
-    std::vector<char> grew(static_cast<std::size_t>(bands), 1), grows(static_cast<std::size_t>(bands), 0);
+    // Merge over the band borders, in rounds. Between rounds the calling thread finds the
+    // bands next to one that grew in the round before with a candidate of a border row
+    // touching an edge across the border, and copies the rows next to them; in the round
+    // those bands settle their rows again with the copies (on the pool when more than a
+    // few, each writing its own rows only). When no band is found the edges are the whole
+    // image's. Chains that cross borders many times finish on the calling thread.
+    std::vector<char> grew(static_cast<std::size_t>(bands), 1);
+    std::vector<int> fresh;
+    std::vector<Word> dirty(static_cast<std::size_t>(bands), 0);
     bool merged = bands == 1;
     for (int round = 0; round < kCannyMergeRounds && !merged; ++round) {
-        const int written = round % 2, read = 1 - written;
-        RunBands(bands, [&](int b) {
+        fresh.clear();
+        for (int b = 0; b < bands; ++b) {
             const std::size_t i = static_cast<std::size_t>(b);
             const int y0 = b * bandRows, y1 = std::min(h, y0 + bandRows);
-            const Word* above = b > 0 ? published(b - 1, 1, read) : none;
-            const Word* below = b + 1 < bands ? published(b + 1, 0, read) : none;
-            Word dirty = 0;
-            if (b > 0 && grew[i - 1] && TouchesAcross(above, pl.C(y0), pl.E(y0), nw)) dirty |= 1;
-            if (b + 1 < bands && grew[i + 1] && TouchesAcross(below, pl.C(y1 - 1), pl.E(y1 - 1), nw))
-                dirty |= Word{1} << (y1 - y0 - 1);
-            grows[i] = dirty != 0 && Settle(pl, y0, y1, above, below, dirty,
-                                            seedRows + static_cast<std::ptrdiff_t>(b) * 5 * pl.rs,
-                                            stack + static_cast<std::ptrdiff_t>(y0) * w);
-            publish(b, written);
-        });
-        grew.swap(grows);
-        merged = std::none_of(grew.begin(), grew.end(), [](char g) { return g != 0; });
+            Word d = 0;
+            if (b > 0 && grew[i - 1] && TouchesAcross(pl.E(y0 - 1), pl.C(y0), pl.E(y0), nw)) d |= 1;
+            if (b + 1 < bands && grew[i + 1] && TouchesAcross(pl.E(y1), pl.C(y1 - 1), pl.E(y1 - 1), nw))
+                d |= Word{1} << (y1 - y0 - 1);
+            dirty[i] = d;
+            if (d != 0) fresh.push_back(b);
+        }
+        merged = fresh.empty();
+        if (merged) break;
+        for (int b : fresh) {
+            Word* above = seedRows + (static_cast<std::ptrdiff_t>(b) * 3 + 1) * pl.rs;
+            const int y0 = b * bandRows, y1 = std::min(h, y0 + bandRows);
+            if (b > 0) std::copy(pl.E(y0 - 1), pl.E(y0 - 1) + pl.rs, above);
+            if (b + 1 < bands) std::copy(pl.E(y1), pl.E(y1) + pl.rs, above + pl.rs);
+        }
+        std::fill(grew.begin(), grew.end(), 0);
+        auto settle = [&](int k) {
+            const int b = fresh[static_cast<std::size_t>(k)];
+            const int y0 = b * bandRows, y1 = std::min(h, y0 + bandRows);
+            Word* seeds = seedRows + static_cast<std::ptrdiff_t>(b) * 3 * pl.rs;
+            grew[static_cast<std::size_t>(b)] =
+                Settle(pl, y0, y1, b > 0 ? seeds + pl.rs : none, b + 1 < bands ? seeds + 2 * pl.rs : none,
+                       dirty[static_cast<std::size_t>(b)], seeds, stack + static_cast<std::ptrdiff_t>(y0) * w);
+        };
+        const int count = static_cast<int>(fresh.size());
+        if (count <= 2)
+            for (int k = 0; k < count; ++k) settle(k);
+        else
+            RunBands(count, settle);
     }
     if (!merged) {
         // Every pixel enters the stack at most once (when it becomes an edge), so w x h
