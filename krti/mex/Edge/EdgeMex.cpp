@@ -213,12 +213,17 @@ extern "C" void EdgeMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs
             thresholdOut = CreateMyVector(canny ? 2 : 1, MyType(mtDouble), false);
             AssignOutput(outputs, thresholdOut, 1);
         }
+        // The gradient outputs are written whole by every method that gives them (no
+        // clearing pass); an empty image has nothing to write.
+        CVector2<int> dims(2);
+        dims[0] = M;
+        dims[1] = N;
         if (nlhs > 2) {
-            out3 = CreateMyMatrix(size, MyType(mtSingle), false);
+            out3 = CreateMyNdArrayUncleared(dims, MyType(mtSingle));
             AssignOutput(outputs, out3, 2);
         }
         if (nlhs > 3) {
-            out4 = CreateMyMatrix(size, MyType(mtSingle), false);
+            out4 = CreateMyNdArrayUncleared(dims, MyType(mtSingle));
             AssignOutput(outputs, out4, 3);
         }
         if (static_cast<long long>(M) * N == 0) return;
