@@ -153,7 +153,7 @@ TEST(EdgeRows, MagnitudeLargestSkipsNaNOnEveryPath) {
             SCOPED_TRACE(std::to_string(w) + " values, pattern " + std::to_string(pattern));
             EXPECT_EQ(EdgeMagnitudeLargestRow(a.data(), b.data(), m.data(), w, largest), any);
             EXPECT_EQ(EdgeMagnitudeLargestRow(a.data(), b.data(), nullptr, w, alone), any);
-            EXPECT_EQ(std::memcmp(m.data(), want.data(), m.size() * sizeof(float)), 0);
+            EXPECT_TRUE(m.empty() || std::memcmp(m.data(), want.data(), m.size() * sizeof(float)) == 0);
             if (any) {
                 EXPECT_EQ(largest, hi);
                 EXPECT_EQ(alone, hi);
