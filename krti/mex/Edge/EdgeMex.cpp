@@ -214,16 +214,20 @@ extern "C" void EdgeMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs
             AssignOutput(outputs, thresholdOut, 1);
         }
         // The gradient outputs are written whole by every method that gives them (no
-        // clearing pass); an empty image has nothing to write.
-        CVector2<int> dims(2);
-        dims[0] = M;
-        dims[1] = N;
+        // clearing pass); an empty image's are the empty array.
+        auto gradientOutput = [&] {
+            if (static_cast<long long>(M) * N == 0) return CreateMyMatrix(size, MyType(mtSingle), false);
+            CVector2<int> dims(2);
+            dims[0] = M;
+            dims[1] = N;
+            return CreateMyNdArrayUncleared(dims, MyType(mtSingle));
+        };
         if (nlhs > 2) {
-            out3 = CreateMyNdArrayUncleared(dims, MyType(mtSingle));
+            out3 = gradientOutput();
             AssignOutput(outputs, out3, 2);
         }
         if (nlhs > 3) {
-            out4 = CreateMyNdArrayUncleared(dims, MyType(mtSingle));
+            out4 = gradientOutput();
             AssignOutput(outputs, out4, 3);
         }
         if (static_cast<long long>(M) * N == 0) return;
