@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <memory>
@@ -321,6 +322,32 @@ void EdgeMagnitude(const Array2dT<float>& dx, const Array2dT<float>& dy, Array2d
     rows.Run();
 }
 
+// Counts of the bins of a block's rows (0 .. 63, 64 for values outside the levels) in
+// eight sets of counters taken in turn, so that runs of one bin do not wait on each
+// other's increments; added into counts (bins 0 .. 63) at the end.
+struct EdgeCannyTally {
+    std::uint32_t sets[8][65] = {};
+    void Add(const int* bins, int w) {
+        int x = 0;
+        for (; x + 8 <= w; x += 8) {
+            const int* b = bins + x;
+            ++sets[0][b[0]];
+            ++sets[1][b[1]];
+            ++sets[2][b[2]];
+            ++sets[3][b[3]];
+            ++sets[4][b[4]];
+            ++sets[5][b[5]];
+            ++sets[6][b[6]];
+            ++sets[7][b[7]];
+        }
+        for (; x < w; ++x) ++sets[x & 7][bins[x]];
+    }
+    void Into(long long* counts) const {
+        for (int k = 0; k < 64; ++k)
+            for (int i = 0; i < 8; ++i) counts[k] += sets[i][k];
+    }
+};
+
 // The counts of the range histogram of the Canny thresholds over bands of rows on the
 // thread pool, merged as integers (so in any order). A value's bin is guessed from its
 // product with the inverse level step and settled on the levels (EdgeCannyBinsRow): the
@@ -339,17 +366,15 @@ public:
         return true;
     }
     void ProcessBlock(Range1d& block) override {
-        // Four sets of counters taken in turn, so that runs of one bin do not wait on
-        // each other; bin 64 takes the values outside the levels.
-        long long local[4][65] = {};
+        EdgeCannyTally tally;
         const int w = magnitude.GetWidth();
         std::vector<int> bins(static_cast<std::size_t>(w));
         for (int y = static_cast<int>(block.begin); y < static_cast<int>(block.begin) + block.count; ++y) {
             EdgeCannyBinsRow(magnitude.GetRowData(y), w, level, inverse, bins.data());
-            for (int x = 0; x < w; ++x) ++local[x & 3][bins[x]];
+            tally.Add(bins.data(), w);
         }
         std::lock_guard<std::mutex> lock(mutex);
-        for (int k = 0; k < 64; ++k) counts[k] += local[0][k] + local[1][k] + local[2][k] + local[3][k];
+        tally.Into(counts);
     }
 
 private:
@@ -405,7 +430,7 @@ public:
     }
     void ProcessBlock(Range1d& block) override {
         const int w = dx.GetWidth();
-        long long local[4][65] = {};
+        EdgeCannyTally tally;
         const bool counting = level != nullptr;
         std::vector<float> m(counting ? static_cast<std::size_t>(w) : 0);
         std::vector<int> bins(counting ? static_cast<std::size_t>(w) : 0);
@@ -414,11 +439,11 @@ public:
             EdgeCannyScaleRow(dx.GetRowData(y), dy.GetRowData(y), w, factor, counting ? m.data() : nullptr);
             if (!counting) continue;
             EdgeCannyBinsRow(m.data(), w, level, inverse, bins.data());
-            for (int x = 0; x < w; ++x) ++local[x & 3][bins[x]];
+            tally.Add(bins.data(), w);
         }
         if (!counting) return;
         std::lock_guard<std::mutex> lock(mutex);
-        for (int k = 0; k < 64; ++k) counts[k] += local[0][k] + local[1][k] + local[2][k] + local[3][k];
+        tally.Into(counts);
     }
 
 private:
@@ -600,18 +625,21 @@ void CEdgeDetector::ZeroCrossing(const Array2dT<float>& response, Array2dT<unsig
 
 namespace {
 
-// CEdgeDetector::CannyGradient; with largest given, also the largest magnitude as
-// EdgeLargest gives it: the bands' extremes folded in band order (NaN skipped), which
+// CEdgeDetector::CannyGradient of an image of the given size read row by row (rows as
+// CEdgeDetector::SourceRows gives them); with largest given, also the largest magnitude
+// as EdgeLargest gives it: the bands' extremes folded in band order (NaN skipped), which
 // for a magnitude (never -0) is the same value whatever the bands.
-// With extremes given (two values), also the source region's extremes as EdgeMinMax
-// gives them, taken band by band while its rows are read.
-void EdgeCannyGradient(const Array2dT<float>& src, Array2dT<float>* magnitude, Array2dT<float>& dx,
-                       Array2dT<float>& dy, float* largest, float* extremes = nullptr) {
-    const Size2d<int> size = src.GetRoiSize();
-    Require((magnitude == nullptr || EdgeSameSize(*magnitude, src)) && EdgeSameSize(dx, src) && EdgeSameSize(dy, src),
-            "Sizes mismatch: Src, Dst");
-    if (EdgeIsEmpty(src)) return;
-    Require(src.isFilterable(Size2d<int>(9, 1), Point2d<int>(4, 0)), "Filter kernel exceeding image borders");
+// With extremes given (two values), also the image's extremes as EdgeMinMax gives them,
+// taken band by band while its rows are read (each band's rows and those its window
+// reaches, which changes neither extreme).
+void EdgeCannyGradient(const Size2d<int>& size, const CEdgeDetector::SourceRows& source, Array2dT<float>* magnitude,
+                       Array2dT<float>& dx, Array2dT<float>& dy, float* largest, float* extremes = nullptr) {
+    const auto same = [&size](const ArrayN& a) {
+        return (a.GetWidth() == size.width && a.GetHeight() == size.height) ||
+               (EdgeIsEmpty(a) && (size.width == 0 || size.height == 0));
+    };
+    Require((magnitude == nullptr || same(*magnitude)) && same(dx) && same(dy), "Sizes mismatch: Src, Dst");
+    if (size.width == 0 || size.height == 0) return;
     // The taps as the platform's general filter lists them (the kernel reversed about
     // its anchor, window rows top to bottom, each left to right): the row smoothing
     // about 4, the column smoothing about row 4, the derivatives about (4, 4).
@@ -630,26 +658,37 @@ void EdgeCannyGradient(const Array2dT<float>& src, Array2dT<float>* magnitude, A
     // y in its middle row.
     bool zeroTaps = true;
     for (int k = 0; k < 9; ++k) zeroTaps = zeroTaps && wx[k * 9 + 4] == 0.0f && wy[36 + k] == 0.0f;
-    // Band by band: the row smoothing of the rows the band's window reaches, their
-    // column smoothing G with its replicated border (rows beyond the image repeat the
-    // first or last, columns beyond it the first or last of the row), then dx and dy
-    // from one reading of G's window and the magnitude. Rows and G stay in the band's
-    // own scratch; every value is the one the whole-image passes give (the same taps in
-    // the same order, the border replicated the same way).
+    // Band by band, row by row: the row smoothing of each source row the band's window
+    // reaches and the column smoothing G of each row of those (rows beyond the image
+    // repeat the first or last, columns beyond it the first or last of the row) as the
+    // derivatives come to need them, kept in rings of nine rows; then dx and dy from one
+    // reading of G's window and the magnitude. Every value is the one the whole-image
+    // passes give (the same taps in the same order, the border replicated the same way);
+    // only the rows a band's window shares with the next are smoothed twice.
     const int w = size.width, h = size.height;
     const int sw = w + 8;
-    constexpr int kBandRows = 32;
-    // Scratch of one band (its rows first, then G), kept for the next band that runs,
-    // so that no more scratch exists than bands run at once.
-    const std::size_t rSize = static_cast<std::size_t>(kBandRows + 16) * w;
-    // Without a magnitude array, a row of scratch holds each row's magnitude.
-    const std::size_t scratchSize = rSize + static_cast<std::size_t>(kBandRows + 8) * sw + static_cast<std::size_t>(w);
+    constexpr int kRing = 9;
+    // Ring rows start on 64-byte boundaries (whole vectors for the column smoothing's
+    // loads), G's region 8 values into its row.
+    const std::size_t rw = (static_cast<std::size_t>(w) + 15) / 16 * 16;
+    const std::size_t gw = (static_cast<std::size_t>(w) + 16 + 15) / 16 * 16;
+    // Four bands for each thread of the pool: as few as leave a late thread's share to
+    // the others, since the rows a band's window shares with the next are smoothed twice.
+    const int threads = std::max(1, GetThreadPoolSize());
+    const int bandRows = std::max(8, (h + 4 * threads - 1) / (4 * threads));
+    // Scratch of one band (the two rings), kept for the next band that runs, so that no
+    // more scratch exists than bands run at once.
+    const std::size_t rSize = static_cast<std::size_t>(kRing) * rw;
+    // ... and a chunk of the source's rows with their border.
+    const std::size_t scratchSize =
+        rSize + static_cast<std::size_t>(kRing) * gw + static_cast<std::size_t>(CEdgeDetector::kSourceChunk) * sw + 16;
     std::mutex scratchLock;
     std::vector<std::unique_ptr<float[]>> spare;
-    const int bands = (h + kBandRows - 1) / kBandRows;
+    const int bands = (h + bandRows - 1) / bandRows;
     std::vector<float> bandLargest(largest != nullptr ? static_cast<std::size_t>(bands) : 0);
     std::vector<float> bandLow(extremes != nullptr ? static_cast<std::size_t>(bands) : 0), bandHigh(bandLow.size());
-    RunRowBands(h, kBandRows, [&](int first, int count) {
+    auto clampRow = [h](int y) { return y < 0 ? 0 : (y >= h ? h - 1 : y); };
+    RunRowBands(h, bandRows, [&](int first, int count) {
         std::unique_ptr<float[]> scratch;
         {
             std::lock_guard<std::mutex> lock(scratchLock);
@@ -659,75 +698,87 @@ void EdgeCannyGradient(const Array2dT<float>& src, Array2dT<float>* magnitude, A
             }
         }
         if (!scratch) scratch.reset(new float[scratchSize]);
-        const int rFirst = first - 8, rRows = count + 16;  // row-smoothed rows
-        const int sFirst = first - 4, sRows = count + 8;   // G
-        float* rBuffer = scratch.get();
-        float* sBuffer = scratch.get() + rSize;
-        float* mRow = sBuffer + static_cast<std::size_t>(kBandRows + 8) * sw;
-        auto rRow = [&](int y) { return rBuffer + static_cast<std::size_t>(y - rFirst) * w; };
-        auto sRow = [&](int y) { return sBuffer + static_cast<std::size_t>(y - sFirst) * sw + 4; };
+        const std::size_t b = static_cast<std::size_t>(first / bandRows);
 
-        if (extremes != nullptr) {
-            // The platform's extremes by value (NaN skipped, NaN when there is nothing
-            // else): only their equality is asked, so a zero's sign does not matter.
-            float lo = HUGE_VALF, hi = -HUGE_VALF;
-            bool any = false;
-            for (int y = first; y < first + count; ++y) {
-                float l = 0.0f, u = 0.0f;
-                if (!EdgeExtremesRow(src.GetRowData(y), w, l, u)) continue;
-                any = true;
-                lo = l < lo ? l : lo;
-                hi = u > hi ? u : hi;
+        // The platform's extremes by value (NaN skipped, NaN when there is nothing
+        // else): only their equality is asked, so a zero's sign does not matter.
+        float lo = HUGE_VALF, hi = -HUGE_VALF;
+        bool seen = false;
+        // Image row y's row smoothing and G in their rings.
+        float* rRing = reinterpret_cast<float*>((reinterpret_cast<std::uintptr_t>(scratch.get()) + 63) / 64 * 64);
+        float* gRing = rRing + rSize;
+        float* sourceBuffer = gRing + static_cast<std::size_t>(kRing) * gw;
+        const float* chunk = nullptr;
+        int chunkFirst = 0, chunkCount = 0;
+        std::ptrdiff_t chunkStep = 0;
+        auto sourceRow = [&](int y) {
+            if (y < chunkFirst || y >= chunkFirst + chunkCount) {
+                chunkFirst = y;
+                chunkCount = std::min(CEdgeDetector::kSourceChunk, h - y);
+                chunk = source(y, chunkCount, sourceBuffer, chunkStep);
             }
-            const std::size_t b = static_cast<std::size_t>(first / kBandRows);
-            bandLow[b] = any ? lo : std::numeric_limits<float>::quiet_NaN();
-            bandHigh[b] = any ? hi : std::numeric_limits<float>::quiet_NaN();
-        }
-        const int r0 = std::max(0, rFirst), r1 = std::min(h, rFirst + rRows);
+            return chunk + (y - chunkFirst) * chunkStep;
+        };
+        auto rRow = [&](int y) { return rRing + static_cast<std::size_t>(y % kRing) * rw; };
+        auto gRow = [&](int y) { return gRing + static_cast<std::size_t>(y % kRing) * gw + 8; };
+        bool gFinite[kRing] = {};
+        int rNext = std::max(0, first - 8), gNext = std::max(0, first - 4);  // the next rows to make
         const float* taps9[9];
-        for (int y = r0; y < r1; ++y) {
-            for (int t = 0; t < 9; ++t) taps9[t] = EdgeRowAt(src, y) + (t - 4);
-            EdgeCannySmoothRow(taps9, smoothing, w, rRow(y));
-        }
-        for (int y = rFirst; y < r0; ++y) std::copy(rRow(r0), rRow(r0) + w, rRow(y));
-        for (int y = r1; y < rFirst + rRows; ++y) std::copy(rRow(r1 - 1), rRow(r1 - 1) + w, rRow(y));
-
-        const int s0 = std::max(0, sFirst), s1 = std::min(h, sFirst + sRows);
-        for (int y = s0; y < s1; ++y) {
-            for (int t = 0; t < 9; ++t) taps9[t] = rRow(y + t - 4);
-            EdgeCannySmoothRow(taps9, smoothing, w, sRow(y));
-        }
-        for (int y = sFirst; y < s0; ++y) std::copy(sRow(s0), sRow(s0) + w, sRow(y));
-        for (int y = s1; y < sFirst + sRows; ++y) std::copy(sRow(s1 - 1), sRow(s1 - 1) + w, sRow(y));
-        for (int y = sFirst; y < sFirst + sRows; ++y) {
-            float* g = sRow(y);
+        auto makeG = [&](int y) {
+            for (; rNext <= std::min(h - 1, y + 4); ++rNext) {
+                const float* row = sourceRow(rNext);
+                if (extremes != nullptr) {
+                    float l = 0.0f, u = 0.0f;
+                    if (EdgeExtremesRow(row, w, l, u)) {
+                        seen = true;
+                        lo = l < lo ? l : lo;
+                        hi = u > hi ? u : hi;
+                    }
+                }
+                for (int t = 0; t < 9; ++t) taps9[t] = row + (t - 4);
+                EdgeCannySmoothRow(taps9, smoothing, w, rRow(rNext));
+            }
+            for (int t = 0; t < 9; ++t) taps9[t] = rRow(clampRow(y + t - 4));
+            float* g = gRow(y);
+            EdgeCannySmoothRow(taps9, smoothing, w, g);
             std::fill(g - 4, g, g[0]);
             std::fill(g + w, g + w + 4, g[w - 1]);
-        }
-
-        // Finite G (always, for an integer image) lets the derivatives leave out the
-        // kernels' zero taps.
-        const bool shortTaps = zeroTaps && EdgeAllFinite(sRow(sFirst) - 4, sRows * sw);
+            // Finite G (always, for an integer image) lets the derivatives leave out the
+            // kernels' zero taps.
+            gFinite[y % kRing] = zeroTaps && EdgeAllFinite(g - 4, sw);
+        };
         const float* rows[9];
         const float* taps[kTaps];
         for (int y = first; y < first + count; ++y) {
-            for (int j = 0; j < 9; ++j) rows[j] = sRow(y + j - 4);
+            for (; gNext <= std::min(h - 1, y + 4); ++gNext) makeG(gNext);
+            bool shortTaps = true;
+            for (int j = 0; j < 9; ++j) {
+                const int r = clampRow(y + j - 4);
+                rows[j] = gRow(r);
+                shortTaps = shortTaps && gFinite[r % kRing];
+            }
             if (shortTaps) {
                 EdgeCannyDerivative9Row(rows, wx, wy, w, dx.GetRowData(y), dy.GetRowData(y));
             } else {
                 for (int t = 0; t < kTaps; ++t) taps[t] = rows[t / 9] + (t % 9 - 4);
                 EdgeCannyDerivativeRow(taps, wx, wy, kTaps, w, dx.GetRowData(y), dy.GetRowData(y));
             }
-            float* m = magnitude != nullptr ? magnitude->GetRowData(y) : mRow;
-            EdgeMagnitudeRow(dx.GetRowData(y), dy.GetRowData(y), m, w);
-            if (largest != nullptr) {
-                // The row's largest as the platform gives it (a magnitude is never -0),
-                // folded in row order.
-                float lowest = 0.0f, highest = 0.0f;
-                if (!EdgeExtremesRow(m, w, lowest, highest)) highest = std::numeric_limits<float>::quiet_NaN();
-                float& band = bandLargest[static_cast<std::size_t>(first / kBandRows)];
-                band = (y == first || highest > band || std::isnan(band)) ? highest : band;
+            float* m = magnitude != nullptr ? magnitude->GetRowData(y) : nullptr;
+            if (largest == nullptr) {
+                if (m != nullptr) EdgeMagnitudeRow(dx.GetRowData(y), dy.GetRowData(y), m, w);
+                continue;
             }
+            // The row's largest as the platform gives it (a magnitude is never -0),
+            // folded in row order.
+            float highest = 0.0f;
+            if (!EdgeMagnitudeLargestRow(dx.GetRowData(y), dy.GetRowData(y), m, w, highest))
+                highest = std::numeric_limits<float>::quiet_NaN();
+            float& band = bandLargest[b];
+            band = (y == first || highest > band || std::isnan(band)) ? highest : band;
+        }
+        if (extremes != nullptr) {
+            bandLow[b] = seen ? lo : std::numeric_limits<float>::quiet_NaN();
+            bandHigh[b] = seen ? hi : std::numeric_limits<float>::quiet_NaN();
         }
         std::lock_guard<std::mutex> lock(scratchLock);
         spare.push_back(std::move(scratch));
@@ -754,9 +805,42 @@ void EdgeCannyGradient(const Array2dT<float>& src, Array2dT<float>* magnitude, A
 
 }  // namespace
 
+namespace {
+
+// The rows of a source array whose region is the image and whose memory around it is
+// the replicated border, in place.
+CEdgeDetector::SourceRows EdgeRowsOf(const Array2dT<float>& src) {
+    return [&src](int y, int, float*, std::ptrdiff_t& step) {
+        step = src.GetRowStep() / static_cast<std::ptrdiff_t>(sizeof(float));
+        return src.GetRowData(y);
+    };
+}
+
+// The Canny path of Detect on an image of the given size read row by row: the
+// magnitude exists row by row only (made again where the thresholds need it); the
+// source's extremes come with the gradient.
+void EdgeCanny(const Size2d<int>& size, const CEdgeDetector::SourceRows& source, Array2dT<unsigned char>& edges,
+               Array2dT<float>& gradient1, Array2dT<float>& gradient2, EdgeParams& params) {
+    float largest = 0.0f, extremes[2] = {0.0f, 0.0f};
+    EdgeCannyGradient(size, source, nullptr, gradient1, gradient2, &largest, extremes);
+    if (extremes[0] == extremes[1]) {
+        // A constant image has no gradient; the filters' rounding would leave
+        // traces that the normalisation blows up.
+        CheckIpp(ippiSet(gradient1, 0.0f));
+        CheckIpp(ippiSet(gradient2, 0.0f));
+        largest = 0.0f;
+    }
+    EdgeCannyFinish(largest, gradient1, gradient2, edges, params);
+}
+
+}  // namespace
+
 void CEdgeDetector::CannyGradient(const Array2dT<float>& src, Array2dT<float>& magnitude, Array2dT<float>& dx,
                                   Array2dT<float>& dy) {
-    EdgeCannyGradient(src, &magnitude, dx, dy, nullptr);
+    Require(EdgeSameSize(magnitude, src) && EdgeSameSize(dx, src) && EdgeSameSize(dy, src), "Sizes mismatch: Src, Dst");
+    if (EdgeIsEmpty(src)) return;
+    Require(src.isFilterable(Size2d<int>(9, 1), Point2d<int>(4, 0)), "Filter kernel exceeding image borders");
+    EdgeCannyGradient(src.GetRoiSize(), EdgeRowsOf(src), &magnitude, dx, dy, nullptr);
 }
 
 void CEdgeDetector::CannyThresholds(const Array2dT<float>& magnitude, double& low, double& high) {
@@ -799,18 +883,8 @@ void CEdgeDetector::Detect(const Array2dT<float>& src, Array2dT<unsigned char>& 
         return;
     }
     if (method == 5) {
-        // The magnitude exists row by row only (made again where the thresholds need
-        // it); the source's extremes come with the gradient.
-        float largest = 0.0f, extremes[2] = {0.0f, 0.0f};
-        EdgeCannyGradient(src, nullptr, gradient1, gradient2, &largest, extremes);
-        if (extremes[0] == extremes[1]) {
-            // A constant image has no gradient; the filters' rounding would leave
-            // traces that the normalisation blows up.
-            CheckIpp(ippiSet(gradient1, 0.0f));
-            CheckIpp(ippiSet(gradient2, 0.0f));
-            largest = 0.0f;
-        }
-        EdgeCannyFinish(largest, gradient1, gradient2, edges, params);
+        Require(src.isFilterable(Size2d<int>(9, 1), Point2d<int>(4, 0)), "Filter kernel exceeding image borders");
+        EdgeCanny(size, EdgeRowsOf(src), edges, gradient1, gradient2, params);
         return;
     }
 
@@ -907,4 +981,12 @@ void CEdgeDetector::CannyFromDerivatives(const Array2dT<float>& dx, const Array2
     EdgeMagnitude(gradient1, gradient2, magnitude);
     const float largest = EdgeLargest(magnitude);
     EdgeCannyFinish(largest, gradient1, gradient2, edges, params);
+}
+
+void CEdgeDetector::DetectCanny(const Size2d<int>& size, const SourceRows& source, Array2dT<unsigned char>& edges,
+                                Array2dT<float>& gradient1, Array2dT<float>& gradient2, EdgeParams& params) {
+    const auto same = [&size](const ArrayN& a) { return a.GetWidth() == size.width && a.GetHeight() == size.height; };
+    Require(same(edges) && same(gradient1) && same(gradient2), "Sizes mismatch");
+    if (size.width == 0 || size.height == 0) return;
+    EdgeCanny(size, source, edges, gradient1, gradient2, params);
 }

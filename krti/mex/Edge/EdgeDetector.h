@@ -26,10 +26,15 @@
 // Detect (8-bit src, edges, params): needs no border; method 3 counts as 4; the
 //   gradient methods through 16-bit components (thinning block-parallel), methods 4
 //   and 5 through a bordered float copy.
+// DetectCanny (size, source, edges, gradient1, gradient2, params): Detect's Canny path
+//   on an image of that size given row by row (SourceRows) instead of a bordered array;
+//   edges and the gradients of that size ("Sizes mismatch").
 // CannyFromDerivatives (dx, dy, edges, gradient1, gradient2, params): Canny on given
 //   derivatives (dx along x), which replace the smoothed ones; sizes as Detect.
 #ifndef KRT_MEX_EDGE_EDGEDETECTOR_H
 #define KRT_MEX_EDGE_EDGEDETECTOR_H
+
+#include <functional>
 
 #include "ArrayNT.h"
 #include "VectorNT.h"
@@ -45,6 +50,16 @@ public:
                        Array2dT<float>& gradient2, EdgeParams& params);
     static void Detect(const Array2dT<float>& src, Array2dT<unsigned char>& edges, EdgeParams& params);
     static void Detect(const Array2dT<unsigned char>& src, Array2dT<unsigned char>& edges, EdgeParams& params);
+    // Rows y .. y + count - 1 (count at most kSourceChunk, all below the height) of an
+    // image as a bordered source holds them: each row's values, the first and the last
+    // repeated in the four places before and after. Returns the first row's start and
+    // sets step to the values from one row's start to the next. The rows may be made in
+    // buffer (room for kSourceChunk rows of width + 8 values) or be the source's own
+    // memory. Called from the pool's threads, each with its own buffer.
+    static constexpr int kSourceChunk = 8;
+    using SourceRows = std::function<const float*(int y, int count, float* buffer, std::ptrdiff_t& step)>;
+    static void DetectCanny(const Size2d<int>& size, const SourceRows& source, Array2dT<unsigned char>& edges,
+                            Array2dT<float>& gradient1, Array2dT<float>& gradient2, EdgeParams& params);
     static void CannyFromDerivatives(const Array2dT<float>& dx, const Array2dT<float>& dy,
                                      Array2dT<unsigned char>& edges, Array2dT<float>& gradient1,
                                      Array2dT<float>& gradient2, EdgeParams& params);

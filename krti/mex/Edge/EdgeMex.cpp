@@ -122,6 +122,46 @@ void EdgeConvertSource(const AutoPtr<myArray>& image, Array2dT<float>& source) {
     }
 }
 
+// Canny's source row by row (CEdgeDetector::SourceRows): the rows of the image
+// range-mapped as EdgeConvertSource maps them (a single image's copied) into the
+// buffer, with their border.
+template <class T>
+CEdgeDetector::SourceRows EdgeMappedRows(const AutoPtr<myArray>& image) {
+    Array2dT<T> view;
+    GetArray2dT(image, view);
+    return [view](int y, int count, float* buffer, std::ptrdiff_t& step) {
+        const int w = view.GetWidth(), sw = w + 8;
+        Array2dT<T> from;
+        view.GetRoiView(Roi2d<int>(0, y, w, count), from);
+        Array2dT<float> rows, to;
+        rows.InitData(buffer, Size2d<int>(sw, count), C1);
+        rows.GetRoiView(Roi2d<int>(4, 0, w, count), to);
+        ConvertImage(from, to);
+        for (int r = 0; r < count; ++r) {
+            float* row = buffer + static_cast<std::ptrdiff_t>(r) * sw + 4;
+            std::fill(row - 4, row, row[0]);
+            std::fill(row + w, row + w + 4, row[w - 1]);
+        }
+        step = sw;
+        return static_cast<const float*>(buffer + 4);
+    };
+}
+
+// The rows of the classes that EdgeMappedRows maps; none (empty) for the others.
+CEdgeDetector::SourceRows EdgeCannyRows(const AutoPtr<myArray>& image) {
+    switch (image->GetIppDataType()) {
+        case ipp8u: return EdgeMappedRows<unsigned char>(image);
+        case ipp8s: return EdgeMappedRows<signed char>(image);
+        case ipp16u: return EdgeMappedRows<unsigned short>(image);
+        case ipp16s: return EdgeMappedRows<short>(image);
+        case ipp32u: return EdgeMappedRows<unsigned int>(image);
+        case ipp32s: return EdgeMappedRows<int>(image);
+        case ipp32f: return EdgeMappedRows<float>(image);
+        case ipp64f: return EdgeMappedRows<double>(image);
+        default: return {};
+    }
+}
+
 }  // namespace
 
 extern "C" void EdgeMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
@@ -173,12 +213,21 @@ extern "C" void EdgeMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs
             thresholdOut = CreateMyVector(canny ? 2 : 1, MyType(mtDouble), false);
             AssignOutput(outputs, thresholdOut, 1);
         }
+        // The gradient outputs are written whole by every method that gives them (no
+        // clearing pass); an empty image's are the empty array.
+        auto gradientOutput = [&] {
+            if (static_cast<long long>(M) * N == 0) return CreateMyMatrix(size, MyType(mtSingle), false);
+            CVector2<int> dims(2);
+            dims[0] = M;
+            dims[1] = N;
+            return CreateMyNdArrayUncleared(dims, MyType(mtSingle));
+        };
         if (nlhs > 2) {
-            out3 = CreateMyMatrix(size, MyType(mtSingle), false);
+            out3 = gradientOutput();
             AssignOutput(outputs, out3, 2);
         }
         if (nlhs > 3) {
-            out4 = CreateMyMatrix(size, MyType(mtSingle), false);
+            out4 = gradientOutput();
             AssignOutput(outputs, out4, 3);
         }
         if (static_cast<long long>(M) * N == 0) return;
@@ -238,6 +287,14 @@ extern "C" void EdgeMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs
                 gradient2 = Array2dT<float>(size, C1);
             }
             CEdgeDetector::CannyFromDerivatives(dx, dy, edges, gradient1, gradient2, params);
+        } else if (CEdgeDetector::SourceRows rows = code == 5 ? EdgeCannyRows(image) : nullptr) {
+            // Canny reads the image row by row, each range-mapped with its border as the
+            // detector comes to it: no bordered copy of the whole image.
+            if (nlhs <= 2) {
+                gradient1 = Array2dT<float>(size, C1);
+                gradient2 = Array2dT<float>(size, C1);
+            }
+            CEdgeDetector::DetectCanny(size, rows, edges, gradient1, gradient2, params);
         } else {
             // A single image is read in place and copied with its border; other classes
             // are range-mapped straight into the bordered source.

@@ -7,6 +7,10 @@
 // m[x] = sqrt(a[x] a[x] + b[x] b[x]) for x < w (the two squares, then their sum).
 void EdgeMagnitudeRow(const float* a, const float* b, float* m, int w);
 
+// EdgeMagnitudeRow's values (into m unless m is null) and their largest that is not NaN;
+// false (largest -inf) when every one is NaN. A magnitude is never -0.
+bool EdgeMagnitudeLargestRow(const float* a, const float* b, float* m, int w, float& largest);
+
 // The normalisation of a row of Canny derivatives: with m given, m[x] = sqrt(a[x] a[x] +
 // b[x] b[x]) x factor (EdgeMagnitudeRow's value times factor); then a[x] = a[x] x factor
 // and b[x] = b[x] x factor, for x < w.

@@ -31,6 +31,41 @@ void MagnitudeRow(const float* a, const float* b, float* m, int w) {
     }
 }
 
+void MagnitudeLargestRow(const float* a, const float* b, float* m, int w, float* largest, bool* any) {
+    float hi = -HUGE_VALF;
+    bool seen = false;
+    int x = 0;
+#if HWY_TARGET != HWY_SCALAR
+    const hn::ScalableTag<float> d;
+    const int n = static_cast<int>(hn::Lanes(d));
+    if (w >= n) {
+        auto vhi = hn::Set(d, -HUGE_VALF);
+        auto vseen = hn::Lt(vhi, vhi);  // all false
+        for (; x + n <= w; x += n) {
+            const auto va = hn::LoadU(d, a + x), vb = hn::LoadU(d, b + x);
+            const auto v = hn::Sqrt(hn::Add(hn::Mul(va, va), hn::Mul(vb, vb)));
+            if (m != nullptr) hn::StoreU(v, d, m + x);
+            vhi = hn::IfThenElse(hn::Gt(v, vhi), v, vhi);
+            vseen = hn::Or(vseen, hn::Eq(v, v));
+        }
+        HWY_ALIGN float h[hn::MaxLanes(d)];
+        hn::Store(vhi, d, h);
+        for (int i = 0; i < n; ++i) hi = h[i] > hi ? h[i] : hi;
+        seen = !hn::AllFalse(d, vseen);
+    }
+#endif
+    for (; x < w; ++x) {
+        const float s = a[x] * a[x];
+        const float t = b[x] * b[x];
+        const float v = std::sqrt(s + t);
+        if (m != nullptr) m[x] = v;
+        hi = v > hi ? v : hi;
+        seen = seen || v == v;
+    }
+    *largest = hi;
+    *any = seen;
+}
+
 // The components' comparisons that let a maximum stand, |a| >= |b| across the row and
 // |b| >= |a| across the columns: computed from the components (FromComponents) or read
 // from DominanceRow's bits 1 and 2 (FromDominance).
@@ -255,40 +290,62 @@ void CannySmoothRow(const float* const* rows, const float* k, int w, float* out)
 // weights there are zero). A zero weight's product of a finite value is a zero, which
 // leaves a sum started at +0 as it is (such a sum is never -0), so the sums are those
 // of all 81 taps.
-template <bool kX, bool kY, class D, class V>
-HWY_INLINE void Canny9Tap(D d, const float* r, float kx, float ky, V& x0, V& x1, V& x2, V& x3, V& y0, V& y1, V& y2,
-                          V& y3) {
+//
+// A loaded source vector serves both sums from a register: the compiler would otherwise
+// load it again as the operand of each product, and the loads, not the arithmetic, would
+// bound the loop.
+template <class V>
+HWY_INLINE V CannyInRegister(V v) {
+#if HWY_ARCH_X86 && HWY_TARGET != HWY_EMU128 && HWY_TARGET != HWY_SCALAR
+    asm("" : "+x"(v.raw));
+#endif
+    return v;
+}
+
+// One tap of kV vectors of both sums (kX, kY: whether the tap counts for dx, dy): the
+// weights are broadcast once, each source vector loaded once.
+template <int kV, bool kX, bool kY, class D, class V>
+HWY_INLINE void Canny9Tap(D d, const float* r, float kx, float ky, V* sx, V* sy) {
     const int n = static_cast<int>(hn::Lanes(d));
-    const auto s0 = hn::LoadU(d, r), s1 = hn::LoadU(d, r + n);
-    const auto s2 = hn::LoadU(d, r + 2 * n), s3 = hn::LoadU(d, r + 3 * n);
-    if (kX) {
-        const auto wx = hn::Set(d, kx);
-        x0 = hn::Add(x0, hn::Mul(wx, s0));
-        x1 = hn::Add(x1, hn::Mul(wx, s1));
-        x2 = hn::Add(x2, hn::Mul(wx, s2));
-        x3 = hn::Add(x3, hn::Mul(wx, s3));
-    }
-    if (kY) {
-        const auto wy = hn::Set(d, ky);
-        y0 = hn::Add(y0, hn::Mul(wy, s0));
-        y1 = hn::Add(y1, hn::Mul(wy, s1));
-        y2 = hn::Add(y2, hn::Mul(wy, s2));
-        y3 = hn::Add(y3, hn::Mul(wy, s3));
+    const auto wx = hn::Set(d, kx), wy = hn::Set(d, ky);
+    for (int k = 0; k < kV; ++k) {
+        const auto s = CannyInRegister(hn::LoadU(d, r + k * n));
+        if (kX) sx[k] = hn::Add(sx[k], hn::Mul(wx, s));
+        if (kY) sy[k] = hn::Add(sy[k], hn::Mul(wy, s));
     }
 }
 
-// One window row j of four vectors of sums: dx every tap but i = 4, dy all nine with
+// One window row j of kV vectors of sums: dx every tap but i = 4, dy all nine with
 // kWithY (j != 4), none otherwise.
-template <bool kWithY, class D, class V>
-HWY_INLINE void Canny9Taps(D d, const float* r, const float* kx, const float* ky, V& x0, V& x1, V& x2, V& x3,
-                           V& y0, V& y1, V& y2, V& y3) {
+template <int kV, bool kWithY, class D, class V>
+HWY_INLINE void Canny9Taps(D d, const float* r, const float* kx, const float* ky, V* sx, V* sy) {
     // Loops, not unrolled: unrolled, the taps' loads run ahead and push the sums out
     // of the registers.
 #pragma GCC unroll 1
-    for (int i = 0; i < 4; ++i) Canny9Tap<true, kWithY>(d, r + i, kx[i], ky[i], x0, x1, x2, x3, y0, y1, y2, y3);
-    if (kWithY) Canny9Tap<false, true>(d, r + 4, kx[4], ky[4], x0, x1, x2, x3, y0, y1, y2, y3);
+    for (int i = 0; i < 4; ++i) Canny9Tap<kV, true, kWithY>(d, r + i, kx[i], ky[i], sx, sy);
+    if (kWithY) Canny9Tap<kV, false, true>(d, r + 4, kx[4], ky[4], sx, sy);
 #pragma GCC unroll 1
-    for (int i = 5; i < 9; ++i) Canny9Tap<true, kWithY>(d, r + i, kx[i], ky[i], x0, x1, x2, x3, y0, y1, y2, y3);
+    for (int i = 5; i < 9; ++i) Canny9Tap<kV, true, kWithY>(d, r + i, kx[i], ky[i], sx, sy);
+}
+
+// kV vectors of dx and dy from x on.
+template <int kV, class D>
+HWY_INLINE void Canny9Block(D d, const float* const* rows, const float* kx, const float* ky, int x, float* dx,
+                            float* dy) {
+    const int n = static_cast<int>(hn::Lanes(d));
+    hn::Vec<D> sx[kV], sy[kV];
+    for (int k = 0; k < kV; ++k) sx[k] = sy[k] = hn::Zero(d);
+#pragma GCC unroll 1
+    for (int j = 0; j < 9; ++j) {
+        if (j == 4)
+            Canny9Taps<kV, false>(d, rows[j] + x - 4, kx + j * 9, ky + j * 9, sx, sy);
+        else
+            Canny9Taps<kV, true>(d, rows[j] + x - 4, kx + j * 9, ky + j * 9, sx, sy);
+    }
+    for (int k = 0; k < kV; ++k) {
+        hn::StoreU(sx[k], d, dx + x + k * n);
+        hn::StoreU(sy[k], d, dy + x + k * n);
+    }
 }
 
 void CannyDerivative9Row(const float* const* rows, const float* kx, const float* ky, int w, float* dx, float* dy) {
@@ -296,30 +353,9 @@ void CannyDerivative9Row(const float* const* rows, const float* kx, const float*
 #if HWY_TARGET != HWY_SCALAR
     const hn::ScalableTag<float> d;
     const int n = static_cast<int>(hn::Lanes(d));
-    for (; x + 4 * n <= w; x += 4 * n) {
-        auto x0 = hn::Zero(d), x1 = hn::Zero(d), x2 = hn::Zero(d), x3 = hn::Zero(d);
-        auto y0 = hn::Zero(d), y1 = hn::Zero(d), y2 = hn::Zero(d), y3 = hn::Zero(d);
-#pragma GCC unroll 1
-        for (int j = 0; j < 9; ++j) {
-            if (j == 4)
-                Canny9Taps<false>(d, rows[j] + x - 4, kx + j * 9, ky + j * 9, x0, x1, x2, x3, y0, y1, y2, y3);
-            else
-                Canny9Taps<true>(d, rows[j] + x - 4, kx + j * 9, ky + j * 9, x0, x1, x2, x3, y0, y1, y2, y3);
-        }
-        StoreFour(d, x0, x1, x2, x3, dx + x);
-        StoreFour(d, y0, y1, y2, y3, dy + x);
-    }
-    for (; x + n <= w; x += n) {
-        auto x0 = hn::Zero(d), y0 = hn::Zero(d);
-        for (int j = 0; j < 9; ++j)
-            for (int i = 0; i < 9; ++i) {
-                const auto s0 = hn::LoadU(d, rows[j] + x + i - 4);
-                if (i != 4) x0 = hn::Add(x0, hn::Mul(hn::Set(d, kx[j * 9 + i]), s0));
-                if (j != 4) y0 = hn::Add(y0, hn::Mul(hn::Set(d, ky[j * 9 + i]), s0));
-            }
-        hn::StoreU(x0, d, dx + x);
-        hn::StoreU(y0, d, dy + x);
-    }
+    for (; x + 6 * n <= w; x += 6 * n) Canny9Block<6>(d, rows, kx, ky, x, dx, dy);
+    for (; x + 2 * n <= w; x += 2 * n) Canny9Block<2>(d, rows, kx, ky, x, dx, dy);
+    for (; x + n <= w; x += n) Canny9Block<1>(d, rows, kx, ky, x, dx, dy);
 #endif
     for (; x < w; ++x) {
         float a = 0.0f, b = 0.0f;
@@ -509,6 +545,7 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 namespace krt::edge {
 HWY_EXPORT(MagnitudeRow);
+HWY_EXPORT(MagnitudeLargestRow);
 HWY_EXPORT(CannyScaleRow);
 HWY_EXPORT(ThinRow);
 HWY_EXPORT(CannyBinsRow);
@@ -562,6 +599,11 @@ void EdgeCannyScaleRow(float* a, float* b, int w, float factor, float* m) {
 
 void EdgeMagnitudeRow(const float* a, const float* b, float* m, int w) {
     HWY_DYNAMIC_DISPATCH(krt::edge::MagnitudeRow)(a, b, m, w);
+}
+bool EdgeMagnitudeLargestRow(const float* a, const float* b, float* m, int w, float& largest) {
+    bool any = false;
+    HWY_DYNAMIC_DISPATCH(krt::edge::MagnitudeLargestRow)(a, b, m, w, &largest, &any);
+    return any;
 }
 void EdgeThinRow(const float* m, const float* left, const float* right, const float* up, const float* down,
                  const float* a, const float* b, unsigned char* e, int x0, int x1, bool restrictH, bool restrictV) {

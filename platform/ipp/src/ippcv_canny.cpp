@@ -1,15 +1,25 @@
-// Canny edges from given derivatives: magnitude, non-maximum suppression along
-// the gradient rounded to four axes, and hysteresis by an explicit stack. The
-// magnitude and the suppression run row by row in vector rows (canny_kernels.h), in
-// bands of rows over the layer's threads; the hysteresis grows the edges inside each
-// band first, then across the band borders.
+// Canny edges from given derivatives: magnitude, non-maximum suppression along the
+// gradient rounded to four axes, and hysteresis on bit rows. The magnitude and the
+// suppression run row by row in vector rows (canny_kernels.h), in bands of rows over the
+// layer's threads, and give two bit planes: the candidates (the pixels kept above the
+// low threshold) and the edges (at first the candidates above the high threshold). The
+// hysteresis makes edges of the candidates 8-connected to an edge: inside each band by
+// sweeps down and up its rows, 64 pixels to a word, then across the band borders by a
+// growth from a stack on the calling thread. The edges are those of the whole image's
+// hysteresis (the one closure of the edges under connected candidates), whatever the
+// bands and the thread count.
 //
-// Work buffer layout (for a w x h region; rows padded to w + 2, and the state to
-// h + 2 rows, so the neighbours of border pixels need no test):
-//   magnitude  float  3 (w + 2) per band   the band's rows above, at and below the
-//                                          one suppressed, outside ring 0
-//   state      byte   (w + 2) (h + 2)      0 none, 1 candidate (weak), 2 edge
-//   stack      int    w h                  padded indices of edges to grow from
+// Work buffer layout (for a w x h region; a plane row is nw = ceil(w / 64) words between
+// two zero words, and each plane has a zero row above and below the region, so the
+// neighbours of border pixels need no test):
+//   magnitude   float  3 (w + 2) per band   the band's rows above, at and below the
+//                                           one suppressed, outside ring 0
+//   band rows   u64    3 (nw + 2) per band  a sweep's seeds of one row; the edges of
+//                                           the rows next to the band, as the merge
+//                                           over the borders last read them
+//   candidates  u64    (nw + 2) (h + 2)
+//   edges       u64    (nw + 2) (h + 2)
+//   stack       u32    w h                  pixels (y w + x) to grow from
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -22,91 +32,231 @@
 namespace krt::ipp {
 namespace {
 
-// Rows of a band: the magnitude, the suppression and the first growth of the edges
-// run band by band over the layer's threads.
-constexpr int kCannyBandRows = 64;
+using Word = std::uint64_t;
 
-struct CannyLayout {
-    std::int64_t magBytes, stateBytes, stackBytes, total;
-};
+// Rows of a band: the magnitude, the suppression and the hysteresis inside the band
+// run band by band over the layer's threads, four bands for each thread (as few as let
+// the others take a late thread's share: the merge grows with the borders), of 16 to 64
+// rows (a band's rows are the bits of a word).
+constexpr int kCannyFewestRows = 16;
+constexpr int kCannyMostRows = 64;
 
-CannyLayout Layout(IppiSize roi) {
-    const std::int64_t padded = static_cast<std::int64_t>(roi.width + 2) * (roi.height + 2);
-    const std::int64_t bands = (static_cast<std::int64_t>(roi.height) + kCannyBandRows - 1) / kCannyBandRows;
-    CannyLayout l;
-    l.magBytes = static_cast<std::int64_t>(
-        AlignUp(static_cast<std::size_t>(bands * 3 * (roi.width + 2)) * sizeof(float)));
-    l.stateBytes = static_cast<std::int64_t>(AlignUp(static_cast<std::size_t>(padded)));
-    l.stackBytes = static_cast<std::int64_t>(
-        AlignUp(static_cast<std::size_t>(roi.width) * static_cast<std::size_t>(roi.height) * sizeof(int)));
-    // kAlignment extra bytes let a caller's unaligned buffer be aligned inside.
-    l.total = l.magBytes + l.stateBytes + l.stackBytes + static_cast<std::int64_t>(kAlignment);
-    return l;
+int CannyBandRows(int height, int threads) {
+    const int rows = (height + 4 * threads - 1) / (4 * threads);
+    return std::max(kCannyFewestRows, std::min(kCannyMostRows, rows));
 }
 
-// Bit 0 of the bytes s[0], s[1], s[2] (a state is 1, a candidate, exactly when its
-// bit 0 is set) at bits 0, 8 and 16.
-inline unsigned CandidateTriple(const unsigned char* s) {
-    return (static_cast<unsigned>(s[0]) | static_cast<unsigned>(s[1]) << 8 | static_cast<unsigned>(s[2]) << 16) &
-           0x010101u;
-}
-
-// The candidates around the padded index p: bit 8 u + r for the neighbour at column
-// offset u - 1 (u = 0, 1, 2) in row offset r - 1 (r = 0 above, 1 the row, 2 below).
-inline unsigned Candidates(const unsigned char* st, std::ptrdiff_t p, std::ptrdiff_t stride) {
-    return CandidateTriple(st + p - stride - 1) | CandidateTriple(st + p - 1) << 1 |
-           CandidateTriple(st + p + stride - 1) << 2;
-}
-
-// The candidates of the mask around p become edges and go onto the stack at top, in
-// the order of the bits; returns the new top. The stack runs upwards (kStep 1: entry i
-// at stack[i]) or downwards (kStep -1: entry i at stack[-i]).
-template <int kStep = 1>
-inline int GrowFrom(unsigned char* st, std::ptrdiff_t p, std::ptrdiff_t stride, unsigned mask, int* stack,
-                    int top) {
-    while (mask != 0) {
-        const int bit = __builtin_ctz(mask);
-        mask &= mask - 1;
-        const std::ptrdiff_t q = p + (bit & 7) * stride + (bit >> 3) - stride - 1;
-        st[q] = 2;
-        stack[kStep * top++] = static_cast<int>(q);
-    }
-    return top;
-}
+// Sweeps over a band's rows before the rest of its hysteresis grows from a stack.
+constexpr int kCannySweeps = 6;
 
 // Rounds of the parallel merge over the band borders before the rest grows on the
 // calling thread.
 constexpr int kCannyMergeRounds = 16;
 
-// The first row of band b and the row after its last.
-inline int BandFirst(int b) { return b * kCannyBandRows; }
-inline int BandEnd(int b, int h) { return std::min(h, (b + 1) * kCannyBandRows); }
+struct CannyLayout {
+    std::int64_t rowWords;  // nw + 2
+    std::int64_t magBytes, seedBytes, planeBytes, stackBytes, total;
+};
 
-// The seeds of band b (rows [y0, y1) of bands) for a round of the merge: its candidates
-// on its first row that touch an edge in the row above (b > 0) and on its last row that
-// touch one in the row below (b < bands - 1), each once, as padded indices into seeds;
-// returns their count. Reads only.
-int BorderSeeds(const unsigned char* state, int pw, int w, int b, int y0, int y1, int bands, int* seeds) {
-    int count = 0;
-    auto scan = [&](int y, bool up, bool down) {
-        const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(y + 1) * pw;
-        for (int x = 1; x <= w; ++x) {
-            const std::ptrdiff_t p = row + x;
-            if (state[p] != 1) continue;
-            bool touch = false;
-            if (up) touch = state[p - pw - 1] == 2 || state[p - pw] == 2 || state[p - pw + 1] == 2;
-            if (down) touch = touch || state[p + pw - 1] == 2 || state[p + pw] == 2 || state[p + pw + 1] == 2;
-            if (touch) seeds[count++] = static_cast<int>(p);
-        }
-    };
-    const bool up = b > 0, down = b < bands - 1;
-    if (y1 - y0 == 1) {
-        scan(y0, up, down);
-    } else {
-        if (up) scan(y0, true, false);
-        if (down) scan(y1 - 1, false, true);
+CannyLayout Layout(IppiSize roi) {
+    // Room for the most bands.
+    const std::int64_t bands = (static_cast<std::int64_t>(roi.height) + kCannyFewestRows - 1) / kCannyFewestRows;
+    CannyLayout l;
+    l.rowWords = (static_cast<std::int64_t>(roi.width) + 63) / 64 + 2;
+    l.magBytes = static_cast<std::int64_t>(
+        AlignUp(static_cast<std::size_t>(bands * 3 * (roi.width + 2)) * sizeof(float)));
+    l.seedBytes =
+        static_cast<std::int64_t>(AlignUp(static_cast<std::size_t>(bands * 3 * l.rowWords) * sizeof(Word)));
+    l.planeBytes = static_cast<std::int64_t>(
+        AlignUp(static_cast<std::size_t>(l.rowWords * (roi.height + 2)) * sizeof(Word)));
+    l.stackBytes = static_cast<std::int64_t>(AlignUp(
+        static_cast<std::size_t>(roi.width) * static_cast<std::size_t>(roi.height) * sizeof(std::uint32_t)));
+    // kAlignment extra bytes let a caller's unaligned buffer be aligned inside.
+    l.total = l.magBytes + l.seedBytes + 2 * l.planeBytes + l.stackBytes + static_cast<std::int64_t>(kAlignment);
+    return l;
+}
+
+// The candidates below seeds within runs of p (seeds in p): each step doubles the
+// length of the runs it crosses.
+inline Word FillDown(Word p, Word g) {
+    g |= p & (g >> 1);
+    p &= p >> 1;
+    g |= p & (g >> 2);
+    p &= p >> 2;
+    g |= p & (g >> 4);
+    p &= p >> 4;
+    g |= p & (g >> 8);
+    p &= p >> 8;
+    g |= p & (g >> 16);
+    p &= p >> 16;
+    g |= p & (g >> 32);
+    return g;
+}
+
+// Every run of candidates of a bit row c (words 1 .. nw) that holds a bit of seeds
+// (candidates, all in words lo .. hi; no edges of e but in runs without edges, so not in
+// the runs of e's edges) becomes edges in e; returns whether e changed. The runs fill
+// upwards from their seeds by the carry of the seeds added to c (a sum's carry runs
+// through the candidates above a seed and stops at the first pixel that is none), across
+// the words by the carry out of each, then downwards word by word from the last. The
+// seeds from word lo on are overwritten.
+bool FillRuns(const Word* c, Word* seeds, Word* e, int lo, int hi, int nw) {
+    Word carry = 0;
+    int i = lo;
+    for (; i <= hi || (carry != 0 && i <= nw); ++i) {
+        const Word ci = c[i], si = i <= hi ? seeds[i] : 0;
+        Word sum = 0;
+        const bool first = __builtin_add_overflow(ci, si, &sum);
+        const bool second = __builtin_add_overflow(sum, carry, &sum);
+        carry = first || second ? 1 : 0;
+        seeds[i] = ((sum ^ ci) | si) & ci;
     }
-    return count;
+    Word any = 0;
+    Word in = 0;  // bit 63: the run goes on in the word after
+    for (--i; i >= lo || (in != 0 && i >= 1); --i) {
+        const Word ci = c[i];
+        Word g = (i >= lo ? seeds[i] : 0) | (in & ci);
+        if ((ci & ~g & (g >> 1)) != 0) g = FillDown(ci, g);
+        in = g << 63;
+        any |= g;
+        e[i] |= g;
+    }
+    return any != 0;
+}
+
+// Bits 0 .. nw + 1 of a row's neighbourhood: the pixels 8-connected to a bit of the rows
+// above (up) and below (down), or the same pixels, at word i.
+inline Word Touching(const Word* up, const Word* down, int i) {
+    const Word n = up[i] | down[i];
+    return n | (n << 1) | (n >> 1) | ((up[i - 1] | down[i - 1]) >> 63) | ((up[i + 1] | down[i + 1]) << 63);
+}
+
+// One row of a sweep: the runs of candidates c that touch an edge of the rows above (up)
+// or below (down) become edges of e (whose runs are already filled); returns whether e
+// changed.
+bool SweepRow(const Word* up, const Word* down, const Word* c, Word* e, Word* seeds, int nw) {
+    // The seeds in a loop of word operations alone (it runs in vectors), then where
+    // they lie.
+    Word any = 0;
+    for (int i = 1; i <= nw; ++i) {
+        const Word t = c[i] & ~e[i] & Touching(up, down, i);
+        seeds[i] = t;
+        any |= t;
+    }
+    if (any == 0) return false;
+    int lo = 1, hi = nw;
+    while (seeds[lo] == 0) ++lo;
+    while (seeds[hi] == 0) --hi;
+    return FillRuns(c, seeds, e, lo, hi, nw);
+}
+
+// The candidates of row y that are no edges but touch one (of the row itself, up or
+// down) become edges and go onto the stack as y w + x; returns the new top.
+int SeedRow(const Word* up, const Word* down, const Word* c, Word* e, int nw, int y, int w, std::uint32_t* stack,
+            int top) {
+    for (int i = 1; i <= nw; ++i) {
+        const Word n = Touching(up, down, i) | e[i] | (e[i] << 1) | (e[i] >> 1) | (e[i - 1] >> 63) | (e[i + 1] << 63);
+        Word t = c[i] & ~e[i] & n;
+        e[i] |= t;
+        const std::uint32_t base = static_cast<std::uint32_t>(y) * static_cast<std::uint32_t>(w) +
+                                   static_cast<std::uint32_t>(i - 1) * 64u;
+        while (t != 0) {
+            stack[top++] = base + static_cast<std::uint32_t>(__builtin_ctzll(t));
+            t &= t - 1;
+        }
+    }
+    return top;
+}
+
+// The bits of the pixels x - 1, x and x + 1 of a plane row (pixel x - 1 at bit x + 63,
+// word 0 being the zero word before the row) at bits 0, 1 and 2.
+inline unsigned Triple(const Word* r, int x) {
+    const int bit = x + 63, i = bit >> 6, s = bit & 63;
+    Word v = r[i] >> s;
+    if (s > 61) v |= r[i + 1] << (64 - s);
+    return static_cast<unsigned>(v & 7u);
+}
+
+// The planes of a call: row y (-1 .. h) of a plane at plane + (y + 1) rs.
+struct CannyPlanes {
+    Word* candidates;
+    Word* edges;
+    std::ptrdiff_t rs;
+    int nw, w;
+    Word* C(int y) const { return candidates + static_cast<std::ptrdiff_t>(y + 1) * rs; }
+    Word* E(int y) const { return edges + static_cast<std::ptrdiff_t>(y + 1) * rs; }
+};
+
+// Grows the edges from the top pixels on the stack (edges already) through the
+// candidates 8-connected to them in rows [r0, r1); each pixel that becomes an edge goes
+// onto the stack (so at most once).
+void Grow(const CannyPlanes& pl, int r0, int r1, std::uint32_t* stack, int top) {
+    const int w = pl.w;
+    while (top > 0) {
+        const std::uint32_t p = stack[--top];
+        const int y = static_cast<int>(p / static_cast<std::uint32_t>(w));
+        const int x = static_cast<int>(p - static_cast<std::uint32_t>(y) * static_cast<std::uint32_t>(w));
+        for (int yy = std::max(r0, y - 1); yy <= std::min(r1 - 1, y + 1); ++yy) {
+            Word* e = pl.E(yy);
+            unsigned m = Triple(pl.C(yy), x) & ~Triple(e, x);
+            while (m != 0) {
+                const int xx = x - 1 + __builtin_ctz(m);
+                m &= m - 1;
+                e[1 + xx / 64] |= Word{1} << (xx % 64);
+                stack[top++] = static_cast<std::uint32_t>(yy) * static_cast<std::uint32_t>(w) +
+                               static_cast<std::uint32_t>(xx);
+            }
+        }
+    }
+}
+
+
+// Whether a candidate of a row (c, e) that is no edge touches an edge of the row across.
+bool TouchesAcross(const Word* across, const Word* c, const Word* e, int nw) {
+    Word any = 0;
+    for (int i = 1; i <= nw; ++i) {
+        const Word n = across[i] | (across[i] << 1) | (across[i] >> 1) | (across[i - 1] >> 63) | (across[i + 1] << 63);
+        any |= c[i] & ~e[i] & n;
+    }
+    return any != 0;
+}
+
+// The hysteresis inside rows [y0, y1) (at most 64), the edges of the rows next to them
+// given as above and below (fixed): sweeps down and up the rows visit the rows whose
+// neighbours changed since their last visit (bit y - y0 of dirty at first) until none is
+// left, and after kCannySweeps the rest grows from the stack (own: room for the rows'
+// pixels). Every row's runs must be filled already. Returns whether an edge was added.
+bool Settle(const CannyPlanes& pl, int y0, int y1, const Word* above, const Word* below, Word dirty, Word* seeds,
+            std::uint32_t* own) {
+    const int nw = pl.nw, rows = y1 - y0;
+    bool grew = false;
+    // The first sweep runs down when the first row is to be visited, else up.
+    const int first = (dirty & 1) != 0 ? 0 : 1;
+    for (int sweep = first; sweep < first + kCannySweeps && dirty != 0; ++sweep) {
+        for (int i = 0; i < rows; ++i) {
+            const int r = sweep % 2 == 0 ? i : rows - 1 - i;
+            if (((dirty >> r) & 1) == 0) continue;
+            dirty &= ~(Word{1} << r);
+            const int y = y0 + r;
+            if (!SweepRow(y > y0 ? pl.E(y - 1) : above, y + 1 < y1 ? pl.E(y + 1) : below, pl.C(y), pl.E(y), seeds,
+                          nw))
+                continue;
+            grew = true;
+            if (r > 0) dirty |= Word{1} << (r - 1);
+            if (r + 1 < rows) dirty |= Word{1} << (r + 1);
+        }
+    }
+    if (dirty == 0) return grew;
+    // Only the rows still to be visited can hold a candidate next to an edge: every
+    // other row was settled against its neighbours as they stand.
+    int top = 0;
+    for (; dirty != 0; dirty &= dirty - 1) {
+        const int y = y0 + __builtin_ctzll(dirty);
+        top = SeedRow(y > y0 ? pl.E(y - 1) : above, y + 1 < y1 ? pl.E(y + 1) : below, pl.C(y), pl.E(y), nw, y, pl.w,
+                      own, top);
+    }
+    Grow(pl, y0, y1, own, top);
+    return true;
 }
 
 }  // namespace
@@ -138,53 +288,38 @@ extern "C" IppStatus ippiCanny_32f8u_C1R(Ipp32f* pSrcDx, int srcDxStep, Ipp32f* 
 
     unsigned char* base = AlignPtr(pBuffer);
     float* mag = reinterpret_cast<float*>(base);
-    unsigned char* state = base + l.magBytes;
-    int* stack = reinterpret_cast<int*>(base + l.magBytes + l.stateBytes);
+    Word* seedRows = reinterpret_cast<Word*>(base + l.magBytes);
+    CannyPlanes pl;
+    pl.candidates = reinterpret_cast<Word*>(base + l.magBytes + l.seedBytes);
+    pl.edges = reinterpret_cast<Word*>(base + l.magBytes + l.seedBytes + l.planeBytes);
+    pl.rs = static_cast<std::ptrdiff_t>(l.rowWords);
+    pl.nw = static_cast<int>(l.rowWords - 2);
+    pl.w = w;
+    std::uint32_t* stack = reinterpret_cast<std::uint32_t*>(base + l.magBytes + l.seedBytes + 2 * l.planeBytes);
+    const int nw = pl.nw;
     const int pw = w + 2;
-    const int bands = (h + kCannyBandRows - 1) / kCannyBandRows;
+    int threads = 1;
+    if (ippGetNumThreads(&threads) != ippStsNoErr || threads < 1) threads = 1;
+    const int bandRows = CannyBandRows(h, threads);
+    const int bands = (h + bandRows - 1) / bandRows;
     const float* dxRows = pSrcDx;
     const float* dyRows = pSrcDy;
 
-    // The state's top and bottom rows of the ring; each band clears its rows' ends.
-    for (int x = 0; x < pw; ++x) {
-        state[x] = 0;
-        state[static_cast<std::ptrdiff_t>(h + 1) * pw + x] = 0;
-    }
-
-    // The growth inside band b from the n edges at pile[0 .. n): candidates become
-    // edges through neighbours in the band's rows only (the others wait for the merge).
-    // Two stacks take turns, so that two chains of pixels grow at once (a pixel's
-    // neighbours wait on the one before it in its chain, not on the other chain's): the
-    // first from pile[0] up, the second from the band's last place down. Each pixel
-    // enters at most once, so together they never hold more than the band's pixels.
-    auto growInBand = [state, pw, h, w](int b, int* pile, int n) {
-        // Padded indices of the band's first and last pixel; local copies, so that the
-        // loop keeps them in registers.
-        const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(BandFirst(b) + 1) * pw;
-        const std::ptrdiff_t last = static_cast<std::ptrdiff_t>(BandEnd(b, h) + 1) * pw - 1;
-        unsigned char* const st = state;
-        const std::ptrdiff_t stride = pw;
-        int* const other = pile + static_cast<std::ptrdiff_t>(BandEnd(b, h) - BandFirst(b)) * w - 1;
-        int m = 0;  // the second stack's entries, other[0], other[-1], ...
-        auto mask = [st, first, last, stride](std::ptrdiff_t p) {
-            const unsigned above = p >= first + stride ? CandidateTriple(st + p - stride - 1) : 0u;
-            const unsigned below = p <= last - stride ? CandidateTriple(st + p + stride - 1) : 0u;
-            return above | (CandidateTriple(st + p - 1) << 1) | (below << 2);
-        };
-        while (n > 0 || m > 0) {
-            const std::ptrdiff_t p = n > 0 ? pile[--n] : -1;
-            const std::ptrdiff_t q = m > 0 ? other[-(--m)] : (n > 0 ? pile[--n] : -1);
-            if (p >= 0) n = GrowFrom(st, p, stride, mask(p), pile, n);
-            if (q >= 0) m = GrowFrom<-1>(st, q, stride, mask(q), other, m);
-        }
-    };
+    // The planes' zero rows above and below the region; each band clears its rows' end
+    // words.
+    std::fill(pl.C(-1), pl.C(-1) + pl.rs, Word{0});
+    std::fill(pl.E(-1), pl.E(-1) + pl.rs, Word{0});
+    std::fill(pl.C(h), pl.C(h) + pl.rs, Word{0});
+    std::fill(pl.E(h), pl.E(h) + pl.rs, Word{0});
+    const Word* none = pl.E(-1);  // a row without edges
 
     // Each band: the magnitude of three rows at a time in its own part of the buffer,
-    // non-maximum suppression and thresholds, then hysteresis inside the band from the
-    // edges found there (its own part of the stack: each pixel enters it at most once,
-    // when it becomes an edge).
+    // non-maximum suppression and thresholds into the planes, the runs of each row filled
+    // from its edges, then sweeps down and up the band (the rows of other bands count as
+    // empty) until one changes nothing; a band that still changes after kCannySweeps
+    // grows the rest from its own part of the stack.
     RunBands(bands, [&](int b) {
-        const int y0 = b * kCannyBandRows, y1 = std::min(h, y0 + kCannyBandRows);
+        const int y0 = b * bandRows, y1 = std::min(h, y0 + bandRows);
         // Magnitude of row y into m (readable one pixel left and right); 0 outside.
         auto magnitude = [&](float* m, int y) {
             m[0] = 0.0f;
@@ -197,100 +332,89 @@ extern "C" IppStatus ippiCanny_32f8u_C1R(Ipp32f* pSrcDx, int srcDxStep, Ipp32f* 
         float* above = mag + static_cast<std::ptrdiff_t>(b) * 3 * pw;
         float* row = above + pw;
         float* below = row + pw;
+        Word* seeds = seedRows + static_cast<std::ptrdiff_t>(b) * 3 * pl.rs;
         magnitude(above, y0 - 1);
         magnitude(row, y0);
-        int* own = stack + static_cast<std::ptrdiff_t>(y0) * w;
-        int top = 0;
         for (int y = y0; y < y1; ++y) {
             magnitude(below, y + 1);
-            const std::ptrdiff_t rowBase = static_cast<std::ptrdiff_t>(y + 1) * pw + 1;
-            state[rowBase - 1] = 0;
-            state[rowBase + w] = 0;
-            top = CannySuppressRow(above + 1, row + 1, below + 1, Row(dxRows, srcDxStep, y),
-                                   Row(dyRows, srcDyStep, y), w, lowThresh, highThresh, state + rowBase, own, top,
-                                   static_cast<int>(rowBase));
+            Word* c = pl.C(y);
+            Word* e = pl.E(y);
+            c[0] = c[nw + 1] = e[0] = e[nw + 1] = 0;
+            CannySuppressRow(above + 1, row + 1, below + 1, Row(dxRows, srcDxStep, y), Row(dyRows, srcDyStep, y), w,
+                             lowThresh, highThresh, c + 1, e + 1);
+            // The runs of the row's candidates that hold an edge.
+            std::copy(e + 1, e + 1 + nw, seeds + 1);
+            std::fill(e + 1, e + 1 + nw, Word{0});
+            FillRuns(c, seeds, e, 1, nw, nw);
             float* done = above;
             above = row;
             row = below;
             below = done;
         }
-        growInBand(b, own, top);
+        const Word all = y1 - y0 == 64 ? ~Word{0} : (Word{1} << (y1 - y0)) - 1;
+        Settle(pl, y0, y1, none, none, all, seeds, stack + static_cast<std::ptrdiff_t>(y0) * w);
     });
 
-    // Merge over the band borders, in rounds over the bands: each band takes as seeds
-    // its candidates on its first and last rows that touch an edge across a border (read
-    // while no band writes), then marks them and grows from them inside its rows (while
-    // no band reads another's rows). When a round finds no seed, no candidate touches an
-    // edge anywhere: the edges are those of the whole image's hysteresis, whatever the
-    // thread count. Chains that cross borders many times finish on the calling thread.
-    // A band can find new seeds only next to a band that grew in the round before; on
-    // one thread the calling thread's merge below does it all at once.
-    int threads = 1;
-    if (ippGetNumThreads(&threads) != ippStsNoErr) threads = 1;
-    std::vector<int> seeds(static_cast<std::size_t>(bands), 0);
+    // Merge over the band borders, in rounds. Between rounds the calling thread finds the
+    // bands next to one that grew in the round before with a candidate of a border row
+    // touching an edge across the border, and copies the rows next to them; in the round
+    // those bands settle their rows again with the copies (on the pool when more than a
+    // few, each writing its own rows only). When no band is found the edges are the whole
+    // image's. Chains that cross borders many times finish on the calling thread.
     std::vector<char> grew(static_cast<std::size_t>(bands), 1);
+    std::vector<int> fresh;
+    std::vector<Word> dirty(static_cast<std::size_t>(bands), 0);
     bool merged = bands == 1;
-    for (int round = 0; round < kCannyMergeRounds && !merged && threads > 1; ++round) {
-        RunBands(bands, [&](int b) {
+    for (int round = 0; round < kCannyMergeRounds && !merged; ++round) {
+        fresh.clear();
+        for (int b = 0; b < bands; ++b) {
             const std::size_t i = static_cast<std::size_t>(b);
-            const bool near = (b > 0 && grew[i - 1]) || (b + 1 < bands && grew[i + 1]);
-            seeds[i] = near ? BorderSeeds(state, pw, w, b, BandFirst(b), BandEnd(b, h), bands,
-                                          stack + static_cast<std::ptrdiff_t>(BandFirst(b)) * w)
-                            : 0;
-        });
-        merged = std::all_of(seeds.begin(), seeds.end(), [](int n) { return n == 0; });
+            const int y0 = b * bandRows, y1 = std::min(h, y0 + bandRows);
+            Word d = 0;
+            if (b > 0 && grew[i - 1] && TouchesAcross(pl.E(y0 - 1), pl.C(y0), pl.E(y0), nw)) d |= 1;
+            if (b + 1 < bands && grew[i + 1] && TouchesAcross(pl.E(y1), pl.C(y1 - 1), pl.E(y1 - 1), nw))
+                d |= Word{1} << (y1 - y0 - 1);
+            dirty[i] = d;
+            if (d != 0) fresh.push_back(b);
+        }
+        merged = fresh.empty();
         if (merged) break;
-        RunBands(bands, [&](int b) {
-            int* own = stack + static_cast<std::ptrdiff_t>(BandFirst(b)) * w;
-            int n = 0;
-            for (int i = 0; i < seeds[static_cast<std::size_t>(b)]; ++i) {
-                const int q = own[i];
-                if (state[q] == 1) {
-                    state[q] = 2;
-                    own[n++] = q;
-                }
-            }
-            grew[static_cast<std::size_t>(b)] = n > 0;
-            growInBand(b, own, n);
-        });
+        for (int b : fresh) {
+            Word* above = seedRows + (static_cast<std::ptrdiff_t>(b) * 3 + 1) * pl.rs;
+            const int y0 = b * bandRows, y1 = std::min(h, y0 + bandRows);
+            if (b > 0) std::copy(pl.E(y0 - 1), pl.E(y0 - 1) + pl.rs, above);
+            if (b + 1 < bands) std::copy(pl.E(y1), pl.E(y1) + pl.rs, above + pl.rs);
+        }
+        std::fill(grew.begin(), grew.end(), 0);
+        auto settle = [&](int k) {
+            const int b = fresh[static_cast<std::size_t>(k)];
+            const int y0 = b * bandRows, y1 = std::min(h, y0 + bandRows);
+            Word* seeds = seedRows + static_cast<std::ptrdiff_t>(b) * 3 * pl.rs;
+            grew[static_cast<std::size_t>(b)] =
+                Settle(pl, y0, y1, b > 0 ? seeds + pl.rs : none, b + 1 < bands ? seeds + 2 * pl.rs : none,
+                       dirty[static_cast<std::size_t>(b)], seeds, stack + static_cast<std::ptrdiff_t>(y0) * w);
+        };
+        const int count = static_cast<int>(fresh.size());
+        if (count <= 2)
+            for (int k = 0; k < count; ++k) settle(k);
+        else
+            RunBands(count, settle);
     }
     if (!merged) {
         // Every pixel enters the stack at most once (when it becomes an edge), so w x h
         // entries suffice.
         int top = 0;
-        auto mark = [&](std::ptrdiff_t q) {
-            if (state[q] == 1) {
-                state[q] = 2;
-                stack[top++] = static_cast<int>(q);
-            }
-        };
         for (int b = 1; b < bands; ++b) {
-            // Padded rows of the last row above the border and the first below it.
-            const std::ptrdiff_t upper = static_cast<std::ptrdiff_t>(b) * kCannyBandRows * pw;
-            const std::ptrdiff_t lower = upper + pw;
-            for (int x = 1; x <= w; ++x) {
-                if (state[upper + x] == 2)
-                    for (int u = -1; u <= 1; ++u) mark(lower + x + u);
-                if (state[lower + x] == 2)
-                    for (int u = -1; u <= 1; ++u) mark(upper + x + u);
-            }
+            const int y = b * bandRows;
+            top = SeedRow(pl.E(y - 2), pl.E(y), pl.C(y - 1), pl.E(y - 1), nw, y - 1, w, stack, top);
+            top = SeedRow(pl.E(y - 1), pl.E(y + 1), pl.C(y), pl.E(y), nw, y, w, stack, top);
         }
-        while (top > 0) {
-            const std::ptrdiff_t p = stack[--top];
-            top = GrowFrom(state, p, pw, Candidates(state, p, pw), stack, top);
-        }
+        Grow(pl, 0, h, stack, top);
     }
 
     RunBands(bands, [&](int b) {
-        // Local copies and unshared rows, so that the byte stores leave the width in a
-        // register and the loop runs in vectors.
-        const int width = w;
-        const int y1 = std::min(h, (b + 1) * kCannyBandRows);
-        for (int y = b * kCannyBandRows; y < y1; ++y) {
-            unsigned char* __restrict e = Row(pDstEdges, dstEdgeStep, y);
-            const unsigned char* __restrict s = state + static_cast<std::ptrdiff_t>(y + 1) * pw + 1;
-            for (int x = 0; x < width; ++x) e[x] = s[x] == 2 ? 255 : 0;
-        }
+        const int y1 = std::min(h, (b + 1) * bandRows);
+        for (int y = b * bandRows; y < y1; ++y) CannyEdgeBytesRow(pl.E(y) + 1, Row(pDstEdges, dstEdgeStep, y), w);
     });
     return ippStsNoErr;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -115,6 +116,47 @@ TEST(EdgeRows, ExtremesSkipNaNOnEveryPath) {
             if (any) {
                 EXPECT_EQ(l, lo);
                 EXPECT_EQ(u, hi);
+            }
+        }
+    }
+}
+
+// The magnitude row with its largest against a plain loop: the same magnitudes bit for
+// bit, NaN skipped wherever it lies, an infinity kept, nothing but NaN reported.
+TEST(EdgeRows, MagnitudeLargestSkipsNaNOnEveryPath) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (int w : {0, 1, 7, 8, 9, 16, 31, 33}) {
+        for (int pattern = 0; pattern < 4; ++pattern) {
+            std::vector<float> a(static_cast<std::size_t>(w)), b(a.size());
+            for (int x = 0; x < w; ++x) {
+                a[static_cast<std::size_t>(x)] = static_cast<float>((x * 37) % 11) - 5.0f;
+                b[static_cast<std::size_t>(x)] = 0.37f * static_cast<float>((x * 13) % 7);
+            }
+            if (pattern == 1)
+                for (int x = 0; x < w; x += 3) a[static_cast<std::size_t>(x)] = nan;
+            if (pattern == 2 && w > 0) b[static_cast<std::size_t>(w - 1)] = -inf;
+            if (pattern == 3)
+                for (float& v : b) v = nan;
+            std::vector<float> want(a.size());
+            float hi = -HUGE_VALF;
+            bool any = false;
+            for (std::size_t x = 0; x < a.size(); ++x) {
+                const float s = a[x] * a[x], t = b[x] * b[x];
+                want[x] = std::sqrt(s + t);
+                if (want[x] == want[x]) {
+                    any = true;
+                    hi = std::max(hi, want[x]);
+                }
+            }
+            std::vector<float> m(a.size(), -1.0f);
+            float largest = 0.0f, alone = 0.0f;
+            SCOPED_TRACE(std::to_string(w) + " values, pattern " + std::to_string(pattern));
+            EXPECT_EQ(EdgeMagnitudeLargestRow(a.data(), b.data(), m.data(), w, largest), any);
+            EXPECT_EQ(EdgeMagnitudeLargestRow(a.data(), b.data(), nullptr, w, alone), any);
+            EXPECT_TRUE(m.empty() || std::memcmp(m.data(), want.data(), m.size() * sizeof(float)) == 0);
+            if (any) {
+                EXPECT_EQ(largest, hi);
+                EXPECT_EQ(alone, hi);
             }
         }
     }

@@ -286,6 +286,19 @@ TEST_F(Edge, LoGKernels) {
     zoraru::Result ec = Call("EdgeMex", 4, {canny.get(), none.get()});
     ASSERT_TRUE(ec.ok()) << ec.error;
     EXPECT_EQ(Vals(ec, 1), (std::vector<double>{0.0, 0.0}));
+    // An image with rows but no columns: the gradients are the same empty array as the map.
+    Array thin = zoraru::MakeNumeric<double>({}, {5, 0});
+    for (const char* method : {"Canny", "Sobel"}) {
+        Array word = Text(method);
+        zoraru::Result et = Call("EdgeMex", 4, {word.get(), thin.get()});
+        ASSERT_TRUE(et.ok()) << et.error;
+        for (int k : {2, 3}) {
+            EXPECT_EQ(zoraru::detail::Count(et.outputs[k].get()), 0u) << method;
+            EXPECT_EQ(_mx2qv_GetClassID(et.outputs[k].get()), zoraru::kSingleClass) << method;
+            EXPECT_EQ(_mx2qv_GetM(et.outputs[k].get()), _mx2qv_GetM(et.outputs[0].get())) << method;
+            EXPECT_EQ(_mx2qv_GetN(et.outputs[k].get()), _mx2qv_GetN(et.outputs[0].get())) << method;
+        }
+    }
 }
 
 // The Canny thresholds of the histogram rule on the normalised magnitude.

@@ -196,7 +196,7 @@ bool RoadSameBits(const std::vector<float>& a, const std::vector<float>& b) {
 TEST_F(EdgeRoads, CannyEqualsTheElementForm) {
     Array canny = Text("Canny"), cannyD = Text("CannyD");
     // Widths (the host's rows) that take every path of the vector rows: none, the
-    // remainder alone, strips of one, two and four vectors.
+    // remainder alone, strips of one, two and six vectors.
     const std::pair<unsigned, unsigned> sizes[] = {{1, 1}, {5, 3}, {31, 12}, {57, 40}, {67, 45}, {301, 257}};
     for (auto [M, N] : sizes)
         for (const char* cls : kRoadClasses) {

@@ -180,10 +180,10 @@ std::vector<std::string> CannyReference(const TestImage<Ipp32f>& dx, const TestI
 
 TEST(IppCvCanny, WideImagesMatchTheOperatorOnEveryInstructionSet) {
     // Random gradients with ties, zeros of both signs and directions on the tangents,
-    // on widths that leave vector rows and tails.
+    // on widths that leave vector rows and tails (words of 64 pixels and less).
     std::mt19937 rng(53);
     const float values[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.41421356237309503f, 2.4142135623730949f, 0.5f, 3.0f};
-    for (auto [w, h] : {std::pair<int, int>{61, 23}, {16, 9}, {33, 40}}) {
+    for (auto [w, h] : {std::pair<int, int>{61, 23}, {16, 9}, {33, 40}, {150, 11}, {192, 7}}) {
         TestImage<Ipp32f> dx(w, h), dy(w, h);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
@@ -279,11 +279,11 @@ TEST(IppCvCanny, WeakChainsReachStrongPixelsSeveralBandsAway) {
 }
 
 TEST(IppCvCanny, ChainCrossingOneBorderManyTimes) {
-    // 60 x 130: columns 2, 4, ..., 50 of weak horizontal gradient over rows 58 .. 69 (the
-    // border between the first two bands of rows lies between rows 63 and 64), linked in
-    // turn below and above by single pixels of weak vertical gradient, so that the chain
-    // from its one strong pixel at (2, 58) crosses that border 25 times; a second chain
-    // like it without a strong pixel stays weak.
+    // 60 x 130: columns 2, 4, ..., 50 of weak horizontal gradient over rows 58 .. 69 (a
+    // border between two bands of rows lies among them: between rows 65 and 66 on one
+    // thread, 63 and 64 on four), linked in turn below and above by single pixels of weak
+    // vertical gradient, so that the chain from its one strong pixel at (2, 58) crosses
+    // that border 25 times; a second chain like it without a strong pixel stays weak.
     const int w = 60, h = 130;
     TestImage<Ipp32f> dx(w, h), dy(w, h);
     std::vector<std::string> want(h, std::string(w, '.'));
@@ -300,6 +300,42 @@ TEST(IppCvCanny, ChainCrossingOneBorderManyTimes) {
     int edges = 0;
     for (const std::string& r : want) edges += static_cast<int>(std::count(r.begin(), r.end(), '#'));
     EXPECT_GT(edges, 25 * 11);  // the whole first chain
+    for (int threads : {1, 4}) {
+        IppThreads scope(threads);
+        EXPECT_EQ(Canny(dx, dy, 0.5f, 2.0f), want) << threads << " threads";
+    }
+}
+
+TEST(IppCvCanny, WindingChainsAndLongRuns) {
+    // 200 x 41: a chain of weak columns 2, 4, ..., 120 over rows 2 .. 28, linked in turn
+    // below and above by single pixels of weak vertical gradient, so that it turns up and
+    // down 59 times within a few rows, with its one strong pixel at its far end (120, 28);
+    // the same chain over rows 31 .. 35 without a strong pixel; and two weak rows across
+    // several words of 64 pixels, row 37 from column 130 to 199 with its strong pixel at
+    // its left end, row 39 from column 3 to 190 with its strong pixel at its right end.
+    const int w = 200, h = 41;
+    TestImage<Ipp32f> dx(w, h), dy(w, h);
+    auto chain = [&](int top, int bottom) {
+        for (int x = 2; x <= 120; x += 2) {
+            for (int y = top; y <= bottom; ++y) dx.at(x, y) = 1.0f;
+            if (x < 120) dy.at(x + 1, (x / 2) % 2 == 1 ? bottom : top) = 1.0f;
+        }
+    };
+    chain(2, 28);
+    chain(31, 35);
+    dx.at(120, 28) = 3.0f;
+    for (int x = 130; x < w; ++x) dy.at(x, 37) = 1.0f;
+    dy.at(130, 37) = 3.0f;
+    for (int x = 3; x <= 190; ++x) dy.at(x, 39) = 1.0f;
+    dy.at(190, 39) = 3.0f;
+    const std::vector<std::string> want = CannyReference(dx, dy, 0.5f, 2.0f);
+    int first = 0, second = 0;
+    for (int y = 0; y <= 36; ++y)
+        for (int x = 0; x <= 121; ++x) (y <= 29 ? first : second) += want[y][x] == '#';
+    EXPECT_GT(first, 60 * 20);  // the whole first chain
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(want[37].substr(130), std::string(70, '#'));
+    EXPECT_EQ(want[39].substr(3, 188), std::string(188, '#'));
     for (int threads : {1, 4}) {
         IppThreads scope(threads);
         EXPECT_EQ(Canny(dx, dy, 0.5f, 2.0f), want) << threads << " threads";
