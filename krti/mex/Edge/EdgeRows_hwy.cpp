@@ -31,6 +31,9 @@ void MagnitudeRow(const float* a, const float* b, float* m, int w) {
     }
 }
 
+// Without m the largest magnitude is the root of the largest sum of squares: the
+// rounded square root never decreases, so it takes the largest sum to the largest
+// magnitude (a NaN sum to a NaN magnitude, and no sum is negative).
 void MagnitudeLargestRow(const float* a, const float* b, float* m, int w, float* largest, bool* any) {
     float hi = -HUGE_VALF;
     bool seen = false;
@@ -43,8 +46,11 @@ void MagnitudeLargestRow(const float* a, const float* b, float* m, int w, float*
         auto vseen = hn::Lt(vhi, vhi);  // all false
         for (; x + n <= w; x += n) {
             const auto va = hn::LoadU(d, a + x), vb = hn::LoadU(d, b + x);
-            const auto v = hn::Sqrt(hn::Add(hn::Mul(va, va), hn::Mul(vb, vb)));
-            if (m != nullptr) hn::StoreU(v, d, m + x);
+            auto v = hn::Add(hn::Mul(va, va), hn::Mul(vb, vb));
+            if (m != nullptr) {
+                v = hn::Sqrt(v);
+                hn::StoreU(v, d, m + x);
+            }
             vhi = hn::IfThenElse(hn::Gt(v, vhi), v, vhi);
             vseen = hn::Or(vseen, hn::Eq(v, v));
         }
@@ -57,12 +63,15 @@ void MagnitudeLargestRow(const float* a, const float* b, float* m, int w, float*
     for (; x < w; ++x) {
         const float s = a[x] * a[x];
         const float t = b[x] * b[x];
-        const float v = std::sqrt(s + t);
-        if (m != nullptr) m[x] = v;
+        float v = s + t;
+        if (m != nullptr) {
+            v = std::sqrt(v);
+            m[x] = v;
+        }
         hi = v > hi ? v : hi;
         seen = seen || v == v;
     }
-    *largest = hi;
+    *largest = m != nullptr || !seen ? hi : std::sqrt(hi);
     *any = seen;
 }
 
