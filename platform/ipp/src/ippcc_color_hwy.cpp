@@ -184,6 +184,109 @@ HWY_INLINE void ColorLanes(ColorVI r, ColorVI g, ColorVI b, ColorVI out[3], Colo
     }
 }
 
+// The pixels of a row that its vector form leaves to the element form (rare, at random
+// places), marked by one mask word per block of `block` pixels, bit j for the block's
+// pixel PixelOf(j). Unless the destination row overlaps the source row they are redone
+// after a chunk of up to 64 blocks (a branch per chunk rather than per block); with
+// overlap each block's are redone at once, from a copy of its source pixels kept before
+// the block is stored. The row's tail (less than one block) goes to the element form
+// too. Interleaved rows use src[0] and dst[0] (3 and outs samples a pixel); with
+// kPlanes, three planes in and three out.
+template <bool kPlanes, class PixelOf>
+class ColorRedo {
+public:
+    ColorRedo(const Ipp8u* const src[3], Ipp8u* const dst[3], int width, int outs, int block, ColorPixels8u exact,
+              ColorPlanePixels8u exactPlanes)
+        : src_(src), dst_(dst), width_(width), outs_(outs), block_(block), exact_(exact), exactPlanes_(exactPlanes) {
+        const int outRun = kPlanes ? 1 : outs;  // samples a pixel in one output run
+        for (int j = 0; j < kRuns; ++j)
+            for (int c = 0; c < kRuns; ++c)
+                overlap_ = overlap_ || (dst[c] < src[j] + kIns * static_cast<std::ptrdiff_t>(width) &&
+                                        src[j] < dst[c] + outRun * static_cast<std::ptrdiff_t>(width));
+    }
+
+    // Before the block at x is stored: its source pixels, where it has some to redo and
+    // the rows overlap.
+    void Keep(int x, std::uint64_t word) {
+        if (overlap_ && word != 0)
+            for (int c = 0; c < kRuns; ++c)
+                std::memcpy(kept_ + c * HWY_MAX_BYTES, src_[c] + kIns * static_cast<std::ptrdiff_t>(x),
+                            kIns * static_cast<std::size_t>(block_));
+    }
+
+    // After the block at x is stored.
+    void Stored(int x, std::uint64_t word) {
+        if (overlap_) {
+            if (word != 0) {
+                const Ipp8u* a[3] = {kept_, kept_ + HWY_MAX_BYTES, kept_ + 2 * HWY_MAX_BYTES};
+                Redo(a, x, word);
+            }
+            return;
+        }
+        const int b = (x - chunkStart_) / block_;
+        words_[b] = word;
+        pending_ |= static_cast<std::uint64_t>(word != 0) << b;
+        if (b == 63) {
+            Flush();
+            chunkStart_ = x + block_;
+        }
+    }
+
+    // After the last block, which ends at x.
+    void Finish(int x) {
+        Flush();
+        if (x >= width_) return;
+        if constexpr (kPlanes) {
+            const Ipp8u* s[3] = {src_[0] + x, src_[1] + x, src_[2] + x};
+            Ipp8u* o[3] = {dst_[0] + x, dst_[1] + x, dst_[2] + x};
+            exactPlanes_(s, o, width_ - x);
+        } else {
+            exact_(src_[0] + 3 * static_cast<std::ptrdiff_t>(x), dst_[0] + outs_ * static_cast<std::ptrdiff_t>(x),
+                   width_ - x);
+        }
+    }
+
+private:
+    static constexpr int kIns = kPlanes ? 1 : 3;  // samples a pixel in one input run
+    static constexpr int kRuns = kPlanes ? 3 : 1;
+
+    // The pixels of `word` in the block at `at`, from the runs a[] (the source runs at
+    // `at`, or copies of them).
+    void Redo(const Ipp8u* const a[3], std::ptrdiff_t at, std::uint64_t word) const {
+        for (; word != 0; word &= word - 1) {
+            const int i = PixelOf()(static_cast<int>(hwy::Num0BitsBelowLS1Bit_Nonzero64(word)));
+            if constexpr (kPlanes) {
+                const Ipp8u* s[3] = {a[0] + i, a[1] + i, a[2] + i};
+                Ipp8u* o[3] = {dst_[0] + at + i, dst_[1] + at + i, dst_[2] + at + i};
+                exactPlanes_(s, o, 1);
+            } else {
+                exact_(a[0] + 3 * i, dst_[0] + outs_ * (at + i), 1);
+            }
+        }
+    }
+
+    void Flush() {
+        for (; pending_ != 0; pending_ &= pending_ - 1) {
+            const int b = static_cast<int>(hwy::Num0BitsBelowLS1Bit_Nonzero64(pending_));
+            const std::ptrdiff_t at = chunkStart_ + static_cast<std::ptrdiff_t>(b) * block_;
+            const Ipp8u* a[3];
+            for (int c = 0; c < kRuns; ++c) a[c] = src_[c] + kIns * at;
+            Redo(a, at, words_[b]);
+        }
+    }
+
+    const Ipp8u* const* src_;
+    Ipp8u* const* dst_;
+    int width_, outs_, block_;
+    ColorPixels8u exact_;
+    ColorPlanePixels8u exactPlanes_;
+    bool overlap_ = false;
+    std::uint64_t words_[64];
+    std::uint64_t pending_ = 0;  // bit b: block b of the chunk has pixels to redo
+    int chunkStart_ = 0;
+    alignas(64) Ipp8u kept_[3 * HWY_MAX_BYTES];
+};
+
 // A block is one vector of each channel's bytes. Seen as 32-bit lanes, byte k of every
 // lane (pixels k, k + 4, ...) is "quarter" k: widened by a shift and a mask, narrowed
 // back by a clamp to 0 .. 255 (the element form's saturation), a shift and an or, with
@@ -213,50 +316,12 @@ void ColorRowOf(const Ipp8u* const src[3], Ipp8u* const dst[3], int width, int o
                                   hn::Or(hn::ShiftLeft<16>(c(q[2])), hn::ShiftLeft<24>(c(q[3]))));
         return hn::BitCast(d8, words);
     };
-    // Doubtful pixels (rare, at random places) are redone after the block loop of a
-    // chunk of up to 64 blocks, found from one mask word per block (bit 16 q + i for
-    // lane i of quarter q, pixel 4 i + q): a branch per chunk rather than per block.
-    // When the destination row overlaps the source, each block's are redone at once
-    // from a copy of its source pixels.
+    // Mask bit 16 q + i marks lane i of quarter q: pixel 4 i + q.
+    struct QuarterPixel {
+        int operator()(int j) const { return 4 * (j % 16) + j / 16; }
+    };
     constexpr bool kMayDoubt = K != ColorRowKind::Hsv && K != ColorRowKind::Hls;
-    constexpr int kIns = kPlanes ? 1 : 3;  // samples a pixel in one input run
-    const int outRun = kPlanes ? 1 : outs;  // samples a pixel in one output run
-    bool overlap = false;
-    for (int j = 0; j < (kPlanes ? 3 : 1); ++j)
-        for (int c = 0; c < (kPlanes ? 3 : 1); ++c)
-            overlap = overlap || (dst[c] < src[j] + kIns * static_cast<std::ptrdiff_t>(width) &&
-                                  src[j] < dst[c] + outRun * static_cast<std::ptrdiff_t>(width));
-    // Pixel x + i from the runs a[] (input runs starting at pixel x, or copies of them).
-    auto redoOne = [&](const Ipp8u* const a[3], std::ptrdiff_t x, int i) {
-        if constexpr (kPlanes) {
-            const Ipp8u* s[3] = {a[0] + i, a[1] + i, a[2] + i};
-            Ipp8u* o[3] = {dst[0] + x + i, dst[1] + x + i, dst[2] + x + i};
-            exactPlanes(s, o, 1);
-        } else {
-            exact(a[0] + 3 * i, dst[0] + outs * (x + i), 1);
-        }
-    };
-    auto redo = [&](const Ipp8u* const a[3], std::ptrdiff_t x, std::uint64_t word) {
-        for (; word != 0; word &= word - 1) {
-            const int j = static_cast<int>(hwy::Num0BitsBelowLS1Bit_Nonzero64(word));
-            redoOne(a, x, 4 * (j % 16) + j / 16);
-        }
-    };
-    auto runsAt = [&](std::ptrdiff_t x, const Ipp8u* a[3]) {
-        for (int c = 0; c < 3; ++c) a[c] = kPlanes ? src[c] + x : src[0] + 3 * x;
-    };
-    std::uint64_t words[64];
-    std::uint64_t pending = 0;  // bit b: block b of the chunk has doubtful pixels
-    int chunkStart = 0;
-    auto flush = [&]() {
-        for (; pending != 0; pending &= pending - 1) {
-            const int b = static_cast<int>(hwy::Num0BitsBelowLS1Bit_Nonzero64(pending));
-            const std::ptrdiff_t at = chunkStart + static_cast<std::ptrdiff_t>(b) * block;
-            const Ipp8u* a[3];
-            runsAt(at, a);
-            redo(a, at, words[b]);
-        }
-    };
+    ColorRedo<kPlanes, QuarterPixel> redo(src, dst, width, outs, block, exact, exactPlanes);
     int x = 0;
     for (; x + block <= width; x += block) {
         hn::Vec<decltype(d8)> vr, vg, vb;
@@ -280,18 +345,7 @@ void ColorRowOf(const Ipp8u* const src[3], Ipp8u* const dst[3], int width, int o
                 word |= (bits[0] | static_cast<std::uint64_t>(bits[1]) << 8) << (16 * q);
             }
         }
-        alignas(64) Ipp8u kept[3 * HWY_MAX_BYTES];
-        const Ipp8u* keptRuns[3] = {kept, kept + HWY_MAX_BYTES, kept + 2 * HWY_MAX_BYTES};
-        if (kMayDoubt && overlap && word != 0) {
-            if constexpr (kPlanes) {
-                hn::StoreU(vr, d8, kept);
-                hn::StoreU(vg, d8, kept + HWY_MAX_BYTES);
-                hn::StoreU(vb, d8, kept + 2 * HWY_MAX_BYTES);
-            } else {
-                std::memcpy(kept, src[0] + 3 * static_cast<std::ptrdiff_t>(x), 3 * static_cast<std::size_t>(block));
-                keptRuns[1] = keptRuns[2] = kept;
-            }
-        }
+        if constexpr (kMayDoubt) redo.Keep(x, word);
         if constexpr (kPlanes) {
             for (int c = 0; c < 3; ++c) hn::StoreU(narrow(res[c]), d8, dst[c] + x);
         } else {
@@ -301,30 +355,9 @@ void ColorRowOf(const Ipp8u* const src[3], Ipp8u* const dst[3], int width, int o
             else
                 hn::StoreInterleaved3(narrow(res[0]), narrow(res[1]), narrow(res[2]), d8, o);
         }
-        if constexpr (kMayDoubt) {
-            if (overlap) {
-                if (word != 0) redo(keptRuns, x, word);
-            } else {
-                const int b = (x - chunkStart) / block;
-                words[b] = word;
-                pending |= static_cast<std::uint64_t>(word != 0) << b;
-                if (b == 63) {
-                    flush();
-                    chunkStart = x + block;
-                }
-            }
-        }
+        if constexpr (kMayDoubt) redo.Stored(x, word);
     }
-    flush();
-    if (x < width) {
-        if constexpr (kPlanes) {
-            const Ipp8u* s[3] = {src[0] + x, src[1] + x, src[2] + x};
-            Ipp8u* o[3] = {dst[0] + x, dst[1] + x, dst[2] + x};
-            exactPlanes(s, o, width - x);
-        } else {
-            exact(src[0] + 3 * static_cast<std::ptrdiff_t>(x), dst[0] + outs * static_cast<std::ptrdiff_t>(x), width - x);
-        }
-    }
+    redo.Finish(x);
 }
 
 // ---- RGB to YCbCr in integers ---------------------------------------------------------
@@ -433,9 +466,7 @@ HWY_INLINE void YccPixels(YccV16 r, YccV16 g, YccV16 b, YccV16 out[3], YccV16& r
 // One row of RGB to YCbCr: interleaved pixels (src[0], dst[0]) or, with kPlanes, three
 // planes in and three out. A block is two vectors of 16-bit lanes of pixels; its
 // samples are narrowed to bytes by keeping the low byte of each lane (all lie in
-// 16 .. 240). The pixels with a half are redone after their block is stored: chunk by
-// chunk, or block by block from a copy of the block's source when the destination row
-// overlaps the source row.
+// 16 .. 240). The pixels with a half go to the element form (ColorRedo).
 template <bool kPlanes>
 void YCbCrRowOf(const Ipp8u* const src[3], Ipp8u* const dst[3], int width, ColorPixels8u exact,
                 ColorPlanePixels8u exactPlanes) {
@@ -444,41 +475,10 @@ void YCbCrRowOf(const Ipp8u* const src[3], Ipp8u* const dst[3], int width, Color
     const hn::Rebind<std::uint8_t, YccD16> d8h;  // one byte per 16-bit lane
     const hn::Repartition<std::uint8_t, YccD16> d8;
     const int n = static_cast<int>(hn::Lanes(d16)), block = 2 * n;
-    constexpr int kIns = kPlanes ? 1 : 3, kRuns = kPlanes ? 3 : 1;  // samples a pixel in one run; runs
-    bool overlap = false;
-    for (int j = 0; j < kRuns; ++j)
-        for (int c = 0; c < kRuns; ++c)
-            overlap = overlap || (dst[c] < src[j] + kIns * static_cast<std::ptrdiff_t>(width) &&
-                                  src[j] < dst[c] + kIns * static_cast<std::ptrdiff_t>(width));
-    // The pixels of `word` in the block at `at` from the runs a[] (the source runs at `at`,
-    // or copies of them).
-    auto redo = [&](const Ipp8u* const a[3], std::ptrdiff_t at, std::uint64_t word) {
-        for (; word != 0; word &= word - 1) {
-            const int i = static_cast<int>(hwy::Num0BitsBelowLS1Bit_Nonzero64(word));
-            if constexpr (kPlanes) {
-                const Ipp8u* s[3] = {a[0] + i, a[1] + i, a[2] + i};
-                Ipp8u* o[3] = {dst[0] + at + i, dst[1] + at + i, dst[2] + at + i};
-                exactPlanes(s, o, 1);
-            } else {
-                exact(a[0] + 3 * i, dst[0] + 3 * (at + i), 1);
-            }
-        }
+    struct SamePixel {
+        int operator()(int j) const { return j; }
     };
-    // Without overlap the pixels with a half are redone after a chunk of up to 64 blocks,
-    // found from one mask word per block: a branch per chunk rather than per block.
-    std::uint64_t words[64];
-    std::uint64_t pending = 0;  // bit b: block b of the chunk has pixels with a half
-    int chunkStart = 0;
-    auto flush = [&]() {
-        for (; pending != 0; pending &= pending - 1) {
-            const int b = static_cast<int>(hwy::Num0BitsBelowLS1Bit_Nonzero64(pending));
-            const std::ptrdiff_t at = chunkStart + static_cast<std::ptrdiff_t>(b) * block;
-            const Ipp8u* a[3];
-            for (int c = 0; c < kRuns; ++c) a[c] = src[c] + kIns * at;
-            redo(a, at, words[b]);
-        }
-    };
-    alignas(64) Ipp8u kept[3 * HWY_MAX_BYTES];
+    ColorRedo<kPlanes, SamePixel> redo(src, dst, width, 3, block, exact, exactPlanes);
     int x = 0;
     for (; x + block <= width; x += block) {
         YccV16 out[2][3], rest[2];
@@ -504,10 +504,7 @@ void YCbCrRowOf(const Ipp8u* const src[3], Ipp8u* const dst[3], int width, Color
         hn::StoreMaskBits(d8, halves, bits);
         std::uint64_t word;
         std::memcpy(&word, bits, sizeof(word));
-        if (overlap && word != 0)
-            for (int c = 0; c < kRuns; ++c)
-                std::memcpy(kept + c * HWY_MAX_BYTES, src[c] + kIns * static_cast<std::ptrdiff_t>(x),
-                            kIns * static_cast<std::size_t>(block));
+        redo.Keep(x, word);
         const auto y = bytes(out[0][0], out[1][0]), cb = bytes(out[0][1], out[1][1]), cr = bytes(out[0][2], out[1][2]);
         if constexpr (kPlanes) {
             hn::StoreU(y, d8, dst[0] + x);
@@ -516,31 +513,9 @@ void YCbCrRowOf(const Ipp8u* const src[3], Ipp8u* const dst[3], int width, Color
         } else {
             hn::StoreInterleaved3(y, cb, cr, d8, dst[0] + 3 * static_cast<std::ptrdiff_t>(x));
         }
-        if (overlap) {
-            if (word != 0) {
-                const Ipp8u* a[3] = {kept, kept + HWY_MAX_BYTES, kept + 2 * HWY_MAX_BYTES};
-                redo(a, x, word);
-            }
-        } else {
-            const int b = (x - chunkStart) / block;
-            words[b] = word;
-            pending |= static_cast<std::uint64_t>(word != 0) << b;
-            if (b == 63) {
-                flush();
-                chunkStart = x + block;
-            }
-        }
+        redo.Stored(x, word);
     }
-    flush();
-    if (x < width) {
-        if constexpr (kPlanes) {
-            const Ipp8u* s[3] = {src[0] + x, src[1] + x, src[2] + x};
-            Ipp8u* o[3] = {dst[0] + x, dst[1] + x, dst[2] + x};
-            exactPlanes(s, o, width - x);
-        } else {
-            exact(src[0] + 3 * static_cast<std::ptrdiff_t>(x), dst[0] + 3 * static_cast<std::ptrdiff_t>(x), width - x);
-        }
-    }
+    redo.Finish(x);
 }
 
 #endif  // HWY_TARGET != HWY_SCALAR
