@@ -687,6 +687,8 @@ TEST_F(DicomWorkerTest, RawBlocksReusedNeverShowAnotherReadsSamples) {
     ASSERT_TRUE(WorkerRawFiles::Write(pathA, 0));
     ASSERT_TRUE(WorkerRawFiles::Write(pathB, 1));
     const long live = zoraru_live_arrays();
+    // Mappings the earlier tests of this process left (their workers' blocks) count apart.
+    const std::size_t mappedBefore = WorkerBlockMappings();
     {
         zoraru::Result a1 = Read(pathA);
         ASSERT_EQ(WorkerRawFiles::Wrong(a1, 0), 0u);
@@ -704,7 +706,7 @@ TEST_F(DicomWorkerTest, RawBlocksReusedNeverShowAnotherReadsSamples) {
         wrong += WorkerRawFiles::Wrong(r, k % 3 == 0 ? 0 : 1);
     }
     EXPECT_EQ(wrong, 0u);
-    EXPECT_LE(WorkerBlockMappings(), 4u);
+    EXPECT_LE(WorkerBlockMappings(), mappedBefore + 4u);
     EXPECT_EQ(zoraru_live_arrays(), live);
 }
 
