@@ -206,28 +206,31 @@ extern "C" void EdgeMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs
 
         const int M = image->GetM(), N = image->GetN();
         const Size2d<int> size(M, N);
-        AutoPtr<myArray> map = CreateMyMatrix(size, MyType(mtLogical), false);
+        // The edge map and the gradient outputs are written whole by every method that
+        // gives them (no clearing pass); an empty image's are the empty array. "LoG"
+        // checks its sigma after the outputs exist: its map is cleared, so that a
+        // refused sigma leaves it all 0 as before.
+        auto imageOutput = [&](MyType type) {
+            if (static_cast<long long>(M) * N == 0 || (code == 3 && type.GetCode() == mtLogical))
+                return CreateMyMatrix(size, type, false);
+            CVector2<int> dims(2);
+            dims[0] = M;
+            dims[1] = N;
+            return CreateMyNdArrayUncleared(dims, type);
+        };
+        AutoPtr<myArray> map = imageOutput(MyType(mtLogical));
         AssignOutput(outputs, map, 0);
         AutoPtr<myArray> thresholdOut, out3, out4;
         if (nlhs > 1) {
             thresholdOut = CreateMyVector(canny ? 2 : 1, MyType(mtDouble), false);
             AssignOutput(outputs, thresholdOut, 1);
         }
-        // The gradient outputs are written whole by every method that gives them (no
-        // clearing pass); an empty image's are the empty array.
-        auto gradientOutput = [&] {
-            if (static_cast<long long>(M) * N == 0) return CreateMyMatrix(size, MyType(mtSingle), false);
-            CVector2<int> dims(2);
-            dims[0] = M;
-            dims[1] = N;
-            return CreateMyNdArrayUncleared(dims, MyType(mtSingle));
-        };
         if (nlhs > 2) {
-            out3 = gradientOutput();
+            out3 = imageOutput(MyType(mtSingle));
             AssignOutput(outputs, out3, 2);
         }
         if (nlhs > 3) {
-            out4 = gradientOutput();
+            out4 = imageOutput(MyType(mtSingle));
             AssignOutput(outputs, out4, 3);
         }
         if (static_cast<long long>(M) * N == 0) return;

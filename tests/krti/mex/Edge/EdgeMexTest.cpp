@@ -11,6 +11,7 @@
 
 #include "MexTestSupport.h"
 #include "ippcv_canny.h"
+#include "krtmem.h"
 
 using zoraru::Array;
 
@@ -453,6 +454,61 @@ TEST_F(Edge, ResultsDoNotDependOnThePoolSize) {
         }
     }
     ASSERT_TRUE(Call("SetThreadsMex", 1, {before.get()}).ok());
+}
+
+// The edge map's memory is not cleared before the detector writes it: every method
+// writes all of it. Large blocks released just before with 0xFF or 0x00 in every byte
+// are handed out again for the map (4 MiB, a large block); the map holds 0 and 1
+// only and is the same after either.
+TEST_F(Edge, EveryMethodWritesTheWholeMap) {
+    const unsigned M = 1024, N = 4096;
+    const std::size_t bytes = std::size_t(M) * N;
+    std::vector<double> v = BlobImage(M, 64, 3);
+    v.resize(bytes);
+    for (std::size_t i = std::size_t(M) * 64; i < bytes; ++i) v[i] = v[i % (std::size_t(M) * 64)];
+    Array img = Img(v, M, N);
+    const unsigned count = static_cast<unsigned>(bytes);
+    Array dx = Img(RandomImage(count, 8), M, N), dy = Img(RandomImage(count, 9), M, N);
+    auto dirty = [&](unsigned char fill) {
+        std::vector<void*> blocks;
+        for (int i = 0; i < 6; ++i) {
+            void* b = krtMemAlloc(bytes, 64, 0);
+            ASSERT_NE(b, nullptr);
+            std::fill(static_cast<unsigned char*>(b), static_cast<unsigned char*>(b) + bytes, fill);
+            blocks.push_back(b);
+        }
+        for (void* b : blocks) krtMemFree(b);
+    };
+    const std::vector<std::vector<const char*>> calls = {
+        {"Sobel"}, {"Sobel", "nothinning"}, {"Prewitt", "horizontal"}, {"Roberts"}, {"Roberts", "nothinning"},
+        {"LoG"}, {"ZeroCross"}, {"Canny"}, {"CannyD"}};
+    for (const auto& words : calls) {
+        SCOPED_TRACE(words[0]);
+        std::vector<Array> held;
+        std::vector<const mxArray*> in;
+        held.push_back(Text(words[0]));
+        in.push_back(held.back().get());
+        if (std::string(words[0]) == "CannyD") {
+            in.push_back(dx.get());
+            in.push_back(dy.get());
+        } else {
+            in.push_back(img.get());
+        }
+        for (std::size_t i = 1; i < words.size(); ++i) {
+            held.push_back(Text(words[i]));
+            in.push_back(held.back().get());
+        }
+        std::vector<std::vector<unsigned char>> maps;
+        for (unsigned char fill : {0xFF, 0x00}) {
+            dirty(fill);
+            zoraru::Result r = Call("EdgeMex", 1, in);
+            ASSERT_TRUE(r.ok()) << r.error;
+            const unsigned char* p = static_cast<const unsigned char*>(_mx2qv_GetPr(r.outputs.at(0).get()));
+            maps.emplace_back(p, p + bytes);
+            EXPECT_EQ(std::count_if(p, p + bytes, [](unsigned char b) { return b > 1; }), 0) << int(fill);
+        }
+        EXPECT_EQ(maps[0], maps[1]);
+    }
 }
 
 TEST_F(Edge, Messages) {
