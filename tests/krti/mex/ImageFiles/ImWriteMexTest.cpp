@@ -1,4 +1,6 @@
 // ImWriteMex end to end: files checked through FreeImage and read back through ImReadMex.
+#include <sys/stat.h>
+
 #include "ImageFiles/ImageFileTestSupport.h"
 
 namespace {
@@ -243,6 +245,46 @@ TEST_F(ImWriteMexTest, ColourMapsBecomePalettes) {
     EXPECT_EQ(WriteError(Arrays(Uint8({0, 1}, {1, 2}), zoraru::MakeNumeric<double>(std::vector<double>(257 * 3, 0.5), {257, 3}),
                                 Text(dir.File("x.png")))),
               Msg("Color Map is length exceeds the maximum size."));
+}
+
+// A file written over an existing one, longer or shorter, ends where its format ends:
+// the JPEG (within the writer's buffer) with its end-of-image marker, the binary PGM
+// (4.8 MB, out through the buffer in pieces) after its header and one byte a pixel, its
+// pixels those given; the same bytes as the picture written afresh.
+TEST_F(ImWriteMexTest, WritingOverAFileEndsWhereTheFormatEnds) {
+    std::vector<uint8_t> colour(64 * 48 * 3), grey(2400 * 2000);
+    for (std::size_t i = 0; i < colour.size(); ++i) colour[i] = uint8_t((i * 37) % 251);
+    for (std::size_t i = 0; i < grey.size(); ++i) grey[i] = uint8_t((i * 101) % 256);
+    const std::string pgmHeader = "P5\n2000 2400\n255\n";  // width, height (columns, rows)
+    for (const char* ext : {"jpg", "pgm"}) {
+        const bool jpeg = std::string(ext) == "jpg";
+        const auto image = [&] { return jpeg ? Uint8(colour, {64, 48, 3}) : Uint8(grey, {2400, 2000}); };
+        const std::string fresh = dir.File(std::string("fresh.") + ext);
+        ASSERT_TRUE(Write(Arrays(image(), Text(fresh))).ok()) << ext;
+        const std::vector<unsigned char> first = FileBytes(fresh);
+        for (std::size_t before : {std::size_t{3}, first.size() + 1000000}) {
+            const std::string over = dir.File(std::string("over.") + ext);
+            WriteFileBytes(over, std::vector<unsigned char>(before, 0xAB));
+            ASSERT_TRUE(Write(Arrays(image(), Text(over))).ok()) << ext;
+            const std::vector<unsigned char> bytes = FileBytes(over);
+            struct stat st;
+            ASSERT_EQ(stat(over.c_str(), &st), 0);
+            ASSERT_EQ(std::size_t(st.st_size), bytes.size());
+            if (jpeg) {
+                ASSERT_GT(bytes.size(), 4u);
+                EXPECT_EQ(bytes[bytes.size() - 2], 0xFF) << before;
+                EXPECT_EQ(bytes[bytes.size() - 1], 0xD9) << before;
+            } else {
+                ASSERT_EQ(bytes.size(), pgmHeader.size() + grey.size()) << before;
+                EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + pgmHeader.size()), pgmHeader);
+                zoraru::Result r = ReadBack(over);
+                ASSERT_TRUE(r.ok()) << r.error;
+                EXPECT_EQ(zoraru::Real<uint8_t>(r.outputs[0].get()), grey) << before;
+            }
+            EXPECT_EQ(bytes, first) << ext << " over " << before << " bytes";
+        }
+    }
+    EXPECT_EQ(dir.Count(), 4);
 }
 
 TEST_F(ImWriteMexTest, Refusals) {
