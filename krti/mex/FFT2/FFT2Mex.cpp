@@ -111,8 +111,10 @@ private:
     void* spec = nullptr;
 };
 
-// Rows per band of the row pass (each frequency column then takes runs of 256 bytes).
-constexpr int kRowBand = 32;
+// Rows per band of the row pass: each frequency column then takes one whole line per
+// band, streamed, and a band's row spectra stay in the core's first caches while they
+// are written out (a band of 32 rows took about 7 % longer, on one thread and on 15).
+constexpr int kRowBand = 8;
 // Frequency columns per band of the column pass: at most 64 (see ColumnBand).
 constexpr int kMaxColumnBand = 64;
 
@@ -367,7 +369,7 @@ int ColumnBand(int frequencies, int threads) {
 
 // The forward transform of a real W x H image straight into the output's two parts,
 // the full spectrum A(fx, fy) of W x H values:
-// 1. rows on the pool, in bands of 32: the real transform of every row; its frequencies
+// 1. rows on the pool, in bands of 8: the real transform of every row; its frequencies
 //    0 .. W/2 are written transposed, into the columns of a half spectrum held column
 //    by column (a frequency's H values contiguous);
 // 2. frequency columns on the pool, in bands of G (ColumnBand): each column is

@@ -304,6 +304,7 @@ typename Fftw<R>::Plan GetPlan(Op op, int w, int h) {
     auto it = plans.find(key);
     if (it != plans.end()) return static_cast<Plan>(it->second);
     FftwPlannerReady();
+    const OneThreadPlans oneThread;
     std::size_t inBytes = 0, outBytes = 0;
     BlockBytes<R>(op, w, h, inBytes, outBytes);
     // Planned on blocks aligned like the scratch blocks the transforms use.

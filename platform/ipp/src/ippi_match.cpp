@@ -245,6 +245,7 @@ public:
         if (in_ == nullptr || spec_ == nullptr || tspec_ == nullptr) return;
         std::fill(in_, in_ + static_cast<std::ptrdiff_t>(n) * m, 0.0);
         FftwPlannerReady();
+        const OneThreadPlans oneThread;
         fwd_ = fftw_plan_dft_r2c_2d(m, n, in_, spec_, FFTW_ESTIMATE);
         inv_ = fftw_plan_dft_c2r_2d(m, n, spec_, in_, FFTW_ESTIMATE);
     }
