@@ -6,6 +6,7 @@
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
+#include <tbb/partitioner.h>
 
 #include <algorithm>
 
@@ -14,21 +15,54 @@
 
 namespace krt::ipp {
 
-void RunBands(int count, const std::function<void(int)>& body) {
-    if (count <= 0) return;
+namespace {
+
+// The layer's thread count in force, at least 1.
+int LayerThreads() {
     int threads = 1;
     if (ippGetNumThreads(&threads) != ippStsNoErr) threads = 1;
+    return krt::ArenaThreads(threads);
+}
+
+// A calling thread's partitioner for its kept bands, and whether a run of this thread is
+// using it (a band that ran kept bands of its own would otherwise share it with the run
+// it is part of).
+struct KeptBands {
+    tbb::affinity_partitioner partitioner;
+    bool inUse = false;
+};
+
+void Run(int count, const std::function<void(int)>& body, bool kept) {
+    if (count <= 0) return;
     // The arena is the layer's thread count whatever the number of bands, so that the
     // bands meet the workers of the loops before and after them.
-    if (count == 1 || krt::ArenaThreads(threads) == 1) {
+    const int threads = LayerThreads();
+    if (count == 1 || threads == 1) {
         for (int i = 0; i < count; ++i) body(i);
         return;
     }
+    const auto bands = [&](const tbb::blocked_range<int>& r) {
+        for (int i = r.begin(); i < r.end(); ++i) body(i);
+    };
     krt::RunInArena(threads, [&] {
-        tbb::parallel_for(tbb::blocked_range<int>(0, count, 1), [&](const tbb::blocked_range<int>& r) {
-            for (int i = r.begin(); i < r.end(); ++i) body(i);
-        });
+        const tbb::blocked_range<int> range(0, count, 1);
+        thread_local KeptBands own;
+        if (!kept || own.inUse) {
+            tbb::parallel_for(range, bands);
+            return;
+        }
+        own.inUse = true;
+        tbb::parallel_for(range, bands, own.partitioner);
+        own.inUse = false;
     });
 }
+
+}  // namespace
+
+void RunBands(int count, const std::function<void(int)>& body) { Run(count, body, false); }
+
+void RunKeptBands(int count, const std::function<void(int)>& body) { Run(count, body, true); }
+
+int BandThreads(int count) { return count <= 1 ? 1 : std::min(count, LayerThreads()); }
 
 }  // namespace krt::ipp

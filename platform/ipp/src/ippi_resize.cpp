@@ -22,9 +22,12 @@
 // multiply-adds; the vertical pass blends two rows the same way, or multiply-adds
 // pairs of rows. The identities that make the short forms exact are given with them.
 // Halvings take shorter roads to the same bits: 8-bit ones as the 2 x 2 mean the two
-// passes then reduce to, float ones with both passes of a destination row at once.
-// The tables are built once per call; the destination rows then run in bands over the
-// layer's threads (bands.h), each band with a ring of its own.
+// passes then reduce to, float ones with both passes of a destination row at once (and,
+// like the 8-bit ones, without tables when every tap falls inside). The tables are built
+// once per call; the destination rows then run in bands over the layer's threads
+// (bands.h), each band that uses a ring with a ring of its own, each band going first to
+// the thread that ran it in the calling thread's last resize (whose data its caches
+// may still hold).
 #include <algorithm>
 #include <atomic>
 #include <climits>
@@ -1016,6 +1019,26 @@ inline bool PairedRows(const Axis<float>& x, const Axis<float>& y) {
     return true;
 }
 
+// One destination row of paired float rows: the vectors, then the samples after them as
+// the plain loops do them. wx null: every second horizontal weight is 1/2 (a halving).
+inline void PairsRow32f(const float* a, const float* b, const float* wx, float wy, int nx, float* d, bool stream) {
+    for (int i = ResizePairs32f(a, b, wx, wy, nx, d, stream); i < nx; ++i) {
+        const float w = wx != nullptr ? wx[i] : 0.5f;
+        const float h0 = a[2 * i] + (0.0f + (a[2 * i + 1] - a[2 * i]) * w);
+        const float h1 = b[2 * i] + (0.0f + (b[2 * i + 1] - b[2 * i]) * w);
+        d[i] = h0 + (h1 - h0) * wy;
+    }
+}
+
+// The float form of HalvePlane: the paired rows whose weights are all 1/2, what the
+// tables of a linear halving with every tap inside hold (BuildAxisK), known without them.
+void HalvePlane32f(const Ipp32f* src, int srcStep, Ipp32f* dstOrigin, int dstStep, int x0, int nx, int x, int y0,
+                   int y1, int y, bool stream) {
+    for (int j = 0; j < y1 - y0; ++j)
+        PairsRow32f(Row(src, srcStep, y + 2 * j) + x, Row(src, srcStep, y + 2 * j + 1) + x, nullptr, 0.5f, nx,
+                    Row(dstOrigin, dstStep, y0 + j) + x0, stream);
+}
+
 // ---- Bands ------------------------------------------------------------------------------
 
 // The work of a call in nanoseconds per destination sample, rough figures of the passes
@@ -1054,6 +1077,14 @@ struct NearestGroup8u {
     int base = 0;   // the window's first source sample
     int loads = 0;  // 1 or 2 windows of 16 bytes; 0: sample by sample
 };
+
+// A float destination is stored past the caches where each thread's part of it is a
+// megabyte or more, which no core's caches hold: one thread halving a 2048 x 2048 image
+// takes about 0.8 of the time with its 4 MB streamed. Smaller parts stay in the caches,
+// as do a pool of 15's parts of the same output (there streaming took about 1.2 times as
+// long).
+constexpr long long kStreamFromBytes = 1LL << 20;
+bool StreamedDestination(long long bytes, int bands) { return bytes >= kStreamFromBytes * BandThreads(bands); }
 
 // Everything one call needs after the checks.
 template <class T>
@@ -1185,17 +1216,10 @@ void RunPlane(const T* src, int srcStep, T* dstOrigin, int dstStep, const Plan<T
             // Each destination row from its own two source rows, both passes at once; the
             // samples after the vectors as the plain loops do them.
             const float* wx = p.x.w + nx;  // the second weights (one plane per tap)
-            for (int j = j0; j < j1; ++j) {
-                const float* a = Row(src, srcStep, p.y.start[j]) + p.x.start[0];
-                const float* b = Row(src, srcStep, p.y.start[j] + 1) + p.x.start[0];
-                const float wy = p.y.w[2 * j + 1];
-                float* d = Row(dstOrigin, dstStep, p.y.d0 + j) + p.x.d0;
-                for (int i = ResizePairs32f(a, b, wx, wy, nx, d, p.stream); i < nx; ++i) {
-                    const float h0 = a[2 * i] + (0.0f + (a[2 * i + 1] - a[2 * i]) * wx[i]);
-                    const float h1 = b[2 * i] + (0.0f + (b[2 * i + 1] - b[2 * i]) * wx[i]);
-                    d[i] = h0 + (h1 - h0) * wy;
-                }
-            }
+            for (int j = j0; j < j1; ++j)
+                PairsRow32f(Row(src, srcStep, p.y.start[j]) + p.x.start[0],
+                            Row(src, srcStep, p.y.start[j] + 1) + p.x.start[0], wx, p.y.w[2 * j + 1], nx,
+                            Row(dstOrigin, dstStep, p.y.d0 + j) + p.x.d0, p.stream);
             return;
         }
     }
@@ -1289,21 +1313,29 @@ IppStatus Resize(const T* const* src, T* const* dst, int planes, const Request& 
     p.x.taps = TapsOf(p.kernel, q.mx.scale, p.clip.x1 - p.clip.x0);
     p.y.taps = TapsOf(p.kernel, q.my.scale, p.clip.y1 - p.clip.y0);
 
-    if constexpr (std::is_same_v<T, Ipp8u> && CS == 1 && CP == 1) {
-        // An 8-bit linear halving with every tap inside: the 2 x 2 means, without the tables
-        // and the work memory.
+    if constexpr ((std::is_same_v<T, Ipp8u> || std::is_same_v<T, Ipp32f>) && CS == 1 && CP == 1) {
+        // A linear halving with every tap inside, without the tables and the work memory:
+        // 8-bit as the 2 x 2 means, float as the paired rows with the weights 1/2.
         if (p.kernel.kind == Kernel::kLinear && p.x.taps == 2 && p.y.taps == 2) {
             const int x = HalvingFirstTap(q.mx, p.x.d0, p.x.d1, p.clip.x0, p.clip.x1);
             const int y = HalvingFirstTap(q.my, p.y.d0, p.y.d1, p.clip.y0, p.clip.y1);
             if (x != INT_MIN && y != INT_MIN) {
                 const int nx = p.x.d1 - p.x.d0, ny = p.y.d1 - p.y.d0;
-                const int bandRows =
-                    ResizeBandRows(ny, static_cast<double>(nx) * planes * kHalvingSampleNs, kShortBandNs);
-                RunBands((ny + bandRows - 1) / bandRows, [&](int b) {
+                constexpr bool kBytes = std::is_same_v<T, Ipp8u>;
+                const double sampleNs = kBytes ? kHalvingSampleNs : ResizeSampleNs(p.kernel, 2, 2, q.my.scale);
+                const int bandRows = ResizeBandRows(ny, static_cast<double>(nx) * planes * sampleNs, kShortBandNs);
+                const int bands = (ny + bandRows - 1) / bandRows;
+                const bool stream = StreamedDestination(static_cast<long long>(nx) * ny * planes * sizeof(T), bands);
+                RunKeptBands(bands, [&](int b) {
                     const int j0 = b * bandRows, j1 = std::min(ny, j0 + bandRows);
-                    for (int i = 0; i < planes; ++i)
-                        HalvePlane(src[i], q.srcStep, dst[i], q.dstStep, p.x.d0, nx, x, p.y.d0 + j0, p.y.d0 + j1,
-                                   y + 2 * j0);
+                    for (int i = 0; i < planes; ++i) {
+                        if constexpr (kBytes)
+                            HalvePlane(src[i], q.srcStep, dst[i], q.dstStep, p.x.d0, nx, x, p.y.d0 + j0,
+                                       p.y.d0 + j1, y + 2 * j0);
+                        else
+                            HalvePlane32f(src[i], q.srcStep, dst[i], q.dstStep, p.x.d0, nx, x, p.y.d0 + j0,
+                                          p.y.d0 + j1, y + 2 * j0, stream);
+                    }
                 });
                 return ippStsNoErr;
             }
@@ -1321,8 +1353,6 @@ IppStatus Resize(const T* const* src, T* const* dst, int planes, const Request& 
     // its vector form.
     if constexpr (std::is_same_v<T, Ipp32f> && CS == 1 && CP == 1) p.x.planes = p.x.d1 - p.x.d0;
     p.rowLimit = q.srcSize.width * CP;
-    // A destination that no cache holds is written without reading it first.
-    p.stream = static_cast<long long>(p.x.d1 - p.x.d0) * (p.y.d1 - p.y.d0) * planes * sizeof(T) >= (1LL << 20);
     double* scratch = work.At<double>(l.scratch);
     BuildAxis(p.kernel, q.mx, p.clip.x0, p.clip.x1, p.x, scratch);
     BuildAxis(p.kernel, q.my, p.clip.y0, p.clip.y1, p.y, scratch);
@@ -1350,7 +1380,8 @@ IppStatus Resize(const T* const* src, T* const* dst, int planes, const Request& 
         if (p.kernel.kind == Kernel::kNearest && HasSsse3())
             p.nearestGroups = NearestGroups8u(p.x.start, p.x.d1 - p.x.d0, p.rowLimit);
     // The destination rows in bands over the layer's threads, the tables shared; each band
-    // has a ring of its own (the work memory's for a call of one band).
+    // that resamples through a ring has one of its own (the work memory's for a call of one
+    // band).
     using Acc = typename Engine<T>::Acc;
     const int ny = p.y.d1 - p.y.d0;
     const double sampleNs = ResizeSampleNs(p.kernel, p.x.taps, p.y.taps, q.my.scale);
@@ -1358,6 +1389,8 @@ IppStatus Resize(const T* const* src, T* const* dst, int planes, const Request& 
     const int bandRows = ResizeBandRows(ny, static_cast<double>(p.x.d1 - p.x.d0) * CS * planes * sampleNs,
                                         ringless ? kShortBandNs : kRingBandNs);
     const int bands = (ny + bandRows - 1) / bandRows;
+    // A destination that no cache holds is written without reading it first.
+    p.stream = StreamedDestination(static_cast<long long>(p.x.d1 - p.x.d0) * ny * planes * sizeof(T), bands);
     auto runBand = [&](int b, const Ring<T>& ring) {
         const int j0 = b * bandRows, j1 = std::min(ny, j0 + bandRows);
         for (int i = 0; i < planes; ++i) RunPlane<T, CS, CP>(src[i], q.srcStep, dst[i], q.dstStep, p, j0, j1, ring);
@@ -1366,11 +1399,15 @@ IppStatus Resize(const T* const* src, T* const* dst, int planes, const Request& 
         runBand(0, Ring<T>{work.At<Acc>(l.ring), work.At<int>(l.tags), work.At<Acc*>(l.rows)});
         return ippStsNoErr;
     }
+    if (ringless) {
+        RunKeptBands(bands, [&](int b) { runBand(b, Ring<T>{}); });
+        return ippStsNoErr;
+    }
     const std::size_t ringBytes = AlignUp(static_cast<std::size_t>(l.tags - l.ring));
     const std::size_t bandBytes = ringBytes + AlignUp(static_cast<std::size_t>(l.rows - l.tags)) +
                                   AlignUp(static_cast<std::size_t>(p.y.taps) * sizeof(Acc*));
     std::atomic<bool> failed{false};
-    RunBands(bands, [&](int b) {
+    RunKeptBands(bands, [&](int b) {
         Ipp8u* own = static_cast<Ipp8u*>(AlignedAlloc(bandBytes));
         if (own == nullptr) {
             failed.store(true, std::memory_order_relaxed);

@@ -189,11 +189,19 @@ int ResizePairs32fTarget(const float* a, const float* b, const float* wx, float 
         return hn::Add(p0, hn::Add(hn::Zero(d), hn::Mul(hn::Sub(p1, p0), w)));
     };
     int i = 0;
-    for (; i + lanes <= n; i += lanes) {
-        const auto w = hn::LoadU(d, wx + i);
-        const auto r0 = row(a, i, w);
-        const auto r1 = row(b, i, w);
-        ResizePut(d, hn::Add(r0, hn::Mul(hn::Sub(r1, r0), w1)), out + i, stream);
+    auto run = [&](auto weightAt) HWY_ATTR {
+        for (; i + lanes <= n; i += lanes) {
+            const auto w = weightAt(i);
+            const auto r0 = row(a, i, w);
+            const auto r1 = row(b, i, w);
+            ResizePut(d, hn::Add(r0, hn::Mul(hn::Sub(r1, r0), w1)), out + i, stream);
+        }
+    };
+    if (wx != nullptr) {
+        run([&](int at) HWY_ATTR { return hn::LoadU(d, wx + at); });
+    } else {
+        const auto half = hn::Set(d, 0.5f);
+        run([&](int) HWY_ATTR { return half; });
     }
 #if HWY_ARCH_X86
     if (stream) _mm_sfence();

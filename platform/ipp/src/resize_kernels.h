@@ -19,7 +19,8 @@
 //   two-tap axes whose horizontal taps are the pairs (2 i, 2 i + 1) of the rows a and b
 //   (2 n samples each) with the second weights wx[i], and whose vertical weights are
 //   (1 - wy, wy): out[i] = h0 + (h1 - h0) wy, h the horizontal pass of ResizeRow32f of
-//   a and of b. Returns the samples it wrote, as ResizeColumns32f does; stream as there.
+//   a and of b; wx null stands for second weights of 1/2 throughout (a halving). Returns
+//   the samples it wrote, as ResizeColumns32f does; stream as there.
 #ifndef KRT_IPP_RESIZE_KERNELS_H
 #define KRT_IPP_RESIZE_KERNELS_H
 

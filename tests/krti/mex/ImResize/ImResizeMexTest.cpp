@@ -305,7 +305,9 @@ std::vector<std::uint32_t> BitsOf(const std::vector<float>& v) {
 // 1 x 1, and the 2048 x 2048 one that is cut into strips), halvings of the rows with the
 // columns reduced by more (each output row from source rows of its own) or by less (rows
 // shared), the other way round, and a reduction by neither. The single images hold
-// fractions, signed zeros, subnormals, an infinity and a NaN.
+// fractions, signed zeros, subnormals, an infinity and a NaN. A halving is also run on a
+// three-plane single image whose planes differ (one call over the planes): each plane
+// gives its own formula.
 // (All cases have M and N of at least 2.)
 TEST_F(ImResize, LinearReductionsGiveTheTwoPassFormulas) {
     const struct {
@@ -333,6 +335,17 @@ TEST_F(ImResize, LinearReductionsGiveTheTwoPassFormulas) {
         Array size = Row<double>({double(k.W), double(k.H)}), word = Text("bilinear");
         Array half = zoraru::MakeScalar(0.5);
         const bool halving = 2 * k.W == k.M && 2 * k.H == k.N;
+        // Planes 1 and 2: the first plane negated and halved, and read backwards.
+        std::vector<float> planes(single);
+        for (std::size_t i = 0; i < n; ++i) planes.push_back(-0.5f * single[i]);
+        planes.insert(planes.end(), single.rbegin(), single.rend());
+        std::vector<std::uint32_t> wantPlanes;
+        for (int c = 0; c < 3 && halving; ++c) {
+            const std::vector<float> plane(planes.begin() + c * n, planes.begin() + (c + 1) * n);
+            const std::vector<std::uint32_t> want = BitsOf(LinearSingle(plane, k.M, k.N, k.W, k.H));
+            wantPlanes.insert(wantPlanes.end(), want.begin(), want.end());
+        }
+        Array f3 = Image<float>(planes, {M, N, 3});
         for (int threads : {1, 4}) {
             SetThreads(threads);
             for (const Array* s : {&size, halving ? &half : &size}) {
@@ -341,6 +354,9 @@ TEST_F(ImResize, LinearReductionsGiveTheTwoPassFormulas) {
                 EXPECT_EQ(BitsOf(Values<float>(Resize({f.get(), s->get(), word.get()}))), wantSingle)
                     << k.M << "x" << k.N << " threads " << threads;
             }
+            if (halving)
+                EXPECT_EQ(BitsOf(Values<float>(Resize({f3.get(), half.get(), word.get()}))), wantPlanes)
+                    << k.M << "x" << k.N << " in three planes, threads " << threads;
         }
     }
     SetThreads(1);

@@ -448,9 +448,11 @@ TEST(IppResize, FloatVectorPassesEqualThePlainLoops) {
     hwy::SetSupportedTargetsForTest(0);
 }
 
-// A destination larger than the caches is stored past them (rows aligned to the
-// vector): still the bits of the plain loops.
+// A destination of a megabyte or more per thread is stored past the caches (rows aligned
+// to the vector; on one thread here, not on four): either way the bits of the plain loops.
 TEST(IppResize, FloatStreamedRowsEqualThePlainLoops) {
+    int before = 1;
+    ASSERT_EQ(ippGetNumThreads(&before), ippStsNoErr);
     const int sw = 67, sh = 45, dw = 613, dh = 509;
     GeoImage<Ipp32f> s(sw, sh);
     for (int y = 0; y < sh; ++y)
@@ -459,19 +461,24 @@ TEST(IppResize, FloatStreamedRowsEqualThePlainLoops) {
     Ipp32f* whole = ippiMalloc_32f_C1(dw, dh, &step);
     Ipp32f* columns = ippiMalloc_32f_C1(dw, dh, &columnStep);
     ASSERT_TRUE(whole != nullptr && columns != nullptr && step == columnStep);
-    for (int code : {IPPI_INTER_LINEAR, IPPI_INTER_CUBIC, IPPI_INTER_LANCZOS}) {
-        std::memset(whole, 0, static_cast<std::size_t>(step) * dh);
-        std::memset(columns, 0, static_cast<std::size_t>(step) * dh);
-        const double fx = double(dw) / sw, fy = double(dh) / sh;
-        ASSERT_EQ(ippiResizeSqrPixel_32f_C1R(s.Data(), s.Size(), s.step, s.Rect(), whole, step,
-                                             IppiRect{0, 0, dw, dh}, fx, fy, 0.0, 0.0, code, nullptr),
-                  ippStsNoErr);
-        for (int x = 0; x < dw; ++x)
-            ASSERT_EQ(ippiResizeSqrPixel_32f_C1R(s.Data(), s.Size(), s.step, s.Rect(), columns, step,
-                                                 IppiRect{x, 0, 1, dh}, fx, fy, 0.0, 0.0, code, nullptr),
+    for (int threads : {1, 4}) {
+        ASSERT_EQ(ippSetNumThreads(threads), ippStsNoErr);
+        for (int code : {IPPI_INTER_LINEAR, IPPI_INTER_CUBIC, IPPI_INTER_LANCZOS}) {
+            std::memset(whole, 0, static_cast<std::size_t>(step) * dh);
+            std::memset(columns, 0, static_cast<std::size_t>(step) * dh);
+            const double fx = double(dw) / sw, fy = double(dh) / sh;
+            ASSERT_EQ(ippiResizeSqrPixel_32f_C1R(s.Data(), s.Size(), s.step, s.Rect(), whole, step,
+                                                 IppiRect{0, 0, dw, dh}, fx, fy, 0.0, 0.0, code, nullptr),
                       ippStsNoErr);
-        ASSERT_EQ(std::memcmp(whole, columns, static_cast<std::size_t>(step) * dh), 0) << code;
+            for (int x = 0; x < dw; ++x)
+                ASSERT_EQ(ippiResizeSqrPixel_32f_C1R(s.Data(), s.Size(), s.step, s.Rect(), columns, step,
+                                                     IppiRect{x, 0, 1, dh}, fx, fy, 0.0, 0.0, code, nullptr),
+                          ippStsNoErr);
+            EXPECT_EQ(std::memcmp(whole, columns, static_cast<std::size_t>(step) * dh), 0)
+                << code << ", threads " << threads;
+        }
     }
+    ippSetNumThreads(before);
     ippiFree(whole);
     ippiFree(columns);
 }
