@@ -10,21 +10,10 @@
 #include <cstring>
 #include <vector>
 
+#include "FourierSamples.h"
 #include "ipp.h"
 
 namespace {
-
-std::vector<float> Samples(std::size_t n, unsigned seed) {
-    std::vector<float> v(n);
-    unsigned s = seed;
-    for (float& x : v) {
-        s = s * 1664525u + 1013904223u;
-        x = static_cast<float>(static_cast<int>(s >> 9) % 20001 - 10000) / 77.0f;
-    }
-    return v;
-}
-
-bool SameBits(const float* a, const float* b, std::size_t n) { return std::memcmp(a, b, n * sizeof(float)) == 0; }
 
 TEST(HostPlannerThreads, TransformsKeepTheOneThreadPlansAndTheHostsCount) {
     const int n = 2000;            // one row or column of the general transform

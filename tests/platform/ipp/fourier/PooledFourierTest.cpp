@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "FourierSamples.h"
 #include "ipp.h"
 #include "ipp_pack.h"
 
@@ -28,19 +29,6 @@ protected:
         return n;
     }();
 };
-
-// Deterministic samples with a spread of magnitudes, so that rounding shows.
-std::vector<float> Samples(std::size_t n, unsigned seed) {
-    std::vector<float> v(n);
-    unsigned s = seed;
-    for (float& x : v) {
-        s = s * 1664525u + 1013904223u;
-        x = static_cast<float>(static_cast<int>(s >> 9) % 20001 - 10000) / 77.0f;
-    }
-    return v;
-}
-
-bool SameBits(const float* a, const float* b, std::size_t n) { return std::memcmp(a, b, n * sizeof(float)) == 0; }
 
 TEST_P(PooledFourier, EveryKindIsFftwsWholePlanOnOneAndFourThreads) {
     const int w = GetParam().w, h = GetParam().h, hw = w / 2 + 1;
