@@ -190,8 +190,6 @@ IppStatus RectRank(const T* src, int srcStep, T* dst, int dstStep, IppiSize roi,
         }
     }
 
-    int blockLast = 0;             // the last widened row of the current column block
-    const T* prefixRow = nullptr;  // the running prefix of the next block
     for (int y = 0; y < roi.height; ++y) {
         // ---- down the columns: v = op over widened rows y .. y + k - 1 ----
         const int t = y % k;
@@ -212,26 +210,24 @@ IppStatus RectRank(const T* src, int srcStep, T* dst, int dstStep, IppiSize roi,
                 Rank3RowsVector(std::is_same_v<Op, MaxOp>, t == 1, srcRow(y), srcRow(y + 1), srcRow(y + 2), vrow, n);
             v = vrow;
         } else if (t == 0) {
-            // The block's last row is its own suffix: read where it lies, not copied.
             const int last = std::min(blockStart + k, rows) - 1;
-            blockLast = last;
+            T* s = suffix + static_cast<std::size_t>(last - blockStart) * n;
+            std::copy(srcRow(last), srcRow(last) + n, s);
             for (int r = last - 1; r >= blockStart; --r) {
                 T* sr = suffix + static_cast<std::size_t>(r - blockStart) * n;
-                const T* next = r + 1 == last ? srcRow(last) : sr + n;
-                RankRows<T, Op>(srcRow(r), next, sr, n);
+                const T* in = srcRow(r);
+                RankRows<T, Op>(in, sr + n, sr, n);
             }
-            v = last == blockStart ? srcRow(last) : suffix;
+            v = suffix;
         } else {
-            // The prefix of one row is that row, read where it lies.
             const T* in = srcRow(blockStart + k + t - 1);
             if (t == 1) {
-                prefixRow = in;
+                std::copy(in, in + n, prefix);
             } else {
-                RankRows<T, Op>(prefixRow, in, prefix, n);
-                prefixRow = prefix;
+                RankRows<T, Op>(prefix, in, prefix, n);
             }
-            const T* sr = y == blockLast ? srcRow(blockLast) : suffix + static_cast<std::size_t>(t) * n;
-            RankRows<T, Op>(sr, prefixRow, vrow, n);
+            const T* sr = suffix + static_cast<std::size_t>(t) * n;
+            RankRows<T, Op>(sr, prefix, vrow, n);
             v = vrow;
         }
         // ---- along the row: d(x) = op over v(x .. x + kw - 1) ----
