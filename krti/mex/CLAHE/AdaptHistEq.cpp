@@ -278,12 +278,26 @@ AdaptHistEq::TComputeTiles::TComputeTiles(AdaptHistEq* engine, const Array2dT<fl
       rangeMax(rangeMax),
       normalizer(normalizer),
       distribution(distribution),
-      alpha(alpha) {
+      alpha(alpha),
+      parts(1) {
+    const int count = engine->tiles.GetSize();
+    if (src8u != nullptr && count > 0) {
+        // Parts of at least 16 rows, about 512 parts over the image.
+        const int most = engine->tileSize.height / 16;
+        const int wanted = (512 + count - 1) / count;
+        parts = wanted < most ? wanted : most;
+        if (parts < 1) parts = 1;
+    }
+    if (parts > 1) {
+        partCounts.resize(static_cast<std::size_t>(count) * parts * 256);
+        partsDone.reset(new std::atomic<int>[static_cast<std::size_t>(count)]);
+        for (int k = 0; k < count; ++k) partsDone[k].store(0, std::memory_order_relaxed);
+    }
     Run();
 }
 
 void AdaptHistEq::TComputeTiles::InitRegion() {
-    range = Range1d(0, engine->tiles.GetSize());
+    range = Range1d(0, engine->tiles.GetSize() * parts);
 }
 
 void AdaptHistEq::TComputeTiles::ProcessBlock(Range1d& block) {
@@ -295,18 +309,21 @@ void AdaptHistEq::TComputeTiles::ProcessBlock(Range1d& block) {
     const int* colSrc = e.columnSource.GetData();
     CSafeVector<int> counts(nBins);
     int byteCounts[4 * 256];
-    for (int k = static_cast<int>(block.begin); k < static_cast<int>(block.begin) + block.count; ++k) {
+    for (int index = static_cast<int>(block.begin); index < static_cast<int>(block.begin) + block.count; ++index) {
+        const int k = index / parts, part = index - k * parts;
         // The tile's rectangle in padded coordinates, and whether its columns lie inside
         // the image (then read straight from the row).
         const int px0 = e.tileArea.x + e.tiles[k].x, py0 = e.tileArea.y + e.tiles[k].y;
         const int tw = e.tiles[k].width, th = e.tiles[k].height;
         const bool inside = px0 >= left && px0 + tw <= left + W;
-        std::memset(counts.GetData(), 0, sizeof(int) * static_cast<std::size_t>(nBins));
         if (src8u != nullptr) {
+            // This part's rows of the tile.
+            const int yBegin = static_cast<int>(static_cast<long long>(th) * part / parts);
+            const int yEnd = static_cast<int>(static_cast<long long>(th) * (part + 1) / parts);
             // Four counters per byte value, so that runs of equal bytes do not wait on
             // one another's increments.
             std::memset(byteCounts, 0, sizeof(byteCounts));
-            for (int y = 0; y < th; ++y) {
+            for (int y = yBegin; y < yEnd; ++y) {
                 const unsigned char* row = src8u->GetRowData(e.rowSource[py0 + y]);
                 if (inside) {
                     const unsigned char* r = row + (px0 - left);
@@ -322,9 +339,27 @@ void AdaptHistEq::TComputeTiles::ProcessBlock(Range1d& block) {
                     for (int x = 0; x < tw; ++x) byteCounts[row[colSrc[px0 + x]]] += 1;
                 }
             }
-            for (int v = 0; v < 256; ++v)
-                counts[bins8u[v]] += byteCounts[v] + byteCounts[256 + v] + byteCounts[512 + v] + byteCounts[768 + v];
+            if (parts > 1) {
+                int* mine = partCounts.data() + static_cast<std::size_t>(index) * 256;
+                for (int v = 0; v < 256; ++v)
+                    mine[v] = byteCounts[v] + byteCounts[256 + v] + byteCounts[512 + v] + byteCounts[768 + v];
+                // The tile's other parts may still be counting: the last one makes the mapping.
+                if (partsDone[k].fetch_add(1, std::memory_order_acq_rel) + 1 != parts) continue;
+                std::memset(counts.GetData(), 0, sizeof(int) * static_cast<std::size_t>(nBins));
+                const int* first = partCounts.data() + static_cast<std::size_t>(k) * parts * 256;
+                for (int v = 0; v < 256; ++v) {
+                    int total = 0;
+                    for (int q = 0; q < parts; ++q) total += first[static_cast<std::size_t>(q) * 256 + v];
+                    counts[bins8u[v]] += total;
+                }
+            } else {
+                std::memset(counts.GetData(), 0, sizeof(int) * static_cast<std::size_t>(nBins));
+                for (int v = 0; v < 256; ++v)
+                    counts[bins8u[v]] +=
+                        byteCounts[v] + byteCounts[256 + v] + byteCounts[512 + v] + byteCounts[768 + v];
+            }
         } else {
+            std::memset(counts.GetData(), 0, sizeof(int) * static_cast<std::size_t>(nBins));
             for (int y = 0; y < th; ++y) {
                 const float* row = src32f->GetRowData(e.rowSource[py0 + y]);
                 for (int x = 0; x < tw; ++x) {

@@ -38,6 +38,10 @@
 #ifndef KRT_MEX_CLAHE_ADAPTHISTEQ_H
 #define KRT_MEX_CLAHE_ADAPTHISTEQ_H
 
+#include <atomic>
+#include <memory>
+#include <vector>
+
 #include "ArrayNT.h"
 #include "Margins2d.h"
 #include "Roi2d.h"
@@ -80,7 +84,11 @@ public:
 
     // The tiles' histograms, clipping and mappings, block-parallel over the tiles
     // (each tile writes only its own slots); constructing it runs it. The source is
-    // either single precision (src32f) or bytes with their bins (src8u, bins8u).
+    // either single precision (src32f) or bytes with their bins (src8u, bins8u). Byte
+    // tiles are counted in parts of their rows (about 512 parts over the image, of
+    // 16 rows at least), so that the pool shares out small pieces; the
+    // part that ends a tile adds the parts' counts (exact integers, the same whatever
+    // the parts) and makes its mapping.
     class TComputeTiles : public CTOperation1d {
     public:
         TComputeTiles(AdaptHistEq* engine, const Array2dT<float>* src32f, const Array2dT<unsigned char>* src8u,
@@ -97,6 +105,9 @@ public:
         float clipCount, rangeMin, rangeMax, normalizer;
         int distribution;
         double alpha;
+        int parts;                              // row parts per tile
+        std::vector<int> partCounts;            // 256 byte counts per part
+        std::unique_ptr<std::atomic<int>[]> partsDone;  // per tile
     };
 
 private:

@@ -155,7 +155,11 @@ extern "C" void CLAHEMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prh
         const int M = image->GetM(), N = image->GetN();
         Require(o.tilesAlongRows <= M && o.tilesAlongColumns <= N, "number of tiles must be less than image dimensions");
         const IppDataType type = image->GetIppDataType();
-        AutoPtr<myArray> output = CreateMyMatrix(Size2d<int>(M, N), MyType(type), false);
+        // Every class's road writes the output whole: made without clearing.
+        CVector2<int> outDims(2);
+        outDims[0] = M;
+        outDims[1] = N;
+        AutoPtr<myArray> output = CreateMyNdArrayUncleared(outDims, MyType(type));
         AssignOutput(outputs, output, 0);
 
         AdaptHistEq engine;

@@ -155,7 +155,9 @@ extern "C" void ElementaryMorphMex(int nlhs, mxArray* plhs[], int nrhs, const mx
             ElementaryMorphTyped(type, [](auto) {});
         }
 
-        AutoPtr<myArray> output = CreateMyNdArray(outDims, MyType(type), false);
+        // Every road below writes the output whole (an empty "Full" result through its
+        // fill), so it is made without clearing.
+        AutoPtr<myArray> output = CreateMyNdArrayUncleared(outDims, MyType(type));
         AssignOutput(outputs, output, 0);
 
         if (empty) {

@@ -317,6 +317,42 @@ TEST_F(CLAHEMexTest, ThreadCountDoesNotChangeTheResult) {
     EXPECT_EQ(results[0], results[1]);
 }
 
+// Byte tiles tall enough to be counted in parts of their rows (here three parts of 16
+// or 17 rows, the tiles reaching past the image on the first side): the result is
+// that of the single-precision road on the same values, byte for byte, and near the
+// reference, on 1 and on 4 threads.
+TEST_F(CLAHEMexTest, ByteTilesCountedInPartsAgreeWithTheSingleRoad) {
+    const int M = 45, N = 100;
+    const std::vector<float> img = ClaheRandom(M * N, 21);
+    std::vector<std::uint8_t> bytes;
+    std::vector<float> scaled;
+    for (float v : img) {
+        bytes.push_back(static_cast<std::uint8_t>(std::lround(v * 255)));
+        scaled.push_back(static_cast<float>(bytes.back()) * static_cast<float>(1.0 / 255));
+    }
+    Array u8 = zoraru::MakeNumeric<std::uint8_t>(bytes, {M, N});
+    Array single = zoraru::MakeNumeric<float>(scaled, {M, N});
+    ClaheParams p;
+    p.tr = 2;
+    p.tc = 2;
+    std::vector<Array> keep;
+    const std::vector<double> ref = ClaheRef(scaled, M, N, p);
+    const std::vector<float> viaSingle = Run<float>(Args(single, p, keep));
+    ASSERT_EQ(viaSingle.size(), bytes.size());
+    std::vector<std::uint8_t> want(viaSingle.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        const float v = std::min(255.0f, std::max(0.0f, viaSingle[i] * 255.0f));
+        want[i] = static_cast<std::uint8_t>(std::nearbyint(v));
+    }
+    for (int threads : {1, 4}) {
+        Array n = zoraru::MakeScalar(threads);
+        ASSERT_TRUE(zoraru::Call("SetThreadsMex", 1, {n.get()}).ok());
+        const std::vector<std::uint8_t> got = Run<std::uint8_t>(Args(u8, p, keep));
+        EXPECT_EQ(got, want) << threads << " threads";
+        for (std::size_t i = 0; i < got.size(); ++i) ASSERT_NEAR(got[i], ref[i] * 255, 0.501) << i;
+    }
+}
+
 TEST_F(CLAHEMexTest, ArgumentTable) {
     Array image = zoraru::MakeNumeric<double>(std::vector<double>(20 * 20, 0.25), {20, 20});
     auto err = [&](std::vector<const mxArray*> extra) {

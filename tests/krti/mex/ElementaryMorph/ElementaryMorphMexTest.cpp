@@ -538,6 +538,27 @@ TEST_F(ElementaryMorphMexTest, WordsAndArguments) {
 }
 
 // Identical results with 1 and 4 threads on the block-parallel paths.
+// Results large enough to be made without clearing come out whole on every road: the
+// memory they take was first held by a result of other values.
+TEST_F(ElementaryMorphMexTest, LargeResultsWrittenWhole) {
+    {
+        zoraru::Array bright = zoraru::MakeNumeric<std::uint8_t>(std::vector<std::uint8_t>(400 * 300, 77), {400, 300});
+        zoraru::Array word = Text("dilate"), se = MorphStrelArg({MorphOnes(3, 3)}, false);
+        for (int k = 0; k < 3; ++k) {
+            zoraru::Result r = Call("ElementaryMorphMex", 1, {word.get(), bright.get(), se.get()});
+            ASSERT_TRUE(r.ok()) << r.error;
+        }
+    }
+    const MorphClass& logical = kMorphClasses[0];
+    const MorphClass& u8 = kMorphClasses[1];
+    std::uint32_t seed = 900;
+    for (bool full : {false, true}) {
+        Check(u8, {300, 250}, {MorphOnes(5, 5)}, 1, full, seed++);
+        Check(u8, {300, 250}, {kMorphCross}, 2, full, seed++);
+        Check(logical, {300, 250}, {MorphOnes(3, 3)}, 1, full, seed++);
+    }
+}
+
 TEST_F(ElementaryMorphMexTest, ThreadIndependent) {
     const MorphClass& i16 = kMorphClasses[4];
     const MorphClass& dbl = kMorphClasses[6];
