@@ -132,6 +132,14 @@ std::vector<float> ClaheRandom(int n, unsigned seed) {
     return v;
 }
 
+// Values of 0 .. 1 as bytes (v x 255 rounded) and those bytes scaled back to 0 .. 1.
+void ClaheBytes(const std::vector<float>& img, std::vector<std::uint8_t>& bytes, std::vector<float>& scaled) {
+    for (float v : img) {
+        bytes.push_back(static_cast<std::uint8_t>(std::lround(v * 255)));
+        scaled.push_back(static_cast<float>(bytes.back()) * static_cast<float>(1.0 / 255));
+    }
+}
+
 class CLAHEMexTest : public EntryPointTest {
 protected:
     std::vector<const mxArray*> Args(const Array& image, const ClaheParams& p, std::vector<Array>& keep) {
@@ -261,10 +269,7 @@ TEST_F(CLAHEMexTest, EveryClassReturnsItsClass) {
     // uint8: the reference on the scaled bytes, back to 0..255.
     std::vector<std::uint8_t> bytes;
     std::vector<float> scaled;
-    for (float v : img) {
-        bytes.push_back(static_cast<std::uint8_t>(std::lround(v * 255)));
-        scaled.push_back(static_cast<float>(bytes.back()) * static_cast<float>(1.0 / 255));
-    }
+    ClaheBytes(img, bytes, scaled);
     Array u8 = zoraru::MakeNumeric<std::uint8_t>(bytes, {M, N});
     const std::vector<double> want = ClaheRef(scaled, M, N, p);
     std::vector<std::uint8_t> got = Run<std::uint8_t>(Args(u8, p, keep));
@@ -326,10 +331,7 @@ TEST_F(CLAHEMexTest, ByteTilesCountedInPartsAgreeWithTheSingleRoad) {
     const std::vector<float> img = ClaheRandom(M * N, 21);
     std::vector<std::uint8_t> bytes;
     std::vector<float> scaled;
-    for (float v : img) {
-        bytes.push_back(static_cast<std::uint8_t>(std::lround(v * 255)));
-        scaled.push_back(static_cast<float>(bytes.back()) * static_cast<float>(1.0 / 255));
-    }
+    ClaheBytes(img, bytes, scaled);
     Array u8 = zoraru::MakeNumeric<std::uint8_t>(bytes, {M, N});
     Array single = zoraru::MakeNumeric<float>(scaled, {M, N});
     ClaheParams p;
