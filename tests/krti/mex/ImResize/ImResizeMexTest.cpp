@@ -354,9 +354,10 @@ TEST_F(ImResize, LinearReductionsGiveTheTwoPassFormulas) {
                 EXPECT_EQ(BitsOf(Values<float>(Resize({f.get(), s->get(), word.get()}))), wantSingle)
                     << k.M << "x" << k.N << " threads " << threads;
             }
-            if (halving)
+            if (halving) {
                 EXPECT_EQ(BitsOf(Values<float>(Resize({f3.get(), half.get(), word.get()}))), wantPlanes)
                     << k.M << "x" << k.N << " in three planes, threads " << threads;
+            }
         }
     }
     SetThreads(1);
