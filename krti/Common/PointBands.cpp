@@ -9,17 +9,13 @@
 // touched them, a free thread still taking the bands of a late one. The same comparison
 // then takes about 0.035 ms on 15 threads, where bands given out afresh every time take
 // about 0.075 (their data come from other cores' caches).
-#include <tbb/blocked_range.h>
-#include <tbb/parallel_for.h>
-#include <tbb/partitioner.h>
-
 #include <algorithm>
 #include <atomic>
 
 #include "Common/PointRows.h"
 #include "Exception.h"
 #include "MatLink.h"
-#include "PoolArena.h"
+#include "krtarena.h"
 
 namespace {
 
@@ -27,13 +23,6 @@ namespace {
 // megabyte streams in about 20 us, about what waking the workers and gathering them
 // back costs.
 constexpr double kPointThreadsFromBytes = 1 << 20;
-
-// This thread's partitioner, and whether a run of this thread is using it (a band that
-// ran a point operation of its own would otherwise share it with the run it is part of).
-struct KeptBands {
-    tbb::affinity_partitioner partitioner;
-    bool inUse = false;
-};
 
 }  // namespace
 
@@ -51,23 +40,13 @@ void RunPointBands(long long count, double bytesPerElement, const std::function<
     }
     // As the pool's runs report a block's failure: once, after every band.
     std::atomic<bool> failed{false};
-    const auto blocks = [&](const tbb::blocked_range<int>& r) {
+    thread_local krt::KeptBands kept;
+    krt::RunKeptBandsInArena(threads, bands, kept, [&](int b) {
         try {
-            for (int b = r.begin(); b < r.end(); ++b) band(b);
+            band(b);
         } catch (...) {
             failed.store(true, std::memory_order_relaxed);
         }
-    };
-    ExecuteInPool(threads, [&] {
-        thread_local KeptBands kept;
-        const tbb::blocked_range<int> range(0, bands, 1);
-        if (kept.inUse) {
-            tbb::parallel_for(range, blocks, tbb::auto_partitioner());
-            return;
-        }
-        kept.inUse = true;
-        tbb::parallel_for(range, blocks, kept.partitioner);
-        kept.inUse = false;
     });
     Exception::Verify(!failed.load(), "Error within threaded function", __FILE__, __LINE__, 0);
 }

@@ -8,7 +8,9 @@
 #include <memory>
 #include <mutex>
 
+#include <tbb/blocked_range.h>
 #include <tbb/info.h>
+#include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
 
 namespace krt {
@@ -58,6 +60,22 @@ void RunInArena(int threads, const std::function<void()>& body) {
         arena = slot.get();
     }
     arena->execute([&] { tbb::this_task_arena::isolate([&] { body(); }); });
+}
+
+void RunKeptBandsInArena(int threads, int count, KeptBands& kept, const std::function<void(int)>& band) {
+    const auto bands = [&](const tbb::blocked_range<int>& r) {
+        for (int i = r.begin(); i < r.end(); ++i) band(i);
+    };
+    RunInArena(threads, [&] {
+        const tbb::blocked_range<int> range(0, count, 1);
+        if (kept.inUse) {
+            tbb::parallel_for(range, bands);
+            return;
+        }
+        kept.inUse = true;
+        tbb::parallel_for(range, bands, kept.partitioner);
+        kept.inUse = false;
+    });
 }
 
 }  // namespace krt

@@ -12,6 +12,8 @@
 #ifndef KRT_ARENA_H
 #define KRT_ARENA_H
 
+#include <tbb/partitioner.h>
+
 #include <functional>
 
 namespace krt {
@@ -28,6 +30,22 @@ int ArenaThreads(int threads);
 // it, it takes only tasks that body started, never another run's. Callers on several
 // threads, and loops nested in a running loop, may enter the same arena at once.
 void RunInArena(int threads, const std::function<void()>& body);
+
+// Where the bands of a calling thread's last kept run went (a TBB affinity partitioner),
+// and whether a run of that thread is using it. Each kind of run keeps its own, one per
+// calling thread (thread_local).
+struct KeptBands {
+    tbb::affinity_partitioner partitioner;
+    bool inUse = false;
+};
+
+// Runs band(i) for every i < count inside the kept arena of ArenaThreads(threads)
+// threads, as RunInArena does, each band going first to the thread that ran the band of
+// the same number in the run `kept` last recorded, a free thread still taking the bands
+// of a late one: passes over the same images, or images cut alike, find their bands'
+// data in the caches of the cores that last touched them. A run nested in one using
+// `kept` shares its bands out afresh. band must not throw.
+void RunKeptBandsInArena(int threads, int count, KeptBands& kept, const std::function<void(int)>& band);
 
 }  // namespace krt
 

@@ -6,7 +6,6 @@
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
-#include <tbb/partitioner.h>
 
 #include <algorithm>
 
@@ -24,14 +23,6 @@ int LayerThreads() {
     return krt::ArenaThreads(threads);
 }
 
-// A calling thread's partitioner for its kept bands, and whether a run of this thread is
-// using it (a band that ran kept bands of its own would otherwise share it with the run
-// it is part of).
-struct KeptBands {
-    tbb::affinity_partitioner partitioner;
-    bool inUse = false;
-};
-
 void Run(int count, const std::function<void(int)>& body, bool kept) {
     if (count <= 0) return;
     // The arena is the layer's thread count whatever the number of bands, so that the
@@ -41,19 +32,15 @@ void Run(int count, const std::function<void(int)>& body, bool kept) {
         for (int i = 0; i < count; ++i) body(i);
         return;
     }
-    const auto bands = [&](const tbb::blocked_range<int>& r) {
-        for (int i = r.begin(); i < r.end(); ++i) body(i);
-    };
+    if (kept) {
+        thread_local krt::KeptBands own;
+        krt::RunKeptBandsInArena(threads, count, own, body);
+        return;
+    }
     krt::RunInArena(threads, [&] {
-        const tbb::blocked_range<int> range(0, count, 1);
-        thread_local KeptBands own;
-        if (!kept || own.inUse) {
-            tbb::parallel_for(range, bands);
-            return;
-        }
-        own.inUse = true;
-        tbb::parallel_for(range, bands, own.partitioner);
-        own.inUse = false;
+        tbb::parallel_for(tbb::blocked_range<int>(0, count, 1), [&](const tbb::blocked_range<int>& r) {
+            for (int i = r.begin(); i < r.end(); ++i) body(i);
+        });
     });
 }
 
