@@ -339,25 +339,21 @@ void AdaptHistEq::TComputeTiles::ProcessBlock(Range1d& block) {
                     for (int x = 0; x < tw; ++x) byteCounts[row[colSrc[px0 + x]]] += 1;
                 }
             }
+            for (int v = 0; v < 256; ++v)
+                byteCounts[v] += byteCounts[256 + v] + byteCounts[512 + v] + byteCounts[768 + v];
             if (parts > 1) {
-                int* mine = partCounts.data() + static_cast<std::size_t>(index) * 256;
-                for (int v = 0; v < 256; ++v)
-                    mine[v] = byteCounts[v] + byteCounts[256 + v] + byteCounts[512 + v] + byteCounts[768 + v];
+                std::memcpy(partCounts.data() + static_cast<std::size_t>(index) * 256, byteCounts, 256 * sizeof(int));
                 // The tile's other parts may still be counting: the last one makes the mapping.
                 if (partsDone[k].fetch_add(1, std::memory_order_acq_rel) + 1 != parts) continue;
-                std::memset(counts.GetData(), 0, sizeof(int) * static_cast<std::size_t>(nBins));
                 const int* first = partCounts.data() + static_cast<std::size_t>(k) * parts * 256;
                 for (int v = 0; v < 256; ++v) {
                     int total = 0;
                     for (int q = 0; q < parts; ++q) total += first[static_cast<std::size_t>(q) * 256 + v];
-                    counts[bins8u[v]] += total;
+                    byteCounts[v] = total;
                 }
-            } else {
-                std::memset(counts.GetData(), 0, sizeof(int) * static_cast<std::size_t>(nBins));
-                for (int v = 0; v < 256; ++v)
-                    counts[bins8u[v]] +=
-                        byteCounts[v] + byteCounts[256 + v] + byteCounts[512 + v] + byteCounts[768 + v];
             }
+            std::memset(counts.GetData(), 0, sizeof(int) * static_cast<std::size_t>(nBins));
+            for (int v = 0; v < 256; ++v) counts[bins8u[v]] += byteCounts[v];
         } else {
             std::memset(counts.GetData(), 0, sizeof(int) * static_cast<std::size_t>(nBins));
             for (int y = 0; y < th; ++y) {
