@@ -81,8 +81,8 @@ UnpackPlan UnpackPlanOf(const FIBitmapRows& bitmap, bool swap) {
     return plan;
 }
 
-// Every element is written by the unpacking (a logical image is cleared: its class is
-// not among the uncleared ones).
+// Every element is written by the unpacking (a 1-bit image's as 0 or 1), so the image
+// comes uncleared.
 AutoPtr<myArray> UnpackCreateImage(const UnpackPlan& plan, int height, int width) {
     CVector2<int> dims(plan.planes > 1 ? 3 : 2);
     dims[0] = height;
