@@ -8,6 +8,7 @@
 #include <hwy/highway.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "filter_kernels.h"
 
@@ -139,39 +140,28 @@ void CorrelateGridF32Target(const float* const* src, const float* weights, const
     }
 }
 
-// Sums stored into bytes: NaN gives 0, the rest is clamped to [0, 255] and rounded to
-// nearest with halves to even (the clamp bounds are integers, so clamping first gives
-// what rounding first would).
-void RoundRowU8Target(const float* sums, std::size_t n, std::uint8_t* dst) {
+// Sums stored into integer samples (bytes or 16-bit signed): NaN gives 0, the rest is
+// clamped to the type's range and rounded to nearest with halves to even (the clamp
+// bounds are integers, so clamping first gives what rounding first would).
+template <typename T>
+void RoundRowInto(const float* sums, std::size_t n, T* dst) {
     const hn::ScalableTag<float> d;
-    const hn::Rebind<std::uint8_t, decltype(d)> du8;
+    const hn::Rebind<T, decltype(d)> dt;
     const std::size_t N = hn::Lanes(d);
-    const auto lo = hn::Zero(d), hi = hn::Set(d, 255.0f);
+    const auto lo = hn::Set(d, static_cast<float>(std::numeric_limits<T>::min()));
+    const auto hi = hn::Set(d, static_cast<float>(std::numeric_limits<T>::max()));
     std::size_t k = 0;
     for (; k + N <= n; k += N) {
         auto v = hn::LoadU(d, sums + k);
         v = hn::IfThenElseZero(hn::Eq(v, v), v);
         v = hn::Min(hn::Max(v, lo), hi);
-        hn::StoreU(hn::DemoteTo(du8, hn::NearestInt(v)), du8, dst + k);
+        hn::StoreU(hn::DemoteTo(dt, hn::NearestInt(v)), dt, dst + k);
     }
-    for (; k < n; ++k) dst[k] = RoundSat<std::uint8_t>(sums[k]);
+    for (; k < n; ++k) dst[k] = RoundSat<T>(sums[k]);
 }
 
-// The same into 16-bit signed samples, clamped to [-32768, 32767].
-void RoundRowS16Target(const float* sums, std::size_t n, std::int16_t* dst) {
-    const hn::ScalableTag<float> d;
-    const hn::Rebind<std::int16_t, decltype(d)> d16;
-    const std::size_t N = hn::Lanes(d);
-    const auto lo = hn::Set(d, -32768.0f), hi = hn::Set(d, 32767.0f);
-    std::size_t k = 0;
-    for (; k + N <= n; k += N) {
-        auto v = hn::LoadU(d, sums + k);
-        v = hn::IfThenElseZero(hn::Eq(v, v), v);
-        v = hn::Min(hn::Max(v, lo), hi);
-        hn::StoreU(hn::DemoteTo(d16, hn::NearestInt(v)), d16, dst + k);
-    }
-    for (; k < n; ++k) dst[k] = RoundSat<std::int16_t>(sums[k]);
-}
+void RoundRowU8Target(const float* sums, std::size_t n, std::uint8_t* dst) { RoundRowInto(sums, n, dst); }
+void RoundRowS16Target(const float* sums, std::size_t n, std::int16_t* dst) { RoundRowInto(sums, n, dst); }
 
 }  // namespace krt::ipp::flt::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
