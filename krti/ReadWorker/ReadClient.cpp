@@ -52,6 +52,7 @@ struct ReadWorkerProcess {
     int stat = -1, statm = -1;  // its /proc files, for the CPU time and address space it uses
     std::uint64_t lastId = 0;
     ReadWireRawMapping raw;
+    long long idleSince = 0;  // when it was last given back to the pool
 
     ~ReadWorkerProcess() {
         if (socket >= 0) close(socket);
@@ -75,8 +76,9 @@ std::string ReadWorkerFolder() {
     return slash == std::string::npos ? "." : file.substr(0, slash);
 }
 
-// Starts a worker. Called on the spawning thread only.
-ReadWorkerProcess* SpawnWorker(const std::string& program, std::string& failure) {
+// Starts a worker for a thread pool of `pool` (it starts the pool's threads before it says it
+// is ready). Called on the spawning thread only.
+ReadWorkerProcess* SpawnWorker(const std::string& program, int pool, std::string& failure) {
     if (access(program.c_str(), X_OK) != 0) {
         failure = "The file reading program is missing: " + program;
         return nullptr;
@@ -105,8 +107,8 @@ ReadWorkerProcess* SpawnWorker(const std::string& program, std::string& failure)
     posix_spawn_file_actions_adddup2(&actions, 2, 4);
 #endif
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::string arg0 = program, host = std::to_string(getpid());
-    char* argv[] = {arg0.data(), host.data(), nullptr};
+    std::string arg0 = program, host = std::to_string(getpid()), threads = std::to_string(pool);
+    char* argv[] = {arg0.data(), host.data(), threads.data(), nullptr};
     // A clean environment: nothing of the host's reaches the worker.
     char* envp[] = {nullptr};
     pid_t pid = -1;
@@ -126,15 +128,19 @@ ReadWorkerProcess* SpawnWorker(const std::string& program, std::string& failure)
     return w;
 }
 
+// Unmaps the large raw blocks of the workers idle for kReadWireIdleMs (Pool below).
+void ReleaseIdleRawBlocks();
+
 // Workers are started from one thread that lives as long as the library: the worker's
 // parent-death signal fires when the thread that started it ends, and a caller's thread
-// may end long before the host.
+// may end long before the host. The same thread releases idle workers' raw blocks when
+// asked to (ReleaseAt).
 class Spawner {
 public:
     ~Spawner() { Stop(); }
 
-    Worker Spawn(const std::string& program) {
-        Request r{program, nullptr, std::string(), false};
+    Worker Spawn(const std::string& program, int pool) {
+        Request r{program, pool, nullptr, std::string(), false};
         {
             std::unique_lock<std::mutex> lock(m);
             if (thread == nullptr) thread = new std::thread([this] { Serve(); });
@@ -147,6 +153,16 @@ public:
         return w;
     }
 
+    // ReleaseIdleRawBlocks runs on the spawning thread once the time atMs has come (or
+    // sooner, for an earlier time asked before).
+    void ReleaseAt(long long atMs) {
+        std::lock_guard<std::mutex> lock(m);
+        if (stopping) return;
+        if (thread == nullptr) thread = new std::thread([this] { Serve(); });
+        if (releaseAt == 0 || atMs < releaseAt) releaseAt = atMs;
+        wake.notify_all();
+    }
+
     // In a forked child, before anything else runs: the parent's thread is not there, and
     // its lock and conditions may hold the parent's waiters; all begins anew.
     void Forked() {
@@ -156,6 +172,7 @@ public:
         new (&queue) std::deque<Request*>;
         thread = nullptr;
         stopping = false;
+        releaseAt = 0;
     }
 
     void Stop() {
@@ -175,6 +192,7 @@ public:
 private:
     struct Request {
         std::string program;
+        int pool = 1;
         ReadWorkerProcess* result = nullptr;
         std::string failure;
         bool done = false;
@@ -183,12 +201,24 @@ private:
     void Serve() {
         std::unique_lock<std::mutex> lock(m);
         for (;;) {
-            wake.wait(lock, [&] { return stopping || !queue.empty(); });
+            const auto due = [&] { return releaseAt != 0 && ReadWireNowMs() >= releaseAt; };
+            const auto ready = [&] { return stopping || !queue.empty() || due(); };
+            if (releaseAt == 0)
+                wake.wait(lock, [&] { return ready() || releaseAt != 0; });
+            else
+                wake.wait_for(lock, std::chrono::milliseconds(std::max(1LL, releaseAt - ReadWireNowMs())), ready);
             if (stopping) return;
+            if (due()) {
+                releaseAt = 0;
+                lock.unlock();
+                ReleaseIdleRawBlocks();
+                lock.lock();
+            }
+            if (queue.empty()) continue;
             Request* r = queue.front();
             queue.pop_front();
             lock.unlock();
-            r->result = SpawnWorker(r->program, r->failure);
+            r->result = SpawnWorker(r->program, r->pool, r->failure);
             lock.lock();
             r->done = true;
             done.notify_all();
@@ -200,17 +230,21 @@ private:
     std::thread* thread = nullptr;
     bool stopping = false;
     std::deque<Request*> queue;
+    long long releaseAt = 0;  // 0: nothing to release
 };
 
 // The idle workers of this process. Destroyed when the library is unloaded or the
 // process exits: every worker is killed and reaped (a worker in a call is ended by its
 // call).
+// A raw block larger than kReadWireKeptRawBytes stays mapped while calls follow one another
+// (mapping it afresh costs a call about as much as reading it); a worker idle for
+// kReadWireIdleMs has it unmapped here, as the worker releases its own then: the pixels of a
+// large job are not kept by either side.
+class Pool;
+extern Pool gReadPool;
 class Pool {
 public:
-    ~Pool() {
-        std::lock_guard<std::mutex> lock(m);
-        idle.clear();
-    }
+    ~Pool();
 
     Worker Take() {
         std::lock_guard<std::mutex> lock(m);
@@ -219,9 +253,22 @@ public:
         idle.pop_back();
         return w;
     }
-    void Give(Worker w) {
+    void Give(Worker w);
+
+    // Unmaps the large raw blocks of workers idle since nowMs - kReadWireIdleMs or before;
+    // the time the next is due, 0 for none.
+    long long ReleaseRaw(long long nowMs) {
         std::lock_guard<std::mutex> lock(m);
-        if (idle.size() < kReadIdleWorkers) idle.push_back(std::move(w));
+        long long next = 0;
+        for (Worker& w : idle) {
+            if (w->raw.Size() <= kReadWireKeptRawBytes) continue;
+            const long long at = w->idleSince + kReadWireIdleMs;
+            if (at <= nowMs)
+                w->raw.Reset();
+            else if (next == 0 || at < next)
+                next = at;
+        }
+        return next;
     }
 
     // In a forked child: the parent's workers are the parent's (their sockets closed
@@ -237,9 +284,32 @@ private:
     std::vector<Worker> idle;
 };
 
-// Destroyed in the reverse order: the pool's workers first, then the spawning thread.
+// Destroyed in the reverse order: the pool's workers first (the spawning thread stopped
+// before, so that it releases nothing of theirs meanwhile), then the spawning thread.
 Spawner gReadSpawner;
 Pool gReadPool;
+
+Pool::~Pool() {
+    gReadSpawner.Stop();
+    std::lock_guard<std::mutex> lock(m);
+    idle.clear();
+}
+
+void Pool::Give(Worker w) {
+    const bool large = w->raw.Size() > kReadWireKeptRawBytes;
+    w->idleSince = ReadWireNowMs();
+    {
+        std::lock_guard<std::mutex> lock(m);
+        if (idle.size() >= kReadIdleWorkers) return;
+        idle.push_back(std::move(w));
+    }
+    if (large) gReadSpawner.ReleaseAt(ReadWireNowMs() + kReadWireIdleMs);
+}
+
+void ReleaseIdleRawBlocks() {
+    const long long next = gReadPool.ReleaseRaw(ReadWireNowMs());
+    if (next != 0) gReadSpawner.ReleaseAt(next);
+}
 
 // A forked child starts workers of its own, from a thread of its own. A worker in a call
 // on another thread of the parent stays the parent's: the child's copy of that call never
@@ -313,6 +383,21 @@ bool LimitWorker(const ReadWorkerProcess& w, long long cpuSeconds, std::uint64_t
     return true;
 }
 
+// A new worker's first message: it is confined, its own limits set (a call's limits set
+// before would be undone by them).
+bool AwaitReady(const ReadWorkerProcess& w, long long deadline) {
+    ReadWireLimits none;
+    none.treeBytes = none.dataBytes = 0;
+    none.arrays = 0;
+    try {
+        ReadWireMessage ready;
+        return ReadWireReceive(w.socket, deadline, none, ready) && ready.head.id == 0 &&
+               ready.head.code == kReadWorkerReady && ready.head.outputs == 0 && ready.head.warnings == 0;
+    } catch (const ReadWireBroken&) {
+        return false;
+    }
+}
+
 std::string Text(const mxArray* a) {
     if (a == nullptr || !_mx2qv_IsChar(a)) throw ReadWireBroken("a text that is not one");
     const std::uint64_t n = std::uint64_t(_mx2qv_GetM(a)) * std::uint64_t(_mx2qv_GetN(a));
@@ -363,21 +448,22 @@ void ReadWorkerCall(const ReadCall& call, const ReadTake& take) {
     // Every thread of the pool may work the whole time.
     const long long cpuSeconds = (timeMs + 999) / 1000 * pool;
 
+    // The call's time counts a new worker's start.
+    const long long deadline = ReadWireNowMs() + timeMs;
     // An idle worker that died meanwhile (its socket readable: at its end), or one that
     // cannot take the call's limits, is replaced.
     Worker w;
     for (;;) {
         w = gReadPool.Take();
         if (!w) {
-            w = gReadSpawner.Spawn(ReadWorkerProgram());
-            Require(LimitWorker(*w, cpuSeconds, allowance, pool), call.refused);
+            w = gReadSpawner.Spawn(ReadWorkerProgram(), pool);
+            Require(AwaitReady(*w, deadline) && LimitWorker(*w, cpuSeconds, allowance, pool), call.refused);
             break;
         }
         pollfd p{w->socket, POLLIN, 0};
         if (poll(&p, 1, 0) == 0 && LimitWorker(*w, cpuSeconds, allowance, pool)) break;
         w.reset();
     }
-    const long long deadline = ReadWireNowMs() + timeMs;
     ReadWireHead head;
     head.id = ++w->lastId;
     head.code = std::uint32_t(call.job);

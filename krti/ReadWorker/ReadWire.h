@@ -48,6 +48,14 @@ struct ReadWireHead {
 };
 
 enum ReadWireOutcome : std::uint32_t { kReadDone = 0, kReadFailed = 1, kReadOutOfMemory = 2 };
+// The worker's first message, request number 0, no arrays: it is confined and its own limits
+// are in force, so that the host's limits for a call, set after it, are the ones that hold.
+constexpr std::uint32_t kReadWorkerReady = 0x52454459u;
+// A raw block larger than this is released by both sides once the worker has been idle for
+// kReadWireIdleMs (the worker its own, the host its mapping): kept workers hold no large
+// job's pixels, while calls that follow one another map and fault in nothing anew.
+constexpr std::uint64_t kReadWireKeptRawBytes = std::uint64_t(4) << 20;
+constexpr long long kReadWireIdleMs = 500;
 
 // What a receiver accepts of one message.
 struct ReadWireLimits {
@@ -108,6 +116,7 @@ public:
     // The first bytes of the block file (still owned by the caller); throws ReadWireBroken.
     const char* Map(int file, std::uint64_t bytes);
     void Reset();
+    std::size_t Size() const { return size; }
 
 private:
     void* at = nullptr;

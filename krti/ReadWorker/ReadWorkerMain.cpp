@@ -9,6 +9,8 @@
 // ends, as the decoders leave their state behind them when an allocation fails. The end
 // of the stream, or anything the host sends that breaks the wire, ends it.
 #include <malloc.h>
+#include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -52,10 +54,14 @@ namespace {
 
 const int kHost = 3;
 const int kNextRequestSpinMicros = 1000;
+// What it keeps of its heap's free memory once idle.
+const std::size_t kIdleHeapBytes = std::size_t(1) << 20;
 // A request's arrays: a path and a frame list (or an image job's options) of the host's own
 // making.
 const std::uint64_t kRequestBytes = std::uint64_t(64) << 20;
 bool gOutOfMemory = false;
+// The size of the pool whose threads run.
+int gStarted = 0;
 
 void OutOfMemory() {
     gOutOfMemory = true;
@@ -95,6 +101,19 @@ char* Raw(std::uint64_t bytes) {
     return gRaw.at;
 }
 
+// After kReadWireIdleMs without a request (calls that follow one another keep their
+// buffers): a raw block larger than kReadWireKeptRawBytes released (the host unmaps its own
+// mapping of it then), the heap's free memory given back to the system but kIdleHeapBytes,
+// so that a kept worker holds about what it started with, whatever its largest job took.
+void GiveBackIdleMemory() {
+    if (gRaw.size > kReadWireKeptRawBytes) {
+        munmap(gRaw.at, std::size_t(gRaw.size));
+        close(gRaw.file);
+        gRaw = RawBlock();
+    }
+    malloc_trim(kIdleHeapBytes);
+}
+
 std::string Text(const mxArray* a) {
     if (a == nullptr || !_mx2qv_IsChar(a)) return std::string();
     const int n = _mx2qv_GetM(a) * _mx2qv_GetN(a);
@@ -125,6 +144,17 @@ void TestHooks(const std::string& path) {
     if (ends(".krt-worker-grows")) {
         std::vector<char> more(std::size_t(160) << 20, 1);
         __asm__ __volatile__("" : : "r"(more.data()) : "memory");
+    }
+    // One ending in ".krt-worker-limits" tells the limits in force in the middle of its call.
+    if (ends(".krt-worker-limits")) {
+        rlimit as{}, cpu{};
+        getrlimit(RLIMIT_AS, &as);
+        getrlimit(RLIMIT_CPU, &cpu);
+        char text[200];
+        std::snprintf(text, sizeof text, "limits: AS %llu of %llu, CPU %llu of %llu", (unsigned long long)as.rlim_cur,
+                      (unsigned long long)as.rlim_max, (unsigned long long)cpu.rlim_cur,
+                      (unsigned long long)cpu.rlim_max);
+        WarnMsgTxt(text);
     }
     if (ends(".krt-worker-hangs"))
         for (;;) pause();
@@ -159,9 +189,9 @@ void TestUnshown(const std::string& path, ReadJob job, mxArray* options) {
 }
 #endif
 
-// Every thread of a pool of n started now (at the first call and when the pool's size
-// changes), each task waiting for the others (50 ms at most): the host allows a call room
-// for the stacks of threads the worker has yet to start, and none once they run.
+// Every thread of a pool of n started now (before the worker says it is ready, and when the
+// pool's size changes), each task waiting for the others (50 ms at most): the host allows a
+// call room for the stacks of threads the worker has yet to start, and none once they run.
 void StartPoolThreads(int n) {
     std::atomic<int> arrived{0};
     ExecuteInPool(n, [&] {
@@ -213,7 +243,13 @@ bool Serve() {
     limits.dataBytes = kRequestBytes;
     limits.files = 1;
     limits.arrays = 2;
-    if (!ReadWireReceive(kHost, -1, limits, request, nullptr, kNextRequestSpinMicros)) return false;
+    // The next request is waited for without sleeping for a moment (a call that follows at
+    // once is not woken from poll), then for kReadWireIdleMs, then for as long as it takes.
+    pollfd next{kHost, POLLIN, 0};
+    const auto spin = std::chrono::steady_clock::now() + std::chrono::microseconds(kNextRequestSpinMicros);
+    while (poll(&next, 1, 0) == 0 && std::chrono::steady_clock::now() < spin) sched_yield();
+    if (poll(&next, 1, int(kReadWireIdleMs)) == 0) GiveBackIdleMemory();
+    if (!ReadWireReceive(kHost, -1, limits, request)) return false;
     const ReadWireHead& head = request.head;
     const bool image = ReadJobIsImage(head.code);
     const bool known =
@@ -234,10 +270,9 @@ bool Serve() {
     if (image) prhs.push_back(frames);
     if (head.poolSize > 0 && head.poolSize <= 4096 && int(head.poolSize) != GetThreadPoolSize())
         SetThreadPoolSize(int(head.poolSize));
-    static int started = 0;
-    if (started != GetThreadPoolSize()) {
-        started = GetThreadPoolSize();
-        StartPoolThreads(started);
+    if (gStarted != GetThreadPoolSize()) {
+        gStarted = GetThreadPoolSize();
+        StartPoolThreads(gStarted);
     }
     Job job{ReadJob(head.code), request.files[0], Text(path), read ? frames : nullptr};
 #ifdef KRT_READ_WORKER_TEST_HOOKS
@@ -278,7 +313,8 @@ bool Serve() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The host passes its pid: the worker dies with it, and never outlives it unseen.
+    // The host passes its pid (the worker dies with it, and never outlives it unseen) and the
+    // size of its thread pool.
     if (argc < 2 || !ReadWorkerTieToHost(pid_t(std::atoll(argv[1])))) return 0;
     signal(SIGPIPE, SIG_IGN);
 #ifdef KRT_READ_ASAN
@@ -321,6 +357,19 @@ int main(int argc, char** argv) {
             limits.cpuSeconds = std::uint64_t(inherited.rlim_max);
     }
     if (!ReadWorkerConfine(limits, keep, int(sizeof keep / sizeof keep[0]))) return 1;
+    // The pool the host asked for running (its threads start under the filter), so that the
+    // room their stacks take is not left to a first call's job.
+    const int pool = argc > 2 ? std::atoi(argv[2]) : 0;
+    if (pool > 0 && pool <= 4096) {
+        SetThreadPoolSize(pool);
+        gStarted = GetThreadPoolSize();
+        StartPoolThreads(gStarted);
+    }
+    // Confined, its own limits set, its threads started: the host sets a call's limits only
+    // after this.
+    ReadWireHead ready;
+    ready.code = kReadWorkerReady;
+    if (!ReadWireSend(kHost, ready, {}, {}, -1, -1)) return 0;
     std::set_new_handler(OutOfMemory);
     for (;;) {
         try {

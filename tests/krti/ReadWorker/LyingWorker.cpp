@@ -726,6 +726,10 @@ int main(int argc, char** argv) {
     // Dies with the host, as the real worker does.
     if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || argc < 2 || getppid() != pid_t(std::atoll(argv[1]))) return 0;
     signal(SIGPIPE, SIG_IGN);
+    // Ready, as the real worker says once confined.
+    ReadWireHead ready;
+    ready.code = kReadWorkerReady;
+    if (!ReadWireSend(kHost, ready, {}, {}, -1, -1)) return 0;
     for (;;) {
         int end = -1;
         try {

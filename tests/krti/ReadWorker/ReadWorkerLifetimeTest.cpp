@@ -1,7 +1,8 @@
 // The reading worker's lifetime and time, through the tests' hooks build of the worker in
 // a copy of the library's folder (a path ending ".krt-worker-spins" makes it burn its CPU
 // in the call, "-hangs" wait for ever, "-dies" end itself, "-bloats" allocate beyond any
-// allowance): a host killed in the middle of a call leaves no worker behind; a spinning or
+// allowance, "-limits" tell the limits it runs under): a host killed in the middle of a call
+// leaves no worker behind; a worker's first call runs under the call's limits; a spinning or
 // hanging worker's call is refused at its deadline, a bloating or dying one's at once, and
 // the next call reads; eight threads at once, some of them on such files, give their
 // sequential results; a forked child reads through workers of its own while the parent's
@@ -155,6 +156,23 @@ TEST(ReadWorkerLifetime, SpinningHangingDyingAndBloatingWorkersAreRefusedAndTheN
     for (const ReadWorkerProcess& w : ReadWorkerChildren(getpid())) EXPECT_NE(w.state, 'Z') << w.pid;
     EXPECT_EQ(ReadWorkerChildren(getpid()).size(), workers);
     EXPECT_EQ(ReadOpenDescriptors(), descriptors);
+}
+
+// A worker's first call runs under the call's limits, as its later ones do: the limits a
+// worker sets itself once confined do not undo them (the host sets them after it is told so),
+// on both DICOM readers; in a child of this program, whose first reading starts its worker.
+TEST(ReadWorkerLifetime, AFreshWorkersFirstCallRunsUnderTheCallsLimits) {
+    const std::string path = ReadFixtureFile(ReadFixture::kGrey, "first.krt-worker-limits");
+    const int outcome = RunInChild([&] {
+        if (!ReadWorkerChildren(getpid()).empty()) return 1;
+        for (const char* entry : {"DicomReadMex", "DicomInfoMex", "DicomReadMex"}) {
+            const zoraru::Result r = HooksRead(path, entry);
+            if (!r.ok()) return 2;
+            if (ReadWorkerLimitsHeld(r.warnings, !KRT_FUZZ_ASAN) != "") return 3;
+        }
+        return ReadWorkerChildren(getpid()).size() == 1 ? 0 : 4;
+    });
+    EXPECT_EQ(outcome, 0);
 }
 
 // Eight threads at once, ten calls each: six read files of their own (native samples read

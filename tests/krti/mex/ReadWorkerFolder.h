@@ -136,6 +136,23 @@ inline std::vector<ReadWorkerProcess> ReadWorkerChildren(pid_t parent) {
     return found;
 }
 
+// What the tests' hooks worker told of its limits in the middle of its calls (a path ending
+// ".krt-worker-limits": a warning each job): "" where every job ran under the call's own
+// limits, its soft CPU and address-space limits below the hard ones it set itself (no
+// address-space limit is set under AddressSanitizer: addressSpace false), else what it told.
+inline std::string ReadWorkerLimitsHeld(const std::vector<std::string>& warnings, bool addressSpace) {
+    int told = 0;
+    std::string wrong;
+    for (const std::string& w : warnings) {
+        unsigned long long as = 0, asHard = 0, cpu = 0, cpuHard = 0;
+        if (std::sscanf(w.c_str(), "limits: AS %llu of %llu, CPU %llu of %llu", &as, &asHard, &cpu, &cpuHard) != 4)
+            continue;
+        ++told;
+        if (cpu >= cpuHard || (addressSpace && as >= asHard)) wrong += w + "; ";
+    }
+    return told == 0 ? "no limits told" : wrong;
+}
+
 // Whether the process pid is gone (or ended and not reaped).
 inline bool ReadProcessGone(pid_t pid) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");

@@ -169,6 +169,47 @@ TEST_F(ImReadWorkerTest, AWorkerThatDiesHangsRunsOutOrLiesRefusesTheCallAndTheNe
     EXPECT_EQ(run.note, "");
 }
 
+// A worker's first call runs under the call's limits, as its later ones do (the limits it
+// sets itself once confined come before them), on FreeImage's road and the imaging
+// component's: in a child whose first reading starts its worker, every job tells soft limits
+// below the hard ones; and a worker whose first call grows by 160 MB over a small file is
+// refused as it is on a later call, the next call reading.
+TEST_F(ImReadWorkerTest, AFreshWorkersFirstCallRunsUnderTheCallsLimits) {
+    ReadWorkerFolder hooks(KRTI_LIBRARY, KRT_READ_WORKER_HOOKS, true);
+    const std::vector<unsigned char> png = FileBytes(Png("limits.png"));
+    const std::string limits = dir.File("first.krt-worker-limits"), grows = dir.File("first.krt-worker-grows");
+    WriteFileBytes(limits, png);
+    WriteFileBytes(grows, png);
+    const std::string fine = Png("fine.png");
+    for (const char* road : {"Image", "WIC"}) {
+        const auto call = [&](const std::string& path) {
+            const std::vector<zoraru::Array> in = Inputs(std::string(road) == "WIC" ? ReadCall{{"Image", path, "WIC"}, {}}
+                                                                                   : ReadCall{{"Image", path}, {}});
+            return hooks.Call("ImReadMex", 2, Pointers(in));
+        };
+        EXPECT_EQ(ImageRunInChild([&] {
+                      if (!ReadWorkers().empty()) return 1;
+                      for (int k = 0; k < 2; ++k) {
+                          const zoraru::Result r = call(limits);
+                          if (!r.ok()) return 2;
+                          if (ReadWorkerLimitsHeld(r.warnings, !KRT_FUZZ_ASAN) != "") return 3;
+                      }
+                      return 0;
+                  }),
+                  0)
+            << road;
+        if (KRT_FUZZ_ASAN) continue;
+        const std::string refused = Msg(std::string(road) == "WIC" ? "WIC: Failed create decoder" : "Error opening file");
+        EXPECT_EQ(ImageRunInChild([&] {
+                      if (!ReadWorkers().empty()) return 1;
+                      if (call(grows).error != refused) return 2;
+                      return call(fine).ok() ? 0 : 3;
+                  }),
+                  0)
+            << road;
+    }
+}
+
 // A worker that decodes a file as it is where the host asked its decoder to be shown other
 // bytes: a 32-bit Sun raster of odd width (shown as 8-bit rows of its bytes) comes back as the
 // 32-bit bitmap FreeImage reads of it alone, not the one the page was shown as, and the call
@@ -210,6 +251,103 @@ TEST_F(ImReadWorkerTest, AWorkerThatDecodesTheFileAsItIsWhereItWasToShowOtherByt
         limits);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.note, "");
+}
+
+// Kept workers give back what a large job took once idle: after eight threads read a
+// 4096 x 4096 RGB PNG at once (48 MB of pixels each), each of the eight kept workers comes
+// back within 16 MB of the resident size it had after a small file, this process maps none of
+// their large raw blocks any more, and the next reading of each size is right. (Under AddressSanitizer its own allocator keeps what is freed.)
+TEST_F(ImReadWorkerTest, KeptWorkersGiveBackWhatALargeJobTookOnceIdle) {
+    if (KRT_FUZZ_ASAN) GTEST_SKIP() << "the sanitizer's allocator keeps freed memory";
+    const int side = 4096;
+    const auto value = [](int x, int y, int c) { return BYTE((x / 64 + 3 * (y / 64) + 85 * c) & 0xff); };
+    const std::string large = Save(MakeBitmap(FIT_BITMAP, 24, side, side,
+                                              [&](BYTE* line, int y) {
+                                                  for (int x = 0; x < side; ++x)
+                                                      for (int c = 0; c < 3; ++c)
+                                                          line[3 * x + c] = value(x, side - 1 - y, 2 - c);
+                                              }),
+                                   FIF_PNG, "large.png", PNG_Z_BEST_SPEED);
+    const std::string small = Png("small.png");
+    // The bytes of the workers' raw blocks this process maps.
+    const auto mappedRaw = [] {
+        std::ifstream maps("/proc/self/maps");
+        std::string line;
+        long long bytes = 0;
+        while (std::getline(maps, line)) {
+            if (line.find("memfd:krt-read-raw") == std::string::npos) continue;
+            unsigned long long from = 0, to = 0;
+            if (std::sscanf(line.c_str(), "%llx-%llx", &from, &to) == 2) bytes += (long long)(to - from);
+        }
+        return bytes;
+    };
+    const auto resident = [](pid_t pid) {
+        std::ifstream statm("/proc/" + std::to_string(pid) + "/statm");
+        long long size = 0, pages = 0;
+        statm >> size >> pages;
+        return pages * (long long)sysconf(_SC_PAGESIZE);
+    };
+    const int outcome = ImageRunInChild([&] {
+        const int threads = 8;
+        // Each thread's worker started on a small file: the resident size a kept worker holds.
+        std::vector<std::thread> readers;
+        std::vector<int> wrong(threads, 0);
+        const auto readAll = [&](const std::string& path, bool check) {
+            readers.clear();
+            for (int t = 0; t < threads; ++t)
+                readers.emplace_back([&, t] {
+                    const std::vector<zoraru::Array> in = Inputs(ReadCall{{"Image", path}, {}});
+                    const zoraru::Result r = zoraru::Call("ImReadMex", 2, Pointers(in));
+                    if (!r.ok()) wrong[t] = 1;
+                    else if (check) {
+                        const uint8_t* p = static_cast<const uint8_t*>(_mx2qv_GetPr(r.outputs[0].get()));
+                        for (int c = 0; c < 3 && !wrong[t]; c += 1)
+                            for (int x = 0; x < side && !wrong[t]; x += 67)
+                                for (int y = 0; y < side; y += 61)
+                                    if (p[(std::size_t(c) * side + x) * side + y] != value(x, y, c)) {
+                                        wrong[t] = 2;
+                                        break;
+                                    }
+                    }
+                });
+            for (std::thread& r : readers) r.join();
+        };
+        readAll(small, false);
+        const std::vector<pid_t> workers = ReadWorkers();
+        if (workers.empty()) return 1;
+        long long start = 0;
+        for (pid_t w : workers) start = std::max(start, resident(w));
+        readAll(large, true);
+        for (int t = 0; t < threads; ++t)
+            if (wrong[t]) return 10 + wrong[t];
+        long long peak = 0, idle = 0;
+        for (pid_t w : ReadWorkers()) peak += resident(w);
+        const long long mappedPeak = mappedRaw();
+        if (mappedPeak < threads * (48ll << 20)) return 3;
+        // Idle: each comes back within 16 MB of its start (waited for up to 20 s on a busy machine).
+        bool back = false;
+        for (int wait = 0; wait < 200 && !back; ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            // This process keeps no large block mapped either.
+            back = mappedRaw() <= threads * (4ll << 20);
+            idle = 0;
+            for (pid_t w : ReadWorkers()) {
+                idle += resident(w);
+                back = back && resident(w) <= start + (16ll << 20);
+            }
+        }
+        std::printf("kept workers: %zu, resident after a small file %lld MB each at most, after the large files %lld MB "
+                    "in all, idle %lld MB in all; raw blocks mapped here %lld MB, then %lld MB\n",
+                    ReadWorkers().size(), start >> 20, peak >> 20, idle >> 20, mappedPeak >> 20, mappedRaw() >> 20);
+        std::fflush(stdout);
+        if (!back) return 2;
+        readAll(large, true);
+        readAll(small, false);
+        for (int t = 0; t < threads; ++t)
+            if (wrong[t]) return 20 + wrong[t];
+        return 0;
+    });
+    EXPECT_EQ(outcome, 0);
 }
 
 // Eight threads reading files of their own (kinds, sizes, roads) at once, many times over:
