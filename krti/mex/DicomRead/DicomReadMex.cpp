@@ -34,6 +34,7 @@
 #include <gdcmGlobal.h>
 #include <gdcmImageReader.h>
 #include <gdcmOverlay.h>
+#include <gdcmPhotometricInterpretation.h>
 
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
@@ -233,8 +234,34 @@ private:
     char* (*raw)(std::uint64_t);
 };
 
+// Whether the frames the worker described are those of the file the host walked: its
+// columns, rows and frames (one without Number of Frames), its samples (Samples per Pixel,
+// or where GDCM takes them from the photometric interpretation instead, those), and the
+// class its Bits Allocated and Pixel Representation give (8 bits uint8; 12 and 16 int16 or
+// uint16; 32 int32 or uint32, or single without integer pixel data; 64 double). What the
+// walk did not read is left to the range checks.
+bool DicomFramesAsWalked(const DicomFileFacts& f, int classId, const DicomFrameRequest& q) {
+    if (q.columns != f.columns || q.rows != f.rows || q.fileFrames != (f.frames < 1 ? 1 : f.frames)) return false;
+    gdcm::PhotometricInterpretation::PIType pi = gdcm::PhotometricInterpretation::UNKNOWN;
+    if (f.hasPhotometric) pi = gdcm::PhotometricInterpretation::GetPIType(f.photometric.c_str());
+    const bool knownPi = pi != gdcm::PhotometricInterpretation::UNKNOWN && pi != gdcm::PhotometricInterpretation::PI_END;
+    const long long declared = f.samples >= 1 ? f.samples : 1;
+    const long long fromPi = knownPi ? gdcm::PhotometricInterpretation(pi).GetSamplesPerPixel() : declared;
+    if (q.samples != declared && q.samples != fromPi) return false;
+    const bool signedSamples = f.pixelRepresentation == 1;
+    if (f.pixelRepresentation > 1) return true;
+    switch (f.bitsAllocated) {
+        case 8: return classId == 9;
+        case 12: case 16: return classId == (signedSamples ? 10 : 11);
+        case 32: return classId == (signedSamples ? 12 : 13) || (classId == 7 && !f.hasPixelData);
+        case 64: return classId == 6;
+        default: return true;
+    }
+}
+
 // The host's side of the frames: the worker's description checked against what this
-// call declared, and the result arranged here from the raw block or from the file.
+// call declared and what the file's walk holds, and the result arranged here from the raw
+// block or from the file.
 AutoPtr<myArray> DicomFramesFromWorker(const mxArray* description, const char* raw, std::uint64_t rawSize,
                                        const DicomFileFacts& facts, int file, bool selected,
                                        const std::vector<int>& frames, std::uint64_t rawLimit) {
@@ -263,6 +290,7 @@ AutoPtr<myArray> DicomFramesFromWorker(const mxArray* description, const char* r
     // Rows and columns as the file's check holds them (at least one each), so that the
     // frames are counted within the bytes the call takes; the frames asked for among them.
     if (q.samples < 1 || q.columns < 1 || q.rows < 1 || (selected && !entry)) broken();
+    if (!DicomFramesAsWalked(facts, classId, q)) broken();
     const unsigned __int128 bytes = (unsigned __int128)q.columns * q.rows * q.samples * q.fileFrames * elem;
     if (bytes > rawLimit) broken();
     if (selected)
