@@ -32,8 +32,9 @@
 // content, the page count, the pages (their scan lines through the worker's raw block,
 // unpacked here into this call's arrays), the metadata. A worker that dies, passes its
 // allowance (time and memory from what the walks declared the call makes) or answers
-// outside what they declared ends the call with "Error opening file" ("WIC: Failed create
-// decoder" with 'WIC'); the worker holds the stream, the bitmaps and the multi-page handle
+// outside what they declared (a bitmap other than the one its page's format makes of what
+// the walk read, by one rule a format: Bounds/FreeImageBitmap.cpp) ends the call with "Error
+// opening file" ("WIC: Failed create decoder" with 'WIC'); the worker holds the stream, the bitmaps and the multi-page handle
 // and releases them before it answers.
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -17,7 +17,10 @@
 //         or 8 bits of one plane or three); Sun raster the header's 1, 8, 24 or 32 bits;
 //         JPEG 2000 codestreams of 8 bits 8, 24 or 32 by the components (1, 3, 4), a grey
 //         one of 16 bits FIT_UINT16
-// Every other kind (PSD, EXR, JP2 boxes, the rarer TIFF, BMP, PCX layouts) is bounded only:
+//   PSD   grey of 8 bits (an alpha channel dropped) 8; RGB of 8 bits 24, with a fourth
+//         channel 32; of 16 bits FIT_RGB16; of 32 bits FIT_RGBF, with a fourth FIT_RGBAF;
+//         CMYK of 8 bits converted to 24, with a fifth channel 32; Lab of 8 bits 24
+// Every other kind (EXR, JP2 boxes, the rarer TIFF, BMP, PCX layouts) is bounded only:
 // at most 32 bits, or 4 / 3 of the walk's bits (an alpha sample more) where these pass 32,
 // and in red, green, blue, alpha order but for a CMYK TIFF.
 #include <FreeImage.h>
@@ -114,6 +117,16 @@ FreeImageBitmap FreeImageBitmapOf(const PageExtent& e) {
             if ((s.bits == 1 && s.samples == 1) || (s.bits == 8 && (s.samples == 1 || s.samples == 3)))
                 return Exact(FIT_BITMAP, double(s.bits) * s.samples);
             break;
+        case FIF_PSD: {
+            const int c = s.samples;
+            if (s.kind == 1 && s.bits == 8 && (c == 1 || c == 2)) return Exact(FIT_BITMAP, 8);
+            if (s.kind == 3 && s.bits == 8 && (c == 3 || c == 4)) return Exact(FIT_BITMAP, 8.0 * c);
+            if (s.kind == 3 && s.bits == 16 && c == 3) return Exact(FIT_RGB16, 48);
+            if (s.kind == 3 && s.bits == 32 && (c == 3 || c == 4)) return c == 3 ? Exact(FIT_RGBF, 96) : Exact(FIT_RGBAF, 128);
+            if (s.kind == 4 && s.bits == 8 && (c == 4 || c == 5)) return Exact(FIT_BITMAP, c == 4 ? 24 : 32);
+            if (s.kind == 9 && s.bits == 8 && c == 3) return Exact(FIT_BITMAP, 24);
+            break;
+        }
         case FIF_J2K:
             if (s.bits == 8 && (s.samples == 1 || s.samples == 3 || s.samples == 4))
                 return Exact(FIT_BITMAP, 8.0 * s.samples);

@@ -460,6 +460,19 @@ Bytes SunRasterOfDepth(int depth, int entries) {
     return out;
 }
 
+// A PSD of 7 x 5 pixels of `channels` stored channels of 8 bits in colour mode `mode`,
+// uncompressed, without resources or layers.
+Bytes PsdOfMode(int mode, int channels) {
+    Bytes out = {'8', 'B', 'P', 'S', 0, 1, 0, 0, 0, 0, 0, 0, 0, static_cast<unsigned char>(channels)};
+    PutBig32(out, 5);
+    PutBig32(out, 7);
+    out.insert(out.end(), {0, 8, 0, static_cast<unsigned char>(mode)});
+    for (int section = 0; section < 3; ++section) PutBig32(out, 0);
+    out.insert(out.end(), {0, 0});
+    for (int i = 0; i < 35 * channels; ++i) out.push_back(static_cast<unsigned char>(i * 7));
+    return out;
+}
+
 // What the reading makes of FreeImage's bitmap (the unpacking's table): the class, the
 // planes, and whether there is an image at all.
 struct UnpackedKind {
@@ -515,6 +528,8 @@ TEST_F(ImReadWorkerTest, EachFormatsRuleIsTheBitmapFreeImageMakes) {
         bytes("t" + std::to_string(t.first) + "_" + std::to_string(t.second) + ".gif", GifOfTables(t.first, t.second), FIF_GIF);
     for (const auto& d : std::vector<std::pair<int, int>>{{1, 0}, {8, 0}, {8, 16}, {24, 0}, {32, 0}})
         bytes("d" + std::to_string(d.first) + "_" + std::to_string(d.second) + ".ras", SunRasterOfDepth(d.first, d.second), FIF_RAS);
+    for (const auto& m : std::vector<std::pair<int, int>>{{1, 1}, {1, 2}, {3, 3}, {3, 4}, {3, 5}, {4, 4}, {4, 5}, {9, 3}})
+        bytes("m" + std::to_string(m.first) + "_" + std::to_string(m.second) + ".psd", PsdOfMode(m.first, m.second), FIF_PSD);
     const auto filled = [](FREE_IMAGE_TYPE type, int bpp, bool colours) {
         // OpenJPEG's writer takes no fewer rows and columns than its resolutions halve.
         FIBITMAP* dib = MakeBitmap(type, bpp, 70, 40, [=](BYTE* line, int y) {
@@ -550,6 +565,8 @@ TEST_F(ImReadWorkerTest, EachFormatsRuleIsTheBitmapFreeImageMakes) {
         {FIT_BITMAP, 32, false, FIF_J2K, 0, "rgba.j2k"}, {FIT_UINT16, 16, false, FIF_J2K, 0, "g16.j2k"},
         {FIT_BITMAP, 24, false, FIF_JP2, 0, "rgb.jp2"},  {FIT_RGBF, 96, false, FIF_EXR, 0, "rgbf.exr"},
         {FIT_FLOAT, 32, false, FIF_EXR, 0, "f.exr"},     {FIT_BITMAP, 24, false, FIF_PSD, 0, "rgb.psd"},
+        {FIT_BITMAP, 32, false, FIF_PSD, 0, "rgba.psd"}, {FIT_RGB16, 48, false, FIF_PSD, 0, "rgb16.psd"},
+        {FIT_RGBF, 96, false, FIF_PSD, 0, "rgbf.psd"},
     };
     for (const Saved& s : saved) files.push_back({Save(filled(s.type, s.bpp, s.colours), s.format, s.name, s.flags), s.format});
     for (const auto& file : files) {
