@@ -473,6 +473,26 @@ Bytes PsdOfMode(int mode, int channels) {
     return out;
 }
 
+// A BMP of 7 x 5 pixels of bpp bits whose header counts `used` colours and whose palette
+// holds that many (FreeImage's bitmap has 2^bpp entries whatever the count).
+Bytes BmpOfColours(int bpp, int used) {
+    const auto put = [](Bytes& b, std::uint32_t v, int n) {
+        for (int k = 0; k < n; ++k) b.push_back(static_cast<unsigned char>(v >> (8 * k)));
+    };
+    const std::uint32_t row = std::uint32_t((7 * bpp + 31) / 32 * 4), data = row * 5, at = 54 + 4 * std::uint32_t(used);
+    Bytes out = {'B', 'M'};
+    put(out, at + data, 4);
+    put(out, 0, 4);
+    put(out, at, 4);
+    for (std::uint32_t v : {40u, 7u, 5u}) put(out, v, 4);
+    put(out, 1, 2);
+    put(out, std::uint32_t(bpp), 2);
+    for (std::uint32_t v : {0u, data, 0u, 0u, std::uint32_t(used), 0u}) put(out, v, 4);
+    for (int k = 0; k < 4 * used; ++k) out.push_back(static_cast<unsigned char>(k * 9));
+    for (std::uint32_t i = 0; i < data; ++i) out.push_back(static_cast<unsigned char>(i % 2));
+    return out;
+}
+
 // What the reading makes of FreeImage's bitmap (the unpacking's table): the class, the
 // planes, and whether there is an image at all.
 struct UnpackedKind {
@@ -528,6 +548,8 @@ TEST_F(ImReadWorkerTest, EachFormatsRuleIsTheBitmapFreeImageMakes) {
         bytes("t" + std::to_string(t.first) + "_" + std::to_string(t.second) + ".gif", GifOfTables(t.first, t.second), FIF_GIF);
     for (const auto& d : std::vector<std::pair<int, int>>{{1, 0}, {8, 0}, {8, 16}, {24, 0}, {32, 0}})
         bytes("d" + std::to_string(d.first) + "_" + std::to_string(d.second) + ".ras", SunRasterOfDepth(d.first, d.second), FIF_RAS);
+    for (const auto& c : std::vector<std::pair<int, int>>{{8, 16}, {8, 3}, {1, 1}})
+        bytes("c" + std::to_string(c.first) + "_" + std::to_string(c.second) + ".bmp", BmpOfColours(c.first, c.second), FIF_BMP);
     for (const auto& m : std::vector<std::pair<int, int>>{{1, 1}, {1, 2}, {3, 3}, {3, 4}, {3, 5}, {4, 4}, {4, 5}, {9, 3}})
         bytes("m" + std::to_string(m.first) + "_" + std::to_string(m.second) + ".psd", PsdOfMode(m.first, m.second), FIF_PSD);
     const auto filled = [](FREE_IMAGE_TYPE type, int bpp, bool colours) {
