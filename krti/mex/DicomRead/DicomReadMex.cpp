@@ -34,6 +34,7 @@
 #include <gdcmGlobal.h>
 #include <gdcmImageReader.h>
 #include <gdcmOverlay.h>
+#include <gdcmPhotometricInterpretation.h>
 
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
@@ -233,8 +234,48 @@ private:
     char* (*raw)(std::uint64_t);
 };
 
+// Whether the frames the worker described are those of the file the host walked: its
+// columns, rows and frames (one without Number of Frames), its samples (Samples per Pixel,
+// or where GDCM takes them from the photometric interpretation instead, those), and the
+// class its Bits Allocated and Pixel Representation give (8 bits uint8; 12 and 16 int16 or
+// uint16; 32 int32 or uint32, or single without integer pixel data; 64 double). GDCM takes
+// the size of a one-frame JPEG or JPEG 2000 image from its codestream (the columns and rows
+// are then left to the byte count), the sample size of a JPEG one from its precision (the
+// class then one of 8 or 16 bits), and the sign of JPEG 2000 samples from their components.
+// What the walk did not read is left to the range checks.
+bool DicomFramesAsWalked(const DicomFileFacts& f, int classId, const DicomFrameRequest& q) {
+    const gdcm::TransferSyntax ts(gdcm::TransferSyntax::GetTSType(f.transferSyntax.c_str()));
+    const bool jpeg = f.pixelDataEncapsulated && DicomIsJpeg(ts);
+    const bool codestreamSize = f.pixelDataEncapsulated && f.frames <= 1 && (jpeg || DicomIsJ2k(ts));
+    if (q.fileFrames != (f.frames < 1 ? 1 : f.frames)) return false;
+    if (!codestreamSize && (q.columns != f.columns || q.rows != f.rows)) return false;
+    gdcm::PhotometricInterpretation::PIType pi = gdcm::PhotometricInterpretation::UNKNOWN;
+    if (f.hasPhotometric) pi = gdcm::PhotometricInterpretation::GetPIType(f.photometric.c_str());
+    const bool knownPi = pi != gdcm::PhotometricInterpretation::UNKNOWN && pi != gdcm::PhotometricInterpretation::PI_END;
+    const long long declared = f.samples >= 1 ? f.samples : 1;
+    const long long fromPi = knownPi ? gdcm::PhotometricInterpretation(pi).GetSamplesPerPixel() : declared;
+    if (q.samples != declared && q.samples != fromPi) return false;
+    if (jpeg) return classId == 9 || classId == 10 || classId == 11;
+    if (f.pixelRepresentation > 1) return true;
+    // A JPEG 2000 codestream's components say whether their samples are signed.
+    const bool either = f.pixelDataEncapsulated && DicomIsJ2k(ts);
+    const bool signedSamples = f.pixelRepresentation == 1;
+    const auto sign = [&](int unsignedClass, int signedClass) {
+        return either ? classId == unsignedClass || classId == signedClass
+                      : classId == (signedSamples ? signedClass : unsignedClass);
+    };
+    switch (f.bitsAllocated) {
+        case 8: return classId == 9;
+        case 12: case 16: return sign(11, 10);
+        case 32: return sign(13, 12) || (classId == 7 && !f.hasPixelData);
+        case 64: return classId == 6;
+        default: return true;
+    }
+}
+
 // The host's side of the frames: the worker's description checked against what this
-// call declared, and the result arranged here from the raw block or from the file.
+// call declared and what the file's walk holds, and the result arranged here from the raw
+// block or from the file.
 AutoPtr<myArray> DicomFramesFromWorker(const mxArray* description, const char* raw, std::uint64_t rawSize,
                                        const DicomFileFacts& facts, int file, bool selected,
                                        const std::vector<int>& frames, std::uint64_t rawLimit) {
@@ -263,6 +304,7 @@ AutoPtr<myArray> DicomFramesFromWorker(const mxArray* description, const char* r
     // Rows and columns as the file's check holds them (at least one each), so that the
     // frames are counted within the bytes the call takes; the frames asked for among them.
     if (q.samples < 1 || q.columns < 1 || q.rows < 1 || (selected && !entry)) broken();
+    if (!DicomFramesAsWalked(facts, classId, q)) broken();
     const unsigned __int128 bytes = (unsigned __int128)q.columns * q.rows * q.samples * q.fileFrames * elem;
     if (bytes > rawLimit) broken();
     if (selected)

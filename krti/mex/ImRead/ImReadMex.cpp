@@ -32,8 +32,9 @@
 // content, the page count, the pages (their scan lines through the worker's raw block,
 // unpacked here into this call's arrays), the metadata. A worker that dies, passes its
 // allowance (time and memory from what the walks declared the call makes) or answers
-// outside what they declared ends the call with "Error opening file" ("WIC: Failed create
-// decoder" with 'WIC'); the worker holds the stream, the bitmaps and the multi-page handle
+// outside what they declared (a bitmap other than the one its page's format makes of what
+// the walk read, by one rule a format: Bounds/FreeImageBitmap.cpp) ends the call with "Error
+// opening file" ("WIC: Failed create decoder" with 'WIC'); the worker holds the stream, the bitmaps and the multi-page handle
 // and releases them before it answers.
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -205,11 +206,12 @@ double ImReadPageCost(const FileView& view, FREE_IMAGE_FORMAT format, int page) 
 }
 
 // The raw block's bytes a page takes at most: the scan lines of a bitmap of the size its
-// walk declared (at its depth, or, where a decoder makes more of the samples than the walk
-// says, an alpha sample more, 32 bits at least), its palette, the pieces' alignment.
+// walk declared and of the depth its format's rule gives (FreeImageBitmapOf: FreeImage's
+// own, or its bound), its palette, the pieces' alignment.
 double ImReadPageRaw(const FileView& view, FREE_IMAGE_FORMAT format, int page) {
     PageExtent e = ImagePageExtent(view, format, page);
-    e.bitsPerPixel = e.bitsPerPixel > 32 ? e.bitsPerPixel * 4 / 3 : 32;
+    const FreeImageBitmap made = FreeImageBitmapOf(e);
+    e.bitsPerPixel = made.exact ? made.bits : made.bitsMost;
     return e.PixelBytes() + 256 * 4 + 2 * double(imageread::kImageRawAlign);
 }
 
@@ -270,6 +272,7 @@ public:
         p.damaged = flag(kPageDamaged);
         if (!p.bitmap) return p;
         const bool pixels = flag(kPagePixels), palette = flag(kPagePalette);
+        if (!pixels) throw ReadWireBroken("a bitmap without its pixels");
         p.swap = flag(kPageSwap);
         FIBitmapRows& b = p.rows;
         b.type = static_cast<FREE_IMAGE_TYPE>(int(ImReadWhole(f[kPageType], 0, FIT_RGBAF)));
@@ -277,18 +280,26 @@ public:
         b.width = int(ImReadWhole(f[kPageWidth], 0, INT_MAX));
         b.height = int(ImReadWhole(f[kPageHeight], 0, INT_MAX));
         b.colorsUsed = unsigned(ImReadWhole(f[kPageColorsUsed], 0, UINT_MAX));
+        if (!declared.known || b.width != declared.width || b.height != declared.height)
+            throw ReadWireBroken("a bitmap not of its declared size");
+        // The bitmap FreeImage makes of the page by its format's rule: its type and depth
+        // (or a depth within the rule's bound), the palette FreeImage gives every bitmap of
+        // 8 bits or fewer, the channel order of 32-bit samples (stored only for CMYK).
+        const FreeImageBitmap made = FreeImageBitmapOf(declared);
+        if (made.exact ? b.type != made.type || b.bpp != made.bits : b.bpp > made.bitsMost)
+            throw ReadWireBroken("a bitmap not of its page's kind");
+        if (palette != FreeImageHasPalette(b.type, b.bpp) || b.colorsUsed != FreeImagePaletteEntries(b.type, b.bpp))
+            throw ReadWireBroken("a palette not FreeImage's");
+        const bool fourSamples = b.type == FIT_BITMAP && b.bpp == 32;
+        if (fourSamples ? made.swap >= 0 && p.swap != (made.swap != 0) : !p.swap)
+            throw ReadWireBroken("samples not in FreeImage's order");
         const double pitch = std::ceil(double(b.width) * b.bpp / 32) * 4;
         if (ImReadWhole(f[kPagePitch], 0, INT_MAX) != pitch) throw ReadWireBroken("a pitch not FreeImage's");
         b.pitch = std::ptrdiff_t(pitch);
-        if (!declared.known || b.width != declared.width || b.height != declared.height)
-            throw ReadWireBroken("a bitmap not of its declared size");
-        if (pixels && rows) b.bits = reinterpret_cast<const unsigned char*>(Piece(std::uint64_t(pitch) * b.height));
+        if (rows) b.bits = reinterpret_cast<const unsigned char*>(Piece(std::uint64_t(pitch) * b.height));
         if (palette) {
             b.palette = &kImReadNoEntries;
-            if (b.type == FIT_BITMAP && b.bpp <= 8 && rows) {
-                const std::uint64_t n = std::min<std::uint64_t>(b.colorsUsed, 1u << b.bpp);
-                if (n > 0) b.palette = reinterpret_cast<const RGBQUAD*>(Piece(n * sizeof(RGBQUAD)));
-            }
+            if (rows) b.palette = reinterpret_cast<const RGBQUAD*>(Piece(std::uint64_t(b.colorsUsed) * sizeof(RGBQUAD)));
         }
         return p;
     }

@@ -25,11 +25,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "Common/DicomFromFile.h"
+#include "ReadWorker/ImageReadJobs.h"
 #include "ReadWorker/ReadJobs.h"
 #include "ReadWorker/ReadWire.h"
 #include "zoraru.h"
@@ -87,13 +89,21 @@ void ReleaseRaw() {
     gRaw = RawBlock();
 }
 
+// Asked again for more within one job (an image's scan lines, then its palette), it keeps
+// the bytes asked for before, as the real worker's does.
 char* Raw(std::uint64_t bytes) {
-    ReleaseRaw();
+    if (gRaw.at != nullptr && bytes <= gRaw.size) {
+        gRaw.used = bytes;
+        return gRaw.at;
+    }
     const std::uint64_t size = (bytes + 4095) / 4096 * 4096 + 4096;
     const int f = memfd_create("krt-lie-raw", MFD_CLOEXEC | MFD_ALLOW_SEALING);
     if (f < 0 || ftruncate(f, off_t(size)) != 0) return nullptr;
     void* map = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, f, 0);
     if (map == MAP_FAILED) return nullptr;
+    std::vector<char> kept(gRaw.at, gRaw.at + (gRaw.at != nullptr ? gRaw.used : 0));
+    ReleaseRaw();
+    std::memcpy(map, kept.data(), kept.size());
     gRaw.file = f;
     gRaw.at = static_cast<char*>(map);
     gRaw.size = size;
@@ -120,8 +130,10 @@ int Run(void* context, int nlhs, void** plhs, int nrhs, void* const* prhs) {
     }
     if (job.job == ReadJob::kDicomRead)
         DicomReadInWorker(nlhs, out, job.file, path, nrhs > 2 ? in[2] : nullptr, &Raw, &job.description);
-    else
+    else if (job.job == ReadJob::kDicomInfo)
         DicomInfoFromFile(nlhs, out, job.file, path);
+    else
+        ImageReadInWorker(job.job, nlhs, out, nrhs, in, job.file, &Raw);
     return 0;
 }
 
@@ -312,6 +324,58 @@ double* Description(const Answer& a) {
     return d != nullptr && _mx2qv_GetClassID(d) == 6 ? static_cast<double*>(_mx2qv_GetPr(d)) : nullptr;
 }
 
+// ImReadMex's answers falsified: the first page's bitmap described, and its scan lines laid
+// out, otherwise than FreeImage made it (its depth, type, palette, channel order, an alpha
+// sample added), or the imaging component's frame of another size. Before the raw block is
+// sealed.
+void ImageLie(Answer& a) {
+    using namespace imageread;
+    if ((gLie.rfind("image-", 0) != 0 && gLie.rfind("wic-", 0) != 0) || a.head.code != kReadDone) return;
+    const std::size_t first = 1 + a.head.warnings;
+    if (a.arrays.size() <= first || a.arrays[first] == nullptr || _mx2qv_GetClassID(a.arrays[first]) != 6) return;
+    double* f = static_cast<double*>(_mx2qv_GetPr(a.arrays[first]));
+    const std::size_t n = std::size_t(_mx2qv_GetM(a.arrays[first])) * std::size_t(_mx2qv_GetN(a.arrays[first]));
+    if (gLie.rfind("wic-", 0) == 0) {
+        if (n == kWicFrameFields && Is("wic-size")) std::swap(f[kWicWidth], f[kWicHeight]);
+        return;
+    }
+    if (n < kReadFields + kPageFields || f[kReadFields + kPageBitmap] == 0 || gRaw.at == nullptr) return;
+    double* p = f + kReadFields;
+    const std::size_t w = std::size_t(p[kPageWidth]), h = std::size_t(p[kPageHeight]);
+    const std::size_t pitch = std::size_t(p[kPagePitch]), bytes = std::size_t(p[kPageBpp]) / 8;
+    // The scan lines as another bitmap of `bits` bits: each pixel's samples made from the
+    // stored ones (sample(row, column, k)), no palette.
+    const auto relay = [&](int type, int bits, const std::function<unsigned(std::size_t, std::size_t, int)>& sample) {
+        const std::size_t to = (w * std::size_t(bits) + 31) / 32 * 4, each = std::size_t(bits) / 8;
+        std::vector<unsigned char> rows(to * h, 0);
+        for (std::size_t y = 0; y < h; ++y)
+            for (std::size_t x = 0; x < w; ++x)
+                for (std::size_t k = 0; k < each; ++k) rows[y * to + x * each + k] = (unsigned char)sample(y, x, int(k));
+        p[kPageType] = type;
+        p[kPageBpp] = bits;
+        p[kPagePitch] = double(to);
+        p[kPagePalette] = 0;
+        p[kPageColorsUsed] = 0;
+        gRaw.used = 0;
+        char* block = Raw(rows.size());
+        if (block != nullptr) std::memcpy(block, rows.data(), rows.size());
+        a.head.rawSize = gRaw.used;
+    };
+    const unsigned char* old = reinterpret_cast<const unsigned char*>(gRaw.at);
+    std::vector<unsigned char> stored(old, old + pitch * h);
+    const auto at = [&](std::size_t y, std::size_t x, std::size_t k) { return stored[y * pitch + x * bytes + k]; };
+    if (Is("image-depth")) relay(1, 24, [&](std::size_t y, std::size_t x, int) { return at(y, x, 0); });
+    else if (Is("image-type")) relay(2, 16, [&](std::size_t y, std::size_t x, int k) { return k == 0 ? at(y, x, 0) : 0u; });
+    else if (Is("image-alpha"))
+        relay(1, 32, [&](std::size_t y, std::size_t x, int k) { return k < 3 ? at(y, x, std::size_t(k)) : 255u; });
+    else if (Is("image-palette-16")) p[kPageColorsUsed] = 16;
+    else if (Is("image-palette-none")) {
+        p[kPagePalette] = 0;
+        p[kPageColorsUsed] = 0;
+    } else if (Is("image-swap")) p[kPageSwap] = 1 - p[kPageSwap];
+    else if (Is("image-pixels-none")) p[kPagePixels] = 0;
+}
+
 // Seals the raw block as the real worker does, unless the lie says otherwise.
 void SealRaw() {
     if (gRaw.file < 0) return;
@@ -328,6 +392,7 @@ std::string gStale;
 
 // Answers the request with the lie asked for; false when the worker is to end.
 bool Reply(const ReadWireHead& request, Answer& a) {
+    ImageLie(a);
     SealRaw();
     if (gLie.empty() || Is("none")) {
         std::vector<const mxArray*> arrays(a.arrays.begin(), a.arrays.end());
@@ -570,7 +635,9 @@ bool Reply(const ReadWireHead& request, Answer& a) {
         else if (Is("frames-negative")) d[kColumns] = -4;
         else if (Is("frames-from-file")) d[kFromFile] = 1 - d[kFromFile];
         else if (Is("frames-entry")) d[kEntry] = 0;
-        else if (Is("frames-one")) d[kDecoded] = 1;
+        else if (Is("frames-one") || Is("frames-fewer")) d[kDecoded] = 1;
+        else if (Is("frames-transposed")) std::swap(d[kColumns], d[kRows]);
+        else if (Is("frames-signed")) d[kClass] = d[kClass] == 11 ? 10 : 11;
         m = Message();
         Compose(a, m);
         Finish(m);
@@ -683,12 +750,14 @@ bool Serve() {
     }
     const ReadWireHead& head = request.head;
     const bool read = head.code == std::uint32_t(ReadJob::kDicomRead);
+    const bool image = ReadJobIsImage(head.code);
     if (request.files.size() != 1 || request.arrays != 2 || head.outputs < 1 || head.outputs > 5) return false;
     std::vector<mxArray*> inputs = ReadWireArrays(request);
     Destroy destroyInputs{inputs};
     std::vector<mxArray*> extra;
     Destroy destroyExtra{extra};
     std::vector<void*> prhs{inputs[0]};
+    if (image) prhs.push_back(inputs[1]);
     if (read && inputs[1] != nullptr) {
         extra.push_back(_mx2qv_CreateString("Frames"));
         prhs.push_back(extra.back());
@@ -726,6 +795,7 @@ int main(int argc, char** argv) {
     // Dies with the host, as the real worker does.
     if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || argc < 2 || getppid() != pid_t(std::atoll(argv[1]))) return 0;
     signal(SIGPIPE, SIG_IGN);
+    ImageReadPrepare();
     // Ready, as the real worker says once confined.
     ReadWireHead ready;
     ready.code = kReadWorkerReady;

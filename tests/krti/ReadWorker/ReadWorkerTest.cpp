@@ -7,10 +7,13 @@
 // the next call read; a worker that never reads its request, stops, falls silent or sends
 // half a reply holds the call no longer than its deadline; a raw block rewritten after the
 // reply leaves the caller's array as it was; late replies never answer another call.
+#include <FreeImage.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <fstream>
+#include <iterator>
 #include <chrono>
 #include <thread>
 
@@ -160,7 +163,9 @@ TEST_F(LyingWorkerTest, EveryFaultOfAReplyIsRefused) {
         {"frames-value-at"}, {"frames-value-at-zero"}, {"frames-class"}, {"frames-class-16"}, {"frames-class-char"},
         {"frames-samples"}, {"frames-nan"}, {"frames-fraction"}, {"frames-negative"}, {"frames-from-file"},
         {"frames-from-file", ReadFixture::kRle}, {"frames-entry", ReadFixture::kGrey, "DicomReadMex", 1, {1}},
-        {"frames-one", ReadFixture::kFrames, "DicomReadMex", 1, {3}}, {"frames-not-double"}, {"frames-short"},
+        {"frames-one", ReadFixture::kFrames, "DicomReadMex", 1, {3}}, {"frames-fewer", ReadFixture::kFrames},
+        {"frames-transposed", ReadFixture::kRle}, {"frames-signed", ReadFixture::kRleLarge},
+        {"frames-not-double"}, {"frames-short"},
         {"frames-missing"},
         // The outputs beside the frames.
         {"output-map-shape", ReadFixture::kGrey, "DicomReadMex", 4}, {"output-map-class", ReadFixture::kGrey, "DicomReadMex", 4},
@@ -204,6 +209,165 @@ TEST_F(LyingWorkerTest, EveryFaultOfAReplyIsRefused) {
         EXPECT_EQ(next.workers, before.workers) << what << ": workers";
     }
     EXPECT_TRUE(ReadHasCanary(canary.data(), canary.size()));
+}
+
+// An image file of its own writing for the lies of ImReadMex's answers, and what reading it
+// gives: H x W (x planes) samples in ZORARU's order and the colour map (empty: none).
+struct LieImage {
+    std::string path;
+    std::vector<double> samples, map;
+};
+
+// A 64 x 48 picture (sample k of the pixel in row r, column c: (7 r + 3 c + 50 k) mod 256)
+// saved by FreeImage as format with flags: grey (a grey palette), palette (of colours of its
+// own), RGB, RGBA, or CMYK (kept in its stored order).
+enum class LieImageKind { kGrey, kPalette, kRgb, kRgba, kCmyk };
+LieImage LieImageFile(LieImageKind kind, FREE_IMAGE_FORMAT format, int flags, const std::string& name) {
+    const int w = 64, h = 48;
+    const int planes = kind == LieImageKind::kRgb ? 3 : kind == LieImageKind::kRgba || kind == LieImageKind::kCmyk ? 4 : 1;
+    FIBITMAP* dib = FreeImage_Allocate(w, h, planes * 8);
+    LieImage out;
+    if (RGBQUAD* palette = FreeImage_GetPalette(dib)) {
+        for (int k = 0; k < 256; ++k) {
+            const bool grey = kind == LieImageKind::kGrey;
+            palette[k].rgbRed = BYTE(k);
+            palette[k].rgbGreen = BYTE(grey ? k : 255 - k);
+            palette[k].rgbBlue = BYTE(grey ? k : k / 2);
+        }
+        out.map.resize(256 * 3);
+        for (int k = 0; k < 256; ++k) {
+            out.map[k] = palette[k].rgbRed;
+            out.map[256 + k] = palette[k].rgbGreen;
+            out.map[512 + k] = palette[k].rgbBlue;
+        }
+    }
+    const auto sample = [](int r, int c, int k) { return (7 * r + 3 * c + 50 * k) % 256; };
+    // FreeImage's memory order of the planes: blue, green, red (, alpha); CMYK as stored.
+    const int at[4] = {FI_RGBA_RED, FI_RGBA_GREEN, FI_RGBA_BLUE, FI_RGBA_ALPHA};
+    for (int r = 0; r < h; ++r) {
+        BYTE* line = FreeImage_GetScanLine(dib, h - 1 - r);
+        for (int c = 0; c < w; ++c)
+            for (int k = 0; k < planes; ++k)
+                line[planes * c + (planes == 1 || kind == LieImageKind::kCmyk ? k : at[k])] = BYTE(sample(r, c, k));
+    }
+    out.samples.resize(std::size_t(w) * h * planes);
+    for (int k = 0; k < planes; ++k)
+        for (int c = 0; c < w; ++c)
+            for (int r = 0; r < h; ++r) out.samples[std::size_t(k) * w * h + std::size_t(c) * h + r] = sample(r, c, k);
+    out.path = ReadTestDir().File(name);
+    FreeImage_Save(format, dib, out.path.c_str(), flags);
+    FreeImage_Unload(dib);
+    return out;
+}
+
+// The call of a lie: ImReadMex's "Image" of the file, through the multi-page handle when
+// pages are given, or on the imaging component's road; its refusal.
+struct ImageLieCase {
+    const char* lie;
+    LieImageKind kind;
+    FREE_IMAGE_FORMAT format;
+    int flags;
+    std::vector<double> pages;
+    bool wic;
+};
+
+std::vector<double> LieValues(const mxArray* a) {
+    std::vector<double> v;
+    if (a == nullptr || _mx2qv_IsCell(a)) return v;
+    const std::size_t n = std::size_t(_mx2qv_GetM(a)) * std::size_t(_mx2qv_GetN(a));
+    for (std::size_t i = 0; i < n; ++i) {
+        switch (_mx2qv_GetClassID(a)) {
+            case 9: v.push_back(static_cast<const std::uint8_t*>(_mx2qv_GetPr(a))[i]); break;
+            case 6: v.push_back(static_cast<const double*>(_mx2qv_GetPr(a))[i]); break;
+            default: v.push_back(-1); break;
+        }
+    }
+    return v;
+}
+
+// ImReadMex of path as the case asks, on a thread with a small stack: its error, or, when
+// it read, whether its image and colour map are the file's (for a page list, each page's).
+std::string ImageLieCall(const ImageLieCase& k, const LieImage& file, const std::string& path) {
+    std::string result;
+    ReadOnSmallStack([&] {
+        std::vector<zoraru::Array> in;
+        in.push_back(zoraru::MakeChar("Image"));
+        in.push_back(zoraru::MakeChar(path));
+        if (k.wic) in.push_back(zoraru::MakeChar("WIC"));
+        if (!k.pages.empty()) in.push_back(ReadNumbers(k.pages));
+        std::vector<const mxArray*> list;
+        for (const zoraru::Array& a : in) list.push_back(a.get());
+        const zoraru::Result r = LiarLibrary().Call("ImReadMex", 2, list);
+        if (!r.ok()) {
+            result = r.error;
+            return;
+        }
+        std::vector<const mxArray*> images{r.outputs[0].get()}, maps{r.outputs[1].get()};
+        if (_mx2qv_IsCell(images[0])) {
+            images = {_mx2qv_GetCell(r.outputs[0].get(), 0), _mx2qv_GetCell(r.outputs[0].get(), 1)};
+            maps = {_mx2qv_GetCell(r.outputs[1].get(), 0), _mx2qv_GetCell(r.outputs[1].get(), 1)};
+        }
+        // The imaging component's road gives RGB of every picture: the grey samples thrice.
+        std::vector<double> samples = file.samples;
+        if (k.wic && k.kind == LieImageKind::kGrey) {
+            samples.insert(samples.end(), file.samples.begin(), file.samples.end());
+            samples.insert(samples.end(), file.samples.begin(), file.samples.end());
+        }
+        for (std::size_t i = 0; i < images.size(); ++i) {
+            if (LieValues(images[i]) != samples) result += "other samples; ";
+            if (LieValues(maps[i]) != (k.wic ? std::vector<double>() : file.map)) result += "another colour map; ";
+        }
+        if (result.empty()) result = "read";
+    });
+    return result;
+}
+
+// Each lie of a bitmap's description that would decide the caller's output (the 48 x 64
+// grey file as RGB or uint16, its palette of 16 entries or none, an alpha added to RGB, the
+// RGBA file's and the CMYK file's channel order, the pixels missing, the component's frame
+// of another size) is refused with the text of a file that cannot be opened; the host's
+// arrays, descriptors and workers come back, and the next honest call reads the file's own
+// samples and colour map.
+TEST_F(LyingWorkerTest, EveryLieOfAnImagesBitmapIsRefused) {
+    FreeImage_Initialise(FALSE);
+    const ImageLieCase cases[] = {
+        {"image-depth", LieImageKind::kGrey, FIF_PNG, 0, {}, false},
+        {"image-type", LieImageKind::kGrey, FIF_PNG, 0, {}, false},
+        {"image-palette-16", LieImageKind::kGrey, FIF_PNG, 0, {}, false},
+        {"image-palette-16", LieImageKind::kPalette, FIF_BMP, 0, {}, false},
+        {"image-palette-none", LieImageKind::kPalette, FIF_PNG, 0, {}, false},
+        {"image-palette-none", LieImageKind::kGrey, FIF_TIFF, 0, {}, false},
+        {"image-alpha", LieImageKind::kRgb, FIF_PNG, 0, {}, false},
+        {"image-alpha", LieImageKind::kRgb, FIF_PPMRAW, 0, {}, false},
+        {"image-swap", LieImageKind::kRgba, FIF_PNG, 0, {}, false},
+        {"image-swap", LieImageKind::kCmyk, FIF_TIFF, TIFF_CMYK, {}, false},
+        {"image-pixels-none", LieImageKind::kRgb, FIF_PNG, 0, {}, false},
+        {"image-depth", LieImageKind::kGrey, FIF_TIFF, 0, {1, 1}, false},
+        {"image-type", LieImageKind::kGrey, FIF_GIF, 0, {}, false},
+        {"wic-size", LieImageKind::kRgb, FIF_PNG, 0, {}, true},
+    };
+    int n = 0;
+    for (const ImageLieCase& k : cases) {
+        const std::string what = std::string(k.lie) + " " + std::to_string(n);
+        const std::string ext = k.format == FIF_PNG ? ".png" : k.format == FIF_BMP ? ".bmp" : k.format == FIF_TIFF ? ".tif"
+                                : k.format == FIF_GIF ? ".gif" : ".ppm";
+        const LieImage file = LieImageFile(k.kind, k.format, k.flags, "picture" + std::to_string(n++) + ext);
+        std::ifstream in(file.path, std::ios::binary);
+        const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string fine = ReadTestDir().Write("fine" + std::to_string(n) + ".lie-none" + ext, bytes);
+        EXPECT_EQ(ImageLieCall(k, file, fine), "read") << what << ": before";
+        const Held before = Now();
+        const std::string path = ReadTestDir().Write("file" + std::to_string(n) + ".lie-" + k.lie + ext, bytes);
+        EXPECT_EQ(ImageLieCall(k, file, path), k.wic ? "Error Message: WIC: Failed create decoder" : "Error Message: Error opening file")
+            << what;
+        const Held after = Now();
+        EXPECT_EQ(after.arrays, before.arrays) << what;
+        EXPECT_LE(after.workers, before.workers) << what << ": a worker left";
+        ExpectNoZombie(what);
+        EXPECT_EQ(ImageLieCall(k, file, fine), "read") << what << ": the honest call after it";
+        EXPECT_EQ(Now().descriptors, before.descriptors) << what << ": descriptors";
+        EXPECT_EQ(Now().workers, before.workers) << what << ": workers";
+    }
 }
 
 // Workers that never answer: one that never reads a request larger than the socket's

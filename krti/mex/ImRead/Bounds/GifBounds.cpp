@@ -122,6 +122,10 @@ PageExtent GifExtent(const FileView& file, int page) {
         return e;
     }
     e.Declare(g.width, g.height, 8);
+    // The image's own colour table, else the screen's.
+    const int screen = file.Byte(10);
+    const int table = (g.flags & 0x80) ? g.flags : screen >= 0 && (screen & 0x80) ? screen : 0;
+    e.stored.entries = table != 0 ? 2 << (table & 7) : 0;
     // LZW of a first code size of 1 to 11 bits only: the decoder takes any, and fills in
     // what codes it cannot follow make of the image.
     e.broken = !g.cut && (g.codeSize < 1 || g.codeSize > 11);

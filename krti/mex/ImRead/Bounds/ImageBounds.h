@@ -139,6 +139,14 @@ struct PageExtent {
                                // compression): looked up in the list of codings without a
                                // bound in bytes
     ShownPage shown;           // what its decoder is shown instead of the file's bytes
+    // How the page's samples are stored, as its walk read them (FreeImageBitmapOf makes of
+    // them the bitmap FreeImage makes): samples a pixel, bits a sample, the format's own code
+    // of their kind (PNG colour type, TIFF Photometric, PNM magic number), a TIFF's
+    // SampleFormat, the entries of a GIF image's colour table, and whether a PNG's
+    // transparency chunk is one libpng applies (1), none (0), or one it may drop (-1).
+    struct Stored {
+        int samples = 0, bits = 0, kind = -1, sampleFormat = 1, entries = 0, transparency = 0;
+    } stored;
 
     // The headers were read: the page is width x height pixels of bitsPerPixel bits in the
     // decoder's bitmap.
@@ -172,6 +180,24 @@ struct PageExtent {
     // The decoder's bitmap: rows padded to 4 bytes.
     double PixelBytes() const { return std::ceil(width * bitsPerPixel / 32) * 4 * height; }
 };
+
+// The bitmap FreeImage makes of a page, by its format's rule (FreeImageBitmap.cpp): its
+// image type and bits per pixel where the rule knows them from the walk, else at most
+// bitsMost; and whether its 32-bit samples come in red, green, blue, alpha order (swap 1;
+// 0 for CMYK, which keeps the stored order; -1 either). FreeImage gives every bitmap of 8
+// bits or fewer a palette of 2^bits entries, and none to deeper ones (FreeImageHasPalette).
+struct FreeImageBitmap {
+    bool exact = false;
+    int type = 0;
+    double bits = 0;
+    double bitsMost = 128;
+    int swap = 1;
+};
+FreeImageBitmap FreeImageBitmapOf(const PageExtent& extent);
+inline bool FreeImageHasPalette(int type, double bits) { return type == 1 && bits <= 8; }
+inline double FreeImagePaletteEntries(int type, double bits) {
+    return FreeImageHasPalette(type, bits) ? std::ldexp(1.0, int(bits)) : 0;
+}
 
 // A file read at any offset without moving anyone's stream position (pread): small
 // reads at given offsets for header walks, and a window for byte-by-byte scans.

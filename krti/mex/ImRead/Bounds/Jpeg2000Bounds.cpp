@@ -163,6 +163,8 @@ PageExtent Jpeg2000Extent(const FileView& file, int page) {
     const int precision = (file.Byte(at + 42) & 0x7F) + 1;
     const double samples = std::min(double(components), 4.0);
     e.Declare(double(x - x0), double(y - y0), samples * (precision > 8 ? 16 : 8));
+    e.stored.samples = int(samples);
+    e.stored.bits = precision;
     std::uint64_t sizLength;
     if (!file.Uint(at + 4, 2, true, sizLength) || sizLength < 38 + 3 * components || tw == 0 || th == 0 ||
         tx0 > x0 || ty0 > y0 || tx0 + tw <= x0 || ty0 + th <= y0) {

@@ -206,6 +206,7 @@ PageExtent JpegStreamExtent(const FileView& file, std::uint64_t start, std::uint
     if (!j.frame) return j.cut ? PageExtent::Cut() : e;
     e.cut = j.cut || !j.scan;
     e.Declare(j.sof.width, j.sof.height, 8.0 * (j.sof.components == 2 ? 3 : j.sof.components));
+    e.stored.samples = int(j.sof.components);
     // Every scan up to EOI: a stream that never reaches it is cut; one whose scans leave a
     // component or a band uncoded holds less than its image; scans that code a band twice,
     // or more than libjpeg's writers allow, cost decoding without coding more.

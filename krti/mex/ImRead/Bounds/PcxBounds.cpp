@@ -130,6 +130,8 @@ PageExtent PcxExtent(const FileView& file, int page) {
         return e;
     }
     e.Declare(h.width, h.height, double(h.bpp) * h.planes);
+    e.stored.bits = int(h.bpp);
+    e.stored.samples = int(h.planes);
     // A plane's line must hold the picture's width: the decoder reads the width's pixels
     // out of a buffer of the line's bytes. Stored lines of one or four planes it misreads.
     e.broken = h.lineBytes * 8 < h.width * h.bpp || (!h.coded && h.planes != 3);

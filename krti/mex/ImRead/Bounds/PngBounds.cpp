@@ -17,6 +17,8 @@ struct PngWalk {
     double idat = 0;   // the IDAT bytes the file holds
     bool cut = false;  // a chunk up to the end of the IDAT run passes the end of the file
     double text = 0, textHeld = 0;  // what the text chunks cost as decoded, the bytes of them
+    int transparency = 0;  // a tRNS chunk libpng applies (1), none (0), one it may drop (-1)
+    double paletteEntries = 0;
 };
 
 // The most libpng inflates a compressed chunk to (its limit of a chunk's memory): beyond, it
@@ -56,6 +58,16 @@ bool PngDepthFits(int colour, int depth) {
         case 2: case 4: case 6: return depth == 8 || depth == 16;
         default: return false;
     }
+}
+
+// A palette, and a transparency chunk: libpng applies one before the image data, of the
+// colour type's length (a grey value, an RGB value, at most an alpha a palette entry), once.
+void PngNoteTransparency(const unsigned char* type, std::uint64_t length, bool afterImage, PngWalk& p) {
+    if (std::memcmp(type, "PLTE", 4) == 0) p.paletteEntries = double(length / 3);
+    if (std::memcmp(type, "tRNS", 4) != 0) return;
+    const bool fits = (p.colour == 0 && length == 2) || (p.colour == 2 && length == 6) ||
+                      (p.colour == 3 && length >= 1 && double(length) <= p.paletteEntries);
+    p.transparency = p.transparency == 0 && fits && !afterImage ? 1 : -1;
 }
 
 // What the texts met so far may still cost before they are refused.
@@ -116,6 +128,7 @@ PngWalk WalkPng(const FileView& file) {
             p.idat += double(length);
             inData = true;
         }
+        PngNoteTransparency(head, length, inData || afterData, p);
         at += 12 + length;
     }
 }
@@ -134,6 +147,9 @@ PageExtent PngExtent(const FileView& file, int page) {
     const double bits = double(p.depth) * PngChannels(p.colour);
     const int decodedChannels = p.colour == 0 || p.colour == 3 ? 1 : p.colour == 2 ? 3 : 4;
     e.Declare(p.width, p.height, (p.depth == 16 ? 16 : 8) * decodedChannels);
+    e.stored.kind = p.colour;
+    e.stored.bits = p.depth;
+    e.stored.transparency = p.transparency;
     if (p.interlace == 1) {
         // Adam7: starts and steps of columns and rows of the seven passes.
         static const int kPass[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},

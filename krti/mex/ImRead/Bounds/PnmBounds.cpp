@@ -164,6 +164,8 @@ PageExtent PnmExtent(const FileView& file, int page) {
     const bool bitmap = h.kind == 1 || h.kind == 4, wide = h.maxValue > 255;
     const double samples = PnmSamples(h);
     e.Declare(h.width, h.height, bitmap ? 1 : (wide ? 16 : 8) * (h.kind % 3 == 0 ? 3 : 1));
+    e.stored.kind = h.kind;
+    e.stored.bits = bitmap ? 1 : wide ? 16 : 8;
     const double bytes = BytesFrom(file, h.data);
     if (h.kind == 4) {
         e.dataNeeds = std::ceil(h.width / 8) * h.height;

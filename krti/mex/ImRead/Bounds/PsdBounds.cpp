@@ -40,6 +40,10 @@ PageExtent PsdExtent(const FileView& file, int page) {
     std::uint64_t coding;
     const double w = double(width), h = double(height), c = double(channels);
     e.Declare(w, h, std::min(c, 4.0) * double(depth));
+    std::uint64_t mode = 0;
+    e.stored.kind = file.Uint(24, 2, true, mode) ? int(mode) : -1;
+    e.stored.samples = int(channels);
+    e.stored.bits = int(depth);
     e.dataNeeds = c * h * std::ceil(w * double(depth) / 8.0);
     if (!file.Uint(at, 2, true, coding)) {
         e.cut = true;

@@ -331,6 +331,10 @@ PageExtent TiffDirectoryExtent(const FileView& file, const TiffFile& t) {
     else if (L.photometric == 6 && L.compression == 7)
         bitsPerPixel = 24;
     e.Declare(w, h, std::min(bitsPerPixel, 128.0));
+    e.stored.samples = int(std::min(L.spp, 65535.0));
+    e.stored.bits = int(L.bps);
+    e.stored.kind = int(std::min<std::uint64_t>(L.photometric, 65535));
+    e.stored.sampleFormat = int(std::min<std::uint64_t>(d.Value(d.sampleFormat, 0, 1), 65535));
     // RGB, YCbCr and CIE Lab take three samples a pixel at least; the decoder's tiles of
     // two samples are grey and alpha or nothing (it runs past its rows on others); YCbCr
     // units are 1, 2 or 4 samples each way (libtiff refuses others).

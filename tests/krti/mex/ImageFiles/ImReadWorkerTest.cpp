@@ -7,8 +7,10 @@
 // refusals come back from the worker as the whole reading in this process (ImReadInProcess)
 // gives them, for every kind of bitmap.
 #include <dirent.h>
+#include <zlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -505,3 +507,250 @@ TEST_F(ImReadWorkerTest, TheWorkersOutputsAreTheReadingInThisProcess) {
 }
 
 }  // namespace
+
+namespace {
+
+using writerfixtures::Bytes;
+
+void PutBig32(Bytes& b, std::uint32_t v) {
+    for (int s = 24; s >= 0; s -= 8) b.push_back(static_cast<unsigned char>(v >> s));
+}
+
+// A PNG of 7 x 5 pixels of colour type colour and bit depth depth, written byte by byte
+// (filter 0 rows of a byte pattern), with a palette of `entries` and a transparency chunk of
+// trns bytes where asked.
+Bytes PngOfKind(int colour, int depth, const Bytes& trns, int entries = 0) {
+    const int w = 7, h = 5, channels = colour == 2 ? 3 : colour == 4 ? 2 : colour == 6 ? 4 : 1;
+    const std::size_t row = std::size_t((w * channels * depth + 7) / 8);
+    Bytes raw;
+    for (int y = 0; y < h; ++y) {
+        raw.push_back(0);
+        for (std::size_t i = 0; i < row; ++i) raw.push_back(static_cast<unsigned char>((37 * i + 11 * y) % 256));
+    }
+    Bytes out = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    const auto chunk = [&](const char* type, const Bytes& data) {
+        PutBig32(out, std::uint32_t(data.size()));
+        const std::size_t at = out.size();
+        out.insert(out.end(), type, type + 4);
+        out.insert(out.end(), data.begin(), data.end());
+        PutBig32(out, std::uint32_t(crc32(0, out.data() + at, uInt(out.size() - at))));
+    };
+    Bytes ihdr;
+    PutBig32(ihdr, w);
+    PutBig32(ihdr, h);
+    ihdr.insert(ihdr.end(), {static_cast<unsigned char>(depth), static_cast<unsigned char>(colour), 0, 0, 0});
+    chunk("IHDR", ihdr);
+    if (entries > 0) {
+        Bytes plte;
+        for (int k = 0; k < 3 * entries; ++k) plte.push_back(static_cast<unsigned char>(k * 5));
+        chunk("PLTE", plte);
+    }
+    if (!trns.empty()) chunk("tRNS", trns);
+    uLongf n = compressBound(uLong(raw.size()));
+    Bytes z(n);
+    compress(z.data(), &n, raw.data(), uLong(raw.size()));
+    z.resize(n);
+    chunk("IDAT", z);
+    chunk("IEND", {});
+    return out;
+}
+
+// A GIF of 7 x 5 pixels whose screen has a colour table of `global` entries (0: none) and
+// whose image one of `local` entries (0: none).
+Bytes GifOfTables(int global, int local) {
+    const auto bits = [](int entries) {
+        int b = 0;
+        while ((2 << b) < entries) ++b;
+        return b;
+    };
+    Bytes out = {'G', 'I', 'F', '8', '9', 'a', 7, 0, 5, 0};
+    out.push_back(static_cast<unsigned char>(global > 0 ? 0x80 | bits(global) : 0));
+    out.insert(out.end(), {0, 0});
+    for (int k = 0; k < 3 * global; ++k) out.push_back(static_cast<unsigned char>(k));
+    out.insert(out.end(), {0x2C, 0, 0, 0, 0, 7, 0, 5, 0});
+    out.push_back(static_cast<unsigned char>(local > 0 ? 0x80 | bits(local) : 0));
+    for (int k = 0; k < 3 * local; ++k) out.push_back(static_cast<unsigned char>(255 - k));
+    const int entries = std::max(std::max(global, local), 2);
+    Bytes indices;
+    for (int i = 0; i < 35; ++i) indices.push_back(static_cast<unsigned char>(i % entries));
+    const int codeSize = std::max(2, bits(entries) + 1);
+    const Bytes codes = writerfixtures::GifLzw(indices, codeSize);
+    out.push_back(static_cast<unsigned char>(codeSize));
+    for (std::size_t at = 0; at < codes.size(); at += 255) {
+        const std::size_t n = std::min<std::size_t>(255, codes.size() - at);
+        out.push_back(static_cast<unsigned char>(n));
+        out.insert(out.end(), codes.begin() + std::ptrdiff_t(at), codes.begin() + std::ptrdiff_t(at + n));
+    }
+    out.insert(out.end(), {0, 0x3B});
+    return out;
+}
+
+// A Sun raster of 7 x 5 pixels of depth bits, stored (type 1), with a colour map of
+// `entries` RGB entries.
+Bytes SunRasterOfDepth(int depth, int entries) {
+    const int rowBytes = (7 * depth + 7) / 8, padded = (rowBytes + 1) / 2 * 2;
+    Bytes out;
+    for (std::uint32_t v : {0x59A66A95u, 7u, 5u, std::uint32_t(depth), std::uint32_t(padded * 5), 1u,
+                            entries > 0 ? 1u : 0u, std::uint32_t(3 * entries)})
+        PutBig32(out, v);
+    for (int k = 0; k < 3 * entries; ++k) out.push_back(static_cast<unsigned char>(k));
+    for (int i = 0; i < padded * 5; ++i) out.push_back(static_cast<unsigned char>(i * 7));
+    return out;
+}
+
+// A PSD of 7 x 5 pixels of `channels` stored channels of 8 bits in colour mode `mode`,
+// uncompressed, without resources or layers.
+Bytes PsdOfMode(int mode, int channels) {
+    Bytes out = {'8', 'B', 'P', 'S', 0, 1, 0, 0, 0, 0, 0, 0, 0, static_cast<unsigned char>(channels)};
+    PutBig32(out, 5);
+    PutBig32(out, 7);
+    out.insert(out.end(), {0, 8, 0, static_cast<unsigned char>(mode)});
+    for (int section = 0; section < 3; ++section) PutBig32(out, 0);
+    out.insert(out.end(), {0, 0});
+    for (int i = 0; i < 35 * channels; ++i) out.push_back(static_cast<unsigned char>(i * 7));
+    return out;
+}
+
+// A BMP of 7 x 5 pixels of bpp bits whose header counts `used` colours and whose palette
+// holds that many (FreeImage's bitmap has 2^bpp entries whatever the count).
+Bytes BmpOfColours(int bpp, int used) {
+    const auto put = [](Bytes& b, std::uint32_t v, int n) {
+        for (int k = 0; k < n; ++k) b.push_back(static_cast<unsigned char>(v >> (8 * k)));
+    };
+    const std::uint32_t row = std::uint32_t((7 * bpp + 31) / 32 * 4), data = row * 5, at = 54 + 4 * std::uint32_t(used);
+    Bytes out = {'B', 'M'};
+    put(out, at + data, 4);
+    put(out, 0, 4);
+    put(out, at, 4);
+    for (std::uint32_t v : {40u, 7u, 5u}) put(out, v, 4);
+    put(out, 1, 2);
+    put(out, std::uint32_t(bpp), 2);
+    for (std::uint32_t v : {0u, data, 0u, 0u, std::uint32_t(used), 0u}) put(out, v, 4);
+    for (int k = 0; k < 4 * used; ++k) out.push_back(static_cast<unsigned char>(k * 9));
+    for (std::uint32_t i = 0; i < data; ++i) out.push_back(static_cast<unsigned char>(i % 2));
+    return out;
+}
+
+// What the reading makes of FreeImage's bitmap (the unpacking's table): the class, the
+// planes, and whether there is an image at all.
+struct UnpackedKind {
+    bool image = false;
+    int classId = 0, planes = 1;
+};
+UnpackedKind UnpackedKindOf(FREE_IMAGE_TYPE type, unsigned bpp) {
+    switch (type) {
+        case FIT_BITMAP:
+            if (bpp == 1) return {true, 3, 1};
+            if (bpp == 8) return {true, 9, 1};
+            if (bpp == 24) return {true, 9, 3};
+            if (bpp == 32) return {true, 9, 4};
+            return {};
+        case FIT_UINT16: return {true, 11, 1};
+        case FIT_INT16: return {true, 10, 1};
+        case FIT_FLOAT: return {true, 7, 1};
+        case FIT_RGB16: return {true, 11, 3};
+        case FIT_RGBF: return {true, 7, 3};
+        default: return {};
+    }
+}
+
+}  // namespace
+
+// The host takes a page's bitmap kind from its walk by its format's rule and refuses any
+// other: on files of every kind the rule names, written by FreeImage and byte by byte as
+// other writers lay them out, the reading gives what FreeImage itself makes of the file in
+// this process (FreeImage_Load): the class and planes of its bitmap, its size, a colour map
+// of its palette's entries; no honest bitmap is refused as a lie.
+TEST_F(ImReadWorkerTest, EachFormatsRuleIsTheBitmapFreeImageMakes) {
+    std::vector<std::pair<std::string, FREE_IMAGE_FORMAT>> files;
+    const auto bytes = [&](const std::string& name, const Bytes& b, FREE_IMAGE_FORMAT f) {
+        files.push_back({Write(name, b), f});
+    };
+    const Bytes none;
+    for (int depth : {1, 2, 4, 8, 16}) {
+        bytes("grey" + std::to_string(depth) + ".png", PngOfKind(0, depth, none), FIF_PNG);
+        bytes("grey" + std::to_string(depth) + "t.png", PngOfKind(0, depth, {0, 1}), FIF_PNG);
+    }
+    for (int depth : {1, 2, 4, 8}) {
+        bytes("pal" + std::to_string(depth) + ".png", PngOfKind(3, depth, none, 1 << depth), FIF_PNG);
+        bytes("pal" + std::to_string(depth) + "t.png", PngOfKind(3, depth, {7}, 1 << depth), FIF_PNG);
+    }
+    bytes("pal8few.png", PngOfKind(3, 8, none, 10), FIF_PNG);
+    for (int depth : {8, 16}) {
+        bytes("rgb" + std::to_string(depth) + ".png", PngOfKind(2, depth, none), FIF_PNG);
+        bytes("rgb" + std::to_string(depth) + "t.png", PngOfKind(2, depth, {0, 5, 0, 6, 0, 7}), FIF_PNG);
+        bytes("ga" + std::to_string(depth) + ".png", PngOfKind(4, depth, none), FIF_PNG);
+        bytes("rgba" + std::to_string(depth) + ".png", PngOfKind(6, depth, none), FIF_PNG);
+    }
+    for (const auto& t : std::vector<std::pair<int, int>>{{2, 0}, {4, 0}, {16, 0}, {256, 0}, {256, 2}, {2, 16}, {0, 8}, {0, 0}})
+        bytes("t" + std::to_string(t.first) + "_" + std::to_string(t.second) + ".gif", GifOfTables(t.first, t.second), FIF_GIF);
+    for (const auto& d : std::vector<std::pair<int, int>>{{1, 0}, {8, 0}, {8, 16}, {24, 0}, {32, 0}})
+        bytes("d" + std::to_string(d.first) + "_" + std::to_string(d.second) + ".ras", SunRasterOfDepth(d.first, d.second), FIF_RAS);
+    for (const auto& c : std::vector<std::pair<int, int>>{{8, 16}, {8, 3}, {1, 1}})
+        bytes("c" + std::to_string(c.first) + "_" + std::to_string(c.second) + ".bmp", BmpOfColours(c.first, c.second), FIF_BMP);
+    for (const auto& m : std::vector<std::pair<int, int>>{{1, 1}, {1, 2}, {3, 3}, {3, 4}, {3, 5}, {4, 4}, {4, 5}, {9, 3}})
+        bytes("m" + std::to_string(m.first) + "_" + std::to_string(m.second) + ".psd", PsdOfMode(m.first, m.second), FIF_PSD);
+    const auto filled = [](FREE_IMAGE_TYPE type, int bpp, bool colours) {
+        // OpenJPEG's writer takes no fewer rows and columns than its resolutions halve.
+        FIBITMAP* dib = MakeBitmap(type, bpp, 70, 40, [=](BYTE* line, int y) {
+            const int n = (70 * bpp + 7) / 8;
+            for (int i = 0; i < n; ++i) line[i] = BYTE(37 * y + 13 * i);
+        });
+        if (colours)
+            for (unsigned k = 0; k < FreeImage_GetColorsUsed(dib); ++k) FreeImage_GetPalette(dib)[k].rgbGreen = BYTE(255 - k);
+        return dib;
+    };
+    struct Saved {
+        FREE_IMAGE_TYPE type;
+        int bpp;
+        bool colours;
+        FREE_IMAGE_FORMAT format;
+        int flags;
+        const char* name;
+    };
+    const Saved saved[] = {
+        {FIT_BITMAP, 1, false, FIF_TIFF, 0, "b1.tif"},   {FIT_BITMAP, 4, true, FIF_TIFF, 0, "b4.tif"},
+        {FIT_BITMAP, 8, false, FIF_TIFF, 0, "g8.tif"},   {FIT_BITMAP, 8, true, FIF_TIFF, 0, "p8.tif"},
+        {FIT_UINT16, 16, false, FIF_TIFF, 0, "u16.tif"}, {FIT_INT16, 16, false, FIF_TIFF, 0, "s16.tif"},
+        {FIT_FLOAT, 32, false, FIF_TIFF, 0, "f32.tif"},  {FIT_BITMAP, 24, false, FIF_TIFF, 0, "rgb.tif"},
+        {FIT_BITMAP, 32, false, FIF_TIFF, 0, "rgba.tif"}, {FIT_BITMAP, 32, false, FIF_TIFF, TIFF_CMYK, "cmyk.tif"},
+        {FIT_RGB16, 48, false, FIF_TIFF, 0, "rgb16.tif"}, {FIT_BITMAP, 1, false, FIF_BMP, 0, "b1.bmp"},
+        {FIT_BITMAP, 4, true, FIF_BMP, 0, "b4.bmp"},     {FIT_BITMAP, 8, true, FIF_BMP, 0, "p8.bmp"},
+        {FIT_BITMAP, 16, false, FIF_BMP, 0, "b16.bmp"},  {FIT_BITMAP, 24, false, FIF_BMP, 0, "rgb.bmp"},
+        {FIT_BITMAP, 32, false, FIF_BMP, 0, "rgba.bmp"}, {FIT_BITMAP, 8, false, FIF_JPEG, 0, "g.jpg"},
+        {FIT_BITMAP, 24, false, FIF_JPEG, 0, "rgb.jpg"}, {FIT_BITMAP, 1, false, FIF_PBMRAW, 0, "b.pbm"},
+        {FIT_BITMAP, 8, false, FIF_PGMRAW, 0, "g.pgm"},  {FIT_UINT16, 16, false, FIF_PGMRAW, 0, "g16.pgm"},
+        {FIT_BITMAP, 24, false, FIF_PPMRAW, 0, "c.ppm"}, {FIT_RGB16, 48, false, FIF_PPMRAW, 0, "c16.ppm"},
+        {FIT_BITMAP, 8, false, FIF_J2K, 0, "g.j2k"},     {FIT_BITMAP, 24, false, FIF_J2K, 0, "rgb.j2k"},
+        {FIT_BITMAP, 32, false, FIF_J2K, 0, "rgba.j2k"}, {FIT_UINT16, 16, false, FIF_J2K, 0, "g16.j2k"},
+        {FIT_BITMAP, 24, false, FIF_JP2, 0, "rgb.jp2"},  {FIT_RGBF, 96, false, FIF_EXR, 0, "rgbf.exr"},
+        {FIT_FLOAT, 32, false, FIF_EXR, 0, "f.exr"},     {FIT_BITMAP, 24, false, FIF_PSD, 0, "rgb.psd"},
+        {FIT_BITMAP, 32, false, FIF_PSD, 0, "rgba.psd"}, {FIT_RGB16, 48, false, FIF_PSD, 0, "rgb16.psd"},
+        {FIT_RGBF, 96, false, FIF_PSD, 0, "rgbf.psd"},
+    };
+    for (const Saved& s : saved) files.push_back({Save(filled(s.type, s.bpp, s.colours), s.format, s.name, s.flags), s.format});
+    for (const auto& file : files) {
+        const std::string& path = file.first;
+        const FREE_IMAGE_FORMAT f = FreeImage_GetFileType(path.c_str(), 0);
+        const int flag = f == FIF_JPEG ? JPEG_ACCURATE : f == FIF_TIFF ? TIFF_CMYK : f == FIF_PNG ? PNG_IGNOREGAMMA : 0;
+        FIBITMAP* dib = FreeImage_Load(f, path.c_str(), flag);
+        ASSERT_NE(dib, nullptr) << path;
+        const UnpackedKind kind = UnpackedKindOf(FreeImage_GetImageType(dib), FreeImage_GetBPP(dib));
+        const unsigned w = FreeImage_GetWidth(dib), h = FreeImage_GetHeight(dib);
+        const unsigned entries = FreeImage_GetBPP(dib) <= 8 && FreeImage_GetImageType(dib) == FIT_BITMAP
+                                     ? FreeImage_GetColorsUsed(dib) : 0;
+        FreeImage_Unload(dib);
+        const zoraru::Result r = Read(path);
+        if (!kind.image) {
+            EXPECT_EQ(r.error, Msg("Cannot handle the bit per pixel value")) << path;
+            continue;
+        }
+        ASSERT_TRUE(r.ok()) << path << ": " << r.error;
+        EXPECT_EQ(_mx2qv_GetClassID(r.outputs[0].get()), kind.classId) << path;
+        const std::vector<unsigned> dims = DimsOfArray(r.outputs[0].get());
+        std::vector<unsigned> expected = {h, w};
+        if (kind.planes > 1) expected.push_back(unsigned(kind.planes));
+        EXPECT_EQ(dims, expected) << path;
+        EXPECT_EQ(_mx2qv_GetM(r.outputs[1].get()), int(entries)) << path;
+    }
+}

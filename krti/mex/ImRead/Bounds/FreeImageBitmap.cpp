@@ -1,0 +1,138 @@
+// The bitmap FreeImage makes of a page, by format, from how its walk found the samples
+// stored (PageExtent::Stored). Each rule is what FreeImage's readers were seen to make of
+// files PIL wrote, files FreeImage wrote and files written byte by byte (the bits per
+// pixel and image type of the bitmap, 2^bits palette entries at 8 bits or fewer):
+//   PNG   grey or palette of 1 or 4 bits: 1 or 4; of 2 or 8 bits: 8; any of them with a
+//         transparency chunk: 8; grey of 16 bits: FIT_UINT16, with transparency FIT_RGBA16;
+//         RGB of 8 bits 24, with transparency 32; of 16 bits FIT_RGB16, with transparency
+//         FIT_RGBA16; grey and alpha, RGBA: 32, or FIT_RGBA16 of 16 bits
+//   GIF   by the image's colour table (its own, else the screen's): 2 entries 1 bit, up to
+//         16 entries 4, more 8; without a table 8
+//   JPEG  one component 8, three or four 24 (CMYK converted)
+//   TIFF  grey of 1, 8 bits: 1, 8; of 16 bits FIT_UINT16, of 32-bit floats FIT_FLOAT;
+//         palette of 8 bits 8; RGB of 8 bits 24, with a fourth sample 32; CMYK of 8 bits 32
+//         in its stored order (the only bitmap not in red, green, blue, alpha order)
+//   BMP   the header's bits, of 1, 8, 24 or 32; PNM 1 (PBM), 8 or FIT_UINT16 (PGM), 24 or
+//         FIT_RGB16 (PPM) as the largest value passes 255; PCX 1, 8 or 24 (1 bit a plane,
+//         or 8 bits of one plane or three); Sun raster the header's 1, 8, 24 or 32 bits;
+//         JPEG 2000 codestreams of 8 bits 8, 24 or 32 by the components (1, 3, 4), a grey
+//         one of 16 bits FIT_UINT16
+//   PSD   grey of 8 bits (an alpha channel dropped) 8; RGB of 8 bits 24, with a fourth
+//         channel 32; of 16 bits FIT_RGB16; of 32 bits FIT_RGBF, with a fourth FIT_RGBAF;
+//         CMYK of 8 bits converted to 24, with a fifth channel 32; Lab of 8 bits 24
+// Every other kind (EXR, JP2 boxes, the rarer TIFF, BMP, PCX layouts) is bounded only:
+// at most 32 bits, or 4 / 3 of the walk's bits (an alpha sample more) where these pass 32,
+// and in red, green, blue, alpha order but for a CMYK TIFF.
+#include <FreeImage.h>
+
+#include <algorithm>
+
+#include "mex/ImRead/Bounds/ImageBounds.h"
+
+namespace {
+
+FreeImageBitmap Exact(int type, double bits, int swap = 1) {
+    FreeImageBitmap b;
+    b.exact = true;
+    b.type = type;
+    b.bits = b.bitsMost = bits;
+    b.swap = swap;
+    return b;
+}
+
+FreeImageBitmap Bounded(const PageExtent& e, int swap = 1) {
+    FreeImageBitmap b;
+    b.bitsMost = e.bitsPerPixel > 32 ? e.bitsPerPixel * 4 / 3 : 32;
+    b.swap = swap;
+    return b;
+}
+
+FreeImageBitmap PngBitmap(int colour, int depth, bool transparent) {
+    switch (colour) {
+        case 0:
+        case 3:
+            if (depth == 16) return transparent ? Exact(FIT_RGBA16, 64) : Exact(FIT_UINT16, 16);
+            if (transparent) return Exact(FIT_BITMAP, 8);
+            return Exact(FIT_BITMAP, depth == 1 || depth == 4 ? depth : 8);
+        case 2:
+            if (depth == 16) return transparent ? Exact(FIT_RGBA16, 64) : Exact(FIT_RGB16, 48);
+            return Exact(FIT_BITMAP, transparent ? 32 : 24);
+        default: return depth == 16 ? Exact(FIT_RGBA16, 64) : Exact(FIT_BITMAP, 32);
+    }
+}
+
+FreeImageBitmap TiffBitmap(const PageExtent& e) {
+    const PageExtent::Stored& s = e.stored;
+    const int photometric = s.kind;
+    if ((photometric == 0 || photometric == 1) && s.samples == 1) {
+        if (s.bits == 1) return Exact(FIT_BITMAP, 1);
+        if (s.bits == 8 && s.sampleFormat == 1) return Exact(FIT_BITMAP, 8);
+        if (s.bits == 16 && s.sampleFormat == 1) return Exact(FIT_UINT16, 16);
+        if (s.bits == 32 && s.sampleFormat == 3) return Exact(FIT_FLOAT, 32);
+    }
+    if (photometric == 3 && s.samples == 1 && s.bits == 8) return Exact(FIT_BITMAP, 8);
+    if (photometric == 2 && s.bits == 8 && s.sampleFormat == 1 && (s.samples == 3 || s.samples == 4))
+        return Exact(FIT_BITMAP, 8.0 * s.samples);
+    if (photometric == 5 && s.samples == 4 && s.bits == 8 && s.sampleFormat == 1) return Exact(FIT_BITMAP, 32, 0);
+    return Bounded(e, photometric == 5 ? -1 : 1);
+}
+
+}  // namespace
+
+FreeImageBitmap FreeImageBitmapOf(const PageExtent& e) {
+    const PageExtent::Stored& s = e.stored;
+    const double bits = e.bitsPerPixel;
+    switch (e.format) {
+        case FIF_PNG: {
+            if (s.kind < 0) break;
+            // A chunk libpng may drop: either bitmap, bounded by the larger.
+            if (s.transparency < 0) {
+                const FreeImageBitmap with = PngBitmap(s.kind, s.bits, true), without = PngBitmap(s.kind, s.bits, false);
+                if (with.type == without.type && with.bits == without.bits) return with;
+                FreeImageBitmap b;
+                b.bitsMost = std::max(with.bits, without.bits);
+                return b;
+            }
+            return PngBitmap(s.kind, s.bits, s.transparency > 0);
+        }
+        case FIF_GIF:
+            return Exact(FIT_BITMAP, s.entries == 0 ? 8 : s.entries <= 2 ? 1 : s.entries <= 16 ? 4 : 8);
+        case FIF_JPEG:
+            if (s.samples == 1) return Exact(FIT_BITMAP, 8);
+            if (s.samples == 3 || s.samples == 4) return Exact(FIT_BITMAP, 24);
+            break;
+        case FIF_TIFF: return TiffBitmap(e);
+        case FIF_BMP:
+        case FIF_RAS:
+            if (bits == 1 || bits == 8 || bits == 24 || bits == 32) return Exact(FIT_BITMAP, bits);
+            break;
+        case FIF_PBM: case FIF_PBMRAW: case FIF_PGM: case FIF_PGMRAW: case FIF_PPM: case FIF_PPMRAW: {
+            if (s.kind < 1) break;
+            const bool colour = s.kind == 3 || s.kind == 6, wide = s.bits == 16;
+            if (s.kind == 1 || s.kind == 4) return Exact(FIT_BITMAP, 1);
+            if (wide) return colour ? Exact(FIT_RGB16, 48) : Exact(FIT_UINT16, 16);
+            return Exact(FIT_BITMAP, colour ? 24 : 8);
+        }
+        case FIF_PCX:
+            if ((s.bits == 1 && s.samples == 1) || (s.bits == 8 && (s.samples == 1 || s.samples == 3)))
+                return Exact(FIT_BITMAP, double(s.bits) * s.samples);
+            break;
+        case FIF_PSD: {
+            const int c = s.samples;
+            if (s.kind == 1 && s.bits == 8 && (c == 1 || c == 2)) return Exact(FIT_BITMAP, 8);
+            if (s.kind == 3 && s.bits == 8 && (c == 3 || c == 4)) return Exact(FIT_BITMAP, 8.0 * c);
+            if (s.kind == 3 && s.bits == 16 && c == 3) return Exact(FIT_RGB16, 48);
+            if (s.kind == 3 && s.bits == 32 && (c == 3 || c == 4)) return c == 3 ? Exact(FIT_RGBF, 96) : Exact(FIT_RGBAF, 128);
+            if (s.kind == 4 && s.bits == 8 && (c == 4 || c == 5)) return Exact(FIT_BITMAP, c == 4 ? 24 : 32);
+            if (s.kind == 9 && s.bits == 8 && c == 3) return Exact(FIT_BITMAP, 24);
+            break;
+        }
+        case FIF_J2K:
+            if (s.bits == 8 && (s.samples == 1 || s.samples == 3 || s.samples == 4))
+                return Exact(FIT_BITMAP, 8.0 * s.samples);
+            if (s.bits == 16 && s.samples == 1) return Exact(FIT_UINT16, 16);
+            break;
+        default: break;
+    }
+    return Bounded(e);
+}
