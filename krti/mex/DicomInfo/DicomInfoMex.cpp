@@ -140,7 +140,8 @@ void DicomInfoFromFile(int nlhs, mxArray* plhs[], int fd, const std::string& pat
     });
 }
 
-extern "C" void DicomInfoMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+extern "C" __attribute__((visibility("default")))
+void DicomInfoMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     DicomInfoBody(nlhs, plhs, nrhs, prhs, true);
 }
 

@@ -493,7 +493,8 @@ void DicomReadFromFile(int nlhs, mxArray* plhs[], int fd, const std::string& pat
     });
 }
 
-extern "C" void DicomReadMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+extern "C" __attribute__((visibility("default")))
+void DicomReadMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     DicomReadBody(nlhs, plhs, nrhs, prhs, true);
 }
 
