@@ -382,12 +382,7 @@ TEST_F(ImReadMexTest, ImagingComponentPlanesHoldEveryPixelOnOneAndFourThreads) {
                                           }),
                                FIF_PNG, paths.back()));
     }
-    const zoraru::Result before = Call("SetThreadsMex", 1, {});
-    ASSERT_TRUE(before.ok());
-    const int pool = zoraru::Real<std::int32_t>(before.outputs[0].get())[0];
-    for (int threads : {1, 4}) {
-        zoraru::Array t = zoraru::MakeScalar(threads);
-        ASSERT_TRUE(Call("SetThreadsMex", 1, {t.get()}).ok());
+    OnThreadPools({1, 4}, [&](int threads) {
         for (std::size_t i = 0; i < paths.size(); ++i) {
             const unsigned w = cases[i].w, h = cases[i].h;
             SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h) + ", threads " + std::to_string(threads));
@@ -402,9 +397,7 @@ TEST_F(ImReadMexTest, ImagingComponentPlanesHoldEveryPixelOnOneAndFourThreads) {
                         wrong += *got++ != sample(x, y, c);
             EXPECT_EQ(wrong, 0u);
         }
-    }
-    zoraru::Array restore = zoraru::MakeScalar(pool);
-    ASSERT_TRUE(Call("SetThreadsMex", 1, {restore.get()}).ok());
+    });
 }
 
 TEST_F(ImReadMexTest, Refusals) {
