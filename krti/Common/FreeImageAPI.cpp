@@ -367,20 +367,23 @@ bool LinesToPlanesTilesServe(int planes, const int* samples, int k) {
 // not depend on the split.
 class FreeImageBands : public CTOperation1d {
 public:
-    FreeImageBands(int extent, double rowBytes, std::function<void(int, int)> move)
-        : extent(extent), rowBytes(rowBytes), move(std::move(move)) {}
-    void InitRegion() override { range = Range1d(0, (extent + kFreeImageTile - 1) / kFreeImageTile); }
+    // Rows [first, extent), in bands of kFreeImageTile from first.
+    FreeImageBands(int extent, double rowBytes, std::function<void(int, int)> move, int first = 0)
+        : first(first), extent(extent), rowBytes(rowBytes), move(std::move(move)) {}
+    void InitRegion() override {
+        range = Range1d(0, (extent - first + kFreeImageTile - 1) / kFreeImageTile);
+    }
     bool SetGrainSize() override {
         grain = PayingGrain(range.count, ElementWork{rowBytes * kFreeImageTile, 1.0}, GetThreadPoolSize());
         return true;
     }
     void ProcessBlock(Range1d& block) override {
-        const int a = static_cast<int>(block.begin) * kFreeImageTile;
+        const int a = first + static_cast<int>(block.begin) * kFreeImageTile;
         move(a, std::min(extent, a + block.count * kFreeImageTile));
     }
 
 private:
-    int extent;
+    int first, extent;
     double rowBytes;
     std::function<void(int, int)> move;
 };
@@ -390,12 +393,20 @@ private:
 template <class T>
 void FreeImageLinesToPlanes(const unsigned char* lines, std::ptrdiff_t pitch, int width, int height, int k,
                             const int* samples, int planes, T* out) {
-    if (width <= 0 || height <= 0) return;
+    FreeImageLinesToPlanesRows(lines, pitch, width, height, k, samples, planes, out, 0, height);
+}
+
+template <class T>
+void FreeImageLinesToPlanesRows(const unsigned char* lines, std::ptrdiff_t pitch, int width, int height, int k,
+                                const int* samples, int planes, T* out, int rowsFrom, int rowsTo) {
+    rowsFrom = std::max(0, rowsFrom);
+    rowsTo = std::min(height, rowsTo);
+    if (width <= 0 || height <= 0 || rowsTo <= rowsFrom) return;
     const bool tiles = std::is_same_v<T, unsigned char> && LinesToPlanesTilesServe(planes, samples, k);
     // Bands of picture rows: a band reads its scan lines as one run of memory and
     // writes a run of kFreeImageTile elements down every output column.
     const double rowBytes = static_cast<double>(width) * (k + planes * static_cast<double>(sizeof(T)));
-    FreeImageBands bands(height, rowBytes, [&](int r0, int r1) {
+    FreeImageBands bands(rowsTo, rowBytes, [&](int r0, int r1) {
         if (tiles) {
             // Whole tiles by vectors, the right and bottom edges element by element.
             const int r16 = r0 + (r1 - r0) / kFreeImageTileSide * kFreeImageTileSide;
@@ -409,7 +420,7 @@ void FreeImageLinesToPlanes(const unsigned char* lines, std::ptrdiff_t pitch, in
         } else {
             LinesToPlanesRect(lines, pitch, width, height, k, samples, planes, out, r0, r1, 0, width);
         }
-    });
+    }, rowsFrom);
     bands.Run();
 }
 
@@ -438,6 +449,8 @@ void FreeImagePlanesToLines(const T* in, std::ptrdiff_t columnStep, int rows, in
 #define KRT_FREEIMAGE_MOVES(T)                                                                                  \
     template void FreeImageLinesToPlanes<T>(const unsigned char*, std::ptrdiff_t, int, int, int, const int*, int, \
                                             T*);                                                                \
+    template void FreeImageLinesToPlanesRows<T>(const unsigned char*, std::ptrdiff_t, int, int, int, const int*, int, \
+                                                T*, int, int);                                                  \
     template void FreeImagePlanesToLines<T>(const T*, std::ptrdiff_t, int, int, int, const int*, int, unsigned char*, \
                                             std::ptrdiff_t);
 KRT_FREEIMAGE_MOVES(unsigned char)

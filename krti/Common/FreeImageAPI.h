@@ -120,11 +120,17 @@ bool FreeImageHasMessage();
 // Raises the recorded message, if any; the record is cleared first.
 void FreeImageRaiseMessage();
 
-// lines: H scan lines of pitch bytes (line 0 the bottom row), k samples of T a pixel.
+// lines: H scan lines of pitch bytes (line 0 the bottom row; a negative pitch takes rows
+// stored top first, lines then pointing at the last), k samples of T a pixel.
 // out: H x W x planes, column order. T = unsigned char, unsigned short, short, float.
 template <class T>
 void FreeImageLinesToPlanes(const unsigned char* lines, std::ptrdiff_t pitch, int width, int height, int k,
                             const int* samples, int planes, T* out);
+// The same for picture rows [rowsFrom, rowsTo) alone (counted from the top), the rest of
+// out untouched: a caller may move a large picture a stretch of rows at a time.
+template <class T>
+void FreeImageLinesToPlanesRows(const unsigned char* lines, std::ptrdiff_t pitch, int width, int height, int k,
+                                const int* samples, int planes, T* out, int rowsFrom, int rowsTo);
 // The reverse: in is M x N x planes in column order (M picture rows, N columns), its
 // columns columnStep bytes apart (column c of plane p is column p N + c); the bitmap
 // has N pixels a line and M lines; plane p goes to sample samples[p].

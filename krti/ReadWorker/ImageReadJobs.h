@@ -112,11 +112,11 @@ inline std::uint64_t ImageRawNext(std::uint64_t used) { return (used + kImageRaw
 
 // FreeImage initialised and its messages routed (the TIFF library's handlers set through the
 // copy FreeImage loaded): before the worker's filter, after which nothing is opened or loaded.
-void ImageReadPrepare();
+__attribute__((visibility("hidden"))) void ImageReadPrepare();
 
 // The job's outputs (three; see above) into plhs, made in the calling process (the worker,
 // or the host for the in-process reading). file: the descriptor; raw: the raw block.
-void ImageReadInWorker(ReadJob job, int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], int file,
-                       ReadRawBlock raw);
+__attribute__((visibility("hidden"))) void ImageReadInWorker(ReadJob job, int nlhs, mxArray* plhs[], int nrhs,
+                                                             const mxArray* prhs[], int file, ReadRawBlock raw);
 
 #endif  // KRT_READWORKER_IMAGEREADJOBS_H

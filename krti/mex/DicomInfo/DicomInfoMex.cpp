@@ -140,9 +140,13 @@ void DicomInfoFromFile(int nlhs, mxArray* plhs[], int fd, const std::string& pat
     });
 }
 
+// The entry point, which asks the worker, is the library's export (this file is compiled
+// with hidden visibility: the reading in it is not).
+#pragma GCC visibility push(default)
 extern "C" void DicomInfoMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     DicomInfoBody(nlhs, plhs, nrhs, prhs, true);
 }
+#pragma GCC visibility pop
 
 // The reading itself, in the calling process: the in-process fuzz target. Not exported: the worker and the fuzz targets link it from the library's
 // archive (KrtiCodeStatic), and no caller of the library reads a file in its own process.

@@ -535,9 +535,13 @@ void DicomReadFromFile(int nlhs, mxArray* plhs[], int fd, const std::string& pat
     });
 }
 
+// The entry point, which asks the worker, is the library's export (this file is compiled
+// with hidden visibility: the reading in it is not).
+#pragma GCC visibility push(default)
 extern "C" void DicomReadMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     DicomReadBody(nlhs, plhs, nrhs, prhs, true);
 }
+#pragma GCC visibility pop
 
 // The reading itself, in the calling process: what the worker runs (and the in-process
 // fuzz target). Not exported: the worker and the fuzz targets link it from the library's

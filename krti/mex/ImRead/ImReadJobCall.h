@@ -46,12 +46,14 @@ struct ImReadAnswer {
 };
 using ImReadTake = std::function<void(ImReadAnswer& answer)>;
 
-void ImReadRunJob(const ImReadSide& side, const ImReadJob& job, const ImReadTake& take);
+__attribute__((visibility("hidden"))) void ImReadRunJob(const ImReadSide& side, const ImReadJob& job,
+                                                        const ImReadTake& take);
 
 // The facts of a job that answers before anything is decoded, copied out (the host then
 // weighs them after the call, the worker kept whatever they say), with its text: as many
 // as ranges, each a whole number within its range (least, most).
-std::vector<double> ImReadJobFacts(const ImReadSide& side, const ImReadJob& job,
-                                   const std::vector<std::pair<double, double>>& ranges, std::string& text);
+__attribute__((visibility("hidden"))) std::vector<double> ImReadJobFacts(
+    const ImReadSide& side, const ImReadJob& job, const std::vector<std::pair<double, double>>& ranges,
+    std::string& text);
 
 #endif  // KRT_MEX_IMREAD_IMREADJOBCALL_H

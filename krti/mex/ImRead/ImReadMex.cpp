@@ -365,19 +365,15 @@ void ImReadTakeMetadata(CSafeVector<mxArray*>& outputs, mxArray*& metadata) {
 
 // The "WIC" road: the first frame as H x W x 3 uint8, an empty double array second.
 void ImReadWIC(CSafeVector<mxArray*>& outputs, const ImReadSide& side, int nlhs) {
-    Array2dT<unsigned char> decoded;
-    ReadImageWIC(side, decoded);
-    const int w = decoded.GetWidth(), h = decoded.GetHeight();
-    CVector2<int> dims(3);
-    dims[0] = w;
-    dims[1] = h / 3;
-    dims[2] = 3;
-    AutoPtr<myArray> image = CreateMyNdArray(dims, MyType(mtUint8), false);
-    unsigned char* out = static_cast<unsigned char*>(image->GetPr());
-    for (int y = 0; y < h; ++y) {
-        const unsigned char* row = decoded.GetRowData(y);
-        for (int x = 0; x < w; ++x) out[std::size_t(y) * w + x] = row[x];
-    }
+    AutoPtr<myArray> image;
+    ReadImageWIC(side, [&](int w, int h) {
+        CVector2<int> dims(3);
+        dims[0] = h;
+        dims[1] = w;
+        dims[2] = 3;
+        image = CreateMyNdArrayUncleared(dims, MyType(mtUint8));
+        return static_cast<unsigned char*>(image->GetPr());
+    });
     AssignOutput(outputs, image, 0);
     AssignOutput(outputs, ImReadEmpty(), 1);
     if (nlhs > 2) AssignOutput(outputs, ImReadEmpty(), 2);

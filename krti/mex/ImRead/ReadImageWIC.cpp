@@ -6,6 +6,10 @@
 
 #include <FreeImage.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 
@@ -13,7 +17,6 @@
 #include "Exception.h"
 #include "ReadWorker/ImageReadJobs.h"
 #include "ReadWorker/ReadWire.h"
-#include "Vector2.h"
 #include "mex/ImRead/Bounds/ImageBounds.h"
 #include "mex/ImRead/ShownPage.h"
 
@@ -32,9 +35,52 @@ bool WicDecodes(int format) {
 
 std::uint64_t WicBytes(double v) { return v >= 9.0e18 ? std::uint64_t(9.0e18) : std::uint64_t(v); }
 
+// The pages of the worker's raw block from `from` up to `to` no longer mapped here (`to`
+// rounded down to a page, up where it is the block's end, whose mapping ends on a page):
+// this process has read them, and its own copy of the frame is all it keeps of them. The
+// block is the worker's shared memory, so they stay there for the mapping's next reader.
+// The start of the pages still mapped is returned.
+const unsigned char* WicReleaseRead(const unsigned char* from, const unsigned char* to, bool end) {
+    const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t a = (std::uintptr_t(from) + page - 1) / page * page;
+    const std::uintptr_t b = (std::uintptr_t(to) + (end ? page - 1 : 0)) / page * page;
+    if (b <= a) return from;
+    (void)madvise(reinterpret_cast<void*>(a), b - a, MADV_DONTNEED);
+    return reinterpret_cast<const unsigned char*>(b);
+}
+
+// The frame's h rows of 3 w bytes (red, green, blue), its k-th row picture row rows[k]
+// (rows empty: row k), into three h x w planes in column order at out: one pass over the
+// rows in stretches of a few MB. From the worker's raw block (release), each stretch's
+// pages are let go once moved, so that this process holds the planes and one stretch of
+// the rows at most.
+void WicPlanesOfRows(const unsigned char* raw, int w, int h, const std::vector<int>& rows, bool release,
+                     unsigned char* out) {
+    if (w <= 0 || h <= 0) return;
+    static const int rgb[3] = {0, 1, 2};
+    const std::size_t line = 3 * std::size_t(w);
+    const int stretch = int(std::max<std::size_t>(64, (std::size_t(8) << 20) / line / 64 * 64));
+    // Row k (from the top) is line h - 1 - k counted from the last row.
+    const unsigned char* last = raw + (std::size_t(h) - 1) * line;
+    const unsigned char* mapped = raw;
+    for (int r = 0; r < h; r += stretch) {
+        const int end = std::min(h, r + stretch);
+        FreeImageLinesToPlanesRows<unsigned char>(last, -std::ptrdiff_t(line), w, h, 3, rgb, 3, out, r, end);
+        if (release) mapped = WicReleaseRead(mapped, raw + std::size_t(end) * line, end == h);
+    }
+    if (rows.empty()) return;
+    // The rows came in another order: put each column's samples in place.
+    std::vector<unsigned char> column(static_cast<std::size_t>(h));
+    for (std::size_t c = 0; c < 3 * std::size_t(w); ++c) {
+        unsigned char* o = out + c * std::size_t(h);
+        std::copy(o, o + h, column.begin());
+        for (int k = 0; k < h; ++k) o[rows[std::size_t(k)]] = column[std::size_t(k)];
+    }
+}
+
 }  // namespace
 
-int ReadImageWIC(const ImReadSide& side, Array2dT<unsigned char>& out) {
+int ReadImageWIC(const ImReadSide& side, const WicPlanes& planes) {
     Require(side.file >= 0, "WIC: Failed create decoder");
     const FileView view(side.file);
     const double fileBytes = double(view.Size());
@@ -105,16 +151,7 @@ int ReadImageWIC(const ImReadSide& side, Array2dT<unsigned char>& out) {
         const std::uint64_t bytes = 3 * std::uint64_t(w) * std::uint64_t(h);
         if (a.rawSize != bytes || (bytes > 0 && a.raw == nullptr)) throw ReadWireBroken("a frame's copy missing");
         const int W = static_cast<int>(w), H = static_cast<int>(h);
-        out.Init(Size2d<int>(H, 3 * W), C1);
-        const unsigned char* p = reinterpret_cast<const unsigned char*>(a.raw);
-        for (int k = 0; k < H; ++k) {
-            const int y = rows.empty() ? k : rows[std::size_t(k)];  // the frame's k-th row as decoded
-            for (int x = 0; x < W; ++x, p += 3) {
-                out.GetRowData(x)[y] = p[0];
-                out.GetRowData(W + x)[y] = p[1];
-                out.GetRowData(2 * W + x)[y] = p[2];
-            }
-        }
+        WicPlanesOfRows(reinterpret_cast<const unsigned char*>(a.raw), W, H, rows, !side.here, planes(W, H));
     });
     return status;
 }

@@ -6,9 +6,11 @@
 // allowance or answers wrongly ends the call with "WIC: Failed create decoder" (side's
 // text).
 //
-// ReadImageWIC (side, out): out becomes an 8-bit array of width H and height 3 W: its
-// element (y, c W + x) holds channel c (red, green, blue) of pixel (x, y), row 0 the
-// top row. Failures, each "Error Message: " + text:
+// ReadImageWIC (side, planes): once the first frame's width W and height H are known,
+// planes(W, H) gives the memory of the result, 3 W H bytes (it may raise); the reader
+// fills it whole: byte (c W + x) H + y holds channel c (red, green, blue) of pixel (x, y),
+// row 0 the top row (three H x W planes in column order, an H x W x 3 host array).
+// Failures, each "Error Message: " + text:
 //   missing, unreadable or unknown file,  "WIC: Failed create decoder"
 //   or a format the component lacks
 //   headers the walk cannot read, or that "Corrupt image file: its headers or coded
@@ -22,11 +24,12 @@
 #ifndef KRT_MEX_IMREAD_READIMAGEWIC_H
 #define KRT_MEX_IMREAD_READIMAGEWIC_H
 
+#include <functional>
 #include <string>
 
-#include "ArrayNT.h"
 #include "mex/ImRead/ImReadJobCall.h"
 
-int ReadImageWIC(const ImReadSide& side, Array2dT<unsigned char>& out);
+using WicPlanes = std::function<unsigned char*(int width, int height)>;
+int ReadImageWIC(const ImReadSide& side, const WicPlanes& planes);
 
 #endif  // KRT_MEX_IMREAD_READIMAGEWIC_H

@@ -1,6 +1,7 @@
 // The scan-line/plane moves against the layouts' definitions written out element by
 // element: odd and tile-sized pictures, 1, 3 and 4 samples a pixel in any order, every
-// sample type, padded line pitches and column steps, pools of 1, 4 and all threads.
+// sample type, padded line pitches and column steps, lines stored either way up and moved
+// whole or a stretch of rows at a time, pools of 1, 4 and all threads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -68,6 +69,30 @@ void CheckLinesToPlanes(const MoveCase& m) {
         std::vector<T> got(want.size(), T(7));
         FreeImageLinesToPlanes<T>(lines.data(), pitch, m.width, m.height, m.k, m.samples.data(), m.planes, got.data());
         EXPECT_EQ(got, want) << m.width << " x " << m.height << ", k " << m.k << ", " << threads << " threads";
+    }
+    // The same lines stored top row first (a negative pitch from the last one), moved in three
+    // stretches of rows that end inside tiles: after the first two, the rows below them are
+    // as they were.
+    std::vector<unsigned char> topFirst(lines.size());
+    for (int y = 0; y < m.height; ++y)
+        std::memcpy(topFirst.data() + y * pitch, lines.data() + (m.height - 1 - y) * pitch, static_cast<std::size_t>(pitch));
+    const unsigned char* last = topFirst.data() + (m.height - 1) * pitch;
+    const int a = m.height / 3, b = std::min(m.height, 2 * m.height / 3 + 1);
+    for (int threads : {1, 4}) {
+        PoolOf pool(threads);
+        std::vector<T> got(want.size(), T(7));
+        const auto move = [&](int from, int to) {
+            FreeImageLinesToPlanesRows<T>(last, -pitch, m.width, m.height, m.k, m.samples.data(), m.planes, got.data(),
+                                          from, to);
+        };
+        move(0, a);
+        move(a, b);
+        std::size_t wrong = 0;
+        for (std::size_t i = 0; i < got.size(); ++i)
+            wrong += got[i] != (int(i % std::size_t(m.height)) < b ? want[i] : T(7));
+        EXPECT_EQ(wrong, 0u) << m.width << " x " << m.height << ", rows up to " << b << ", " << threads << " threads";
+        move(b, m.height);
+        EXPECT_EQ(got, want) << m.width << " x " << m.height << ", k " << m.k << ", top first, " << threads << " threads";
     }
 }
 

@@ -764,3 +764,35 @@ TEST_F(ImReadCostsTest, SunRastersTallerThanTheDecoderCountsAreRefused) {
 }
 
 }  // namespace imreadcosts
+
+namespace imreadcosts {
+
+// The "WIC" road's copy of a large frame costs the host the result and a few MB beside it
+// (the worker's rows read a stretch at a time, straight into the result, each stretch let
+// go), read right: an arithmetic-coded grey JPEG of 4000 x 3000 in a few hundred bytes,
+// every pixel 128, after a small one has started the worker and the threads.
+TEST_F(ImReadCostsTest, WicRoadHoldsTheResultAndAFewMegabytes) {
+    JpegOptions o;
+    o.arithmetic = true;
+    const auto grey = [](unsigned, unsigned, int) { return 128; };
+    for (unsigned side : {64u, 1024u}) {
+        const std::string small = Write("small.jpg", EncodeJpeg(side, side, grey, o));
+        ASSERT_TRUE(Read(small, nullptr, true).ok());
+    }
+    const unsigned w = 4000, h = 3000;
+    const Bytes jpeg = EncodeJpeg(w, h, grey, o);
+    EXPECT_LT(jpeg.size(), 1000u);
+    const std::string path = Write("large.jpg", jpeg);
+    zoraru::Result r;
+    const double mb = GrowthMb([&] { r = Read(path, nullptr, true); });
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(DimsOfArray(r.outputs[0].get()), (std::vector<unsigned>{h, w, 3}));
+    const BYTE* v = static_cast<const BYTE*>(_mx2qv_GetPr(r.outputs[0].get()));
+    EXPECT_EQ(std::count(v, v + 3 * std::size_t(w) * h, BYTE(128)), std::ptrdiff_t(3 * std::size_t(w) * h));
+    const double result = 3.0 * w * h / (1 << 20);
+    if (kMeasured) {
+        EXPECT_LT(mb, result + 24) << "the result is " << result << " MB";
+    }
+}
+
+}  // namespace imreadcosts

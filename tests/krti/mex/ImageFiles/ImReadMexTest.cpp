@@ -352,6 +352,54 @@ TEST_F(ImReadMexTest, ImagingComponentPath) {
     }
 }
 
+// The imaging component's road on pictures whose sides leave partial tiles, bands and
+// stretches of rows (one, two and three stretches of a few MB) and single rows and columns:
+// element (y, x, c) of the H x W x 3 result is channel c of the pixel in picture row y
+// (from the top) and column x, the formula the file was written from, on one and on four
+// threads.
+TEST_F(ImReadMexTest, ImagingComponentPlanesHoldEveryPixelOnOneAndFourThreads) {
+    const auto sample = [](unsigned x, unsigned y, unsigned c) -> BYTE {
+        switch (c) {
+            case 0: return BYTE(x * 7 + y * 13);
+            case 1: return BYTE((x >> 2) * 5 + (y >> 1) * 11 + 1);
+            default: return BYTE(x ^ (y * 3));
+        }
+    };
+    const struct {
+        unsigned w, h;
+    } cases[] = {{1, 1}, {3, 2}, {17, 33}, {1, 300}, {300, 1}, {1001, 3000}, {4099, 1401}};
+    std::vector<std::string> paths;
+    for (const auto& k : cases) {
+        paths.push_back(dir.File("formula" + std::to_string(paths.size()) + ".png"));
+        ASSERT_TRUE(SaveBitmap(MakeBitmap(FIT_BITMAP, 24, int(k.w), int(k.h),
+                                          [&](BYTE* line, int s) {
+                                              const unsigned y = k.h - 1 - unsigned(s);
+                                              for (unsigned x = 0; x < k.w; ++x) {
+                                                  line[3 * x + FI_RGBA_RED] = sample(x, y, 0);
+                                                  line[3 * x + FI_RGBA_GREEN] = sample(x, y, 1);
+                                                  line[3 * x + FI_RGBA_BLUE] = sample(x, y, 2);
+                                              }
+                                          }),
+                               FIF_PNG, paths.back()));
+    }
+    OnThreadPools({1, 4}, [&](int threads) {
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            const unsigned w = cases[i].w, h = cases[i].h;
+            SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h) + ", threads " + std::to_string(threads));
+            zoraru::Result r = Read(paths[i], 2, Arrays(Text("WIC")));
+            ASSERT_TRUE(r.ok()) << r.error;
+            ASSERT_EQ(DimsOf(r.outputs[0]), (std::vector<unsigned>{h, w, 3}));
+            const BYTE* got = static_cast<const BYTE*>(_mx2qv_GetPr(r.outputs[0].get()));
+            std::size_t wrong = 0;
+            for (unsigned c = 0; c < 3; ++c)
+                for (unsigned x = 0; x < w; ++x)
+                    for (unsigned y = 0; y < h; ++y)
+                        wrong += *got++ != sample(x, y, c);
+            EXPECT_EQ(wrong, 0u);
+        }
+    });
+}
+
 TEST_F(ImReadMexTest, Refusals) {
     const std::string png = WriteOrientation(dir, FIF_PNG, "r.png");
     zoraru::Array op = Text("Image"), file = Text(png);

@@ -69,12 +69,7 @@ TEST_F(ImWriteMexTest, LargeImagesLandWhereThePictureHasThemOnOneAndFourThreads)
     const struct {
         unsigned m, n, planes;
     } cases[] = {{70, 131, 1}, {131, 70, 3}, {64, 128, 3}, {150, 83, 3}, {17, 200, 1}, {200, 17, 3}};
-    const zoraru::Result before = Call("SetThreadsMex", 1, {});
-    ASSERT_TRUE(before.ok());
-    const int pool = zoraru::Real<std::int32_t>(before.outputs[0].get())[0];
-    for (int threads : {1, 4}) {
-        zoraru::Array t = zoraru::MakeScalar(threads);
-        ASSERT_TRUE(Call("SetThreadsMex", 1, {t.get()}).ok());
+    OnThreadPools({1, 4}, [&](int threads) {
         for (const auto& k : cases) {
             SCOPED_TRACE(std::to_string(k.m) + "x" + std::to_string(k.n) + "x" + std::to_string(k.planes));
             const std::size_t plane = std::size_t(k.m) * k.n;
@@ -100,9 +95,7 @@ TEST_F(ImWriteMexTest, LargeImagesLandWhereThePictureHasThemOnOneAndFourThreads)
             }
             EXPECT_EQ(wrong, 0u) << "threads " << threads;
         }
-    }
-    zoraru::Array restore = zoraru::MakeScalar(pool);
-    ASSERT_TRUE(Call("SetThreadsMex", 1, {restore.get()}).ok());
+    });
 }
 
 TEST_F(ImWriteMexTest, LosslessRoundTripsForEachClassAndFormat) {

@@ -113,6 +113,22 @@ std::vector<double> ValuesOf(const mxArray* a) {
 }
 inline std::vector<unsigned> DimsOfArray(const mxArray* a) { return zoraru::Dims(a); }
 
+// body(n) with the library's thread pool of each size n in turn; the pool's size put back
+// after, also when a check ends the run early.
+inline void OnThreadPools(std::initializer_list<int> sizes, const std::function<void(int)>& body) {
+    const zoraru::Result before = zoraru::Call("SetThreadsMex", 1, {});
+    ASSERT_TRUE(before.ok()) << before.error;
+    struct Restore {
+        zoraru::Array size;
+        ~Restore() { zoraru::Call("SetThreadsMex", 1, {size.get()}); }
+    } restore{zoraru::MakeScalar(zoraru::Real<std::int32_t>(before.outputs[0].get())[0])};
+    for (int n : sizes) {
+        zoraru::Array t = zoraru::MakeScalar(n);
+        ASSERT_TRUE(zoraru::Call("SetThreadsMex", 1, {t.get()}).ok());
+        body(n);
+    }
+}
+
 // Files written into a folder of the test's own and read through ImReadMex: "Image" (or
 // "Exif") of the path, under a format name when given (with [] for the pages), on the
 // "WIC" road when asked.
