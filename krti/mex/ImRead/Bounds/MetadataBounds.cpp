@@ -55,7 +55,7 @@ struct IfdWalk {
             const double bytes = double(IfdTypeSize(type)) * double(count);
             if (bytes > word) {
                 cost += bytes;
-                if (value < limit) ranges.emplace_back(value, value + std::min<std::uint64_t>(std::uint64_t(bytes), limit - value));
+                if (value < limit) ranges.emplace_back(value, value + ClampedUint(bytes, limit - value));
             }
             for (std::uint64_t link : links)
                 if (tag == link && count == 1) next.push_back(value);
