@@ -1,8 +1,8 @@
 // The host's own walk of a file, which runs in the caller's thread before the worker decodes:
 // its reads stay a few times the file's size whatever the file lays out. Files built to make
 // a walk work (a TIFF's 500,000 one-byte strips or 40,000 tiles with their offsets and byte
-// counts far apart, an OpenEXR's 200,000 scan-line chunks in the table's order and scattered
-// over the file) read right through ImReadMex, with values worked out here; the walk of each
+// counts far apart, its JPEG strips scattered over the file, an OpenEXR's 200,000 scan-line
+// chunks in the table's order and scattered over it) read right through ImReadMex, with values worked out here; the walk of each
 // (the page's extent, what is decoded besides it, the scan of its data) is counted in bytes
 // read through the library's archive. What the host spent on each (its thread's CPU and the
 // process's peak, the worker being a process of its own) is printed for the record, never
@@ -37,10 +37,15 @@ long StatusKb(const char* field) {
 
 void Append32(Bytes& b, std::uint32_t v) { b.insert(b.end(), {BYTE(v), BYTE(v >> 8), BYTE(v >> 16), BYTE(v >> 24)}); }
 
+// Where piece k of n lies among the pieces' data when scattered: the even pieces in the first
+// half, the odd ones in the second, so that neighbours in the lists lie half the data apart.
+std::size_t ScatteredSlot(std::size_t k, std::size_t n) { return k % 2 == 0 ? k / 2 : (n + 1) / 2 + k / 2; }
+
 // A little-endian TIFF of one page whose directory (the tags given, sorted) comes first, then
-// the list of the pieces' offsets, their data, and the list of their byte counts last: each
-// piece's offset and count lie the data's length apart.
-Bytes FarApartTiff(std::vector<codedfixtures::Tag> tags, bool tiled, const std::vector<Bytes>& pieces) {
+// the list of the pieces' offsets, their data (in the lists' order, or scattered), and the
+// list of their byte counts last: each piece's offset and count lie the data's length apart.
+Bytes FarApartTiff(std::vector<codedfixtures::Tag> tags, bool tiled, const std::vector<Bytes>& pieces,
+                   bool scattered = false) {
     const std::uint32_t n = std::uint32_t(pieces.size());
     tags.push_back({tiled ? 324u : 273u, 4, {}});
     tags.push_back({tiled ? 325u : 279u, 4, {}});
@@ -63,11 +68,15 @@ Bytes FarApartTiff(std::vector<codedfixtures::Tag> tags, bool tiled, const std::
         Append32(b, t.type == 3 ? t.values[0] & 0xFFFF : t.values[0]);
     }
     Append32(b, 0);
-    for (const Bytes& p : pieces) {
-        Append32(b, data);
-        data += std::uint32_t(p.size());
+    std::vector<std::size_t> inSlot(n);  // the piece in each slot of the data
+    for (std::size_t k = 0; k < n; ++k) inSlot[scattered ? ScatteredSlot(k, n) : k] = k;
+    std::vector<std::uint32_t> offsets(n);
+    for (std::size_t k : inSlot) {
+        offsets[k] = data;
+        data += std::uint32_t(pieces[k].size());
     }
-    for (const Bytes& p : pieces) b.insert(b.end(), p.begin(), p.end());
+    for (std::uint32_t at : offsets) Append32(b, at);
+    for (std::size_t k : inSlot) b.insert(b.end(), pieces[k].begin(), pieces[k].end());
     if (b.size() % 2) b.push_back(0);
     for (const Bytes& p : pieces) Append32(b, std::uint32_t(p.size()));
     return b;
@@ -92,7 +101,7 @@ Bytes ExrLines(std::size_t lines, bool scattered) {
     const std::size_t table = b.size() - 18 * lines, first = table + 8 * lines;
     Bytes moved(b.begin(), b.end());
     for (std::size_t k = 0; k < lines; ++k) {
-        const std::size_t slot = k % 2 == 0 ? k / 2 : (lines + 1) / 2 + k / 2;
+        const std::size_t slot = ScatteredSlot(k, lines);
         std::copy(b.begin() + std::ptrdiff_t(first + 10 * k), b.begin() + std::ptrdiff_t(first + 10 * k + 10),
                   moved.begin() + std::ptrdiff_t(first + 10 * slot));
         const std::uint64_t at = first + 10 * slot;
@@ -173,6 +182,32 @@ TEST_F(ImReadWalkTest, TiffTileListsFarApartAreReadOnce) {
     for (unsigned x = 0; x < 16 * across; ++x)
         for (unsigned y = 0; y < 16 * down; ++y)
             wrong += got[std::size_t(x) * 16 * down + y] != double((y / 16 * across + x / 16) % 251);
+    EXPECT_EQ(wrong, 0u);
+}
+
+// JPEG strips (each a whole stream of 8 x 8 of one grey, as FreeImage saves it) scattered over
+// the file: each stream is walked once, in the order they lie.
+TEST_F(ImReadWalkTest, TiffJpegStripsScatteredAreWalkedInFileOrder) {
+    const std::size_t n = 2000;
+    const BYTE greys[4] = {16, 77, 160, 240};
+    std::vector<Bytes> jpegs;
+    for (BYTE g : greys) {
+        const std::string path = dir.File("grey.jpg");
+        ASSERT_TRUE(SaveBitmap(MakeBitmap(FIT_BITMAP, 8, 8, 8, [&](BYTE* line, int) { std::memset(line, g, 8); }),
+                               FIF_JPEG, path, JPEG_QUALITYSUPERB));
+        jpegs.push_back(FileBytes(path));
+    }
+    std::vector<Bytes> strips;
+    for (std::size_t k = 0; k < n; ++k) strips.push_back(jpegs[k % 4]);
+    std::vector<codedfixtures::Tag> tags = codedfixtures::Image8(8, unsigned(8 * n), 1, 1, 7);
+    tags.push_back({278, 4, {8}});
+    const zoraru::Result r = ReadCounted("jpeg-strips.tif", FarApartTiff(tags, false, strips, true), FIF_TIFF);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(DimsOfArray(r.outputs[0].get()), (std::vector<unsigned>{unsigned(8 * n), 8}));
+    const std::vector<double> got = ValuesOf<std::uint8_t>(r.outputs[0].get());
+    std::size_t wrong = 0;
+    for (std::size_t x = 0; x < 8; ++x)
+        for (std::size_t y = 0; y < 8 * n; ++y) wrong += got[x * 8 * n + y] != greys[y / 8 % 4];
     EXPECT_EQ(wrong, 0u);
 }
 
