@@ -1,7 +1,8 @@
 // The host's own walk of a file, which runs in the caller's thread before the worker decodes:
 // its reads stay a few times the file's size whatever the file lays out. Files built to make
 // a walk work (a TIFF's 500,000 one-byte strips or 40,000 tiles with their offsets and byte
-// counts far apart, its JPEG strips scattered over the file, an OpenEXR's 200,000 scan-line
+// counts far apart, its JPEG strips scattered over the file, its Exif directories sharing
+// their entries, an OpenEXR's 200,000 scan-line
 // chunks in the table's order and scattered over it) read right through ImReadMex, with values worked out here; the walk of each
 // (the page's extent, what is decoded besides it, the scan of its data) is counted in bytes
 // read through the library's archive. What the host spent on each (its thread's CPU and the
@@ -110,6 +111,29 @@ Bytes ExrLines(std::size_t lines, bool scattered) {
     return moved;
 }
 
+// A stored 1 x 1 grey TIFF whose directory holds besides `links` Exif directory tags, link k
+// pointing at entry k % r of a run of r entries of tag 40965 (each read as a directory's count
+// where a directory starts): directories that share all but their first entries.
+Bytes SharedExifTiff(std::uint32_t links, std::uint32_t r) {
+    const std::vector<std::pair<unsigned, std::uint32_t>> tags = {
+        {256, 1}, {257, 1}, {258, 8}, {259, 1}, {262, 1}, {273, 0}, {277, 1}, {278, 1}, {279, 1}};
+    const std::uint32_t n = std::uint32_t(tags.size()) + links, pixel = 8 + 2 + 12 * n + 4, run = pixel + 2;
+    Bytes b = {'I', 'I', 42, 0};
+    Append32(b, 8);
+    b.insert(b.end(), {BYTE(n), BYTE(n >> 8)});
+    const auto entry = [&](unsigned tag, std::uint32_t value) {
+        b.insert(b.end(), {BYTE(tag), BYTE(tag >> 8), 4, 0});
+        Append32(b, 1);
+        Append32(b, value);
+    };
+    for (const auto& [tag, value] : tags) entry(tag, tag == 273 ? pixel : value);
+    for (std::uint32_t k = 0; k < links; ++k) entry(34665, run + 12 * (k % r));
+    Append32(b, 0);
+    b.insert(b.end(), {7, 0});
+    for (std::uint32_t k = 0; k < r; ++k) entry(40965, 0);
+    return b;
+}
+
 class ImReadWalkTest : public ImageFileReadTest {
 protected:
     // The bytes the host's walk of page 1 reads: its extent, what FreeImage decodes besides it,
@@ -143,8 +167,9 @@ protected:
                     "peak +%.1f MB, reads %.1f MB\n",
                     name.c_str(), mb, call, peak, walk, walkPeak, double(reads) / 1048576);
         // Each byte a few times at most (the lists once, the data and headers through the
-        // window), and a window's worth besides: never a refill for every entry.
-        EXPECT_LE(reads, 4 * file.size() + 4 * 65536) << name;
+        // window), and a few MB besides (windows refilled where a walk turns back, the entries
+        // the metadata's allowance takes): never a refill for every entry.
+        EXPECT_LE(reads, 6 * file.size() + 2 * 1048576) << name;
         return r;
     }
 };
@@ -183,6 +208,17 @@ TEST_F(ImReadWalkTest, TiffTileListsFarApartAreReadOnce) {
         for (unsigned y = 0; y < 16 * down; ++y)
             wrong += got[std::size_t(x) * 16 * down + y] != double((y / 16 * across + x / 16) % 251);
     EXPECT_EQ(wrong, 0u);
+}
+
+// 60,000 Exif directories over one run of 40,000 entries: their metadata is walked no
+// further than it takes to find it costly (FreeImage's Exif reader takes every directory it
+// is pointed at, each entry copied: as if the run were there 60,000 times).
+TEST_F(ImReadWalkTest, TiffExifDirectoriesSharingTheirEntriesAreCostly) {
+    EXPECT_EQ(ReadCounted("shared-exif.tif", SharedExifTiff(60000, 40000), FIF_TIFF).error,
+              Msg("Costly image file: decoding it would cost far more than the image it holds"));
+    const zoraru::Result one = ReadCounted("one-exif.tif", SharedExifTiff(1, 40000), FIF_TIFF);
+    ASSERT_TRUE(one.ok()) << one.error;
+    EXPECT_EQ(ValuesOf<std::uint8_t>(one.outputs[0].get()), std::vector<double>{7});
 }
 
 // JPEG strips (each a whole stream of 8 x 8 of one grey, as FreeImage saves it) scattered over
