@@ -2,13 +2,14 @@
 // its reads stay a few times the file's size whatever the file lays out. Files built to make
 // a walk work (a TIFF's 500,000 one-byte strips or 40,000 tiles with their offsets and byte
 // counts far apart, its JPEG strips scattered over the file, its Exif directories sharing
-// their entries, an OpenEXR's 200,000 scan-line
-// chunks in the table's order and scattered over it) read right through ImReadMex, with values worked out here; the walk of each
-// (the page's extent, what is decoded besides it, the scan of its data) is counted in bytes
-// read through the library's archive. What the host spent on each (its thread's CPU and the
-// process's peak, the worker being a process of its own) is printed for the record, never
-// asserted.
+// their entries, an OpenEXR's 200,000 scan-line chunks in the table's order, deflated, and
+// scattered over it) read right through ImReadMex, with values worked out here, or are refused
+// as before; the walk of each (the page's extent, what is decoded besides it, the scan of its
+// data) is counted in bytes read through the library's archive. What the host spent on each
+// (its thread's CPU and the process's peak, the worker being a process of its own) is printed
+// for the record, never asserted.
 #include <sys/resource.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -81,6 +82,14 @@ Bytes FarApartTiff(std::vector<codedfixtures::Tag> tags, bool tiled, const std::
     if (b.size() % 2) b.push_back(0);
     for (const Bytes& p : pieces) Append32(b, std::uint32_t(p.size()));
     return b;
+}
+
+Bytes Zlib(const Bytes& raw) {
+    uLongf n = compressBound(uLong(raw.size()));
+    Bytes out(n);
+    compress2(out.data(), &n, raw.data(), uLong(raw.size()), 9);
+    out.resize(n);
+    return out;
 }
 
 // The half of v, for the quarters 0 to 1, and the quarter of scan line y.
@@ -255,6 +264,22 @@ TEST_F(ImReadWalkTest, ExrChunksInOrderOrScatteredAreReadOnce) {
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(DimsOfArray(r.outputs[0].get()), (std::vector<unsigned>{unsigned(n), 1}));
     EXPECT_EQ(ValuesOf<float>(r.outputs[0].get()), expected);
+    // Deflated a line a chunk, each chunk's data shorter than its line: each is inflated to
+    // count what it gives, one zlib state for all.
+    const unsigned width = 64, lines = 50000;
+    std::vector<Bytes> zipped;
+    std::vector<double> zippedValues(std::size_t(width) * lines);
+    for (unsigned y = 0; y < lines; ++y) {
+        const unsigned h = QuarterHalf(Quarter(y));
+        Bytes raw;
+        for (unsigned x = 0; x < width; ++x) raw.insert(raw.end(), {BYTE(h), BYTE(h >> 8)});
+        zipped.push_back(Zlib(codedfixtures::ExrPredicted(raw)));
+        for (unsigned x = 0; x < width; ++x) zippedValues[std::size_t(x) * lines + y] = Quarter(y);
+    }
+    ASSERT_LT(zipped[1].size(), 2u * width);
+    const zoraru::Result z = ReadCounted("zips.exr", codedfixtures::Exr(width, lines, 2, zipped), FIF_EXR);
+    ASSERT_TRUE(z.ok()) << z.error;
+    EXPECT_EQ(ValuesOf<float>(z.outputs[0].get()), zippedValues);
     // Chunks of increasing lines out of the lines' order: OpenEXR reads on from where the
     // chunk before ended and finds another line there.
     EXPECT_EQ(ReadCounted("scattered.exr", ExrLines(n, true), FIF_EXR).error,
