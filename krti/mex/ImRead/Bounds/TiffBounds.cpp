@@ -408,6 +408,11 @@ PageExtent TiffDirectoryExtent(const FileView& file, const TiffFile& t) {
         }
     };
     std::vector<JpegPiece> jpegPieces;
+    const std::size_t pieceCount = std::size_t(ClampedUint(given, offsets.count));
+    if (L.compression != 7)
+        ranges.reserve(pieceCount);
+    else
+        jpegPieces.reserve(pieceCount);
     double decodes = 0;  // the coded bytes the pieces' decoding reads, each piece its own
     for (std::uint64_t i = 0; double(i) < given; ++i) {
         const std::uint64_t offset = offsetList.Value(i, 0);
