@@ -9,7 +9,6 @@
 // (its thread's CPU and the process's peak, the worker being a process of its own) is printed
 // for the record, never asserted.
 #include <sys/resource.h>
-#include <zlib.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -84,16 +83,10 @@ Bytes FarApartTiff(std::vector<codedfixtures::Tag> tags, bool tiled, const std::
     return b;
 }
 
-Bytes Zlib(const Bytes& raw) {
-    uLongf n = compressBound(uLong(raw.size()));
-    Bytes out(n);
-    compress2(out.data(), &n, raw.data(), uLong(raw.size()), 9);
-    out.resize(n);
-    return out;
-}
+using codedfixtures::QuarterHalf;
+using codedfixtures::Zlib;
 
-// The half of v, for the quarters 0 to 1, and the quarter of scan line y.
-unsigned QuarterHalf(double v) { return v == 0 ? 0 : v == 0.25 ? 0x3400 : v == 0.5 ? 0x3800 : 0x3A00; }
+// The quarter of scan line y.
 double Quarter(std::size_t y) { return double(y % 4) * 0.25; }
 
 // An OpenEXR of `lines` scan lines of one half sample each, stored, a line a chunk: the
