@@ -3,11 +3,12 @@
 // a walk work (a TIFF's 500,000 one-byte strips or 40,000 tiles with their offsets and byte
 // counts far apart, its JPEG strips scattered over the file, its Exif directories sharing
 // their entries, an OpenEXR's 200,000 scan-line chunks in the table's order, deflated, and
-// scattered over it) read right through ImReadMex, with values worked out here, or are refused
-// as before; the walk of each (the page's extent, what is decoded besides it, the scan of its
-// data) is counted in bytes read through the library's archive. What the host spent on each
-// (its thread's CPU and the process's peak, the worker being a process of its own) is printed
-// for the record, never asserted.
+// scattered over it, a JPEG 2000 codestream of 65,536 tile-parts) read right through
+// ImReadMex, with values worked out here, or are refused as before; the walk of each (the
+// page's extent, what is decoded besides it, the scan of its data) is counted in bytes read
+// through the library's archive. What the host spent on each (its thread's CPU and the
+// process's peak, the worker being a process of its own) is printed for the record, never
+// asserted.
 #include <sys/resource.h>
 
 #include <chrono>
@@ -136,6 +137,24 @@ Bytes SharedExifTiff(std::uint32_t links, std::uint32_t r) {
     return b;
 }
 
+// A JPEG 2000 codestream of 256 x 256 grey samples in tiles of one sample, each tile one
+// tile-part of 24 bytes: its SOT and a comment segment, no SOD.
+Bytes OneSampleTilesJ2k() {
+    Bytes b = {0xFF, 0x4F, 0xFF, 0x51, 0, 41, 0, 0};
+    const auto be32 = [&](std::uint32_t v) { b.insert(b.end(), {BYTE(v >> 24), BYTE(v >> 16), BYTE(v >> 8), BYTE(v)}); };
+    for (std::uint32_t v : {256u, 256u, 0u, 0u, 1u, 1u, 0u, 0u}) be32(v);
+    b.insert(b.end(), {0, 1, 7, 1, 1});                                      // one 8-bit component
+    b.insert(b.end(), {0xFF, 0x52, 0, 12, 0, 0, 0, 1, 0, 0, 2, 2, 0, 0});   // COD: no levels
+    for (unsigned t = 0; t < 65536; ++t) {
+        b.insert(b.end(), {0xFF, 0x90, 0, 10, BYTE(t >> 8), BYTE(t)});
+        be32(24);
+        b.insert(b.end(), {0, 1, 0xFF, 0x64, 0, 10});
+        b.insert(b.end(), 8, 0);
+    }
+    b.insert(b.end(), {0xFF, 0xD9});
+    return b;
+}
+
 class ImReadWalkTest : public ImageFileReadTest {
 protected:
     // The bytes the host's walk of page 1 reads: its extent, what FreeImage decodes besides it,
@@ -221,6 +240,13 @@ TEST_F(ImReadWalkTest, TiffExifDirectoriesSharingTheirEntriesAreCostly) {
     const zoraru::Result one = ReadCounted("one-exif.tif", SharedExifTiff(1, 40000), FIF_TIFF);
     ASSERT_TRUE(one.ok()) << one.error;
     EXPECT_EQ(ValuesOf<std::uint8_t>(one.outputs[0].get()), std::vector<double>{7});
+}
+
+// 65,536 tile-parts without a start of data: each tile's header is read within its own
+// tile-part, as OpenJPEG reads it, not on through the ones after it.
+TEST_F(ImReadWalkTest, Jpeg2000TilePartHeadersAreReadWithinTheirTilePart) {
+    EXPECT_EQ(ReadCounted("tile-parts.j2k", OneSampleTilesJ2k(), FIF_J2K).error,
+              Msg("Costly image file: decoding it would cost far more than the image it holds"));
 }
 
 // JPEG strips (each a whole stream of 8 x 8 of one grey, as FreeImage saves it) scattered over
