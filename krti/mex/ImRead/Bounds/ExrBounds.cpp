@@ -14,6 +14,8 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,7 +52,7 @@ struct ExrHeader {
     bool cut = false;    // the attribute list runs past the end of the file
     bool tiled = false;
     double width = 0, height = 0;
-    int channels = 0;
+    std::size_t channels = 0;
     int compression = -1;
     std::vector<int> sampleBytes, xSampling, ySampling;  // each channel's
     double chunks = 0;        // entries of the offset table (the tiles of every level)
@@ -233,7 +235,7 @@ ExrHeader ReadExrHeader(const FileView& file) {
     }
     x.width = double(box[2]) - double(box[0]) + 1;
     x.height = double(box[3]) - double(box[1]) + 1;
-    x.channels = int(x.sampleBytes.size());
+    x.channels = x.sampleBytes.size();
     x.compression = compression;
     x.tiled = tiled;
     x.table = at;
@@ -248,8 +250,8 @@ ExrHeader ReadExrHeader(const FileView& file) {
         !(aspect >= 1e-6f && aspect <= 1e6f))
         return x;
     // Sampled channels cover the window in whole samples; tiles sample every pixel.
-    for (int c = 0; c < x.channels; ++c) {
-        const int xs = x.xSampling[std::size_t(c)], ys = x.ySampling[std::size_t(c)];
+    for (std::size_t c = 0; c < x.channels; ++c) {
+        const int xs = x.xSampling[c], ys = x.ySampling[c];
         if (std::fmod(double(box[0]), xs) != 0 || std::fmod(double(box[1]), ys) != 0 ||
             std::fmod(x.width, xs) != 0 || std::fmod(x.height, ys) != 0 || (tiled && (xs != 1 || ys != 1)))
             return x;
@@ -269,54 +271,53 @@ ExrHeader ReadExrHeader(const FileView& file) {
 
 }  // namespace
 
-// The chunks the offset table points to: whether they all lie within the file, and the
-// bytes of data they hold.
-bool ExrChunksWhole(const FileView& file, const ExrHeader& x, double& held) {
-    held = 0;
-    if (x.chunks * 8 > BytesFrom(file, x.table)) return false;
-    const std::uint64_t head = x.tiled ? 16 : 4;
-    for (std::uint64_t i = 0; double(i) < x.chunks; ++i) {
-        std::uint64_t offset, length;
-        // An offset into the header or the table (0 where the writer never came back to
-        // fill it in) makes OpenEXR rebuild the table from the chunks: as a cut file.
-        if (!file.Uint(x.table + 8 * i, 8, false, offset) || double(offset) < double(x.table) + x.chunks * 8)
-            return false;
-        if (!file.Uint(offset + head, 4, false, length) || length > file.Size() - offset - head - 4) return false;
-        held += double(length);
-    }
-    return true;
-}
-
 namespace {
 
-// The bytes the block of the chunk at `at` holds once decoded: its lines (from the line
-// the chunk names) or its tile (of the level it names), every channel's samples in them;
-// 0 where the chunk names no block of the image (OpenEXR refuses it itself).
-double ExrBlockBytes(const FileView& file, const ExrHeader& x, std::uint64_t at) {
-    double bytes = 0;
-    if (!x.tiled) {
-        const double y0 = ExrInt(file, at), lines = ExrLinesPerBlock(x.compression);
-        const double y1 = std::min(y0 + lines, x.yMin + x.height);  // one past the last
-        if (y0 < x.yMin || y0 >= y1) return 0;
+// The bytes the block of the chunk at `at` holds once decoded: its lines (from the line the
+// chunk names) or its tile (of the level it names), every channel's samples in them; 0 where
+// the chunk names no block of the image (OpenEXR refuses it itself). The channels of one
+// vertical sampling are taken together: a block costs a step for each sampling, not for each
+// channel.
+class ExrBlockSizes {
+public:
+    explicit ExrBlockSizes(const ExrHeader& x) : x(x) {
+        std::map<int, double> lines;  // the bytes of a sampled line of each sampling's channels
         for (std::size_t c = 0; c < x.sampleBytes.size(); ++c) {
-            const double ys = x.ySampling[c];
-            // The lines y0 <= y < y1 of the channel's sampling (y a multiple of ys).
-            const double sampled = std::floor((y1 - 1) / ys) - std::ceil(y0 / ys) + 1;
-            bytes += std::max(0.0, sampled) * (x.width / x.xSampling[c]) * x.sampleBytes[c];
+            lines[x.ySampling[c]] += (x.width / x.xSampling[c]) * x.sampleBytes[c];
+            sampleBytes += x.sampleBytes[c];
         }
-        return bytes;
+        sampled.assign(lines.begin(), lines.end());
     }
-    const double tx = ExrInt(file, at), ty = ExrInt(file, at + 4), lx = ExrInt(file, at + 8),
-                 ly = ExrInt(file, at + 12);
-    const int rounding = x.tileMode >> 4;
-    if (tx < 0 || ty < 0 || lx < 0 || ly < 0 || lx > 31 || ly > 31) return 0;
-    const double levelW = ExrLevelSide(x.width, int(lx), rounding), levelH = ExrLevelSide(x.height, int(ly), rounding);
-    const double w = std::min(x.tileWidth, levelW - tx * x.tileWidth),
-                 h = std::min(x.tileHeight, levelH - ty * x.tileHeight);
-    if (w <= 0 || h <= 0) return 0;
-    for (int b : x.sampleBytes) bytes += w * h * b;
-    return bytes;
-}
+    double Bytes(const FileView& file, std::uint64_t at) const {
+        double bytes = 0;
+        if (!x.tiled) {
+            const double y0 = ExrInt(file, at), lines = ExrLinesPerBlock(x.compression);
+            const double y1 = std::min(y0 + lines, x.yMin + x.height);  // one past the last
+            if (y0 < x.yMin || y0 >= y1) return 0;
+            for (const auto& [ys, lineBytes] : sampled) {
+                // The lines y0 <= y < y1 of the sampling (y a multiple of ys).
+                const double n = std::floor((y1 - 1) / ys) - std::ceil(y0 / ys) + 1;
+                bytes += std::max(0.0, n) * lineBytes;
+            }
+            return bytes;
+        }
+        const double tx = ExrInt(file, at), ty = ExrInt(file, at + 4), lx = ExrInt(file, at + 8),
+                     ly = ExrInt(file, at + 12);
+        const int rounding = x.tileMode >> 4;
+        if (tx < 0 || ty < 0 || lx < 0 || ly < 0 || lx > 31 || ly > 31) return 0;
+        const double levelW = ExrLevelSide(x.width, int(lx), rounding),
+                     levelH = ExrLevelSide(x.height, int(ly), rounding);
+        const double w = std::min(x.tileWidth, levelW - tx * x.tileWidth),
+                     h = std::min(x.tileHeight, levelH - ty * x.tileHeight);
+        if (w <= 0 || h <= 0) return 0;
+        return w * h * sampleBytes;
+    }
+
+private:
+    const ExrHeader& x;
+    std::vector<std::pair<int, double>> sampled;
+    double sampleBytes = 0;  // of a pixel, every channel's
+};
 
 // The bytes `length` bytes of OpenEXR's run-length data at `at` decode to, counted up to
 // `enough`: a count byte c, then -c bytes as they are (c < 0) or one byte c + 1 times.
@@ -337,59 +338,124 @@ double ExrRunLengthBytes(const FileView& file, std::uint64_t at, std::uint64_t l
     return out;
 }
 
-}  // namespace
-
-// The bytes the zlib stream of `length` bytes at `at` inflates to, counted (not kept) up to
-// `enough`.
-double InflatedBytes(const FileView& file, std::uint64_t at, std::uint64_t length, double enough) {
-    z_stream z;
-    std::memset(&z, 0, sizeof z);
-    if (inflateInit(&z) != Z_OK) return 0;
-    std::vector<unsigned char> in(std::min<std::uint64_t>(length, 65536)), out(65536);
-    double total = 0;
-    int status = Z_OK;
-    for (std::uint64_t done = 0; status == Z_OK && total < enough;) {
-        if (z.avail_in == 0) {
-            if (done == length) break;
-            const std::size_t n = std::size_t(std::min<std::uint64_t>(in.size(), length - done));
-            if (!file.Read(at + done, in.data(), n)) break;
-            done += n;
-            z.next_in = in.data();
-            z.avail_in = unsigned(n);
-        }
-        z.next_out = out.data();
-        z.avail_out = unsigned(out.size());
-        status = inflate(&z, Z_NO_FLUSH);
-        total += double(out.size() - z.avail_out);
+// Counts what zlib streams inflate to, one stream after another with one zlib state and one
+// pair of buffers for all of them: a walk of many chunks sets neither up again for each.
+class InflateCounter {
+public:
+    InflateCounter() {
+        std::memset(&z, 0, sizeof z);
+        ready = inflateInit(&z) == Z_OK;
     }
-    inflateEnd(&z);
-    return total;
-}
+    ~InflateCounter() {
+        if (ready) inflateEnd(&z);
+    }
+    InflateCounter(const InflateCounter&) = delete;
+    InflateCounter& operator=(const InflateCounter&) = delete;
 
-namespace {
+    // The bytes the zlib stream of `length` bytes at `at` inflates to, counted (not kept) up to
+    // `enough`; read 64 KB at a time.
+    double Count(const FileView& file, std::uint64_t at, std::uint64_t length, double enough) {
+        if (!ready || (used && inflateReset(&z) != Z_OK)) return 0;
+        used = true;
+        if (!in) {
+            in.reset(new unsigned char[kPiece]);
+            out.reset(new unsigned char[kPiece]);
+        }
+        z.avail_in = 0;
+        double total = 0;
+        int status = Z_OK;
+        for (std::uint64_t done = 0; status == Z_OK && total < enough;) {
+            if (z.avail_in == 0) {
+                if (done == length) break;
+                const std::size_t n = std::size_t(std::min<std::uint64_t>(kPiece, length - done));
+                if (!file.Read(at + done, in.get(), n)) break;
+                done += n;
+                z.next_in = in.get();
+                z.avail_in = unsigned(n);
+            }
+            z.next_out = out.get();
+            z.avail_out = unsigned(kPiece);
+            status = inflate(&z, Z_NO_FLUSH);
+            total += double(kPiece - z.avail_out);
+        }
+        return total;
+    }
 
-// Whether every block of a stored, run-length or ZIP file holds its whole block once
-// decoded. OpenEXR takes a block whose data are as long as the block as stored, and fills
-// nothing in where the data decode to less: the rest of its buffer (zeros, or heap values
-// for stored tiles) becomes pixels. Counted without keeping what they decode to.
-bool ExrBlocksFull(const FileView& file, const ExrHeader& x) {
-    if (x.compression < 0 || x.compression > 3) return true;
-    const std::uint64_t head = x.tiled ? 16 : 4;
-    for (std::uint64_t i = 0; double(i) < x.chunks; ++i) {
-        std::uint64_t offset, length;
-        if (!file.Uint(x.table + 8 * i, 8, false, offset) || !file.Uint(offset + head, 4, false, length)) return false;
-        const double block = ExrBlockBytes(file, x, offset);
+private:
+    static constexpr std::size_t kPiece = 65536;
+    z_stream z;
+    bool ready = false, used = false;
+    std::unique_ptr<unsigned char[]> in, out;
+};
+
+// The chunks the offset table points to: whether they all lie within the file (whole), the
+// bytes of data they hold, as far as the table's first chunk that does not (held), and, when
+// asked (blocks), whether every block of a stored, run-length or ZIP file holds its whole
+// block once decoded (full). OpenEXR takes a block whose data are as long as the block as
+// stored, and fills nothing in where the data decode to less: the rest of its buffer (zeros,
+// or heap values for stored tiles) becomes pixels. Counted without keeping what they decode
+// to. The table is read in batches and the chunks visited in the order they lie in the file,
+// so that the view's window moves along the file once, whatever order the table gives them.
+struct ExrChunks {
+    bool whole = false, full = false;
+    double held = 0;
+};
+ExrChunks WalkExrChunks(const FileView& file, const ExrHeader& x, bool blocks) {
+    ExrChunks c;
+    if (x.chunks * 8 > BytesFrom(file, x.table)) return c;
+    const std::uint64_t n = std::uint64_t(x.chunks), head = x.tiled ? 16 : 4;
+    FileList table(file, x.table, n, 8, false);
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> order;  // offset, place in the table
+    order.reserve(std::size_t(n));
+    std::uint64_t bad = n;  // the table's first chunk that does not lie within the file
+    for (std::uint64_t i = 0; i < n; ++i) {
+        const std::uint64_t offset = table.Value(i, 0);
+        // An offset into the header or the table (0 where the writer never came back to fill
+        // it in) makes OpenEXR rebuild the table from the chunks: as a cut file.
+        if (double(offset) < double(x.table) + x.chunks * 8 || offset > file.Size()) {
+            bad = i;
+            break;
+        }
+        order.emplace_back(offset, i);
+    }
+    if (!std::is_sorted(order.begin(), order.end())) std::sort(order.begin(), order.end());
+    std::vector<std::uint32_t> lengths(order.size());
+    for (const auto& [offset, i] : order) {
+        std::uint64_t length;
+        if (!file.Uint(offset + head, 4, false, length) || length > file.Size() - offset - head - 4)
+            bad = std::min(bad, i);
+        else
+            lengths[std::size_t(i)] = std::uint32_t(length);
+    }
+    for (std::uint64_t i = 0; i < bad; ++i) c.held += double(lengths[std::size_t(i)]);
+    c.whole = bad == n;
+    if (!c.whole) return c;
+    c.full = true;
+    if (!blocks || x.compression < 0 || x.compression > 3) return c;
+    const ExrBlockSizes sizes(x);
+    InflateCounter inflater;
+    for (const auto& [offset, i] : order) {
+        const std::uint64_t length = lengths[std::size_t(i)];
+        const double block = sizes.Bytes(file, offset);
         if (block == 0 || double(length) >= block) continue;
         const std::uint64_t data = offset + head + 4;
         const double decoded = x.compression == 0   ? double(length)
                                : x.compression == 1 ? ExrRunLengthBytes(file, data, length, block)
-                                                    : InflatedBytes(file, data, length, block);
-        if (decoded < block) return false;
+                                                    : inflater.Count(file, data, length, block);
+        if (decoded < block) {
+            c.full = false;
+            break;
+        }
     }
-    return true;
+    return c;
 }
 
 }  // namespace
+
+double InflatedBytes(const FileView& file, std::uint64_t at, std::uint64_t length, double enough) {
+    InflateCounter counter;
+    return counter.Count(file, at, length, enough);
+}
 
 PageExtent ExrExtent(const FileView& file, int page) {
     PageExtent e;
@@ -403,8 +469,9 @@ PageExtent ExrExtent(const FileView& file, int page) {
         return e;
     }
     e.Declare(x.width, x.height, x.channels >= 4 ? 128 : x.channels == 3 ? 96 : 32);
-    double held = 0;
-    e.cut = !ExrChunksWhole(file, x, held) || !ExrBlocksFull(file, x);
+    const ExrChunks chunks = WalkExrChunks(file, x, true);
+    const double held = chunks.held;
+    e.cut = !chunks.whole || !chunks.full;
     // The samples of every channel (whole sampled rows and columns only: never more than
     // the chunks must give).
     for (std::size_t c = 0; c < x.sampleBytes.size(); ++c)
@@ -419,9 +486,9 @@ PageExtent ExrExtent(const FileView& file, int page) {
 }
 
 bool ExrDataCut(const FileView& file, int page) {
+    if (page != 1) return false;
     const ExrHeader x = ReadExrHeader(file);
-    double held;
-    return page == 1 && x.valid && !ExrChunksWhole(file, x, held);
+    return x.valid && !WalkExrChunks(file, x, false).whole;
 }
 
 }  // namespace imagebounds

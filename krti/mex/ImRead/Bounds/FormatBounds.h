@@ -18,6 +18,35 @@ constexpr double kDeflateRatio = 1032.0;
 // Most bytes one LZW code decodes to.
 constexpr double kLzwBytesPerCode = 4096.0;
 
+// A list of `count` unsigned values of `bytes` bytes each (1 to 8) from `at`, in the given
+// byte order, read a batch at a time into a buffer of its own: a walk along one list or two
+// at once (a TIFF's strip offsets and byte counts, an OpenEXR's offset table beside the
+// chunks it points at, a PSD's row counts beside the rows) reads each list once, and the
+// view's window stays with the rest of the walk.
+class FileList {
+public:
+    FileList(const FileView& file, std::uint64_t at, std::uint64_t count, int bytes, bool bigEndian);
+    // Value i, or fallback where the list has no value i or it does not lie wholly within the
+    // file. In order, a batch is read every kBatch values.
+    std::uint64_t Value(std::uint64_t i, std::uint64_t fallback = 0);
+
+private:
+    static constexpr std::uint64_t kBatch = 4096;
+    const FileView& file;
+    std::uint64_t at, count;  // count: the values that lie within the file
+    int bytes;
+    bool bigEndian;
+    std::vector<unsigned char> batch;
+    std::uint64_t first = 0, held = 0;  // the values in the batch
+};
+
+// A value derived from a file as an unsigned integer of at most `most`: NaN and whatever does
+// not lie below `most` give `most`, what lies below 0 gives 0, the rest its whole part.
+inline std::uint64_t ClampedUint(double v, std::uint64_t most) {
+    if (!(v < double(most))) return most;
+    return v > 0 ? std::min(std::uint64_t(v), most) : 0;
+}
+
 // Bytes of a FreeImage scan line of width pixels of bpp bits (rows padded to 4 bytes).
 inline double BitmapPitch(double width, double bpp) { return std::ceil(width * bpp / 32.0) * 4.0; }
 // The file's bytes from offset to its end (0 when offset lies beyond it).

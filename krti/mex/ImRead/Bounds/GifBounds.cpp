@@ -152,6 +152,9 @@ bool GifDataCut(const FileView& file, const PageExtent& extent) {
     g.width = extent.width;
     g.height = extent.height;
     g.codeSize = file.Byte(extent.dataAt);
+    // The walk refused any other code size; read again here, it is checked again before it
+    // becomes a shift.
+    if (g.codeSize < 1 || g.codeSize > 11) return true;
     g.data = extent.dataAt + 1;
     const std::uint64_t pixels = std::uint64_t(g.width) * std::uint64_t(g.height);
     const int clear = 1 << g.codeSize, end = clear + 1;

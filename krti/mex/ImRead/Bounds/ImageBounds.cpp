@@ -52,6 +52,7 @@ bool FileView::Read(std::uint64_t offset, void* out, std::size_t n) const {
         std::memcpy(out, window + (offset - windowStart), n);
         return true;
     }
+    bytesRead += n;
     return ReadFileAt(fd, offset, out, n);
 }
 
@@ -59,6 +60,7 @@ int FileView::Refill(std::uint64_t offset) const {
     if (offset >= size) return -1;
     if (window == nullptr) window = new unsigned char[kWindow];
     const std::uint64_t n = std::min<std::uint64_t>(kWindow, size - offset);
+    bytesRead += n;
     if (!ReadFileAt(fd, offset, window, std::size_t(n))) {
         windowSize = 0;
         return -1;
@@ -75,6 +77,31 @@ bool FileView::Uint(std::uint64_t offset, int bytes, bool bigEndian, std::uint64
     for (int i = 0; i < bytes; ++i) value |= std::uint64_t(b[bigEndian ? bytes - 1 - i : i]) << (8 * i);
     return true;
 }
+
+namespace imagebounds {
+
+FileList::FileList(const FileView& file, std::uint64_t at, std::uint64_t count, int bytes, bool bigEndian)
+    : file(file), at(at), count(0), bytes(bytes < 1 ? 1 : bytes > 8 ? 8 : bytes), bigEndian(bigEndian) {
+    const std::uint64_t within = at <= file.Size() ? (file.Size() - at) / std::uint64_t(this->bytes) : 0;
+    this->count = std::min(count, within);
+}
+
+std::uint64_t FileList::Value(std::uint64_t i, std::uint64_t fallback) {
+    if (i >= count) return fallback;
+    if (i - first >= held) {
+        first = i / kBatch * kBatch;
+        const std::uint64_t n = std::min(kBatch, count - first);
+        batch.resize(std::size_t(n) * std::size_t(bytes));
+        held = file.Read(at + first * std::uint64_t(bytes), batch.data(), batch.size()) ? n : 0;
+        if (held == 0) return fallback;
+    }
+    const unsigned char* p = batch.data() + std::size_t(i - first) * std::size_t(bytes);
+    std::uint64_t v = 0;
+    for (int k = 0; k < bytes; ++k) v |= std::uint64_t(p[bigEndian ? bytes - 1 - k : k]) << (8 * k);
+    return v;
+}
+
+}  // namespace imagebounds
 
 namespace {
 

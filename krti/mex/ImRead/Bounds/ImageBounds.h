@@ -228,6 +228,9 @@ public:
     }
     // Unsigned integers of 1 to 8 bytes, little or big endian; false beyond the end.
     bool Uint(std::uint64_t offset, int bytes, bool bigEndian, std::uint64_t& value) const;
+    // The bytes read from the file so far (the window's refills and the reads beside it):
+    // what a walk costs in reads, which stays a few times the file's size on any file.
+    std::uint64_t BytesRead() const { return bytesRead; }
 
     // Where the pages of a chained format (a TIFF's directories, a GIF's images) start, as
     // far as a walk has followed the chain: kept with the view, so that the pages of one
@@ -259,6 +262,7 @@ private:
     static constexpr std::size_t kWindow = 65536;
     mutable unsigned char* window = nullptr;
     mutable std::uint64_t windowStart = 0, windowSize = 0;
+    mutable std::uint64_t bytesRead = 0;
     mutable PageChain chain;
     mutable KnownExtent lastExtent;
 };

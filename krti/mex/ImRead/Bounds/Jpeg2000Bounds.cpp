@@ -259,10 +259,15 @@ PageExtent Jpeg2000Extent(const FileView& file, int page) {
         if (!present[std::size_t(tile)]) {
             present[std::size_t(tile)] = true;
             --missing;
-            // This tile's first tile-part header: its coding styles.
-            for (std::uint64_t seg = at + 12; seg + 4 <= file.Size();) {
+            // This tile's first tile-part header: its coding styles. OpenJPEG reads its
+            // segments within the tile-part's length (to the end of the stream for the last),
+            // and refuses one that passes it: the scan stops there.
+            const std::uint64_t partEnd = part != 0 && part <= file.Size() - at ? at + part : file.Size();
+            for (std::uint64_t seg = at + 12; seg + 4 <= partEnd;) {
                 std::uint64_t m, l;
-                if (!file.Uint(seg, 2, true, m) || m == 0xFF93 || !file.Uint(seg + 2, 2, true, l) || l < 2) break;
+                if (!file.Uint(seg, 2, true, m) || m == 0xFF93 || !file.Uint(seg + 2, 2, true, l) || l < 2 ||
+                    l + 2 > partEnd - seg)
+                    break;
                 if ((m == 0xFF52 || m == 0xFF53) && !note(int(m), seg, l)) e.broken = true;
                 seg += 2 + l;
             }

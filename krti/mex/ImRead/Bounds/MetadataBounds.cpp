@@ -28,34 +28,40 @@ int IfdTypeSize(std::uint64_t type) {
     }
 }
 
+// The walk stops once the cost passes what the most bytes the entries and values can lie in
+// (limit, and a directory's count beyond it) would allow (`most`): the metadata are costly
+// then, however many more entries there are, and
+// directories that share their entries (links to every 12 bytes of one run) cost the walk no
+// more than the file's size allows either.
 struct IfdWalk {
     const FileView& file;
     std::uint64_t base, limit;  // offsets count from base; values lie within limit bytes of it
     bool big, bigEndian;
-    double cost = 0, entries = 0;
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;  // the values' bytes
+    double cost = 0, most = 0;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;  // the entries' and values' bytes
     std::set<std::uint64_t> seen;
 
     // The directory at `at` (from base), and the directories its entries `links` point at.
     void Walk(std::uint64_t at, const std::vector<std::uint64_t>& links, int depth) {
-        if (depth > 3 || !seen.insert(at).second) return;
+        if (depth > 3 || cost > most || !seen.insert(at).second) return;
         const int countBytes = big ? 8 : 2, entryBytes = big ? 20 : 12, word = big ? 8 : 4;
         std::uint64_t n;
         if (at >= limit || !file.Uint(base + at, countBytes, bigEndian, n)) return;
         n = std::min<std::uint64_t>(n, (limit - at) / std::uint64_t(entryBytes));
         std::vector<std::uint64_t> next;
-        for (std::uint64_t k = 0; k < n; ++k) {
-            const std::uint64_t e = base + at + std::uint64_t(countBytes) + k * std::uint64_t(entryBytes);
+        for (std::uint64_t k = 0; k < n && cost <= most; ++k) {
+            const std::uint64_t entry = at + std::uint64_t(countBytes) + k * std::uint64_t(entryBytes);
+            const std::uint64_t e = base + entry;
             std::uint64_t tag, type, count, value;
             if (!file.Uint(e, 2, bigEndian, tag) || !file.Uint(e + 2, 2, bigEndian, type) ||
                 !file.Uint(e + 4, word, bigEndian, count) || !file.Uint(e + 4 + word, word, bigEndian, value))
                 return;
-            entries += 1;
+            ranges.emplace_back(entry, entry + std::uint64_t(kEntryBytes));
             cost += kEntryCost;
             const double bytes = double(IfdTypeSize(type)) * double(count);
             if (bytes > word) {
                 cost += bytes;
-                if (value < limit) ranges.emplace_back(value, value + std::min<std::uint64_t>(std::uint64_t(bytes), limit - value));
+                if (value < limit) ranges.emplace_back(value, value + ClampedUint(bytes, limit - value));
             }
             for (std::uint64_t link : links)
                 if (tag == link && count == 1) next.push_back(value);
@@ -65,8 +71,8 @@ struct IfdWalk {
     }
     // The bytes that hold the entries and their values, each counted once.
     double Held() {
-        std::sort(ranges.begin(), ranges.end());
-        double held = kEntryBytes * entries;
+        if (!std::is_sorted(ranges.begin(), ranges.end())) std::sort(ranges.begin(), ranges.end());
+        double held = 0;
         for (std::size_t i = 0; i < ranges.size();) {
             std::uint64_t end = ranges[i].second;
             const std::uint64_t start = ranges[i].first;
@@ -81,7 +87,7 @@ struct IfdWalk {
 
 bool IfdMetadataCostly(const FileView& file, std::uint64_t base, std::uint64_t limit, bool big, bool bigEndian,
                        std::uint64_t ifd) {
-    IfdWalk w{file, base, limit, big, bigEndian, 0, 0, {}, {}};
+    IfdWalk w{file, base, limit, big, bigEndian, 0, kMetadataRatio * (double(limit) + 8) + kMetadataAllowance, {}, {}};
     w.Walk(ifd, {34665, 34853, 40965}, 0);
     return MetadataCostly(w.cost, w.Held());
 }

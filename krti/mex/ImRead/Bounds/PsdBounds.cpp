@@ -3,7 +3,6 @@
 // resources, the layers: 8 bytes long in PSB), then the merged image: a 2-byte coding,
 // and the channels' rows stored (0), PackBits-coded behind a table of every row's byte
 // count (1: 2-byte counts, 4 in PSB), or deflated (2 and 3).
-#include <functional>
 #include <vector>
 
 #include "mex/ImRead/Bounds/FormatBounds.h"
@@ -62,23 +61,9 @@ PageExtent PsdExtent(const FileView& file, int page) {
         }
         // The counts are read a batch at a time (the rows' data through the view's window).
         const std::uint64_t n = std::uint64_t(rows);
-        std::vector<unsigned char> batch(4096 * std::size_t(entry));
-        const auto forCounts = [&](const std::function<bool(std::uint64_t)>& each) {
-            for (std::uint64_t r = 0; r < n; r += 4096) {
-                const std::uint64_t k = std::min<std::uint64_t>(4096, n - r);
-                file.Read(at + r * std::uint64_t(entry), batch.data(), std::size_t(k) * std::size_t(entry));
-                for (std::uint64_t i = 0; i < k; ++i) {
-                    std::uint64_t v = 0;
-                    for (int b = 0; b < entry; ++b) v = v << 8 | batch[std::size_t(i) * std::size_t(entry) + b];
-                    if (!each(v)) return;
-                }
-            }
-        };
+        FileList counts(file, at, n, entry, true);
         double coded = 0;
-        forCounts([&](std::uint64_t v) {
-            coded += double(v);
-            return true;
-        });
+        for (std::uint64_t r = 0; r < n; ++r) coded += double(counts.Value(r));
         const std::uint64_t data = at + n * std::uint64_t(entry);
         const double held = BytesFrom(file, data);
         e.cut = coded > held;
@@ -88,10 +73,10 @@ PageExtent PsdExtent(const FileView& file, int page) {
         if (!e.cut && e.dataNeeds <= e.dataGives) {
             const double rowBytes = std::ceil(w * double(depth) / 8.0);
             std::uint64_t p = data;
-            forCounts([&](std::uint64_t v) {
+            for (std::uint64_t r = 0; r < n && !e.broken; ++r) {
                 // A run past the row's bytes, or decoding past its end, breaks it.
                 double out = 0;
-                const std::uint64_t end = p + v;
+                const std::uint64_t end = p + counts.Value(r);
                 while (p < end) {
                     const int b = file.Byte(p++);
                     if (b < 128) {
@@ -105,8 +90,7 @@ PageExtent PsdExtent(const FileView& file, int page) {
                 if (out > rowBytes || p > end) e.broken = true;
                 if (out < rowBytes) e.cut = true;
                 p = end;
-                return !e.broken;
-            });
+            }
         }
     } else if (coding == 2 || coding == 3) {
         e.dataGives = DeflateMost(BytesFrom(file, at));

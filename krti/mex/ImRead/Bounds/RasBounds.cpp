@@ -21,6 +21,8 @@
 // Shown rows split a picture row that passes the 65534 bytes the decoder counts a row in
 // (16 bits), so long as they stay within the 65535 rows it counts (it never ends past them);
 // a raster they cannot hold so stays refused.
+#include <climits>
+
 #include "mex/ImRead/Bounds/FormatBounds.h"
 
 namespace imagebounds {
@@ -52,7 +54,7 @@ RasHeader ReadRasHeader(const FileView& file) {
         return h;
     h.width = double(w);
     h.height = double(ht);
-    h.depth = int(depth);
+    h.depth = int(std::min<std::uint64_t>(depth, INT_MAX));
     h.offset = 32 + (mapType == 2 ? map : mapType == 1 ? map / 3 * 3 : 0);
     h.mapped = mapType != 0 && map > 0;
     h.valid = h.width > 0 && h.height > 0 && (h.depth == 1 || h.depth == 8 || h.depth == 24 || h.depth == 32);

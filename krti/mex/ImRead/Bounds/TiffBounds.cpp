@@ -9,7 +9,6 @@
 // from 2, LZW 4096 a code of at least 9 bits, deflate 1032; JPEG by each strip's or
 // tile's own frame (Huffman: a bit a block; arithmetic: no bound). Other codings (CCITT,
 // LZMA, ...) have no bound here: the list of unbounded codings decides (ImageBounds.cpp).
-#include <map>
 #include <utility>
 
 #include "mex/ImRead/Bounds/FormatBounds.h"
@@ -115,8 +114,14 @@ public:
         if (!file.Uint(first + n * std::uint64_t(entryBytes), word, bigEndian, next)) return cut;
         return read;
     }
-    // Value i of a tag, or fallback when the tag is absent or has fewer values. Read
-    // through the view's window, as the strip lists are read value after value.
+    // The values of a tag as a list read in batches (the strip and tile lists): none when the
+    // tag is absent.
+    FileList List(const TiffEntry& entry) const {
+        const int size = TiffTypeSize(entry.type);
+        return FileList(file, entry.at, entry.present && size <= 8 ? entry.count : 0, size, bigEndian);
+    }
+    // Value i of a tag, or fallback when the tag is absent or has fewer values; through the
+    // view's window, for the few values of the tags that describe the image.
     std::uint64_t Value(const TiffEntry& entry, std::uint64_t i, std::uint64_t fallback) const {
         const int size = TiffTypeSize(entry.type);
         if (!entry.present || i >= entry.count || size > 8) return fallback;
@@ -363,7 +368,10 @@ PageExtent TiffDirectoryExtent(const FileView& file, const TiffFile& t) {
     const auto rowsOf = [&](double k) { return tiled ? pieceH : std::min(pieceH, h - k * pieceH); };
     const auto piecePixels = [&](std::uint64_t i, double& pw, double& ph) {
         pw = pieceW;
-        ph = rowsOf(std::floor(double(i % std::uint64_t(perPlane)) / across));
+        // Piece i's place within its plane (i itself where a plane has more pieces than 64 bits
+        // count).
+        const std::uint64_t inPlane = perPlane < 18446744073709551616.0 ? i % std::uint64_t(perPlane) : i;
+        ph = rowsOf(std::floor(double(inPlane) / across));
     };
     if (L.compression != 7) {
         const double lastRow = L.PieceBytes(pieceW, rowsOf(down - 1));
@@ -388,78 +396,95 @@ PageExtent TiffDirectoryExtent(const FileView& file, const TiffFile& t) {
         estimate = c0 != c1 && c0 != 0 && c1 != 0;
     }
 
-    // Every strip or tile the image has and the directory lists.
+    // Every strip or tile the image has and the directory lists, the two lists read in
+    // batches side by side.
     const double listed = std::min(pieces, double(offsets.count));
     const double given = estimate ? listed : std::min(listed, double(counts.count));
+    FileList offsetList = d.List(offsets), countList = d.List(counts);
     // The bytes each piece decodes from; pieces may share them (strips pointing at one
     // stream), and every byte of the file counts once towards the page.
     std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;
-    bool unbounded = false;  // a JPEG piece of a coding without a bound
-    // The JPEG streams of the pieces, each walked once however many pieces share it.
+    // JPEG pieces, walked once the lists are read: their bytes, and their place in the lists.
     struct JpegPiece {
-        JpegStream stream;
-        JpegScans scans;
+        std::uint64_t at, end, index;
+        bool operator<(const JpegPiece& o) const {
+            return at != o.at ? at < o.at : end != o.end ? end < o.end : index < o.index;
+        }
     };
-    std::map<std::pair<std::uint64_t, std::uint64_t>, JpegPiece> streams;
+    std::vector<JpegPiece> jpegPieces;
+    const std::size_t pieceCount = std::size_t(ClampedUint(given, offsets.count));
+    if (L.compression != 7)
+        ranges.reserve(pieceCount);
+    else
+        jpegPieces.reserve(pieceCount);
     double decodes = 0;  // the coded bytes the pieces' decoding reads, each piece its own
     for (std::uint64_t i = 0; double(i) < given; ++i) {
-        const std::uint64_t offset = d.Value(offsets, i, 0);
+        const std::uint64_t offset = offsetList.Value(i, 0);
         const std::uint64_t there = offset < file.Size() ? file.Size() - offset : 0;
-        double pw, ph;
-        piecePixels(i, pw, ph);
         std::uint64_t count;
         if (estimate) {
             // Compressed: to the end of the file at most; stored: the piece's own size.
-            count = L.compression == 1 ? std::min<std::uint64_t>(std::uint64_t(L.PieceBytes(pw, ph)), there) : there;
+            double pw, ph;
+            piecePixels(i, pw, ph);
+            count = L.compression == 1 ? ClampedUint(L.PieceBytes(pw, ph), there) : there;
         } else {
-            count = d.Value(counts, i, 0);
+            count = countList.Value(i, 0);
             if (offset > file.Size() || count > there) e.cut = true;
             count = std::min(count, there);
         }
         if (!estimate) decodes += double(count);
-        if (L.compression != 7) {
+        if (L.compression != 7)
             ranges.emplace_back(offset, offset + count);
-            continue;
+        else
+            jpegPieces.push_back({offset, offset + count, i});
+    }
+    // JPEG: the piece's own frame decides; Huffman data spend a bit a block of the part of
+    // the frame the piece shows. A frame smaller than the piece leaves the rest of it as it
+    // was (libtiff says only "Improper JPEG strip/tile size" and goes on): the piece holds
+    // less than it declares. A frame larger than the piece libtiff refuses, but for the last
+    // strip's (which keeps the strips' full height, as some writers leave it), whose rows
+    // beyond the image libtiff drops. Scans that leave a component or a band uncoded are data
+    // that end early as well. Each stream is walked once however many pieces share it, in
+    // the order the streams lie in the file.
+    bool unbounded = false;  // a JPEG piece of a coding without a bound
+    std::uint64_t codingPiece = 0;  // the last piece, in the lists' order, that named e.coding
+    if (!std::is_sorted(jpegPieces.begin(), jpegPieces.end())) std::sort(jpegPieces.begin(), jpegPieces.end());
+    for (std::size_t k = 0; k < jpegPieces.size();) {
+        const std::uint64_t offset = jpegPieces[k].at, end = jpegPieces[k].end;
+        const JpegStream j = WalkJpeg(file, offset, end);
+        JpegScans scans;
+        if (j.frame && j.scan && (j.sof.process & 4) == 0) scans = WalkJpegScans(file, j, end);
+        bool held = false;  // a piece of the stream counts its bytes
+        for (; k < jpegPieces.size() && jpegPieces[k].at == offset && jpegPieces[k].end == end; ++k) {
+            double pw, ph;
+            piecePixels(jpegPieces[k].index, pw, ph);
+            if (j.unreadable || (!j.frame && !j.cut)) {
+                e.broken = true;
+            } else if (!j.frame || !j.scan) {
+                e.cut = true;
+            } else if (scans.broken) {
+                e.broken = true;
+            } else if (scans.count > kJpegMostScans) {
+                e.costly = true;
+            } else if ((j.sof.process & 4) == 0 && (!scans.complete || j.sof.width < pw || j.sof.height < ph)) {
+                e.cut = true;
+            } else if (j.sof.process <= 3) {
+                e.dataNeeds += JpegLeastBits(j.sof, std::min(pw, j.sof.width), std::min(ph, j.sof.height));
+                held = true;
+            } else {
+                // No bound (arithmetic, hierarchical): the list of unbounded codings decides,
+                // by the frame's SOF marker (above the 16 bits of the Compression codes).
+                if (!unbounded || jpegPieces[k].index >= codingPiece) {
+                    e.coding = 0x10000 | 0xC0 | j.sof.process;
+                    codingPiece = jpegPieces[k].index;
+                }
+                unbounded = true;
+            }
         }
-        // JPEG: the piece's own frame decides; Huffman data spend a bit a block of the part
-        // of the frame the piece shows. A frame smaller than the piece leaves the rest of it
-        // as it was (libtiff says only "Improper JPEG strip/tile size" and goes on): the
-        // piece holds less than it declares. A frame larger than the piece libtiff refuses,
-        // but for the last strip's (which keeps the strips' full height, as some writers
-        // leave it), whose rows beyond the image libtiff drops. Scans that leave a
-        // component or a band uncoded are data that end early as well.
-        auto known = streams.find({offset, offset + count});
-        if (known == streams.end()) {
-            JpegPiece piece;
-            piece.stream = WalkJpeg(file, offset, offset + count);
-            if (piece.stream.frame && piece.stream.scan && (piece.stream.sof.process & 4) == 0)
-                piece.scans = WalkJpegScans(file, piece.stream, offset + count);
-            known = streams.emplace(std::make_pair(offset, offset + count), piece).first;
-        }
-        const JpegStream& j = known->second.stream;
-        const JpegScans& scans = known->second.scans;
-        if (j.unreadable || (!j.frame && !j.cut)) {
-            e.broken = true;
-        } else if (!j.frame || !j.scan) {
-            e.cut = true;
-        } else if (scans.broken) {
-            e.broken = true;
-        } else if (scans.count > kJpegMostScans) {
-            e.costly = true;
-        } else if ((j.sof.process & 4) == 0 && (!scans.complete || j.sof.width < pw || j.sof.height < ph)) {
-            e.cut = true;
-        } else if (j.sof.process <= 3) {
-            e.dataNeeds += JpegLeastBits(j.sof, std::min(pw, j.sof.width), std::min(ph, j.sof.height));
-            ranges.emplace_back(j.data, offset + count);
-        } else {
-            // No bound (arithmetic, hierarchical): the list of unbounded codings decides,
-            // by the frame's SOF marker (above the 16 bits of the Compression codes).
-            e.coding = 0x10000 | 0xC0 | j.sof.process;
-            unbounded = true;
-        }
+        if (held) ranges.emplace_back(j.data, end);
     }
     // Overlapping ranges merged (ranges that only touch stay apart, each by its own bound).
-    std::sort(ranges.begin(), ranges.end());
+    if (!std::is_sorted(ranges.begin(), ranges.end())) std::sort(ranges.begin(), ranges.end());
     double gives = unbounded ? std::numeric_limits<double>::infinity() : 0;
     for (std::size_t i = 0; i < ranges.size();) {
         std::uint64_t end = ranges[i].second;

@@ -1,7 +1,9 @@
 // Coded files for the image-file tests: TIFF files built byte by byte (pages of tags and
 // strips or tiles, their directories chained as a writer lays them out), OpenEXR files of
-// one channel, and an arithmetic-coded JPEG.
+// one channel (their half samples, zlib streams), and an arithmetic-coded JPEG.
 #pragma once
+
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -178,6 +180,20 @@ inline Bytes Exr(unsigned width, unsigned height, int compression, const std::ve
         b.insert(b.end(), chunks[k].begin(), chunks[k].end());
     }
     return b;
+}
+
+// The half of v, for the quarters 0 to 1.
+inline unsigned QuarterHalf(double v) {
+    return v == 0 ? 0 : v == 0.25 ? 0x3400 : v == 0.5 ? 0x3800 : v == 0.75 ? 0x3A00 : 0x3C00;
+}
+
+// A zlib stream of raw, at zlib's best compression.
+inline Bytes Zlib(const Bytes& raw) {
+    uLongf n = compressBound(uLong(raw.size()));
+    Bytes out(n);
+    compress2(out.data(), &n, raw.data(), uLong(raw.size()), 9);
+    out.resize(n);
+    return out;
 }
 
 // A block's bytes as OpenEXR's run-length and ZIP coders prepare them before coding: the

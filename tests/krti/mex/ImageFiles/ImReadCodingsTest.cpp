@@ -270,11 +270,9 @@ namespace imreadcodings {
 
 using codedfixtures::Exr;
 using codedfixtures::ExrPredicted;
+using codedfixtures::QuarterHalf;
+using codedfixtures::Zlib;
 
-// The half of v, for the quarters 0 to 1.
-unsigned QuarterHalf(double v) {
-    return v == 0 ? 0 : v == 0.25 ? 0x3400 : v == 0.5 ? 0x3800 : v == 0.75 ? 0x3A00 : 0x3C00;
-}
 double ExrValue(unsigned x, unsigned y) { return double((x + y) % 4) * 0.25; }
 // Rows [y0, y1) of columns [x0, x1) of the picture as half samples, row after row.
 Bytes ExrRows(unsigned x0, unsigned x1, unsigned y0, unsigned y1) {
@@ -285,13 +283,6 @@ Bytes ExrRows(unsigned x0, unsigned x1, unsigned y0, unsigned y1) {
             b.insert(b.end(), {BYTE(h), BYTE(h >> 8)});
         }
     return b;
-}
-Bytes Zlib(const Bytes& raw) {
-    uLongf n = compressBound(uLong(raw.size()));
-    Bytes out(n);
-    compress2(out.data(), &n, raw.data(), uLong(raw.size()), 9);
-    out.resize(n);
-    return out;
 }
 // OpenEXR's run-length data of raw: runs of 3 to 128 equal bytes as a count byte of n - 1
 // and the byte, the bytes between them as literal runs (a count byte of -n, then n bytes).

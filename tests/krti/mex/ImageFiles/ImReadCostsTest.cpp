@@ -27,13 +27,6 @@ const char* const kCostly = "Costly image file: decoding it would cost far more 
 
 // The growth of the process's resident memory over a call, in MB: the peak (VmHWM, reset
 // before the call) less what was resident before it.
-long StatusKb(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
-    return 0;
-}
 double GrowthMb(const std::function<void()>& call) {
     { std::ofstream("/proc/self/clear_refs") << "5"; }
     const long before = StatusKb("VmRSS:");

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -56,6 +57,15 @@ inline void WriteFileBytes(const std::string& path, const std::vector<unsigned c
 inline bool FileExists(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0;
+}
+
+// A field of /proc/self/status in kB (VmRSS:, VmHWM:, ...), 0 when it is not there.
+inline long StatusKb(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
+    return 0;
 }
 
 // Runs body in a forked child: its return value, or 128 + signal when it died.
