@@ -291,8 +291,8 @@ Bytes Deflate(const Bytes& raw) {
     out.resize(n);
     return out;
 }
-// An 8 x 8 grey PNG of value 3 x + 5 y, with the chunks given before or after its IDAT.
-Bytes TextPng(const Bytes& texts, bool after) {
+// An 8 x 8 grey PNG of value 3 x + 5 y, with the chunks given before its IDAT and after it.
+Bytes TextPng(const Bytes& before, const Bytes& after) {
     Bytes b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Bytes header(13, 0);
     Put32(header, 0, 8, true);
@@ -306,13 +306,14 @@ Bytes TextPng(const Bytes& texts, bool after) {
         for (unsigned x = 0; x < 8; ++x) rows.push_back(BYTE(3 * x + 5 * y));
     }
     const Bytes idat = PngChunk("IDAT", Deflate(rows));
-    if (!after) b.insert(b.end(), texts.begin(), texts.end());
+    b.insert(b.end(), before.begin(), before.end());
     b.insert(b.end(), idat.begin(), idat.end());
-    if (after) b.insert(b.end(), texts.begin(), texts.end());
+    b.insert(b.end(), after.begin(), after.end());
     const Bytes iend = PngChunk("IEND", {});
     b.insert(b.end(), iend.begin(), iend.end());
     return b;
 }
+Bytes TextPng(const Bytes& texts, bool after) { return after ? TextPng(Bytes(), texts) : TextPng(texts, Bytes()); }
 std::vector<double> TextPngValues() {
     std::vector<double> v;
     for (unsigned x = 0; x < 8; ++x)
@@ -761,6 +762,105 @@ TEST_F(ImReadCostsTest, SunRastersTallerThanTheDecoderCountsAreRefused) {
     ExpectReads("65,535 rows", raster(65535), column, false);
     ExpectRefused("65,536 rows", raster(65536), kCostly, false, "ras");
     ExpectRefused("70,000 rows", raster(70000), kCostly, false);
+}
+
+}  // namespace imreadcosts
+
+namespace imreadcosts {
+
+// The APPn and COM segments of a JPEG cost its decoder as their count squared (libjpeg appends
+// each to a list it walks from the head: 100,000 empty ones take it 13 s, 4 million hours);
+// beyond 4096 (an ICC profile takes 255 at most) a file is refused for their cost. The host's
+// own walk, which runs in the caller's thread before any of the worker's limits, keeps no
+// record of them: 4,000,000 empty APP1 segments before a JPEG's frame (16 MB) are refused so
+// on both roads, the host growing by far less than a record a segment (24 bytes: 96 MB) would
+// take; 4096 of them, as APP1 or comments and some between the scans of a progressive file,
+// read as libjpeg decodes the file, 4097 are refused. Each thumbnail FreeImage decodes is
+// listed, up to 64 of them: 64 JFXX thumbnails read, 65 are refused for their cost.
+TEST_F(ImReadCostsTest, JpegSegmentsCountedWithoutARecordEach) {
+    const Bytes plain = EncodeJpeg(8, 8, Noise);
+    const auto segments = [&](int n, unsigned marker) {
+        Bytes b(plain.begin(), plain.begin() + 2);
+        b.reserve(4 * std::size_t(n) + plain.size());
+        for (int k = 0; k < n; ++k) b.insert(b.end(), {0xFF, BYTE(marker), 0x00, 0x02});
+        b.insert(b.end(), plain.begin() + 2, plain.end());
+        return b;
+    };
+    const std::string path = Write("segments.jpg", segments(4000000, 0xE1));
+    for (bool wic : {false, true}) {
+        const double mb = GrowthMb([&] { EXPECT_EQ(Read(path, nullptr, wic).error, Msg(kCostly)) << wic; });
+        if (kMeasured) {
+            EXPECT_LT(mb, 24) << (wic ? "WIC" : "Image");
+        }
+    }
+    // The JFIF segment libjpeg's writer puts first is one of them.
+    ExpectReads("4095 APP1 segments", segments(4095, 0xE1), DecodeJpeg(plain), true, Thrice(DecodeJpeg(plain, true)));
+    ExpectRefused("4096 APP1 segments", segments(4096, 0xE1), kCostly, true, "jpg");
+    ExpectRefused("4096 comments", segments(4096, 0xFE), kCostly, true);
+    JpegOptions progressive;
+    progressive.progressive = true;
+    const Bytes scans = EncodeJpeg(32, 32, Noise, progressive);
+    const auto between = [&](int n) {
+        Bytes b = scans;
+        const std::size_t second = ScanStarts(b)[1];
+        Bytes padding;
+        for (int k = 0; k < n; ++k) padding.insert(padding.end(), {0xFF, 0xE5, 0x00, 0x02});
+        b.insert(b.begin() + std::ptrdiff_t(second), padding.begin(), padding.end());
+        return b;
+    };
+    ExpectReads("4095 between the scans", between(4095), DecodeJpeg(scans), true, Thrice(DecodeJpeg(scans, true)));
+    ExpectRefused("4096 between the scans", between(4096), kCostly, true);
+
+    const Bytes page = EncodeJpeg(8, 8, [](unsigned, unsigned, int) { return 100; });
+    const Bytes thumbnail = EncodeJpeg(8, 8, Noise);
+    ExpectReads("64 thumbnails", WithThumbnails(std::vector<Bytes>(64, thumbnail)), DecodeJpeg(page), true,
+                Thrice(DecodeJpeg(page, true)));
+    ExpectRefused("65 thumbnails", WithThumbnails(std::vector<Bytes>(65, thumbnail)), kCostly, true, "jpg");
+}
+
+// libpng keeps the first 998 text chunks (its cache of 1000 chunks counts tEXt, zTXt and iTXt
+// together, before the image data and after) and skips the others unread: the walk inflates
+// none of those. 3000 text chunks, 500 before the image data, the 998 first of the three
+// kinds and small, each from the 999th on a zTXt inflating to 8 MB (16 MB of them): read,
+// "Exif" giving back the 998 texts; the 998th among those of 8 MB besides, the file is
+// refused for its cost, on both roads.
+TEST_F(ImReadCostsTest, PngTextsLibpngSkipsAreNotInflated) {
+    const Bytes eight = Deflate(Bytes(7999000, 'a'));
+    const auto png = [&](int small) {
+        Bytes before, after;
+        for (int k = 0; k < 3000; ++k) {
+            const std::string key = "k" + std::to_string(k);
+            Bytes data(key.begin(), key.end());
+            data.push_back(0);
+            const char* type = "zTXt";
+            if (k >= small) {
+                data.push_back(0);
+                data.insert(data.end(), eight.begin(), eight.end());
+            } else if (k % 3 == 0) {
+                type = "tEXt";
+                data.push_back('t');
+            } else if (k % 3 == 1) {
+                data.push_back(0);
+                const Bytes z = Deflate({'z'});
+                data.insert(data.end(), z.begin(), z.end());
+            } else {
+                type = "iTXt";
+                data.insert(data.end(), {0, 0, 0, 0, 'i'});  // not compressed, no language
+            }
+            const Bytes chunk = PngChunk(type, data);
+            Bytes& to = k < 500 ? before : after;
+            to.insert(to.end(), chunk.begin(), chunk.end());
+        }
+        return TextPng(before, after);
+    };
+    const Bytes kept = png(998);
+    EXPECT_GT(kept.size(), 15000000u);
+    ExpectReads("the 999th on of 8 MB", kept, TextPngValues(), true, Thrice(TextPngValues()));
+    zoraru::Array exif = Text("Exif"), name = Text(Write("texts.png", kept));
+    zoraru::Result r = zoraru::Call("ImReadMex", 2, {exif.get(), name.get()});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(zoraru::Dims(r.outputs[0].get())[0], 998u);
+    ExpectRefused("the 998th on of 8 MB", png(997), kCostly, true, "png");
 }
 
 }  // namespace imreadcosts
