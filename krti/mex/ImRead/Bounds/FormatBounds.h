@@ -109,13 +109,18 @@ constexpr std::uint64_t kJpegMostSavedSegments = 4096;
 using JpegAppSegment = std::function<void(int marker, std::uint64_t at, std::uint64_t bytes)>;
 JpegStream WalkJpeg(const FileView& file, std::uint64_t start, std::uint64_t end, const JpegAppSegment& app = nullptr);
 // The scans of the stream, their headers read from the first one's to EOI over the coded
-// data between them (no decoding): whether they code every component and, in a progressive
-// frame, every coefficient of every component to its last bit, each once (libjpeg decodes a
-// scan that codes nothing new, or one that codes a band twice, without a word; a component
-// or a band no scan codes it leaves as it was: zero).
+// data between them (no decoding): whether each component is coded at all, and whether a
+// scan codes what one before it did (libjpeg decodes a scan that codes nothing new, or one
+// that codes a band twice, without a word).
 struct JpegScans {
     bool ended = false;     // EOI was reached within the stream
-    bool complete = false;  // every component, every band of it, coded
+    // The evidence that the scans hold the image (the one rule, WalkJpegScans'): in a
+    // sequential frame every component coded by some scan (one no scan codes has no data at
+    // all: libjpeg leaves it zero); in a progressive frame every component's DC coefficients
+    // coded by their first scan. A progression may code any subset of the AC bands and of
+    // the refinements, and stop after any scan: the coefficients no scan codes are zero, and
+    // the image is the coarser one the file codes.
+    bool complete = false;
     bool broken = false;    // a scan codes what one before it did, or out of the progression's order
     int count = 0;          // the scans
     std::uint64_t saved = 0;  // the APPn and COM segments between them (JpegSavedSegment)

@@ -25,7 +25,7 @@
 // entries share their values or whose texts inflate from a few bytes (FormatBounds.h:
 // MetadataCostly), thumbnails beyond 64 or together beyond one page's limits. Data that
 // cannot give every pixel, though the decoder would not say so, count as cut: JPEG 2000
-// tiles absent, JPEG scans that never code a component or a band, a
+// tiles absent, JPEG scans that never code a component (in a progressive frame, its DC), a
 // TIFF JPEG strip whose frame is smaller than the strip. Codings without such a bound
 // (arithmetic JPEG, JPEG 2000, CCITT, old-style JPEG and the rarer TIFF codings, EXR PIZ
 // and DWA) are named in one list (ImageBounds.cpp): a page in one of them is decoded only

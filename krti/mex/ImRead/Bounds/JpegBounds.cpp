@@ -192,9 +192,9 @@ JpegScans WalkJpegScans(const FileView& file, const JpegStream& j, std::uint64_t
         }
         at = NextMarker(file, at + 2 + length, end);
     }
+    // Each component's DC coefficients coded (in a sequential frame, the component coded).
     s.complete = true;
-    for (int c = 0; c < f.components; ++c)
-        for (int q = 0; q < 64; ++q) s.complete = s.complete && bit[c][q] == 0;
+    for (int c = 0; c < f.components; ++c) s.complete = s.complete && bit[c][0] >= 0;
     return s;
 }
 
@@ -218,7 +218,7 @@ PageExtent JpegStreamExtent(const FileView& file, std::uint64_t start, std::uint
     e.Declare(j.sof.width, j.sof.height, 8.0 * (j.sof.components == 2 ? 3 : j.sof.components));
     e.costly = j.saved > kJpegMostSavedSegments;
     // Every scan up to EOI: a stream that never reaches it is cut; one whose scans leave a
-    // component or a band uncoded holds less than its image; scans that
+    // component without data (JpegScans::complete) holds less than its image; scans that
     // code a band twice, or more than libjpeg's writers allow, cost decoding without coding
     // more, as do segments libjpeg keeps beyond kJpegMostSavedSegments.
     if (!e.cut && !e.costly && (j.sof.process & 4) == 0) {  // not hierarchical (libjpeg refuses those)

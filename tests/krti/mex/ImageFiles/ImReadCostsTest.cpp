@@ -61,6 +61,7 @@ struct JpegOptions {
     std::vector<jpeg_scan_info> scans;
     int restartRows = 0;
     bool arithmetic = false;
+    std::vector<std::pair<int, int>> sampling;  // each component's factors (cjpeg's -sample); libjpeg's by default
 };
 Bytes EncodeJpeg(unsigned width, unsigned height, const std::function<int(unsigned, unsigned, int)>& sample,
                  const JpegOptions& o = {}) {
@@ -79,6 +80,10 @@ Bytes EncodeJpeg(unsigned width, unsigned height, const std::function<int(unsign
     jpeg_set_quality(&c, 90, TRUE);
     c.arith_code = o.arithmetic ? TRUE : FALSE;
     c.restart_in_rows = o.restartRows;
+    for (std::size_t k = 0; k < o.sampling.size(); ++k) {
+        c.comp_info[k].h_samp_factor = o.sampling[k].first;
+        c.comp_info[k].v_samp_factor = o.sampling[k].second;
+    }
     if (!o.scans.empty()) {
         c.scan_info = o.scans.data();
         c.num_scans = int(o.scans.size());
@@ -519,11 +524,19 @@ TEST_F(ImReadCostsTest, JpegScansRepeatedOrTooManyAreRefused) {
     ExpectRefused("102 scans", more, kCostly, true);
 }
 
-// Scans that never code a component or a band leave it as zero, libjpeg saying nothing: three
-// one-component scans cut after the luma one (EOI kept), cjpeg's progression cut after 2 of
-// its 10 scans, are refused as truncated on both roads; whole, they read as libjpeg decodes
-// them.
-TEST_F(ImReadCostsTest, JpegScansLeavingAComponentOrABandUncodedAreRefused) {
+// A DC scan of the components given (one interleaved scan when more than one).
+jpeg_scan_info DcScan(std::vector<int> components, int ah = 0, int al = 0) {
+    jpeg_scan_info s = Scan(components[0], 0, 0, ah, al);
+    s.comps_in_scan = int(components.size());
+    for (std::size_t k = 0; k < components.size(); ++k) s.component_index[k] = components[k];
+    return s;
+}
+
+// A component no scan codes has no data at all (libjpeg leaves it zero, saying nothing): three
+// one-component sequential scans cut after the luma one (EOI kept), and a progression of a DC
+// scan a component cut after the first two, are refused as truncated on both roads; whole,
+// they read as libjpeg decodes them.
+TEST_F(ImReadCostsTest, JpegScansLeavingAComponentUncodedAreRefused) {
     JpegOptions separate;
     separate.components = 3;
     separate.scans = {Scan(0, 0, 63, 0, 0), Scan(1, 0, 63, 0, 0), Scan(2, 0, 63, 0, 0)};
@@ -531,6 +544,51 @@ TEST_F(ImReadCostsTest, JpegScansLeavingAComponentOrABandUncodedAreRefused) {
     ASSERT_EQ(ScanStarts(three).size(), 3u);
     ExpectReads("three scans", three, DecodeJpeg(three), true, DecodeJpeg(three, true));
     ExpectRefused("the luma scan alone", ScansBefore(three, 1), kTruncated, true, "jpg");
+    ExpectRefused("the luma and one chroma scan", ScansBefore(three, 2), kTruncated, true);
+
+    JpegOptions dc;
+    dc.components = 3;
+    dc.progressive = true;
+    dc.scans = {DcScan({0}), DcScan({1}), DcScan({2}), Scan(0, 1, 63, 0, 0)};
+    const Bytes four = EncodeJpeg(48, 32, Smooth, dc);
+    ASSERT_EQ(ScanStarts(four).size(), 4u);
+    ExpectReads("every component's DC", four, DecodeJpeg(four), true, DecodeJpeg(four, true));
+    ExpectRefused("no DC scan of the last component", ScansBefore(four, 2), kTruncated, true);
+}
+
+// A progression may code any subset of the bands and stop after any scan (the coefficients no
+// scan codes are zero; libjpeg's encoder asks of a scan script only that every component's DC
+// be sent): progressive files whose scans code the DC coefficients only, as cjpeg writes them
+// with scan scripts, and cjpeg's own progression ended after its second scan (EOI then), read
+// on both roads as libjpeg decodes them (the "WIC" road as djpeg -dct fast -nosmooth).
+TEST_F(ImReadCostsTest, ProgressiveJpegsCodingPartOfTheirBandsRead) {
+    struct Case {
+        const char* label;
+        unsigned width, height;
+        int components;
+        std::vector<std::pair<int, int>> sampling;
+        std::vector<jpeg_scan_info> scans;
+    };
+    const std::vector<Case> cases = {
+        {"grey 1003 x 1001, one DC scan", 1003, 1001, 1, {}, {DcScan({0})}},
+        {"2x2 chroma, one interleaved DC scan", 99, 61, 3, {{2, 2}, {1, 1}, {1, 1}}, {DcScan({0, 1, 2})}},
+        {"4x4 luma, a DC scan a component", 131, 67, 3, {{4, 4}, {1, 1}, {1, 1}}, {DcScan({0}), DcScan({1}), DcScan({2})}},
+        {"1x4 and 4x1, a DC scan a component", 97, 75, 3, {{1, 4}, {4, 1}, {1, 1}}, {DcScan({0}), DcScan({1}), DcScan({2})}},
+        {"DC by successive approximation", 99, 61, 3, {{2, 2}, {1, 1}, {1, 1}},
+         {DcScan({0, 1, 2}, 0, 2), DcScan({0, 1, 2}, 2, 1), DcScan({0, 1, 2}, 1, 0)}},
+        {"DC's first scan alone", 99, 61, 3, {{2, 2}, {1, 1}, {1, 1}}, {DcScan({0, 1, 2}, 0, 1)}},
+    };
+    for (const Case& c : cases) {
+        JpegOptions o;
+        o.components = c.components;
+        o.progressive = true;
+        o.sampling = c.sampling;
+        o.scans = c.scans;
+        const Bytes jpeg = EncodeJpeg(c.width, c.height, Noise, o);
+        ASSERT_EQ(ScanStarts(jpeg).size(), c.scans.size()) << c.label;
+        const std::vector<double> fast = DecodeJpeg(jpeg, true);
+        ExpectReads(c.label, jpeg, DecodeJpeg(jpeg), true, c.components == 1 ? Thrice(fast) : fast);
+    }
 
     JpegOptions progressive;
     progressive.components = 3;
@@ -538,8 +596,10 @@ TEST_F(ImReadCostsTest, JpegScansLeavingAComponentOrABandUncodedAreRefused) {
     const Bytes ten = EncodeJpeg(48, 32, Smooth, progressive);
     ASSERT_EQ(ScanStarts(ten).size(), 10u);
     ExpectReads("ten scans", ten, DecodeJpeg(ten), true, DecodeJpeg(ten, true));
-    ExpectRefused("two of ten scans", ScansBefore(ten, 2), kTruncated, true);
-    ExpectRefused("nine of ten scans", ScansBefore(ten, 9), kTruncated, true);
+    for (std::size_t scans : {1u, 2u, 9u}) {
+        const Bytes cut = ScansBefore(ten, scans);
+        ExpectReads(std::to_string(scans) + " of ten scans", cut, DecodeJpeg(cut), true, DecodeJpeg(cut, true));
+    }
 }
 
 }  // namespace imreadcosts
