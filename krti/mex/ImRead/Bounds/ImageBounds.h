@@ -105,6 +105,11 @@ struct ShownPage {
         // stored or decoded from its runs; the host makes of them the 32-bit pixels FreeImage
         // makes of rows it reads right.
         rasWords,
+        // A BMP of stored rows whose last row lacks its padding (as some writers leave it):
+        // FreeImage's reader of 1, 4 and 8 bits refuses the read of its whole bitmap that
+        // comes short. Shown the padding as zeros after the file's end, it reads every row
+        // as stored; nothing to put back.
+        bmpPadding,
     };
     Kind kind = Kind::none;
     std::vector<std::pair<std::uint64_t, unsigned char>> bytes;

@@ -775,32 +775,93 @@ TEST_F(ImReadCostsTest, ThumbnailsAndPhotoshopExifCountedAgainstOnePage) {
     ExpectReads("an empty second Exif resource", Psd({{1059, {}}}), {5, 5, 5, 5}, false);
 }
 
-// A BMP whose last row lacks its padding holds every pixel: FreeImage's read of whole rows
-// comes short in the padding alone, and the file reads on both roads (as PIL reads it); one
-// byte of a pixel missing besides, it is refused as truncated.
-TEST_F(ImReadCostsTest, BmpLastRowWithoutItsPaddingReads) {
-    // 5 x 3 pixels of 24 bits: rows of 15 bytes padded to 16, bottom row first.
-    Bytes b = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0};
+// A w x h BMP of `bpp` bits (1 and 8 with a grey palette, entry k of 8 bits k, black and
+// white of 1), sample c of pixel (x, y) from the top given by value (1 bit: value & 1), rows
+// stored bottom first (top first when topDown), each padded to 4 bytes.
+Bytes Bmp(unsigned w, unsigned h, int bpp, const std::function<unsigned(unsigned, unsigned, unsigned)>& value,
+          bool topDown = false) {
+    const unsigned colours = bpp <= 8 ? 1u << bpp : 0, pitch = (w * unsigned(bpp) + 31) / 32 * 4;
+    Bytes b = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    Put32(b, 10, 54 + 4 * colours);
     Bytes info(40, 0);
     Put32(info, 0, 40);
-    Put32(info, 4, 5);
-    Put32(info, 8, 3);
+    Put32(info, 4, w);
+    Put32(info, 8, topDown ? std::uint32_t(-std::int32_t(h)) : h);
     Put16(info, 12, 1);
-    Put16(info, 14, 24);
+    Put16(info, 14, unsigned(bpp));
     b.insert(b.end(), info.begin(), info.end());
-    const auto value = [](unsigned x, unsigned y, unsigned c) { return double((40 * x + 70 * y + 20 * c) % 256); };
-    for (int y = 2; y >= 0; --y) {
-        for (unsigned x = 0; x < 5; ++x)
-            for (int c = 2; c >= 0; --c) b.push_back(BYTE(value(x, unsigned(y), unsigned(c))));  // blue, green, red
-        b.push_back(0);
+    for (unsigned k = 0; k < colours; ++k) {
+        const BYTE grey = BYTE(colours == 2 ? 255 * k : k);
+        b.insert(b.end(), {grey, grey, grey, 0});
     }
-    std::vector<double> rgb;
-    for (unsigned c = 0; c < 3; ++c)
-        for (unsigned x = 0; x < 5; ++x)
-            for (unsigned y = 0; y < 3; ++y) rgb.push_back(value(x, y, c));
-    ExpectReads("padded", b, rgb, true);
-    ExpectReads("the last row's padding missing", Bytes(b.begin(), b.end() - 1), rgb, true);
-    ExpectRefused("a pixel's byte missing besides", Bytes(b.begin(), b.end() - 2), kTruncated, true, "bmp");
+    for (unsigned row = 0; row < h; ++row) {
+        const unsigned y = topDown ? row : h - 1 - row;
+        Bytes line(pitch, 0);
+        for (unsigned x = 0; x < w; ++x) {
+            if (bpp == 1)
+                line[x / 8] = BYTE(line[x / 8] | (value(x, y, 0) & 1) << (7 - x % 8));
+            else if (bpp == 8)
+                line[x] = BYTE(value(x, y, 0));
+            else
+                for (int c = 0; c < bpp / 8; ++c)  // blue, green, red, alpha
+                    line[x * unsigned(bpp) / 8 + unsigned(c)] = BYTE(value(x, y, c < 3 ? 2 - unsigned(c) : 3));
+        }
+        b.insert(b.end(), line.begin(), line.end());
+    }
+    return b;
+}
+
+// A BMP whose last row lacks its padding holds every pixel: FreeImage's decoder, whose one read
+// of the whole bitmap comes short in the padding alone (which it refuses at 1 and 8 bits), is
+// shown the padding, and the file reads on both roads as PIL reads it, at every depth the
+// reader takes, the padding missing whole or in part, rows stored bottom first or top first;
+// a pixel's byte missing besides, it is refused as truncated.
+TEST_F(ImReadCostsTest, BmpLastRowWithoutItsPaddingReads) {
+    const auto value = [](unsigned x, unsigned y, unsigned c) { return (40 * x + 70 * y + 20 * c + x * y) % 256; };
+    struct Case {
+        unsigned width;
+        int bpp;
+        bool topDown;
+    };
+    const std::vector<Case> cases = {{10, 1, false}, {33, 1, false}, {6, 8, false}, {5, 8, false}, {6, 8, true},
+                                     {5, 24, false}, {2, 24, false}, {7, 24, true}, {5, 32, false}};
+    const unsigned h = 3;
+    for (const Case& c : cases) {
+        const std::string label = std::to_string(c.width) + " pixels of " + std::to_string(c.bpp) + " bits" +
+                                  (c.topDown ? ", top first" : "");
+        const Bytes whole = Bmp(c.width, h, c.bpp, value, c.topDown);
+        const std::size_t padding = (4 - (c.width * unsigned(c.bpp) + 7) / 8 % 4) % 4;
+        // The image as the host gives it (logical for 1 bit, the palette's indices for 8),
+        // and on the "WIC" road in RGB.
+        std::vector<double> image, rgb;
+        const unsigned planes = c.bpp <= 8 ? 1 : unsigned(c.bpp) / 8;
+        for (unsigned p = 0; p < planes; ++p)
+            for (unsigned x = 0; x < c.width; ++x)
+                for (unsigned y = 0; y < h; ++y) image.push_back(c.bpp == 1 ? value(x, y, 0) & 1 : value(x, y, p));
+        for (unsigned p = 0; p < 3; ++p)
+            for (unsigned x = 0; x < c.width; ++x)
+                for (unsigned y = 0; y < h; ++y)
+                    rgb.push_back(c.bpp == 1 ? 255.0 * (value(x, y, 0) & 1) : value(x, y, c.bpp == 8 ? 0 : p));
+        const auto reads = [&](const std::string& how, const Bytes& file) {
+            const std::string path = Write("padding.bmp", file);
+            zoraru::Result r = Read(path);
+            ASSERT_TRUE(r.ok()) << label << ", " << how << ": " << r.error;
+            std::vector<double> got;
+            if (c.bpp == 1)
+                for (bool v : zoraru::Logical(r.outputs[0].get())) got.push_back(v);
+            else
+                got = ValuesOf<uint8_t>(r.outputs[0].get());
+            EXPECT_EQ(got, image) << label << ", " << how;
+            zoraru::Result w = Read(path, nullptr, true);
+            ASSERT_TRUE(w.ok()) << label << ", " << how << ", WIC: " << w.error;
+            EXPECT_EQ(ValuesOf<uint8_t>(w.outputs[0].get()), rgb) << label << ", " << how << ", WIC";
+        };
+        reads("padded", whole);
+        if (padding > 0) reads("the last row's padding missing", Bytes(whole.begin(), whole.end() - std::ptrdiff_t(padding)));
+        if (padding > 1) reads("part of it missing", Bytes(whole.begin(), whole.end() - 1));
+        ExpectRefused(label + ", a pixel's byte missing besides",
+                      Bytes(whole.begin(), whole.end() - std::ptrdiff_t(padding + 1)), kTruncated, true, "bmp");
+    }
 }
 
 }  // namespace imreadcosts
