@@ -55,7 +55,10 @@ struct IfdWalk {
             const double bytes = double(IfdTypeSize(type)) * double(count);
             if (bytes > word) {
                 cost += bytes;
-                if (value < limit) ranges.emplace_back(value, value + std::min<std::uint64_t>(std::uint64_t(bytes), limit - value));
+                // (bytes clamped before it is made an integer: a BigTIFF count of 2^64 - 1
+                // entries of 8 bytes lies beyond every integer type.)
+                if (value < limit)
+                    ranges.emplace_back(value, value + std::uint64_t(std::min(bytes, double(limit - value))));
             }
             for (std::uint64_t link : links)
                 if (tag == link && count == 1) next.push_back(value);
