@@ -100,8 +100,8 @@ struct JpegStream {
 // before the first scan and between scans), each appended to a list that libjpeg walks from
 // its head: their cost grows as their count squared (40,000 empty ones take it 2 s).
 inline bool JpegSavedSegment(int marker) { return marker == 0xFE || (marker >= 0xE0 && marker <= 0xEF); }
-// The most of them a stream is decoded with (an ICC profile takes 255 at most, which cost a
-// few microseconds).
+// The most of them a stream is decoded with (an ICC profile takes 255 at most; 4096 cost
+// libjpeg some 20 ms).
 constexpr std::uint64_t kJpegMostSavedSegments = 4096;
 // Each APP0 and APP1 segment before the first scan (FreeImage's loader reads its thumbnails
 // from them), as the walk meets it: its marker, where its data start, how many bytes. No
@@ -114,7 +114,7 @@ JpegStream WalkJpeg(const FileView& file, std::uint64_t start, std::uint64_t end
 // that codes a band twice, without a word).
 struct JpegScans {
     bool ended = false;     // EOI was reached within the stream
-    // The evidence that the scans hold the image (the one rule, WalkJpegScans'): in a
+    // The evidence that the scans hold the image (one rule, set by WalkJpegScans): in a
     // sequential frame every component coded by some scan (one no scan codes has no data at
     // all: libjpeg leaves it zero); in a progressive frame every component's DC coefficients
     // coded by their first scan. A progression may code any subset of the AC bands and of
