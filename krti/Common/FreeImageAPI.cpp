@@ -50,12 +50,25 @@ void FreeImageDescriptorStream::ShowInstead(std::vector<std::pair<std::uint64_t,
     std::sort(bytes.begin(), bytes.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     shown = std::move(bytes);
+    extension = 0;
+    const long long end = FileSize();
+    if (end < 0) return;
+    auto s = std::lower_bound(shown.begin(), shown.end(), std::uint64_t(end),
+                              [](const auto& b, std::uint64_t at) { return b.first < at; });
+    for (; s != shown.end() && s->first == std::uint64_t(end) + extension; ++s) ++extension;
 }
 
 std::uint64_t FreeImageDescriptorStream::Read(void* out, std::uint64_t n) {
     unsigned char* to = static_cast<unsigned char*>(out);
     const std::uint64_t from = position;
-    const std::uint64_t done = ReadFile(to, n);
+    std::uint64_t done = ReadFile(to, n);
+    // At the file's end, on through the bytes shown after it.
+    if (done < n && extension > 0 && size >= 0 && position >= std::uint64_t(size) &&
+        position - std::uint64_t(size) < extension) {
+        const std::uint64_t k = std::min(n - done, extension - (position - std::uint64_t(size)));
+        done += k;
+        position += k;
+    }
     // The bytes shown instead among those read.
     auto s = std::lower_bound(shown.begin(), shown.end(), from,
                               [](const auto& b, std::uint64_t at) { return b.first < at; });
@@ -100,19 +113,24 @@ int FreeImageDescriptorStream::Seek(long long offset, int origin) {
     } else if (origin == SEEK_CUR) {
         base = static_cast<long long>(position);
     } else if (origin == SEEK_END) {
-        // The size as the stream first found it: the decoders ask for it many times a page.
-        if (size < 0) {
-            struct stat info;
-            if (fstat(fd, &info) != 0) return -1;
-            size = static_cast<long long>(info.st_size);
-        }
-        base = size;
+        if (FileSize() < 0) return -1;
+        base = size + static_cast<long long>(extension);
     } else {
         return -1;
     }
     if ((offset < 0 && base + offset < 0) || (offset > 0 && base > LLONG_MAX - offset)) return -1;
     position = static_cast<std::uint64_t>(base + offset);
     return 0;
+}
+
+long long FreeImageDescriptorStream::FileSize() {
+    // Taken once: the decoders ask for it many times a page.
+    if (size < 0) {
+        struct stat info;
+        if (fstat(fd, &info) != 0) return -1;
+        size = static_cast<long long>(info.st_size);
+    }
+    return size;
 }
 
 namespace {

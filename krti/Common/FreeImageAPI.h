@@ -74,7 +74,9 @@ public:
 
     // Bytes of the file to be read as other values from now on (offset, value), where the
     // caller's walk of the file found that the decoder misreads them (ImageBounds.h,
-    // ShownPage): only these, and only where they lie within the file.
+    // ShownPage): only these, and only where they lie within the file, or run on from its
+    // end one after another (bytes its writer left out that hold no pixel): those the stream
+    // reads after the file's, as if it held them.
     void ShowInstead(std::vector<std::pair<std::uint64_t, unsigned char>> bytes);
 
     // Up to n bytes at the position into out, the position moved past them; the count read.
@@ -86,6 +88,8 @@ public:
 private:
     // Read without the bytes shown instead.
     std::uint64_t ReadFile(unsigned char* to, std::uint64_t n);
+    // The file's size as the stream first found it (-1 where it cannot tell).
+    long long FileSize();
     static constexpr std::size_t kBuffer = 65536;
     int fd;
     std::uint64_t position = 0;
@@ -93,6 +97,7 @@ private:
     std::uint64_t bufferAt = 0, bufferSize = 0;  // the file's bytes the buffer holds
     long long size = -1;                         // the file's, once asked for
     std::vector<std::pair<std::uint64_t, unsigned char>> shown;  // by offset
+    std::uint64_t extension = 0;  // of them, those that run on from the file's end
 };
 
 // FreeImage's messages go to handler; the TIFF library under it is kept off the process's

@@ -1204,8 +1204,9 @@ TEST_F(IndexStatementsC, ImReadGivesTheBitmapsPaletteAsItsMap) {
 
 TEST_F(IndexStatementsC, ImReadRefusesFilesThatHoldLessThanTheyDeclare) {
     // An 8-bit BMP of 2 x 3 pixels (two rows of 4 bytes after the palette) reads whole;
-    // one byte short, or its header declaring 20000 x 20000 over the same bytes, it is
-    // refused before anything is decoded, on both roads and for "Exif".
+    // a pixel short (the last row's padding byte and its last pixel), or its header
+    // declaring 20000 x 20000 over the same bytes, it is refused before anything is
+    // decoded, on both roads and for "Exif".
     const std::vector<unsigned char> whole = Bmp(8, {{0, 1, 2}, {2, 1, 0}}, {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}});
     std::vector<unsigned char> large = whole;
     for (int at : {18, 22}) {
@@ -1213,7 +1214,7 @@ TEST_F(IndexStatementsC, ImReadRefusesFilesThatHoldLessThanTheyDeclare) {
         large[at + 1] = 0x4E;  // 20000
     }
     const std::string truncated = "Truncated image file: its pixel data end before the image does";
-    for (const auto& bytes : {std::vector<unsigned char>(whole.begin(), whole.end() - 1), large}) {
+    for (const auto& bytes : {std::vector<unsigned char>(whole.begin(), whole.end() - 2), large}) {
         const std::string path = Folder() + "/less.bmp";
         WriteBytes(path, bytes);
         Array image = Text("Image"), exif = Text("Exif"), name = Text(path), wic = Text("WIC");

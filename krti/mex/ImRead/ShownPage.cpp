@@ -30,7 +30,7 @@ std::vector<int> GifPassRows(int height) {
 FIBitmapRows ShownPageRows(const ShownPage& shown, const FIBitmapRows& made, bool& swap,
                            std::vector<unsigned char>& hold) {
     switch (shown.kind) {
-        case ShownPage::Kind::none: return made;
+        case ShownPage::Kind::none: case ShownPage::Kind::bmpPadding: return made;
         case ShownPage::Kind::gifPasses: {
             // Rows of any depth move whole; a bitmap without pixels is left to the unpacker.
             if (made.bits == nullptr || made.height < 2) return made;

@@ -1,8 +1,12 @@
 // BMP: the file header's data offset and the info header's size, depth and coding.
 // Stored rows (BI_RGB; every coding of 16, 24 and 32 bits, which the decoder reads as
-// stored) lie from the data offset on, each padded to 4 bytes (the last row's padding may
-// be missing, as some writers leave it). Run-length bitmaps (RLE8 of 8 bits, RLE4 of 4)
-// are bounded by their codes, which are walked after decoding too.
+// stored) lie from the data offset on, each padded to 4 bytes. The last row's padding may
+// be missing, as some writers leave it: the file then holds every pixel, and the decoder,
+// which reads the whole bitmap at once (refusing a read that comes short at 1, 4 and 8
+// bits, keeping what it read at 16, 24 and 32), is shown the padding after the file's end
+// (ShownPage::Kind::bmpPadding), at every depth alike. Run-length bitmaps (RLE8 of 8 bits,
+// RLE4 of 4) are bounded by their codes, which are walked after decoding too.
+#include <climits>
 #include <cstdlib>
 
 #include "mex/ImRead/Bounds/FormatBounds.h"
@@ -19,6 +23,9 @@ struct BmpHeader {
     int compression = 0;  // 0 none, 1 RLE8, 2 RLE4, 3 bit fields, ... as the Windows header
 };
 
+// A field of 4 bytes read as the signed 32-bit value the decoder takes it for.
+double Signed32(std::uint64_t v) { return v >= 0x80000000u ? double(v) - 4294967296.0 : double(v); }
+
 BmpHeader ReadBmpHeader(const FileView& file) {
     BmpHeader h;
     std::uint64_t offset = 0, info = 0, w = 0, ht = 0, bpp = 0, compression = 0;
@@ -27,18 +34,18 @@ BmpHeader ReadBmpHeader(const FileView& file) {
         return h;
     if (info == 12) {
         if (!file.Uint(18, 2, false, w) || !file.Uint(20, 2, false, ht) || !file.Uint(24, 2, false, bpp)) return h;
+        h.width = double(w);
         h.height = double(ht);
     } else if (info >= 16 && info <= 124) {
         if (!file.Uint(18, 4, false, w) || !file.Uint(22, 4, false, ht) || !file.Uint(28, 2, false, bpp)) return h;
         if (info >= 20 && !file.Uint(30, 4, false, compression)) return h;
-        w = std::uint64_t(std::int64_t(std::int32_t(std::uint32_t(w))));
-        h.height = std::fabs(double(std::int32_t(std::uint32_t(ht))));
+        h.width = Signed32(w);
+        h.height = std::fabs(Signed32(ht));
     } else {
         return h;
     }
-    h.width = double(std::int64_t(w));
-    h.bpp = int(bpp);
-    h.compression = int(compression);
+    h.bpp = int(bpp);  // 2 bytes
+    h.compression = int(std::min<std::uint64_t>(compression, INT_MAX));
     h.offset = offset;
     h.valid = h.width > 0 && h.height > 0 &&
               (h.bpp == 1 || h.bpp == 4 || h.bpp == 8 || h.bpp == 16 || h.bpp == 24 || h.bpp == 32);
@@ -67,6 +74,12 @@ PageExtent BmpExtent(const FileView& file, int page) {
     e.broken = !BmpStored(h) && !BmpRunLength(h);
     if (BmpStored(h)) {
         e.dataGives = StoredMost(BytesFrom(file, h.offset));
+        // The padding the last row lacks (3 bytes at most), shown after the file's end.
+        const double missing = BitmapPitch(h.width, h.bpp) * h.height - BytesFrom(file, h.offset);
+        if (missing > 0 && BmpPaddingOnlyShort(file, page)) {
+            e.shown.kind = ShownPage::Kind::bmpPadding;
+            for (std::uint64_t k = 0; double(k) < missing; ++k) e.shown.bytes.push_back({file.Size() + k, 0});
+        }
     } else if (BmpRunLength(h)) {
         // Counted in pixels: a few bytes whose codes end the bitmap at once may stand for
         // a small image, not for gigapixels of background.

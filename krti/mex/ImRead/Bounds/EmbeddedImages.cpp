@@ -10,7 +10,11 @@
 //         at, as FreeImage's Exif reader finds them (each tag's value read as 32 bits,
 //         whatever its type; the last of a repeated tag; no thumbnail where IFD1 runs
 //         past the segment or its bytes do).
-//         Each segment before the first scan, every one of them (each is decoded).
+//         Each segment before the first scan, every one of them: FreeImage decodes the
+//         thumbnail of each in turn (each replacing the one before as the bitmap's) and
+//         reads the metadata of every Exif segment. They are met along the walk of the
+//         stream's segments that finds its page (JpegStreamExtent), no list of the
+//         segments kept; a segment that holds none costs nothing here.
 //   TIFF  The chain's second directory, when the page's directory holds an Exif IFD
 //         and is not the chain's last (FreeImage takes it for the Exif thumbnail).
 //         The page's first SubIFD.
@@ -35,6 +39,10 @@
 //
 // A JPEG thumbnail is loaded as a JPEG, with thumbnails of its own: nested ones are found
 // the same way, to a depth no camera writes, past which the file is refused.
+//
+// Each bitmap costs its decoder's setup besides its pixels, and the list a record: past
+// kMostEmbedded of them (a camera writes one or two) the file is refused for their cost, and
+// the list ends there. The list of a page is found once a call (kept with the file's view).
 #include <FreeImage.h>
 
 #include <vector>
@@ -45,22 +53,33 @@ namespace imagebounds {
 
 namespace {
 
-constexpr int kMostNested = 4;  // thumbnails within thumbnails
+constexpr int kMostNested = 4;     // thumbnails within thumbnails
+constexpr int kMostEmbedded = 64;  // bitmaps besides a page
 
-void JpegEmbedded(const FileView& file, std::uint64_t start, std::uint64_t end, int depth,
-                  std::vector<PageExtent>& out);
+// A bitmap FreeImage makes besides the page, added to the list; past kMostEmbedded of them the
+// list ends with the refusal of their cost, and nothing more is added.
+void AddEmbedded(std::vector<PageExtent>& out, const PageExtent& e) {
+    if (out.size() < std::size_t(kMostEmbedded))
+        out.push_back(e);
+    else if (out.size() == std::size_t(kMostEmbedded))
+        out.push_back(PageExtent::Costly());
+}
+bool EmbeddedListFull(const std::vector<PageExtent>& out) { return out.size() > std::size_t(kMostEmbedded); }
 
-// A JPEG thumbnail in [start, end): its own extent, then what it holds.
+// A JPEG thumbnail in [start, end): its own extent, then what it holds (found along the same
+// walk of its segments, listed after it).
 void JpegThumbnail(const FileView& file, std::uint64_t start, std::uint64_t end, int depth,
                    std::vector<PageExtent>& out) {
+    if (EmbeddedListFull(out)) return;
     if (depth > kMostNested) {
-        out.push_back(PageExtent::Unreadable());
+        AddEmbedded(out, PageExtent::Unreadable());
         return;
     }
-    PageExtent e = JpegStreamExtent(file, start, end);
+    const std::size_t at = out.size();
+    AddEmbedded(out, PageExtent());
+    PageExtent e = JpegStreamExtent(file, start, end, &out, depth);
     e.format = FIF_JPEG;
-    out.push_back(e);
-    JpegEmbedded(file, start, end, depth, out);
+    if (at < out.size() && at < std::size_t(kMostEmbedded)) out[at] = e;
 }
 
 // The thumbnail of an Exif segment's IFD1: the TIFF structure starts at tiff and holds n
@@ -74,13 +93,13 @@ void ExifThumbnail(const FileView& file, std::uint64_t tiff, std::uint64_t n, in
     if (!file.Uint(tiff + 4, 4, big, ifd0) || ifd0 > n) return;
     const auto within = [&](std::uint64_t at, std::uint64_t bytes) { return at <= n && bytes <= n - at; };
     if (!within(ifd0, 2) || !file.Uint(tiff + ifd0, 2, big, entries) || !within(ifd0 + 2 + 12 * entries, 4)) {
-        out.push_back(PageExtent::Unreadable());
+        AddEmbedded(out, PageExtent::Unreadable());
         return;
     }
     file.Uint(tiff + ifd0 + 2 + 12 * entries, 4, big, next);
     if (next == 0 || next >= n) return;
     if (!within(next, 2)) {
-        out.push_back(PageExtent::Unreadable());
+        AddEmbedded(out, PageExtent::Unreadable());
         return;
     }
     file.Uint(tiff + next, 2, big, entries);
@@ -98,28 +117,30 @@ void ExifThumbnail(const FileView& file, std::uint64_t tiff, std::uint64_t n, in
     // FreeImage sums the two in 32 bits: a sum that wraps would have it read outside the
     // segment.
     if (offset + bytes > 0xFFFFFFFFull && ((offset + bytes) & 0xFFFFFFFFull) <= n) {
-        out.push_back(PageExtent::Unreadable());
+        AddEmbedded(out, PageExtent::Unreadable());
         return;
     }
     if (offset + bytes > n) return;
     JpegThumbnail(file, tiff + offset, tiff + offset + bytes, depth + 1, out);
 }
 
-// The thumbnails of the JPEG stream in [start, end): its APP0 and APP1 segments.
-void JpegEmbedded(const FileView& file, std::uint64_t start, std::uint64_t end, int depth,
-                  std::vector<PageExtent>& out) {
-    const JpegStream j = WalkJpeg(file, start, end);
-    for (const JpegStream::Segment& s : j.apps) {
-        unsigned char id[6] = {};
-        if (s.bytes < 6 || !file.Read(s.at, id, 6)) continue;
-        if (s.marker == 0xE0 && std::equal(id, id + 5, "JFXX") && id[5] == 0x10)
-            JpegThumbnail(file, s.at + 6, s.at + s.bytes, depth + 1, out);
-        else if (s.marker == 0xE1 && std::equal(id, id + 6, "Exif\0")) {
-            if (ExifMetadataCostly(file, s.at + 6, s.bytes - 6)) out.push_back(PageExtent::Costly());
-            ExifThumbnail(file, s.at + 6, s.bytes - 6, depth, out);
-        }
+}  // namespace
+
+// FreeImage's loader decodes the thumbnail of every such segment in turn (each replacing the
+// one before as the bitmap's), and reads the metadata of every Exif segment.
+void JpegSegmentThumbnails(const FileView& file, int marker, std::uint64_t at, std::uint64_t bytes, int depth,
+                           std::vector<PageExtent>& out) {
+    unsigned char id[6] = {};
+    if (EmbeddedListFull(out) || bytes < 6 || !file.Read(at, id, 6)) return;
+    if (marker == 0xE0 && std::equal(id, id + 5, "JFXX") && id[5] == 0x10) {
+        JpegThumbnail(file, at + 6, at + bytes, depth + 1, out);
+    } else if (marker == 0xE1 && std::equal(id, id + 6, "Exif\0")) {
+        if (ExifMetadataCostly(file, at + 6, bytes - 6)) AddEmbedded(out, PageExtent::Costly());
+        ExifThumbnail(file, at + 6, bytes - 6, depth, out);
     }
 }
+
+namespace {
 
 // The resources FreeImage's parser reads as structures of a fixed size (resolution,
 // display information, copyright, angle, colour count, transparency index); 0 for others.
@@ -166,18 +187,18 @@ void PhotoshopThumbnails(const FileView& file, const PhotoshopResources& ps, std
                 done += fixed;
             } else if (PhotoshopReadWhole(id)) {
                 if (size > total - std::min(total, done)) {
-                    out.push_back(PageExtent::Unreadable());
+                    AddEmbedded(out, PageExtent::Unreadable());
                     return;
                 }
                 // The Exif resource FreeImage reads as an Exif segment's TIFF structure,
                 // IFD1's thumbnail among it; the second Exif resource FreeImage's PSD loader
                 // stops the process on (an assertion of its own), whatever it holds.
                 if (id == 1058) {
-                    if (ExifMetadataCostly(file, data, size)) out.push_back(PageExtent::Costly());
+                    if (ExifMetadataCostly(file, data, size)) AddEmbedded(out, PageExtent::Costly());
                     ExifThumbnail(file, data, size, 0, out);
                 }
                 if (id == 1059 && ps.psd) {
-                    out.push_back(PageExtent::Unreadable());
+                    AddEmbedded(out, PageExtent::Unreadable());
                     return;
                 }
                 done += size;
@@ -191,13 +212,13 @@ void PhotoshopThumbnails(const FileView& file, const PhotoshopResources& ps, std
         if (size < 28 || !file.Uint(data, 4, true, format) || !file.Uint(data + 4, 4, true, width) ||
             !file.Uint(data + 8, 4, true, height) || !file.Uint(data + 12, 4, true, rowBytes) ||
             !file.Uint(data + 24, 2, true, bpp) || !file.Uint(data + 26, 2, true, planes)) {
-            out.push_back(PageExtent::Unreadable());
+            AddEmbedded(out, PageExtent::Unreadable());
             return;
         }
         if (format == 1) {
             // The parser seeks back before the JPEG's start on a resource too short.
             if (size < 56) {
-                out.push_back(PageExtent::Unreadable());
+                AddEmbedded(out, PageExtent::Unreadable());
                 return;
             }
             JpegThumbnail(file, data + 28, ps.streamEnd, 1, out);
@@ -214,7 +235,7 @@ void PhotoshopThumbnails(const FileView& file, const PhotoshopResources& ps, std
         rows.dataNeeds = double(height) * double(rowBytes);
         rows.dataGives = StoredMost(double(size - 28));
         rows.broken = bpp != 24 || planes != 1 || width == 0 || height == 0 || double(rowBytes) < 3.0 * double(width);
-        out.push_back(rows);
+        AddEmbedded(out, rows);
         done = data + size - ps.at;
     }
 }
@@ -232,8 +253,7 @@ std::vector<PageExtent> FindEmbedded(const FileView& file, int format, int page,
     std::vector<PageExtent> out;
     std::vector<PhotoshopResources> ps;
     switch (format) {
-        case FIF_JPEG:
-            if (page == 1) JpegEmbedded(file, 0, file.Size(), 0, out);
+        case FIF_JPEG:  // found with the page (ImagePageExtent)
             break;
         case FIF_TIFF:
             TiffEmbedded(file, page, out, ps);
@@ -250,15 +270,24 @@ std::vector<PageExtent> FindEmbedded(const FileView& file, int format, int page,
     return out;
 }
 
+// The page's list, found once: after its extent, whose walk finds a JPEG's on the way.
+const FileView::KnownExtent& KnownEmbedded(const FileView& file, int format, int page) {
+    ImagePageExtent(file, format, page);
+    FileView::KnownExtent& last = file.LastExtent();
+    if (!last.embeddedKnown) {
+        last.readsAhead = false;
+        last.embedded = FindEmbedded(file, format, page, last.readsAhead);
+        last.embeddedKnown = true;
+    }
+    return last;
+}
+
 }  // namespace
 
 std::vector<PageExtent> EmbeddedImageExtents(const FileView& file, int format, int page) {
-    bool readsAhead = false;
-    return FindEmbedded(file, format, page, readsAhead);
+    return KnownEmbedded(file, format, page).embedded;
 }
 
 bool EmbeddedImagesReadAhead(const FileView& file, int format, int page) {
-    bool readsAhead = false;
-    FindEmbedded(file, format, page, readsAhead);
-    return readsAhead;
+    return KnownEmbedded(file, format, page).readsAhead;
 }

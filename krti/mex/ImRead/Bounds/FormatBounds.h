@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "mex/ImRead/Bounds/ImageBounds.h"
@@ -122,33 +123,52 @@ struct JpegStream {
     std::uint64_t data = 0;   // just past it
     bool cut = false;         // the segments run past the end
     bool unreadable = false;  // a frame header the decoder refuses
-    // The APP0 and APP1 segments before the first scan (FreeImage's loader reads its
-    // thumbnails from them): marker, where the segment's data start, how many bytes.
-    struct Segment {
-        int marker;
-        std::uint64_t at, bytes;
-    };
-    std::vector<Segment> apps;
+    std::uint64_t saved = 0;  // the APPn and COM segments met (JpegSavedSegment)
 };
-JpegStream WalkJpeg(const FileView& file, std::uint64_t start, std::uint64_t end);
+// The segments FreeImage's loader has libjpeg keep (every APPn and COM segment of the stream,
+// before the first scan and between scans), each appended to a list that libjpeg walks from
+// its head: their cost grows as their count squared (40,000 empty ones take it 2 s).
+inline bool JpegSavedSegment(int marker) { return marker == 0xFE || (marker >= 0xE0 && marker <= 0xEF); }
+// The most of them a stream is decoded with (an ICC profile takes 255 at most; 4096 cost
+// libjpeg some 20 ms).
+constexpr std::uint64_t kJpegMostSavedSegments = 4096;
+// Each APP0 and APP1 segment before the first scan (FreeImage's loader reads its thumbnails
+// from them), as the walk meets it: its marker, where its data start, how many bytes. No
+// list of them is kept.
+using JpegAppSegment = std::function<void(int marker, std::uint64_t at, std::uint64_t bytes)>;
+JpegStream WalkJpeg(const FileView& file, std::uint64_t start, std::uint64_t end, const JpegAppSegment& app = nullptr);
 // The scans of the stream, their headers read from the first one's to EOI over the coded
-// data between them (no decoding): whether they code every component and, in a progressive
-// frame, every coefficient of every component to its last bit, each once (libjpeg decodes a
-// scan that codes nothing new, or one that codes a band twice, without a word; a component
-// or a band no scan codes it leaves as it was: zero).
+// data between them (no decoding): whether each component is coded at all, and whether a
+// scan codes what one before it did (libjpeg decodes a scan that codes nothing new, or one
+// that codes a band twice, without a word).
 struct JpegScans {
     bool ended = false;     // EOI was reached within the stream
-    bool complete = false;  // every component, every band of it, coded
+    // The evidence that the scans hold the image (one rule, set by WalkJpegScans): in a
+    // sequential frame every component coded by some scan (one no scan codes has no data at
+    // all: libjpeg leaves it zero); in a progressive frame every component's DC coefficients
+    // coded by their first scan. A progression may code any subset of the AC bands and of
+    // the refinements, and stop after any scan: the coefficients no scan codes are zero, and
+    // the image is the coarser one the file codes.
+    bool complete = false;
     bool broken = false;    // a scan codes what one before it did, or out of the progression's order
     int count = 0;          // the scans
+    std::uint64_t saved = 0;  // the APPn and COM segments between them (JpegSavedSegment)
 };
 JpegScans WalkJpegScans(const FileView& file, const JpegStream& stream, std::uint64_t end);
 // The most scans a frame is decoded with: what cjpeg and jpegtran allow a scan script (the
 // fullest progression of four components takes far fewer).
 constexpr int kJpegMostScans = 100;
 // The extent of the JPEG stream in [start, end) as FreeImage's loader decodes it (a file,
-// or a thumbnail within one).
-PageExtent JpegStreamExtent(const FileView& file, std::uint64_t start, std::uint64_t end);
+// or a thumbnail within one). With `embedded`: the thumbnails FreeImage decodes with it,
+// found along the same walk of its segments (JpegSegmentThumbnails), the stream itself
+// nested `depth` deep.
+PageExtent JpegStreamExtent(const FileView& file, std::uint64_t start, std::uint64_t end,
+                            std::vector<PageExtent>* embedded = nullptr, int depth = 0);
+// The thumbnails FreeImage decodes from one APP0 or APP1 segment (marker; data at `at`,
+// `bytes` long) of a JPEG stream nested `depth` deep, and the cost of its Exif metadata,
+// added to out (EmbeddedImages.cpp).
+void JpegSegmentThumbnails(const FileView& file, int marker, std::uint64_t at, std::uint64_t bytes, int depth,
+                           std::vector<PageExtent>& out);
 
 // Photoshop image resources that FreeImage's PSD parser reads (its thumbnails among them),
 // in [at, end) of the file; a JPEG thumbnail is decoded from the stream the parser reads,
@@ -173,7 +193,8 @@ bool PcxDataCut(const FileView& file, int page);
 PageExtent RasExtent(const FileView& file, int page);
 PageExtent PsdExtent(const FileView& file, int page);
 PageExtent PngExtent(const FileView& file, int page);
-PageExtent JpegExtent(const FileView& file, int page);
+// A JPEG file's page; with `embedded`, its thumbnails, found along the same walk.
+PageExtent JpegExtent(const FileView& file, int page, std::vector<PageExtent>* embedded = nullptr);
 bool JpegDataCut(const FileView& file, const PageExtent& extent);
 PageExtent TiffExtent(const FileView& file, int page);
 PageExtent GifExtent(const FileView& file, int page);

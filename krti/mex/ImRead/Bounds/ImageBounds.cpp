@@ -105,7 +105,8 @@ std::uint64_t FileList::Value(std::uint64_t i, std::uint64_t fallback) {
 
 namespace {
 
-PageExtent ParsePageExtent(const FileView& file, int format, int page) {
+// A JPEG's thumbnails are found along its page's walk, into embedded.
+PageExtent ParsePageExtent(const FileView& file, int format, int page, std::vector<PageExtent>& embedded) {
     using namespace imagebounds;
     switch (format) {
         case FIF_BMP: return BmpExtent(file, page);
@@ -115,7 +116,7 @@ PageExtent ParsePageExtent(const FileView& file, int format, int page) {
         case FIF_RAS: return RasExtent(file, page);
         case FIF_PSD: return PsdExtent(file, page);
         case FIF_PNG: return PngExtent(file, page);
-        case FIF_JPEG: return JpegExtent(file, page);
+        case FIF_JPEG: return JpegExtent(file, page, &embedded);
         case FIF_TIFF: return TiffExtent(file, page);
         case FIF_GIF: return GifExtent(file, page);
         case FIF_J2K: case FIF_JP2: return Jpeg2000Extent(file, page);
@@ -190,7 +191,10 @@ bool UnboundedCodingListed(int format, int coding) {
 PageExtent ImagePageExtent(const FileView& file, int format, int page) {
     FileView::KnownExtent& last = file.LastExtent();
     if (last.format != format || last.page != page) {
-        last.extent = ParsePageExtent(file, format, page);
+        std::vector<PageExtent>().swap(last.embedded);
+        last.embeddedKnown = format == FIF_JPEG;
+        last.readsAhead = false;
+        last.extent = ParsePageExtent(file, format, page, last.embedded);
         last.extent.format = format;
         last.format = format;
         last.page = page;

@@ -19,17 +19,18 @@
 // and whether the structure itself runs past the end of the file (a strip, a chunk, a
 // sub-block, a table). What decoding costs beyond the pixels is counted too, and a file
 // whose decoding would cost far more than it holds is refused (kCostlyImageFile): JPEG
-// scans that code nothing new or more than 100 of them, JPEG 2000 tiles and code-blocks
-// beyond what the samples take (every component counted), strips whose decoding reads
-// their shared bytes over and over, metadata whose entries share their values or whose
-// texts inflate from a few bytes (FormatBounds.h: MetadataCostly), thumbnails together
-// beyond one page's limits. Data that cannot give every pixel, though the decoder would
-// not say so, count as cut: JPEG 2000 tiles absent, JPEG scans that never code a
-// component or a band, a TIFF JPEG strip whose frame is smaller than the strip. Codings without such a bound (arithmetic JPEG, JPEG 2000, CCITT,
-// old-style JPEG and the rarer TIFF codings, EXR PIZ and DWA) are named in one list
-// (ImageBounds.cpp): a page in one of them is decoded only up to kUnboundedCodingPixels
-// pixels, the limit the field sets against decompression bombs (PIL's), whatever its
-// bytes.
+// scans that code nothing new or more than 100 of them, JPEG segments libjpeg keeps beyond
+// 4096, JPEG 2000 tiles and code-blocks beyond what the samples take (every component
+// counted), strips whose decoding reads their shared bytes over and over, metadata whose
+// entries share their values or whose texts inflate from a few bytes (FormatBounds.h:
+// MetadataCostly), thumbnails beyond 64 or together beyond one page's limits. Data that
+// cannot give every pixel, though the decoder would not say so, count as cut: JPEG 2000
+// tiles absent, JPEG scans that never code a component (in a progressive frame, its DC), a
+// TIFF JPEG strip whose frame is smaller than the strip. Codings without such a bound
+// (arithmetic JPEG, JPEG 2000, CCITT, old-style JPEG and the rarer TIFF codings, EXR PIZ
+// and DWA) are named in one list (ImageBounds.cpp): a page in one of them is decoded only
+// up to kUnboundedCodingPixels pixels, the limit the field sets against decompression
+// bombs (PIL's), whatever its bytes.
 //
 // The guard fails closed, by one rule (RequireDataHoldImage): a page is decoded only
 // when its walk declared it and gave a finite bound, or its coding is in that list;
@@ -104,6 +105,11 @@ struct ShownPage {
         // stored or decoded from its runs; the host makes of them the 32-bit pixels FreeImage
         // makes of rows it reads right.
         rasWords,
+        // A BMP of stored rows whose last row lacks its padding (as some writers leave it):
+        // FreeImage's reader of 1, 4 and 8 bits refuses the read of its whole bitmap that
+        // comes short. Shown the padding as zeros after the file's end, it reads every row
+        // as stored; nothing to put back.
+        bmpPadding,
     };
     Kind kind = Kind::none;
     std::vector<std::pair<std::uint64_t, unsigned char>> bytes;
@@ -248,9 +254,15 @@ public:
     }
     // The extent last found for a page (ImagePageExtent): the checks before and after a
     // page's decoding, and a page list's repeats, parse its headers once.
+    // With it, once found, the bitmaps FreeImage makes besides the page (EmbeddedImageExtents;
+    // a JPEG's found along its page's walk) and whether one is decoded by a decoder that
+    // reads ahead.
     struct KnownExtent {
         int format = -1, page = 0;
         PageExtent extent;
+        bool embeddedKnown = false;
+        std::vector<PageExtent> embedded;
+        bool readsAhead = false;
     };
     KnownExtent& LastExtent() const { return lastExtent; }
 

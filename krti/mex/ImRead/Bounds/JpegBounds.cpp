@@ -4,7 +4,9 @@
 // codes its DC coefficients (a code of one bit at the least), and those scans lie after
 // the first scan's header; a lossless Huffman frame at least one bit on every sample.
 // Arithmetic and hierarchical coding have no such bound. The same walk reads the JPEG
-// streams of a TIFF's strips and tiles.
+// streams of a TIFF's strips and tiles. It keeps nothing of a segment it passes: the APP0
+// and APP1 segments that may hold thumbnails are handed on as it meets them, and those
+// libjpeg keeps are counted.
 #include <cstring>
 
 #include "mex/ImRead/Bounds/FormatBounds.h"
@@ -50,7 +52,7 @@ double JpegLeastBits(const JpegFrame& f, double width, double height) {
     return bits;
 }
 
-JpegStream WalkJpeg(const FileView& file, std::uint64_t start, std::uint64_t end) {
+JpegStream WalkJpeg(const FileView& file, std::uint64_t start, std::uint64_t end, const JpegAppSegment& app) {
     JpegStream j;
     end = std::min(end, file.Size());
     const auto byte = [&](std::uint64_t at) { return at < end ? file.Byte(at) : -1; };
@@ -79,7 +81,8 @@ JpegStream WalkJpeg(const FileView& file, std::uint64_t start, std::uint64_t end
             j.cut = true;
             return j;
         }
-        if (m == 0xE0 || m == 0xE1) j.apps.push_back({m, at + 4, length - 2});
+        if (JpegSavedSegment(m)) ++j.saved;
+        if ((m == 0xE0 || m == 0xE1) && app) app(m, at + 4, length - 2);
         if (JpegFrameMarker(m) && !j.frame) {
             if (!ReadFrame(file, at + 4, m, j.sof)) {
                 j.unreadable = true;
@@ -148,6 +151,7 @@ JpegScans WalkJpegScans(const FileView& file, const JpegStream& j, std::uint64_t
         }
         std::uint64_t length;
         if (!file.Uint(at + 2, 2, true, length) || length < 2 || length > end - at - 2) break;
+        if (JpegSavedSegment(m)) ++s.saved;
         if (m == 0xDA) {
             if (++s.count > kJpegMostScans) return s;
             const int n = file.Byte(at + 4);
@@ -188,32 +192,40 @@ JpegScans WalkJpegScans(const FileView& file, const JpegStream& j, std::uint64_t
         }
         at = NextMarker(file, at + 2 + length, end);
     }
+    // Each component's DC coefficients coded (in a sequential frame, the component coded).
     s.complete = true;
-    for (int c = 0; c < f.components; ++c)
-        for (int q = 0; q < 64; ++q) s.complete = s.complete && bit[c][q] == 0;
+    for (int c = 0; c < f.components; ++c) s.complete = s.complete && bit[c][0] >= 0;
     return s;
 }
 
-PageExtent JpegExtent(const FileView& file, int page) {
-    return page == 1 ? JpegStreamExtent(file, 0, file.Size()) : PageExtent();
+PageExtent JpegExtent(const FileView& file, int page, std::vector<PageExtent>* embedded) {
+    return page == 1 ? JpegStreamExtent(file, 0, file.Size(), embedded) : PageExtent();
 }
 
-PageExtent JpegStreamExtent(const FileView& file, std::uint64_t start, std::uint64_t end) {
+PageExtent JpegStreamExtent(const FileView& file, std::uint64_t start, std::uint64_t end,
+                            std::vector<PageExtent>* embedded, int depth) {
     PageExtent e;
     end = std::min(end, file.Size());
-    const JpegStream j = WalkJpeg(file, start, end);
+    JpegAppSegment thumbnails;
+    if (embedded != nullptr)
+        thumbnails = [&](int marker, std::uint64_t at, std::uint64_t bytes) {
+            JpegSegmentThumbnails(file, marker, at, bytes, depth, *embedded);
+        };
+    const JpegStream j = WalkJpeg(file, start, end, thumbnails);
     if (j.unreadable) return PageExtent::Unreadable();
     if (!j.frame) return j.cut ? PageExtent::Cut() : e;
     e.cut = j.cut || !j.scan;
     e.Declare(j.sof.width, j.sof.height, 8.0 * (j.sof.components == 2 ? 3 : j.sof.components));
     e.stored.samples = int(j.sof.components);
+    e.costly = j.saved > kJpegMostSavedSegments;
     // Every scan up to EOI: a stream that never reaches it is cut; one whose scans leave a
-    // component or a band uncoded holds less than its image; scans that code a band twice,
-    // or more than libjpeg's writers allow, cost decoding without coding more.
-    if (!e.cut && (j.sof.process & 4) == 0) {  // not hierarchical (libjpeg refuses those)
+    // component without data (JpegScans::complete) holds less than its image; scans that
+    // code a band twice, or more than libjpeg's writers allow, cost decoding without coding
+    // more, as do segments libjpeg keeps beyond kJpegMostSavedSegments.
+    if (!e.cut && !e.costly && (j.sof.process & 4) == 0) {  // not hierarchical (libjpeg refuses those)
         const JpegScans scans = WalkJpegScans(file, j, end);
         e.broken = scans.broken;
-        e.costly = scans.count > kJpegMostScans;
+        e.costly = scans.count > kJpegMostScans || j.saved + scans.saved > kJpegMostSavedSegments;
         e.cut = !scans.broken && !e.costly && (!scans.ended || !scans.complete);
     }
     e.unit = PageExtent::Unit::bits;

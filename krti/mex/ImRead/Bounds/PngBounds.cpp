@@ -1,7 +1,8 @@
 // PNG: the signature, then chunks (length, type, data, CRC), IHDR first. The image is
 // the IDAT chunks' data taken together: one zlib stream of the filtered rows (a filter
 // byte before each row, of each of the seven passes when interlaced). Text chunks and the
-// embedded profile, before the image data and after them, cost what they inflate to.
+// embedded profile, before the image data and after them, cost what they inflate to; the
+// text chunks libpng skips cost nothing.
 #include <cstring>
 
 #include "mex/ImRead/Bounds/FormatBounds.h"
@@ -24,10 +25,19 @@ struct PngWalk {
 // The most libpng inflates a compressed chunk to (its limit of a chunk's memory): beyond, it
 // drops the chunk with a warning.
 constexpr double kPngChunkMost = 8000000;
+// The text chunks libpng keeps: its cache of 1000 chunks counts every tEXt, zTXt and iTXt
+// chunk, before the image data and after, and takes the first 998; from the 999th on it
+// skips each unread (nothing inflated, nothing copied).
+constexpr int kPngTextsKept = 998;
 
-// What a text chunk (tEXt, zTXt, iTXt) or an embedded profile (iCCP) costs libpng and
-// FreeImage, which copies each text: its text as stored, or as inflated where compressed
-// (up to libpng's limit; counted only up to `enough`).
+bool PngTextChunk(const unsigned char* type) {
+    return std::memcmp(type, "tEXt", 4) == 0 || std::memcmp(type, "zTXt", 4) == 0 || std::memcmp(type, "iTXt", 4) == 0;
+}
+
+// What a text chunk (tEXt, zTXt, iTXt) libpng keeps, or an embedded profile (iCCP, each of
+// which libpng inflates), costs libpng and FreeImage, which copies each text: its text as
+// stored, or as inflated where compressed (up to libpng's limit; counted only up to
+// `enough`).
 double PngTextCost(const FileView& file, const unsigned char* type, std::uint64_t at, std::uint64_t n,
                    double enough) {
     const auto is = [&](const char* t) { return std::memcmp(type, t, 4) == 0; };
@@ -91,6 +101,7 @@ PngWalk WalkPng(const FileView& file) {
     // Chunks up to the end of the IDAT run, then on to IEND for the text chunks after it
     // (libpng reads those too, and FreeImage copies them).
     bool inData = false, afterData = false;
+    std::uint64_t texts = 0;  // the text chunks met
     for (std::uint64_t at = 33;;) {
         unsigned char chunk[8];  // length and type, in one read
         if (!file.Read(at, chunk, 8)) {
@@ -110,7 +121,8 @@ PngWalk WalkPng(const FileView& file) {
             return p;
         }
         if (afterData && (idat || length > file.Size() - at - 8)) return p;  // libpng's own failure
-        if (!idat) {
+        const bool skipped = PngTextChunk(head) && ++texts > kPngTextsKept;
+        if (!idat && !skipped) {
             const std::uint64_t n = std::min<std::uint64_t>(length, file.Size() - at - 8);
             const double cost = PngTextCost(file, head, at + 8, n, MetadataBudget(p) + kMetadataRatio * double(n) + 1);
             if (cost > 0) {

@@ -54,6 +54,7 @@ struct JpegOptions {
     std::vector<jpeg_scan_info> scans;
     int restartRows = 0;
     bool arithmetic = false;
+    std::vector<std::pair<int, int>> sampling;  // each component's factors (cjpeg's -sample); libjpeg's by default
 };
 Bytes EncodeJpeg(unsigned width, unsigned height, const std::function<int(unsigned, unsigned, int)>& sample,
                  const JpegOptions& o = {}) {
@@ -72,6 +73,10 @@ Bytes EncodeJpeg(unsigned width, unsigned height, const std::function<int(unsign
     jpeg_set_quality(&c, 90, TRUE);
     c.arith_code = o.arithmetic ? TRUE : FALSE;
     c.restart_in_rows = o.restartRows;
+    for (std::size_t k = 0; k < o.sampling.size(); ++k) {
+        c.comp_info[k].h_samp_factor = o.sampling[k].first;
+        c.comp_info[k].v_samp_factor = o.sampling[k].second;
+    }
     if (!o.scans.empty()) {
         c.scan_info = o.scans.data();
         c.num_scans = int(o.scans.size());
@@ -284,8 +289,8 @@ Bytes Deflate(const Bytes& raw) {
     out.resize(n);
     return out;
 }
-// An 8 x 8 grey PNG of value 3 x + 5 y, with the chunks given before or after its IDAT.
-Bytes TextPng(const Bytes& texts, bool after) {
+// An 8 x 8 grey PNG of value 3 x + 5 y, with the chunks given before its IDAT and after it.
+Bytes TextPng(const Bytes& before, const Bytes& after) {
     Bytes b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Bytes header(13, 0);
     Put32(header, 0, 8, true);
@@ -299,13 +304,14 @@ Bytes TextPng(const Bytes& texts, bool after) {
         for (unsigned x = 0; x < 8; ++x) rows.push_back(BYTE(3 * x + 5 * y));
     }
     const Bytes idat = PngChunk("IDAT", Deflate(rows));
-    if (!after) b.insert(b.end(), texts.begin(), texts.end());
+    b.insert(b.end(), before.begin(), before.end());
     b.insert(b.end(), idat.begin(), idat.end());
-    if (after) b.insert(b.end(), texts.begin(), texts.end());
+    b.insert(b.end(), after.begin(), after.end());
     const Bytes iend = PngChunk("IEND", {});
     b.insert(b.end(), iend.begin(), iend.end());
     return b;
 }
+Bytes TextPng(const Bytes& texts, bool after) { return after ? TextPng(Bytes(), texts) : TextPng(texts, Bytes()); }
 std::vector<double> TextPngValues() {
     std::vector<double> v;
     for (unsigned x = 0; x < 8; ++x)
@@ -511,11 +517,19 @@ TEST_F(ImReadCostsTest, JpegScansRepeatedOrTooManyAreRefused) {
     ExpectRefused("102 scans", more, kCostly, true);
 }
 
-// Scans that never code a component or a band leave it as zero, libjpeg saying nothing: three
-// one-component scans cut after the luma one (EOI kept), cjpeg's progression cut after 2 of
-// its 10 scans, are refused as truncated on both roads; whole, they read as libjpeg decodes
-// them.
-TEST_F(ImReadCostsTest, JpegScansLeavingAComponentOrABandUncodedAreRefused) {
+// A DC scan of the components given (one interleaved scan when more than one).
+jpeg_scan_info DcScan(std::vector<int> components, int ah = 0, int al = 0) {
+    jpeg_scan_info s = Scan(components[0], 0, 0, ah, al);
+    s.comps_in_scan = int(components.size());
+    for (std::size_t k = 0; k < components.size(); ++k) s.component_index[k] = components[k];
+    return s;
+}
+
+// A component no scan codes has no data at all (libjpeg leaves it zero, saying nothing): three
+// one-component sequential scans cut after the luma one (EOI kept), and a progression of a DC
+// scan a component cut after the first two, are refused as truncated on both roads; whole,
+// they read as libjpeg decodes them.
+TEST_F(ImReadCostsTest, JpegScansLeavingAComponentUncodedAreRefused) {
     JpegOptions separate;
     separate.components = 3;
     separate.scans = {Scan(0, 0, 63, 0, 0), Scan(1, 0, 63, 0, 0), Scan(2, 0, 63, 0, 0)};
@@ -523,6 +537,51 @@ TEST_F(ImReadCostsTest, JpegScansLeavingAComponentOrABandUncodedAreRefused) {
     ASSERT_EQ(ScanStarts(three).size(), 3u);
     ExpectReads("three scans", three, DecodeJpeg(three), true, DecodeJpeg(three, true));
     ExpectRefused("the luma scan alone", ScansBefore(three, 1), kTruncated, true, "jpg");
+    ExpectRefused("the luma and one chroma scan", ScansBefore(three, 2), kTruncated, true);
+
+    JpegOptions dc;
+    dc.components = 3;
+    dc.progressive = true;
+    dc.scans = {DcScan({0}), DcScan({1}), DcScan({2}), Scan(0, 1, 63, 0, 0)};
+    const Bytes four = EncodeJpeg(48, 32, Smooth, dc);
+    ASSERT_EQ(ScanStarts(four).size(), 4u);
+    ExpectReads("every component's DC", four, DecodeJpeg(four), true, DecodeJpeg(four, true));
+    ExpectRefused("no DC scan of the last component", ScansBefore(four, 2), kTruncated, true);
+}
+
+// A progression may code any subset of the bands and stop after any scan (the coefficients no
+// scan codes are zero; libjpeg's encoder asks of a scan script only that every component's DC
+// be sent): progressive files whose scans code the DC coefficients only, as cjpeg writes them
+// with scan scripts, and cjpeg's own progression ended after its second scan (EOI then), read
+// on both roads as libjpeg decodes them (the "WIC" road as djpeg -dct fast -nosmooth).
+TEST_F(ImReadCostsTest, ProgressiveJpegsCodingPartOfTheirBandsRead) {
+    struct Case {
+        const char* label;
+        unsigned width, height;
+        int components;
+        std::vector<std::pair<int, int>> sampling;
+        std::vector<jpeg_scan_info> scans;
+    };
+    const std::vector<Case> cases = {
+        {"grey 1003 x 1001, one DC scan", 1003, 1001, 1, {}, {DcScan({0})}},
+        {"2x2 chroma, one interleaved DC scan", 99, 61, 3, {{2, 2}, {1, 1}, {1, 1}}, {DcScan({0, 1, 2})}},
+        {"4x4 luma, a DC scan a component", 131, 67, 3, {{4, 4}, {1, 1}, {1, 1}}, {DcScan({0}), DcScan({1}), DcScan({2})}},
+        {"1x4 and 4x1, a DC scan a component", 97, 75, 3, {{1, 4}, {4, 1}, {1, 1}}, {DcScan({0}), DcScan({1}), DcScan({2})}},
+        {"DC by successive approximation", 99, 61, 3, {{2, 2}, {1, 1}, {1, 1}},
+         {DcScan({0, 1, 2}, 0, 2), DcScan({0, 1, 2}, 2, 1), DcScan({0, 1, 2}, 1, 0)}},
+        {"DC's first scan alone", 99, 61, 3, {{2, 2}, {1, 1}, {1, 1}}, {DcScan({0, 1, 2}, 0, 1)}},
+    };
+    for (const Case& c : cases) {
+        JpegOptions o;
+        o.components = c.components;
+        o.progressive = true;
+        o.sampling = c.sampling;
+        o.scans = c.scans;
+        const Bytes jpeg = EncodeJpeg(c.width, c.height, Noise, o);
+        ASSERT_EQ(ScanStarts(jpeg).size(), c.scans.size()) << c.label;
+        const std::vector<double> fast = DecodeJpeg(jpeg, true);
+        ExpectReads(c.label, jpeg, DecodeJpeg(jpeg), true, c.components == 1 ? Thrice(fast) : fast);
+    }
 
     JpegOptions progressive;
     progressive.components = 3;
@@ -530,8 +589,10 @@ TEST_F(ImReadCostsTest, JpegScansLeavingAComponentOrABandUncodedAreRefused) {
     const Bytes ten = EncodeJpeg(48, 32, Smooth, progressive);
     ASSERT_EQ(ScanStarts(ten).size(), 10u);
     ExpectReads("ten scans", ten, DecodeJpeg(ten), true, DecodeJpeg(ten, true));
-    ExpectRefused("two of ten scans", ScansBefore(ten, 2), kTruncated, true);
-    ExpectRefused("nine of ten scans", ScansBefore(ten, 9), kTruncated, true);
+    for (std::size_t scans : {1u, 2u, 9u}) {
+        const Bytes cut = ScansBefore(ten, scans);
+        ExpectReads(std::to_string(scans) + " of ten scans", cut, DecodeJpeg(cut), true, DecodeJpeg(cut, true));
+    }
 }
 
 }  // namespace imreadcosts
@@ -707,32 +768,93 @@ TEST_F(ImReadCostsTest, ThumbnailsAndPhotoshopExifCountedAgainstOnePage) {
     ExpectReads("an empty second Exif resource", Psd({{1059, {}}}), {5, 5, 5, 5}, false);
 }
 
-// A BMP whose last row lacks its padding holds every pixel: FreeImage's read of whole rows
-// comes short in the padding alone, and the file reads on both roads (as PIL reads it); one
-// byte of a pixel missing besides, it is refused as truncated.
-TEST_F(ImReadCostsTest, BmpLastRowWithoutItsPaddingReads) {
-    // 5 x 3 pixels of 24 bits: rows of 15 bytes padded to 16, bottom row first.
-    Bytes b = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0};
+// A w x h BMP of `bpp` bits (1 and 8 with a grey palette, entry k of 8 bits k, black and
+// white of 1), sample c of pixel (x, y) from the top given by value (1 bit: value & 1), rows
+// stored bottom first (top first when topDown), each padded to 4 bytes.
+Bytes Bmp(unsigned w, unsigned h, int bpp, const std::function<unsigned(unsigned, unsigned, unsigned)>& value,
+          bool topDown = false) {
+    const unsigned colours = bpp <= 8 ? 1u << bpp : 0, pitch = (w * unsigned(bpp) + 31) / 32 * 4;
+    Bytes b = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    Put32(b, 10, 54 + 4 * colours);
     Bytes info(40, 0);
     Put32(info, 0, 40);
-    Put32(info, 4, 5);
-    Put32(info, 8, 3);
+    Put32(info, 4, w);
+    Put32(info, 8, topDown ? std::uint32_t(-std::int32_t(h)) : h);
     Put16(info, 12, 1);
-    Put16(info, 14, 24);
+    Put16(info, 14, unsigned(bpp));
     b.insert(b.end(), info.begin(), info.end());
-    const auto value = [](unsigned x, unsigned y, unsigned c) { return double((40 * x + 70 * y + 20 * c) % 256); };
-    for (int y = 2; y >= 0; --y) {
-        for (unsigned x = 0; x < 5; ++x)
-            for (int c = 2; c >= 0; --c) b.push_back(BYTE(value(x, unsigned(y), unsigned(c))));  // blue, green, red
-        b.push_back(0);
+    for (unsigned k = 0; k < colours; ++k) {
+        const BYTE grey = BYTE(colours == 2 ? 255 * k : k);
+        b.insert(b.end(), {grey, grey, grey, 0});
     }
-    std::vector<double> rgb;
-    for (unsigned c = 0; c < 3; ++c)
-        for (unsigned x = 0; x < 5; ++x)
-            for (unsigned y = 0; y < 3; ++y) rgb.push_back(value(x, y, c));
-    ExpectReads("padded", b, rgb, true);
-    ExpectReads("the last row's padding missing", Bytes(b.begin(), b.end() - 1), rgb, true);
-    ExpectRefused("a pixel's byte missing besides", Bytes(b.begin(), b.end() - 2), kTruncated, true, "bmp");
+    for (unsigned row = 0; row < h; ++row) {
+        const unsigned y = topDown ? row : h - 1 - row;
+        Bytes line(pitch, 0);
+        for (unsigned x = 0; x < w; ++x) {
+            if (bpp == 1)
+                line[x / 8] = BYTE(line[x / 8] | (value(x, y, 0) & 1) << (7 - x % 8));
+            else if (bpp == 8)
+                line[x] = BYTE(value(x, y, 0));
+            else
+                for (int c = 0; c < bpp / 8; ++c)  // blue, green, red, alpha
+                    line[x * unsigned(bpp) / 8 + unsigned(c)] = BYTE(value(x, y, c < 3 ? 2 - unsigned(c) : 3));
+        }
+        b.insert(b.end(), line.begin(), line.end());
+    }
+    return b;
+}
+
+// A BMP whose last row lacks its padding holds every pixel: FreeImage's decoder, whose one read
+// of the whole bitmap comes short in the padding alone (which it refuses at 1 and 8 bits), is
+// shown the padding, and the file reads on both roads as PIL reads it, at every depth the
+// reader takes, the padding missing whole or in part, rows stored bottom first or top first;
+// a pixel's byte missing besides, it is refused as truncated.
+TEST_F(ImReadCostsTest, BmpLastRowWithoutItsPaddingReads) {
+    const auto value = [](unsigned x, unsigned y, unsigned c) { return (40 * x + 70 * y + 20 * c + x * y) % 256; };
+    struct Case {
+        unsigned width;
+        int bpp;
+        bool topDown;
+    };
+    const std::vector<Case> cases = {{10, 1, false}, {33, 1, false}, {6, 8, false}, {5, 8, false}, {6, 8, true},
+                                     {5, 24, false}, {2, 24, false}, {7, 24, true}, {5, 32, false}};
+    const unsigned h = 3;
+    for (const Case& c : cases) {
+        const std::string label = std::to_string(c.width) + " pixels of " + std::to_string(c.bpp) + " bits" +
+                                  (c.topDown ? ", top first" : "");
+        const Bytes whole = Bmp(c.width, h, c.bpp, value, c.topDown);
+        const std::size_t padding = (4 - (c.width * unsigned(c.bpp) + 7) / 8 % 4) % 4;
+        // The image as the host gives it (logical for 1 bit, the palette's indices for 8),
+        // and on the "WIC" road in RGB.
+        std::vector<double> image, rgb;
+        const unsigned planes = c.bpp <= 8 ? 1 : unsigned(c.bpp) / 8;
+        for (unsigned p = 0; p < planes; ++p)
+            for (unsigned x = 0; x < c.width; ++x)
+                for (unsigned y = 0; y < h; ++y) image.push_back(c.bpp == 1 ? value(x, y, 0) & 1 : value(x, y, p));
+        for (unsigned p = 0; p < 3; ++p)
+            for (unsigned x = 0; x < c.width; ++x)
+                for (unsigned y = 0; y < h; ++y)
+                    rgb.push_back(c.bpp == 1 ? 255.0 * (value(x, y, 0) & 1) : value(x, y, c.bpp == 8 ? 0 : p));
+        const auto reads = [&](const std::string& how, const Bytes& file) {
+            const std::string path = Write("padding.bmp", file);
+            zoraru::Result r = Read(path);
+            ASSERT_TRUE(r.ok()) << label << ", " << how << ": " << r.error;
+            std::vector<double> got;
+            if (c.bpp == 1)
+                for (bool v : zoraru::Logical(r.outputs[0].get())) got.push_back(v);
+            else
+                got = ValuesOf<uint8_t>(r.outputs[0].get());
+            EXPECT_EQ(got, image) << label << ", " << how;
+            zoraru::Result w = Read(path, nullptr, true);
+            ASSERT_TRUE(w.ok()) << label << ", " << how << ", WIC: " << w.error;
+            EXPECT_EQ(ValuesOf<uint8_t>(w.outputs[0].get()), rgb) << label << ", " << how << ", WIC";
+        };
+        reads("padded", whole);
+        if (padding > 0) reads("the last row's padding missing", Bytes(whole.begin(), whole.end() - std::ptrdiff_t(padding)));
+        if (padding > 1) reads("part of it missing", Bytes(whole.begin(), whole.end() - 1));
+        ExpectRefused(label + ", a pixel's byte missing besides",
+                      Bytes(whole.begin(), whole.end() - std::ptrdiff_t(padding + 1)), kTruncated, true, "bmp");
+    }
 }
 
 }  // namespace imreadcosts
@@ -786,6 +908,101 @@ TEST_F(ImReadCostsTest, WicRoadHoldsTheResultAndAFewMegabytes) {
     if (kMeasured) {
         EXPECT_LT(mb, result + 24) << "the result is " << result << " MB";
     }
+}
+
+// The APPn and COM segments of a JPEG cost its decoder as their count squared (libjpeg appends
+// each to a list it walks from the head: 100,000 empty ones take it 13 s, 4 million hours);
+// beyond 4096 (an ICC profile takes 255 at most) a file is refused for their cost. The host's
+// own walk, which runs in the caller's thread before any of the worker's limits, keeps no
+// record of them: 4,000,000 empty APP1 segments before a JPEG's frame (16 MB) are refused so
+// on both roads, the host growing by far less than a record a segment (24 bytes: 96 MB) would
+// take; 4096 of them, as APP1 or comments and some between the scans of a progressive file,
+// read as libjpeg decodes the file, 4097 are refused. Each thumbnail FreeImage decodes is
+// listed, up to 64 of them: 64 JFXX thumbnails read, 65 are refused for their cost.
+TEST_F(ImReadCostsTest, JpegSegmentsCountedWithoutARecordEach) {
+    const Bytes plain = EncodeJpeg(8, 8, Noise);
+    const auto segments = [&](int n, unsigned marker) {
+        Bytes b(plain.begin(), plain.begin() + 2);
+        b.reserve(4 * std::size_t(n) + plain.size());
+        for (int k = 0; k < n; ++k) b.insert(b.end(), {0xFF, BYTE(marker), 0x00, 0x02});
+        b.insert(b.end(), plain.begin() + 2, plain.end());
+        return b;
+    };
+    const std::string path = Write("segments.jpg", segments(4000000, 0xE1));
+    for (bool wic : {false, true}) {
+        const double mb = GrowthMb([&] { EXPECT_EQ(Read(path, nullptr, wic).error, Msg(kCostly)) << wic; });
+        if (kMeasured) {
+            EXPECT_LT(mb, 24) << (wic ? "WIC" : "Image");
+        }
+    }
+    // The JFIF segment libjpeg's writer puts first is one of them.
+    ExpectReads("4095 APP1 segments", segments(4095, 0xE1), DecodeJpeg(plain), true, Thrice(DecodeJpeg(plain, true)));
+    ExpectRefused("4096 APP1 segments", segments(4096, 0xE1), kCostly, true, "jpg");
+    ExpectRefused("4096 comments", segments(4096, 0xFE), kCostly, true);
+    JpegOptions progressive;
+    progressive.progressive = true;
+    const Bytes scans = EncodeJpeg(32, 32, Noise, progressive);
+    const auto between = [&](int n) {
+        Bytes b = scans;
+        const std::size_t second = ScanStarts(b)[1];
+        Bytes padding;
+        for (int k = 0; k < n; ++k) padding.insert(padding.end(), {0xFF, 0xE5, 0x00, 0x02});
+        b.insert(b.begin() + std::ptrdiff_t(second), padding.begin(), padding.end());
+        return b;
+    };
+    ExpectReads("4095 between the scans", between(4095), DecodeJpeg(scans), true, Thrice(DecodeJpeg(scans, true)));
+    ExpectRefused("4096 between the scans", between(4096), kCostly, true);
+
+    const Bytes page = EncodeJpeg(8, 8, [](unsigned, unsigned, int) { return 100; });
+    const Bytes thumbnail = EncodeJpeg(8, 8, Noise);
+    ExpectReads("64 thumbnails", WithThumbnails(std::vector<Bytes>(64, thumbnail)), DecodeJpeg(page), true,
+                Thrice(DecodeJpeg(page, true)));
+    ExpectRefused("65 thumbnails", WithThumbnails(std::vector<Bytes>(65, thumbnail)), kCostly, true, "jpg");
+}
+
+// libpng keeps the first 998 text chunks (its cache of 1000 chunks counts tEXt, zTXt and iTXt
+// together, before the image data and after) and skips the others unread: the walk inflates
+// none of those. 3000 text chunks, 500 before the image data, the 998 first of the three
+// kinds and small, each from the 999th on a zTXt inflating to 8 MB (16 MB of them): read,
+// "Exif" giving back the 998 texts; the 998th among those of 8 MB besides, the file is
+// refused for its cost, on both roads.
+TEST_F(ImReadCostsTest, PngTextsLibpngSkipsAreNotInflated) {
+    const Bytes eight = Deflate(Bytes(7999000, 'a'));
+    const auto png = [&](int small) {
+        Bytes before, after;
+        for (int k = 0; k < 3000; ++k) {
+            const std::string key = "k" + std::to_string(k);
+            Bytes data(key.begin(), key.end());
+            data.push_back(0);
+            const char* type = "zTXt";
+            if (k >= small) {
+                data.push_back(0);
+                data.insert(data.end(), eight.begin(), eight.end());
+            } else if (k % 3 == 0) {
+                type = "tEXt";
+                data.push_back('t');
+            } else if (k % 3 == 1) {
+                data.push_back(0);
+                const Bytes z = Deflate({'z'});
+                data.insert(data.end(), z.begin(), z.end());
+            } else {
+                type = "iTXt";
+                data.insert(data.end(), {0, 0, 0, 0, 'i'});  // not compressed, no language
+            }
+            const Bytes chunk = PngChunk(type, data);
+            Bytes& to = k < 500 ? before : after;
+            to.insert(to.end(), chunk.begin(), chunk.end());
+        }
+        return TextPng(before, after);
+    };
+    const Bytes kept = png(998);
+    EXPECT_GT(kept.size(), 15000000u);
+    ExpectReads("the 999th on of 8 MB", kept, TextPngValues(), true, Thrice(TextPngValues()));
+    zoraru::Array exif = Text("Exif"), name = Text(Write("texts.png", kept));
+    zoraru::Result r = zoraru::Call("ImReadMex", 2, {exif.get(), name.get()});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(zoraru::Dims(r.outputs[0].get())[0], 998u);
+    ExpectRefused("the 998th on of 8 MB", png(997), kCostly, true, "png");
 }
 
 }  // namespace imreadcosts

@@ -180,19 +180,28 @@ def valid_files():
     # What decoding costs, counted for PIL's files as for hostile ones: JPEG 2000 in tiles
     # (OpenJPEG's bookkeeping of each) and of three components; a PNG's compressed comment
     # (as inflated) and a JPEG's Exif block (every entry's value); a BMP whose last row lacks
-    # its padding, which PIL reads and whose pixels are all there.
+    # its padding, which PIL reads and whose pixels are all there, at every depth the reader
+    # takes (1, 8 and 24 bits; rows of 32 bits have none).
     texts = PngImagePlugin.PngInfo()
     texts.add_text("Comment", "a comment said again " * 2000, zip=True)
     exif = Image.Exif()
     exif[0x010F] = "KRT"
     exif[0x0110] = "a camera " * 100
-    unpadded = encoded(small, "BMP")
+    def unpadded(image, bits):
+        """The BMP PIL writes of image, its last row's padding cut off."""
+        data = encoded(image, "BMP")
+        return data[:len(data) - (-((image.width * bits + 7) // 8) % 4)]
+
     rows += [
         ("tiled.jp2", encoded(small, "JPEG2000", tile_size=(32, 32)), (), 0),
         ("tiled.j2k", encoded(small, "JPEG2000", tile_size=(16, 16), no_jp2=True), (), 0),
         ("comment.png", encoded(small, "PNG", pnginfo=texts), (), 0),
         ("exif.jpg", encoded(small, "JPEG", subsampling=0, exif=exif.tobytes()), (), fast_dct),
-        ("unpadded.bmp", unpadded[:-((-small.width * 3) % 4)], (), 0),
+        ("unpadded.bmp", unpadded(small, 24), (), 0),
+        ("unpadded-98.bmp", unpadded(noise((98, 61)), 24), (), 0),
+        ("unpadded-palette.bmp", unpadded(small.convert("P"), 8), (), 0),
+        ("unpadded-grey-98.bmp", unpadded(noise((98, 61)).convert("L"), 8), (), 0),
+        ("unpadded-bw.bmp", unpadded(small.convert("1"), 1), (), 0),
     ]
     # One strip: the ratio is not spent on the overhead of many small ones.
     for compression in ["raw", "tiff_deflate", "tiff_adobe_deflate", "tiff_lzw", "packbits"]:
