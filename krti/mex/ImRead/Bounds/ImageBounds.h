@@ -134,6 +134,8 @@ struct PageExtent {
     bool cut = false;          // the page's structure runs past the end of the file
     bool broken = false;       // its coded data break their structure (kCorruptImageFile)
     bool costly = false;       // decoding it would cost far more than it holds (kCostlyImageFile)
+    double metadataBytes = 0;  // what its decoder keeps of its metadata beyond the file's own
+                               // bytes (texts as inflated), where the walk counts them
     std::string decoderRefusal;  // the text its decoder would refuse it with once decoded,
                                // read from its headers: refused with it before
     std::uint64_t dataAt = 0;  // where its coded data start, for the scan of them after

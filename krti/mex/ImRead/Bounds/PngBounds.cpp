@@ -156,6 +156,7 @@ PageExtent PngExtent(const FileView& file, int page) {
     if (page != 1 || !p.valid) return e;
     e.cut = p.cut;
     e.costly = MetadataCostly(p.text, p.textHeld);
+    e.metadataBytes = p.text;
     const double bits = double(p.depth) * PngChannels(p.colour);
     const int decodedChannels = p.colour == 0 || p.colour == 3 ? 1 : p.colour == 2 ? 3 : 4;
     e.Declare(p.width, p.height, (p.depth == 16 ? 16 : 8) * decodedChannels);

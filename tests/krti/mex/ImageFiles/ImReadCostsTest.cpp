@@ -1005,4 +1005,36 @@ TEST_F(ImReadCostsTest, PngTextsLibpngSkipsAreNotInflated) {
     ExpectRefused("the 998th on of 8 MB", png(997), kCostly, true, "png");
 }
 
+// The texts libpng keeps are held by the decoder as inflated, and the reading's memory
+// allows for them: 998 zTXt chunks, each inflating 14 times to 300 KB (21 MB of file, 300 MB
+// of texts the decoder holds, within what the walk lets texts cost), read on both roads, and
+// "Exif" gives back the 998 texts.
+TEST_F(ImReadCostsTest, PngTextsTheDecoderKeepsAreAllowedFor) {
+    Bytes text;
+    std::uint32_t seed = 1;
+    for (int block = 0; block < 520; ++block) {
+        Bytes run(64);
+        for (BYTE& b : run) b = BYTE('a' + ((seed = seed * 1103515245u + 12345u) >> 16) % 16);
+        for (int k = 0; k < 9; ++k) text.insert(text.end(), run.begin(), run.end());
+    }
+    const Bytes z = Deflate(text);
+    ASSERT_GT(double(text.size()) / double(z.size()), 12.0);
+    ASSERT_LT(double(text.size()) / double(z.size()), 16.0);
+    Bytes before;
+    for (int k = 0; k < 998; ++k) {
+        const std::string key = "k" + std::to_string(k);
+        Bytes data(key.begin(), key.end());
+        data.insert(data.end(), {0, 0});
+        data.insert(data.end(), z.begin(), z.end());
+        const Bytes chunk = PngChunk("zTXt", data);
+        before.insert(before.end(), chunk.begin(), chunk.end());
+    }
+    const Bytes png = TextPng(before, {});
+    ExpectReads("998 texts of 300 KB", png, TextPngValues(), true, Thrice(TextPngValues()));
+    zoraru::Array exif = Text("Exif"), name = Text(Write("kept-texts.png", png));
+    zoraru::Result r = zoraru::Call("ImReadMex", 2, {exif.get(), name.get()});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(zoraru::Dims(r.outputs[0].get())[0], 998u);
+}
+
 }  // namespace imreadcosts
