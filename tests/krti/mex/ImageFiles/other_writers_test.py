@@ -13,8 +13,8 @@ examples/krt_demo.py, each against another tool's reading or a value worked by h
 - files the reader refuses or reads in part, as the README lists them: BMPs of the 108- and
   124-byte headers (ImageMagick's default), RLE8 among them, refused; the same pixels under
   the 40-byte header read; a plain PBM of digits run together refused as corrupt, its
-  digits spaced read; PIL's palette PNGs and GIFs of 16 colours or fewer refused, written
-  with 256 entries read; a palette PNG's transparency dropped without a warning; an
+  digits spaced read; PIL's palette PNGs of 5 to 16 colours and GIFs of 16 or fewer (4 bits
+  a pixel) refused, written with 8 bits read; a palette PNG's transparency dropped without a warning; an
   animated GIF's later frames as PIL stores them (the changed box alone) read as that box.
 The host's live-array count comes back after every call.
 """
