@@ -198,7 +198,9 @@ class OtherWriters(unittest.TestCase):
         np.testing.assert_array_equal(image, rgb)
         for header in (108, 124):
             with self.subTest(header=header):
-                self.assertEqual(self.refusal(self.write(f"v{header}.bmp", bmp(header, rgb))), INVALID)
+                path = self.write(f"v{header}.bmp", bmp(header, rgb))
+                self.assertEqual(self.refusal(path), INVALID)
+                self.assertEqual(self.refusal(path, "WIC"), "Error Message: WIC: Failed to retrieve frame")
                 rle = self.write(f"v{header}-rle8.bmp", bmp(header, indices, palette, rle8=True))
                 self.assertEqual(self.refusal(rle), INVALID)
         # The RLE8 rows as this writer ends them (its last row ends the bitmap) read under
