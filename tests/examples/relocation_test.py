@@ -13,7 +13,9 @@ The libraries where a user puts them, as the README tells.
   through find_package with its CMakeLists.txt and its median.c through pkg-config with
   its lines, against the installed tree alone, print what the README shows
   ($<TARGET_FILE:KRT::KRTIWJX> names the installed entry-point library), and the
-  installed libraries read DICOM files; the same after the prefix is moved.
+  installed libraries read DICOM files. After the prefix is moved, the programs built
+  before no longer start, and run with LD_LIBRARY_PATH naming the moved lib/; built again,
+  the same as before the move.
 Both run in a mount namespace of their own (unshare) where the build folder, the source
 tree's platform/ (the headers) and /dev/shm (the worker needs none) are hidden under
 empty file systems. The test is skipped (status 77) where no mount namespace can be made.
@@ -285,6 +287,24 @@ class Inside:
         self.lines(at(plan["pc_lines"]), app, plan["c_output"], "median.c")
         self.reads(prefix / "lib")
 
+    def moved_away(self, moved):
+        """The two programs built against the prefix before it moved: they no longer start,
+        and run with LD_LIBRARY_PATH naming the moved tree's lib/."""
+        app = pathlib.Path(self.plan["app"])
+        library = str(moved / "lib" / "libKRTIWJX.so")
+        for program, expected in [(app / "out" / "median", self.plan["cpp_output"]),
+                                  (app / "median_c", self.plan["c_output"])]:
+            alone = subprocess.run([str(program), library], cwd=app, env=self.run_env, capture_output=True,
+                                   text=True, timeout=300)
+            if alone.returncode == 0 or "libMexLinkWJX.so: cannot open shared object file" not in alone.stderr:
+                fail(f"{program} built before the move gave status {alone.returncode}:\n{alone.stdout}{alone.stderr}")
+            env = dict(self.run_env, LD_LIBRARY_PATH=str(moved / "lib"))
+            found = subprocess.run([str(program), library], cwd=app, env=env, capture_output=True, text=True,
+                                   timeout=300)
+            if found.returncode != 0 or found.stdout != expected:
+                fail(f"{program} with LD_LIBRARY_PATH={moved / 'lib'} gave status {found.returncode}:\n"
+                     f"{found.stdout}{found.stderr}\nREADME.md shows:\n{expected}")
+
 
 def inside(plan):
     ran = Inside(plan)
@@ -293,6 +313,7 @@ def inside(plan):
     prefix, moved = pathlib.Path(plan["prefix"]), pathlib.Path(plan["moved"])
     ran.installed(prefix)
     prefix.rename(moved)
+    ran.moved_away(moved)
     ran.installed(moved)
     print("with the build folder, platform/ and /dev/shm hidden: the copy of the listed files and the "
           "installed tree, from its prefix and moved, gave the README's outputs, four-thread DICOM reads "
