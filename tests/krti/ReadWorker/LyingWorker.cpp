@@ -34,6 +34,10 @@
 #include "ReadWorker/ImageReadJobs.h"
 #include "ReadWorker/ReadJobs.h"
 #include "ReadWorker/ReadWire.h"
+#include "ReadWorker/ReadSanitizer.h"
+#ifdef KRT_READ_ASAN
+#include <sanitizer/common_interface_defs.h>
+#endif
 #include "zoraru.h"
 
 namespace {
@@ -103,7 +107,7 @@ char* Raw(std::uint64_t bytes) {
     if (map == MAP_FAILED) return nullptr;
     std::vector<char> kept(gRaw.at, gRaw.at + (gRaw.at != nullptr ? gRaw.used : 0));
     ReleaseRaw();
-    std::memcpy(map, kept.data(), kept.size());
+    if (!kept.empty()) std::memcpy(map, kept.data(), kept.size());
     gRaw.file = f;
     gRaw.at = static_cast<char*>(map);
     gRaw.size = size;
@@ -795,6 +799,10 @@ int main(int argc, char** argv) {
     // Dies with the host, as the real worker does.
     if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || argc < 2 || getppid() != pid_t(std::atoll(argv[1]))) return 0;
     signal(SIGPIPE, SIG_IGN);
+#ifdef KRT_READ_ASAN
+    // The sanitizers' reports reach the test's standard error, as the real worker's do.
+    __sanitizer_set_report_fd(reinterpret_cast<void*>(std::intptr_t(4)));
+#endif
     ImageReadPrepare();
     // Ready, as the real worker says once confined.
     ReadWireHead ready;
