@@ -144,15 +144,16 @@ TEST(Matrix, FullRangeYCbCrOf32BitSamples) {
     Array2dT<unsigned int> s = Pixels<unsigned int>({{1000000000u, centre, centre},
                                                      {4294967295u, 4294967295u, 4294967295u},
                                                      {0u, 0u, 0u},
-                                                     {3000000000u, centre, 0u}});
+                                                     {2000000000u, centre, 0u}});
     Array2dT<unsigned int> d = Image<unsigned int>(4, 1, P3);
     YCbCrFull2RGB(s, d);
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(double(At(d, 0, 0, k)), 1e9, 64.0) << k;  // neutral: grey
     EXPECT_EQ(At(d, 1, 0, 0), 4294967295u);  // saturated high
     EXPECT_EQ(At(d, 2, 0, 0), 0u);           // saturated low
     // A value inside the range: truncated toward zero (formula written out here).
-    const double y = 3e9, cb = centre, cr = 0.0;
+    const double y = 2e9, cb = centre, cr = 0.0;
     const double g = ((y * 1.0 + 0.5311834867091734 * top) + cb * -0.344113281313317) + cr * -0.714103821115113;
+    ASSERT_LT(g, top);
     EXPECT_EQ(At(d, 3, 0, 1), static_cast<unsigned int>(g));
     EXPECT_EQ(At(d, 3, 0, 0), 0u);
 }

@@ -6,9 +6,28 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "zoraru.hpp"
+
+// A whole number stored into the element type T as the tests' fixtures mean it: wrapped
+// round the range of an integer type (converted through 64 bits: a floating value out of
+// an integer type's range converted directly is undefined), as it is into a floating one.
+template <class T>
+T WrapTo(double v) {
+    if constexpr (std::is_integral_v<T>)
+        return static_cast<T>(static_cast<long long>(v));
+    else
+        return static_cast<T>(v);
+}
+template <class T>
+std::vector<T> WrapAllTo(const std::vector<double>& v) {
+    std::vector<T> t;
+    t.reserve(v.size());
+    for (double x : v) t.push_back(WrapTo<T>(x));
+    return t;
+}
 
 // "Error Message: " + text, the form of every message the library's checks raise.
 inline std::string Msg(const std::string& text) { return "Error Message: " + text; }

@@ -30,8 +30,7 @@ inline Matrix Make(int M, int N, const std::function<double(int, int)>& f) {
 
 template <class T>
 zoraru::Array ToArray(const Matrix& m) {
-    std::vector<T> values(m.v.begin(), m.v.end());
-    return zoraru::MakeNumeric<T>(values, {static_cast<unsigned>(m.M), static_cast<unsigned>(m.N)});
+    return zoraru::MakeNumeric<T>(WrapAllTo<T>(m.v), {static_cast<unsigned>(m.M), static_cast<unsigned>(m.N)});
 }
 
 inline zoraru::Array ToLogical(const Matrix& m) {

@@ -33,11 +33,11 @@ std::vector<T> PatternPixels(int R, int C, int S, int F, bool planar, double sca
         if (planar) {
             for (int s = 0; s < S; ++s)
                 for (int r = 0; r < R; ++r)
-                    for (int c = 0; c < C; ++c) v.push_back(static_cast<T>(scale * Pattern(f, s, r, c)));
+                    for (int c = 0; c < C; ++c) v.push_back(WrapTo<T>(scale * Pattern(f, s, r, c)));
         } else {
             for (int r = 0; r < R; ++r)
                 for (int c = 0; c < C; ++c)
-                    for (int s = 0; s < S; ++s) v.push_back(static_cast<T>(scale * Pattern(f, s, r, c)));
+                    for (int s = 0; s < S; ++s) v.push_back(WrapTo<T>(scale * Pattern(f, s, r, c)));
         }
     }
     return v;
@@ -53,7 +53,7 @@ void ExpectPattern(const zoraru::Array& x, int R, int C, int S, const std::vecto
             for (int c = 0; c < C; ++c)
                 for (int r = 0; r < R; ++r)
                     ASSERT_EQ(double(v[r + R * (c + C * (s + S * k))]),
-                              double(static_cast<T>(scale * Pattern(frames[k], s, r, c))))
+                              double(WrapTo<T>(scale * Pattern(frames[k], s, r, c))))
                         << "r " << r << " c " << c << " s " << s << " k " << k;
 }
 

@@ -134,9 +134,7 @@ struct ClassCase {
 
 template <class T>
 Array MakeOf(const std::vector<double>& v, const std::vector<unsigned>& dims) {
-    std::vector<T> t;
-    for (double x : v) t.push_back(static_cast<T>(x));
-    return zoraru::MakeNumeric<T>(t, dims);
+    return zoraru::MakeNumeric<T>(WrapAllTo<T>(v), dims);
 }
 
 Array MakeClass(int classId, const std::vector<double>& v, const std::vector<unsigned>& dims) {

@@ -26,7 +26,7 @@ protected:
 
 template <class T>
 Array NormArray(const std::vector<double>& v, std::vector<unsigned> dims) {
-    return zoraru::MakeNumeric<T>(std::vector<T>(v.begin(), v.end()), dims);
+    return zoraru::MakeNumeric<T>(WrapAllTo<T>(v), dims);
 }
 
 std::vector<double> NormSample(int n, int seed, int mod) {
