@@ -221,6 +221,48 @@ TEST_F(BwDistMexTest, EuclideanAgainstTheNearestSetElement) {
     SetThreads(4);
 }
 
+TEST_F(BwDistMexTest, LargeImagesGiveTheVolumeFormsPlanes) {
+    // Images large enough for the pixel layer to cut them into bands over the threads,
+    // against the volume form (the library's own passes) of the image stacked twice: the
+    // nearest set element of a pixel lies in its own plane, so every plane is the image's
+    // map.
+    // The last image has one set pixel in its first column and one in its last: most
+    // pixels find their nearest one several bands away.
+    const std::vector<unsigned> sizes[] = {{300, 400}, {257, 600}, {1200, 60}, {60, 3000}};
+    const int oneIn[] = {2000, 20, 5000, 0};
+    std::uint32_t seed = 7;
+    for (int k = 0; k < 4; ++k) {
+        const std::vector<unsigned>& d = sizes[k];
+        const size_t n = static_cast<size_t>(d[0]) * d[1];
+        std::vector<bool> bw(n);
+        if (oneIn[k] > 0) {
+            for (size_t i = 0; i < n; ++i) bw[i] = NextRandom(seed) % oneIn[k] == 0;
+            bw[n / 3] = true;
+        } else {
+            bw[10] = true;
+            bw[n - 10] = true;
+        }
+        std::vector<bool> twice(bw);
+        twice.insert(twice.end(), bw.begin(), bw.end());
+        Array image = zoraru::MakeLogical(bw, d), volume = zoraru::MakeLogical(twice, {d[0], d[1], 2});
+        SetThreads(1);
+        const std::vector<float> want = Dist(volume);
+        ASSERT_EQ(want.size(), 2 * n);
+        for (int threads : {1, 4}) {
+            SetThreads(threads);
+            const std::vector<float> got = Dist(image);
+            ASSERT_EQ(got.size(), n);
+            int wrong = 0;
+            for (size_t i = 0; i < n; ++i)
+                if ((got[i] != want[i] || got[i] != want[n + i]) && ++wrong <= 3)
+                    ADD_FAILURE() << d[0] << " x " << d[1] << " element " << i << ": " << got[i] << " instead of "
+                                  << want[i] << ", " << threads << " threads";
+            EXPECT_EQ(wrong, 0) << d[0] << " x " << d[1] << ", " << threads << " threads";
+        }
+    }
+    SetThreads(4);
+}
+
 TEST_F(BwDistMexTest, NamesClassesAndEmptyImages) {
     const std::vector<bool> p = RandomDistImage(8 * 6, 17, 7);
     Array logical = zoraru::MakeLogical(p, {8, 6});
