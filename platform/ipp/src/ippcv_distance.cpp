@@ -57,13 +57,14 @@ constexpr int kEdtRetry = 8;
 // sweeps done here: vectors would not pay for their calls.
 constexpr int kEdtNarrow = 32;
 
-// The image is cut into bands of whole rows by its size alone, never by the thread
-// count: bands of about kEdtBandArea pixels, at most kEdtBandsMax of them, one band for
-// a region below kEdtSplitArea pixels (threads would not pay). A first pass gives each
+// On more than one thread the image is cut into bands of whole rows by its size:
+// bands of about kEdtBandArea pixels, at most kEdtBandsMax of them, one band for a
+// region below kEdtSplitArea pixels (threads would not pay). A first pass gives each
 // band, column by column, its distances to the nearest zero pixel above it and below it
 // (from each band's own zeros, carried from band to band); every band then runs both
 // column sweeps and the row pass on its own rows, the bands at once on the layer's
-// threads (bands.h). Every distance is exact, so every cut gives the same bits.
+// threads (bands.h). One thread takes the region as one band, without the first pass.
+// Every distance is exact, so every cut gives the same bits.
 constexpr std::int64_t kEdtSplitArea = 1 << 16;
 constexpr std::int64_t kEdtBandArea = 1 << 15;
 constexpr int kEdtBandsMax = 64;
@@ -261,7 +262,8 @@ void EdtRun(const Ipp8u* src, int srcStep, Ipp32f* dst, int dstStep, IppiSize ro
     constexpr G none = std::numeric_limits<G>::max();
     const int w = roi.width, h = roi.height;
     const std::size_t n = static_cast<std::size_t>(w);
-    const EdtSplit split = EdtSplitOf(roi);
+    const EdtSplit cut = EdtSplitOf(roi);
+    const EdtSplit split = BandThreads(cut.bands) > 1 ? cut : EdtSplit{h, 1};
     const std::size_t bandBytes = static_cast<std::size_t>(EdtBandBytes(roi));
     auto part = [&](int k) { return buffer + static_cast<std::size_t>(k) * bandBytes; };
     // Each band's distances to the zeros above and below it, at the end of its part.
