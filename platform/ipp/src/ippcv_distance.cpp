@@ -58,8 +58,9 @@ constexpr int kEdtRetry = 8;
 constexpr int kEdtNarrow = 32;
 
 // On more than one thread the image is cut into bands of whole rows by its size:
-// bands of about kEdtBandArea pixels, at most kEdtBandsMax of them, one band for a
-// region below kEdtSplitArea pixels (threads would not pay). A first pass gives each
+// bands of about kEdtBandArea pixels, at most kEdtBandsMax of them (and no more than
+// keep the buffer within a quarter of the int range), one band for a region below
+// kEdtSplitArea pixels (threads would not pay). A first pass gives each
 // band, column by column, its distances to the nearest zero pixel above it and below it
 // (from each band's own zeros, carried from band to band); every band then runs both
 // column sweeps and the row pass on its own rows, the bands at once on the layer's
@@ -73,14 +74,6 @@ struct EdtSplit {
     int bandRows, bands;
 };
 
-EdtSplit EdtSplitOf(IppiSize roi) {
-    const std::int64_t w = roi.width, h = roi.height, area = w * h;
-    if (area < kEdtSplitArea) return {roi.height, 1};
-    const std::int64_t bands = std::clamp<std::int64_t>(area / kEdtBandArea, 1, std::min<std::int64_t>(kEdtBandsMax, h));
-    const std::int64_t rows = (h + bands - 1) / bands;
-    return {static_cast<int>(rows), static_cast<int>((h + rows - 1) / rows)};
-}
-
 // A band's part of the buffer: one row of final vertical distances (4 bytes per column
 // at most), the row's squared distances with margins of kEdtReach + kEdtPad columns, the
 // short search's result (2 bytes per column each), the lower envelope's s and t (int per
@@ -92,6 +85,17 @@ std::int64_t EdtBandBytes(IppiSize roi) {
     const std::int64_t w = roi.width;
     const std::int64_t pad = static_cast<std::int64_t>(dist::kEdtPad);
     return Total({(w + pad) * 4, (w + 2 * (kEdtReach + pad)) * 2, (w + pad) * 2, w * 4, w * 4, w * 8, w * 4, w * 4});
+}
+
+EdtSplit EdtSplitOf(IppiSize roi) {
+    const std::int64_t w = roi.width, h = roi.height, area = w * h;
+    if (area < kEdtSplitArea) return {roi.height, 1};
+    // No more bands than keep the buffer within a quarter of the int range.
+    const std::int64_t room = std::max<std::int64_t>(1, (std::int64_t{INT32_MAX} / 4) / EdtBandBytes(roi));
+    const std::int64_t most = std::min<std::int64_t>({kEdtBandsMax, h, room});
+    const std::int64_t bands = std::clamp<std::int64_t>(area / kEdtBandArea, 1, most);
+    const std::int64_t rows = (h + bands - 1) / bands;
+    return {static_cast<int>(rows), static_cast<int>((h + rows - 1) / rows)};
 }
 
 std::int64_t EdtBytes(IppiSize roi) {
