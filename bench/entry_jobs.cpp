@@ -23,14 +23,14 @@ double Scene(unsigned r, unsigned c, unsigned plane) {
     return v < 0 ? 0 : (v > 255 ? 255 : v);
 }
 
-bool Bit(unsigned r, unsigned c) {
+bool Bit(unsigned r, unsigned c, unsigned percent) {
     std::uint32_t h = (r * 2654435761u) ^ (c * 2246822519u) ^ 0x9e3779b9u;
     h ^= h >> 16;
     h *= 0x7feb352du;
     h ^= h >> 15;
     h *= 0x846ca68bu;
     h ^= h >> 16;
-    return (h % 100) < 47;
+    return (h % 100) < percent;
 }
 
 template <class T>
@@ -53,10 +53,10 @@ zoraru::Array HostRgb() {
     return zoraru::MakeNumeric<std::uint8_t>(v, {kSide, kSide, 3});
 }
 
-zoraru::Array HostBits() {
+zoraru::Array HostBits(unsigned percent) {
     std::vector<bool> v(kCount);
     for (unsigned c = 0; c < kSide; ++c)
-        for (unsigned r = 0; r < kSide; ++r) v[static_cast<std::size_t>(c) * kSide + r] = Bit(r, c);
+        for (unsigned r = 0; r < kSide; ++r) v[static_cast<std::size_t>(c) * kSide + r] = Bit(r, c, percent);
     return zoraru::MakeLogical(v, {kSide, kSide});
 }
 

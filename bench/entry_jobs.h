@@ -21,8 +21,8 @@ constexpr std::size_t kCount = static_cast<std::size_t>(kSide) * kSide;
 
 // A grey scene: smooth shading, a few hard edges and some noise, in [0, 255].
 double Scene(unsigned r, unsigned c, unsigned plane = 0);
-// One pseudo-random bit per pixel, set with probability 0.47.
-bool Bit(unsigned r, unsigned c);
+// One pseudo-random bit per pixel, set with probability percent / 100 (0.47 unless named).
+bool Bit(unsigned r, unsigned c, unsigned percent = 47);
 
 // The scene as a column-major host array (uint8_t, float or double), times scale.
 template <class T>
@@ -30,7 +30,7 @@ zoraru::Array HostGrey(double scale = 1.0);
 // The scene in three planes, uint8.
 zoraru::Array HostRgb();
 // The bits as a logical array.
-zoraru::Array HostBits();
+zoraru::Array HostBits(unsigned percent = 47);
 // The k x k values of the convolution rows, and the host kernel of them (integer
 // element types take the values times IntegerKernelScale(k): the integers 1 to 11).
 std::vector<double> KernelValues(unsigned k);

@@ -221,10 +221,10 @@ cv::Mat MatRgb() {  // interleaved R, G, B
             for (unsigned p = 0; p < 3; ++p) m.at<cv::Vec3b>(r, c)[p] = static_cast<std::uint8_t>(Scene(r, c, p));
     return m;
 }
-cv::Mat MatBits() {
+cv::Mat MatBits(unsigned percent = 47) {
     cv::Mat m(kSide, kSide, CV_8U);
     for (unsigned r = 0; r < kSide; ++r)
-        for (unsigned c = 0; c < kSide; ++c) m.at<std::uint8_t>(r, c) = Bit(r, c) ? 1 : 0;
+        for (unsigned c = 0; c < kSide; ++c) m.at<std::uint8_t>(r, c) = Bit(r, c, percent) ? 1 : 0;
     return m;
 }
 
@@ -435,6 +435,7 @@ void PythonInputs() {
     python::Put("gridX", ShiftedGrid(false));
     python::Put("rgb", HostRgb());
     python::Put("bits", HostBits());
+    python::Put("bits10", HostBits(10));
     python::Put("k5", HostKernel<double>(5));
     python::Put("k5f", HostKernel<float>(5));
     python::Put("k15", HostKernel<std::uint8_t>(15));
@@ -557,14 +558,20 @@ std::vector<PeerRow> Rows() {
                     }),
                     {{"scipy.ndimage.label 8-connected", "nd.label(bits, structure=np.ones((3, 3)))", ""},
                      {"skimage.measure.label connectivity 2", "skm.label(bits, connectivity=2)", ""}}});
-    rows.push_back({"BwDist euclidean, 47% set", [] { return Host("BwDistMex", 1, Args(HostBits(), Word("euclidean"))); },
-                    "distanceTransform L2 precise", Cv([] {
-                        auto src = std::make_shared<cv::Mat>();
-                        cv::compare(MatBits(), 0, *src, cv::CMP_EQ);  // zero where set
-                        auto out = std::make_shared<cv::Mat>();
-                        return Timed([=] { cv::distanceTransform(*src, *out, cv::DIST_L2, cv::DIST_MASK_PRECISE); });
-                    }),
-                    {{"scipy.ndimage.distance_transform_edt", "nd.distance_transform_edt(~bits)", ""}}});
+    for (const unsigned percent : {47u, 10u}) {
+        const std::string set = std::to_string(percent) + "% set";
+        rows.push_back({"BwDist euclidean, " + set,
+                        [percent] { return Host("BwDistMex", 1, Args(HostBits(percent), Word("euclidean"))); },
+                        "distanceTransform L2 precise", Cv([percent] {
+                            auto src = std::make_shared<cv::Mat>();
+                            cv::compare(MatBits(percent), 0, *src, cv::CMP_EQ);  // zero where set
+                            auto out = std::make_shared<cv::Mat>();
+                            return Timed([=] { cv::distanceTransform(*src, *out, cv::DIST_L2, cv::DIST_MASK_PRECISE); });
+                        }),
+                        {{"scipy.ndimage.distance_transform_edt", "nd.distance_transform_edt(~" +
+                                                                       std::string(percent == 47 ? "bits" : "bits10") + ")",
+                          ""}}});
+    }
     rows.push_back({"ImFill holes, 47% set", [] { return Host("ImFillMex", 1, Args(HostBits(), Word("holes"))); }, "",
                     nullptr, {{"scipy.ndimage.binary_fill_holes", "nd.binary_fill_holes(bits)", ""}}});
     rows.push_back({"BwAreaOpen 50 pixels, 47% set",

@@ -14,7 +14,9 @@
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
+#include <utility>
 
+#include "bands.h"
 #include "distance_kernels.h"
 #include "ipp_internal.h"
 
@@ -55,15 +57,49 @@ constexpr int kEdtRetry = 8;
 // sweeps done here: vectors would not pay for their calls.
 constexpr int kEdtNarrow = 32;
 
-// Buffer: one row of final vertical distances (4 bytes per column at most), the row's
-// squared distances with margins of kEdtReach + kEdtPad columns, the short search's
-// result (2 bytes per column each), the lower envelope's s and t (int per column) and
-// the stretches of a row left to it (two ints per column at most). The image's own
-// vertical distances live in the destination rows until each row's result replaces them.
-std::int64_t EdtBytes(IppiSize roi) {
+// On more than one thread the image is cut into bands of whole rows by its size:
+// bands of about kEdtBandArea pixels, at most kEdtBandsMax of them (and no more than
+// keep the buffer within a quarter of the int range), one band for a region below
+// kEdtSplitArea pixels (threads would not pay). A first pass gives each
+// band, column by column, its distances to the nearest zero pixel above it and below it
+// (from each band's own zeros, carried from band to band); every band then runs both
+// column sweeps and the row pass on its own rows, the bands at once on the layer's
+// threads (bands.h). One thread takes the region as one band, without the first pass.
+// Every distance is exact, so every cut gives the same bits.
+constexpr std::int64_t kEdtSplitArea = 1 << 16;
+constexpr std::int64_t kEdtBandArea = 1 << 15;
+constexpr int kEdtBandsMax = 64;
+
+struct EdtSplit {
+    int bandRows, bands;
+};
+
+// A band's part of the buffer: one row of final vertical distances (4 bytes per column
+// at most), the row's squared distances with margins of kEdtReach + kEdtPad columns, the
+// short search's result (2 bytes per column each), the lower envelope's s and t (int per
+// column), the stretches of a row left to it (two ints per column at most), and the
+// band's distances to the zeros above and below it (4 bytes per column each). The
+// band's own vertical distances live in its destination rows until each row's result
+// replaces them.
+std::int64_t EdtBandBytes(IppiSize roi) {
     const std::int64_t w = roi.width;
     const std::int64_t pad = static_cast<std::int64_t>(dist::kEdtPad);
-    return Total({(w + pad) * 4, (w + 2 * (kEdtReach + pad)) * 2, (w + pad) * 2, w * 4, w * 4, w * 8});
+    return Total({(w + pad) * 4, (w + 2 * (kEdtReach + pad)) * 2, (w + pad) * 2, w * 4, w * 4, w * 8, w * 4, w * 4});
+}
+
+EdtSplit EdtSplitOf(IppiSize roi) {
+    const std::int64_t w = roi.width, h = roi.height, area = w * h;
+    if (area < kEdtSplitArea) return {roi.height, 1};
+    // No more bands than keep the buffer within a quarter of the int range.
+    const std::int64_t room = std::max<std::int64_t>(1, (std::int64_t{INT32_MAX} / 4) / EdtBandBytes(roi));
+    const std::int64_t most = std::min<std::int64_t>({kEdtBandsMax, h, room});
+    const std::int64_t bands = std::clamp<std::int64_t>(area / kEdtBandArea, 1, most);
+    const std::int64_t rows = (h + bands - 1) / bands;
+    return {static_cast<int>(rows), static_cast<int>((h + rows - 1) / rows)};
+}
+
+std::int64_t EdtBytes(IppiSize roi) {
+    return EdtSplitOf(roi).bands * EdtBandBytes(roi) + static_cast<std::int64_t>(kAlignment);
 }
 
 // The column sweeps of one row of a narrow region (the vector kernels' rules).
@@ -144,26 +180,30 @@ void EdtEnvelope(const G* g, int a, int b, std::int64_t far, Ipp32f* out, int* s
     }
 }
 
-// Meijster's separable passes. Top-down, each row's vertical distances to the nearest
-// zero above go to the start of its destination row (G is 16-bit while the height
-// allows). Bottom-up, each row takes the nearest zero below as well, then the row pass:
-// a search over the columns within kEdtReach, whole vectors at a time, settles every
-// pixel whose nearest zero lies that close; the stretches between zero pixels that hold
-// a farther one take the lower envelope. Every distance is exact either way.
+// One band's share of Meijster's separable passes, rows y0 .. y1 - 1, with its part of
+// the buffer at base. `above` holds, per column, the distance from row y0 - 1 to the
+// nearest zero at or above it (null for the first band), `below` the distance from row
+// y1 to the nearest zero at or below it (null for the last band); "none" where there is
+// none. Top-down, each row's vertical distances to the nearest zero above go to the
+// start of its destination row (G is 16-bit while the height allows). Bottom-up, each
+// row takes the nearest zero below as well, then the row pass: a search over the columns
+// within kEdtReach, whole vectors at a time, settles every pixel whose nearest zero lies
+// that close; the stretches between zero pixels that hold a farther one take the lower
+// envelope. Every distance is exact either way.
 template <class G>
-void EdtRun(const Ipp8u* src, int srcStep, Ipp32f* dst, int dstStep, int w, int h, unsigned char* base) {
+void EdtBand(const Ipp8u* src, int srcStep, Ipp32f* dst, int dstStep, int w, int h, int y0, int y1, const G* above,
+             const G* below, unsigned char* base) {
     const std::size_t n = static_cast<std::size_t>(w);
     const bool narrow = w < kEdtNarrow;
     bool anyZero = false;
-    for (int y = 0; y < h; ++y) {
-        const G* above = y == 0 ? nullptr : reinterpret_cast<const G*>(Row(dst, dstStep, y - 1));
+    for (int y = y0; y < y1; ++y) {
+        const G* up = y == y0 ? above : reinterpret_cast<const G*>(Row(dst, dstStep, y - 1));
         G* g = reinterpret_cast<G*>(Row(dst, dstStep, y));
-        anyZero |= narrow ? EdtDownRowNarrow(Row(src, srcStep, y), above, g, w)
-                          : dist::EdtDownRow(Row(src, srcStep, y), above, g, n);
+        anyZero |= narrow ? EdtDownRowNarrow(Row(src, srcStep, y), up, g, w) : dist::EdtDownRow(Row(src, srcStep, y), up, g, n);
     }
-    if (!anyZero) {
+    if (!anyZero && above == nullptr && below == nullptr) {  // the whole region, without a zero
         const float infinity = std::numeric_limits<float>::infinity();
-        for (int y = 0; y < h; ++y) std::fill_n(Row(dst, dstStep, y), w, infinity);
+        for (int y = y0; y < y1; ++y) std::fill_n(Row(dst, dstStep, y), w, infinity);
         return;
     }
     const std::size_t pad = dist::kEdtPad, margin = kEdtReach + pad;
@@ -180,18 +220,20 @@ void EdtRun(const Ipp8u* src, int srcStep, Ipp32f* dst, int dstStep, int w, int 
     int* stretches = reinterpret_cast<int*>(p);
     std::fill_n(sq - margin, margin, dist::kEdtFar);
     std::fill_n(sq + n, margin, dist::kEdtFar);
+    if (below != nullptr) std::copy_n(below, n, g);
     const std::int64_t far = static_cast<std::int64_t>(w) + h;
     int wholeRows = 0;
-    for (int y = h - 1; y >= 0; --y) {
+    for (int y = y1 - 1; y >= y0; --y) {
         Ipp32f* out = Row(dst, dstStep, y);
         // The row's top-down distances are read before its results overwrite them.
         const G* down = reinterpret_cast<const G*>(out);
+        const bool last = y == y1 - 1 && below == nullptr;
         if (narrow) {
-            EdtUpRowNarrow(down, g, y == h - 1, w);
+            EdtUpRowNarrow(down, g, last, w);
             EdtEnvelope(g, 0, w - 1, far, out, s, t);
             continue;
         }
-        dist::EdtUpRow(down, g, y == h - 1, sq, n);
+        dist::EdtUpRow(down, g, last, sq, n);
         if (wholeRows > 0) {
             --wholeRows;
             EdtEnvelope(g, 0, w - 1, far, out, s, t);
@@ -219,6 +261,65 @@ void EdtRun(const Ipp8u* src, int srcStep, Ipp32f* dst, int dstStep, int w, int 
     }
 }
 
+template <class G>
+void EdtRun(const Ipp8u* src, int srcStep, Ipp32f* dst, int dstStep, IppiSize roi, unsigned char* buffer) {
+    constexpr G none = std::numeric_limits<G>::max();
+    const int w = roi.width, h = roi.height;
+    const std::size_t n = static_cast<std::size_t>(w);
+    const EdtSplit cut = EdtSplitOf(roi);
+    const EdtSplit split = BandThreads(cut.bands) > 1 ? cut : EdtSplit{h, 1};
+    const std::size_t bandBytes = static_cast<std::size_t>(EdtBandBytes(roi));
+    auto part = [&](int k) { return buffer + static_cast<std::size_t>(k) * bandBytes; };
+    // Each band's distances to the zeros above and below it, at the end of its part.
+    const std::size_t edges = bandBytes - 2 * AlignUp(n * 4) - kAlignment;
+    auto lastZero = [&](int k) { return reinterpret_cast<G*>(part(k) + edges); };
+    auto firstZero = [&](int k) { return reinterpret_cast<G*>(part(k) + edges + AlignUp(n * 4)); };
+    auto rows = [&](int k) { return std::pair(k * split.bandRows, std::min(h, (k + 1) * split.bandRows)); };
+    // The band's own zeros: the distance from its last row to the nearest one at or above
+    // it, and from its first row to the nearest one at or below it.
+    RunBands(split.bands, [&](int k) {
+        if (split.bands == 1) return;
+        const auto [y0, y1] = rows(k);
+        G* down = lastZero(k);
+        G* up = firstZero(k);
+        std::fill_n(down, n, none);
+        std::fill_n(up, n, none);
+        for (int y = y0; y < y1; ++y) dist::EdtDownRow(Row(src, srcStep, y), down, down, n);
+        for (int y = y1 - 1; y >= y0; --y) dist::EdtDownRow(Row(src, srcStep, y), up, up, n);
+    });
+    // Carried from band to band: lastZero(k) becomes the distance from band k's last row
+    // to the nearest zero at or above it anywhere, firstZero(k) from band k's first row to
+    // the nearest one at or below it.
+    bool anyZero = true;
+    if (split.bands > 1) {
+        auto carry = [n](G* own, const G* from, int height) {
+            for (std::size_t x = 0; x < n; ++x)
+                if (own[x] == none && from[x] != none) own[x] = static_cast<G>(from[x] + height);
+        };
+        for (int k = 1; k < split.bands; ++k) {
+            const auto [y0, y1] = rows(k);
+            carry(lastZero(k), lastZero(k - 1), y1 - y0);
+        }
+        for (int k = split.bands - 2; k >= 0; --k) {
+            const auto [y0, y1] = rows(k);
+            carry(firstZero(k), firstZero(k + 1), y1 - y0);
+        }
+        const G* all = lastZero(split.bands - 1);
+        anyZero = std::any_of(all, all + n, [](G v) { return v != none; });
+    }
+    RunBands(split.bands, [&](int k) {
+        const auto [y0, y1] = rows(k);
+        if (!anyZero) {
+            const float infinity = std::numeric_limits<float>::infinity();
+            for (int y = y0; y < y1; ++y) std::fill_n(Row(dst, dstStep, y), w, infinity);
+            return;
+        }
+        const G* above = k == 0 ? nullptr : lastZero(k - 1);
+        const G* below = k == split.bands - 1 ? nullptr : firstZero(k + 1);
+        EdtBand<G>(src, srcStep, dst, dstStep, w, h, y0, y1, above, below, part(k));
+    });
+}
+
 IppStatus TrueDistance(const Ipp8u* src, int srcStep, Ipp32f* dst, int dstStep, IppiSize roi,
                        Ipp8u* buffer) {
     const IppStatus st = CheckImages(src, srcStep, dst, dstStep, roi, buffer);
@@ -226,9 +327,9 @@ IppStatus TrueDistance(const Ipp8u* src, int srcStep, Ipp32f* dst, int dstStep, 
     if (EdtBytes(roi) > INT32_MAX) return ippStsSizeErr;
     unsigned char* base = AlignPtr(buffer);
     if (roi.height < 65535)
-        EdtRun<std::uint16_t>(src, srcStep, dst, dstStep, roi.width, roi.height, base);
+        EdtRun<std::uint16_t>(src, srcStep, dst, dstStep, roi, base);
     else
-        EdtRun<std::uint32_t>(src, srcStep, dst, dstStep, roi.width, roi.height, base);
+        EdtRun<std::uint32_t>(src, srcStep, dst, dstStep, roi, base);
     return ippStsNoErr;
 }
 

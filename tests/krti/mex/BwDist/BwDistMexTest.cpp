@@ -66,6 +66,20 @@ protected:
         EXPECT_EQ(zoraru::Dims(r.outputs[0].get()), zoraru::Dims(image.get()));
         return zoraru::Real<float>(r.outputs[0].get());
     }
+    // The Euclidean map of image on 1 and 4 threads equals want, element for element.
+    void ExpectEuclideanOnOneAndFourThreads(const Array& image, const std::vector<float>& want, const std::string& what) {
+        for (int threads : {1, 4}) {
+            SetThreads(threads);
+            const std::vector<float> got = Dist(image);
+            ASSERT_EQ(got.size(), want.size()) << what;
+            int wrong = 0;
+            for (size_t i = 0; i < got.size(); ++i)
+                if (got[i] != want[i] && ++wrong <= 3)
+                    ADD_FAILURE() << what << " element " << i << ": " << got[i] << " instead of " << want[i] << ", "
+                                  << threads << " threads";
+            EXPECT_EQ(wrong, 0) << what << ", " << threads << " threads";
+        }
+    }
     void ExpectDistances(const std::vector<float>& got, const std::vector<double>& want, const char* metric) {
         ASSERT_EQ(got.size(), want.size()) << metric;
         const bool exact = std::string(metric) == "cityblock" || std::string(metric) == "chessboard";
@@ -205,18 +219,42 @@ TEST_F(BwDistMexTest, EuclideanAgainstTheNearestSetElement) {
             for (size_t i = 0; i < n; ++i) bw[i] = NextRandom(seed) % c.oneIn == 0;
         for (int k = 0; k < c.points; ++k) bw[NextRandom(seed) % n] = true;
         const std::vector<float> want = NearestSetElement(bw, c.dims);
-        Array image = zoraru::MakeLogical(bw, c.dims);
-        for (int threads : {1, 4}) {
-            SetThreads(threads);
-            const std::vector<float> got = Dist(image);
-            ASSERT_EQ(got.size(), n);
-            int wrong = 0;
-            for (size_t i = 0; i < n; ++i)
-                if (got[i] != want[i] && ++wrong <= 3)
-                    ADD_FAILURE() << c.dims[0] << " x " << c.dims[1] << (c.dims.size() > 2 ? " x ..." : "") << " element "
-                                  << i << ": " << got[i] << " instead of " << want[i] << ", " << threads << " threads";
-            EXPECT_EQ(wrong, 0);
+        ASSERT_EQ(want.size(), n);
+        ExpectEuclideanOnOneAndFourThreads(zoraru::MakeLogical(bw, c.dims), want,
+                                           std::to_string(c.dims[0]) + " x " + std::to_string(c.dims[1]) +
+                                               (c.dims.size() > 2 ? " x ..." : ""));
+    }
+    SetThreads(4);
+}
+
+TEST_F(BwDistMexTest, LargeImagesGiveTheVolumeFormsPlanes) {
+    // Images large enough for the pixel layer to cut them into bands over the threads,
+    // against the volume form (the library's own passes) of the image stacked twice: the
+    // nearest set element of a pixel lies in its own plane, so every plane is the image's
+    // map. The last image has one set pixel in its first column and one in its last: most
+    // pixels find their nearest one several bands away.
+    const std::vector<unsigned> sizes[] = {{300, 400}, {257, 600}, {1200, 60}, {60, 3000}};
+    const int oneIn[] = {2000, 20, 5000, 0};
+    std::uint32_t seed = 7;
+    for (int k = 0; k < 4; ++k) {
+        const std::vector<unsigned>& d = sizes[k];
+        const size_t n = static_cast<size_t>(d[0]) * d[1];
+        std::vector<bool> bw(n);
+        if (oneIn[k] > 0) {
+            for (size_t i = 0; i < n; ++i) bw[i] = NextRandom(seed) % oneIn[k] == 0;
+            bw[n / 3] = true;
+        } else {
+            bw[10] = true;
+            bw[n - 10] = true;
         }
+        std::vector<bool> twice(bw);
+        twice.insert(twice.end(), bw.begin(), bw.end());
+        SetThreads(1);
+        const std::vector<float> want = Dist(zoraru::MakeLogical(twice, {d[0], d[1], 2}));
+        ASSERT_EQ(want.size(), 2 * n);
+        ASSERT_TRUE(std::equal(want.begin(), want.begin() + n, want.begin() + n));
+        ExpectEuclideanOnOneAndFourThreads(zoraru::MakeLogical(bw, d), std::vector<float>(want.begin(), want.begin() + n),
+                                           std::to_string(d[0]) + " x " + std::to_string(d[1]));
     }
     SetThreads(4);
 }

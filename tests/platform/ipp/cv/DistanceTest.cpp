@@ -188,6 +188,55 @@ TEST(IppCvDistance, NoZeroPixelGivesInfinity) {
     EXPECT_EQ(dst.at(1, 1), std::numeric_limits<float>::infinity());
 }
 
+TEST(IppCvDistance, LargeRegionsMatchTheBruteForceOnOneAndFourThreads) {
+    // Regions large enough to be cut into bands of rows over the threads: zeros in every
+    // band, zeros far apart (bands without a zero, pixels whose nearest zero lies several
+    // bands up or down), zeros in some columns only, a narrow tall region, no zero at all.
+    struct Case {
+        int w, h;
+        int oneIn;     // a zero at about one pixel in oneIn (0, -1: none at random)
+        int fromX;     // zeros only from this column on
+    };
+    const Case cases[] = {{400, 300, 1500, 0}, {70, 1000, 300, 0}, {1000, 70, 0, 0}, {100, 2000, 0, 0}, {100, 2000, -1, 0},
+                          {300, 300, 150, 200}, {20, 4000, 600, 0}, {300, 250, 0, 300}};
+    int before = 1;
+    ippGetNumThreads(&before);
+    unsigned seed = 99;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    for (const Case& c : cases) {
+        TestImage<Ipp8u> src(c.w, c.h, 3);
+        for (int y = 0; y < c.h; ++y)
+            for (int x = c.fromX; x < c.w; ++x)
+                if (c.oneIn > 0 && next() % c.oneIn == 0) src.at(x, y) = 0;
+        if (c.oneIn == 0 && c.fromX < c.w) {  // three zeros far apart
+            src.at(0, 0) = 0;
+            src.at(c.w - 1, c.h / 2) = 0;
+            src.at(c.w / 3, c.h - 1) = 0;
+        }
+        if (c.oneIn < 0) {  // one zero in the first row and one in the last
+            src.at(c.w / 3, 0) = 0;
+            src.at(c.w / 2, c.h - 1) = 0;
+        }
+        const std::vector<float> want = NearestZeroByBruteForce(src);
+        for (int threads : {1, 4}) {
+            ASSERT_EQ(ippSetNumThreads(threads), ippStsNoErr);
+            TestImage<Ipp32f> dst(c.w, c.h, -1.0f);
+            TrueDistance(src, dst);
+            int wrong = 0;
+            for (int y = 0; y < c.h; ++y)
+                for (int x = 0; x < c.w; ++x)
+                    if (dst.at(x, y) != want[x + static_cast<size_t>(c.w) * y] && ++wrong <= 3)
+                        ADD_FAILURE() << threads << " threads, " << c.w << " x " << c.h << " at " << x << "," << y << ": "
+                                      << dst.at(x, y) << " instead of " << want[x + static_cast<size_t>(c.w) * y];
+            EXPECT_EQ(wrong, 0) << threads << " threads, " << c.w << " x " << c.h;
+        }
+    }
+    ippSetNumThreads(before);
+}
+
 TEST(IppCvDistance, FastMarchingSolvesTheEikonalEquation) {
     TestImage<Ipp8u> src(9, 9, 1);
     src.at(4, 4) = 0;
