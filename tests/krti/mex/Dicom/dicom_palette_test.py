@@ -10,18 +10,14 @@ back after every call.
 """
 import pathlib
 import sys
-import tempfile
-import unittest
 
 import numpy as np
 import pydicom
 from pydicom.dataset import Dataset, FileMetaDataset
 from pydicom.uid import ExplicitVRBigEndian, ExplicitVRLittleEndian, ImplicitVRLittleEndian
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[4] / "examples"))
-import krt_demo  # noqa: E402
-
-LIBDIR = None
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
+import host_case  # noqa: E402
 
 
 def palette_file(path, bits, entries, tables, table_bits, syntax):
@@ -66,24 +62,9 @@ def table_of(path, colour, table_bits):
     return np.frombuffer(ds[f"{colour}PaletteColorLookupTableData"].value, dtype=kind).astype(np.int64)
 
 
-class PaletteMaps(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.host = krt_demo.Host(LIBDIR)
-        cls.folder = tempfile.TemporaryDirectory()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.folder.cleanup()
-
-    def setUp(self):
-        self.live = self.host.live_arrays()
-
-    def tearDown(self):
-        self.assertEqual(self.host.live_arrays(), self.live, "host arrays were left behind")
-
+class PaletteMaps(host_case.HostCase):
     def read(self, name, bits, entries, tables, table_bits, syntax):
-        path = str(pathlib.Path(self.folder.name) / name)
+        path = str(self.folder / name)
         pixels = palette_file(path, bits, entries, tables, table_bits, syntax)
         image, colour_map = self.host.call("DicomReadMex", 2, path)
         np.testing.assert_array_equal(image, pixels)
@@ -140,8 +121,4 @@ class PaletteMaps(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 2:
-        print(__doc__.splitlines()[0], file=sys.stderr)
-        sys.exit(2)
-    LIBDIR = sys.argv.pop(1)
-    unittest.main()
+    host_case.main(__doc__.splitlines()[0])

@@ -10,17 +10,14 @@ nothing. The host's live-array count comes back after every call.
 """
 import pathlib
 import sys
-import tempfile
-import unittest
 
 import pydicom
 from pydicom.dataset import Dataset, FileMetaDataset
 from pydicom.uid import ExplicitVRLittleEndian
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[4] / "examples"))
-import krt_demo  # noqa: E402
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
+import host_case  # noqa: E402
 
-LIBDIR = None
 FIELDS = ["FamilyName", "GivenName", "MiddleName", "NamePrefix", "NameSuffix"]
 
 
@@ -42,16 +39,11 @@ def write(path, charset, patient, physician):
     ds.save_as(path, write_like_original=False)
 
 
-class PersonNames(unittest.TestCase):
+class PersonNames(host_case.HostCase):
     @classmethod
     def setUpClass(cls):
-        cls.host = krt_demo.Host(LIBDIR)
-        cls.dir = tempfile.TemporaryDirectory()
-        cls.path = str(pathlib.Path(cls.dir.name) / "names.dcm")
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.dir.cleanup()
+        super().setUpClass()
+        cls.path = str(cls.folder / "names.dcm")
 
     def names(self, charset, patient, physician):
         live = self.host.live_arrays()
@@ -86,8 +78,4 @@ class PersonNames(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 2:
-        print(__doc__.splitlines()[0], file=sys.stderr)
-        sys.exit(2)
-    LIBDIR = sys.argv.pop(1)
-    unittest.main()
+    host_case.main(__doc__.splitlines()[0])

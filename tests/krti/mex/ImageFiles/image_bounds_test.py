@@ -31,10 +31,10 @@ import zlib
 import numpy as np
 from PIL import Image, PngImagePlugin
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[4] / "examples"))
-import krt_demo  # noqa: E402
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
+import host_case  # noqa: E402
+from host_case import krt_demo  # noqa: E402
 
-LIBDIR = None
 TRUNCATED = "Error Message: Truncated image file: its pixel data end before the image does"
 TOO_LARGE = "Error Message: Memory allocation failed"
 CORRUPT = "Error Message: Corrupt image file: its headers or coded data do not fit the image"
@@ -323,24 +323,9 @@ def _child_read(inputs):
 
 # Tests -------------------------------------------------------------------------------
 
-class ImageCase(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.host = krt_demo.Host(LIBDIR)
-        cls.dir = tempfile.TemporaryDirectory()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.dir.cleanup()
-
-    def setUp(self):
-        self.live = self.host.live_arrays()
-
-    def tearDown(self):
-        self.assertEqual(self.host.live_arrays(), self.live, "host arrays were left behind")
-
+class ImageCase(host_case.HostCase):
     def write(self, name, data):
-        path = pathlib.Path(self.dir.name) / name
+        path = self.folder / name
         path.write_bytes(data)
         return str(path)
 
@@ -441,7 +426,7 @@ class RefusedFilesTest(ImageCase):
                     calls.append((name, road, (road, path, *inputs), message))
         spawn = multiprocessing.get_context("spawn")
         with concurrent.futures.ProcessPoolExecutor(1, mp_context=spawn, initializer=_start_child,
-                                                    initargs=(LIBDIR,)) as child:
+                                                    initargs=(host_case.LIBDIR,)) as child:
             futures = [child.submit(_child_read, inputs) for _, _, inputs, _ in calls]
             for (name, road, inputs, message), future in zip(calls, futures):
                 with self.subTest(file=name, road=road):
@@ -511,8 +496,4 @@ class RefusedFilesTest(ImageCase):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 2:
-        print(__doc__.splitlines()[1], file=sys.stderr)
-        sys.exit(2)
-    LIBDIR = sys.argv.pop(1)
-    unittest.main()
+    host_case.main(__doc__.splitlines()[1])

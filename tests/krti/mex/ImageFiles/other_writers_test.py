@@ -24,17 +24,15 @@ import shutil
 import struct
 import subprocess
 import sys
-import tempfile
-import unittest
 import warnings
 
 import numpy as np
 from PIL import Image
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[4] / "examples"))
-import krt_demo  # noqa: E402
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
+import host_case  # noqa: E402
+from host_case import krt_demo  # noqa: E402
 
-LIBDIR = None
 INVALID = "Error Message: Invalid file format"
 CORRUPT = "Error Message: Corrupt image file: its headers or coded data do not fit the image"
 DEPTH = "Error Message: Cannot handle the bit per pixel value"
@@ -106,23 +104,7 @@ def bmp(header, pixels, palette=None, rle8=None):
     return b"BM" + struct.pack("<IHHI", offset + len(rows), 0, 0, offset) + info + colours + rows
 
 
-class OtherWriters(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.host = krt_demo.Host(LIBDIR)
-        cls.dir = tempfile.TemporaryDirectory()
-        cls.folder = pathlib.Path(cls.dir.name)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.dir.cleanup()
-
-    def setUp(self):
-        self.live = self.host.live_arrays()
-
-    def tearDown(self):
-        self.assertEqual(self.host.live_arrays(), self.live, "host arrays were left behind")
-
+class OtherWriters(host_case.HostCase):
     def write(self, name, data):
         path = self.folder / name
         if isinstance(data, Image.Image):
@@ -277,8 +259,4 @@ class OtherWriters(unittest.TestCase):
                                               np.array(frames[k])[top:bottom, left:right])
 
 if __name__ == "__main__":
-    if len(sys.argv) < 2:
-        print(__doc__.splitlines()[0], file=sys.stderr)
-        sys.exit(2)
-    LIBDIR = sys.argv.pop(1)
-    unittest.main()
+    host_case.main(__doc__.splitlines()[0])
