@@ -23,6 +23,11 @@ struct ImReadSide {
     std::string refused;
 };
 
+// The metadata a page's decoder keeps (a PNG's texts as libpng inflates them) cost it this
+// many times their bytes: libpng's copy and FreeImage's tags made of it, with a margin
+// (998 texts of 300 KB each, inflated 14 times, were seen to need twice theirs).
+constexpr double kImReadMetadataCost = 3;
+
 struct ImReadJob {
     ReadJob job = ReadJob::kImageType;
     std::vector<double> options;

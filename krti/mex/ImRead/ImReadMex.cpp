@@ -198,10 +198,6 @@ double ImReadCodingCost(FREE_IMAGE_FORMAT format) {
         default: return 3;
     }
 }
-// The metadata a page's decoder keeps (a PNG's texts as libpng inflates them) cost it this
-// many times their bytes: libpng's copy and FreeImage's tags made of it, with a margin
-// (998 texts of 300 KB each, inflated 14 times, were seen to need twice theirs).
-constexpr double kImReadMetadataCost = 3;
 double ImReadPageCost(const FileView& view, FREE_IMAGE_FORMAT format, int page) {
     const PageExtent& extent = ImagePageExtent(view, format, page);
     double cost = ImReadCodingCost(format) * extent.PixelBytes() + kImReadMetadataCost * extent.metadataBytes;

@@ -110,11 +110,12 @@ int ReadImageWIC(const ImReadSide& side, const WicPlanes& planes) {
     const std::vector<PageExtent> embedded = EmbeddedImageExtents(view, format, 1);
     for (const PageExtent& e : embedded) check(e);
     RequireEmbeddedWithinOnePage(embedded);
-    // The worker holds the decoder's bitmap and its thumbnails, the 24-bit conversion and
-    // the copy in the raw block.
+    // The worker holds the decoder's bitmap, its metadata and its thumbnails, the 24-bit
+    // conversion and the copy in the raw block.
     ImReadJob decode;
     decode.job = ReadJob::kImageWicFrame;
-    double cost = fileBytes + 4 * extent.PixelBytes() + 6 * extent.width * extent.height;
+    double cost = fileBytes + 4 * extent.PixelBytes() + 6 * extent.width * extent.height +
+                  kImReadMetadataCost * extent.metadataBytes;
     for (const PageExtent& e : embedded) cost += 4 * e.PixelBytes();
     decode.workBytes = WicBytes(cost);
     decode.rawBytes = WicBytes(3 * extent.width * extent.height);

@@ -340,7 +340,7 @@ TEST_F(ImArithmatic, Uint16LoopAndTableAgree) {
         Array three = zoraru::MakeScalar(2.5);
         const std::vector<double> q = Values(kDivide, i16, three, zoraru::kInt16Class, "int16 / 2.5");
         for (unsigned i = 0; i < n; ++i)
-            ASSERT_EQ(q[i], HalfAway(static_cast<double>(static_cast<std::int16_t>(v[i])) / 2.5)) << i;
+            ASSERT_EQ(q[i], HalfAway(static_cast<double>(WrapTo<std::int16_t>(v[i])) / 2.5)) << i;
     }
 }
 

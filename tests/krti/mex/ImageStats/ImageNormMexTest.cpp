@@ -142,7 +142,7 @@ TEST_F(ImageNormMexTest, TwoImagesTypedAndShared) {
         const Pair& p = pairs[k];
         std::vector<double> x = a;
         if (k == 7)
-            for (double& v : x) v = static_cast<double>(static_cast<std::int8_t>(v));
+            for (double& v : x) v = static_cast<double>(WrapTo<std::int8_t>(v));
         EXPECT_NEAR(Norm({p.x.get(), p.y.get()}), NormRef(x, b, 0), 1e-9) << k;
         EXPECT_NEAR(Norm({p.x.get(), l1.get(), p.y.get()}), NormRef(x, b, 1), 1e-9) << k;
         EXPECT_NEAR(Norm({inf.get(), p.x.get(), p.y.get()}), NormRef(x, b, 2), 0) << k;
