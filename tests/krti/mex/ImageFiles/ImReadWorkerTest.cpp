@@ -18,6 +18,9 @@
 #include "ImageFiles/ImageFileTestSupport.h"
 #include "ImageFiles/WriterFixtures.h"
 #include "LimitedChild.h"
+#if KRT_FUZZ_ASAN
+#include <sanitizer/lsan_interface.h>
+#endif
 #include "ReadInProcess.h"
 #include "ReadWorkerFolder.h"
 
@@ -728,7 +731,15 @@ TEST_F(ImReadWorkerTest, EachFormatsRuleIsTheBitmapFreeImageMakes) {
         {FIT_BITMAP, 32, false, FIF_PSD, 0, "rgba.psd"}, {FIT_RGB16, 48, false, FIF_PSD, 0, "rgb16.psd"},
         {FIT_RGBF, 96, false, FIF_PSD, 0, "rgbf.psd"},
     };
+    // (FreeImage's own writer of one of these formats leaves a few hundred bytes behind: the
+    // fixtures', not the library's, so not counted as this test's leaks.)
+#if KRT_FUZZ_ASAN
+    __lsan_disable();
+#endif
     for (const Saved& s : saved) files.push_back({Save(filled(s.type, s.bpp, s.colours), s.format, s.name, s.flags), s.format});
+#if KRT_FUZZ_ASAN
+    __lsan_enable();
+#endif
     for (const auto& file : files) {
         const std::string& path = file.first;
         const FREE_IMAGE_FORMAT f = FreeImage_GetFileType(path.c_str(), 0);
