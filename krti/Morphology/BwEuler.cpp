@@ -2,29 +2,65 @@
 // area shares with it.
 #include "Morphology/BwEuler.h"
 
-#include <cstring>
+#include <atomic>
+#include <vector>
 
 #include "Exception.h"
-#include "Morphology/NhoodLUT.h"
-#include "VectorNT.h"
+#include "MatLink.h"
+#include "Morphology/BwRows.h"
+#include "PayingGrain.h"
+#include "TOperation.h"
+
+namespace {
+
+// The table summed over the 2 x 2 windows that hold an image pixel, a pair of rows
+// (y - 1, y) at a time for y from 0 to the height (rows outside are background):
+// strips of row pairs over the pool, each strip's integer sum added to one total, so
+// the sum is the same whatever the strips and their order.
+class CBwQuadSums : public CTOperation2d {
+public:
+    CBwQuadSums(const Array2dT<unsigned char>& image, const unsigned char* table)
+        : image(image), table(table), clear(static_cast<size_t>(image.GetWidth()), 0) {}
+    void InitRegion() override { region = Roi2d<int>(0, 0, image.GetWidth() + 1, image.GetHeight() + 1); }
+    // A byte read twice a window in a vector pass; a small image stays one block.
+    bool SetGrainSize() override {
+        PayingGrains2d(region.width, region.height, ElementWork{2.0, 1.0}, GetThreadPoolSize(), xGrain, yGrain);
+        return true;
+    }
+    void ProcessBlock(Roi2d<int>& block) override {
+        const int w = image.GetWidth(), h = image.GetHeight();
+        long long sum = 0;
+        for (int y = block.y; y < block.y + block.height; ++y) {
+            const unsigned char* up = y > 0 ? image.GetRowData(y - 1) : clear.data();
+            const unsigned char* down = y < h ? image.GetRowData(y) : clear.data();
+            sum += BwQuadRowSum(up, down, table, static_cast<size_t>(w));
+        }
+        total.fetch_add(sum, std::memory_order_relaxed);
+    }
+    long long Total() const { return total.load(); }
+
+private:
+    Array2dT<unsigned char> image;
+    const unsigned char* table;
+    std::vector<unsigned char> clear;
+    std::atomic<long long> total{0};
+};
+
+}  // namespace
 
 double BwQuadTableSum(const Array2dT<unsigned char>& image, const unsigned char* table) {
     const int W = image.GetWidth(), H = image.GetHeight();
-    Array2dT<unsigned char> framed(Size2d<int>(W + 2, H + 2), C1);
-    for (int y = 0; y < H + 2; ++y) std::memset(framed.GetRowData(y), 0, static_cast<size_t>(W + 2));
-    for (int y = 0; y < H; ++y) std::memcpy(framed.GetRowData(y + 1) + 1, image.GetRowData(y), static_cast<size_t>(W));
-    VectorNT<unsigned char> lut;
-    lut.InitData(table, Size2d<int>(16, 1), C1);
-    Array2dT<unsigned char> weights(Size2d<int>(W + 2, H + 2), C1);
-    ComputeNhoodLut(framed, lut, weights, false);
-    double sum = 0;
-    for (int y = 0; y < H + 2; ++y) {
-        const unsigned char* w = weights.GetRowData(y);
-        long long row = 0;
-        for (int x = 0; x < W + 2; ++x) row += w[x];
-        sum += static_cast<double>(row);
+    // The windows of the frame that hold no image pixel are clear: table[0] each.
+    const long long framed = (W + 2LL) * (H + 2LL), holding = (W + 1LL) * (H + 1LL);
+    long long sum = (framed - holding) * table[0];
+    if (W > 0 && H > 0) {
+        CBwQuadSums sums(image, table);
+        sums.Run();
+        sum += sums.Total();
+    } else {
+        sum += holding * table[0];
     }
-    return sum;
+    return static_cast<double>(sum);
 }
 
 int BwEuler(const Array2dT<unsigned char>& source, int connectivity) {

@@ -1,8 +1,15 @@
-// Perimeter as the source XOR its erosion by the connectivity's neighbourhood (the
-// centre included), with background read outside the image.
+// Perimeter: in two dimensions a direct test of each pixel's neighbours; with a mask,
+// the source XOR its erosion by the mask (the centre included), with background read
+// outside the image.
 #include "Morphology/BwPerim.h"
 
+#include <vector>
+
 #include "Exception.h"
+#include "MatLink.h"
+#include "PayingGrain.h"
+#include "TOperation.h"
+#include "Morphology/BwRows.h"
 #include "Morphology/MorphologyN.h"
 #include "Strel/Strel.h"
 
@@ -25,6 +32,36 @@ bool BwPerimSameSizes(const CVector2<int>& a, const CVector2<int>& b) {
     return same;
 }
 
+// The two-dimensional perimeter straight from the rows: a pixel keeps its value when it
+// is set and one of its edge (and, under 8, corner) neighbours is clear or outside.
+// Strips of whole rows over the pool; each row reads its two neighbours only.
+class CBwPerimRows : public CTOperation2d {
+public:
+    CBwPerimRows(const Array2dT<unsigned char>& s, Array2dT<unsigned char>& d, bool corners)
+        : src(s), dst(d), corners(corners), clear(static_cast<size_t>(s.GetWidth()), 0) {}
+    void InitRegion() override { region = Roi2d<int>(0, 0, src.GetWidth(), src.GetHeight()); }
+    // Two bytes a pixel, a vector pass over them; a small image stays one block.
+    bool SetGrainSize() override {
+        PayingGrains2d(region.width, region.height, ElementWork{2.0, 1.0}, GetThreadPoolSize(), xGrain, yGrain);
+        return true;
+    }
+    void ProcessBlock(Roi2d<int>& block) override {
+        const int w = region.width, h = region.height;
+        for (int y = block.y; y < block.y + block.height; ++y) {
+            const unsigned char* up = y > 0 ? src.GetRowData(y - 1) : clear.data();
+            const unsigned char* mid = src.GetRowData(y);
+            const unsigned char* down = y + 1 < h ? src.GetRowData(y + 1) : clear.data();
+            BwPerimRow(up, mid, down, dst.GetRowData(y), static_cast<size_t>(w), corners);
+        }
+    }
+
+private:
+    Array2dT<unsigned char> src;
+    Array2dT<unsigned char> dst;
+    bool corners;
+    std::vector<unsigned char> clear;
+};
+
 }  // namespace
 
 void BwPerim(const ArrayNT<unsigned char>& source, ArrayNT<unsigned char>& destination, int connectivity) {
@@ -34,31 +71,11 @@ void BwPerim(const ArrayNT<unsigned char>& source, ArrayNT<unsigned char>& desti
     Require(bothEmpty || (destination.GetWidth() == w && destination.GetHeight() == h), "Sizes mismatch: Src, Dst");
     Require(connectivity == 4 || connectivity == 8, "Illegal Value");
     if (static_cast<long long>(w) * h == 0) return;
-    // The two-dimensional regions (plane 0) as contiguous arrays.
-    CVector2<int> dims(2);
-    dims[0] = w;
-    dims[1] = h;
-    ArrayNT<unsigned char> image(dims), perimeter(dims);
-    Array2dT<unsigned char> src;
+    Array2dT<unsigned char> src, dst;
     src = source;
-    for (int y = 0; y < h; ++y) {
-        const unsigned char* r = src.GetRowData(y);
-        unsigned char* o = image.GetData() + static_cast<long long>(y) * w;
-        for (int x = 0; x < w; ++x) o[x] = r[x];
-    }
-    CVector2<int> three(2);
-    three[0] = three[1] = 3;
-    ArrayNT<unsigned char> neighbourhood(three);
-    static const unsigned char kBwPerimCross[9] = {0, 1, 0, 1, 1, 1, 0, 1, 0};
-    for (int i = 0; i < 9; ++i) neighbourhood.GetData()[i] = connectivity == 8 ? 1 : kBwPerimCross[i];
-    BwPerimByErosion(image, perimeter, neighbourhood);
-    Array2dT<unsigned char> dst;
     dst = destination;
-    for (int y = 0; y < h; ++y) {
-        const unsigned char* r = perimeter.GetData() + static_cast<long long>(y) * w;
-        unsigned char* o = dst.GetRowData(y);
-        for (int x = 0; x < w; ++x) o[x] = r[x];
-    }
+    CBwPerimRows rows(src, dst, connectivity == 8);
+    rows.Run();
 }
 
 void BwPerim(const ArrayNT<unsigned char>& source, ArrayNT<unsigned char>& destination, CConnectivity conn) {

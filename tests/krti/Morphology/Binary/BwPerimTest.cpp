@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ArrayNT.h"
@@ -95,26 +96,37 @@ TEST(BwPerim, PlaneCases) {
         expect[3 + 7 * 3] = conn == 8 ? 255 : 0;
         EXPECT_EQ(PerimValues(out), expect) << conn;
     }
-    // Random 0/1 images, both forms and both pool sizes, against the reference.
+    // A 40 x 3 block of 255, wide enough for the vector path: all but the middle row's inner pixels.
+    for (int conn : {4, 8}) {
+        ArrayNT<unsigned char> src = PerimImage({40, 3}, std::vector<int>(120, 255)), out = PerimImage({40, 3}, {});
+        BwPerim(src, out, conn);
+        std::vector<int> expect(120, 255);
+        for (int x = 1; x < 39; ++x) expect[x + 40] = 0;
+        EXPECT_EQ(PerimValues(out), expect) << conn;
+    }
+    // Random 0/1 images, both forms and both pool sizes, against the reference: widths
+    // about the vector lengths, and an image the pool splits.
     std::uint32_t state = 5;
-    for (int threads : {1, 4}) {
-        const int saved = GetThreadPoolSize();
-        SetThreadPoolSize(threads);
-        for (int trial = 0; trial < 3; ++trial) {
-            const int w = 9 + trial, h = 7 + 2 * trial;
-            std::vector<int> v(static_cast<size_t>(w * h));
-            for (int& e : v) e = ((state = state * 1664525u + 1013904223u) >> 8) % 3 != 0;
-            for (int conn : {4, 8}) {
+    const std::vector<std::pair<int, int>> sizes = {{9, 7},  {10, 9}, {11, 11}, {1, 5},   {5, 1},
+                                                    {2, 3},  {31, 3}, {32, 4},  {33, 5},  {65, 6}, {2100, 2000}};
+    const int saved = GetThreadPoolSize();
+    for (const auto& [w, h] : sizes) {
+        std::vector<int> v(static_cast<size_t>(w * h));
+        for (int& e : v) e = ((state = state * 1664525u + 1013904223u) >> 8) % 3 != 0;
+        for (int conn : {4, 8}) {
+            const std::vector<int> expect = ReferencePerim(v, {w, h}, PerimOffsets(conn));
+            for (int threads : {1, 4}) {
+                SetThreadPoolSize(threads);
                 ArrayNT<unsigned char> src = PerimImage({w, h}, v), a = PerimImage({w, h}, {}),
                                        b = PerimImage({w, h}, {});
                 BwPerim(src, a, conn);
                 BwPerim(src, b, CConnectivity(conn, 2));
-                EXPECT_EQ(PerimValues(a), ReferencePerim(v, {w, h}, PerimOffsets(conn))) << conn;
-                EXPECT_EQ(PerimValues(b), PerimValues(a)) << conn;
+                EXPECT_EQ(PerimValues(a), expect) << w << " x " << h << ", " << conn << ", " << threads;
+                EXPECT_EQ(PerimValues(b), expect) << w << " x " << h << ", " << conn << ", " << threads;
             }
         }
-        SetThreadPoolSize(saved);
     }
+    SetThreadPoolSize(saved);
 }
 
 TEST(BwPerim, Volumes) {

@@ -1,8 +1,11 @@
 // BwAreaMex and BwEulerMex end to end: hand-worked areas (corners 2.25, an L 3.125,
 // diagonal lines (10 n - 2) / 8, rectangles at the border), Euler numbers of rings,
-// diamonds and joined rings for both connectivities, every image class, refused input.
+// diamonds and joined rings for both connectivities, every image class, refused input;
+// large random images against components counted by flood fill and areas summed window
+// by window, on 1 and 4 threads.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "MexTestSupport.h"
@@ -36,7 +39,92 @@ Array Pixels(unsigned m, unsigned n, const std::vector<std::pair<int, int>>& set
     return zoraru::MakeLogical(v, {m, n});
 }
 
+// An m x n image (column-major) framed by one ring of 0: (m + 2) x (n + 2).
+std::vector<char> Framed(const std::vector<bool>& v, int m, int n) {
+    std::vector<char> f(static_cast<size_t>(m + 2) * (n + 2), 0);
+    for (int c = 0; c < n; ++c)
+        for (int r = 0; r < m; ++r) f[(r + 1) + (m + 2) * (c + 1)] = v[r + m * c];
+    return f;
+}
+
+// Components of the pixels equal to `value` of a framed fm x fn image, under 4 or 8
+// connectivity, by flood fill.
+int Components(const std::vector<char>& f, int fm, int fn, char value, int connectivity) {
+    std::vector<char> seen(f.size(), 0);
+    std::vector<int> stack;
+    int count = 0;
+    for (int p = 0; p < fm * fn; ++p) {
+        if (seen[p] || f[p] != value) continue;
+        ++count;
+        seen[p] = 1;
+        stack.push_back(p);
+        while (!stack.empty()) {
+            const int q = stack.back(), qr = q % fm, qc = q / fm;
+            stack.pop_back();
+            for (int dc = -1; dc <= 1; ++dc)
+                for (int dr = -1; dr <= 1; ++dr) {
+                    if ((dr == 0 && dc == 0) || (connectivity == 4 && dr != 0 && dc != 0)) continue;
+                    const int r = qr + dr, c = qc + dc, t = r + fm * c;
+                    if (r < 0 || c < 0 || r >= fm || c >= fn || seen[t] || f[t] != value) continue;
+                    seen[t] = 1;
+                    stack.push_back(t);
+                }
+        }
+    }
+    return count;
+}
+
+// The area by its window rule: every 2 x 2 window of the framed image adds 0, 1/4, 1/2
+// (two side by side), 3/4 (two diagonal), 7/8 or 1 for its 0 .. 4 set pixels.
+double WindowArea(const std::vector<char>& f, int fm, int fn) {
+    double eighths = 0;
+    for (int c = 0; c + 1 < fn; ++c)
+        for (int r = 0; r + 1 < fm; ++r) {
+            const int a = f[r + fm * c], b = f[r + 1 + fm * c], d = f[r + fm * (c + 1)], e = f[r + 1 + fm * (c + 1)];
+            const int set = a + b + d + e;
+            static const int kBySet[5] = {0, 2, 4, 7, 8};
+            eighths += set == 2 && a == e ? 6 : kBySet[set];
+        }
+    return eighths / 8;
+}
+
 }  // namespace
+
+TEST_F(BwMeasuresMexTest, LargeImagesOnEveryPoolSize) {
+    auto setThreads = [&](int n) {
+        Array a = zoraru::MakeScalar(n);
+        ASSERT_TRUE(Call("SetThreadsMex", 1, {a.get()}).ok());
+    };
+    Array before = Call("SetThreadsMex", 1, {}).outputs.at(0).Clone();
+    std::uint32_t state = 17;
+    // Widths and heights about the vector lengths, and an image the pool splits.
+    const std::vector<std::pair<int, int>> sizes = {{1, 70}, {70, 1}, {33, 31}, {64, 65}, {257, 129}, {2050, 2049}};
+    for (const auto& [m, n] : sizes) {
+        std::vector<bool> v(static_cast<size_t>(m) * n);
+        for (size_t i = 0; i < v.size(); ++i) v[i] = ((state = state * 1664525u + 1013904223u) >> 9) % 100 < 47;
+        Array image = zoraru::MakeLogical(v, {static_cast<unsigned>(m), static_cast<unsigned>(n)});
+        // Objects minus holes: the framed background is one component more than the holes.
+        const std::vector<char> f = Framed(v, m, n);
+        const int fm = m + 2, fn = n + 2;
+        const double euler4 = Components(f, fm, fn, 1, 4) - (Components(f, fm, fn, 0, 8) - 1);
+        const double euler8 = Components(f, fm, fn, 1, 8) - (Components(f, fm, fn, 0, 4) - 1);
+        const double area = WindowArea(f, fm, fn);
+        for (int threads : {1, 4}) {
+            setThreads(threads);
+            EXPECT_EQ(Euler(image, 4), euler4) << m << " x " << n << ", " << threads;
+            EXPECT_EQ(Euler(image, 8), euler8) << m << " x " << n << ", " << threads;
+            EXPECT_EQ(Area(image), area) << m << " x " << n << ", " << threads;
+        }
+    }
+    // All set, long rows: every window of four holds the table's largest entry.
+    Array full = zoraru::MakeLogical(std::vector<bool>(2050 * 70, true), {2050, 70});
+    for (int threads : {1, 4}) {
+        setThreads(threads);
+        EXPECT_EQ(Area(full), 2050.0 * 70) << threads;
+        EXPECT_EQ(Euler(full, 8), 1) << threads;
+    }
+    ASSERT_TRUE(Call("SetThreadsMex", 1, {before.get()}).ok());
+}
 
 TEST_F(BwMeasuresMexTest, Areas) {
     EXPECT_EQ(Area(Pixels(3, 3, {{1, 1}})), 1);
