@@ -26,6 +26,9 @@ namespace {
 const double kResampleCoordinateLimit = 1073741824.0;  // 2^30
 // Points mapped and resampled together.
 const int kResampleTile = 2048;
+// Bands of lines: lines per band (the blocks the pool shares out) and points per strip.
+const int kResampleBandLines = 16;
+const int kResampleStripPoints = 256;
 
 // Dense element step of dimension d of an array (1 beyond its last dimension is never
 // needed: such a dimension has size 1).
@@ -372,15 +375,15 @@ void ResampleVectorRun(void (*kernel)(const krt::resample::Block8u&, const doubl
     unsigned char inside[kBlock];
     for (int from = 0; from < n; from += kBlock) {
         const int len = std::min(kBlock, n - from);
-        kernel(block, xs + from, ys + from, len, values, inside);
+        // On consecutive elements the kernel writes straight into the output; the points
+        // it leaves (not inside) are written over below.
+        kernel(block, xs + from, ys + from, len, outStep == 1 ? out + from : values, inside);
         for (int i = 0; i < len; ++i) {
             T* o = out + static_cast<std::int64_t>(from + i) * outStep;
             if (outStep == 1 && inside[i]) {
-                // A run of inside points on consecutive elements: copied at once.
+                // A run of inside points, already in place.
                 const void* stop = std::memchr(inside + i, 0, static_cast<std::size_t>(len - i));
-                const int end = stop == nullptr ? len : static_cast<int>(static_cast<const unsigned char*>(stop) - inside);
-                std::memcpy(o, values + i, sizeof(T) * static_cast<std::size_t>(end - i));
-                i = end - 1;
+                i = stop == nullptr ? len - 1 : static_cast<int>(static_cast<const unsigned char*>(stop) - inside) - 1;
                 continue;
             }
             if (inside[i]) {
@@ -738,16 +741,29 @@ void ResamplePoints(const ResamplePassShared<T, W>& s, ResampleWorker<W>& w, std
 
 // The points tile by tile over the thread pool; a worker's failure is kept (the one of
 // the lowest tile) and raised on the calling thread with its own text.
+// Long lines of points (the first output dimension) go as bands of lines instead, each
+// band taken strip by strip: a strip of kResampleStripPoints points on every line of the
+// band, then the next. Neighbouring lines map to neighbouring input, so a strip's input
+// is still in the first-level cache when the next line's strip reads it, where a whole
+// line's input would have left it.
 template <class T, class W>
 class ResampleTiles : public CTOperation1d {
 public:
     ResampleTiles(const ResamplePassShared<T, W>& shared, const CCoordinateSource& source, std::int64_t points)
-        : shared(shared), source(source), points(points) {}
+        : shared(shared), source(source), points(points) {
+        const std::int64_t line = shared.k >= 2 ? shared.outSizes[0] : 0;
+        if (line >= 2 * kResampleStripPoints && points / line >= 2 * kResampleBandLines && points / line <= INT_MAX)
+            lineLength = line;
+    }
     void InitRegion() override {
+        if (lineLength > 0) {
+            range = Range1d(0, static_cast<int>(points / lineLength));
+            return;
+        }
         range = Range1d(0, static_cast<int>((points + kResampleTile - 1) / kResampleTile));
     }
     bool SetGrainSize() override {
-        grain = 1;
+        grain = lineLength > 0 ? kResampleBandLines : 1;
         return true;
     }
     void ProcessBlock(Range1d& block) override {
@@ -755,13 +771,23 @@ public:
             ResampleWorker<W> worker;
             worker.Init(shared, true);
             std::vector<double> coords;
-            for (int b = 0; b < block.count; ++b) {
-                const std::int64_t tile = static_cast<std::int64_t>(block.begin) + b;
-                const std::int64_t begin = tile * kResampleTile;
-                const int count = static_cast<int>(std::min<std::int64_t>(kResampleTile, points - begin));
+            auto run = [&](std::int64_t begin, int count) {
                 coords.resize(static_cast<std::size_t>(count) * shared.k);
                 source.Map(begin, count, coords.data());
                 ResamplePoints(shared, worker, begin, count, coords.data());
+            };
+            if (lineLength > 0) {
+                for (std::int64_t from = 0; from < lineLength; from += kResampleStripPoints) {
+                    const int count = static_cast<int>(std::min<std::int64_t>(kResampleStripPoints, lineLength - from));
+                    for (int b = 0; b < block.count; ++b)
+                        run((static_cast<std::int64_t>(block.begin) + b) * lineLength + from, count);
+                }
+                return;
+            }
+            for (int b = 0; b < block.count; ++b) {
+                const std::int64_t tile = static_cast<std::int64_t>(block.begin) + b;
+                const std::int64_t begin = tile * kResampleTile;
+                run(begin, static_cast<int>(std::min<std::int64_t>(kResampleTile, points - begin)));
             }
         } catch (const Exception& e) {
             Keep(block.begin, e);
@@ -788,6 +814,7 @@ private:
     const ResamplePassShared<T, W>& shared;
     const CCoordinateSource& source;
     std::int64_t points;
+    std::int64_t lineLength = 0;  // points of a line when they go by bands of lines
     std::mutex mutex;
     bool hasFailure = false;
     unsigned int failureTile = 0;

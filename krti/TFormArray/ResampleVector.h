@@ -7,7 +7,8 @@
 // floor(y) lies in [lo0, hi0) x [lo1, hi1) and whose taps can be read as 32-bit words
 // inside the image gets inside[j] = 1 and values[j] = its stored value; every other
 // point (NaN, outside, the last few of the image, the last n mod lanes points) gets
-// inside[j] = 0 and is left to the caller. Row r of the kernel box (r < 2 linear, r < 4
+// inside[j] = 0 and is left to the caller (its values[j] may be written with any value).
+// Row r of the kernel box (r < 2 linear, r < 4
 // cubic) holds the taps at element offsets b + rows[r] + i (i < 2 linear, i < 4 cubic)
 // of the base at offset b. The arithmetic is the per-point road's, operation for
 // operation: the fraction x - floor(x); LinearCombine or the cubic coefficients and

@@ -162,27 +162,47 @@ HWY_INLINE void ResampleLocateChunk(D dd, const Place& place, const double* rows
     }
 }
 
+// The taps i and i + 1 of the single samples at the byte offsets of the lanes of di
+// from base (one 64-bit word each, tap i in the low half, little-endian), in double:
+// left the taps i, right the taps i + 1. The words go to two half vectors of floats,
+// point 2k to word k of the first and point 2k + 1 to word k of the second, so that
+// interleaving the two widened halves block by block puts every point in its own lane.
+template <class DD, class DI, class VI>
+HWY_INLINE void ResampleVectorTapPairs(DD dd, DI di, const void* base, VI byteOffsets, hn::Vec<DD>& left,
+                                       hn::Vec<DD>& right) {
+    const hn::Rebind<float, DD> df;
+    constexpr int kMax = 64;  // lanes of the widest vector of doubles, and more
+    alignas(64) std::int32_t at[kMax];
+    alignas(64) float evens[kMax], odds[kMax];
+    hn::StoreU(byteOffsets, di, at);
+    const unsigned char* bytes = static_cast<const unsigned char*>(base);
+    const int lanes = static_cast<int>(hn::Lanes(dd));
+    for (int i = 0; i < lanes; i += 2) std::memcpy(evens + i, bytes + at[i], 8);
+    for (int i = 1; i < lanes; i += 2) std::memcpy(odds + i - 1, bytes + at[i], 8);
+    if (lanes == 1) std::memcpy(odds, bytes + at[0] + 4, 4);
+    const auto even = hn::PromoteTo(dd, hn::LoadU(df, evens)), odd = hn::PromoteTo(dd, hn::LoadU(df, odds));
+#if HWY_TARGET == HWY_SCALAR
+    // One lane: the word's two halves.
+    left = even;
+    right = odd;
+#else
+    left = hn::InterleaveLower(dd, even, odd);
+    right = hn::InterleaveUpper(dd, even, odd);
+#endif
+}
+
 // Single images, linear: the taps i and i + 1 of a row are one 64-bit word (byte order
 // little-endian: tap i in the low half). Two passes over chunks of points, as for 8-bit
 // images below: where the points fall, then the taps and the arithmetic.
 void ResampleLinear32fTarget(const Block8u& block, const double* xs, const double* ys, int n, float* values,
                              unsigned char* inside) {
     const hn::ScalableTag<double> dd;
-    const hn::Rebind<std::uint64_t, decltype(dd)> du64;
-    const hn::Rebind<std::uint32_t, decltype(dd)> du32;
     const hn::Rebind<float, decltype(dd)> df;
     const hn::Rebind<std::int32_t, decltype(dd)> di;
     using V = hn::Vec<decltype(dd)>;
     const int lanes = static_cast<int>(hn::Lanes(dd));
     const ResampleVectorPlace<decltype(dd)> place(dd, block, block.rows[1]);
     const auto one = hn::Set(dd, 1.0);
-    // The float in the low or high half of each 64-bit lane, in double.
-    auto low = [&](hn::Vec<decltype(du64)> w) HWY_ATTR {
-        return hn::PromoteTo(dd, hn::BitCast(df, hn::TruncateTo(du32, w)));
-    };
-    auto high = [&](hn::Vec<decltype(du64)> w) HWY_ATTR {
-        return hn::PromoteTo(dd, hn::BitCast(df, hn::TruncateTo(du32, hn::ShiftRight<32>(w))));
-    };
     constexpr int kChunk = 256;
     alignas(64) std::int32_t at0[kChunk], at1[kChunk];
     alignas(64) double tx[kChunk], ty[kChunk];
@@ -193,10 +213,11 @@ void ResampleLinear32fTarget(const Block8u& block, const double* xs, const doubl
         for (int i = 0; i < len; i += lanes) {
             const V t0 = hn::Load(dd, tx + i), t1 = hn::Load(dd, ty + i);
             const auto u0 = hn::Sub(one, t0);
-            const auto w0 = ResampleVectorWords(du64, di, block.in, hn::Load(di, at0 + i));
-            const auto w1 = ResampleVectorWords(du64, di, block.in, hn::Load(di, at1 + i));
-            const auto r0 = ResampleVectorToFloat(dd, df, hn::Add(hn::Mul(low(w0), u0), hn::Mul(high(w0), t0)));
-            const auto r1 = ResampleVectorToFloat(dd, df, hn::Add(hn::Mul(low(w1), u0), hn::Mul(high(w1), t0)));
+            V a0, b0, a1, b1;
+            ResampleVectorTapPairs(dd, di, block.in, hn::Load(di, at0 + i), a0, b0);
+            ResampleVectorTapPairs(dd, di, block.in, hn::Load(di, at1 + i), a1, b1);
+            const auto r0 = ResampleVectorToFloat(dd, df, hn::Add(hn::Mul(a0, u0), hn::Mul(b0, t0)));
+            const auto r1 = ResampleVectorToFloat(dd, df, hn::Add(hn::Mul(a1, u0), hn::Mul(b1, t0)));
             const auto u1 = hn::Sub(one, t1);
             const auto v = hn::Add(hn::Mul(r0, u1), hn::Mul(r1, t1));
             hn::StoreU(hn::DemoteTo(df, v), df, values + j + i);

@@ -247,6 +247,22 @@ TEST_F(ImTransform, SameResultForOneAndFourThreads) {
         SetThreads(1);
         EXPECT_EQ(Values<std::uint8_t>(one), Values<std::uint8_t>(four)) << name;
     }
+    // Long output columns, which the pool takes as bands of columns strip by strip: every
+    // point once, as on one thread (single and 8-bit planes, their vector kernels).
+    const unsigned tall = 700, narrow = 45;
+    Array size = Row<double>({tall, narrow}), word = Text("Size"), linear = Text("linear");
+    Array single = Image<float>(Pattern<float>(tall * narrow, 1000, 3), {tall, narrow});
+    Array bytes = Image<std::uint8_t>(Pattern<std::uint8_t>(tall * narrow, 256, 7), {tall, narrow});
+    for (const Array* plane : {&single, &bytes}) {
+        SetThreads(1);
+        zoraru::Result one = Run({plane->get(), rotation.get(), linear.get(), word.get(), size.get()});
+        SetThreads(4);
+        zoraru::Result four = Run({plane->get(), rotation.get(), linear.get(), word.get(), size.get()});
+        SetThreads(1);
+        ASSERT_TRUE(one.ok() && four.ok());
+        if (plane == &single) EXPECT_EQ(Values<float>(one), Values<float>(four));
+        else EXPECT_EQ(Values<std::uint8_t>(one), Values<std::uint8_t>(four));
+    }
 }
 
 // A plane resampled alone (one sub-element: the vector kernels of 8-bit and single
