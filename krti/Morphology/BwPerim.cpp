@@ -1,6 +1,6 @@
 // Perimeter: in two dimensions a direct test of each pixel's neighbours; with a mask,
-// the source XOR its erosion by the mask (the centre included), with background read
-// outside the image.
+// the erosion by the mask (the centre included, background read outside the image)
+// tells which set pixels have a clear neighbour.
 #include "Morphology/BwPerim.h"
 
 #include <vector>
@@ -23,7 +23,8 @@ void BwPerimByErosion(const ArrayNT<unsigned char>& source, ArrayNT<unsigned cha
     const unsigned char* s = source.GetData();
     unsigned char* d = destination.GetData();
     const long long n = source.GetNumEl();
-    for (long long i = 0; i < n; ++i) d[i] = static_cast<unsigned char>(d[i] ^ s[i]);
+    // A set pixel whose neighbourhood minimum is 0 keeps its value; every other gives 0.
+    for (long long i = 0; i < n; ++i) d[i] = d[i] == 0 ? s[i] : 0;
 }
 
 bool BwPerimSameSizes(const CVector2<int>& a, const CVector2<int>& b) {

@@ -104,7 +104,7 @@ TEST(BwPerim, PlaneCases) {
         for (int x = 1; x < 39; ++x) expect[x + 40] = 0;
         EXPECT_EQ(PerimValues(out), expect) << conn;
     }
-    // Random 0/1 images, both forms and both pool sizes, against the reference: widths
+    // Random images, both forms and both pool sizes, against the reference: widths
     // about the vector lengths, and an image the pool splits.
     std::uint32_t state = 5;
     const std::vector<std::pair<int, int>> sizes = {{9, 7},  {10, 9}, {11, 11}, {1, 5},   {5, 1},
@@ -112,7 +112,11 @@ TEST(BwPerim, PlaneCases) {
     const int saved = GetThreadPoolSize();
     for (const auto& [w, h] : sizes) {
         std::vector<int> v(static_cast<size_t>(w * h));
-        for (int& e : v) e = ((state = state * 1664525u + 1013904223u) >> 8) % 3 != 0;
+        // Set values 1 and 200: each perimeter pixel keeps its own.
+        for (int& e : v) {
+            const std::uint32_t r = (state = state * 1664525u + 1013904223u) >> 8;
+            e = r % 3 == 0 ? 0 : r % 5 == 0 ? 200 : 1;
+        }
         for (int conn : {4, 8}) {
             const std::vector<int> expect = ReferencePerim(v, {w, h}, PerimOffsets(conn));
             for (int threads : {1, 4}) {
