@@ -10,7 +10,8 @@
 int BwEuler(const Array2dT<unsigned char>& source, int connectivity);
 
 // The image framed by a one-pixel border of 0, and the sum of the 16-entry table looked
-// up at every 2 x 2 window of that frame (the shared pass of the area and the Euler number).
+// up at every 2 x 2 window of that frame (the shared pass of the area and the Euler number);
+// the table's entries are at most 8.
 double BwQuadTableSum(const Array2dT<unsigned char>& image, const unsigned char* table);
 
 #endif  // KRT_MORPHOLOGY_BWEULER_H
