@@ -740,7 +740,7 @@ void ResamplePoints(const ResamplePassShared<T, W>& s, ResampleWorker<W>& w, std
 }
 
 // The points tile by tile over the thread pool; a worker's failure is kept (the one of
-// the lowest tile) and raised on the calling thread with its own text.
+// the lowest block) and raised on the calling thread with its own text.
 // Long lines of points (the first output dimension) go as bands of lines instead, each
 // band taken strip by strip: a strip of kResampleStripPoints points on every line of the
 // band, then the next. Neighbouring lines map to neighbouring input, so a strip's input

@@ -5,16 +5,15 @@
 // For points j = 0 .. n - 1 at one-based positions xs[j] (first transform dimension,
 // element step 1) and ys[j] (second, element step step1): a point whose base floor(x),
 // floor(y) lies in [lo0, hi0) x [lo1, hi1) and whose taps can be read as 32-bit words
-// inside the image gets inside[j] = 1 and values[j] = its stored value; every other
-// point (NaN, outside, the last few of the image, the last n mod lanes points) gets
+// inside the image gets inside[j] = 1 and values[j] = its stored value; every other point
+// (NaN, outside, the last few of the image, the last n mod lanes points) gets
 // inside[j] = 0 and is left to the caller (its values[j] may be written with any value).
-// Row r of the kernel box (r < 2 linear, r < 4
-// cubic) holds the taps at element offsets b + rows[r] + i (i < 2 linear, i < 4 cubic)
-// of the base at offset b. The arithmetic is the per-point road's, operation for
-// operation: the fraction x - floor(x); LinearCombine or the cubic coefficients and
-// CubicCombine, in double, rounded to float after each combination (and the cubic
-// coefficients as the kernel rounds them); then SaturateRound (clamp to [0, 255], add a
-// half, truncate).
+// Row r of the kernel box (r < 2 linear, r < 4 cubic) holds the taps at element offsets
+// b + rows[r] + i (i < 2 linear, i < 4 cubic) of the base at offset b. The arithmetic is
+// the per-point road's, operation for operation: the fraction x - floor(x); LinearCombine
+// or the cubic coefficients and CubicCombine, in double, rounded to float after each
+// combination (and the cubic coefficients as the kernel rounds them); then SaturateRound
+// (clamp to [0, 255], add a half, truncate).
 //
 // ResampleLinear32fBlock: the same for single images (work type float) with the linear
 // kernel: the two taps of a row are read as one 64-bit word, and the value is stored

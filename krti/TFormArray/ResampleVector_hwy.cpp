@@ -170,22 +170,23 @@ HWY_INLINE void ResampleLocateChunk(D dd, const Place& place, const double* rows
 template <class DD, class DI, class VI>
 HWY_INLINE void ResampleVectorTapPairs(DD dd, DI di, const void* base, VI byteOffsets, hn::Vec<DD>& left,
                                        hn::Vec<DD>& right) {
-    const hn::Rebind<float, DD> df;
     constexpr int kMax = 64;  // lanes of the widest vector of doubles, and more
     alignas(64) std::int32_t at[kMax];
-    alignas(64) float evens[kMax], odds[kMax];
     hn::StoreU(byteOffsets, di, at);
     const unsigned char* bytes = static_cast<const unsigned char*>(base);
+#if HWY_TARGET == HWY_SCALAR
+    // One lane: the word's two halves.
+    float pair[2];
+    std::memcpy(pair, bytes + at[0], 8);
+    left = hn::Set(dd, pair[0]);
+    right = hn::Set(dd, pair[1]);
+#else
+    const hn::Rebind<float, DD> df;
+    alignas(64) float evens[kMax], odds[kMax];
     const int lanes = static_cast<int>(hn::Lanes(dd));
     for (int i = 0; i < lanes; i += 2) std::memcpy(evens + i, bytes + at[i], 8);
     for (int i = 1; i < lanes; i += 2) std::memcpy(odds + i - 1, bytes + at[i], 8);
-    if (lanes == 1) std::memcpy(odds, bytes + at[0] + 4, 4);
     const auto even = hn::PromoteTo(dd, hn::LoadU(df, evens)), odd = hn::PromoteTo(dd, hn::LoadU(df, odds));
-#if HWY_TARGET == HWY_SCALAR
-    // One lane: the word's two halves.
-    left = even;
-    right = odd;
-#else
     left = hn::InterleaveLower(dd, even, odd);
     right = hn::InterleaveUpper(dd, even, odd);
 #endif
