@@ -191,7 +191,10 @@ struct Defaults {
 
 Defaults& StartDefaults() {
     static Defaults d = [] {
-        zoraru::Load(KRTI_LIBRARY);
+        // KRT_BENCH_LIBRARY names another build of the library (an A/B comparison of two
+        // builds in alternating runs).
+        const char* library = std::getenv("KRT_BENCH_LIBRARY");
+        zoraru::Load(library != nullptr && *library != '\0' ? library : KRTI_LIBRARY);
         fftw_init_threads();
         fftwf_init_threads();
         Defaults s;
