@@ -2,14 +2,19 @@
 // property/value pairs and string look-ups.
 #include "CheckInput/CheckInput.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <strings.h>
 
+#include "CheckInput/ValueFailures.h"
 #include "Exception.h"
+#include "MatLink.h"
 #include "MexArrays.h"
 #include "NIPPI/NIppiExtrema.h"
+#include "PayingGrain.h"
+#include "TOperation.h"
 #include "TypesConversion/GetValue.h"
 
 namespace {
@@ -114,45 +119,52 @@ T Minimum(const AutoPtr<myArray>& array) {
     return minimum;
 }
 
-// x is an integer value: within 2^-23 of its truncation to a 32-bit integer. Values
-// outside the int range truncate to -2^31; infinities fail. NaN passes here: it is
-// refused after the finite and non-NaN tests, so that those name it when asked for.
+// The failures of a float array's elements (ValueFailures.h), in blocks over the
+// pool; the bits are ORed, so the result does not depend on the blocks.
 template <class T>
-bool IsIntegerValue(T x) {
-    const T limit = static_cast<T>(2147483648.0);
-    const int t = (x >= -limit && x < limit) ? static_cast<int>(x) : -2147483647 - 1;
-    const T difference = x - static_cast<T>(t);
-    return !(std::fabs(difference) > static_cast<T>(1.1920928955078125e-7));
-}
+class CFloatFailures : public CTOperation1d {
+public:
+    CFloatFailures(const T* x, int n) : x(x), n(n) {}
+    void InitRegion() override { range = Range1d(0, n); }
+    // One vector pass over the elements; a small array stays one block.
+    bool SetGrainSize() override {
+        grain = PayingGrain(n, ElementWork{static_cast<double>(sizeof(T)), 1.0}, GetThreadPoolSize());
+        return true;
+    }
+    void ProcessBlock(Range1d& block) override {
+        const int bits = FloatValueFailures(x + block.begin, static_cast<std::size_t>(block.count));
+        found.fetch_or(bits, std::memory_order_relaxed);
+    }
+    int Found() const { return found.load(std::memory_order_relaxed); }
 
-// The first value attribute that the elements fail, 0 when none. NaN is neither an
-// integer, nor positive, nor non-negative: every comparison with it is false, so each
-// test asks for the property rather than for its opposite.
+private:
+    const T* x;
+    int n;
+    std::atomic<int> found{0};
+};
+
+// The first value attribute that the elements fail, 0 when none, in this order: a
+// value that is not an integer (NaN aside), then a non-finite value (or, without
+// atFinite, NaN for atNonNaN), then NaN for atInteger, then a value not >= 0, then a
+// value not > 0. NaN is neither an integer, nor positive, nor non-negative: every
+// comparison with it is false, so each test asks for the property rather than for its
+// opposite. One pass finds every failure; the order picks the one reported.
 template <class T>
 int FloatValueTest(const AutoPtr<myArray>& array, int attributes) {
     VectorNT<T> view;
     GetVectorNT(array, view);
-    const int n = view.GetLength();
-    const T* x = view.GetData();
-    if (attributes & atInteger)
-        for (int i = 0; i < n; ++i)
-            if (!IsIntegerValue(x[i])) return atInteger;
+    CFloatFailures<T> failures(view.GetData(), view.GetLength());
+    failures.Run();
+    const int found = failures.Found();
+    if ((attributes & atInteger) && (found & vfNonInteger)) return atInteger;
     if (attributes & atFinite) {
-        for (int i = 0; i < n; ++i)
-            if (!std::isfinite(x[i])) return atFinite;
-    } else if (attributes & atNonNaN) {
-        for (int i = 0; i < n; ++i)
-            if (std::isnan(x[i])) return atNonNaN;
+        if (found & vfNonFinite) return atFinite;
+    } else if ((attributes & atNonNaN) && (found & vfNaN)) {
+        return atNonNaN;
     }
-    if (attributes & atInteger)
-        for (int i = 0; i < n; ++i)
-            if (std::isnan(x[i])) return atInteger;
-    if (attributes & atNonNegative)
-        for (int i = 0; i < n; ++i)
-            if (!(x[i] >= 0)) return atNonNegative;
-    if (attributes & atPositive)
-        for (int i = 0; i < n; ++i)
-            if (!(x[i] > 0)) return atPositive;
+    if ((attributes & atInteger) && (found & vfNaN)) return atInteger;
+    if ((attributes & atNonNegative) && (found & vfNegative)) return atNonNegative;
+    if ((attributes & atPositive) && (found & vfNonPositive)) return atPositive;
     return 0;
 }
 

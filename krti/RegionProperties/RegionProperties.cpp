@@ -5,9 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <exception>
+#include <functional>
 #include <new>
+#include <vector>
 
 #include "Common/Moments.h"
+#include "Common/RowBands.h"
 #include "Exception.h"
 #include "Morphology/BwEuler.h"
 #include "Morphology/FindBoundaries.h"
@@ -15,6 +19,8 @@
 #include "Morphology/Poly2Mask.h"
 #include "NIPPEXT/NIppExt.h"
 #include "RegionProperties/ConvexHull.h"
+#include "MatLink.h"
+#include "PayingGrain.h"
 #include "TOperation.h"
 
 namespace {
@@ -60,6 +66,18 @@ double RegionImageSum(const Array2dT<unsigned char>& image) {
     return sum;
 }
 
+// Calls body(b) for every band b of 0 .. bands - 1, the bands over the pool (one band on
+// the calling thread). The bodies only read shared data and write their own.
+void RegionForBands(int bands, const std::function<void(int)>& body) {
+    if (bands <= 1) {
+        if (bands == 1) body(0);
+        return;
+    }
+    RunRowBands(bands, 1, [&](int first, int count) {
+        for (int b = first; b < first + count; ++b) body(b);
+    });
+}
+
 // Frees what a record holds besides its numbers.
 void RegionReleaseData(RegionProperties& r) {
     std::vector<double>().swap(r.hullX);
@@ -86,46 +104,90 @@ public:
     void ProcessBlock(Range1d& block) override {
         for (int k = 0; k < block.count; ++k) {
             const int i = static_cast<int>(block.begin) + k;
-            const long long start = offsets[i], end = offsets[i + 1];
-            if (end == start) continue;
-            Require(i < owner.GetSize(), "index is out of range");
-            RegionProperties& r = *owner[i];
-            const int n = static_cast<int>(end - start);
-            const int* px = xs.GetData() + start;
-            const int* py = ys.GetData() + start;
-            int xmin = px[0], xmax = px[0], ymin = py[0], ymax = py[0];
-            for (int j = 1; j < n; ++j) {
-                if (px[j] < xmin) xmin = px[j];
-                if (px[j] > xmax) xmax = px[j];
-                if (py[j] < ymin) ymin = py[j];
-                if (py[j] > ymax) ymax = py[j];
+            if (failures == nullptr) {
+                if (Measure(i) && owner.visitor != nullptr) Visit(i);
+                continue;
             }
-            r.scanX0 = xmin;
-            r.scanY0 = ymin;
-            r.scanWidth = xmax - xmin + 1;
-            r.scanHeight = ymax - ymin + 1;
-
-            Array2dT<unsigned char> image(Size2d<int>(r.scanWidth, r.scanHeight), C1);
-            RegionZeroRows(image);
-            for (int j = 0; j < n; ++j) image.GetRowData(py[j] - ymin)[px[j] - xmin] = foreground;
-
-            if (RegionRequested(request, rpConvexHull) || RegionRequested(request, rpConvexImage) ||
-                RegionRequested(request, rpPixelIdxList) || RegionRequested(request, rpPixelList)) {
-                r.pixelX.assign(px, px + n);
-                r.pixelY.assign(py, py + n);
-                r.computed[rpPixelLists] = 1;
-            }
-            owner.Dispatch(image, request, r);
-            if (owner.visitor != nullptr) {
-                owner.visitor->Region(i, r);
-                RegionReleaseData(r);
+            // A window's labels on the pool: each label's failure kept for its turn.
+            try {
+                Measure(i);
+            } catch (...) {
+                (*failures)[static_cast<std::size_t>(i - window.begin)] = std::current_exception();
             }
         }
     }
 
-    void InitRegion() override { range = Range1d(0, owner.GetSize()); }
+    // The record of label i + 1 measured; false for a label without pixels.
+    bool Measure(int i) {
+        const long long start = offsets[i], end = offsets[i + 1];
+        if (end == start) return false;
+        Require(i < owner.GetSize(), "index is out of range");
+        RegionProperties& r = *owner[i];
+        const int n = static_cast<int>(end - start);
+        const int* px = xs.GetData() + start;
+        const int* py = ys.GetData() + start;
+        int xmin = px[0], xmax = px[0], ymin = py[0], ymax = py[0];
+        for (int j = 1; j < n; ++j) {
+            if (px[j] < xmin) xmin = px[j];
+            if (px[j] > xmax) xmax = px[j];
+            if (py[j] < ymin) ymin = py[j];
+            if (py[j] > ymax) ymax = py[j];
+        }
+        r.scanX0 = xmin;
+        r.scanY0 = ymin;
+        r.scanWidth = xmax - xmin + 1;
+        r.scanHeight = ymax - ymin + 1;
+
+        Array2dT<unsigned char> image(Size2d<int>(r.scanWidth, r.scanHeight), C1);
+        RegionZeroRows(image);
+        for (int j = 0; j < n; ++j) image.GetRowData(py[j] - ymin)[px[j] - xmin] = foreground;
+
+        if (RegionRequested(request, rpConvexHull) || RegionRequested(request, rpConvexImage) ||
+            RegionRequested(request, rpPixelIdxList) || RegionRequested(request, rpPixelList)) {
+            r.pixelX.assign(px, px + n);
+            r.pixelY.assign(py, py + n);
+            r.computed[rpPixelLists] = 1;
+        }
+        owner.Dispatch(image, request, r);
+        return true;
+    }
+
+    // Hands the record of label i + 1 to the visitor, then frees its lists and images.
+    void Visit(int i) {
+        RegionProperties& r = *owner[i];
+        owner.visitor->Region(i, r);
+        RegionReleaseData(r);
+    }
+
+    // Measures the labels of [first, first + count) over the pool, then, on the calling
+    // thread and in label order, raises the first label's failure or hands each record
+    // to the visitor: what the one-thread pass does, label after label.
+    void RunWindow(int first, int count, long long windowPixels) {
+        window = Range1d(static_cast<unsigned int>(first), count);
+        std::vector<std::exception_ptr> caught(static_cast<std::size_t>(count));
+        failures = &caught;
+        // The pixels of a region are written into its image and read by its measures.
+        work = ElementWork{24.0 * static_cast<double>(windowPixels) / count, 1.0};
+        Run();
+        failures = nullptr;
+        for (int k = 0; k < count; ++k) {
+            if (caught[static_cast<std::size_t>(k)]) std::rethrow_exception(caught[static_cast<std::size_t>(k)]);
+            const int i = first + k;
+            if (offsets[i + 1] > offsets[i] && owner.visitor != nullptr) Visit(i);
+        }
+    }
+
+    bool SetGrainSize() override {
+        grain = PayingGrain(range.count, work, GetThreadPoolSize());
+        return true;
+    }
+
+    void InitRegion() override { range = failures != nullptr ? window : Range1d(0, owner.GetSize()); }
 
 private:
+    std::vector<std::exception_ptr>* failures = nullptr;
+    Range1d window;
+    ElementWork work;
     CRegionProperties& owner;
     const CVector2<int>& xs;
     const CVector2<int>& ys;
@@ -141,51 +203,128 @@ CRegionProperties::CRegionProperties(const Array2dT<int>& labels, const unsigned
     std::memcpy(request, requestFlags, sizeof(request));
     const long long pixels = static_cast<long long>(width) * height;
 
+    // Bands of rows over the pool: the largest label of each band, then each band's
+    // count of every label, then each band's pixels written from its own starting
+    // offsets (label k's pixels of band b follow those of bands before b), so the lists
+    // come out in scan order for any number of bands.
+    const int threads = GetThreadPoolSize();
+    int bandRows = height;
+    if (threads > 1 && height > 0)
+        bandRows = PayingGrain(height, ElementWork{4.0 * width, 1.0}, threads);
+    int bands = height > 0 ? (height + bandRows - 1) / bandRows : 1;
+
+    CVector2<int> bandMaximum(bands);
+    Require(bandMaximum.GetData() != nullptr, "Memory allocation failed");
+    RegionForBands(bands, [&](int b) {
+        int m = 0;
+        const int end = std::min(height, (b + 1) * bandRows);
+        for (int y = b * bandRows; y < end; ++y) {
+            const int* row = labels.GetRowData(y);
+            for (int x = 0; x < width; ++x)
+                if (row[x] > m) m = row[x];
+        }
+        bandMaximum[b] = m;
+    });
     int L = 0;
-    for (int y = 0; y < height; ++y) {
-        const int* row = labels.GetRowData(y);
-        for (int x = 0; x < width; ++x)
-            if (row[x] > L) L = row[x];
-    }
+    for (int b = 0; b < bands; ++b) L = std::max(L, bandMaximum[b]);
     Require(L <= pixels, "Label values must not exceed the number of pixels");
 
-    // Counting pass, then the pixels of each label in scan order.
+    // A count table of L + 1 entries per band: with many labels against the pixels,
+    // fewer bands (one band is the serial scan).
+    const long long entries = static_cast<long long>(L) + 1;
+    if (bands > 1 && entries * bands > pixels / 4) {
+        const long long most = std::max<long long>(1, pixels / 4 / entries);
+        if (most < bands) {
+            bands = static_cast<int>(most);
+            bandRows = (height + bands - 1) / bands;
+            bands = (height + bandRows - 1) / bandRows;
+        }
+    }
+
+    // Band b's counts, then its starting offsets, at starts[b * (L + 1) + k].
+    CVector2<long long> starts(static_cast<int>(entries * bands));
+    Require(starts.GetData() != nullptr, "Memory allocation failed");
+    std::memset(starts.GetData(), 0, sizeof(long long) * static_cast<std::size_t>(entries * bands));
+    RegionForBands(bands, [&](int b) {
+        long long* count = starts.GetData() + entries * b;
+        const int end = std::min(height, (b + 1) * bandRows);
+        for (int y = b * bandRows; y < end; ++y) {
+            const int* row = labels.GetRowData(y);
+            for (int x = 0; x < width; ++x)
+                if (row[x] > 0) ++count[row[x]];
+        }
+    });
     CVector2<long long> offsets(L + 1);
     Require(offsets.GetData() != nullptr, "Memory allocation failed");
     std::memset(offsets.GetData(), 0, sizeof(long long) * (L + 1));
-    for (int y = 0; y < height; ++y) {
-        const int* row = labels.GetRowData(y);
-        for (int x = 0; x < width; ++x)
-            if (row[x] > 0) ++offsets[row[x]];
+    for (int b = 0; b < bands; ++b) {
+        const long long* count = starts.GetData() + entries * b;
+        for (int k = 1; k <= L; ++k) offsets[k] += count[k];
     }
     for (int k = 1; k <= L; ++k) offsets[k] += offsets[k - 1];
+    {
+        // Label k's pixels start at offsets[k - 1]; band by band after that.
+        CVector2<long long> next(L + 1);
+        Require(next.GetData() != nullptr, "Memory allocation failed");
+        next[0] = 0;
+        for (int k = 1; k <= L; ++k) next[k] = offsets[k - 1];
+        for (int b = 0; b < bands; ++b) {
+            long long* band = starts.GetData() + entries * b;
+            for (int k = 1; k <= L; ++k) {
+                const long long c = band[k];
+                band[k] = next[k];
+                next[k] += c;
+            }
+        }
+    }
     const long long total = offsets[L];
     CVector2<int> xs(static_cast<int>(total)), ys(static_cast<int>(total));
     Require(total == 0 || (xs.GetData() != nullptr && ys.GetData() != nullptr), "Memory allocation failed");
-    {
-        CVector2<long long> next(L + 1);
-        Require(next.GetData() != nullptr, "Memory allocation failed");
-        std::memcpy(next.GetData(), offsets.GetData(), sizeof(long long) * (L + 1));
-        for (int y = 0; y < height; ++y) {
+    RegionForBands(bands, [&](int b) {
+        long long* next = starts.GetData() + entries * b;
+        int* px = xs.GetData();
+        int* py = ys.GetData();
+        const int end = std::min(height, (b + 1) * bandRows);
+        for (int y = b * bandRows; y < end; ++y) {
             const int* row = labels.GetRowData(y);
             for (int x = 0; x < width; ++x) {
                 const int c = row[x];
                 if (c <= 0) continue;
-                const long long at = next[c - 1]++;
-                xs[static_cast<int>(at)] = x;
-                ys[static_cast<int>(at)] = y;
+                const long long at = next[c]++;
+                px[at] = x;
+                py[at] = y;
             }
         }
-    }
+    });
 
     Resize(L);
     for (int k = 0; k < L; ++k) (*this)[k] = offsets[k + 1] > offsets[k] ? new RegionProperties() : nullptr;
 
     if (visitor != nullptr) visitor->Begin(L);
     TGetProps operation(*this, xs, ys, offsets, request, foreground);
-    operation.InitRegion();
-    Range1d all(0, L);
-    operation.ProcessBlock(all);
+    if (threads <= 1 || L < 2) {
+        operation.InitRegion();
+        Range1d all(0, L);
+        operation.ProcessBlock(all);
+        return;
+    }
+    // Windows of labels over the pool. Records that keep lists or images until they
+    // are visited hold those of one window at most: windows of about an eighth of
+    // the image's pixels then.
+    const bool keeps = request[rpConvexHull] || request[rpConvexImage] || request[rpConvexArea] ||
+                       request[rpSolidity] || request[rpImage] || request[rpFilledImage] || request[rpFilledArea] ||
+                       request[rpPixelIdxList] || request[rpPixelList] || request[rpExtrema];
+    const long long budget = keeps && visitor != nullptr ? std::max<long long>(1 << 20, total / 8) : total;
+    for (int first = 0; first < L;) {
+        int end = first;
+        long long windowPixels = 0;
+        while (end < L && (end == first || windowPixels + (offsets[end + 1] - offsets[end]) <= budget)) {
+            windowPixels += offsets[end + 1] - offsets[end];
+            ++end;
+        }
+        operation.RunWindow(first, end - first, std::max<long long>(windowPixels, 1));
+        first = end;
+    }
 }
 
 CRegionProperties::~CRegionProperties() {

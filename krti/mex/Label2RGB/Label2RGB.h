@@ -8,6 +8,9 @@
 //   min(label, E - 1) for unsigned char and unsigned short labels, and for float and
 //   double labels entry 0 below 0 or NaN, E - 1 above E - 1, else entry trunc(label).
 //   The planes must have the labels' size and the table 3 rows ("Sizes mismatch").
+//   Strips of rows are mapped over the pool.
+// LabelMaximum (labels, n): the largest of n > 0 labels, compared with >, over the pool
+//   in fixed blocks whose maxima are folded in block order.
 #ifndef KRT_MEX_LABEL2RGB_LABEL2RGB_H
 #define KRT_MEX_LABEL2RGB_LABEL2RGB_H
 
@@ -18,5 +21,8 @@ void ConvertColorTable(const Array2dT<double>& source, Array2dT<unsigned char>& 
 template <class T>
 void MapLabelsToRGB(const Array2dT<T>& labels, Array2dT<unsigned char>& red, Array2dT<unsigned char>& green,
                     Array2dT<unsigned char>& blue, const Array2dT<unsigned char>& table);
+
+template <class T>
+T LabelMaximum(const T* labels, int n);
 
 #endif  // KRT_MEX_LABEL2RGB_LABEL2RGB_H

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -61,6 +62,21 @@ void Label2RGBShuffle(Array2dT<double>& map) {
     map = shuffled;
 }
 
+// The largest label (NaN without labels).
+double Label2RGBHighest(const AutoPtr<myArray>& labels) {
+    const int n = labels->GetNumberOfElements();
+    if (n == 0) return std::numeric_limits<double>::quiet_NaN();
+    const void* data = labels->GetPr();
+    switch (labels->GetIppDataType()) {
+        case ipp1u:
+        case ipp8u: return LabelMaximum(static_cast<const unsigned char*>(data), n);
+        case ipp16u: return LabelMaximum(static_cast<const unsigned short*>(data), n);
+        case ipp32f: return LabelMaximum(static_cast<const float*>(data), n);
+        case ipp64f: return LabelMaximum(static_cast<const double*>(data), n);
+        default: Fail("Unsupported type");
+    }
+}
+
 template <class T>
 void Label2RGBMap(const AutoPtr<myArray>& labels, const AutoPtr<myArray>& output, const Array2dT<double>& table) {
     Array2dT<unsigned char> bytes(Size2d<int>(table.GetWidth(), 3), C1);
@@ -105,8 +121,7 @@ extern "C" void Label2RGBMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray*
 
         CVector2<int> dims;
         GetMyDims(labels, dims);
-        double lowest = 0, highest = 0;
-        GetMinMax(labels, lowest, highest);
+        const double highest = Label2RGBHighest(labels);
         // The number of colours asked for: the largest label, saturated to int (0 without labels).
         int colours = 0;
         if (highest >= static_cast<double>(INT_MAX))

@@ -289,6 +289,157 @@ TEST_F(CheckInput, NaNFailsEveryValueAttribute) {
             << (c.error ? c.error : "passes");
 }
 
+// The value tests as five passes in order, each stopping at its first failure: the
+// reference the one-pass test is held to.
+template <class T>
+int ReferenceValueTest(const std::vector<T>& x, int attributes) {
+    auto integer = [](T v) {
+        const T limit = static_cast<T>(2147483648.0);
+        const int t = (v >= -limit && v < limit) ? static_cast<int>(v) : -2147483647 - 1;
+        return !(std::fabs(v - static_cast<T>(t)) > static_cast<T>(1.1920928955078125e-7));
+    };
+    auto any = [&](auto&& fails) {
+        for (T v : x)
+            if (fails(v)) return true;
+        return false;
+    };
+    if ((attributes & atInteger) && any([&](T v) { return !integer(v); })) return atInteger;
+    if (attributes & atFinite) {
+        if (any([](T v) { return !std::isfinite(v); })) return atFinite;
+    } else if ((attributes & atNonNaN) && any([](T v) { return std::isnan(v); })) {
+        return atNonNaN;
+    }
+    if ((attributes & atInteger) && any([](T v) { return std::isnan(v); })) return atInteger;
+    if ((attributes & atNonNegative) && any([](T v) { return !(v >= 0); })) return atNonNegative;
+    if ((attributes & atPositive) && any([](T v) { return !(v > 0); })) return atPositive;
+    return 0;
+}
+
+std::string ValueMessage(int attribute) {
+    switch (attribute) {
+        case 0: return "";
+        case atInteger: return Msg(kPrefix + "Expecting integer values.");
+        case atFinite: return Msg(kPrefix + "Expecting finite values.");
+        case atNonNaN: return Msg(kPrefix + "Expecting non-NAN.");
+        case atNonNegative: return Msg(kPrefix + "Expecting non-negative values.");
+        default: return Msg(kPrefix + "Expecting positive values.");
+    }
+}
+
+// Arrays long enough for the pool to split into many blocks, with mixtures of bad
+// values placed together at the start, apart in distant blocks, or in the elements
+// past the last whole vector: the message is that of the five ordered passes, on one
+// thread and on four.
+template <class T>
+void CheckMixtures(int classes) {
+    const T nan = std::numeric_limits<T>::quiet_NaN();
+    const T inf = std::numeric_limits<T>::infinity();
+    const int label2rgb = atInteger | atFinite | atNonNegative;
+    const int integerNaN = atInteger | atNonNaN | atPositive;
+    const struct {
+        std::vector<T> bad;
+        int attributes;
+        int expected;
+    } cases[] = {
+        {{nan, static_cast<T>(2.5)}, label2rgb, atInteger},
+        {{nan, inf}, label2rgb, atInteger},  // inf is no integer
+        {{nan, inf}, atFinite | atNonNegative, atFinite},
+        {{static_cast<T>(-1), nan}, label2rgb, atFinite},
+        {{static_cast<T>(-1), static_cast<T>(-0.5)}, label2rgb, atInteger},
+        {{static_cast<T>(-1), 0}, label2rgb, atNonNegative},
+        {{static_cast<T>(3e9), static_cast<T>(-1)}, label2rgb, atInteger},
+        {{static_cast<T>(-3e9)}, label2rgb, atInteger},
+        {{-inf}, atNonNegative | atPositive, atNonNegative},
+        {{nan, 0}, integerNaN, atNonNaN},
+        {{nan, static_cast<T>(-0.5)}, integerNaN, atInteger},
+        {{0, static_cast<T>(-1)}, integerNaN, atPositive},
+        {{nan}, atInteger | atPositive, atInteger},
+        {{0, nan}, atNonNegative | atPositive, atNonNegative},
+        {{0}, atNonNegative | atPositive, atPositive},
+        {{inf, nan, static_cast<T>(-1), 0}, atNonNegative, atNonNegative},
+        {{static_cast<T>(-2147483648.0), static_cast<T>(1e6)}, label2rgb | atNonNaN, atNonNegative},
+        {{}, label2rgb | atPositive | atNonNaN, 0},
+    };
+    const int n = 2000003;  // an odd length: the last element lies past the whole vectors
+    const int saved = GetThreadPoolSize();
+    for (const auto& c : cases) {
+        const int m = static_cast<int>(c.bad.size());
+        const std::vector<std::vector<int>> placements = {
+            [&] { std::vector<int> p(m); for (int j = 0; j < m; ++j) p[j] = j; return p; }(),
+            [&] { std::vector<int> p(m); for (int j = 0; j < m; ++j) p[j] = n - 1 - j * 611111; return p; }(),
+            [&] { std::vector<int> p(m); for (int j = 0; j < m; ++j) p[j] = n - 1 - j; return p; }(),
+        };
+        for (const auto& place : placements) {
+            std::vector<T> x(n, static_cast<T>(7));
+            for (int j = 0; j < m; ++j) x[place[j]] = c.bad[j];
+            const Array a = Row<T>(x);
+            // The failures depend on the values present alone: the reference takes those.
+            std::vector<T> present = c.bad;
+            present.push_back(static_cast<T>(7));
+            ASSERT_EQ(ReferenceValueTest(present, c.attributes), c.expected);
+            for (int threads : {1, 4}) {
+                SetThreadPoolSize(threads);
+                EXPECT_EQ(CheckOne(a, classes, c.attributes), ValueMessage(c.expected))
+                    << m << " bad values from " << (m > 0 ? place[0] : -1) << ", " << threads << " threads";
+            }
+        }
+    }
+    // Every combination of the value attributes on one mixture spread over the blocks.
+    std::vector<T> x(n, static_cast<T>(1));
+    x[5] = static_cast<T>(2.5);
+    x[700001] = nan;
+    x[1400001] = static_cast<T>(-1);
+    x[n - 1] = 0;
+    const std::vector<std::vector<int>> fills = {{5}, {5, 700001}, {700001, 1400001}, {1400001, n - 1}, {n - 1}};
+    for (const auto& kept : fills) {
+        std::vector<T> y(n, static_cast<T>(1)), present = {static_cast<T>(1)};
+        for (int i : kept) {
+            y[i] = x[i];
+            present.push_back(x[i]);
+        }
+        const Array a = Row<T>(y);
+        for (int bits = 0; bits < 32; ++bits) {
+            const int attributes = ((bits & 1) ? atInteger : 0) | ((bits & 2) ? atFinite : 0) |
+                                   ((bits & 4) ? atNonNaN : 0) | ((bits & 8) ? atNonNegative : 0) |
+                                   ((bits & 16) ? atPositive : 0);
+            const std::string expected = ValueMessage(ReferenceValueTest(present, attributes));
+            for (int threads : {1, 4}) {
+                SetThreadPoolSize(threads);
+                EXPECT_EQ(CheckOne(a, classes, attributes), expected) << bits << ", " << threads << " threads";
+            }
+        }
+    }
+    SetThreadPoolSize(saved);
+}
+
+TEST_F(CheckInput, MixedValueFailuresInLongArrays) {
+    CheckMixtures<double>(csDouble);
+    CheckMixtures<float>(csSingle);
+}
+
+// Short arrays of every length up to a few vectors: the vector lanes and the elements
+// past them alike, each bad value at every position.
+TEST_F(CheckInput, ValueFailuresAtEveryPosition) {
+    const double bad[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                          -std::numeric_limits<double>::infinity(), -0.5, 2.5, -1, 0, 3e9, -3e9, 2147483647.0,
+                          1 + 1e-8, -0.0};
+    for (int n = 1; n <= 19; ++n)
+        for (double v : bad)
+            for (int at = 0; at < n; ++at) {
+                std::vector<double> x(n, 4.0);
+                x[at] = v;
+                std::vector<float> xf(x.begin(), x.end());
+                const Array a = Row<double>(x), af = Row<float>(xf);
+                for (int attributes : {int(atInteger), int(atFinite), int(atNonNaN), int(atNonNegative), int(atPositive),
+                                       atInteger | atFinite | atNonNegative, atInteger | atPositive}) {
+                    EXPECT_EQ(CheckOne(a, csDouble, attributes), ValueMessage(ReferenceValueTest(x, attributes)))
+                        << v << " at " << at << " of " << n << ", " << attributes;
+                    EXPECT_EQ(CheckOne(af, csSingle, attributes), ValueMessage(ReferenceValueTest(xf, attributes)))
+                        << v << " at " << at << " of " << n << ", " << attributes << " (single)";
+                }
+            }
+}
+
 TEST_F(CheckInput, StringArguments) {
     static const char* words[] = {"LOGICAL", "UINT8"};
     static const int values[] = {0, 1};

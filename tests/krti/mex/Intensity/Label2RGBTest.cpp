@@ -162,6 +162,94 @@ TEST_F(Label2RGB, ShuffleAndTheClashWarning) {
     EXPECT_EQ(warnings[0], "Label(s) #3, 6 has the same color as 'ZeroColor'\n");
 }
 
+// Images the pool splits into strips and blocks: every pixel's colour read off the
+// given map (label 0 white, labels past the last row the last row), and with "jet"
+// the map of the largest label, wherever that label lies; one and four threads alike.
+TEST_F(Label2RGB, LargeImagesOnOneAndFourThreads) {
+    const unsigned M = 1500, N = 1400, rows = 40;
+    std::vector<double> map(3 * rows);
+    for (unsigned i = 0; i < rows; ++i) {
+        map[i] = i / 39.0;
+        map[i + rows] = (i * 7 % 40) / 39.0;
+        map[i + 2 * rows] = 1 - i / 39.0;
+    }
+    zoraru::Array given = Mat<double>(map, {rows, 3});
+    std::vector<int> values(static_cast<std::size_t>(M) * N);
+    std::uint32_t state = 11;
+    for (int& v : values) {
+        state = state * 1664525u + 1013904223u;
+        v = (state >> 9) % 3 == 0 ? 0 : static_cast<int>((state >> 12) % 50);  // up to 49: past the map's 40 rows
+    }
+    auto expected = [&](int label) {
+        if (label == 0) return std::vector<int>{255, 255, 255};
+        const unsigned row = static_cast<unsigned>(std::min(label, static_cast<int>(rows))) - 1;
+        std::vector<int> c(3);
+        for (int k = 0; k < 3; ++k) c[k] = static_cast<int>(std::floor(map[row + k * rows] * 255 + 0.5));
+        return c;
+    };
+    zoraru::Result saved = Call("SetThreadsMex", 1, {});
+    ASSERT_TRUE(saved.ok()) << saved.error;
+    const int savedThreads = static_cast<int>(zoraru::Real<std::int32_t>(saved.outputs.at(0).get()).at(0));
+    auto both = [&](const zoraru::Array& labels, const std::vector<const mxArray*>& rest) {
+        std::vector<const mxArray*> in = {labels.get()};
+        in.insert(in.end(), rest.begin(), rest.end());
+        // The planes as they come (red, green, blue), without a vector per pixel.
+        auto planes = [&] {
+            zoraru::Result r = Good("Label2RGBMex", in, kUint8Id);
+            return r.ok() ? zoraru::Real<std::uint8_t>(r.outputs[0].get()) : std::vector<std::uint8_t>();
+        };
+        SetThreads(1);
+        const std::vector<std::uint8_t> one = planes();
+        SetThreads(4);
+        const std::vector<std::uint8_t> four = planes();
+        EXPECT_TRUE(one == four);
+        return four;
+    };
+    std::vector<double> asDouble(values.begin(), values.end());
+    std::vector<float> asFloat(values.begin(), values.end());
+    std::vector<std::uint16_t> asU16(values.begin(), values.end());
+    std::vector<std::uint8_t> asU8(values.begin(), values.end());
+    const zoraru::Array images[] = {Mat<double>(asDouble, {M, N}), Mat<float>(asFloat, {M, N}),
+                                    Mat<std::uint16_t>(asU16, {M, N}), Mat<std::uint8_t>(asU8, {M, N})};
+    for (const zoraru::Array& image : images) {
+        const std::vector<std::uint8_t> px = both(image, {given.get()});
+        const std::size_t n = values.size();
+        ASSERT_EQ(px.size(), 3 * n);
+        std::vector<std::vector<int>> colours(50);
+        for (int k = 0; k < 50; ++k) colours[k] = expected(k);
+        std::size_t wrong = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::vector<int>& c = colours[values[i]];
+            wrong += px[i] != c[0] || px[i + n] != c[1] || px[i + 2 * n] != c[2];
+        }
+        EXPECT_EQ(wrong, 0u) << _mx2qv_GetClassID(image.get());
+    }
+    // "jet" of the largest label, placed first, in the middle, or last.
+    for (std::size_t at : {std::size_t{0}, values.size() / 2 + 12345, values.size() - 1}) {
+        std::vector<double> labels(asDouble);
+        labels[at] = 300;
+        zoraru::Array image = Mat<double>(labels, {M, N});
+        const std::vector<std::uint8_t> px = both(image, {});
+        zoraru::Array m = Scalar(300);
+        zoraru::Result jet = CallJet(m.get());
+        ASSERT_TRUE(jet.ok()) << jet.error;
+        const std::vector<double> rowsOf = zoraru::Real<double>(jet.outputs[0].get());
+        const std::size_t n = labels.size();
+        ASSERT_EQ(px.size(), 3 * n);
+        std::vector<std::vector<int>> colours(301, std::vector<int>{255, 255, 255});
+        for (int k = 1; k <= 300; ++k)
+            for (int j = 0; j < 3; ++j)
+                colours[k][j] = static_cast<int>(std::floor(rowsOf[(k - 1) + j * 300] * 255 + 0.5));
+        std::size_t wrong = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::vector<int>& c = colours[static_cast<int>(labels[i])];
+            wrong += px[i] != c[0] || px[i + n] != c[1] || px[i + 2 * n] != c[2];
+        }
+        EXPECT_EQ(wrong, 0u) << "largest label at " << at;
+    }
+    SetThreads(savedThreads);
+}
+
 TEST_F(Label2RGB, Refusals) {
     zoraru::Array labels = Mat<double>({0, 1}, {1, 2});
     zoraru::Array map = Mat<double>({0.5, 0.5, 0.5}, {1, 3});
