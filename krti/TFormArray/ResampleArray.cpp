@@ -26,9 +26,12 @@ namespace {
 const double kResampleCoordinateLimit = 1073741824.0;  // 2^30
 // Points mapped and resampled together.
 const int kResampleTile = 2048;
-// Bands of lines: lines per band (the blocks the pool shares out) and points per strip.
+// Bands of lines: lines per band, points per strip, and strips per piece of a band (the
+// unit the pool shares out: a band cut across its lines, so that the last units of a
+// call are small enough for the threads to finish together).
 const int kResampleBandLines = 16;
 const int kResampleStripPoints = 256;
+const int kResamplePieceStrips = 2;
 
 // Dense element step of dimension d of an array (1 beyond its last dimension is never
 // needed: such a dimension has size 1).
@@ -752,18 +755,24 @@ public:
     ResampleTiles(const ResamplePassShared<T, W>& shared, const CCoordinateSource& source, std::int64_t points)
         : shared(shared), source(source), points(points) {
         const std::int64_t line = shared.k >= 2 ? shared.outSizes[0] : 0;
-        if (line >= 2 * kResampleStripPoints && points / line >= 2 * kResampleBandLines && points / line <= INT_MAX)
+        // The units (pieces of bands) are counted in an int.
+        if (line >= 2 * kResampleStripPoints && points / line >= 2 * kResampleBandLines && points / line <= INT_MAX &&
+            (points / line / kResampleBandLines + 1) * (line / kResampleStripPoints + 1) <= INT_MAX)
             lineLength = line;
     }
     void InitRegion() override {
         if (lineLength > 0) {
-            range = Range1d(0, static_cast<int>(points / lineLength));
+            const std::int64_t lines = points / lineLength;
+            const int bands = static_cast<int>((lines + kResampleBandLines - 1) / kResampleBandLines);
+            const std::int64_t piece = static_cast<std::int64_t>(kResampleStripPoints) * kResamplePieceStrips;
+            pieces = static_cast<int>((lineLength + piece - 1) / piece);
+            range = Range1d(0, bands * pieces);
             return;
         }
         range = Range1d(0, static_cast<int>((points + kResampleTile - 1) / kResampleTile));
     }
     bool SetGrainSize() override {
-        grain = lineLength > 0 ? kResampleBandLines : 1;
+        grain = 1;
         return true;
     }
     void ProcessBlock(Range1d& block) override {
@@ -777,10 +786,20 @@ public:
                 ResamplePoints(shared, worker, begin, count, coords.data());
             };
             if (lineLength > 0) {
-                for (std::int64_t from = 0; from < lineLength; from += kResampleStripPoints) {
-                    const int count = static_cast<int>(std::min<std::int64_t>(kResampleStripPoints, lineLength - from));
-                    for (int b = 0; b < block.count; ++b)
-                        run((static_cast<std::int64_t>(block.begin) + b) * lineLength + from, count);
+                // Units [band * pieces, (band + 1) * pieces) are one band's pieces in line order.
+                const std::int64_t lines = points / lineLength;
+                const std::int64_t piece = static_cast<std::int64_t>(kResampleStripPoints) * kResamplePieceStrips;
+                for (int u = static_cast<int>(block.begin); u < static_cast<int>(block.begin) + block.count;) {
+                    const int band = u / pieces, first = u % pieces;
+                    const int last = std::min(pieces, first + static_cast<int>(block.begin) + block.count - u);
+                    const std::int64_t line0 = static_cast<std::int64_t>(band) * kResampleBandLines;
+                    const std::int64_t line1 = std::min<std::int64_t>(lines, line0 + kResampleBandLines);
+                    const std::int64_t to = std::min<std::int64_t>(lineLength, last * piece);
+                    for (std::int64_t from = first * piece; from < to; from += kResampleStripPoints) {
+                        const int count = static_cast<int>(std::min<std::int64_t>(kResampleStripPoints, to - from));
+                        for (std::int64_t line = line0; line < line1; ++line) run(line * lineLength + from, count);
+                    }
+                    u += last - first;
                 }
                 return;
             }
@@ -815,6 +834,7 @@ private:
     const CCoordinateSource& source;
     std::int64_t points;
     std::int64_t lineLength = 0;  // points of a line when they go by bands of lines
+    int pieces = 0;               // pieces of a band's lines
     std::mutex mutex;
     bool hasFailure = false;
     unsigned int failureTile = 0;
