@@ -3,10 +3,14 @@
 // the skeleton and spur removal. Work images are plain 0/1 images of the region size.
 #include "Morphology/BwMorph.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "Exception.h"
+#include "MatLink.h"
+#include "PayingGrain.h"
+#include "TOperation.h"
 #include "Morphology/BwMorphTables.h"
 #include "Morphology/BwSkeleton.h"
 #include "Morphology/BwSpur.h"
@@ -18,27 +22,87 @@ typedef Array2dT<unsigned char> MorphImage;
 
 MorphImage MorphNew(int w, int h) { return MorphImage(Size2d<int>(w, h), C1); }
 
+// A copy of a's region into b's, strips of rows over the pool (a memory-bound copy).
+class CMorphCopy : public CTOperation2d {
+public:
+    CMorphCopy(const MorphImage& a, MorphImage& b) : a(a), b(b) {}
+    void InitRegion() override { region = Roi2d<int>(0, 0, a.GetWidth(), a.GetHeight()); }
+    bool SetGrainSize() override {
+        PayingGrains2d(region.width, region.height, ElementWork{2.0, 1.0, true}, GetThreadPoolSize(), xGrain, yGrain);
+        return true;
+    }
+    void ProcessBlock(Roi2d<int>& block) override {
+        for (int y = block.y; y < block.y + block.height; ++y)
+            std::memcpy(b.GetRowData(y), a.GetRowData(y), static_cast<size_t>(region.width));
+    }
+
+private:
+    const MorphImage& a;
+    MorphImage& b;
+};
+
 void MorphCopy(const MorphImage& a, MorphImage& b) {
-    for (int y = 0; y < a.GetHeight(); ++y)
-        std::memcpy(b.GetRowData(y), a.GetRowData(y), static_cast<size_t>(a.GetWidth()));
+    CMorphCopy copy(a, b);
+    copy.Run();
 }
 
-// 3 x 3 square: maximum (dilate) or minimum (erode) with the outside read as `outside`.
-void MorphSquare(const MorphImage& src, MorphImage& dst, bool dilate, unsigned char outside) {
-    const int w = src.GetWidth(), h = src.GetHeight();
-    for (int y = 0; y < h; ++y) {
-        unsigned char* d = dst.GetRowData(y);
-        for (int x = 0; x < w; ++x) {
-            unsigned char v = dilate ? 0 : 1;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int a = x + dx, b = y + dy;
-                    const unsigned char p = (a < 0 || b < 0 || a >= w || b >= h) ? outside : src.GetRowData(b)[a];
-                    v = dilate ? (p > v ? p : v) : (p < v ? p : v);
-                }
-            d[x] = v;
+// out[x] = the larger (smaller) of a[x], b[x] and c[x].
+void MorphMax3(const unsigned char* __restrict a, const unsigned char* __restrict b, const unsigned char* __restrict c,
+               unsigned char* __restrict out, int n) {
+    for (int x = 0; x < n; ++x) out[x] = std::max(std::max(a[x], b[x]), c[x]);
+}
+// The same with the smaller one, at most `cap`.
+void MorphMin3(const unsigned char* __restrict a, const unsigned char* __restrict b, const unsigned char* __restrict c,
+               unsigned char* __restrict out, int n, unsigned char cap) {
+    for (int x = 0; x < n; ++x) out[x] = std::min(std::min(std::min(a[x], b[x]), c[x]), cap);
+}
+
+// 3 x 3 square: maximum (dilate) or minimum (erode) with the outside read as `outside`;
+// the erosion's minimum is also taken with 1. The square's extreme is that of its three
+// columns' extremes: per row, the columns' extremes over the row and its two neighbours
+// (a row outside reads as `outside`) into a scratch row framed by `outside`, then the
+// extreme of three neighbouring entries of it. Strips of whole rows over the pool, each
+// with its own scratch row.
+class CMorphSquare : public CTOperation2d {
+public:
+    CMorphSquare(const MorphImage& src, MorphImage& dst, bool dilate, unsigned char outside)
+        : src(src), dst(dst), dilate(dilate), outside(outside), edge(static_cast<size_t>(src.GetWidth()), outside) {}
+    void InitRegion() override { region = Roi2d<int>(0, 0, src.GetWidth(), src.GetHeight()); }
+    // Two vector passes over a few bytes a pixel; a small image stays one block.
+    bool SetGrainSize() override {
+        PayingGrains2d(region.width, region.height, ElementWork{4.0, 1.0}, GetThreadPoolSize(), xGrain, yGrain);
+        return true;
+    }
+    void ProcessBlock(Roi2d<int>& block) override {
+        const int w = region.width, h = region.height;
+        std::vector<unsigned char> columns(static_cast<size_t>(w) + 2, outside);
+        unsigned char* c = columns.data() + 1;
+        for (int y = block.y; y < block.y + block.height; ++y) {
+            const unsigned char* up = y > 0 ? src.GetRowData(y - 1) : edge.data();
+            const unsigned char* mid = src.GetRowData(y);
+            const unsigned char* down = y + 1 < h ? src.GetRowData(y + 1) : edge.data();
+            unsigned char* d = dst.GetRowData(y);
+            if (dilate) {
+                MorphMax3(up, mid, down, c, w);
+                MorphMax3(columns.data(), c, c + 1, d, w);
+            } else {
+                MorphMin3(up, mid, down, c, w, 255);
+                MorphMin3(columns.data(), c, c + 1, d, w, 1);
+            }
         }
     }
+
+private:
+    const MorphImage& src;
+    MorphImage& dst;
+    bool dilate;
+    unsigned char outside;
+    std::vector<unsigned char> edge;
+};
+
+void MorphSquare(const MorphImage& src, MorphImage& dst, bool dilate, unsigned char outside) {
+    CMorphSquare square(src, dst, dilate, outside);
+    square.Run();
 }
 
 // What a step knows of its result: it compared nothing (the caller compares), or it
@@ -97,12 +161,13 @@ int MorphShrinkStep(const MorphImage& in, MorphImage& out, const VectorNT<unsign
     const int starts[4][2] = {{0, 0}, {1, 1}, {1, 0}, {0, 1}};
     for (const auto& s : starts) {
         ApplyNhoodLutPass(out, a, table, false);
-        for (int y = 0; y < h; ++y) {
-            const unsigned char* o = out.GetRowData(y);
-            unsigned char* p = a.GetRowData(y);
-            for (int x = 0; x < w; ++x) p[x] = static_cast<unsigned char>(o[x] & ~p[x]);
+        // The pixels of the sub-lattice that the pass marks are cleared; the others keep
+        // their values.
+        for (int y = s[1]; y < h; y += 2) {
+            unsigned char* o = out.GetRowData(y);
+            const unsigned char* p = a.GetRowData(y);
+            for (int x = s[0]; x < w; x += 2) o[x] = static_cast<unsigned char>(o[x] & ~p[x]);
         }
-        CopySubLattice(a, Size2d<int>(2, 2), out, Size2d<int>(2, 2), Size2d<int>(s[0], s[1]), Size2d<int>(s[0], s[1]));
     }
     return kMorphStepUnknown;
 }

@@ -249,10 +249,37 @@ bool LutPassRows(const Array2dT<unsigned char>& src, Array2dT<unsigned char>& ds
 
 }  // namespace
 
+namespace {
+
+// Whether two images differ in a row: strips of rows over the pool (a memory-bound
+// comparison); a strip stops at the first row found to differ by any strip.
+class CLutSameRows : public CTOperation2d {
+public:
+    CLutSameRows(const Array2dT<unsigned char>& a, const Array2dT<unsigned char>& b) : a(a), b(b) {}
+    void InitRegion() override { region = Roi2d<int>(0, 0, a.GetWidth(), a.GetHeight()); }
+    bool SetGrainSize() override {
+        PayingGrains2d(region.width, region.height, ElementWork{2.0, 1.0, true}, GetThreadPoolSize(), xGrain, yGrain);
+        return true;
+    }
+    void ProcessBlock(Roi2d<int>& block) override {
+        for (int y = block.y; y < block.y + block.height && !differ.load(std::memory_order_relaxed); ++y)
+            if (std::memcmp(a.GetRowData(y), b.GetRowData(y), static_cast<size_t>(region.width)) != 0)
+                differ.store(true, std::memory_order_relaxed);
+    }
+    bool Differ() const { return differ.load(); }
+
+private:
+    const Array2dT<unsigned char>& a;
+    const Array2dT<unsigned char>& b;
+    std::atomic<bool> differ{false};
+};
+
+}  // namespace
+
 bool SameBinaryImage(const Array2dT<unsigned char>& a, const Array2dT<unsigned char>& b) {
-    for (int y = 0; y < a.GetHeight(); ++y)
-        if (std::memcmp(a.GetRowData(y), b.GetRowData(y), static_cast<size_t>(a.GetWidth())) != 0) return false;
-    return true;
+    CLutSameRows rows(a, b);
+    rows.Run();
+    return !rows.Differ();
 }
 
 bool ApplyNhoodLutPass(const Array2dT<unsigned char>& src, Array2dT<unsigned char>& dst,
