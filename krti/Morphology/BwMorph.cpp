@@ -154,20 +154,48 @@ int MorphClose(const MorphImage& in, MorphImage& out) {
     return kMorphStepUnknown;
 }
 
+// out(x, y) = out(x, y) & ~marks(x, y) on the sub-lattice of every second row and column
+// from (x0, y0): its pixels that a pass marks are cleared, the others keep their values.
+// A lattice row is one vector pass through a mask of every second byte; strips of the
+// lattice rows over the pool.
+class CMorphClearLattice : public CTOperation2d {
+public:
+    CMorphClearLattice(const MorphImage& marks, MorphImage& out, int x0, int y0)
+        : marks(marks), out(out), y0(y0), mask(static_cast<size_t>(out.GetWidth()), 0) {
+        for (size_t x = static_cast<size_t>(x0); x < mask.size(); x += 2) mask[x] = 255;
+    }
+    void InitRegion() override {
+        region = Roi2d<int>(0, 0, out.GetWidth(), out.GetHeight() > y0 ? (out.GetHeight() - y0 + 1) / 2 : 0);
+    }
+    bool SetGrainSize() override {
+        PayingGrains2d(region.width, region.height, ElementWork{4.0, 1.0}, GetThreadPoolSize(), xGrain, yGrain);
+        return true;
+    }
+    void ProcessBlock(Roi2d<int>& block) override {
+        const int w = region.width;
+        const unsigned char* __restrict m = mask.data();
+        for (int i = block.y; i < block.y + block.height; ++i) {
+            unsigned char* __restrict o = out.GetRowData(y0 + 2 * i);
+            const unsigned char* __restrict p = marks.GetRowData(y0 + 2 * i);
+            for (int x = 0; x < w; ++x) o[x] = static_cast<unsigned char>(o[x] & ~(p[x] & m[x]));
+        }
+    }
+
+private:
+    const MorphImage& marks;
+    MorphImage& out;
+    int y0;
+    std::vector<unsigned char> mask;
+};
+
 // Four passes, one per sub-lattice of every second row and column; `a` is a work image.
 int MorphShrinkStep(const MorphImage& in, MorphImage& out, const VectorNT<unsigned char>& table, MorphImage& a) {
-    const int w = in.GetWidth(), h = in.GetHeight();
     MorphCopy(in, out);
     const int starts[4][2] = {{0, 0}, {1, 1}, {1, 0}, {0, 1}};
     for (const auto& s : starts) {
         ApplyNhoodLutPass(out, a, table, false);
-        // The pixels of the sub-lattice that the pass marks are cleared; the others keep
-        // their values.
-        for (int y = s[1]; y < h; y += 2) {
-            unsigned char* o = out.GetRowData(y);
-            const unsigned char* p = a.GetRowData(y);
-            for (int x = s[0]; x < w; x += 2) o[x] = static_cast<unsigned char>(o[x] & ~p[x]);
-        }
+        CMorphClearLattice clear(a, out, s[0], s[1]);
+        clear.Run();
     }
     return kMorphStepUnknown;
 }
@@ -191,8 +219,10 @@ int MorphThickenStep(const MorphImage& in, MorphImage& out) {
     MakeIsolatedLut(isolated);
     ApplyNhoodLutPass(d, m, isolated, true);
     bool any = false;
-    for (int y = 0; y < h && !any; ++y)
-        for (int x = 0; x < w; ++x) any = any || m.GetRowData(y)[x] != 0;
+    for (int y = 0; y < h && !any; ++y) {
+        const unsigned char* r = m.GetRowData(y);
+        for (int x = 0; x < w && !any; ++x) any = r[x] != 0;
+    }
     if (any) {
         MorphImage a = MorphNew(w, h), s = MorphNew(w, h);
         MorphSquare(m, a, true, 0);
@@ -200,26 +230,30 @@ int MorphThickenStep(const MorphImage& in, MorphImage& out) {
         ApplyNhoodLutPass(d, s, single, true);
         for (int y = 0; y < h; ++y) {
             unsigned char* p = d.GetRowData(y);
-            for (int x = 0; x < w; ++x) p[x] = static_cast<unsigned char>(p[x] | (s.GetRowData(y)[x] & a.GetRowData(y)[x]));
+            const unsigned char *sr = s.GetRowData(y), *ar = a.GetRowData(y);
+            for (int x = 0; x < w; ++x) p[x] = static_cast<unsigned char>(p[x] | (sr[x] & ar[x]));
         }
     }
     // One thinning step and one "diag" pass of the complement inside a frame of two set
     // pixels.
     const int gw = w + 4, gh = h + 4;
     MorphImage g = MorphNew(gw, gh), t = MorphNew(gw, gh), dg = MorphNew(gw, gh);
-    for (int y = 0; y < gh; ++y)
-        for (int x = 0; x < gw; ++x) g.GetRowData(y)[x] = 1;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) g.GetRowData(y + 2)[x + 2] = static_cast<unsigned char>(1 ^ d.GetRowData(y)[x]);
+    for (int y = 0; y < gh; ++y) std::memset(g.GetRowData(y), 1, static_cast<size_t>(gw));
+    for (int y = 0; y < h; ++y) {
+        unsigned char* gr = g.GetRowData(y + 2) + 2;
+        const unsigned char* dr = d.GetRowData(y);
+        for (int x = 0; x < w; ++x) gr[x] = static_cast<unsigned char>(1 ^ dr[x]);
+    }
     BwMorph(g, t, 19, 1);
     BwMorph(t, dg, 4, 1);
-    for (int y = 0; y < h; ++y)
+    for (int y = 0; y < h; ++y) {
+        const unsigned char *gr = g.GetRowData(y + 2) + 2, *tr = t.GetRowData(y + 2) + 2, *dr = dg.GetRowData(y + 2) + 2;
+        unsigned char* o = out.GetRowData(y);
         for (int x = 0; x < w; ++x) {
-            const unsigned char gv = g.GetRowData(y + 2)[x + 2], tv = t.GetRowData(y + 2)[x + 2],
-                                dv = dg.GetRowData(y + 2)[x + 2];
-            const unsigned char kept = static_cast<unsigned char>((gv & dv & (tv ^ 1)) | tv);
-            out.GetRowData(y)[x] = static_cast<unsigned char>(kept ^ 1);
+            const unsigned char kept = static_cast<unsigned char>((gr[x] & dr[x] & (tr[x] ^ 1)) | tr[x]);
+            o[x] = static_cast<unsigned char>(kept ^ 1);
         }
+    }
     return kMorphStepUnknown;
 }
 
@@ -324,9 +358,11 @@ void BwMorph(const Array2dT<unsigned char>& src, Array2dT<unsigned char>& dst, i
             MorphImage e = MorphNew(w, h), o = MorphNew(w, h);
             MorphSquare(src, e, false, 1);
             MorphSquare(e, o, true, 0);
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x)
-                    dst.GetRowData(y)[x] = static_cast<unsigned char>(src.GetRowData(y)[x] & (o.GetRowData(y)[x] ^ 1));
+            for (int y = 0; y < h; ++y) {
+                const unsigned char *sr = src.GetRowData(y), *orow = o.GetRowData(y);
+                unsigned char* d = dst.GetRowData(y);
+                for (int x = 0; x < w; ++x) d[x] = static_cast<unsigned char>(sr[x] & (orow[x] ^ 1));
+            }
             break;
         }
         default:
