@@ -371,6 +371,24 @@ zoraru::Array SparseBits() {
         for (unsigned r = 0; r < kSide; r += 8) v[static_cast<std::size_t>(c) * kSide + r] = Bit(r, c);
     return zoraru::MakeLogical(v, {kSide, kSide});
 }
+// A 512-entry look-up table: the majority rule (at least five of the nine pixels set) as
+// 0/1 (two values), or each pattern's count of set pixels over 4 (nine values).
+template <class T>
+zoraru::Array LutTable(bool majority) {
+    std::vector<T> v(512);
+    for (unsigned i = 0; i < 512; ++i) {
+        const unsigned set = static_cast<unsigned>(__builtin_popcount(i));
+        v[i] = majority ? static_cast<T>(set >= 5 ? 1 : 0) : static_cast<T>(set / 4.0);
+    }
+    return zoraru::MakeNumeric<T>(v, {512, 1});
+}
+// The weight of each pixel of the 3 x 3 neighbourhood in the look-up index: 2^(i + 3 j)
+// at row i, column j.
+zoraru::Array LutWeights() {
+    std::vector<std::int16_t> v(9);
+    for (unsigned k = 0; k < 9; ++k) v[k] = static_cast<std::int16_t>(1 << k);
+    return zoraru::MakeNumeric<std::int16_t>(v, {3, 3});
+}
 // Our projections of the small scene, the input of both inverse projections.
 zoraru::Array Projections() {
     zoraru::Array image = SmallScene(), theta = Theta180();
@@ -439,6 +457,9 @@ void PythonInputs() {
     python::Put("rgb", HostRgb());
     python::Put("bits", HostBits());
     python::Put("bits10", HostBits(10));
+    python::Put("lut8", LutTable<std::uint8_t>(true));
+    python::Put("lutd", LutTable<double>(false));
+    python::Put("lutw", LutWeights());
     python::Put("k5", HostKernel<double>(5));
     python::Put("k5f", HostKernel<float>(5));
     python::Put("k15", HostKernel<std::uint8_t>(15));
@@ -854,6 +875,23 @@ std::vector<PeerRow> Rows() {
     rows.push_back({"BwMorph thin to the end, 47% set",
                     [] { return Host("BwMorphMex", 1, Args(Word("thin"), HostBits(), zoraru::MakeScalar(INFINITY))); }, "",
                     nullptr, {{"skimage.morphology.thin", "skmo.thin(bits)", ""}}});
+    // The 3 x 3 square and table passes of the named operations, and the look-up entry's
+    // 512-entry tables (a two-valued uint8 one read as bits, a double one per pixel).
+    rows.push_back({"BwMorph dilate, 47% set",
+                    [] { return Host("BwMorphMex", 1, Args(Word("dilate"), HostBits())); }, "", nullptr,
+                    {{"skimage.morphology.binary_dilation 3x3", "skmo.binary_dilation(bits, np.ones((3, 3), bool))", ""}}});
+    rows.push_back({"BwMorph majority, 47% set",
+                    [] { return Host("BwMorphMex", 1, Args(Word("majority"), HostBits())); }, "", nullptr,
+                    {{"scipy.ndimage.correlate 3x3 ones >= 5",
+                      "nd.correlate(bits.astype(np.uint8), np.ones((3, 3), np.uint8), mode='constant') >= 5", ""}}});
+    rows.push_back({"ApplyLut 512 uint8 entries, 47% set",
+                    [] { return Host("ApplyLutMex", 1, Args(HostBits(), LutTable<std::uint8_t>(true))); }, "", nullptr,
+                    {{"scipy.ndimage.correlate 3x3 index, table[index]",
+                      "lut8.ravel()[nd.correlate(bits.astype(np.int16), lutw, mode='constant')]", ""}}});
+    rows.push_back({"ApplyLut 512 double entries, 47% set",
+                    [] { return Host("ApplyLutMex", 1, Args(HostBits(), LutTable<double>(false))); }, "", nullptr,
+                    {{"scipy.ndimage.correlate 3x3 index, table[index]",
+                      "lutd.ravel()[nd.correlate(bits.astype(np.int16), lutw, mode='constant')]", ""}}});
     rows.push_back({"BwPerim 4-connected, 47% set", [] { return Host("BwPerimMex", 1, Args(HostBits())); }, "", nullptr,
                     {{"skimage.segmentation.find_boundaries inner, connectivity 1",
                       "sks.find_boundaries(bits, connectivity=1, mode='inner')", ""}}});

@@ -3,10 +3,14 @@
 // the skeleton and spur removal. Work images are plain 0/1 images of the region size.
 #include "Morphology/BwMorph.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "Exception.h"
+#include "MatLink.h"
+#include "PayingGrain.h"
+#include "TOperation.h"
 #include "Morphology/BwMorphTables.h"
 #include "Morphology/BwSkeleton.h"
 #include "Morphology/BwSpur.h"
@@ -18,27 +22,87 @@ typedef Array2dT<unsigned char> MorphImage;
 
 MorphImage MorphNew(int w, int h) { return MorphImage(Size2d<int>(w, h), C1); }
 
+// A copy of a's region into b's, strips of rows over the pool (a memory-bound copy).
+class CMorphCopy : public CTOperation2d {
+public:
+    CMorphCopy(const MorphImage& a, MorphImage& b) : a(a), b(b) {}
+    void InitRegion() override { region = Roi2d<int>(0, 0, a.GetWidth(), a.GetHeight()); }
+    bool SetGrainSize() override {
+        PayingGrains2d(region.width, region.height, ElementWork{2.0, 1.0, true}, GetThreadPoolSize(), xGrain, yGrain);
+        return true;
+    }
+    void ProcessBlock(Roi2d<int>& block) override {
+        for (int y = block.y; y < block.y + block.height; ++y)
+            std::memcpy(b.GetRowData(y), a.GetRowData(y), static_cast<size_t>(region.width));
+    }
+
+private:
+    const MorphImage& a;
+    MorphImage& b;
+};
+
 void MorphCopy(const MorphImage& a, MorphImage& b) {
-    for (int y = 0; y < a.GetHeight(); ++y)
-        std::memcpy(b.GetRowData(y), a.GetRowData(y), static_cast<size_t>(a.GetWidth()));
+    CMorphCopy copy(a, b);
+    copy.Run();
 }
 
-// 3 x 3 square: maximum (dilate) or minimum (erode) with the outside read as `outside`.
-void MorphSquare(const MorphImage& src, MorphImage& dst, bool dilate, unsigned char outside) {
-    const int w = src.GetWidth(), h = src.GetHeight();
-    for (int y = 0; y < h; ++y) {
-        unsigned char* d = dst.GetRowData(y);
-        for (int x = 0; x < w; ++x) {
-            unsigned char v = dilate ? 0 : 1;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int a = x + dx, b = y + dy;
-                    const unsigned char p = (a < 0 || b < 0 || a >= w || b >= h) ? outside : src.GetRowData(b)[a];
-                    v = dilate ? (p > v ? p : v) : (p < v ? p : v);
-                }
-            d[x] = v;
+// out[x] = the larger (smaller) of a[x], b[x] and c[x].
+void MorphMax3(const unsigned char* __restrict a, const unsigned char* __restrict b, const unsigned char* __restrict c,
+               unsigned char* __restrict out, int n) {
+    for (int x = 0; x < n; ++x) out[x] = std::max(std::max(a[x], b[x]), c[x]);
+}
+// The same with the smaller one, at most `cap`.
+void MorphMin3(const unsigned char* __restrict a, const unsigned char* __restrict b, const unsigned char* __restrict c,
+               unsigned char* __restrict out, int n, unsigned char cap) {
+    for (int x = 0; x < n; ++x) out[x] = std::min(std::min(std::min(a[x], b[x]), c[x]), cap);
+}
+
+// 3 x 3 square: maximum (dilate) or minimum (erode) with the outside read as `outside`;
+// the erosion's minimum is also taken with 1. The square's extreme is that of its three
+// columns' extremes: per row, the columns' extremes over the row and its two neighbours
+// (a row outside reads as `outside`) into a scratch row framed by `outside`, then the
+// extreme of three neighbouring entries of it. Strips of whole rows over the pool, each
+// with its own scratch row.
+class CMorphSquare : public CTOperation2d {
+public:
+    CMorphSquare(const MorphImage& src, MorphImage& dst, bool dilate, unsigned char outside)
+        : src(src), dst(dst), dilate(dilate), outside(outside), edge(static_cast<size_t>(src.GetWidth()), outside) {}
+    void InitRegion() override { region = Roi2d<int>(0, 0, src.GetWidth(), src.GetHeight()); }
+    // Two vector passes over a few bytes a pixel; a small image stays one block.
+    bool SetGrainSize() override {
+        PayingGrains2d(region.width, region.height, ElementWork{4.0, 1.0}, GetThreadPoolSize(), xGrain, yGrain);
+        return true;
+    }
+    void ProcessBlock(Roi2d<int>& block) override {
+        const int w = region.width, h = region.height;
+        std::vector<unsigned char> columns(static_cast<size_t>(w) + 2, outside);
+        unsigned char* c = columns.data() + 1;
+        for (int y = block.y; y < block.y + block.height; ++y) {
+            const unsigned char* up = y > 0 ? src.GetRowData(y - 1) : edge.data();
+            const unsigned char* mid = src.GetRowData(y);
+            const unsigned char* down = y + 1 < h ? src.GetRowData(y + 1) : edge.data();
+            unsigned char* d = dst.GetRowData(y);
+            if (dilate) {
+                MorphMax3(up, mid, down, c, w);
+                MorphMax3(columns.data(), c, c + 1, d, w);
+            } else {
+                MorphMin3(up, mid, down, c, w, 255);
+                MorphMin3(columns.data(), c, c + 1, d, w, 1);
+            }
         }
     }
+
+private:
+    const MorphImage& src;
+    MorphImage& dst;
+    bool dilate;
+    unsigned char outside;
+    std::vector<unsigned char> edge;
+};
+
+void MorphSquare(const MorphImage& src, MorphImage& dst, bool dilate, unsigned char outside) {
+    CMorphSquare square(src, dst, dilate, outside);
+    square.Run();
 }
 
 // What a step knows of its result: it compared nothing (the caller compares), or it
@@ -90,19 +154,48 @@ int MorphClose(const MorphImage& in, MorphImage& out) {
     return kMorphStepUnknown;
 }
 
+// out(x, y) = out(x, y) & ~marks(x, y) on the sub-lattice of every second row and column
+// from (x0, y0): its pixels that a pass marks are cleared, the others keep their values.
+// A lattice row is one vector pass through a mask of every second byte; strips of the
+// lattice rows over the pool.
+class CMorphClearLattice : public CTOperation2d {
+public:
+    CMorphClearLattice(const MorphImage& marks, MorphImage& out, int x0, int y0)
+        : marks(marks), out(out), y0(y0), mask(static_cast<size_t>(out.GetWidth()), 0) {
+        for (size_t x = static_cast<size_t>(x0); x < mask.size(); x += 2) mask[x] = 255;
+    }
+    void InitRegion() override {
+        region = Roi2d<int>(0, 0, out.GetWidth(), out.GetHeight() > y0 ? (out.GetHeight() - y0 + 1) / 2 : 0);
+    }
+    bool SetGrainSize() override {
+        PayingGrains2d(region.width, region.height, ElementWork{4.0, 1.0}, GetThreadPoolSize(), xGrain, yGrain);
+        return true;
+    }
+    void ProcessBlock(Roi2d<int>& block) override {
+        const int w = region.width;
+        const unsigned char* __restrict m = mask.data();
+        for (int i = block.y; i < block.y + block.height; ++i) {
+            unsigned char* __restrict o = out.GetRowData(y0 + 2 * i);
+            const unsigned char* __restrict p = marks.GetRowData(y0 + 2 * i);
+            for (int x = 0; x < w; ++x) o[x] = static_cast<unsigned char>(o[x] & ~(p[x] & m[x]));
+        }
+    }
+
+private:
+    const MorphImage& marks;
+    MorphImage& out;
+    int y0;
+    std::vector<unsigned char> mask;
+};
+
 // Four passes, one per sub-lattice of every second row and column; `a` is a work image.
 int MorphShrinkStep(const MorphImage& in, MorphImage& out, const VectorNT<unsigned char>& table, MorphImage& a) {
-    const int w = in.GetWidth(), h = in.GetHeight();
     MorphCopy(in, out);
     const int starts[4][2] = {{0, 0}, {1, 1}, {1, 0}, {0, 1}};
     for (const auto& s : starts) {
         ApplyNhoodLutPass(out, a, table, false);
-        for (int y = 0; y < h; ++y) {
-            const unsigned char* o = out.GetRowData(y);
-            unsigned char* p = a.GetRowData(y);
-            for (int x = 0; x < w; ++x) p[x] = static_cast<unsigned char>(o[x] & ~p[x]);
-        }
-        CopySubLattice(a, Size2d<int>(2, 2), out, Size2d<int>(2, 2), Size2d<int>(s[0], s[1]), Size2d<int>(s[0], s[1]));
+        CMorphClearLattice clear(a, out, s[0], s[1]);
+        clear.Run();
     }
     return kMorphStepUnknown;
 }
@@ -126,8 +219,10 @@ int MorphThickenStep(const MorphImage& in, MorphImage& out) {
     MakeIsolatedLut(isolated);
     ApplyNhoodLutPass(d, m, isolated, true);
     bool any = false;
-    for (int y = 0; y < h && !any; ++y)
-        for (int x = 0; x < w; ++x) any = any || m.GetRowData(y)[x] != 0;
+    for (int y = 0; y < h && !any; ++y) {
+        const unsigned char* r = m.GetRowData(y);
+        for (int x = 0; x < w && !any; ++x) any = r[x] != 0;
+    }
     if (any) {
         MorphImage a = MorphNew(w, h), s = MorphNew(w, h);
         MorphSquare(m, a, true, 0);
@@ -135,26 +230,30 @@ int MorphThickenStep(const MorphImage& in, MorphImage& out) {
         ApplyNhoodLutPass(d, s, single, true);
         for (int y = 0; y < h; ++y) {
             unsigned char* p = d.GetRowData(y);
-            for (int x = 0; x < w; ++x) p[x] = static_cast<unsigned char>(p[x] | (s.GetRowData(y)[x] & a.GetRowData(y)[x]));
+            const unsigned char *sr = s.GetRowData(y), *ar = a.GetRowData(y);
+            for (int x = 0; x < w; ++x) p[x] = static_cast<unsigned char>(p[x] | (sr[x] & ar[x]));
         }
     }
     // One thinning step and one "diag" pass of the complement inside a frame of two set
     // pixels.
     const int gw = w + 4, gh = h + 4;
     MorphImage g = MorphNew(gw, gh), t = MorphNew(gw, gh), dg = MorphNew(gw, gh);
-    for (int y = 0; y < gh; ++y)
-        for (int x = 0; x < gw; ++x) g.GetRowData(y)[x] = 1;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) g.GetRowData(y + 2)[x + 2] = static_cast<unsigned char>(1 ^ d.GetRowData(y)[x]);
+    for (int y = 0; y < gh; ++y) std::memset(g.GetRowData(y), 1, static_cast<size_t>(gw));
+    for (int y = 0; y < h; ++y) {
+        unsigned char* gr = g.GetRowData(y + 2) + 2;
+        const unsigned char* dr = d.GetRowData(y);
+        for (int x = 0; x < w; ++x) gr[x] = static_cast<unsigned char>(1 ^ dr[x]);
+    }
     BwMorph(g, t, 19, 1);
     BwMorph(t, dg, 4, 1);
-    for (int y = 0; y < h; ++y)
+    for (int y = 0; y < h; ++y) {
+        const unsigned char *gr = g.GetRowData(y + 2) + 2, *tr = t.GetRowData(y + 2) + 2, *dr = dg.GetRowData(y + 2) + 2;
+        unsigned char* o = out.GetRowData(y);
         for (int x = 0; x < w; ++x) {
-            const unsigned char gv = g.GetRowData(y + 2)[x + 2], tv = t.GetRowData(y + 2)[x + 2],
-                                dv = dg.GetRowData(y + 2)[x + 2];
-            const unsigned char kept = static_cast<unsigned char>((gv & dv & (tv ^ 1)) | tv);
-            out.GetRowData(y)[x] = static_cast<unsigned char>(kept ^ 1);
+            const unsigned char kept = static_cast<unsigned char>((gr[x] & dr[x] & (tr[x] ^ 1)) | tr[x]);
+            o[x] = static_cast<unsigned char>(kept ^ 1);
         }
+    }
     return kMorphStepUnknown;
 }
 
@@ -259,9 +358,11 @@ void BwMorph(const Array2dT<unsigned char>& src, Array2dT<unsigned char>& dst, i
             MorphImage e = MorphNew(w, h), o = MorphNew(w, h);
             MorphSquare(src, e, false, 1);
             MorphSquare(e, o, true, 0);
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x)
-                    dst.GetRowData(y)[x] = static_cast<unsigned char>(src.GetRowData(y)[x] & (o.GetRowData(y)[x] ^ 1));
+            for (int y = 0; y < h; ++y) {
+                const unsigned char *sr = src.GetRowData(y), *orow = o.GetRowData(y);
+                unsigned char* d = dst.GetRowData(y);
+                for (int x = 0; x < w; ++x) d[x] = static_cast<unsigned char>(sr[x] & (orow[x] ^ 1));
+            }
             break;
         }
         default:

@@ -1,11 +1,16 @@
 // The neighbourhood tables, each entry computed from the rule of its table.
 #include "Morphology/BwMorphTables.h"
 
+#include <atomic>
 #include <cstring>
+#include <vector>
 
 #include "Exception.h"
+#include "MatLink.h"
 #include "Memalloc.h"
 #include "Morphology/NhoodRows.h"
+#include "PayingGrain.h"
+#include "TOperation.h"
 
 namespace {
 
@@ -185,38 +190,96 @@ bool LutImagesOverlap(const Array2dT<unsigned char>& a, const Array2dT<unsigned 
     return a0 < b1 && b0 < a1;
 }
 
-// A pass from src into dst, which hold distinct memory of the same region size.
+// A pass from src into dst, which hold distinct memory of the same region size: strips
+// of whole rows over the pool. A row reads its two neighbours in src and writes its own
+// row of dst only, so the strips are independent; each has its own row of codes, and the
+// strips that changed a pixel set one flag.
+class CLutPassRows : public CTOperation2d {
+public:
+    CLutPassRows(const Array2dT<unsigned char>& src, Array2dT<unsigned char>& dst, const unsigned char* table,
+                 bool yFirst)
+        : src(src), dst(dst), table(table), yFirst(yFirst), clear(static_cast<size_t>(src.GetWidth()), 0) {
+        // Tables of two values (all the named operations' tables) are read as bits, a
+        // vector at a time; others per pixel.
+        twoValued = MakeNhoodLutBits(table, bits);
+    }
+    void InitRegion() override { region = Roi2d<int>(0, 0, src.GetWidth(), src.GetHeight()); }
+    // The codes pass and the table pass, each a vector pass over a few bytes a pixel; a
+    // small image stays one block.
+    bool SetGrainSize() override {
+        PayingGrains2d(region.width, region.height, ElementWork{4.0, 1.0}, GetThreadPoolSize(), xGrain, yGrain);
+        return true;
+    }
+    void ProcessBlock(Roi2d<int>& block) override {
+        const int w = region.width, h = region.height;
+        const size_t n = static_cast<size_t>(w);
+        IppsBlock<unsigned char> codes = IppsAllocate<unsigned char>(static_cast<long long>(w) + 2);
+        bool blockChanged = false;
+        for (int y = block.y; y < block.y + block.height; ++y) {
+            const unsigned char* up = y > 0 ? src.GetRowData(y - 1) : clear.data();
+            const unsigned char* down = y + 1 < h ? src.GetRowData(y + 1) : clear.data();
+            const unsigned char* mid = src.GetRowData(y);
+            NhoodRowCodes(up, mid, down, codes.get(), n, yFirst);
+            unsigned char* out = dst.GetRowData(y);
+            const bool rowChanged = twoValued ? NhoodRowLutBits(codes.get(), mid, bits, out, n, yFirst)
+                                              : NhoodRowLut(codes.get(), mid, table, out, n, yFirst);
+            blockChanged = rowChanged || blockChanged;
+        }
+        if (blockChanged) changed.store(true, std::memory_order_relaxed);
+    }
+    bool Changed() const { return changed.load(); }
+
+private:
+    const Array2dT<unsigned char>& src;
+    Array2dT<unsigned char>& dst;
+    const unsigned char* table;
+    bool yFirst;
+    std::vector<unsigned char> clear;
+    NhoodLutBits bits;
+    bool twoValued = false;
+    std::atomic<bool> changed{false};
+};
+
 bool LutPassRows(const Array2dT<unsigned char>& src, Array2dT<unsigned char>& dst, const unsigned char* table,
                  bool yFirst) {
-    const int w = src.GetWidth(), h = src.GetHeight();
-    // Tables of two values (all the named operations' tables) are read as bits, a vector
-    // at a time; others per pixel.
-    NhoodLutBits bits;
-    const bool twoValued = MakeNhoodLutBits(table, bits);
-    IppsBlock<unsigned char> codes = IppsAllocate<unsigned char>(static_cast<long long>(w) + 2);
-    IppsBlock<unsigned char> clear = IppsAllocate<unsigned char>(w);
-    std::memset(clear.get(), 0, static_cast<size_t>(w));
-    bool changed = false;
-    for (int y = 0; y < h; ++y) {
-        const unsigned char* up = y > 0 ? src.GetRowData(y - 1) : clear.get();
-        const unsigned char* down = y + 1 < h ? src.GetRowData(y + 1) : clear.get();
-        const unsigned char* mid = src.GetRowData(y);
-        NhoodRowCodes(up, mid, down, codes.get(), static_cast<size_t>(w), yFirst);
-        unsigned char* out = dst.GetRowData(y);
-        const bool rowChanged = twoValued
-                                    ? NhoodRowLutBits(codes.get(), mid, bits, out, static_cast<size_t>(w), yFirst)
-                                    : NhoodRowLut(codes.get(), mid, table, out, static_cast<size_t>(w), yFirst);
-        changed = rowChanged || changed;
-    }
-    return changed;
+    CLutPassRows pass(src, dst, table, yFirst);
+    pass.Run();
+    return pass.Changed();
 }
 
 }  // namespace
 
+namespace {
+
+// Whether two images differ in a row: strips of rows over the pool (a memory-bound
+// comparison); a strip stops at the first row found to differ by any strip.
+class CLutSameRows : public CTOperation2d {
+public:
+    CLutSameRows(const Array2dT<unsigned char>& a, const Array2dT<unsigned char>& b) : a(a), b(b) {}
+    void InitRegion() override { region = Roi2d<int>(0, 0, a.GetWidth(), a.GetHeight()); }
+    bool SetGrainSize() override {
+        PayingGrains2d(region.width, region.height, ElementWork{2.0, 1.0, true}, GetThreadPoolSize(), xGrain, yGrain);
+        return true;
+    }
+    void ProcessBlock(Roi2d<int>& block) override {
+        for (int y = block.y; y < block.y + block.height && !differ.load(std::memory_order_relaxed); ++y)
+            if (std::memcmp(a.GetRowData(y), b.GetRowData(y), static_cast<size_t>(region.width)) != 0)
+                differ.store(true, std::memory_order_relaxed);
+    }
+    bool Differ() const { return differ.load(); }
+
+private:
+    const Array2dT<unsigned char>& a;
+    const Array2dT<unsigned char>& b;
+    std::atomic<bool> differ{false};
+};
+
+}  // namespace
+
 bool SameBinaryImage(const Array2dT<unsigned char>& a, const Array2dT<unsigned char>& b) {
-    for (int y = 0; y < a.GetHeight(); ++y)
-        if (std::memcmp(a.GetRowData(y), b.GetRowData(y), static_cast<size_t>(a.GetWidth())) != 0) return false;
-    return true;
+    CLutSameRows rows(a, b);
+    rows.Run();
+    return !rows.Differ();
 }
 
 bool ApplyNhoodLutPass(const Array2dT<unsigned char>& src, Array2dT<unsigned char>& dst,

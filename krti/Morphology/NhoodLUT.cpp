@@ -4,10 +4,14 @@
 
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 #include "Exception.h"
+#include "MatLink.h"
 #include "Memalloc.h"
 #include "Morphology/NhoodRows.h"
+#include "PayingGrain.h"
+#include "TOperation.h"
 
 template <class T>
 CComputeNhoodLutT<T>::CComputeNhoodLutT(const Array2dT<unsigned char>& source, const ArrayNT<T>& table,
@@ -130,34 +134,63 @@ void CComputeNhoodLutT<T>::ComputeBorder(Roi2d<int>& block) {
 namespace {
 
 // The 3 x 3 pass a row at a time: vector index sums, then the entry per pixel (a byte
-// table of two values a vector at a time).
+// table of two values a vector at a time). Strips of whole rows over the pool: a row
+// reads its two neighbours and writes its own row only; each strip has its own rows of
+// codes and indices.
 template <class T>
-void NhoodLutByRows(const Array2dT<unsigned char>& source, const T* lut, Array2dT<T>& destination, bool columnOrder) {
-    const int w = source.GetWidth(), h = source.GetHeight();
-    if (w <= 0 || h <= 0) return;
-    IppsBlock<unsigned char> codes = IppsAllocate<unsigned char>(static_cast<long long>(w) + 2);
-    IppsBlock<unsigned char> clear = IppsAllocate<unsigned char>(w);
-    IppsBlock<std::uint16_t> index = IppsAllocate<std::uint16_t>(w);
-    std::memset(clear.get(), 0, static_cast<size_t>(w));
+class CNhoodLutRows : public CTOperation2d {
+public:
+    CNhoodLutRows(const Array2dT<unsigned char>& source, const T* lut, Array2dT<T>& destination, bool columnOrder)
+        : source(source), lut(lut), destination(destination), columnOrder(columnOrder),
+          clear(static_cast<size_t>(source.GetWidth()), 0) {
+        if constexpr (std::is_same_v<T, unsigned char>) twoValued = MakeNhoodLutBits(lut, bits);
+    }
+    void InitRegion() override { region = Roi2d<int>(0, 0, source.GetWidth(), source.GetHeight()); }
+    // The codes and index passes, then a look-up per pixel (a vector pass for a two-valued
+    // byte table); a small image stays one block.
+    bool SetGrainSize() override {
+        const ElementWork work = twoValued ? ElementWork{4.0, 1.0} : ElementWork{6.0 + sizeof(T), 1.0};
+        PayingGrains2d(region.width, region.height, work, GetThreadPoolSize(), xGrain, yGrain);
+        return true;
+    }
+    void ProcessBlock(Roi2d<int>& block) override {
+        const int w = region.width, h = region.height;
+        const size_t n = static_cast<size_t>(w);
+        IppsBlock<unsigned char> codes = IppsAllocate<unsigned char>(static_cast<long long>(w) + 2);
+        IppsBlock<std::uint16_t> index = IppsAllocate<std::uint16_t>(w);
+        for (int y = block.y; y < block.y + block.height; ++y) {
+            const unsigned char* up = y > 0 ? source.GetRowData(y - 1) : clear.data();
+            const unsigned char* mid = source.GetRowData(y);
+            const unsigned char* down = y + 1 < h ? source.GetRowData(y + 1) : clear.data();
+            NhoodRowCodes(up, mid, down, codes.get(), n, columnOrder);
+            T* d = destination.GetRowData(y);
+            if constexpr (std::is_same_v<T, unsigned char>) {
+                if (twoValued) {
+                    NhoodRowLutBits(codes.get(), mid, bits, d, n, columnOrder);
+                    continue;
+                }
+            }
+            NhoodRowIndex(codes.get(), index.get(), n, columnOrder);
+            const std::uint16_t* k = index.get();
+            for (int x = 0; x < w; ++x) d[x] = lut[k[x]];
+        }
+    }
+
+private:
+    const Array2dT<unsigned char>& source;
+    const T* lut;
+    Array2dT<T>& destination;
+    bool columnOrder;
+    std::vector<unsigned char> clear;
     NhoodLutBits bits;
     bool twoValued = false;
-    if constexpr (std::is_same_v<T, unsigned char>) twoValued = MakeNhoodLutBits(lut, bits);
-    for (int y = 0; y < h; ++y) {
-        const unsigned char* up = y > 0 ? source.GetRowData(y - 1) : clear.get();
-        const unsigned char* mid = source.GetRowData(y);
-        const unsigned char* down = y + 1 < h ? source.GetRowData(y + 1) : clear.get();
-        NhoodRowCodes(up, mid, down, codes.get(), static_cast<size_t>(w), columnOrder);
-        T* d = destination.GetRowData(y);
-        if constexpr (std::is_same_v<T, unsigned char>) {
-            if (twoValued) {
-                NhoodRowLutBits(codes.get(), mid, bits, d, static_cast<size_t>(w), columnOrder);
-                continue;
-            }
-        }
-        NhoodRowIndex(codes.get(), index.get(), static_cast<size_t>(w), columnOrder);
-        const std::uint16_t* k = index.get();
-        for (int x = 0; x < w; ++x) d[x] = lut[k[x]];
-    }
+};
+
+template <class T>
+void NhoodLutByRows(const Array2dT<unsigned char>& source, const T* lut, Array2dT<T>& destination, bool columnOrder) {
+    if (source.GetWidth() <= 0 || source.GetHeight() <= 0) return;
+    CNhoodLutRows<T> rows(source, lut, destination, columnOrder);
+    rows.Run();
 }
 
 }  // namespace

@@ -1,19 +1,26 @@
 // The named binary operations, the skeleton and spur removal on the engine's own
 // arrays: the hand-worked fixtures of thinning, shrinking, skeletons and spurs, the
 // square operations at the image edge, "thicken" of a lone pixel, infinite counts that
-// stop, and the table operations against direct neighbour counts written here.
+// stop, the table operations against direct neighbour counts written here, and the
+// passes split over the pool against per-pixel references.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "Exception.h"
+#include "MatLink.h"
 #include "Morphology/BwMorph.h"
+#include "Morphology/BwMorphTables.h"
 #include "Morphology/BwSkeleton.h"
 #include "Morphology/BwSpur.h"
+#include "VectorNT.h"
 
 namespace {
 
@@ -192,4 +199,178 @@ TEST(BwMorph, TablesAgainstNeighbourCounts) {
             EXPECT_EQ(e.GetErrMessage(), "Error Message: Illegal Value");
         }
     }
+}
+
+namespace {
+
+// Plain per-pixel references of the passes, on a copy framed by one pixel of the value
+// the outside reads as (the test programs are not optimised: nine explicit reads).
+struct MorphPlain {
+    int w, h;
+    std::vector<unsigned char> v;
+    std::vector<unsigned char> Framed(unsigned char outside, bool binary) const {
+        const size_t fw = static_cast<size_t>(w) + 2;
+        std::vector<unsigned char> f(fw * (h + 2), outside);
+        for (int y = 0; y < h; ++y) {
+            const unsigned char* r = v.data() + static_cast<size_t>(w) * y;
+            unsigned char* o = f.data() + fw * (y + 1) + 1;
+            for (int x = 0; x < w; ++x) o[x] = binary ? r[x] != 0 : r[x];
+        }
+        return f;
+    }
+    // table[index], neighbour (dx, dy) weighing 2^(3(dx+1) + (dy+1)), or with columnFirst
+    // 2^((dx+1) + 3(dy+1)).
+    MorphPlain Table(const unsigned char* table, bool columnFirst) const {
+        const std::vector<unsigned char> f = Framed(0, true);
+        const long fw = w + 2;
+        int k[9];  // (dx, dy) at 3 (dy + 1) + (dx + 1)
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                k[3 * (dy + 1) + dx + 1] = 1 << (columnFirst ? (dx + 1) + 3 * (dy + 1) : 3 * (dx + 1) + (dy + 1));
+        MorphPlain r{w, h, std::vector<unsigned char>(v.size())};
+        unsigned char* o = r.v.data();
+        for (int y = 0; y < h; ++y) {
+            const unsigned char* c = f.data() + fw * (y + 1) + 1;
+            const unsigned char* u = c - fw;
+            const unsigned char* d = c + fw;
+            for (int x = 0; x < w; ++x, ++c, ++u, ++d, ++o)
+                *o = table[u[-1] * k[0] + u[0] * k[1] + u[1] * k[2] + c[-1] * k[3] + c[0] * k[4] + c[1] * k[5] +
+                           d[-1] * k[6] + d[0] * k[7] + d[1] * k[8]];
+        }
+        return r;
+    }
+    // Maximum (dilate) or minimum with 1 (erode) over the 3 x 3 square.
+    MorphPlain Square(bool dilate, unsigned char outside) const {
+        const std::vector<unsigned char> f = Framed(outside, false);
+        const long fw = w + 2;
+        MorphPlain r{w, h, std::vector<unsigned char>(v.size())};
+        unsigned char* o = r.v.data();
+        for (int y = 0; y < h; ++y) {
+            const unsigned char* c = f.data() + fw * (y + 1) + 1;
+            for (int x = 0; x < w; ++x, ++c, ++o) {
+                const unsigned char p[9] = {c[-fw - 1], c[-fw], c[-fw + 1], c[-1], c[0], c[1], c[fw - 1], c[fw], c[fw + 1]};
+                unsigned char e = dilate ? 0 : 1;
+                for (int i = 0; i < 9; ++i) e = dilate ? (p[i] > e ? p[i] : e) : (p[i] < e ? p[i] : e);
+                *o = e;
+            }
+        }
+        return r;
+    }
+    Array2dT<unsigned char> Image() const {
+        Array2dT<unsigned char> a(Size2d<int>(w, h), C1);
+        for (int y = 0; y < h; ++y) std::memcpy(a.GetRowData(y), v.data() + static_cast<size_t>(w) * y, static_cast<size_t>(w));
+        return a;
+    }
+};
+
+std::vector<unsigned char> MorphValues(const Array2dT<unsigned char>& a) {
+    std::vector<unsigned char> v(static_cast<size_t>(a.GetWidth()) * a.GetHeight());
+    for (int y = 0; y < a.GetHeight(); ++y)
+        std::memcpy(v.data() + static_cast<size_t>(a.GetWidth()) * y, a.GetRowData(y), static_cast<size_t>(a.GetWidth()));
+    return v;
+}
+
+// About half the pixels set, from a hash of the place (no pattern along the rows, which
+// thinning would take hundreds of steps to wear down).
+std::vector<unsigned char> MorphNoise(int w, int h, std::uint32_t seed) {
+    std::vector<unsigned char> v(static_cast<size_t>(w) * h);
+    unsigned char* e = v.data();
+    for (std::uint32_t i = 0, n = static_cast<std::uint32_t>(v.size()); i < n; ++i) {
+        std::uint32_t k = (i + seed) * 2654435761u;
+        k ^= k >> 16;
+        k *= 0x7feb352du;
+        k ^= k >> 15;
+        e[i] = (k >> 20) & 1;
+    }
+    return v;
+}
+
+// BwMorph of the plain image on a pool of `threads`.
+std::vector<unsigned char> MorphOnPool(const MorphPlain& p, int op, int count, int threads) {
+    SetThreadPoolSize(threads);
+    Array2dT<unsigned char> src = p.Image(), dst(Size2d<int>(p.w, p.h), C1);
+    BwMorph(src, dst, op, count);
+    return MorphValues(dst);
+}
+
+}  // namespace
+
+// The table passes, the 3 x 3 squares and the steps built on them, on images the pool
+// splits into strips (about 4 M pixels, odd widths) and on thin ones, on 1 and 4
+// threads, against per-pixel references.
+TEST(BwMorph, PoolStripsAgainstPlainReferences) {
+    const int saved = GetThreadPoolSize();
+    const std::vector<std::pair<int, int>> sizes = {{2047, 2001}, {997, 31}, {31, 997}};
+    std::uint32_t seed = 11;
+    for (const auto& [w, h] : sizes) {
+        MorphPlain p{w, h, MorphNoise(w, h, seed++)};
+        const std::string at = std::to_string(w) + " x " + std::to_string(h);
+        // One pass of several tables in both numberings: the named operations' two-valued
+        // tables (shrink's of 0 and 255) and a table of many values; the pass tells
+        // whether it changed the image.
+        VectorNT<unsigned char> tables[5];
+        MakeMajorityLut(tables[0]);
+        MakeBridgeLut(tables[1]);
+        MakeThinLut(1, tables[2]);
+        MakeShrinkLut(tables[3]);
+        tables[4].Init(512);
+        for (int i = 0; i < 512; ++i) tables[4].GetData()[i] = static_cast<unsigned char>((i * 37) % 11);
+        for (int t = 0; t < 5; ++t)
+            for (bool columnFirst : {false, true}) {
+                const MorphPlain expect = p.Table(tables[t].GetData(), columnFirst);
+                for (int threads : {1, 4}) {
+                    SetThreadPoolSize(threads);
+                    Array2dT<unsigned char> src = p.Image(), dst(Size2d<int>(w, h), C1);
+                    const bool changed = ApplyNhoodLutPass(src, dst, tables[t], columnFirst);
+                    EXPECT_EQ(MorphValues(dst), expect.v) << at << ", table " << t << ", " << threads;
+                    EXPECT_EQ(changed, expect.v != p.v) << at << ", table " << t << ", " << threads;
+                }
+            }
+        // Thin to the end: both sub-iterations per step until a step changes nothing.
+        VectorNT<unsigned char> t1, t2;
+        MakeThinLut(1, t1);
+        MakeThinLut(2, t2);
+        MorphPlain thin = p;
+        for (bool changed = true; changed;) {
+            const MorphPlain next = thin.Table(t1.GetData(), true).Table(t2.GetData(), true);
+            changed = next.v != thin.v;
+            thin = next;
+        }
+        // Shrink, three steps: four sub-lattice passes each, clearing the marked pixels
+        // of the lattice only.
+        VectorNT<unsigned char> st;
+        MakeShrinkLut(st);
+        MorphPlain shrink = p;
+        for (int step = 0; step < 3; ++step) {
+            const int starts[4][2] = {{0, 0}, {1, 1}, {1, 0}, {0, 1}};
+            for (const auto& s : starts) {
+                const MorphPlain marks = shrink.Table(st.GetData(), false);
+                unsigned char* o = shrink.v.data();
+                const unsigned char* m = marks.v.data();
+                for (int y = s[1]; y < h; y += 2)
+                    for (int x = s[0]; x < w; x += 2) {
+                        const size_t i = static_cast<size_t>(x) + static_cast<size_t>(w) * y;
+                        o[i] = static_cast<unsigned char>(o[i] & ~m[i]);
+                    }
+            }
+        }
+        // The squares: dilate (outside clear), erode (outside set), close, open, tophat.
+        const MorphPlain dilated = p.Square(true, 0), eroded = p.Square(false, 1);
+        const MorphPlain closed = dilated.Square(false, 1), opened = p.Square(false, 0).Square(true, 0);
+        MorphPlain tophat = p;
+        const MorphPlain tophatOpen = eroded.Square(true, 0);
+        for (size_t i = 0, n = tophat.v.size(); i < n; ++i)
+            tophat.v.data()[i] = static_cast<unsigned char>(p.v.data()[i] & (tophatOpen.v.data()[i] ^ 1));
+        const MorphPlain dilated2 = dilated.Square(true, 0);
+        const std::vector<std::tuple<int, int, const MorphPlain*>> cases = {
+            {19, kMorphInf, &thin}, {15, 3, &shrink}, {5, 1, &dilated},  {5, 2, &dilated2},
+            {6, 1, &eroded},        {3, 1, &closed},  {11, 1, &opened}, {20, 1, &tophat}};
+        for (const auto& [op, count, expect] : cases)
+            for (int threads : {1, 4})
+                EXPECT_EQ(MorphOnPool(p, op, count, threads), expect->v) << at << ", op " << op << ", " << threads;
+        // The named table operations on the pool equal those on one thread, to the end.
+        for (int op : {1, 2, 4, 7, 8, 9, 10, 13, 18})
+            EXPECT_EQ(MorphOnPool(p, op, kMorphInf, 4), MorphOnPool(p, op, kMorphInf, 1)) << at << ", op " << op;
+    }
+    SetThreadPoolSize(saved);
 }

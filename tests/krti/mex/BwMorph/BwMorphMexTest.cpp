@@ -1,7 +1,8 @@
 // BwMorphMex end to end: hand-worked fixtures in the host's [row, column] terms (thin,
 // shrink on the transposed image, skeleton, spur, erosion at the edge), operation
 // names in any case, counts (default, Inf, 2.9, between 0 and 1, logical), image
-// classes, empty images, 1 and 4 threads, and refused arguments.
+// classes, empty images, 1 and 4 threads, the transposed operations on an image the
+// pool splits, and refused arguments.
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -155,4 +156,36 @@ TEST_F(BwMorphMexTest, RefusedArguments) {
     EXPECT_EQ(ErrorOf("BwMorphMex", 0, {thin.get(), image.get()}),
               Msg("BwMorph: number of output arguments must be at least 1."));
     EXPECT_EQ(ErrorOf("BwMorphMex", 1, {thin.get()}), Msg("BwMorph: number of input arguments must be at least 2."));
+}
+
+// The operations that run on the transposed image, on an image the pool splits into
+// strips (odd sizes): "hbreak" against the H patterns found straight in the host's
+// terms, the others on 4 threads as on 1.
+TEST_F(BwMorphMexTest, TransposedOperationsOnThePool) {
+    const unsigned m = 2001, n = 2047;
+    std::vector<bool> bw(m * n);
+    std::uint32_t seed = 9;
+    for (size_t i = 0; i < bw.size(); ++i) bw[i] = NextRandom(seed) % 4 != 0;
+    const Array image = zoraru::MakeLogical(bw, {m, n});
+    // A set pixel is cleared where its neighbourhood is one of the two H patterns: the
+    // neighbour (row + di, column + dj) weighs 2^(3 (dj + 1) + (di + 1)).
+    auto at = [&](int i, int j) { return i >= 0 && j >= 0 && i < int(m) && j < int(n) && bw[i + size_t(m) * j]; };
+    std::vector<bool> expect(bw.size());
+    for (int j = 0; j < int(n); ++j)
+        for (int i = 0; i < int(m); ++i) {
+            int index = 0;
+            for (int dj = -1; dj <= 1; ++dj)
+                for (int di = -1; di <= 1; ++di) index += at(i + di, j + dj) ? 1 << (3 * (dj + 1) + (di + 1)) : 0;
+            expect[i + size_t(m) * j] = at(i, j) && index != 381 && index != 471;
+        }
+    ASSERT_NE(expect, bw);
+    const Array once = zoraru::MakeScalar(1), twice = zoraru::MakeScalar(2), all = zoraru::MakeScalar(kHostInf);
+    std::vector<std::vector<bool>> results[2];
+    for (int t = 0; t < 2; ++t) {
+        SetThreads(t == 0 ? 1 : 4);
+        EXPECT_EQ(Run("hbreak", image, &once), expect) << t;
+        results[t] = {Run("fatten", image, &all), Run("shrink", image, &twice), Run("spur", image, &once)};
+    }
+    EXPECT_EQ(results[1], results[0]);
+    SetThreads(4);
 }
