@@ -18,22 +18,27 @@ void GradientByDifferences(const Array2dT<T>& src, Array2dT<T>& gx, Array2dT<T>&
     if (w == 0 || h == 0) return;
     Require(w >= 3 && h >= 3, "Filter kernel exceeding image borders");
     const T half = T(0.5);
-    for (int y = 0; y < h; ++y) {
-        const T* s = src.GetRowData(y);
-        T* d = gx.GetRowData(y);
-        d[0] = s[1] - s[0];
-        for (int x = 1; x < w - 1; ++x) d[x] = half * s[x + 1] - half * s[x - 1];
-        d[w - 1] = s[w - 1] - s[w - 2];
-    }
-    for (int y = 0; y < h; ++y) {
-        const T* a = src.GetRowData(y == 0 ? 0 : y - 1);
-        const T* b = src.GetRowData(y == h - 1 ? h - 1 : y + 1);
-        T* d = gy.GetRowData(y);
-        if (y == 0 || y == h - 1)
-            for (int x = 0; x < w; ++x) d[x] = b[x] - a[x];
-        else
-            for (int x = 0; x < w; ++x) d[x] = half * b[x] - half * a[x];
-    }
+    // Every output row reads its own source row and its two neighbours: bands of rows
+    // over the pool (three rows read and two written per row).
+    const ElementWork rowWork{5.0 * sizeof(T) * w, 1.0};
+    RunRowBands(h, 64, rowWork, [&](int first, int count) {
+        for (int y = first; y < first + count; ++y) {
+            const T* s = src.GetRowData(y);
+            T* d = gx.GetRowData(y);
+            d[0] = s[1] - s[0];
+            for (int x = 1; x < w - 1; ++x) d[x] = half * s[x + 1] - half * s[x - 1];
+            d[w - 1] = s[w - 1] - s[w - 2];
+        }
+        for (int y = first; y < first + count; ++y) {
+            const T* a = src.GetRowData(y == 0 ? 0 : y - 1);
+            const T* b = src.GetRowData(y == h - 1 ? h - 1 : y + 1);
+            T* d = gy.GetRowData(y);
+            if (y == 0 || y == h - 1)
+                for (int x = 0; x < w; ++x) d[x] = b[x] - a[x];
+            else
+                for (int x = 0; x < w; ++x) d[x] = half * b[x] - half * a[x];
+        }
+    });
 }
 
 int GradientKind(int op) {

@@ -73,6 +73,34 @@ TEST_F(ImGradient, EveryClassAndThreeDimensionalPlanes) {
     }
 }
 
+// An image large enough for bands of rows on several threads: the differences against
+// the reference on 1 and on 4 threads, both working types.
+TEST_F(ImGradient, BandsOnThePoolGiveTheDifferences) {
+    const std::vector<unsigned> dims{1201, 1100};
+    const Nd img = filtertest::Make(dims, 7, 1000);
+    const std::vector<double> gy = GradientAlong(img, 1), gx = GradientAlong(img, 0);
+    auto setThreads = [&](int n) {
+        Array t = zoraru::MakeScalar(n);
+        ASSERT_TRUE(Call("SetThreadsMex", 1, {t.get()}).ok());
+    };
+    Array before = Call("SetThreadsMex", 1, {}).outputs.at(0).Clone();
+    for (int threads : {1, 4}) {
+        setThreads(threads);
+        for (bool single : {false, true}) {
+            Array a = single ? filtertest::ToHost<unsigned short>(img) : filtertest::ToHost<double>(img);
+            zoraru::Result r = Call("ImGradientMex", 2, {a.get()});
+            ASSERT_TRUE(r.ok()) << r.error;
+            const std::vector<double> g0 = single ? filtertest::FromHost<float>(r.outputs[0].get())
+                                                  : zoraru::Real<double>(r.outputs[0].get());
+            const std::vector<double> g1 = single ? filtertest::FromHost<float>(r.outputs[1].get())
+                                                  : zoraru::Real<double>(r.outputs[1].get());
+            EXPECT_EQ(g0, gy) << threads << " " << single;
+            EXPECT_EQ(g1, gx) << threads << " " << single;
+        }
+    }
+    ASSERT_TRUE(Call("SetThreadsMex", 1, {before.get()}).ok());
+}
+
 TEST_F(ImGradient, Errors) {
     Array i8 = zoraru::MakeNumeric<signed char>(std::vector<signed char>(9, 1), {3, 3});
     EXPECT_EQ(ErrorOf("ImGradientMex", 2, {i8.get()}), Msg("Unsupported type"));
