@@ -1,14 +1,18 @@
 // Hole filling of grey images by reconstruction, and binary filling by flooding a
 // framed state map (0 background not reached, 1 foreground, 2 outside, 3 filled
-// background).
+// background); binary hole filling of planes under the 4- or 8-neighbourhood goes as
+// a reconstruction of bytes, through the strip engine of the grey one.
 #include "Morphology/ImFill.h"
 
+#include <cstring>
 #include <vector>
 
 #include "Exception.h"
+#include "Memalloc.h"
 #include "Morphology/ImReconstruct.h"
 #include "Morphology/IndexQueue.h"
 #include "Morphology/MorphFrame.h"
+#include "Morphology/ReconStrips.h"
 
 namespace {
 
@@ -70,8 +74,8 @@ void FillFlood(unsigned char* state, IndexQueue& queue, const std::vector<int>& 
 
 // Holes: background that no chain of background neighbours joins to an element next
 // to the outside. Writes src with the holes set to v into dst.
-void FillHolesWith(const ArrayNT<unsigned char>& src, ArrayNT<unsigned char>& dst, unsigned char v,
-                   const MorphFrame& frame, const std::vector<int>& full) {
+void FillHolesFlood(const ArrayNT<unsigned char>& src, ArrayNT<unsigned char>& dst, unsigned char v,
+                    const MorphFrame& frame, const std::vector<int>& full) {
     std::vector<unsigned char> state, out;
     FillStateMap(src, frame, state);
     IndexQueue queue(1024);
@@ -95,6 +99,58 @@ void FillHolesWith(const ArrayNT<unsigned char>& src, ArrayNT<unsigned char>& ds
         for (int p = frame.runStarts[r]; p < frame.runStarts[r] + len; ++p)
             if (state[p] == 0) out[p] = v;
     FrameStore(out.data(), frame, dst);
+}
+
+// The mask row of the byte reconstruction: 255 on the background, 0 on the foreground.
+void FillMaskRow(const unsigned char* __restrict src, unsigned char* __restrict I, int len) {
+    for (int x = 0; x < len; ++x) I[x] = src[x] == 0 ? 255 : 0;
+}
+
+// A result row: v on the holes (mask 255, not reached), src elsewhere. src may be d:
+// each element is read before it is written.
+void FillOutRow(const unsigned char* src, const unsigned char* __restrict J, const unsigned char* __restrict I,
+                unsigned char* d, unsigned char v, int len) {
+    for (int x = 0; x < len; ++x) {
+        const unsigned char hole = static_cast<unsigned char>(I[x] & ~J[x]);
+        d[x] = static_cast<unsigned char>((src[x] & ~hole) | (v & hole));
+    }
+}
+
+// The same holes under the planes' 4- or 8-neighbourhood, as a reconstruction on bytes
+// (which goes in strips over the pool): the mask is 255 on the background and on the
+// frame, 0 on the foreground; the marker 255 on the frame, 0 inside. What the frame's
+// 255 does not reach of the background is a hole. Rows go in bands over the pool.
+void FillHolesPlanes(const ArrayNT<unsigned char>& src, ArrayNT<unsigned char>& dst, unsigned char v,
+                     const MorphFrame& frame, const std::vector<int>& full) {
+    // Work blocks of the pixel layer (large ones as huge pages, not zeroed: the strips
+    // read the runs and the planes' frames, and both are written first).
+    const IppsBlock<unsigned char> Jb = IppsAllocate<unsigned char>(frame.count),
+                                   Ib = IppsAllocate<unsigned char>(frame.count);
+    unsigned char* J = Jb.get();
+    unsigned char* I = Ib.get();
+    ReconFramePlanes(J, frame, static_cast<unsigned char>(255));
+    ReconFramePlanes(I, frame, static_cast<unsigned char>(255));
+    std::vector<const unsigned char*> in;
+    FrameRuns(src, in);
+    const int len = frame.runLength;
+    ReconForRuns(frame, 3, [&](int r, int at) {
+        FillMaskRow(in[static_cast<size_t>(r)], I + at, len);
+        std::memset(J + at, 0, static_cast<size_t>(len));
+    });
+    ReconstructFramed(J, I, frame, full, nullptr);
+    std::vector<unsigned char*> out;
+    FrameRuns(dst, out);
+    ReconForRuns(frame, 4, [&](int r, int at) {
+        FillOutRow(in[static_cast<size_t>(r)], J + at, I + at, out[static_cast<size_t>(r)], v, len);
+    });
+}
+
+void FillHolesWith(const ArrayNT<unsigned char>& src, ArrayNT<unsigned char>& dst, unsigned char v,
+                   const MorphFrame& frame, const std::vector<int>& full) {
+    if (ReconPlaneCode(frame, full) != 0 && FillSameSizes(src, dst))
+        FillHolesPlanes(src, dst, v, frame, full);
+    else
+        FillHolesFlood(src, dst, v, frame, full);
 }
 
 void FillSeedsWith(const ArrayNT<unsigned char>& src, ArrayNT<unsigned char>& dst, const ArrayNT<int>& locations,
@@ -130,6 +186,9 @@ void FillSeedsWith(const ArrayNT<unsigned char>& src, ArrayNT<unsigned char>& ds
 
 }  // namespace
 
+// Under the planes' 4- or 8-neighbourhood the planes go through the strip engine, the
+// copies in bands over the pool into work blocks of the pixel layer; any other
+// neighbourhood in one pass over the whole frame.
 template <class T>
 void ImFill(const ArrayNT<T>& src, ArrayNT<T>& dst, const CConnectivity& conn) {
     if (!src.isEqualDim(dst)) Fail("Dimensions mismatch");
@@ -137,13 +196,38 @@ void ImFill(const ArrayNT<T>& src, ArrayNT<T>& dst, const CConnectivity& conn) {
     std::vector<int> full;
     frame.Offsets(conn.mask, full);
     if (frame.RegionCount() == 0) return;
+    const int len = frame.runLength;
+    if (ReconPlaneCode(frame, full) != 0) {
+        if (!FillSameSizes(src, dst)) Fail("Sizes mismatch");
+        const IppsBlock<T> Jb = IppsAllocate<T>(frame.count), Ib = IppsAllocate<T>(frame.count);
+        T* J = Jb.get();
+        T* I = Ib.get();
+        ReconFramePlanes(J, frame, MorphHighest<T>());
+        ReconFramePlanes(I, frame, MorphHighest<T>());
+        std::vector<const T*> in;
+        std::vector<T*> out;
+        FrameRuns(src, in);
+        FrameRuns(dst, out);
+        ReconForRuns(frame, 3.0 * sizeof(T), [&](int r, int at) {
+            const T* s = in[static_cast<size_t>(r)];
+            for (int x = 0; x < len; ++x) {
+                I[at + x] = MorphFlip(s[x]);
+                J[at + x] = MorphLowest<T>();
+            }
+        });
+        ReconstructFramed(J, I, frame, full, nullptr);
+        ReconForRuns(frame, 2.0 * sizeof(T), [&](int r, int at) {
+            T* d = out[static_cast<size_t>(r)];
+            for (int x = 0; x < len; ++x) d[x] = MorphFlip(J[at + x]);
+        });
+        return;
+    }
     std::vector<T> J, I;
     FrameAllocate(J, frame.count);
     FrameAllocate(I, frame.count);
     FrameFill(J, MorphHighest<T>());
     FrameFill(I, MorphHighest<T>());
     FrameLoad(src, frame, I.data());
-    const int len = frame.runLength;
     for (size_t r = 0; r < frame.runStarts.size(); ++r)
         for (int p = frame.runStarts[r]; p < frame.runStarts[r] + len; ++p) {
             I[p] = MorphFlip(I[p]);

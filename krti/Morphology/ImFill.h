@@ -23,6 +23,11 @@
 //       8-neighbourhood (code 8; "Illegal value" for another code).
 // Common failures: "Sizes mismatch" (src and dst regions), "Dimension mismatch" (a
 // mask of more dimensions than the image), "Memory allocation failed".
+//
+// Under the 4- or 8-neighbourhood of the planes of the first two dimensions, hole
+// filling (grey, and binary as a reconstruction of bytes whose frame is the marker)
+// goes through the strip engine of ReconStrips.h: in strips of rows over the pool when
+// a plane pays for it, with the same result on every pool size.
 #ifndef KRT_MORPHOLOGY_IMFILL_H
 #define KRT_MORPHOLOGY_IMFILL_H
 

@@ -1,17 +1,20 @@
 // Grey reconstruction by dilation (plane route and N-dimensional engine) and binary
 // reconstruction. One hybrid engine serves every route: a raster scan, an anti-raster
 // scan that queues every element still able to raise a later neighbour, then
-// first-in first-out propagation from the queue.
+// first-in first-out propagation from the queue; planes under the 4- or
+// 8-neighbourhood go in strips of rows over the pool (ReconStrips.h).
 #include "Morphology/ImReconstruct.h"
 
 #include <algorithm>
+#include <cstring>
 #include <type_traits>
 
+#include "Common/RowBands.h"
 #include "Exception.h"
 #include "Memalloc.h"
 #include "Morphology/IndexQueue.h"
 #include "Morphology/MorphFrame.h"
-#include "ipp.h"
+#include "Morphology/ReconStrips.h"
 
 namespace {
 
@@ -45,61 +48,97 @@ const char* ReconAboveMessage(int code) {
     return code == 8 ? "Marker is greater Than Mask" : "marker Greater Than Mask";
 }
 
-IppStatus ReconIppBufferSize(const unsigned char*, IppiSize roi, int* size) {
-    return ippiMorphReconstructGetBufferSize_8u_C1(roi, size);
-}
-IppStatus ReconIppBufferSize(const float*, IppiSize roi, int* size) {
-    return ippiMorphReconstructGetBufferSize_32f_C1(roi, size);
-}
-IppStatus ReconIppDilate(const unsigned char* mask, int maskStep, unsigned char* marker, int markerStep, IppiSize roi,
-                         Ipp8u* buffer, IppiNorm norm) {
-    return ippiMorphReconstructDilate_8u_C1IR(mask, maskStep, marker, markerStep, roi, buffer, norm);
-}
-IppStatus ReconIppDilate(const float* mask, int maskStep, float* marker, int markerStep, IppiSize roi, Ipp8u* buffer,
-                         IppiNorm norm) {
-    return ippiMorphReconstructDilate_32f_C1IR(mask, maskStep, marker, markerStep, roi, buffer, norm);
+// The sizes of an array's region as the planes of the plane route see them: a single
+// dimension is one row.
+std::vector<int> ReconPlaneSizes(const ArrayN& a) {
+    std::vector<int> sizes = RegionSizes(a);
+    if (sizes.size() < 2) sizes.push_back(1);
+    return sizes;
 }
 
-// The plane route of uint8 and single images: the platform's in-place reconstruction
-// on dense copies of the regions, one call per plane of the first two dimensions
-// (infinity norm for the 8-neighbourhood, L1 for the 4-neighbourhood). The platform
-// does not refuse a marker above the mask, so the test is made here first, with the
-// own engine's texts.
+// Framed copies of marker and mask for the plane engine into work blocks that were
+// never initialised: the planes' frames take the lowest value, the runs are copied in
+// bands over the pool. True when some marker element lies above its mask element (a
+// NaN on either side never counts).
+template <class T>
+bool ReconLoadPlanes(const ArrayNT<T>& marker, const ArrayNT<T>& mask, const MorphFrame& frame, T* J, T* I) {
+    ReconFramePlanes(J, frame, MorphLowest<T>());
+    ReconFramePlanes(I, frame, MorphLowest<T>());
+    std::vector<const T*> markerRuns, maskRuns;
+    FrameRuns(marker, markerRuns);
+    FrameRuns(mask, maskRuns);
+    const int len = frame.runLength;
+    std::vector<unsigned char> above(frame.runStarts.size(), 0);
+    ReconForRuns(frame, 4.0 * sizeof(T), [&](int r, int at) {
+        std::memcpy(J + at, markerRuns[static_cast<size_t>(r)], sizeof(T) * static_cast<size_t>(len));
+        std::memcpy(I + at, maskRuns[static_cast<size_t>(r)], sizeof(T) * static_cast<size_t>(len));
+        unsigned char up = 0;
+        for (int x = 0; x < len; ++x) up |= static_cast<unsigned char>(J[at + x] > I[at + x]);
+        above[static_cast<size_t>(r)] = up;
+    });
+    for (unsigned char a : above)
+        if (a != 0) return true;
+    return false;
+}
+
+// The runs of a framed buffer into dst's region (of the frame's sizes), in bands over
+// the pool.
+template <class T>
+void ReconStorePlanes(const T* J, const MorphFrame& frame, ArrayNT<T>& dst) {
+    std::vector<T*> dstRuns;
+    FrameRuns(dst, dstRuns);
+    const int len = frame.runLength;
+    ReconForRuns(frame, 2.0 * sizeof(T), [&](int r, int at) {
+        std::memcpy(dstRuns[static_cast<size_t>(r)], J + at, sizeof(T) * static_cast<size_t>(len));
+    });
+}
+
+// Every plane of the first two dimensions of a frame of border 1 through the strip
+// engine, in the strips the pool pays for; a plane holding zeros of both signs as one
+// strip, the order of every pool size.
+template <class T>
+void ReconPlanesStrips(T* J, const T* I, const MorphFrame& frame, int code, ReconStripLocal local) {
+    const int w = frame.sizes[0], h = frame.sizes[1], W = frame.steps[1];
+    const ReconStripPlan plan = ReconPlanStrips(w, h, static_cast<int>(sizeof(T)));
+    for (size_t k = 0; k < frame.runStarts.size() / static_cast<size_t>(h); ++k) {
+        const int base = frame.runStarts[k * static_cast<size_t>(h)] - W - 1;
+        ReconStripPlan use = plan;
+        if (use.stripRows < h && ReconPlaneHasMixedZeros(J + base, I + base, W, h, plan)) use.stripRows = h;
+        ReconstructPlaneStrips(J + base, I + base, W, h, code, use, local);
+    }
+}
+
+// The plane route of uint8 and single images: framed copies of the regions (the
+// frame holding the lowest value in both, which the platform never sees and the
+// exchange never raises), the marker-above-mask test with the own engine's texts (the
+// platform does not refuse a marker above the mask), then every plane of the first
+// two dimensions through the platform's reconstruction (infinity norm for the
+// 8-neighbourhood, L1 for the 4-neighbourhood): in strips of rows over the pool when
+// the plane pays for it, on the whole plane otherwise. Loading and storing go in
+// bands of rows over the pool.
 template <class T>
 void ReconPlanesIpp(const ArrayNT<T>& marker, const ArrayNT<T>& mask, ArrayNT<T>& dst, int code) {
     if (!ReconSameRegion(marker, mask)) Fail("Sizes mismatch");
     if (!ReconSameRegion(dst, mask)) Fail("Sizes mismatch");
-    const MorphFrame frame(RegionSizes(mask), 0);
+    const MorphFrame frame(ReconPlaneSizes(mask), 1);
     if (frame.RegionCount() == 0) return;
     // Work blocks of the pixel layer (large ones as huge pages, not zeroed: every
-    // element is written before it is read).
-    const IppsBlock<T> J = IppsAllocate<T>(frame.count), I = IppsAllocate<T>(frame.count);
-    FrameLoad(marker, frame, J.get());
-    FrameLoad(mask, frame, I.get());
-    ReconCheckAbove(J.get(), I.get(), frame, ReconAboveMessage(code));
-    const IppiSize roi = {frame.sizes[0], frame.dimsNum > 1 ? frame.sizes[1] : 1};
-    const long long planeCount = static_cast<long long>(roi.width) * roi.height;
-    const long long planes = frame.RegionCount() / planeCount;
-    int bytes = 0;
-    CheckIpp(ReconIppBufferSize(static_cast<const T*>(nullptr), roi, &bytes));
-    const IppsBlock<Ipp8u> buffer = IppsAllocate<Ipp8u>(bytes);
-    const int step = roi.width * static_cast<int>(sizeof(T));
-    const IppiNorm norm = code == 8 ? ippiNormInf : ippiNormL1;
-    for (long long k = 0; k < planes; ++k)
-        CheckIpp(ReconIppDilate(I.get() + k * planeCount, step, J.get() + k * planeCount, step, roi, buffer.get(),
-                                norm));
-    FrameStore(J.get(), frame, dst);
+    // element the platform and the strips read is written first).
+    const IppsBlock<T> Jb = IppsAllocate<T>(frame.count), Ib = IppsAllocate<T>(frame.count);
+    T* J = Jb.get();
+    T* I = Ib.get();
+    if (ReconLoadPlanes(marker, mask, frame, J, I)) Fail(ReconAboveMessage(code));
+    ReconPlanesStrips(J, I, frame, code, ReconStripLocal::kPlatform);
+    ReconStorePlanes(J, frame, dst);
 }
 
-}  // namespace
-
+// The hybrid engine in one pass over the whole frame: a raster scan, an anti-raster
+// scan that queues every element still able to raise a later neighbour, then
+// first-in first-out propagation from the queue.
 template <class T>
-void ReconstructFramed(T* J, const T* I, const MorphFrame& frame, const std::vector<int>& full,
-                       const char* aboveMessage) {
+void ReconstructWhole(T* J, const T* I, const MorphFrame& frame, const std::vector<int>& full) {
     const int len = frame.runLength;
     const size_t runs = frame.runStarts.size();
-    if (len == 0 || runs == 0) return;
-    if (aboveMessage != nullptr) ReconCheckAbove(J, I, frame, aboveMessage);
     std::vector<int> leading, trailing;
     for (int o : full) {
         if (o >= 0) leading.push_back(o);
@@ -152,6 +191,27 @@ void ReconstructFramed(T* J, const T* I, const MorphFrame& frame, const std::vec
     }
 }
 
+}  // namespace
+
+// The 4- or 8-neighbourhood of the planes of a frame of border 1 goes plane by plane
+// through the strip engine (in strips over the pool when a plane pays for it, as one
+// strip whatever the pool size when it holds zeros of both signs); any other
+// neighbourhood in one pass over the whole frame.
+template <class T>
+void ReconstructFramed(T* J, const T* I, const MorphFrame& frame, const std::vector<int>& full,
+                       const char* aboveMessage) {
+    const int len = frame.runLength;
+    const size_t runs = frame.runStarts.size();
+    if (len == 0 || runs == 0) return;
+    if (aboveMessage != nullptr) ReconCheckAbove(J, I, frame, aboveMessage);
+    const int code = ReconPlaneCode(frame, full);
+    if (code == 0) {
+        ReconstructWhole(J, I, frame, full);
+        return;
+    }
+    ReconPlanesStrips(J, I, frame, code, ReconStripLocal::kOwn);
+}
+
 template <class T>
 void ImReconstructNInPlace(ArrayNT<T>& marker, const ArrayNT<T>& mask, const ArrayNT<unsigned char>& connMask) {
     if (!marker.isEqualDim(mask) || !marker.isEqualRegion(mask)) Fail("Dimensions mismatch");
@@ -191,22 +251,17 @@ template <class T>
 void ImReconstruct2d(const ArrayNT<T>& marker, const ArrayNT<T>& mask, ArrayNT<T>& dst, int code) {
     if (!ReconSameRegion(marker, mask)) Fail("Sizes mismatch");
     if (!ReconSameRegion(dst, mask)) Fail("Sizes mismatch");
-    const MorphFrame frame(RegionSizes(mask), 1);
-    std::vector<T> J, I;
-    if (frame.RegionCount() > 0) {
-        FrameAllocate(J, frame.count);
-        FrameAllocate(I, frame.count);
-        FrameFill(J, MorphLowest<T>());
-        FrameFill(I, MorphLowest<T>());
-        FrameLoad(marker, frame, J.data());
-        FrameLoad(mask, frame, I.data());
-    }
+    const MorphFrame frame(ReconPlaneSizes(mask), 1);
     if (code != 4 && code != 8) Fail("illegal value");
     if (frame.RegionCount() == 0) return;
+    const IppsBlock<T> Jb = IppsAllocate<T>(frame.count), Ib = IppsAllocate<T>(frame.count);
+    T* J = Jb.get();
+    T* I = Ib.get();
+    if (ReconLoadPlanes(marker, mask, frame, J, I)) Fail(ReconAboveMessage(code));
     std::vector<int> full;
-    ReconPlaneOffsets(code, frame.steps.size() > 1 ? frame.steps[1] : frame.padded[0], full);
-    ReconstructFramed(J.data(), I.data(), frame, full, ReconAboveMessage(code));
-    FrameStore(J.data(), frame, dst);
+    ReconPlaneOffsets(code, frame.steps[1], full);
+    ReconstructFramed(J, I, frame, full, nullptr);
+    ReconStorePlanes(J, frame, dst);
 }
 
 template <class T>
@@ -235,21 +290,30 @@ void ImReconstructLogical(const ArrayNT<unsigned char>& marker, const ArrayNT<un
     if (!ReconSameRegion(marker, mask) || !ReconSameRegion(marker, dst)) Fail("Sizes mismatch");
     const MorphFrame frame(RegionSizes(mask), 1);
     if (frame.RegionCount() == 0) return;
-    std::vector<unsigned char> J, I;
-    FrameAllocate(J, frame.count);
-    FrameAllocate(I, frame.count);
-    FrameLoad(marker, frame, J.data());
-    FrameLoad(mask, frame, I.data());
+    const IppsBlock<unsigned char> Jb = IppsAllocate<unsigned char>(frame.count),
+                                   Ib = IppsAllocate<unsigned char>(frame.count);
+    unsigned char* J = Jb.get();
+    unsigned char* I = Ib.get();
+    ReconFramePlanes(J, frame, static_cast<unsigned char>(0));
+    ReconFramePlanes(I, frame, static_cast<unsigned char>(0));
+    std::vector<const unsigned char*> markerRuns, maskRuns;
+    FrameRuns(marker, markerRuns);
+    FrameRuns(mask, maskRuns);
+    const int len = frame.runLength;
     // Every pixel set in both seeds its mask object, whatever the marker holds
     // outside the mask.
-    for (int p = 0; p < frame.count; ++p) {
-        I[p] = I[p] != 0 ? 255 : 0;
-        J[p] = (J[p] != 0 && I[p] != 0) ? 255 : 0;
-    }
+    ReconForRuns(frame, 4, [&](int r, int at) {
+        const unsigned char* m = markerRuns[static_cast<size_t>(r)];
+        const unsigned char* k = maskRuns[static_cast<size_t>(r)];
+        for (int x = 0; x < len; ++x) {
+            I[at + x] = k[x] != 0 ? 255 : 0;
+            J[at + x] = (m[x] != 0 && k[x] != 0) ? 255 : 0;
+        }
+    });
     std::vector<int> full;
     ReconPlaneOffsets(code, frame.steps[1], full);
-    ReconstructFramed(J.data(), I.data(), frame, full, nullptr);
-    FrameStore(J.data(), frame, dst);
+    ReconstructFramed(J, I, frame, full, nullptr);
+    ReconStorePlanes(J, frame, dst);
 }
 
 #define KRT_RECONSTRUCT_INSTANCE(T)                                                                           \

@@ -18,6 +18,14 @@
 // NaN (float, double): a NaN marker element under a non-NaN mask takes the mask
 // value; a NaN mask element gives NaN there and passes nothing on.
 //
+// Planes under the 4- or 8-neighbourhood (the plane route, the binary route, and
+// ReconstructFramed given exactly those offsets on a frame of border 1) go through the
+// strip engine of ReconStrips.h: in strips of rows over the pool when a plane pays for
+// it, the strips' boundaries exchanged until nothing changes, with the same result on
+// every pool size (a float or double plane holding zeros of both signs goes as one
+// strip on every pool size, since the order of the updates decides which zero a pixel
+// keeps). Copies in and out go in bands of rows over the pool.
+//
 // ImReconstructN (marker, mask, dst, connMask): the N-dimensional engine on framed
 // copies; ImReconstructNInPlace (J, I, connMask), also named ImReconstructInPlace:
 // the engine on caller arrays that already carry a frame: J's region is replaced by

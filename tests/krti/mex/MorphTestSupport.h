@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "MexTestSupport.h"
@@ -61,6 +62,37 @@ std::vector<T> ReferenceReconstruct(std::vector<T> J, const std::vector<T>& I, s
 inline std::uint32_t NextRandom(std::uint32_t& state) {
     state = state * 1664525u + 1013904223u;
     return state >> 8;
+}
+
+// The pool size in force, as SetThreadsMex reports it (SetThreads(PoolSize()) restores it).
+inline int PoolSize() {
+    zoraru::Result r = zoraru::Call("SetThreadsMex", 1, {});
+    return r.ok() ? zoraru::Real<std::int32_t>(r.outputs[0].get())[0] : 1;
+}
+
+// A zig-zag corridor one element wide in a w x h image (first dimension w): the columns
+// x = 0, step, 2 step, ... run along the second dimension from row 1 to row h - 2 and
+// are joined alternately at row h - 2 and at row 1 by a run along the first dimension.
+// The strips of the plane route are bands of the second dimension, so the corridor's
+// only path crosses every strip boundary once per column. Returns the path's linear
+// indices in order, from the foot of column 0.
+inline std::vector<size_t> ZigZag(unsigned w, unsigned h, unsigned first, unsigned step) {
+    std::vector<size_t> path;
+    unsigned leg = 0;
+    for (unsigned x = first; x < w; x += step, ++leg) {
+        const bool down = leg % 2 == 0;
+        for (unsigned k = 0; k + 2 < h; ++k) path.push_back(x + static_cast<size_t>(w) * (down ? 1 + k : h - 2 - k));
+        if (x + step >= w) break;
+        const unsigned row = down ? h - 2 : 1;
+        for (unsigned d = 1; d < step; ++d) path.push_back(x + d + static_cast<size_t>(w) * row);
+    }
+    return path;
+}
+
+// Bitwise equality of two vectors (so -0 differs from 0 and NaN equals NaN).
+template <class T>
+bool SameBits(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
 }
 
 inline void SetThreads(int n) {

@@ -234,3 +234,131 @@ TEST_F(ImFillMexTest, RefusedInputsAndEmptyImages) {
     EXPECT_NE(ErrorOf("ImFillMex", 1, {ring.get(), w.get(), w.get(), w.get()}).find("ImFill: number of input"),
               std::string::npos);
 }
+
+namespace {
+
+// Hole filling by its definition: a breadth-first flood of the background from every
+// background element on the image border, under the 4- or 8-neighbourhood; what it
+// does not reach is set.
+std::vector<bool> ReferenceFill(const std::vector<bool>& image, int w, int h, int conn) {
+    std::vector<bool> out = image;
+    std::vector<char> reached(image.size(), 0);
+    std::vector<int> queue;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if ((x == 0 || y == 0 || x == w - 1 || y == h - 1) && !image[x + w * y]) {
+                reached[x + w * y] = 1;
+                queue.push_back(x + w * y);
+            }
+    for (size_t head = 0; head < queue.size(); ++head) {
+        const int x = queue[head] % w, y = queue[head] / w;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                if ((dx == 0 && dy == 0) || (conn == 4 && dx != 0 && dy != 0)) continue;
+                const int a = x + dx, b = y + dy;
+                if (a < 0 || b < 0 || a >= w || b >= h) continue;
+                const int q = a + w * b;
+                if (image[q] || reached[q]) continue;
+                reached[q] = 1;
+                queue.push_back(q);
+            }
+    }
+    for (size_t k = 0; k < image.size(); ++k)
+        if (!image[k] && !reached[k]) out[k] = true;
+    return out;
+}
+
+}  // namespace
+
+// Images large enough for the fill to go in strips on a pool of four: one thread and
+// four give the definition's result, at sizes that leave a short last strip, for sparse
+// and dense foregrounds and both neighbourhoods.
+TEST_F(ImFillMexTest, BinaryHolesInStripsMatchTheDefinition) {
+    const int saved = PoolSize();
+    const std::vector<std::pair<unsigned, unsigned>> sizes = {{2048, 300}, {1001, 333}, {300, 1501}};
+    Array holes = Text("holes");
+    std::uint32_t seed = 9;
+    for (const auto& [w, h] : sizes)
+        for (unsigned percent : {47u, 62u}) {
+            std::vector<bool> image(static_cast<size_t>(w) * h);
+            for (size_t k = 0; k < image.size(); ++k) image[k] = NextRandom(seed) % 100 < percent;
+            Array a = zoraru::MakeLogical(image, {w, h});
+            for (int c : {4, 8}) {
+                Array conn = zoraru::MakeScalar(c);
+                const std::vector<bool> expect = ReferenceFill(image, static_cast<int>(w), static_cast<int>(h), c);
+                for (int threads : {1, 4}) {
+                    SetThreads(threads);
+                    EXPECT_EQ(FillBw({a.get(), conn.get(), holes.get()}), expect)
+                        << w << " x " << h << ", " << percent << "%, " << c << ", " << threads << " threads";
+                }
+            }
+        }
+    SetThreads(saved);
+}
+
+// The background joins the border only through a zig-zag corridor whose columns cross
+// every strip boundary of a 2048 x 300 image (512 columns four apart), entered at the
+// top of its first column; single background elements inside the walls, two away from
+// the corridor, are holes under both neighbourhoods. The corridor stays open, the
+// pockets are filled, on one thread and on four.
+TEST_F(ImFillMexTest, HolesBesideAZigZagCorridor) {
+    const int saved = PoolSize();
+    const unsigned w = 2048, h = 300;
+    std::vector<bool> image(static_cast<size_t>(w) * h, true);
+    for (size_t p : ZigZag(w, h, 2, 4)) image[p] = false;
+    image[2] = false;  // the entrance, on the border
+    std::vector<bool> filled = image;
+    for (unsigned x = 4; x + 2 < w; x += 4)
+        for (unsigned y = 4; y + 4 < h; y += 5) image[x + w * y] = false;
+    Array a = zoraru::MakeLogical(image, {w, h}), holes = Text("holes");
+    for (int c : {4, 8}) {
+        Array conn = zoraru::MakeScalar(c);
+        EXPECT_EQ(ReferenceFill(image, w, h, c), filled);
+        for (int threads : {1, 4}) {
+            SetThreads(threads);
+            EXPECT_EQ(FillBw({a.get(), conn.get(), holes.get()}), filled) << c << ", " << threads << " threads";
+        }
+    }
+    // Closing the entrance makes the whole corridor a hole.
+    std::vector<bool> closed = image;
+    closed[2] = true;
+    Array b = zoraru::MakeLogical(closed, {w, h});
+    for (int threads : {1, 4}) {
+        SetThreads(threads);
+        EXPECT_EQ(FillBw({b.get(), holes.get()}), std::vector<bool>(closed.size(), true)) << threads << " threads";
+    }
+    SetThreads(saved);
+}
+
+// Grey hole filling of numeric images in strips: one thread and four agree, bit for bit.
+TEST_F(ImFillMexTest, GreyHolesInStripsGiveTheResultOfOneThread) {
+    const int saved = PoolSize();
+    const unsigned w = 2048, h = 300;
+    std::uint32_t seed = 21;
+    std::vector<double> v(static_cast<size_t>(w) * h);
+    for (double& x : v) x = static_cast<double>(NextRandom(seed) % 60);
+    const auto check = [&](auto zero) {
+        using T = decltype(zero);
+        const std::vector<T> values(v.begin(), v.end());
+        for (int c : {4, 8}) {
+            Array conn = zoraru::MakeScalar(c);
+            SetThreads(1);
+            const std::vector<T> one = FillGrey<T>(values, {w, h}, &conn);
+            SetThreads(4);
+            EXPECT_TRUE(SameBits(FillGrey<T>(values, {w, h}, &conn), one)) << c << ", " << sizeof(T);
+            EXPECT_NE(one, values);
+        }
+    };
+    check(std::uint8_t());
+    check(float());
+    check(std::int16_t());
+    // Values of both signs with zeros of both signs: the planes go as one strip on
+    // every pool size, and the bits agree.
+    for (size_t k = 0; k < v.size(); ++k) {
+        v[k] -= 30;
+        if (v[k] == 0 && k % 2 == 0) v[k] = -0.0;
+    }
+    check(float());
+    check(double());
+    SetThreads(saved);
+}

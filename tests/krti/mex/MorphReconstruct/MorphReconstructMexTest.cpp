@@ -228,3 +228,177 @@ TEST_F(MorphReconstructMexTest, SameResultWithOneAndFourThreads) {
     SetThreads(4);
     EXPECT_EQ(Recon<double>(marker, mask, {40, 30}), one);
 }
+
+namespace {
+
+// A relief with long reaches: the mask the larger of two hashed values, the marker
+// seeded on a seventh of the elements, as RandomPair; one element in 50 of the mask 0.
+template <class T>
+void StripPair(std::uint32_t seed, size_t n, std::vector<T>& marker, std::vector<T>& mask) {
+    RandomPair<T>(seed, n, marker, mask);
+    for (size_t k = 0; k < n; k += 50) mask[k] = marker[k] = static_cast<T>(std::is_signed<T>::value ? -20 : 0);
+}
+
+}  // namespace
+
+// Images large enough for the plane route to cut them into strips on a pool of four:
+// the result on one thread and on four is the same, bit for bit, for every class the
+// route reconstructs and both neighbourhoods, at sizes that leave a short last strip.
+TEST_F(MorphReconstructMexTest, StripsGiveTheResultOfOneThread) {
+    const int saved = PoolSize();
+    const std::vector<std::vector<unsigned>> sizes = {{2048, 300}, {1001, 333}, {300, 1501}};
+    Array four = zoraru::MakeScalar(4), eight = zoraru::MakeScalar(8);
+    std::uint32_t seed = 40;
+    const auto check = [&](auto zero) {
+        using T = decltype(zero);
+        for (const auto& dims : sizes) {
+            std::vector<T> marker, mask;
+            StripPair<T>(seed++, static_cast<size_t>(dims[0]) * dims[1], marker, mask);
+            for (const Array* conn : {&four, &eight}) {
+                SetThreads(1);
+                const std::vector<T> one = Recon<T>(marker, mask, dims, conn);
+                SetThreads(4);
+                const std::vector<T> pool = Recon<T>(marker, mask, dims, conn);
+                EXPECT_TRUE(SameBits(pool, one)) << dims[0] << " x " << dims[1] << ", " << sizeof(T);
+                // Not the marker: the reconstruction reached well beyond the seeds.
+                EXPECT_NE(one, marker);
+            }
+        }
+    };
+    check(std::uint8_t());
+    check(float());
+    check(double());
+    check(std::int16_t());
+    SetThreads(saved);
+}
+
+// Logical images through the binary route, on one thread and on four.
+TEST_F(MorphReconstructMexTest, LogicalStripsGiveTheResultOfOneThread) {
+    const int saved = PoolSize();
+    const unsigned w = 2048, h = 300;
+    std::vector<bool> mask(w * h), marker(w * h, false);
+    std::uint32_t seed = 5;
+    for (size_t k = 0; k < mask.size(); ++k) mask[k] = NextRandom(seed) % 100 < 58;
+    for (size_t k = 0; k < mask.size(); k += 997) marker[k] = true;
+    Array j = zoraru::MakeLogical(marker, {w, h}), i = zoraru::MakeLogical(mask, {w, h});
+    for (int c : {4, 8}) {
+        Array conn = zoraru::MakeScalar(c);
+        SetThreads(1);
+        zoraru::Result one = Call("MorphReconstructMex", 1, {j.get(), i.get(), conn.get()});
+        SetThreads(4);
+        zoraru::Result pool = Call("MorphReconstructMex", 1, {j.get(), i.get(), conn.get()});
+        ASSERT_TRUE(one.ok() && pool.ok());
+        EXPECT_EQ(zoraru::Logical(pool.outputs[0].get()), zoraru::Logical(one.outputs[0].get())) << c;
+    }
+    SetThreads(saved);
+}
+
+// A corridor whose only path crosses every strip boundary of a 2048 x 300 image once
+// per column (1024 columns), the mask falling along it from 250 to 50, the marker its
+// mask value at the path's start: the whole corridor rises to its mask, on one thread
+// and on four, under both neighbourhoods (the corridor's columns are two apart, so even
+// the 8-neighbourhood finds no short cut that skips a lower element).
+TEST_F(MorphReconstructMexTest, ZigZagCorridorAcrossEveryStrip) {
+    const int saved = PoolSize();
+    const unsigned w = 2048, h = 300;
+    const std::vector<size_t> path = ZigZag(w, h, 0, 2);
+    Array four = zoraru::MakeScalar(4), eight = zoraru::MakeScalar(8);
+    const auto check = [&](auto zero) {
+        using T = decltype(zero);
+        std::vector<T> mask(static_cast<size_t>(w) * h, T(0)), marker(mask.size(), T(0));
+        for (size_t k = 0; k < path.size(); ++k)
+            mask[path[k]] = static_cast<T>(250 - static_cast<int>(200 * k / path.size()));
+        marker[path[0]] = mask[path[0]];
+        for (const Array* conn : {&four, &eight})
+            for (int threads : {1, 4}) {
+                SetThreads(threads);
+                EXPECT_EQ(Recon<T>(marker, mask, {w, h}, conn), mask) << threads << " threads, " << sizeof(T);
+            }
+    };
+    check(std::uint8_t());
+    check(float());
+    check(std::uint16_t());
+    SetThreads(saved);
+}
+
+namespace {
+
+// Reconstruction by its definition in two dimensions, swept forwards and backwards in
+// turn (a corridor's legs run both ways) until a sweep changes nothing.
+template <class T>
+std::vector<T> ReferenceSweeps(std::vector<T> J, const std::vector<T>& I, int w, int h, int conn) {
+    bool changed = true;
+    for (int sweep = 0; changed; ++sweep) {
+        changed = false;
+        for (int k = 0; k < w * h; ++k) {
+            const int p = sweep % 2 == 0 ? k : w * h - 1 - k, x = p % w, y = p / w;
+            T v = J[static_cast<size_t>(p)];
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    if ((dx == 0 && dy == 0) || (conn == 4 && dx != 0 && dy != 0)) continue;
+                    if (x + dx < 0 || y + dy < 0 || x + dx >= w || y + dy >= h) continue;
+                    v = std::max(v, J[static_cast<size_t>(p + dx + w * dy)]);
+                }
+            v = std::min(v, I[static_cast<size_t>(p)]);
+            if (v != J[static_cast<size_t>(p)]) {
+                J[static_cast<size_t>(p)] = v;
+                changed = true;
+            }
+        }
+    }
+    return J;
+}
+
+}  // namespace
+
+// A corridor of eight legs 256 apart across the strips of a 2048 x 300 image, with
+// random mask values along it and the marker at its start: the running minimum along
+// the path, as the sweeping reference finds it, on one thread and on four.
+TEST_F(MorphReconstructMexTest, RandomCorridorMatchesTheSweepingReference) {
+    const int saved = PoolSize();
+    const unsigned w = 2048, h = 300;
+    const std::vector<size_t> path = ZigZag(w, h, 0, 256);
+    std::vector<std::uint8_t> mask(static_cast<size_t>(w) * h, 0), marker(mask.size(), 0);
+    std::uint32_t seed = 12;
+    for (size_t p : path) mask[p] = static_cast<std::uint8_t>(60 + NextRandom(seed) % 190);
+    marker[path[0]] = mask[path[0]];
+    for (int c : {4, 8}) {
+        Array conn = zoraru::MakeScalar(c);
+        const std::vector<std::uint8_t> expect = ReferenceSweeps(marker, mask, w, h, c);
+        EXPECT_NE(expect[path.back()], 0);
+        for (int threads : {1, 4}) {
+            SetThreads(threads);
+            EXPECT_EQ(Recon<std::uint8_t>(marker, mask, {w, h}, &conn), expect) << c << ", " << threads << " threads";
+        }
+    }
+    SetThreads(saved);
+}
+
+// Zeros of both signs in single and double: which one a pixel keeps depends on the
+// order of the updates, so such planes go as one strip on every pool size.
+TEST_F(MorphReconstructMexTest, ZerosOfBothSignsKeepTheOneThreadBits) {
+    const int saved = PoolSize();
+    const unsigned w = 2048, h = 300;
+    const auto check = [&](auto zero) {
+        using T = decltype(zero);
+        std::vector<T> marker, mask;
+        StripPair<T>(77, static_cast<size_t>(w) * h, marker, mask);
+        std::uint32_t seed = 3;
+        for (size_t k = 0; k < mask.size(); ++k) {
+            const std::uint32_t r = NextRandom(seed) % 16;
+            if (r == 0 && mask[k] >= 0) marker[k] = T(-0.0);
+            if (r == 1) mask[k] = T(0), marker[k] = T(-0.0);
+            if (r == 2 && mask[k] >= 0 && marker[k] <= 0) marker[k] = T(0);
+        }
+        for (int c : {4, 8}) {
+            Array conn = zoraru::MakeScalar(c);
+            SetThreads(1);
+            const std::vector<T> one = Recon<T>(marker, mask, {w, h}, &conn);
+            SetThreads(4);
+            EXPECT_TRUE(SameBits(Recon<T>(marker, mask, {w, h}, &conn), one)) << c << ", " << sizeof(T);
+        }
+    };
+    check(float());
+    check(double());
+    SetThreads(saved);
+}
