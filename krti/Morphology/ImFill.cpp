@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "Exception.h"
-#include "Memalloc.h"
 #include "Morphology/ImReconstruct.h"
 #include "Morphology/IndexQueue.h"
 #include "Morphology/MorphFrame.h"
@@ -122,14 +121,9 @@ void FillOutRow(const unsigned char* src, const unsigned char* __restrict J, con
 // 255 does not reach of the background is a hole. Rows go in bands over the pool.
 void FillHolesPlanes(const ArrayNT<unsigned char>& src, ArrayNT<unsigned char>& dst, unsigned char v,
                      const MorphFrame& frame, const std::vector<int>& full) {
-    // Work blocks of the pixel layer (large ones as huge pages, not zeroed: the strips
-    // read the runs and the planes' frames, and both are written first).
-    const IppsBlock<unsigned char> Jb = IppsAllocate<unsigned char>(frame.count),
-                                   Ib = IppsAllocate<unsigned char>(frame.count);
-    unsigned char* J = Jb.get();
-    unsigned char* I = Ib.get();
-    ReconFramePlanes(J, frame, static_cast<unsigned char>(255));
-    ReconFramePlanes(I, frame, static_cast<unsigned char>(255));
+    const ReconWork<unsigned char> work(frame, 255);
+    unsigned char* J = work.J;
+    unsigned char* I = work.I;
     std::vector<const unsigned char*> in;
     FrameRuns(src, in);
     const int len = frame.runLength;
@@ -199,11 +193,9 @@ void ImFill(const ArrayNT<T>& src, ArrayNT<T>& dst, const CConnectivity& conn) {
     const int len = frame.runLength;
     if (ReconPlaneCode(frame, full) != 0) {
         if (!FillSameSizes(src, dst)) Fail("Sizes mismatch");
-        const IppsBlock<T> Jb = IppsAllocate<T>(frame.count), Ib = IppsAllocate<T>(frame.count);
-        T* J = Jb.get();
-        T* I = Ib.get();
-        ReconFramePlanes(J, frame, MorphHighest<T>());
-        ReconFramePlanes(I, frame, MorphHighest<T>());
+        const ReconWork<T> work(frame, MorphHighest<T>());
+        T* J = work.J;
+        T* I = work.I;
         std::vector<const T*> in;
         std::vector<T*> out;
         FrameRuns(src, in);

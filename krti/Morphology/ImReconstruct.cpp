@@ -11,7 +11,6 @@
 
 #include "Common/RowBands.h"
 #include "Exception.h"
-#include "Memalloc.h"
 #include "Morphology/IndexQueue.h"
 #include "Morphology/MorphFrame.h"
 #include "Morphology/ReconStrips.h"
@@ -56,14 +55,11 @@ std::vector<int> ReconPlaneSizes(const ArrayN& a) {
     return sizes;
 }
 
-// Framed copies of marker and mask for the plane engine into work blocks that were
-// never initialised: the planes' frames take the lowest value, the runs are copied in
-// bands over the pool. True when some marker element lies above its mask element (a
-// NaN on either side never counts).
+// Framed copies of marker and mask for the plane engine into its work blocks (whose
+// frames hold the lowest value), the runs copied in bands over the pool. True when some
+// marker element lies above its mask element (a NaN on either side never counts).
 template <class T>
 bool ReconLoadPlanes(const ArrayNT<T>& marker, const ArrayNT<T>& mask, const MorphFrame& frame, T* J, T* I) {
-    ReconFramePlanes(J, frame, MorphLowest<T>());
-    ReconFramePlanes(I, frame, MorphLowest<T>());
     std::vector<const T*> markerRuns, maskRuns;
     FrameRuns(marker, markerRuns);
     FrameRuns(mask, maskRuns);
@@ -122,11 +118,9 @@ void ReconPlanesIpp(const ArrayNT<T>& marker, const ArrayNT<T>& mask, ArrayNT<T>
     if (!ReconSameRegion(dst, mask)) Fail("Sizes mismatch");
     const MorphFrame frame(ReconPlaneSizes(mask), 1);
     if (frame.RegionCount() == 0) return;
-    // Work blocks of the pixel layer (large ones as huge pages, not zeroed: every
-    // element the platform and the strips read is written first).
-    const IppsBlock<T> Jb = IppsAllocate<T>(frame.count), Ib = IppsAllocate<T>(frame.count);
-    T* J = Jb.get();
-    T* I = Ib.get();
+    const ReconWork<T> work(frame, MorphLowest<T>());
+    T* J = work.J;
+    T* I = work.I;
     if (ReconLoadPlanes(marker, mask, frame, J, I)) Fail(ReconAboveMessage(code));
     ReconPlanesStrips(J, I, frame, code, ReconStripLocal::kPlatform);
     ReconStorePlanes(J, frame, dst);
@@ -254,9 +248,9 @@ void ImReconstruct2d(const ArrayNT<T>& marker, const ArrayNT<T>& mask, ArrayNT<T
     const MorphFrame frame(ReconPlaneSizes(mask), 1);
     if (code != 4 && code != 8) Fail("illegal value");
     if (frame.RegionCount() == 0) return;
-    const IppsBlock<T> Jb = IppsAllocate<T>(frame.count), Ib = IppsAllocate<T>(frame.count);
-    T* J = Jb.get();
-    T* I = Ib.get();
+    const ReconWork<T> work(frame, MorphLowest<T>());
+    T* J = work.J;
+    T* I = work.I;
     if (ReconLoadPlanes(marker, mask, frame, J, I)) Fail(ReconAboveMessage(code));
     std::vector<int> full;
     ReconPlaneOffsets(code, frame.steps[1], full);
@@ -290,12 +284,9 @@ void ImReconstructLogical(const ArrayNT<unsigned char>& marker, const ArrayNT<un
     if (!ReconSameRegion(marker, mask) || !ReconSameRegion(marker, dst)) Fail("Sizes mismatch");
     const MorphFrame frame(RegionSizes(mask), 1);
     if (frame.RegionCount() == 0) return;
-    const IppsBlock<unsigned char> Jb = IppsAllocate<unsigned char>(frame.count),
-                                   Ib = IppsAllocate<unsigned char>(frame.count);
-    unsigned char* J = Jb.get();
-    unsigned char* I = Ib.get();
-    ReconFramePlanes(J, frame, static_cast<unsigned char>(0));
-    ReconFramePlanes(I, frame, static_cast<unsigned char>(0));
+    const ReconWork<unsigned char> work(frame, 0);
+    unsigned char* J = work.J;
+    unsigned char* I = work.I;
     std::vector<const unsigned char*> markerRuns, maskRuns;
     FrameRuns(marker, markerRuns);
     FrameRuns(mask, maskRuns);

@@ -513,6 +513,13 @@ void ReconFramePlanes(T* buf, const MorphFrame& frame, T value) {
 }
 
 template <class T>
+ReconWork<T>::ReconWork(const MorphFrame& frame, T frameValue)
+    : jBlock(IppsAllocate<T>(frame.count)), iBlock(IppsAllocate<T>(frame.count)), J(jBlock.get()), I(iBlock.get()) {
+    ReconFramePlanes(J, frame, frameValue);
+    ReconFramePlanes(I, frame, frameValue);
+}
+
+template <class T>
 void ReconstructPlaneStrips(T* J, const T* I, int W, int h, int code, const ReconStripPlan& plan,
                             ReconStripLocal local) {
     if (W < 3 || h < 1) return;
@@ -551,7 +558,8 @@ bool ReconPlaneHasMixedZeros(const T* J, const T* I, int W, int h, const ReconSt
 #define KRT_RECON_STRIPS_INSTANCE(T)                                                                            \
     template void ReconstructPlaneStrips<T>(T*, const T*, int, int, int, const ReconStripPlan&, ReconStripLocal); \
     template bool ReconPlaneHasMixedZeros<T>(const T*, const T*, int, int, const ReconStripPlan&);          \
-    template void ReconFramePlanes<T>(T*, const MorphFrame&, T);
+    template void ReconFramePlanes<T>(T*, const MorphFrame&, T);                                               \
+    template struct ReconWork<T>;
 KRT_RECON_STRIPS_INSTANCE(unsigned char)
 KRT_RECON_STRIPS_INSTANCE(signed char)
 KRT_RECON_STRIPS_INSTANCE(unsigned short)

@@ -41,6 +41,7 @@
 #include <functional>
 #include <vector>
 
+#include "Memalloc.h"
 #include "Morphology/MorphFrame.h"
 
 enum class ReconStripLocal { kOwn, kPlatform };
@@ -79,5 +80,17 @@ int ReconPlaneCode(const MorphFrame& frame, const std::vector<int>& full);
 void ReconForRuns(const MorphFrame& frame, double bytes, const std::function<void(int, int)>& body);
 template <class T>
 void ReconFramePlanes(T* buf, const MorphFrame& frame, T value);
+
+// The engine's two work blocks of the pixel layer over a frame of border 1, J (the
+// marker) and I (the mask): not zeroed (large ones as huge pages), the planes' frames
+// holding frameValue in both. The runs are the caller's to write; with the frames they
+// are all the engine reads.
+template <class T>
+struct ReconWork {
+    ReconWork(const MorphFrame& frame, T frameValue);
+    IppsBlock<T> jBlock, iBlock;
+    T* J;
+    T* I;
+};
 
 #endif  // KRT_MORPHOLOGY_RECONSTRIPS_H
