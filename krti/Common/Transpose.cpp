@@ -3,11 +3,11 @@
 #include "Common/Transpose.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <functional>
 
+#include "Common/RowBands.h"
 #include "Exception.h"
-#include "MatLink.h"
-#include "PayingGrain.h"
-#include "TOperation.h"
 #include "NIPPI/NIppiCopy.h"
 #include "NIPPI/NIppiMirror.h"
 #include "ipp.h"
@@ -60,6 +60,18 @@ template <> struct IppTransposeInPlaceOf<int> {
     static constexpr Fn c1 = ippiTranspose_32s_C1IR, c3 = ippiTranspose_32s_C3IR, c4 = ippiTranspose_32s_C4IR;
 };
 
+// Source rows [b, b + n) become destination columns [b, b + n): move(b, n) in blocks of
+// source rows over the thread pool for a region of 2^16 elements and more (an element
+// of `bytes` bytes read and written), on the calling thread below that.
+void TransposeByRows(const ArrayN& src, int bytes, const std::function<void(int, int)>& move) {
+    if (static_cast<long long>(src.roiWidth) * src.roiHeight < (1LL << 16)) {
+        move(0, src.roiHeight);
+        return;
+    }
+    const ElementWork row{2.0 * bytes * src.roiWidth, 1.0};
+    RunRowBands(src.roiHeight, BandRowsFor(1), row, move);
+}
+
 // dst must be src's height wide and src's width high, or both regions empty.
 void CheckTransposedSizes(const ArrayN& src, const ArrayN& dst) {
     const bool transposed = src.roiWidth == dst.roiHeight && src.roiHeight == dst.roiWidth;
@@ -82,8 +94,15 @@ void TransposeImage(const Array2dT<T>& src, Array2dT<T>& dst) {
     }
     // Nothing to move; IPP would refuse the empty size.
     if (IsEmpty(src)) return;
-    CheckIpp(fn(reinterpret_cast<const S*>(src.GetData()), src.GetRowStep(), reinterpret_cast<S*>(dst.GetData()),
-                dst.GetRowStep(), IppiSize{src.roiWidth, src.roiHeight}));
+    auto move = [&](int b, int n) {
+        CheckIpp(fn(reinterpret_cast<const S*>(src.GetRowData(b)), src.GetRowStep(),
+                    reinterpret_cast<S*>(dst.GetData() + b), dst.GetRowStep(), IppiSize{src.roiWidth, n}));
+    };
+    // One sample a pixel: column b of dst is its element b.
+    if (pair == C1R)
+        TransposeByRows(src, sizeof(T), move);
+    else
+        move(0, src.roiHeight);
 }
 
 template <class T>
@@ -121,41 +140,16 @@ void FlipImage(const Array2dT<T>& src, Array2dT<T>& dst, int code) {
     CheckIpp(status);
 }
 
-// The double transpose of a large matrix in blocks of source rows on the thread pool:
-// source rows [b, b + n) become destination columns [b, b + n).
-class TransposeRows64f : public CTOperation1d {
-public:
-    TransposeRows64f(const Array2dT<double>& s, Array2dT<double>& d) : src(s), dst(d) {}
-    void InitRegion() override { range = Range1d(0, src.roiHeight); }
-    bool SetGrainSize() override {
-        // A double read and written per element.
-        const ElementWork row{16.0 * std::max(1, src.roiWidth), 1.0};
-        grain = PayingGrain(src.roiHeight, row, GetThreadPoolSize());
-        return true;
-    }
-    void ProcessBlock(Range1d& block) override {
-        const int b = static_cast<int>(block.begin);
-        CheckIpp(ippmTranspose_m_64f(src.GetRowData(b), src.GetRowStep(), src.GetPixelSize(), src.roiWidth,
-                                     block.count, dst.GetData() + b, dst.GetRowStep(), dst.GetPixelSize()));
-    }
-
-private:
-    const Array2dT<double>& src;
-    Array2dT<double>& dst;
-};
-
 }  // namespace
 
 void Transpose(const Array2dT<double>& src, Array2dT<double>& dst) {
     CheckTransposedSizes(src, dst);
     Require(GetChannelsPairType(src.GetChannelType(), dst.GetChannelType()) == C1R, "Illegal input value");
     if (IsEmpty(src)) return;
-    if (static_cast<long long>(src.roiWidth) * src.roiHeight >= (1LL << 16)) {
-        TransposeRows64f(src, dst).Run();
-        return;
-    }
-    CheckIpp(ippmTranspose_m_64f(src.GetData(), src.GetRowStep(), src.GetPixelSize(), src.roiWidth, src.roiHeight,
-                                 dst.GetData(), dst.GetRowStep(), dst.GetPixelSize()));
+    TransposeByRows(src, sizeof(double), [&](int b, int n) {
+        CheckIpp(ippmTranspose_m_64f(src.GetRowData(b), src.GetRowStep(), src.GetPixelSize(), src.roiWidth, n,
+                                     dst.GetData() + b, dst.GetRowStep(), dst.GetPixelSize()));
+    });
 }
 
 void Transpose(Array2dT<double>& a) {

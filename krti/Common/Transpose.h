@@ -12,7 +12,7 @@
 //   each row reversed (code 1) or both (code 2); any other code copies. Reversal
 //   along an axis of length 1 is a copy. "Sizes mismatch: Src, Dst" unless the
 //   regions agree.
-// Double matrices of 2^16 elements and more are transposed in blocks of rows on the
+// One-sample regions of 2^16 elements and more are transposed in blocks of rows on the
 // thread pool. IPP errors raise their status text. The destination must not share memory with
 // the source.
 #ifndef KRT_COMMON_TRANSPOSE_H

@@ -50,35 +50,46 @@ TEST(Transpose, RegionsOfLargerArrays) {
     EXPECT_EQ(Read<double>(out), (std::vector<double>{-1, -1, -1, 1, 3, -1, 2, 4, -1}));
 }
 
-// A double matrix large enough to be moved in blocks of rows, as a region of a larger
-// array into a region of another: every element lands at its mirrored place, with one
-// thread and with four.
-TEST(Transpose, LargeDoubleRegionsInBlocks) {
+// A matrix large enough to be moved in blocks of rows, as a region of a larger array
+// into a region of another: every element lands at its mirrored place, with one thread
+// and with four. value(x, y): the element at column x, row y of the larger array.
+template <class T, class Value>
+void CheckLargeRegionsInBlocks(Value value) {
     // Large enough for blocks that pay for their threads.
     const int w = 1301, h = 1157;
-    Array2dT<double> big = Filled<double>(w + 3, h + 2, -1.0);
+    Array2dT<T> big = Filled<T>(w + 3, h + 2, T(0));
     for (int y = 0; y < h + 2; ++y)
-        for (int x = 0; x < w + 3; ++x) big.GetRowData(y)[x] = x + 1000.0 * y;
-    Array2dT<double> src;
+        for (int x = 0; x < w + 3; ++x) big.GetRowData(y)[x] = value(x, y);
+    Array2dT<T> src;
     big.GetRoiView(Roi2d<int>(2, 1, w, h), src);
+    const T outside = T(255);  // around the destination region
     const int saved = GetThreadPoolSize();
     const int all = std::max(2, static_cast<int>(std::thread::hardware_concurrency()));
     for (int threads : {1, 4, all}) {
         ASSERT_TRUE(SetThreadPoolSize(threads));
-        Array2dT<double> out = Filled<double>(h + 1, w + 2, -1.0);
-        Array2dT<double> dst;
+        Array2dT<T> out = Filled<T>(h + 1, w + 2, outside);
+        Array2dT<T> dst;
         out.GetRoiView(Roi2d<int>(1, 2, h, w), dst);
         Transpose(src, dst);
         long wrong = 0;
         for (int y = 0; y < w + 2; ++y)
             for (int x = 0; x < h + 1; ++x) {
                 const bool inside = x >= 1 && y >= 2;
-                const double want = inside ? (y - 2 + 2) + 1000.0 * (x - 1 + 1) : -1.0;
+                const T want = inside ? value(y - 2 + 2, x - 1 + 1) : outside;
                 if (out.GetRowData(y)[x] != want) ++wrong;
             }
         EXPECT_EQ(wrong, 0) << threads << " threads";
     }
     SetThreadPoolSize(saved);
+}
+
+TEST(Transpose, LargeRegionsInBlocks) {
+    CheckLargeRegionsInBlocks<double>([](int x, int y) { return x + 1000.0 * y; });
+    CheckLargeRegionsInBlocks<float>([](int x, int y) { return static_cast<float>(x + 2048 * y); });
+    CheckLargeRegionsInBlocks<unsigned short>([](int x, int y) { return static_cast<unsigned short>(x + 37 * y); });
+    // Bytes: a pattern whose period is prime in both directions.
+    CheckLargeRegionsInBlocks<unsigned char>(
+        [](int x, int y) { return static_cast<unsigned char>((x * 7 + y * 13) % 251); });
 }
 
 TEST(Transpose, MultiChannelPixelsMoveWhole) {
