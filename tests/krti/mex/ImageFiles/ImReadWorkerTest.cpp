@@ -258,6 +258,67 @@ TEST_F(ImReadWorkerTest, AWorkerThatDecodesTheFileAsItIsWhereItWasToShowOtherByt
     EXPECT_EQ(run.note, "");
 }
 
+// The address space a reading call lets the worker add to what it holds: the call's budget B
+// plus 48 MB for the decoders' fixed buffers and 16 MB for one more pool thread than the worker
+// runs (16 MB for each it lacks), read off the worker's own limit after the call, on one and
+// four threads. B: the file, and three times the bitmap of a PNG page (a grey 8192 x 8192 one
+// here, 64 MB) or five times a JPEG's; "Exif" adds 32 MB and 128 times the file.
+TEST_F(ImReadWorkerTest, AReadingCallMayAddItsBudgetAnd64MB) {
+    if (KRT_FUZZ_ASAN) GTEST_SKIP() << "the worker runs without an address-space limit under AddressSanitizer";
+    const int side = 8192;
+    const std::string png = Save(MakeBitmap(FIT_BITMAP, 8, side, side, [](BYTE* line, int y) { std::memset(line, y % 7, side); }),
+                                 FIF_PNG, "grey.png");
+    const std::string jpeg = Save(MakeBitmap(FIT_BITMAP, 8, 16, 16, [](BYTE* line, int y) { std::memset(line, 9 * y, 16); }),
+                                  FIF_JPEG, "grey.jpg");
+    const double MB = 1048576, pngBytes = double(FileBytes(png).size()), jpegBytes = double(FileBytes(jpeg).size());
+    struct Case {
+        const char* operation;
+        std::string path;
+        double budget;
+    };
+    const std::vector<Case> cases = {{"Image", png, pngBytes + 3.0 * side * side},
+                                     {"Exif", jpeg, 32 * MB + 129 * jpegBytes + 5 * 16 * 16}};
+    const auto pages = [](pid_t pid, const char* file, int field) {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
+        double v = 0;
+        for (int k = 0; k <= field; ++k) in >> v;
+        return v;
+    };
+    const auto softLimit = [](pid_t pid) {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/limits");
+        std::string line;
+        while (std::getline(in, line))
+            if (line.rfind("Max address space", 0) == 0) return std::atof(line.c_str() + 26);
+        return 0.0;
+    };
+    for (int threads : {1, 4}) {
+        for (const Case& c : cases) {
+            // The child's figure, through a pipe: the limit the host set less the worker's
+            // address space when it was set, in MB.
+            int fds[2];
+            ASSERT_EQ(pipe(fds), 0);
+            const int outcome = ImageRunInChild([&] {
+                close(fds[0]);
+                const zoraru::Array n = zoraru::MakeScalar(threads);
+                if (!Call("SetThreadsMex", 0, {n.get()}).ok() || !Read(Png("small.png")).ok()) return 1;
+                const std::vector<pid_t> workers = ReadWorkers();
+                if (workers.size() != 1) return 2;
+                const double before = pages(workers[0], "statm", 0) * double(sysconf(_SC_PAGESIZE));
+                if (!Read(c.path, nullptr, false, c.operation).ok()) return 3;
+                const std::string added = std::to_string((softLimit(workers[0]) - before) / MB);
+                return write(fds[1], added.data(), added.size()) == ssize_t(added.size()) ? 0 : 4;
+            });
+            close(fds[1]);
+            char text[64] = {};
+            const ssize_t got = read(fds[0], text, sizeof text - 1);
+            close(fds[0]);
+            ASSERT_EQ(outcome, 0) << c.operation << " on " << threads << " threads";
+            ASSERT_GT(got, 0);
+            EXPECT_NEAR(std::atof(text), c.budget / MB + 64, 1e-4) << c.operation << " on " << threads << " threads";
+        }
+    }
+}
+
 // Kept workers give back what a large job took once idle: after eight threads read a
 // 4096 x 4096 RGB PNG at once (48 MB of pixels each), each of the eight kept workers comes
 // back within 16 MB of the resident size it had after a small file, this process maps none of

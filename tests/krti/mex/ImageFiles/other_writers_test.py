@@ -13,9 +13,15 @@ examples/krt_demo.py, each against another tool's reading or a value worked by h
 - files the reader refuses or reads in part, as the README lists them: BMPs of the 108- and
   124-byte headers (ImageMagick's default), RLE8 among them, refused; the same pixels under
   the 40-byte header read; a plain PBM of digits run together refused as corrupt, its
-  digits spaced read; PIL's palette PNGs of 5 to 16 colours and GIFs of 16 or fewer (4 bits
-  a pixel) refused, written with 8 bits read; a palette PNG's transparency dropped without a warning; an
+  digits spaced read; PIL's palette PNGs of 5 to 16 colours and GIFs of a colour table of 16
+  entries or fewer (4 bits a pixel) refused, written with 8 bits read; a palette PNG's transparency dropped without a warning; an
   animated GIF's later frames as PIL stores them (the changed box alone) read as that box.
+- the values as docs/files.md states them: a palette PNG's map written back as read keeps
+  its 0 components and saturates the rest to 255, and divided by 255 comes back exactly;
+  the 256-entry grey ramp of 8-bit grey JPEG, PGM, TIFF, BMP and PNG files, a grey GIF's
+  colour table; a CMYK JPEG as RGB of (255 - C)(255 - K) / 255 rounded down (with "WIC",
+  within a level of djpeg's fast decoding),
+  a CMYK TIFF as its four stored planes.
 The host's live-array count comes back after every call.
 """
 import io
@@ -257,6 +263,66 @@ class OtherWriters(host_case.HostCase):
                 self.assertLess((right - left) * (bottom - top), 30 * 20)
                 np.testing.assert_array_equal(self.read(path, float(k + 1))[0],
                                               np.array(frames[k])[top:bottom, left:right])
+
+    def test_palette_map_written_back_as_read_saturates_and_over_255_exactly(self):
+        indices = np.arange(256, dtype=np.uint8).reshape(16, 16)
+        palette = np.random.default_rng(7).integers(0, 256, (256, 3)).astype(np.uint8)
+        palette[0], palette[1] = (0, 0, 0), (1, 0, 2)
+        image = Image.fromarray(indices, "P")
+        image.putpalette(palette.flatten().tolist())
+        read, colours, said = self.read(self.write("palette.png", image))
+        np.testing.assert_array_equal(colours, palette)
+        # The map is of the file's bytes; the writer takes [0, 1]: every non-zero component
+        # saturates to 255, a 0 stays 0.
+        back = str(self.folder / "back.png")
+        self.host.call("ImWriteMex", 0, read, colours, back)
+        with Image.open(back) as pil:
+            written = np.array(pil.getpalette()).reshape(-1, 3)[:256]
+            np.testing.assert_array_equal(np.array(pil), indices)
+        np.testing.assert_array_equal(written, np.where(palette > 0, 255, 0))
+        self.host.call("ImWriteMex", 0, read, colours / 255, back)
+        with Image.open(back) as pil:
+            np.testing.assert_array_equal(np.array(pil.getpalette()).reshape(-1, 3)[:256], palette)
+            np.testing.assert_array_equal(np.array(pil), indices)
+
+    def test_eight_bit_grey_files_come_with_the_grey_ramp(self):
+        grey = noise(9, 13, 1, 8)[..., 0]
+        ramp = np.repeat(np.arange(256.0)[:, None], 3, 1)
+        for extension in ("jpg", "pgm", "tif", "bmp", "png"):
+            with self.subTest(format=extension):
+                read, colours, said = self.read(self.write(f"grey.{extension}", Image.fromarray(grey)))
+                self.assertEqual(read.dtype, np.uint8)
+                np.testing.assert_array_equal(colours, ramp)
+        # A GIF is always a palette image: its map is the table the writer stored (PIL's
+        # holds the grey levels the image uses), 256 entries.
+        path = self.write("grey.gif", Image.fromarray(grey))
+        read, colours, said = self.read(path)
+        with Image.open(path) as pil:
+            table = np.array(pil.getpalette()).reshape(-1, 3)
+            np.testing.assert_array_equal(colours[read], table[np.array(pil)])
+        self.assertEqual(colours.shape, (256, 3))
+        read, colours, said = self.read(self.write("rgb.png", Image.fromarray(noise(9, 13, 3, 9))))
+        self.assertEqual(np.size(colours), 0)
+
+    def test_cmyk_jpeg_as_rgb_and_cmyk_tiff_as_its_four_planes(self):
+        cmyk = noise(24, 40, 4, 10)
+        path = self.folder / "cmyk.jpg"
+        Image.fromarray(cmyk, "CMYK").save(path, quality=95)
+        with Image.open(path) as pil:
+            samples = np.array(pil).astype(int)  # the decoded C, M, Y, K
+        # Each of red, green, blue is (255 - C)(255 - K) / 255 of its ink, rounded down.
+        rgb = (255 - samples[..., :3]) * (255 - samples[..., 3:]) // 255
+        np.testing.assert_array_equal(self.read(str(path))[0], rgb)
+        wic = self.host.call("ImReadMex", 2, "Image", str(path), "WIC")[0]
+        self.assertEqual(wic.shape, (24, 40, 3))
+        if shutil.which("djpeg") is not None:
+            # djpeg of the fast transform rounds the same product to nearest.
+            fast = djpeg(path, "-dct", "fast", "-nosmooth").astype(int)
+            self.assertLessEqual(np.abs(wic.astype(int) - fast).max(), 1)
+        path = self.write("cmyk.tif", Image.fromarray(cmyk, "CMYK"))
+        read, colours, said = self.read(path)
+        np.testing.assert_array_equal(read, cmyk)
+
 
 if __name__ == "__main__":
     host_case.main(__doc__.splitlines()[0])
