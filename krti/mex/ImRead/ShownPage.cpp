@@ -30,7 +30,7 @@ std::vector<int> GifPassRows(int height) {
 FIBitmapRows ShownPageRows(const ShownPage& shown, const FIBitmapRows& made, bool& swap,
                            std::vector<unsigned char>& hold) {
     switch (shown.kind) {
-        case ShownPage::Kind::none: case ShownPage::Kind::bmpPadding: return made;
+        case ShownPage::Kind::none: case ShownPage::Kind::bmpPadding: case ShownPage::Kind::bmpRunEnd: return made;
         case ShownPage::Kind::gifPasses: {
             // Rows of any depth move whole; a bitmap without pixels is left to the unpacker.
             if (made.bits == nullptr || made.height < 2) return made;
@@ -79,6 +79,30 @@ FIBitmapRows ShownPageRows(const ShownPage& shown, const FIBitmapRows& made, boo
             put.pitch = std::ptrdiff_t(line);
             put.bits = hold.data();
             swap = true;  // not CMYK
+            return put;
+        }
+        case ShownPage::Kind::bmpMasks: {
+            // FreeImage's pixel holds the stored bytes in their order; each sample is taken
+            // from the byte the walk's masks name.
+            if (made.type != FIT_BITMAP || made.bpp != 32 || made.bits == nullptr || made.height < 0 || made.width < 0)
+                throw ReadWireBroken("a bitmap not of the kind its page was shown as");
+            const std::size_t line = 4 * std::size_t(made.width), h = std::size_t(made.height);
+            const int* from = shown.sampleBytes;
+            hold.resize(line * h);
+            for (std::size_t y = 0; y < h; ++y) {
+                const unsigned char* in = made.bits + y * std::size_t(made.pitch);
+                unsigned char* out = hold.data() + y * line;
+                for (std::size_t x = 0; x < line; x += 4) {
+                    out[x + FI_RGBA_RED] = in[x + std::size_t(from[0])];
+                    out[x + FI_RGBA_GREEN] = in[x + std::size_t(from[1])];
+                    out[x + FI_RGBA_BLUE] = in[x + std::size_t(from[2])];
+                    out[x + FI_RGBA_ALPHA] = in[x + std::size_t(from[3])];
+                }
+            }
+            FIBitmapRows put = made;
+            put.pitch = std::ptrdiff_t(line);
+            put.bits = hold.data();
+            swap = true;
             return put;
         }
     }

@@ -5,7 +5,13 @@
 // which reads the whole bitmap at once (refusing a read that comes short at 1, 4 and 8
 // bits, keeping what it read at 16, 24 and 32), is shown the padding after the file's end
 // (ShownPage::Kind::bmpPadding), at every depth alike. Run-length bitmaps (RLE8 of 8 bits,
-// RLE4 of 4) are bounded by their codes, which are walked after decoding too.
+// RLE4 of 4) are bounded by their codes, which are walked after decoding too. The decoder
+// refuses RLE8 codes that leave the bitmap before its end code (an end of line on the last
+// row, as the usual encoders end it): that code is shown as the end of the bitmap
+// (ShownPage::Kind::bmpRunEnd). 32-bit rows of bit fields (their masks after the 40-byte
+// header, inside the longer ones) are read as blue, green, red, alpha whatever the masks
+// say: masks of a whole byte each for red, green and blue in another order are applied
+// by the host (ShownPage::Kind::bmpMasks), any others refused (kBmpMasksUnsupported).
 #include <climits>
 #include <cstdlib>
 
@@ -21,6 +27,7 @@ struct BmpHeader {
     double width = 0, height = 0;
     int bpp = 0;
     int compression = 0;  // 0 none, 1 RLE8, 2 RLE4, 3 bit fields, ... as the Windows header
+    std::uint64_t info = 0;  // the info header's size
 };
 
 // A field of 4 bytes read as the signed 32-bit value the decoder takes it for.
@@ -47,6 +54,7 @@ BmpHeader ReadBmpHeader(const FileView& file) {
     h.bpp = int(bpp);  // 2 bytes
     h.compression = int(std::min<std::uint64_t>(compression, INT_MAX));
     h.offset = offset;
+    h.info = info;
     h.valid = h.width > 0 && h.height > 0 &&
               (h.bpp == 1 || h.bpp == 4 || h.bpp == 8 || h.bpp == 16 || h.bpp == 24 || h.bpp == 32);
     return h;
@@ -60,6 +68,72 @@ bool BmpRunLength(const BmpHeader& h) {
 }
 bool BmpStored(const BmpHeader& h) {
     return h.bpp >= 16 || h.compression == 0;
+}
+
+// Where the RLE8 codes from the data offset first leave the bitmap before its end code:
+// the offset of that code (an end of line on the last row, a delta past the top), or 0
+// where they never do (they end it, or the file ends first).
+std::uint64_t BmpRunLengthLeaves(const FileView& file, const BmpHeader& h) {
+    double y = 0;
+    std::uint64_t at = h.offset;
+    for (;;) {
+        const int count = file.Byte(at), code = file.Byte(at + 1);
+        if (count < 0 || code < 0) return 0;
+        if (count > 0) {
+            at += 2;
+        } else if (code == 0) {
+            if (y + 1 >= h.height) return at;
+            y += 1;
+            at += 2;
+        } else if (code == 1) {
+            return 0;
+        } else if (code == 2) {
+            const int dy = file.Byte(at + 3);
+            if (dy < 0) return 0;
+            if (y + dy >= h.height) return at;
+            y += dy;
+            at += 4;
+        } else {
+            at += 2 + std::uint64_t(code) + (code & 1);
+        }
+    }
+}
+
+constexpr std::uint64_t kBmpMasksAt = 14 + 40;  // red, green, blue after the 40 bytes
+
+// The bit fields of a 32-bit BMP the decoder reads as stored, onto shown: nothing where they
+// are FreeImage's own order (or the rows are not bit fields); the byte of each sample where
+// each colour is a whole byte of its own; false where they are neither.
+bool BmpMasks(const FileView& file, const BmpHeader& h, ShownPage& shown) {
+    if (h.bpp != 32 || h.compression != 3) return true;
+    std::uint64_t mask[3] = {0, 0, 0};
+    for (int c = 0; c < 3; ++c)
+        if (!file.Uint(kBmpMasksAt + 4 * std::uint64_t(c), 4, false, mask[c])) return false;
+    if (mask[0] == 0xFF0000 && mask[1] == 0xFF00 && mask[2] == 0xFF) return true;
+    int bytes[4] = {-1, -1, -1, -1};
+    bool used[4] = {false, false, false, false};
+    for (int c = 0; c < 3; ++c)
+        for (int k = 0; k < 4; ++k)
+            if (mask[c] == std::uint64_t(0xFF) << (8 * k) && !used[k]) {
+                bytes[c] = k;
+                used[k] = true;
+            }
+    if (bytes[0] < 0 || bytes[1] < 0 || bytes[2] < 0) return false;
+    for (int k = 0; k < 4; ++k)
+        if (!used[k]) bytes[3] = k;
+    shown.kind = ShownPage::Kind::bmpMasks;
+    std::copy(bytes, bytes + 4, shown.sampleBytes);
+    // The imaging component's road keeps bytes 0 to 2 of what the decoder reads as a pixel:
+    // with the colours in bytes 1 to 3, the data are shown from a byte on (the data offset
+    // one more; the last pixel's fourth byte, past the file's end, a zero).
+    shown.wicShift = bytes[3] == 3 ? 0 : bytes[3] == 0 ? 1 : -1;
+    if (shown.wicShift == 1) {
+        const std::uint64_t offset = h.offset + 1;
+        for (int k = 0; k < 4; ++k) shown.wicBytes.push_back({10 + std::uint64_t(k), static_cast<unsigned char>(offset >> (8 * k))});
+        const double end = double(offset) + BitmapPitch(h.width, h.bpp) * h.height;
+        if (end > double(file.Size())) shown.wicBytes.push_back({file.Size(), 0});
+    }
+    return true;
 }
 
 }  // namespace
@@ -86,7 +160,13 @@ PageExtent BmpExtent(const FileView& file, int page) {
         e.unit = PageExtent::Unit::samples;
         e.dataNeeds = h.width * h.height;
         e.dataGives = BmpRunLengthMost(BytesFrom(file, h.offset));
+        if (h.compression == 1)
+            if (const std::uint64_t leaves = BmpRunLengthLeaves(file, h)) {
+                e.shown.kind = ShownPage::Kind::bmpRunEnd;
+                e.shown.bytes.push_back({leaves + 1, 1});
+            }
     }
+    if (!BmpMasks(file, h, e.shown)) e.decoderRefusal = kBmpMasksUnsupported;
     return e;
 }
 
