@@ -130,6 +130,8 @@ int ReadImageWIC(const ImReadSide& side, const WicPlanes& planes) {
         Require(extent.shown.wicShift >= 0, kBmpMasksUnsupportedWic);
         shown = extent.shown.wicBytes;
         for (int c = 0; c < 3; ++c) rgb[c] = extent.shown.wicShift + 2 - extent.shown.sampleBytes[c];
+    } else if (extent.shown.kind == ShownPage::Kind::bmpFields16) {
+        shown = extent.shown.wicBytes;
     } else {
         AddShownBytes(extent.shown, shown);
     }
@@ -162,7 +164,9 @@ int ReadImageWIC(const ImReadSide& side, const WicPlanes& planes) {
         const std::uint64_t bytes = 3 * std::uint64_t(w) * std::uint64_t(h);
         if (a.rawSize != bytes || (bytes > 0 && a.raw == nullptr)) throw ReadWireBroken("a frame's copy missing");
         const int W = static_cast<int>(w), H = static_cast<int>(h);
-        WicPlanesOfRows(reinterpret_cast<const unsigned char*>(a.raw), W, H, rows, rgb, !side.here, planes(W, H));
+        unsigned char* out = planes(W, H);
+        WicPlanesOfRows(reinterpret_cast<const unsigned char*>(a.raw), W, H, rows, rgb, !side.here, out);
+        if (extent.shown.kind == ShownPage::Kind::bmpFields16) BmpFieldsPlanes(extent.shown, out, std::size_t(W) * H);
     });
     return status;
 }

@@ -12,6 +12,8 @@
 // header, inside the longer ones) are read as blue, green, red, alpha whatever the masks
 // say: masks of a whole byte each for red, green and blue in another order are applied
 // by the host (ShownPage::Kind::bmpMasks), any others refused (kBmpMasksUnsupported).
+// 16-bit ones are read as 5-5-5 unless their masks are 5-6-5: the imaging component's road
+// applies the others itself (ShownPage::Kind::bmpFields16).
 #include <climits>
 #include <cstdlib>
 
@@ -109,7 +111,9 @@ bool BmpMasks(const FileView& file, const BmpHeader& h, ShownPage& shown) {
     std::uint64_t mask[3] = {0, 0, 0};
     for (int c = 0; c < 3; ++c)
         if (!file.Uint(kBmpMasksAt + 4 * std::uint64_t(c), 4, false, mask[c])) return false;
-    if (mask[0] == 0xFF0000 && mask[1] == 0xFF00 && mask[2] == 0xFF) return true;
+    // FreeImage's order, or no masks at all (read as stored, as PIL reads them too).
+    if ((mask[0] == 0xFF0000 && mask[1] == 0xFF00 && mask[2] == 0xFF) || (mask[0] | mask[1] | mask[2]) == 0)
+        return true;
     int bytes[4] = {-1, -1, -1, -1};
     bool used[4] = {false, false, false, false};
     for (int c = 0; c < 3; ++c)
@@ -133,6 +137,33 @@ bool BmpMasks(const FileView& file, const BmpHeader& h, ShownPage& shown) {
         const double end = double(offset) + BitmapPitch(h.width, h.bpp) * h.height;
         if (end > double(file.Size())) shown.wicBytes.push_back({file.Size(), 0});
     }
+    return true;
+}
+
+// The bit fields of a 16-bit BMP, onto shown: nothing where FreeImage reads them itself (5-6-5,
+// 5-5-5, no masks: 5-5-5); masks of their own (each a run of bits, apart from the others)
+// shown to the imaging component's road as 5-6-5; false where they are no such masks.
+bool BmpFields16(const FileView& file, const BmpHeader& h, ShownPage& shown) {
+    if (h.bpp != 16 || h.compression != 3) return true;
+    std::uint64_t mask[3] = {0, 0, 0};
+    for (int c = 0; c < 3; ++c)
+        if (!file.Uint(kBmpMasksAt + 4 * std::uint64_t(c), 4, false, mask[c])) return false;
+    if ((mask[0] == 0xF800 && mask[1] == 0x7E0 && mask[2] == 0x1F) ||
+        (mask[0] == 0x7C00 && mask[1] == 0x3E0 && mask[2] == 0x1F) || (mask[0] | mask[1] | mask[2]) == 0)
+        return true;
+    std::uint64_t all = 0;
+    for (std::uint64_t m : mask) {
+        const std::uint64_t run = m >> __builtin_ctzll(m | 1ull << 63);
+        if (m == 0 || m > 0xFFFF || (m & all) != 0 || (run & (run + 1)) != 0) return false;
+        all |= m;
+    }
+    shown.kind = ShownPage::Kind::bmpFields16;
+    for (int c = 0; c < 3; ++c) shown.masks16[c] = std::uint32_t(mask[c]);
+    const std::uint32_t fiveSixFive[3] = {0xF800, 0x7E0, 0x1F};
+    for (int c = 0; c < 3; ++c)
+        for (int k = 0; k < 4; ++k)
+            shown.wicBytes.push_back(
+                {kBmpMasksAt + 4 * std::uint64_t(c) + std::uint64_t(k), static_cast<unsigned char>(fiveSixFive[c] >> (8 * k))});
     return true;
 }
 
@@ -167,6 +198,8 @@ PageExtent BmpExtent(const FileView& file, int page) {
             }
     }
     if (!BmpMasks(file, h, e.shown)) e.decoderRefusal = kBmpMasksUnsupported;
+    // Masks that overlap, or leave gaps within one colour's bits: headers that do not fit.
+    if (!BmpFields16(file, h, e.shown)) e.broken = true;
     return e;
 }
 

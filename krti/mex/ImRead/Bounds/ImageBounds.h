@@ -41,9 +41,10 @@
 // of the chain a call.
 //
 // Where FreeImage misreads a valid page (its GIF reader an interlaced image of 2 to 4 rows,
-// its Sun raster reader a 32-bit raster of odd width), the walk names the bytes of the
-// stream it is shown instead, so that it reads the page right in another arrangement, and
-// how the host then puts its bitmap back (ShownPage); the page's extent is that of the
+// its Sun raster reader a 32-bit raster of odd width, its BMP reader RLE8 codes that leave
+// the bitmap before its end and bit fields other than its own), the walk names the bytes of
+// the stream it is shown instead, so that it reads the page right in another arrangement,
+// and how the host then puts its bitmap back (ShownPage); the page's extent is that of the
 // bitmap the decoder makes so, and every rule above applies to it.
 //
 // After decoding, data that met the bound but still ended before the image did are
@@ -126,6 +127,12 @@ struct ShownPage {
         // the walk's masks name (sampleBytes); the imaging component's road, whose 24-bit copy
         // keeps three of the four bytes, is shown the data from wicShift bytes on (wicBytes).
         bmpMasks,
+        // A 16-bit BMP whose bit fields are neither 5-6-5 nor 5-5-5: FreeImage reads it as
+        // 5-5-5 (the host's unpacker refuses 16-bit bitmaps; the imaging component's road
+        // converts them). That road is shown the masks as 5-6-5 (wicBytes), which keep every
+        // bit through the 24-bit copy, and the host takes each colour from its own mask
+        // (masks16) scaled onto 0-255 as FreeImage scales 5 and 6 bits (BmpFieldsPlanes).
+        bmpFields16,
     };
     Kind kind = Kind::none;
     std::vector<std::pair<std::uint64_t, unsigned char>> bytes;
@@ -142,6 +149,8 @@ struct ShownPage {
     int sampleBytes[4] = {2, 1, 0, 3};
     int wicShift = 0;
     std::vector<std::pair<std::uint64_t, unsigned char>> wicBytes;
+    // bmpFields16: the red, green and blue masks.
+    std::uint32_t masks16[3] = {0, 0, 0};
 };
 
 // What the headers of one page declare, against what the file holds for it.

@@ -2,8 +2,10 @@
 // writers' pixels on every road: RLE8 codes that leave the bitmap before its end code (an
 // end of line after the last row, as ImageMagick's BMP3 writer and most encoders end it;
 // FreeImage alone refuses them), and 32-bit bit fields that give red, green and blue a
-// byte each in another order than FreeImage's (which it ignores, red landing in alpha).
-// Bit fields that no reading here keeps are refused in words; cut data stay refused.
+// byte each in another order than FreeImage's (which it ignores, red landing in alpha),
+// and 16-bit bit fields other than 5-6-5 (which it reads as 5-5-5) on the imaging
+// component's road. Bit fields that no reading here keeps are refused in words; cut data
+// stay refused.
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,16 +46,6 @@ Bytes Bmp(int width, int height, int bpp, int compression, const Bytes& extra, c
     b.insert(b.end(), extra.begin(), extra.end());
     b.insert(b.end(), data.begin(), data.end());
     return b;
-}
-
-// Samples in ZORARU's order (H x W x k) of a picture given row by row from the top.
-std::vector<double> ColumnOrder(const Bytes& samples, int width, int height, int k) {
-    std::vector<double> v(samples.size());
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            for (int c = 0; c < k; ++c)
-                v[(std::size_t(c) * width + x) * height + y] = samples[(std::size_t(y) * width + x) * k + c];
-    return v;
 }
 
 // ---- RLE8 -------------------------------------------------------------------------------
@@ -316,15 +308,15 @@ TEST_F(ImReadBmpFormsTest, BitFieldsOfAByteEachReadWithTheirSamplesInEveryOrder)
     EXPECT_EQ(wicRefused, 12 * 4);
 }
 
-// Bit fields that are not a whole byte each of red, green and blue (10 bits a colour, 5-6-5
-// in the low half, two colours in one byte, no masks at all) are refused in words on both
-// roads, before anything is decoded; FreeImage would read them as blue, green, red, alpha.
-// Cut by a byte, a file of byte masks is refused as truncated.
+// 32-bit bit fields that are not a whole byte each of red, green and blue (10 bits a
+// colour, 5-6-5 in the low half, two colours in one byte, a colour across two bytes) are
+// refused in words on both roads, before anything is decoded; FreeImage would read them as
+// blue, green, red, alpha. Masks of zero read as stored, as FreeImage's order (so PIL reads
+// them too). Cut by a byte, a file of byte masks is refused as truncated.
 TEST_F(ImReadBmpFormsTest, BitFieldsNoReadingKeepsAreRefused) {
     const std::vector<std::array<std::uint32_t, 3>> refused = {{0x3FF00000, 0xFFC00, 0x3FF},
                                                                {0xF800, 0x07E0, 0x001F},
                                                                {0xFF, 0xFF, 0xFF00},
-                                                               {0, 0, 0},
                                                                {0xFF00, 0xFF0000, 0xFF000000u | 0xFF}};
     for (const auto& m : refused) {
         Bytes masks(12, 0);
@@ -335,11 +327,65 @@ TEST_F(ImReadBmpFormsTest, BitFieldsNoReadingKeepsAreRefused) {
         EXPECT_EQ(Read(path, "bmp").error, kMasksUnsupported) << what;
         EXPECT_EQ(Read(path, nullptr, true).error, kMasksUnsupported) << what << ", WIC";
     }
+    Bytes zero = BitFieldsBmp(3, 2, {2, 1, 0, 3}, Rgba(3, 2));
+    std::fill(zero.begin() + 54, zero.begin() + 66, 0);
+    for (bool wic : {false, true}) {
+        const zoraru::Result r = Read(Write("zero.bmp", zero), nullptr, wic);
+        ASSERT_TRUE(r.ok()) << r.error;
+        Bytes samples = Rgba(3, 2);
+        if (wic)
+            for (std::size_t p = 0, q = 0; p < samples.size(); p += 4, q += 3)
+                std::copy(samples.begin() + p, samples.begin() + p + 3, samples.begin() + q);
+        samples.resize(wic ? 18 : 24);
+        EXPECT_EQ(ValuesOf<uint8_t>(r.outputs[0].get()), ColumnOrder(samples, 3, 2, wic ? 3 : 4)) << wic;
+    }
     Bytes cut = BitFieldsBmp(3, 2, {3, 2, 1, 0}, Rgba(3, 2));
     cut.pop_back();
     const std::string path = Write("cut.bmp", cut);
     EXPECT_EQ(Read(path).error, Msg(kTruncated));
     EXPECT_EQ(Read(path, nullptr, true).error, Msg(kTruncated));
+}
+
+// A 16-bit BMP of every value 0 to 65535 (256 x 256) under bit fields of its own: 5-6-5 and
+// 5-5-5, which FreeImage reads itself, and 4-4-4, 5-6-5 and 5-5-5 blue first, 1-5-10 and
+// 3-3-2 in the high byte, which it would read as 5-5-5. Through the imaging component each
+// colour is its mask's n bits scaled onto 0-255 as FreeImage scales 5 and 6 bits (times
+// 255 / (2^n - 1), rounded down); the other road refuses 16-bit bitmaps as it always did.
+// Masks that overlap or leave a gap within a colour are refused as corrupt on both.
+TEST_F(ImReadBmpFormsTest, BitFieldsOf16BitsReadThroughTheImagingComponentByTheirMasks) {
+    const std::vector<std::array<std::uint32_t, 3>> fields = {
+        {0xF800, 0x07E0, 0x001F}, {0x7C00, 0x03E0, 0x001F}, {0x0F00, 0x00F0, 0x000F}, {0x001F, 0x07E0, 0xF800},
+        {0x001F, 0x03E0, 0x7C00}, {0x8000, 0x7C00, 0x03FF}, {0xE000, 0x1C00, 0x0300}};
+    Bytes data;
+    for (unsigned v = 0; v < 65536; ++v) data.insert(data.end(), {BYTE(v), BYTE(v >> 8)});
+    for (const auto& m : fields) {
+        Bytes masks(12, 0);
+        for (int c = 0; c < 3; ++c) Put32(masks, 4 * std::size_t(c), m[std::size_t(c)]);
+        const std::string path = Write("fields16.bmp", Bmp(256, 256, 16, 3, masks, data));
+        const std::string what = std::to_string(m[0]) + " " + std::to_string(m[1]) + " " + std::to_string(m[2]);
+        EXPECT_EQ(Read(path).error, Msg("Cannot handle the bit per pixel value")) << what;
+        const zoraru::Result wic = Read(path, nullptr, true);
+        ASSERT_TRUE(wic.ok()) << what << ": " << wic.error;
+        // Row y from the top holds the values of stored row 255 - y.
+        Bytes rgb;
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x) {
+                const unsigned v = unsigned(255 - y) * 256 + unsigned(x);
+                for (std::uint32_t mask : m) {
+                    const unsigned shift = unsigned(__builtin_ctz(mask)), most = mask >> shift;
+                    rgb.push_back(BYTE(((v & mask) >> shift) * 255 / most));
+                }
+            }
+        EXPECT_EQ(ValuesOf<uint8_t>(wic.outputs[0].get()), ColumnOrder(rgb, 256, 256, 3)) << what << ", WIC";
+    }
+    for (const std::array<std::uint32_t, 3>& m :
+         {std::array<std::uint32_t, 3>{0xFF00, 0x0FF0, 0x000F}, std::array<std::uint32_t, 3>{0xF0F0, 0x0F00, 0x000F}}) {
+        Bytes masks(12, 0);
+        for (int c = 0; c < 3; ++c) Put32(masks, 4 * std::size_t(c), m[std::size_t(c)]);
+        const std::string path = Write("overlap.bmp", Bmp(2, 2, 16, 3, masks, Bytes(8, 1)));
+        EXPECT_EQ(Read(path).error, Msg(kCorrupt)) << m[0];
+        EXPECT_EQ(Read(path, nullptr, true).error, Msg(kCorrupt)) << m[0] << ", WIC";
+    }
 }
 
 }  // namespace imreadbmpforms
