@@ -128,6 +128,7 @@ void BmpFieldsPlanes(const ShownPage& shown, unsigned char* planes, std::size_t 
         const std::uint32_t v = back(r[e], 31) << 11 | back(g[e], 63) << 5 | back(b[e], 31);
         unsigned char* out[3] = {r + e, g + e, b + e};
         for (int c = 0; c < 3; ++c)
-            *out[c] = most[c] == 0 ? 0 : static_cast<unsigned char>(((v & shown.masks16[c]) >> shift[c]) * 255u / most[c]);
+            *out[c] = most[c] == 0 ? 0
+                                   : static_cast<unsigned char>(((v & shown.masks16[c]) >> shift[c]) * 255u / most[c]);
     }
 }

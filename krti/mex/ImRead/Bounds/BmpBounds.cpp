@@ -29,7 +29,6 @@ struct BmpHeader {
     double width = 0, height = 0;
     int bpp = 0;
     int compression = 0;  // 0 none, 1 RLE8, 2 RLE4, 3 bit fields, ... as the Windows header
-    std::uint64_t info = 0;  // the info header's size
 };
 
 // A field of 4 bytes read as the signed 32-bit value the decoder takes it for.
@@ -56,7 +55,6 @@ BmpHeader ReadBmpHeader(const FileView& file) {
     h.bpp = int(bpp);  // 2 bytes
     h.compression = int(std::min<std::uint64_t>(compression, INT_MAX));
     h.offset = offset;
-    h.info = info;
     h.valid = h.width > 0 && h.height > 0 &&
               (h.bpp == 1 || h.bpp == 4 || h.bpp == 8 || h.bpp == 16 || h.bpp == 24 || h.bpp == 32);
     return h;
@@ -133,7 +131,8 @@ bool BmpMasks(const FileView& file, const BmpHeader& h, ShownPage& shown) {
     shown.wicShift = bytes[3] == 3 ? 0 : bytes[3] == 0 ? 1 : -1;
     if (shown.wicShift == 1) {
         const std::uint64_t offset = h.offset + 1;
-        for (int k = 0; k < 4; ++k) shown.wicBytes.push_back({10 + std::uint64_t(k), static_cast<unsigned char>(offset >> (8 * k))});
+        for (int k = 0; k < 4; ++k)
+            shown.wicBytes.push_back({10 + std::uint64_t(k), static_cast<unsigned char>(offset >> (8 * k))});
         const double end = double(offset) + BitmapPitch(h.width, h.bpp) * h.height;
         if (end > double(file.Size())) shown.wicBytes.push_back({file.Size(), 0});
     }
@@ -162,8 +161,8 @@ bool BmpFields16(const FileView& file, const BmpHeader& h, ShownPage& shown) {
     const std::uint32_t fiveSixFive[3] = {0xF800, 0x7E0, 0x1F};
     for (int c = 0; c < 3; ++c)
         for (int k = 0; k < 4; ++k)
-            shown.wicBytes.push_back(
-                {kBmpMasksAt + 4 * std::uint64_t(c) + std::uint64_t(k), static_cast<unsigned char>(fiveSixFive[c] >> (8 * k))});
+            shown.wicBytes.push_back({kBmpMasksAt + 4 * std::uint64_t(c) + std::uint64_t(k),
+                                      static_cast<unsigned char>(fiveSixFive[c] >> (8 * k))});
     return true;
 }
 

@@ -300,7 +300,8 @@ TEST_F(ImReadBmpFormsTest, BitFieldsOfAByteEachReadWithTheirSamplesInEveryOrder)
             }
             ASSERT_TRUE(wic.ok()) << what << ": " << wic.error;
             Bytes rgb;
-            for (std::size_t p = 0; p < rgba.size(); p += 4) rgb.insert(rgb.end(), rgba.begin() + p, rgba.begin() + p + 3);
+            for (std::size_t p = 0; p < rgba.size(); p += 4)
+                rgb.insert(rgb.end(), rgba.begin() + std::ptrdiff_t(p), rgba.begin() + std::ptrdiff_t(p + 3));
             EXPECT_EQ(ValuesOf<uint8_t>(wic.outputs[0].get()), ColumnOrder(rgb, width, rows, 3)) << what << ", WIC";
         }
     } while (std::next_permutation(at.begin(), at.end()));
