@@ -25,7 +25,9 @@
 // ended or read past the end of the file for are refused as truncated too.
 // FreeImage's other messages end the call with FreeImage's own text. Pages it misreads as
 // the file lays them out (an interlaced GIF image of 2 to 4 rows, a 32-bit Sun raster of
-// odd width without fill bytes) are shown to it otherwise and put back here (ShownPage.h).
+// odd width without fill bytes, RLE8 BMP codes that leave the bitmap before its end code,
+// 32-bit BMP bit fields in another byte order) are shown to it otherwise and put back here
+// (ShownPage.h); BMP bit fields of 32 bits not a byte a colour are refused.
 // The arguments are checked, the file opened (once, a regular file only, else "Error
 // opening file") and walked here; FreeImage runs in the reading worker
 // (ReadWorker/ImageReadJobs.h) on that descriptor, one step a job: the format from the

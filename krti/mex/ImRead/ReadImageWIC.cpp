@@ -50,14 +50,14 @@ const unsigned char* WicReleaseRead(const unsigned char* from, const unsigned ch
 }
 
 // The frame's h rows of 3 w bytes (red, green, blue), its k-th row picture row rows[k]
-// (rows empty: row k), into three h x w planes in column order at out: one pass over the
+// (rows empty: row k), plane c from byte rgb[c] of each pixel, into three h x w planes in
+// column order at out: one pass over the
 // rows in stretches of a few MB. From the worker's raw block (release), each stretch's
 // pages are let go once moved, so that this process holds the planes and one stretch of
 // the rows at most.
-void WicPlanesOfRows(const unsigned char* raw, int w, int h, const std::vector<int>& rows, bool release,
-                     unsigned char* out) {
+void WicPlanesOfRows(const unsigned char* raw, int w, int h, const std::vector<int>& rows, const int* rgb,
+                     bool release, unsigned char* out) {
     if (w <= 0 || h <= 0) return;
-    static const int rgb[3] = {0, 1, 2};
     const std::size_t line = 3 * std::size_t(w);
     const int stretch = int(std::max<std::size_t>(64, (std::size_t(8) << 20) / line / 64 * 64));
     // Row k (from the top) is line h - 1 - k counted from the last row.
@@ -121,8 +121,20 @@ int ReadImageWIC(const ImReadSide& side, const WicPlanes& planes) {
     decode.rawBytes = WicBytes(3 * extent.width * extent.height);
     // A frame the decoder misreads as the file lays it out is shown to it otherwise, and put
     // back here (ShownPage.h): an interlaced GIF's rows come in the order they are stored.
+    // A BMP's bit fields: its copy keeps bytes 0 to 2 of what the decoder reads as a pixel
+    // (as red byte 2, green 1, blue 0), the data shown from wicShift bytes on; each plane
+    // from the byte of its colour.
     imageread::ShownBytes shown;
-    AddShownBytes(extent.shown, shown);
+    int rgb[3] = {0, 1, 2};
+    if (extent.shown.kind == ShownPage::Kind::bmpMasks) {
+        Require(extent.shown.wicShift >= 0, kBmpMasksUnsupportedWic);
+        shown = extent.shown.wicBytes;
+        for (int c = 0; c < 3; ++c) rgb[c] = extent.shown.wicShift + 2 - extent.shown.sampleBytes[c];
+    } else if (extent.shown.kind == ShownPage::Kind::bmpFields16) {
+        shown = extent.shown.wicBytes;
+    } else {
+        AddShownBytes(extent.shown, shown);
+    }
     imageread::PutShownBytes(shown, decode.options);
     std::vector<int> rows;
     if (extent.shown.kind == ShownPage::Kind::gifPasses) rows = GifPassRows(int(extent.height));
@@ -152,7 +164,9 @@ int ReadImageWIC(const ImReadSide& side, const WicPlanes& planes) {
         const std::uint64_t bytes = 3 * std::uint64_t(w) * std::uint64_t(h);
         if (a.rawSize != bytes || (bytes > 0 && a.raw == nullptr)) throw ReadWireBroken("a frame's copy missing");
         const int W = static_cast<int>(w), H = static_cast<int>(h);
-        WicPlanesOfRows(reinterpret_cast<const unsigned char*>(a.raw), W, H, rows, !side.here, planes(W, H));
+        unsigned char* out = planes(W, H);
+        WicPlanesOfRows(reinterpret_cast<const unsigned char*>(a.raw), W, H, rows, rgb, !side.here, out);
+        if (extent.shown.kind == ShownPage::Kind::bmpFields16) BmpFieldsPlanes(extent.shown, out, std::size_t(W) * H);
     });
     return status;
 }

@@ -30,7 +30,8 @@ std::vector<int> GifPassRows(int height) {
 FIBitmapRows ShownPageRows(const ShownPage& shown, const FIBitmapRows& made, bool& swap,
                            std::vector<unsigned char>& hold) {
     switch (shown.kind) {
-        case ShownPage::Kind::none: case ShownPage::Kind::bmpPadding: return made;
+        case ShownPage::Kind::none: case ShownPage::Kind::bmpPadding: case ShownPage::Kind::bmpRunEnd:
+        case ShownPage::Kind::bmpFields16: return made;
         case ShownPage::Kind::gifPasses: {
             // Rows of any depth move whole; a bitmap without pixels is left to the unpacker.
             if (made.bits == nullptr || made.height < 2) return made;
@@ -81,6 +82,53 @@ FIBitmapRows ShownPageRows(const ShownPage& shown, const FIBitmapRows& made, boo
             swap = true;  // not CMYK
             return put;
         }
+        case ShownPage::Kind::bmpMasks: {
+            // FreeImage's pixel holds the stored bytes in their order; each sample is taken
+            // from the byte the walk's masks name.
+            if (made.type != FIT_BITMAP || made.bpp != 32 || made.bits == nullptr || made.height < 0 || made.width < 0)
+                throw ReadWireBroken("a bitmap not of the kind its page was shown as");
+            const std::size_t line = 4 * std::size_t(made.width), h = std::size_t(made.height);
+            const int* from = shown.sampleBytes;
+            hold.resize(line * h);
+            for (std::size_t y = 0; y < h; ++y) {
+                const unsigned char* in = made.bits + y * std::size_t(made.pitch);
+                unsigned char* out = hold.data() + y * line;
+                for (std::size_t x = 0; x < line; x += 4) {
+                    out[x + FI_RGBA_RED] = in[x + std::size_t(from[0])];
+                    out[x + FI_RGBA_GREEN] = in[x + std::size_t(from[1])];
+                    out[x + FI_RGBA_BLUE] = in[x + std::size_t(from[2])];
+                    out[x + FI_RGBA_ALPHA] = in[x + std::size_t(from[3])];
+                }
+            }
+            FIBitmapRows put = made;
+            put.pitch = std::ptrdiff_t(line);
+            put.bits = hold.data();
+            swap = true;
+            return put;
+        }
     }
     return made;
+}
+
+void BmpFieldsPlanes(const ShownPage& shown, unsigned char* planes, std::size_t pixels) {
+    // Bits and shift of each colour's mask.
+    unsigned shift[3], most[3];
+    for (int c = 0; c < 3; ++c) {
+        const std::uint32_t m = shown.masks16[c];
+        shift[c] = m != 0 ? unsigned(__builtin_ctz(m)) : 0;
+        most[c] = m >> shift[c];
+    }
+    unsigned char* r = planes;
+    unsigned char* g = planes + pixels;
+    unsigned char* b = planes + 2 * pixels;
+    // FreeImage's 8-bit value of n bits is floor(v 255 / (2^n - 1)): within 1 of v 255 /
+    // (2^n - 1), so that the nearest v of it, at 5 and 6 bits, is the stored one.
+    const auto back = [](unsigned y, unsigned top) { return (y * top + 127) / 255; };
+    for (std::size_t e = 0; e < pixels; ++e) {
+        const std::uint32_t v = back(r[e], 31) << 11 | back(g[e], 63) << 5 | back(b[e], 31);
+        unsigned char* out[3] = {r + e, g + e, b + e};
+        for (int c = 0; c < 3; ++c)
+            *out[c] = most[c] == 0 ? 0
+                                   : static_cast<unsigned char>(((v & shown.masks16[c]) >> shift[c]) * 255u / most[c]);
+    }
 }

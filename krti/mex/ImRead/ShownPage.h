@@ -6,6 +6,7 @@
 #ifndef KRT_MEX_IMREAD_SHOWNPAGE_H
 #define KRT_MEX_IMREAD_SHOWNPAGE_H
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -27,5 +28,11 @@ std::vector<int> GifPassRows(int height);
 // for a bitmap not of the kind the page was shown as.
 FIBitmapRows ShownPageRows(const ShownPage& shown, const FIBitmapRows& made, bool& swap,
                            std::vector<unsigned char>& hold);
+
+// The three h x w planes (red, green, blue; `pixels` = h w) of a 16-bit BMP's frame shown
+// with its masks as 5-6-5 (ShownPage::Kind::bmpFields16), in place: each pixel's 16 bits
+// taken back from FreeImage's 8-bit scaling of 5-6-5 (x 255 / 31, x 255 / 63, rounded down),
+// and each colour made from its own mask, n bits scaled the same way (x 255 / (2^n - 1)).
+void BmpFieldsPlanes(const ShownPage& shown, unsigned char* planes, std::size_t pixels);
 
 #endif  // KRT_MEX_IMREAD_SHOWNPAGE_H

@@ -5,7 +5,15 @@
 // which reads the whole bitmap at once (refusing a read that comes short at 1, 4 and 8
 // bits, keeping what it read at 16, 24 and 32), is shown the padding after the file's end
 // (ShownPage::Kind::bmpPadding), at every depth alike. Run-length bitmaps (RLE8 of 8 bits,
-// RLE4 of 4) are bounded by their codes, which are walked after decoding too.
+// RLE4 of 4) are bounded by their codes, which are walked after decoding too. The decoder
+// refuses RLE8 codes that leave the bitmap before its end code (an end of line on the last
+// row, as the usual encoders end it): that code is shown as the end of the bitmap
+// (ShownPage::Kind::bmpRunEnd). 32-bit rows of bit fields (their masks after the 40-byte
+// header, inside the longer ones) are read as blue, green, red, alpha whatever the masks
+// say: masks of a whole byte each for red, green and blue in another order are applied
+// by the host (ShownPage::Kind::bmpMasks), any others refused (kBmpMasksUnsupported).
+// 16-bit ones are read as 5-5-5 unless their masks are 5-6-5: the imaging component's road
+// applies the others itself (ShownPage::Kind::bmpFields16).
 #include <climits>
 #include <cstdlib>
 
@@ -62,6 +70,102 @@ bool BmpStored(const BmpHeader& h) {
     return h.bpp >= 16 || h.compression == 0;
 }
 
+// Where the RLE8 codes from the data offset first leave the bitmap before its end code:
+// the offset of that code (an end of line on the last row, a delta past the top), or 0
+// where they never do (they end it, or the file ends first).
+std::uint64_t BmpRunLengthLeaves(const FileView& file, const BmpHeader& h) {
+    double y = 0;
+    std::uint64_t at = h.offset;
+    for (;;) {
+        const int count = file.Byte(at), code = file.Byte(at + 1);
+        if (count < 0 || code < 0) return 0;
+        if (count > 0) {
+            at += 2;
+        } else if (code == 0) {
+            if (y + 1 >= h.height) return at;
+            y += 1;
+            at += 2;
+        } else if (code == 1) {
+            return 0;
+        } else if (code == 2) {
+            const int dy = file.Byte(at + 3);
+            if (dy < 0) return 0;
+            if (y + dy >= h.height) return at;
+            y += dy;
+            at += 4;
+        } else {
+            at += 2 + std::uint64_t(code) + (code & 1);
+        }
+    }
+}
+
+constexpr std::uint64_t kBmpMasksAt = 14 + 40;  // red, green, blue after the 40 bytes
+
+// The bit fields of a 32-bit BMP the decoder reads as stored, onto shown: nothing where they
+// are FreeImage's own order (or the rows are not bit fields); the byte of each sample where
+// each colour is a whole byte of its own; false where they are neither.
+bool BmpMasks(const FileView& file, const BmpHeader& h, ShownPage& shown) {
+    if (h.bpp != 32 || h.compression != 3) return true;
+    std::uint64_t mask[3] = {0, 0, 0};
+    for (int c = 0; c < 3; ++c)
+        if (!file.Uint(kBmpMasksAt + 4 * std::uint64_t(c), 4, false, mask[c])) return false;
+    // FreeImage's order, or no masks at all (read as stored, as PIL reads them too).
+    if ((mask[0] == 0xFF0000 && mask[1] == 0xFF00 && mask[2] == 0xFF) || (mask[0] | mask[1] | mask[2]) == 0)
+        return true;
+    int bytes[4] = {-1, -1, -1, -1};
+    bool used[4] = {false, false, false, false};
+    for (int c = 0; c < 3; ++c)
+        for (int k = 0; k < 4; ++k)
+            if (mask[c] == std::uint64_t(0xFF) << (8 * k) && !used[k]) {
+                bytes[c] = k;
+                used[k] = true;
+            }
+    if (bytes[0] < 0 || bytes[1] < 0 || bytes[2] < 0) return false;
+    for (int k = 0; k < 4; ++k)
+        if (!used[k]) bytes[3] = k;
+    shown.kind = ShownPage::Kind::bmpMasks;
+    std::copy(bytes, bytes + 4, shown.sampleBytes);
+    // The imaging component's road keeps bytes 0 to 2 of what the decoder reads as a pixel:
+    // with the colours in bytes 1 to 3, the data are shown from a byte on (the data offset
+    // one more; the last pixel's fourth byte, past the file's end, a zero).
+    shown.wicShift = bytes[3] == 3 ? 0 : bytes[3] == 0 ? 1 : -1;
+    if (shown.wicShift == 1) {
+        const std::uint64_t offset = h.offset + 1;
+        for (int k = 0; k < 4; ++k)
+            shown.wicBytes.push_back({10 + std::uint64_t(k), static_cast<unsigned char>(offset >> (8 * k))});
+        const double end = double(offset) + BitmapPitch(h.width, h.bpp) * h.height;
+        if (end > double(file.Size())) shown.wicBytes.push_back({file.Size(), 0});
+    }
+    return true;
+}
+
+// The bit fields of a 16-bit BMP, onto shown: nothing where FreeImage reads them itself (5-6-5,
+// 5-5-5, no masks: 5-5-5); masks of their own (each a run of bits, apart from the others)
+// shown to the imaging component's road as 5-6-5; false where they are no such masks.
+bool BmpFields16(const FileView& file, const BmpHeader& h, ShownPage& shown) {
+    if (h.bpp != 16 || h.compression != 3) return true;
+    std::uint64_t mask[3] = {0, 0, 0};
+    for (int c = 0; c < 3; ++c)
+        if (!file.Uint(kBmpMasksAt + 4 * std::uint64_t(c), 4, false, mask[c])) return false;
+    if ((mask[0] == 0xF800 && mask[1] == 0x7E0 && mask[2] == 0x1F) ||
+        (mask[0] == 0x7C00 && mask[1] == 0x3E0 && mask[2] == 0x1F) || (mask[0] | mask[1] | mask[2]) == 0)
+        return true;
+    std::uint64_t all = 0;
+    for (std::uint64_t m : mask) {
+        const std::uint64_t run = m >> __builtin_ctzll(m | 1ull << 63);
+        if (m == 0 || m > 0xFFFF || (m & all) != 0 || (run & (run + 1)) != 0) return false;
+        all |= m;
+    }
+    shown.kind = ShownPage::Kind::bmpFields16;
+    for (int c = 0; c < 3; ++c) shown.masks16[c] = std::uint32_t(mask[c]);
+    const std::uint32_t fiveSixFive[3] = {0xF800, 0x7E0, 0x1F};
+    for (int c = 0; c < 3; ++c)
+        for (int k = 0; k < 4; ++k)
+            shown.wicBytes.push_back({kBmpMasksAt + 4 * std::uint64_t(c) + std::uint64_t(k),
+                                      static_cast<unsigned char>(fiveSixFive[c] >> (8 * k))});
+    return true;
+}
+
 }  // namespace
 
 PageExtent BmpExtent(const FileView& file, int page) {
@@ -86,7 +190,15 @@ PageExtent BmpExtent(const FileView& file, int page) {
         e.unit = PageExtent::Unit::samples;
         e.dataNeeds = h.width * h.height;
         e.dataGives = BmpRunLengthMost(BytesFrom(file, h.offset));
+        if (h.compression == 1)
+            if (const std::uint64_t leaves = BmpRunLengthLeaves(file, h)) {
+                e.shown.kind = ShownPage::Kind::bmpRunEnd;
+                e.shown.bytes.push_back({leaves + 1, 1});
+            }
     }
+    if (!BmpMasks(file, h, e.shown)) e.decoderRefusal = kBmpMasksUnsupported;
+    // Masks that overlap, or leave gaps within one colour's bits: headers that do not fit.
+    if (!BmpFields16(file, h, e.shown)) e.broken = true;
     return e;
 }
 

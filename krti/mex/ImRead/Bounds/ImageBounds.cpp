@@ -19,6 +19,10 @@ const char* const kCorruptImageFile = "Corrupt image file: its headers or coded 
 const char* const kUnboundedImageTooLarge =
     "Image too large: more than 178956970 pixels in a coding whose data do not bound its size";
 const char* const kUnboundedCoding = "Unsupported image coding: no bound is known for its data";
+const char* const kBmpMasksUnsupported =
+    "Unsupported image coding: BMP bit fields other than a whole byte each of red, green and blue";
+const char* const kBmpMasksUnsupportedWic =
+    "WIC: Failed to read BMP bit fields whose red, green and blue bytes are not side by side";
 const char* const kCostlyImageFile = "Costly image file: decoding it would cost far more than the image it holds";
 
 namespace {

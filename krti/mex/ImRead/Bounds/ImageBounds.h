@@ -41,9 +41,10 @@
 // of the chain a call.
 //
 // Where FreeImage misreads a valid page (its GIF reader an interlaced image of 2 to 4 rows,
-// its Sun raster reader a 32-bit raster of odd width), the walk names the bytes of the
-// stream it is shown instead, so that it reads the page right in another arrangement, and
-// how the host then puts its bitmap back (ShownPage); the page's extent is that of the
+// its Sun raster reader a 32-bit raster of odd width, its BMP reader RLE8 codes that leave
+// the bitmap before its end and bit fields other than its own), the walk names the bytes of
+// the stream it is shown instead, so that it reads the page right in another arrangement,
+// and how the host then puts its bitmap back (ShownPage); the page's extent is that of the
 // bitmap the decoder makes so, and every rule above applies to it.
 //
 // After decoding, data that met the bound but still ended before the image did are
@@ -79,6 +80,11 @@ extern const char* const kCostlyImageFile;
 extern const char* const kUnboundedImageTooLarge;
 // The refusal of a page whose walk gave no bound, in a coding not listed as unbounded.
 extern const char* const kUnboundedCoding;
+// The refusals of 32-bit BMPs whose bit fields cannot be read right: masks other than a
+// whole byte each of red, green and blue; on the imaging component's road, bytes of red,
+// green and blue that lie apart (the alpha byte between them).
+extern const char* const kBmpMasksUnsupported;
+extern const char* const kBmpMasksUnsupportedWic;
 // The most pixels a page in a coding without a bound in bytes is decoded to: PIL's
 // decompression-bomb limit (2^31 bytes / 4 / 3 x 2, 12 bytes a pixel of FreeImage's float
 // RGB just within 2^31 - 1 bytes; OpenCV's is 2^30).
@@ -110,6 +116,23 @@ struct ShownPage {
         // comes short. Shown the padding as zeros after the file's end, it reads every row
         // as stored; nothing to put back.
         bmpPadding,
+        // An RLE8 BMP whose codes leave the bitmap (an end of line on its last row, as the
+        // usual encoders end it, or a delta past its top) before the end-of-bitmap code:
+        // FreeImage's reader refuses the move. Shown that code's second byte as the end of the
+        // bitmap (no code after it can draw), it reads every row; nothing to put back.
+        bmpRunEnd,
+        // A 32-bit BMP whose bit fields give red, green and blue a byte each but not those
+        // FreeImage assumes (blue, green, red, then alpha, from the pixel's first byte): its
+        // reader ignores the masks. Shown as it is, the host takes each sample from the byte
+        // the walk's masks name (sampleBytes); the imaging component's road, whose 24-bit copy
+        // keeps three of the four bytes, is shown the data from wicShift bytes on (wicBytes).
+        bmpMasks,
+        // A 16-bit BMP whose bit fields are neither 5-6-5 nor 5-5-5: FreeImage reads it as
+        // 5-5-5 (the host's unpacker refuses 16-bit bitmaps; the imaging component's road
+        // converts them). That road is shown the masks as 5-6-5 (wicBytes), which keep every
+        // bit through the 24-bit copy, and the host takes each colour from its own mask
+        // (masks16) scaled onto 0-255 as FreeImage scales 5 and 6 bits (BmpFieldsPlanes).
+        bmpFields16,
     };
     Kind kind = Kind::none;
     std::vector<std::pair<std::uint64_t, unsigned char>> bytes;
@@ -118,6 +141,16 @@ struct ShownPage {
     double width = 0, height = 0;
     double rowsPerRow = 1;
     bool redFirst = false;
+    // bmpMasks: the byte of the pixel's four (from its first in the file) that holds its red,
+    // green, blue and alpha (alpha: the byte no colour mask names, as FreeImage's fourth);
+    // for the imaging component's road, the data shown from wicShift bytes on (0 or 1, so
+    // that the three bytes its copy keeps are the colours; -1 where no such shift holds
+    // them) and the bytes that show them so.
+    int sampleBytes[4] = {2, 1, 0, 3};
+    int wicShift = 0;
+    std::vector<std::pair<std::uint64_t, unsigned char>> wicBytes;
+    // bmpFields16: the red, green and blue masks.
+    std::uint32_t masks16[3] = {0, 0, 0};
 };
 
 // What the headers of one page declare, against what the file holds for it.

@@ -123,6 +123,16 @@ std::vector<double> ValuesOf(const mxArray* a) {
 }
 inline std::vector<unsigned> DimsOfArray(const mxArray* a) { return zoraru::Dims(a); }
 
+// Samples of a picture (rows from the top, k samples a pixel) in ZORARU's order: H x W x k.
+inline std::vector<double> ColumnOrder(const std::vector<unsigned char>& samples, int width, int height, int k) {
+    std::vector<double> v(samples.size());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < k; ++c)
+                v[(std::size_t(c) * width + x) * height + y] = samples[(std::size_t(y) * width + x) * k + c];
+    return v;
+}
+
 // body(n) with the library's thread pool of each size n in turn; the pool's size put back
 // after, also when a check ends the run early.
 inline void OnThreadPools(std::initializer_list<int> sizes, const std::function<void(int)>& body) {

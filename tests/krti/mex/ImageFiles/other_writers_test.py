@@ -22,6 +22,9 @@ examples/krt_demo.py, each against another tool's reading or a value worked by h
   colour table; a CMYK JPEG as RGB of (255 - C)(255 - K) / 255 rounded down (with "WIC",
   within a level of djpeg's fast decoding),
   a CMYK TIFF as its four stored planes.
+- BMPs FreeImage alone refuses or misreads, against PIL's reading: the RLE8 files
+  ImageMagick writes (BMP3:, an end of line after the last row), when it is installed, and
+  32-bit bit fields of a byte a colour in the orders PIL reads, written here byte by byte.
 The host's live-array count comes back after every call.
 """
 import io
@@ -322,6 +325,42 @@ class OtherWriters(host_case.HostCase):
         path = self.write("cmyk.tif", Image.fromarray(cmyk, "CMYK"))
         read, colours, said = self.read(path)
         np.testing.assert_array_equal(read, cmyk)
+    def test_bmp_forms_freeimage_misreads_read_as_pil_reads_them(self):
+        rgb = noise(5, 7, 3, 6) // 32 * 32  # few enough colours for a palette
+        convert = shutil.which("convert-im6.q16")
+        if convert is not None:
+            source = self.write("picture.png", Image.fromarray(rgb))
+            out = self.folder / "rle8.bmp"
+            subprocess.run([convert, source, "-type", "Palette", "-compress", "RLE", f"BMP3:{out}"], check=True)
+            self.assertEqual(out.read_bytes()[30], 1)
+            with Image.open(out) as pil:
+                expected = np.array(pil.convert("RGB"))
+            np.testing.assert_array_equal(expected, rgb)
+            image, colours, said = self.read(str(out))
+            np.testing.assert_array_equal(colours[image].astype(np.uint8), expected)
+            np.testing.assert_array_equal(self.host.call("ImReadMex", 2, "Image", str(out), "WIC")[0], expected)
+        # Red, green and blue masks after the 40-byte header in the orders PIL reads there
+        # (FreeImage's own, and the colours in the upper three bytes), of random bytes (the
+        # fourth of each pixel alpha).
+        height, width = 3, 4
+        stored = noise(height, width, 4, 7)
+        for masks in ((0xFF0000, 0xFF00, 0xFF), (0xFF000000, 0xFF0000, 0xFF00)):
+            with self.subTest(masks=[hex(m) for m in masks]):
+                rows = b"".join(stored[y].tobytes() for y in range(height - 1, -1, -1))
+                info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 32, 3, len(rows), 2835, 2835, 0, 0)
+                offset = 14 + 40 + 12
+                data = (b"BM" + struct.pack("<IHHI", offset + len(rows), 0, 0, offset) + info +
+                        struct.pack("<III", *masks) + rows)
+                path = self.write("fields.bmp", data)
+                with Image.open(path) as pil:
+                    expected = np.array(pil.convert("RGB"))
+                image, colours, said = self.read(path)
+                np.testing.assert_array_equal(image[..., :3], expected)
+                byte = [m.bit_length() // 8 - 1 for m in masks]
+                alpha = ({0, 1, 2, 3} - set(byte)).pop()
+                np.testing.assert_array_equal(image[..., 3], stored[..., alpha])
+                wic = self.host.call("ImReadMex", 2, "Image", path, "WIC")[0]
+                np.testing.assert_array_equal(wic, expected)
 
 
 if __name__ == "__main__":
