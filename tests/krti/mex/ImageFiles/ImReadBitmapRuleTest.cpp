@@ -21,6 +21,7 @@
 #include "ImageFiles/CodedFixtures.h"
 #include "ImageFiles/ImageFileTestSupport.h"
 #include "ImageFiles/ImageSeeds.h"
+#include "ImageFiles/LayoutFixtures.h"
 #include "ImageFiles/WriterFixtures.h"
 #include "mex/ImRead/Bounds/ImageBounds.h"
 
@@ -29,18 +30,15 @@ namespace imreadrule {
 using Bytes = std::vector<unsigned char>;
 using codedfixtures::Tag;
 using imageseeds::AppendBE;
+using layoutfixtures::Jp2Palette;
+using layoutfixtures::Pattern;
+using layoutfixtures::Tiff;
 using imageseeds::Picture;
 using imageseeds::Saved;
 
 // Small pictures of the hand-written layouts: odd sizes, so that rows need padding.
 constexpr unsigned kW = 13, kH = 7;
 
-// n bytes of a pattern (seed shifts it), every value met.
-Bytes Pattern(std::size_t n, int seed = 0) {
-    Bytes b(n);
-    for (std::size_t k = 0; k < n; ++k) b[k] = BYTE(k * 37 + std::size_t(seed) * 11 + (k >> 8) * 5 + 3);
-    return b;
-}
 // n floats, little endian (big when asked), of quarters: no NaN among them.
 Bytes Floats(std::size_t n, bool big = false) {
     Bytes b;
@@ -89,60 +87,16 @@ Bytes Png(int colour, int depth, const Bytes& trns = {}) {
 
 // --- TIFF, byte by byte: one page of one strip (one a plane when separate) ---
 
+// The tags of a kW x kH page.
 std::vector<Tag> TiffTags(unsigned spp, unsigned bps, unsigned photometric, unsigned compression = 1,
                           unsigned sampleFormat = 1, bool separate = false, bool extra = false) {
-    std::vector<Tag> t = {{256, 4, {kW}},
-                          {257, 4, {kH}},
-                          {258, 3, std::vector<std::uint32_t>(spp, bps)},
-                          {259, 3, {compression}},
-                          {262, 3, {photometric}},
-                          {277, 3, {spp}}};
-    if (sampleFormat != 1) t.push_back({339, 3, std::vector<std::uint32_t>(spp, sampleFormat)});
-    if (separate) t.push_back({284, 3, {2}});
-    if (extra) t.push_back({338, 3, {2}});  // one unassociated alpha sample
-    if (photometric == 3) {
-        Tag map{320, 3, {}};
-        for (unsigned c = 0; c < 3; ++c)
-            for (unsigned k = 0; k < (1u << bps); ++k) map.values.push_back((k * (40 + 90 * c)) & 0xFFFF);
-        t.push_back(map);
-    }
-    return t;
-}
-Bytes Tiff(const std::vector<Tag>& tags, const std::vector<Bytes>& strips) {
-    codedfixtures::Page page;
-    page.tags = tags;
-    page.pieces = strips;
-    return codedfixtures::Tiff({page});
+    return layoutfixtures::TiffTags(kW, kH, spp, bps, photometric, compression, sampleFormat, separate, extra);
 }
 // Uncompressed samples of spp x bps bits a pixel, rows padded to a byte (floats where asked).
 Bytes TiffPlain(unsigned spp, unsigned bps, unsigned photometric, unsigned sampleFormat = 1, bool extra = false) {
     const std::size_t line = (std::size_t(kW) * spp * bps + 7) / 8;
     const Bytes data = sampleFormat == 3 ? Floats(line * kH / 4) : Pattern(line * kH);
     return Tiff(TiffTags(spp, bps, photometric, 1, sampleFormat, false, extra), {data});
-}
-// LogLuv of 24 bits a pixel (SGILOG24: luminance and a chroma index, most significant byte
-// first), its tags declaring bps bits of sampleFormat.
-Bytes LogLuv24Data();
-Bytes LogLuv24(unsigned bps, unsigned sampleFormat) {
-    return Tiff(TiffTags(3, bps, 32845, 34677, sampleFormat), {LogLuv24Data()});
-}
-// The 24-bit LogLuv values of kW x kH pixels.
-Bytes LogLuv24Data() {
-    Bytes data;
-    for (unsigned k = 0; k < kW * kH; ++k) {
-        const std::uint32_t v = (400u + k * 3u) << 14 | (5000u + k * 37u);
-        data.insert(data.end(), {BYTE(v >> 16), BYTE(v >> 8), BYTE(v)});
-    }
-    return data;
-}
-// LogLuv of 32 bits a pixel, run-length coded (SGILOG): each row's four byte planes, each one
-// run of a value of its own.
-Bytes LogLuv32(unsigned bps, unsigned sampleFormat) {
-    Bytes data;
-    for (unsigned y = 0; y < kH; ++y)
-        for (BYTE b : {BYTE(0x40 + y), BYTE(0x10 + 3 * y), BYTE(0x80 + y), BYTE(0x90 - y)})
-            data.insert(data.end(), {BYTE(128 + kW - 2), b});
-    return Tiff(TiffTags(3, bps, 32845, 34676, sampleFormat), {data});
 }
 
 // A CMYK JPEG of w x h (Adobe's inverted samples, as libjpeg writes them).
@@ -212,40 +166,6 @@ Bytes SunRaster1() {
     Bytes b;
     for (std::uint32_t v : {0x59A66A95u, kW, kH, 1u, std::uint32_t(data.size()), 1u, 0u, 0u}) AppendBE(b, v, 4);
     b.insert(b.end(), data.begin(), data.end());
-    return b;
-}
-
-// --- JPEG 2000 ---
-
-void Box(Bytes& b, const char* type, const Bytes& data) {
-    AppendBE(b, 8 + data.size(), 4);
-    b.insert(b.end(), type, type + 4);
-    b.insert(b.end(), data.begin(), data.end());
-}
-// A JP2 of one 8-bit component (a codestream FreeImage wrote) through a palette box of 256
-// entries of `columns` columns of `depth` bits, mapped by a component mapping box.
-Bytes Jp2Palette(const Bytes& codestream, unsigned columns, unsigned depth) {
-    Bytes ihdr, colr, pclr, cmap, header, b;
-    AppendBE(ihdr, imageseeds::kHeight, 4);
-    AppendBE(ihdr, imageseeds::kWidth, 4);
-    AppendBE(ihdr, 1, 2);
-    ihdr.insert(ihdr.end(), {7, 7, 0, 0});
-    colr.insert(colr.end(), {1, 0, 0});
-    AppendBE(colr, columns >= 3 ? 16 : 17, 4);
-    AppendBE(pclr, 256, 2);
-    pclr.push_back(BYTE(columns));
-    for (unsigned c = 0; c < columns; ++c) pclr.push_back(BYTE(depth - 1));
-    for (unsigned e = 0; e < 256; ++e)
-        for (unsigned c = 0; c < columns; ++c) AppendBE(pclr, (e * 1009 + c * 333) % (1u << depth), (depth + 7) / 8);
-    for (unsigned c = 0; c < columns; ++c) cmap.insert(cmap.end(), {0, 0, 1, BYTE(c)});
-    Box(header, "ihdr", ihdr);
-    Box(header, "colr", colr);
-    Box(header, "pclr", pclr);
-    Box(header, "cmap", cmap);
-    Box(b, "jP  ", {'\r', '\n', 0x87, '\n'});
-    Box(b, "ftyp", {'j', 'p', '2', ' ', 0, 0, 0, 0, 'j', 'p', '2', ' '});
-    Box(b, "jp2h", header);
-    Box(b, "jp2c", codestream);
     return b;
 }
 
@@ -525,8 +445,8 @@ protected:
         add("TIFF CMYK 8-bit, FreeImage's writer", "tif", saved(FIT_BITMAP, 32, FIF_TIFF, TIFF_CMYK | TIFF_LZW));
         for (const auto& [bps, format] : {std::pair{8u, 1u}, std::pair{16u, 1u}, std::pair{16u, 2u}, std::pair{32u, 3u}}) {
             const std::string d = std::to_string(bps) + "-bit" + (format == 3 ? " float" : format == 2 ? " signed" : "");
-            add("TIFF LogLuv 24 declared " + d, "tif", LogLuv24(bps, format));
-            add("TIFF LogLuv 32 declared " + d, "tif", LogLuv32(bps, format));
+            add("TIFF LogLuv 24 declared " + d, "tif", layoutfixtures::LogLuv24Tiff(kW, kH, bps, format));
+            add("TIFF LogLuv 32 declared " + d, "tif", layoutfixtures::LogLuv32Tiff(kW, kH, bps, format));
         }
         // FreeImage refuses these in its own words, and so does the reading.
         const Bytes plane = Pattern(kW * kH);
@@ -566,7 +486,7 @@ protected:
         for (unsigned columns : {1u, 3u, 4u})
             for (unsigned depth : {8u, 12u, 16u})
                 add("JP2 palette of " + std::to_string(columns) + " columns of " + std::to_string(depth) + " bits", "jp2",
-                    Jp2Palette(grey, columns, depth));
+                    Jp2Palette(grey, imageseeds::kWidth, imageseeds::kHeight, columns, depth));
         add("JP2 RGB", "jp2", saved(FIT_BITMAP, 24, FIF_JP2), false);
         // PSD: grey (with alpha), RGB (with alpha) of 8, 16 and 32 bits, CMYK (with alpha), Lab.
         // Bounded: grey of 16 bits.
@@ -598,7 +518,8 @@ TEST_F(ImReadBitmapRuleTest, EveryLayoutOnEveryRoadAsFreeImageMakesIt) {
 TEST_F(ImReadBitmapRuleTest, LogLuvOfFewerThanThreeSamplesIsRefusedAsCorrupt) {
     const std::string corrupt = std::string("Error Message: ") + kCorrupt;
     for (unsigned spp : {1u, 2u}) {
-        const std::string path = Write("luv.tif", Tiff(TiffTags(spp, 8, 32845, 34677), {LogLuv24Data()}));
+        const Bytes data = layoutfixtures::LogLuv24Data(kW * kH);
+        const std::string path = Write("luv.tif", Tiff(TiffTags(spp, 8, 32845, 34677), {data}));
         EXPECT_EQ(Read(path).error, corrupt) << spp;
         EXPECT_EQ(ReadTwice(path).error, corrupt) << spp;
         EXPECT_EQ(Read(path, nullptr, true).error, corrupt) << spp;
