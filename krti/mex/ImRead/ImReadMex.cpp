@@ -209,11 +209,11 @@ double ImReadPageCost(const FileView& view, FREE_IMAGE_FORMAT format, int page) 
 }
 
 // The raw block's bytes a page takes at most: the scan lines of a bitmap of the size its
-// walk declared and of the depth its format's rule gives (FreeImageBitmapOf: FreeImage's
-// own, or its bound), its palette, the pieces' alignment.
-double ImReadPageRaw(const FileView& view, FREE_IMAGE_FORMAT format, int page) {
+// walk declared and of the depth its format's rule gives on its road (FreeImageBitmapOf:
+// FreeImage's own, or its bound), its palette, the pieces' alignment.
+double ImReadPageRaw(const FileView& view, FREE_IMAGE_FORMAT format, int page, FreeImageRoad road) {
     PageExtent e = ImagePageExtent(view, format, page);
-    const FreeImageBitmap made = FreeImageBitmapOf(e);
+    const FreeImageBitmap made = FreeImageBitmapOf(e, road);
     e.bitsPerPixel = made.exact ? made.bits : made.bitsMost;
     return e.PixelBytes() + 256 * 4 + 2 * double(imageread::kImageRawAlign);
 }
@@ -262,7 +262,8 @@ public:
     double count = 0;
     bool metadataMessage = false;
 
-    ImReadPage Next(const PageExtent& declared) {
+    // The next page, as FreeImage made it on `road`.
+    ImReadPage Next(const PageExtent& declared, FreeImageRoad road) {
         using namespace imageread;
         if (next >= reported) throw ReadWireBroken("a page missing");
         const double* f = a.facts + kReadFields + next++ * kPageFields;
@@ -285,10 +286,11 @@ public:
         b.colorsUsed = unsigned(ImReadWhole(f[kPageColorsUsed], 0, UINT_MAX));
         if (!declared.known || b.width != declared.width || b.height != declared.height)
             throw ReadWireBroken("a bitmap not of its declared size");
-        // The bitmap FreeImage makes of the page by its format's rule: its type and depth
-        // (or a depth within the rule's bound), the palette FreeImage gives every bitmap of
-        // 8 bits or fewer, the channel order of 32-bit samples (stored only for CMYK).
-        const FreeImageBitmap made = FreeImageBitmapOf(declared);
+        // The bitmap FreeImage makes of the page on its road by its format's rule: its type
+        // and depth (or a depth within the rule's bound), the palette FreeImage gives every
+        // bitmap of 8 bits or fewer, the channel order of 32-bit samples (stored only for
+        // CMYK loaded with its flag).
+        const FreeImageBitmap made = FreeImageBitmapOf(declared, road);
         if (made.exact ? b.type != made.type || b.bpp != made.bits : b.bpp > made.bitsMost)
             throw ReadWireBroken("a bitmap not of its page's kind");
         if (palette != FreeImageHasPalette(b.type, b.bpp) || b.colorsUsed != FreeImagePaletteEntries(b.type, b.bpp))
@@ -489,7 +491,7 @@ void ImReadBody(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], bool
                 for (double p : pages) {
                     AddShownBytes(ImagePageExtent(view, f, int(p)).shown, shown);
                     cost += ImReadPageCost(view, f, int(p)) + (single ? 0 : 1024 * p);
-                    raw += ImReadPageRaw(view, f, int(p));
+                    raw += ImReadPageRaw(view, f, int(p), single ? FreeImageRoad::loaded : FreeImageRoad::locked);
                 }
             imageread::PutShownBytes(shown, job.options);
             if (decode) job.options.insert(job.options.end(), pages.begin(), pages.end());
@@ -522,7 +524,7 @@ void ImReadBody(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], bool
         // is used; the images (or the metadata) and colour maps to the outputs.
         const auto readPages = [&](ImReadAnswer& a, ImReadPages& read, FREE_IMAGE_FORMAT f) {
             if (single) {
-                const ImReadPage page = read.Next(ImagePageExtent(view, f, 1));
+                const ImReadPage page = read.Next(ImagePageExtent(view, f, 1), FreeImageRoad::loaded);
                 ImReadCheckDecoded(page, a.text, view, f, 1);
                 Require(page.bitmap, "Failed to load image");
                 if (op == 2) {
@@ -540,7 +542,7 @@ void ImReadBody(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], bool
             // Page p as its lock gave it.
             const auto locked = [&](double p) {
                 const int page = static_cast<int>(p);
-                const ImReadPage got = read.Next(ImagePageExtent(view, f, page));
+                const ImReadPage got = read.Next(ImagePageExtent(view, f, page), FreeImageRoad::locked);
                 ImReadCheckDecoded(got, a.text, view, f, page);
                 Require(got.bitmap, "Page number exceeds image available pages");
                 return got;

@@ -114,7 +114,11 @@ int ReadImageWIC(const ImReadSide& side, const WicPlanes& planes) {
     // conversion and the copy in the raw block.
     ImReadJob decode;
     decode.job = ReadJob::kImageWicFrame;
-    double cost = fileBytes + 4 * extent.PixelBytes() + 6 * extent.width * extent.height +
+    // Its bitmap is the one the rule knows for this road where that is the deeper.
+    PageExtent deepest = extent;
+    const FreeImageBitmap bitmap = FreeImageBitmapOf(extent, FreeImageRoad::component);
+    if (bitmap.exact) deepest.bitsPerPixel = std::max(extent.bitsPerPixel, bitmap.bits);
+    double cost = fileBytes + 4 * deepest.PixelBytes() + 6 * extent.width * extent.height +
                   kImReadMetadataCost * extent.metadataBytes;
     for (const PageExtent& e : embedded) cost += 4 * e.PixelBytes();
     decode.workBytes = WicBytes(cost);

@@ -1,7 +1,8 @@
 // The bitmap FreeImage makes of a page, by format, from how its walk found the samples
-// stored (PageExtent::Stored). Each rule is what FreeImage's readers were seen to make of
-// files PIL wrote, files FreeImage wrote and files written byte by byte (the bits per
-// pixel and image type of the bitmap, 2^bits palette entries at 8 bits or fewer):
+// stored (PageExtent::Stored), and by the road the page reaches it (FreeImageRoad: the load
+// flag it is given). Each rule is what FreeImage's readers were seen to make of files PIL
+// wrote, files FreeImage wrote and files written byte by byte (the bits per pixel and image
+// type of the bitmap, 2^bits palette entries at 8 bits or fewer), on every road:
 //   PNG   grey or palette of 1 or 4 bits: 1 or 4; of 2 or 8 bits: 8; any of them with a
 //         transparency chunk: 8; grey of 16 bits: FIT_UINT16, with transparency FIT_RGBA16;
 //         RGB of 8 bits 24, with transparency 32; of 16 bits FIT_RGB16, with transparency
@@ -10,17 +11,23 @@
 //         16 entries 4, more 8; without a table 8
 //   JPEG  one component 8, three or four 24 (CMYK converted)
 //   TIFF  grey of 1, 8 bits: 1, 8; of 16 bits FIT_UINT16, of 32-bit floats FIT_FLOAT;
-//         palette of 8 bits 8; RGB of 8 bits 24, with a fourth sample 32; CMYK of 8 bits 32
-//         in its stored order (the only bitmap not in red, green, blue, alpha order)
+//         palette of 8 bits 8; RGB of 8 bits 24, with a fourth sample 32; CMYK of 8 bits,
+//         loaded with TIFF_CMYK, 32 in its stored order (the only bitmap not in red, green,
+//         blue, alpha order), without the flag (a page list's handle, the imaging
+//         component's road) converted to 24; LogLuv (three samples, whatever bits and
+//         sample format the tags declare: libtiff is asked for floats) FIT_RGBF
 //   BMP   the header's bits, of 1, 8, 24 or 32; PNM 1 (PBM), 8 or FIT_UINT16 (PGM), 24 or
 //         FIT_RGB16 (PPM) as the largest value passes 255; PCX 1, 8 or 24 (1 bit a plane,
 //         or 8 bits of one plane or three); Sun raster the header's 1, 8, 24 or 32 bits;
 //         JPEG 2000 codestreams of 8 bits 8, 24 or 32 by the components (1, 3, 4), a grey
-//         one of 16 bits FIT_UINT16
+//         one of 16 bits FIT_UINT16; a JP2's one component through its palette box (mapped
+//         by a component mapping box) by the palette's columns (1, 3, 4) and their depth:
+//         8 bits or fewer 8, 24 or 32, more FIT_UINT16, FIT_RGB16 or FIT_RGBA16
 //   PSD   grey of 8 bits (an alpha channel dropped) 8; RGB of 8 bits 24, with a fourth
 //         channel 32; of 16 bits FIT_RGB16; of 32 bits FIT_RGBF, with a fourth FIT_RGBAF;
 //         CMYK of 8 bits converted to 24, with a fifth channel 32; Lab of 8 bits 24
-// Every other kind (EXR, JP2 boxes, the rarer TIFF, BMP, PCX layouts) is bounded only:
+// Every other kind (EXR, JP2 without a palette, the rarer TIFF, BMP, PCX layouts) is
+// bounded only:
 // at most 32 bits, or 4 / 3 of the walk's bits (an alpha sample more) where these pass 32,
 // and in red, green, blue, alpha order but for a CMYK TIFF.
 #include <FreeImage.h>
@@ -61,7 +68,7 @@ FreeImageBitmap PngBitmap(int colour, int depth, bool transparent) {
     }
 }
 
-FreeImageBitmap TiffBitmap(const PageExtent& e) {
+FreeImageBitmap TiffBitmap(const PageExtent& e, FreeImageRoad road) {
     const PageExtent::Stored& s = e.stored;
     const int photometric = s.kind;
     if ((photometric == 0 || photometric == 1) && s.samples == 1) {
@@ -73,13 +80,27 @@ FreeImageBitmap TiffBitmap(const PageExtent& e) {
     if (photometric == 3 && s.samples == 1 && s.bits == 8) return Exact(FIT_BITMAP, 8);
     if (photometric == 2 && s.bits == 8 && s.sampleFormat == 1 && (s.samples == 3 || s.samples == 4))
         return Exact(FIT_BITMAP, 8.0 * s.samples);
-    if (photometric == 5 && s.samples == 4 && s.bits == 8 && s.sampleFormat == 1) return Exact(FIT_BITMAP, 32, 0);
+    if (photometric == 5 && s.samples == 4 && s.bits == 8 && s.sampleFormat == 1)
+        return road == FreeImageRoad::loaded ? Exact(FIT_BITMAP, 32, 0) : Exact(FIT_BITMAP, 24);
+    if (photometric == 32845 && s.samples == 3) return Exact(FIT_RGBF, 96);
     return Bounded(e, photometric == 5 ? -1 : 1);
+}
+
+// A JP2's component through its palette's columns of `depth` bits.
+FreeImageBitmap Jp2PaletteBitmap(int columns, int depth) {
+    if (depth > 8) {
+        switch (columns) {
+            case 1: return Exact(FIT_UINT16, 16);
+            case 3: return Exact(FIT_RGB16, 48);
+            default: return Exact(FIT_RGBA16, 64);
+        }
+    }
+    return Exact(FIT_BITMAP, 8.0 * columns);
 }
 
 }  // namespace
 
-FreeImageBitmap FreeImageBitmapOf(const PageExtent& e) {
+FreeImageBitmap FreeImageBitmapOf(const PageExtent& e, FreeImageRoad road) {
     const PageExtent::Stored& s = e.stored;
     const double bits = e.bitsPerPixel;
     switch (e.format) {
@@ -101,7 +122,7 @@ FreeImageBitmap FreeImageBitmapOf(const PageExtent& e) {
             if (s.samples == 1) return Exact(FIT_BITMAP, 8);
             if (s.samples == 3 || s.samples == 4) return Exact(FIT_BITMAP, 24);
             break;
-        case FIF_TIFF: return TiffBitmap(e);
+        case FIF_TIFF: return TiffBitmap(e, road);
         case FIF_BMP:
         case FIF_RAS:
             if (bits == 1 || bits == 8 || bits == 24 || bits == 32) return Exact(FIT_BITMAP, bits);
@@ -131,6 +152,11 @@ FreeImageBitmap FreeImageBitmapOf(const PageExtent& e) {
             if (s.bits == 8 && (s.samples == 1 || s.samples == 3 || s.samples == 4))
                 return Exact(FIT_BITMAP, 8.0 * s.samples);
             if (s.bits == 16 && s.samples == 1) return Exact(FIT_UINT16, 16);
+            break;
+        case FIF_JP2:
+            if (s.kind == PageExtent::Stored::kJp2Palette && (s.samples == 1 || s.samples == 3 || s.samples == 4) &&
+                s.bits >= 1 && s.bits <= 16)
+                return Jp2PaletteBitmap(s.samples, s.bits);
             break;
         default: break;
     }

@@ -185,7 +185,10 @@ struct PageExtent {
     // of their kind (PNG colour type, TIFF Photometric, PNM magic number), a TIFF's
     // SampleFormat, the entries of a GIF image's colour table, and whether a PNG's
     // transparency chunk is one libpng applies (1), none (0), or one it may drop (-1).
+    // A JP2 whose one component goes through its palette box (mapped by a component mapping
+    // box) is of kind kJp2Palette, its samples the palette's columns, its bits theirs.
     struct Stored {
+        static constexpr int kJp2Palette = 3;
         int samples = 0, bits = 0, kind = -1, sampleFormat = 1, entries = 0, transparency = 0;
     } stored;
 
@@ -234,7 +237,12 @@ struct FreeImageBitmap {
     double bitsMost = 128;
     int swap = 1;
 };
-FreeImageBitmap FreeImageBitmapOf(const PageExtent& extent);
+// The roads a page reaches FreeImage by, each with its own flags: loaded from the stream
+// with its format's load flag (the first page; TIFF_CMYK keeps a CMYK TIFF's four samples),
+// locked through the multi-page handle (opened without a flag), or loaded without a flag for
+// the imaging component's road (its bitmap then converted to 24 bits).
+enum class FreeImageRoad { loaded, locked, component };
+FreeImageBitmap FreeImageBitmapOf(const PageExtent& extent, FreeImageRoad road);
 inline bool FreeImageHasPalette(int type, double bits) { return type == 1 && bits <= 8; }
 inline double FreeImagePaletteEntries(int type, double bits) {
     return FreeImageHasPalette(type, bits) ? std::ldexp(1.0, int(bits)) : 0;

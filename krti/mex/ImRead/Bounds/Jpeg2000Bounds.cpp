@@ -120,21 +120,41 @@ double J2kCodeBlocks(double w, double h, const J2kCoding& c) {
     return n;
 }
 
-// Whether a JP2 file's header holds a palette box (OpenJPEG makes its components from the
-// palette's columns then).
-bool Jp2HasPalette(const FileView& file, std::uint64_t codestream) {
+// A JP2 file's palette box, as OpenJPEG applies it: its columns and their depths, and
+// whether a component mapping box maps the component through it (without one OpenJPEG leaves
+// the component as coded).
+struct Jp2Palette {
+    bool present = false, mapped = false;
+    int columns = 0, depth = 0;  // the deepest column's bits
+    bool alike = true;           // every column of that depth
+};
+Jp2Palette Jp2PaletteOf(const FileView& file, std::uint64_t codestream) {
+    Jp2Palette p;
     for (std::uint64_t at = 0; at + 8 <= codestream;) {
         std::uint64_t length, type;
-        if (!file.Uint(at, 4, true, length) || !file.Uint(at + 4, 4, true, type)) return false;
+        if (!file.Uint(at, 4, true, length) || !file.Uint(at + 4, 4, true, type)) break;
         if (type == 0x6A703268) {  // 'jp2h': its boxes
             at += 8;
             continue;
         }
-        if (type == 0x70636C72) return true;  // 'pclr'
-        if (length < 8) return false;
+        if (type == 0x70636C72 && !p.present) {  // 'pclr': entries, columns, their depths
+            p.present = true;
+            std::uint64_t columns;
+            if (length >= 11 && file.Uint(at + 10, 1, true, columns) && length >= 11 + columns) {
+                p.columns = int(columns);
+                for (std::uint64_t c = 0; c < columns; ++c) {
+                    const int b = file.Byte(at + 11 + c);
+                    const int depth = b < 0 ? 0 : (b & 0x7F) + 1;
+                    if (c > 0 && depth != p.depth) p.alike = false;
+                    p.depth = std::max(p.depth, depth);
+                }
+            }
+        }
+        if (type == 0x636D6170) p.mapped = true;  // 'cmap'
+        if (length < 8) break;
         at += length;
     }
-    return false;
+    return p;
 }
 
 }  // namespace
@@ -165,6 +185,15 @@ PageExtent Jpeg2000Extent(const FileView& file, int page) {
     e.Declare(double(x - x0), double(y - y0), samples * (precision > 8 ? 16 : 8));
     e.stored.samples = int(samples);
     e.stored.bits = precision;
+    // One component through a palette: the bitmap is of the palette's columns and depth.
+    const Jp2Palette palette = Jp2PaletteOf(file, codestream);
+    if (palette.present && palette.mapped && components == 1 && palette.columns > 0) {
+        const double columns = std::min(double(palette.columns), 4.0);
+        e.Declare(e.width, e.height, columns * (palette.depth > 8 ? 16 : 8));
+        e.stored.samples = palette.columns;
+        e.stored.bits = palette.depth;
+        if (palette.alike) e.stored.kind = PageExtent::Stored::kJp2Palette;
+    }
     std::uint64_t sizLength;
     if (!file.Uint(at + 4, 2, true, sizLength) || sizLength < 38 + 3 * components || tw == 0 || th == 0 ||
         tx0 > x0 || ty0 > y0 || tx0 + tw <= x0 || ty0 + th <= y0) {
@@ -187,7 +216,7 @@ PageExtent Jpeg2000Extent(const FileView& file, int page) {
         if (c == 0) first[0] = prec, first[1] = dx, first[2] = dy;
         alike = alike && prec == first[0] && dx == first[1] && dy == first[2];
     }
-    if (!alike && !Jp2HasPalette(file, codestream))
+    if (!alike && !palette.present)
         e.decoderRefusal = "Warning: image contains " + std::to_string(components) +
                            " greyscale components. Only the first will be loaded.\n";
     const double across = std::ceil(double(x - tx0) / double(tw)), down = std::ceil(double(y - ty0) / double(th));

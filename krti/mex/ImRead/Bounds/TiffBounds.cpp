@@ -327,11 +327,12 @@ PageExtent TiffDirectoryExtent(const FileView& file, const TiffFile& t) {
     if (w <= 0 || h <= 0 || L.bps < 1 || L.bps > 65535 || L.spp < 1 || !offsets.present)
         return PageExtent::Unreadable();
     // Grey and alpha of 8 bits come as 32-bit RGBA; YCbCr in JPEG as 24-bit RGB; RGB of
-    // half floats as 32-bit float RGB (grey and RGBA halves keep 16 bits a sample).
+    // half floats as 32-bit float RGB (grey and RGBA halves keep 16 bits a sample), and
+    // LogLuv too, whatever its tags declare (libtiff is asked for floats).
     double bitsPerPixel = L.bps * L.spp;
     if (L.spp == 2 && L.bps == 8)
         bitsPerPixel = 32;
-    else if (L.spp == 3 && L.bps == 16 && d.Value(d.sampleFormat, 0, 1) == 3)
+    else if (L.spp == 3 && ((L.bps == 16 && d.Value(d.sampleFormat, 0, 1) == 3) || L.photometric == 32845))
         bitsPerPixel = 96;
     else if (L.photometric == 6 && L.compression == 7)
         bitsPerPixel = 24;
@@ -340,10 +341,12 @@ PageExtent TiffDirectoryExtent(const FileView& file, const TiffFile& t) {
     e.stored.bits = int(L.bps);
     e.stored.kind = int(std::min<std::uint64_t>(L.photometric, 65535));
     e.stored.sampleFormat = int(std::min<std::uint64_t>(d.Value(d.sampleFormat, 0, 1), 65535));
-    // RGB, YCbCr and CIE Lab take three samples a pixel at least; the decoder's tiles of
-    // two samples are grey and alpha or nothing (it runs past its rows on others); YCbCr
-    // units are 1, 2 or 4 samples each way (libtiff refuses others).
-    e.broken = ((L.photometric == 2 || L.photometric == 6 || L.photometric == 8) && L.spp < 3) ||
+    // RGB, YCbCr, CIE Lab and LogLuv take three samples a pixel at least (the decoder ends
+    // its process on LogLuv of fewer); the decoder's tiles of two samples are grey and alpha
+    // or nothing (it runs past its rows on others); YCbCr units are 1, 2 or 4 samples each
+    // way (libtiff refuses others).
+    e.broken = ((L.photometric == 2 || L.photometric == 6 || L.photometric == 8 || L.photometric == 32845) &&
+                L.spp < 3) ||
                (tiled && L.spp == 2 && L.photometric > 1) ||
                (L.YCbCrUnits() && ((L.sh != 1 && L.sh != 2 && L.sh != 4) || (L.sv != 1 && L.sv != 2 && L.sv != 4)));
 

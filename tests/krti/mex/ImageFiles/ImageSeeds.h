@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ImageFiles/ImageFileTestSupport.h"
+#include "ImageFiles/LayoutFixtures.h"
 #include "ImageFiles/WriterFixtures.h"
 
 namespace imageseeds {
@@ -606,6 +607,14 @@ inline std::vector<Seed> MakeSeeds(const ImageTempDir& dir) {
     // 32 bits of odd width, rows without fill (FreeImage is shown them as 8-bit rows).
     add("RAS 32-bit odd width", "ras", OddSunRaster32(1));
     add("RAS 32-bit odd width, run-length", "ras", OddSunRaster32(2));
+    // Layouts whose bitmap depends on the road (CMYK TIFF) or on what the headers name beyond
+    // the samples (LogLuv, a JP2 palette).
+    add("TIFF CMYK, two pages", "tif",
+        SavedPages(dir, FIF_TIFF, {Picture(FIT_BITMAP, 32), Picture(FIT_BITMAP, 32, false, 2)}, TIFF_CMYK | TIFF_LZW),
+        "", true);
+    add("TIFF LogLuv declared 8-bit", "tif", layoutfixtures::LogLuv24Tiff(kWidth, kHeight, 8, 1));
+    add("JP2 palette of 16-bit entries", "jp2",
+        layoutfixtures::Jp2Palette(Saved(dir, picture(FIT_BITMAP, 8), FIF_J2K), kWidth, kHeight, 3, 16));
     return seeds;
 }
 
