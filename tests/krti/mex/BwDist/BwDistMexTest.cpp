@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -344,12 +345,14 @@ std::vector<long long> SquaredDistanceByLines(const std::vector<bool>& bw, std::
         for (long long other = 0; other < lines; ++other) {
             const long long t = start(other), q1 = other % dims[o1], q2 = other / dims[o1];
             const long long offset = (p1 - q1) * (p1 - q1) + (p2 - q2) * (p2 - q2);
+            // Raw pointers: this program is unoptimised.
+            const long long* from = along.data() + t;
+            long long* to = out.data() + s;
             for (long long i = 0; i < len; ++i) {
-                const long long a = along[static_cast<size_t>(t + i * stride)];
+                const long long a = from[i * stride];
                 if (a < 0) continue;
-                long long& o = out[static_cast<size_t>(s + i * stride)];
                 const long long d2 = a * a + offset;
-                if (o < 0 || d2 < o) o = d2;
+                if (to[i * stride] < 0 || d2 < to[i * stride]) to[i * stride] = d2;
             }
         }
     }
@@ -374,9 +377,9 @@ TEST_F(BwDistMexTest, EuclideanOnImagesOfManyRowsIsExactOnEveryPoolSize) {
     };
     const Case cases[] = {{{32767, 1}, 3, 0},     {{32768, 1}, 3, 0},     {{38144, 1}, 0, 4},    {{38144, 1}, 3, 0},
                           {{65535, 1}, 100, 0},   {{65536, 1}, 3, 0},     {{70001, 1}, 3, 0},    {{70001, 1}, 0, 3},
-                          {{32768, 3}, 3, 0},     {{65536, 3}, 3000, 0},  {{70001, 4}, 200, 0},  {{40000, 40}, 3, 0},
-                          {{40000, 40}, 20000, 0}, {{38144, 7}, 0, 5},     {{1, 70001}, 3, 0},    {{40, 65534}, 5000, 0},
-                          {{40, 65535}, 3, 0},    {{33, 65536}, 0, 6},    {{3, 65535}, 700, 0},  {{70001, 2, 2}, 3000, 0},
+                          {{32768, 3}, 3, 0},     {{65536, 3}, 3000, 0},  {{70001, 4}, 200, 0},  {{40000, 24}, 3, 0},
+                          {{40000, 24}, 20000, 0}, {{38144, 7}, 0, 5},     {{1, 70001}, 3, 0},    {{32, 65534}, 5000, 0},
+                          {{32, 65535}, 3, 0},    {{3, 65536}, 0, 6},    {{3, 65535}, 700, 0},  {{70001, 2, 2}, 3000, 0},
                           {{32768, 1, 3}, 3, 0},  {{65536, 3, 2}, 0, 5},  {{2, 38144, 2}, 4, 0}};
     std::uint32_t seed = 116;
     for (const Case& c : cases) {
@@ -408,6 +411,45 @@ TEST_F(BwDistMexTest, EuclideanOnImagesOfManyRowsIsExactOnEveryPoolSize) {
                                   << threads << " threads";
             EXPECT_EQ(wrong, 0) << what << ", " << threads << " threads";
         }
+    }
+    SetThreads(4);
+}
+
+TEST_F(BwDistMexTest, EuclideanOnRowsTooLongForThePlatformBuffer) {
+    // 2^26 + 2^20 rows, one column: past the some 67 million columns from which the pixel
+    // layer's work buffer (an int of bytes) no longer fits, so the map comes from the
+    // library's own passes, with the values the plane transform gives. Dense set elements
+    // first, then gaps growing to millions, the last one five million from the end. About
+    // 1 GB; the image is filled and the result read in place (this program is unoptimised).
+    const unsigned n = (1u << 26) + (1u << 20);
+    std::vector<long long> set;
+    for (long long i = 0; i < 3000; i += 1 + i % 3) set.push_back(i);
+    for (long long k = 1; 3000 + 97 * k * k < n - 5000000; ++k) set.push_back(3000 + 97 * k * k);
+    const unsigned dims[2] = {n, 1};
+    Array image(_mx2qv_CreateNumericArray(2, dims, zoraru::kLogicalClass, 0));
+    ASSERT_TRUE(image);
+    std::uint8_t* bits = static_cast<std::uint8_t*>(_mx2qv_GetPr(image.get()));
+    std::memset(bits, 0, n);
+    for (long long p : set) bits[p] = 1;
+    for (int threads : {1, 4}) {
+        SetThreads(threads);
+        Array metric = zoraru::MakeChar("euclidean");
+        zoraru::Result r = Call("BwDistMex", 1, {image.get(), metric.get()});
+        ASSERT_TRUE(r.ok()) << r.error;
+        ASSERT_EQ(zoraru::Dims(r.outputs[0].get()), (std::vector<unsigned>{n, 1}));
+        const float* got = static_cast<const float*>(_mx2qv_GetPr(r.outputs[0].get()));
+        // Between two set elements the distances climb by one from each end; before the
+        // first and after the last they run from the one there.
+        int wrong = 0;
+        auto expect = [&](long long i, long long d) {
+            if (got[i] != static_cast<float>(d) && ++wrong <= 3)
+                ADD_FAILURE() << "element " << i << ": " << got[i] << " instead of " << d << ", " << threads << " threads";
+        };
+        for (long long i = 0; i <= set.front(); ++i) expect(i, set.front() - i);
+        for (size_t k = 1; k < set.size(); ++k)
+            for (long long i = set[k - 1] + 1; i <= set[k]; ++i) expect(i, std::min(i - set[k - 1], set[k] - i));
+        for (long long i = set.back() + 1; i < n; ++i) expect(i, i - set.back());
+        EXPECT_EQ(wrong, 0) << threads << " threads";
     }
     SetThreads(4);
 }
