@@ -331,6 +331,10 @@ IppStatus TrueDistance(const Ipp8u* src, int srcStep, Ipp32f* dst, int dstStep, 
     if (st != ippStsNoErr) return st;
     if (EdtBytes(roi) > INT32_MAX) return ippStsSizeErr;
     unsigned char* base = AlignPtr(buffer);
+    // 16-bit vertical distances while the height keeps every real one (at most h - 1,
+    // plus one on the way) below "none", 0xFFFF. The short search's squares are 16-bit at
+    // any size: below 256^2 or the far value, and a pixel counts as settled only at a
+    // distance within its reach, far below the saturation.
     if (roi.height < 65535)
         EdtRun<std::uint16_t>(src, srcStep, dst, dstStep, roi, base);
     else
