@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -181,12 +182,39 @@ float BwDistChamferWeight(int metric, int changed) {
     }
 }
 
+void BwDistEuclideanOwn(const ArrayNT<unsigned char>& src, ArrayNT<float>& dst, bool squaresInSingle);
+
 }  // namespace
 
 void BwDistEuclidean2d(const Array2dT<unsigned char>& src, Array2dT<float>& dst) {
     if (!BwDistCheckPlanes(src, dst)) return;
     int size = 0;
-    CheckIpp(ippiTrueDistanceTransformGetBufferSize_8u32f_C1R(BwDistRoi(src), &size));
+    const IppStatus sized = ippiTrueDistanceTransformGetBufferSize_8u32f_C1R(BwDistRoi(src), &size);
+    if (sized == ippStsSizeErr) {
+        // Rows too long for the platform's work buffer, whose size is an int of bytes
+        // (about 32 a column, so from some 67 million columns on): the library's own
+        // passes from the zero pixels, rounded as the platform rounds.
+        const int w = src.GetWidth(), h = src.GetHeight();
+        CVector2<int> dims(2);
+        dims[0] = w;
+        dims[1] = h;
+        ArrayNT<unsigned char> zeros(dims);
+        for (int y = 0; y < h; ++y) {
+            const unsigned char* row = src.GetRowData(y);
+            unsigned char* z = zeros.GetData() + static_cast<std::ptrdiff_t>(y) * w;
+            for (int x = 0; x < w; ++x) z[x] = row[x] == 0 ? 1 : 0;
+        }
+        if (BwDistSameRoi(zeros, dst)) {
+            BwDistEuclideanOwn(zeros, dst, false);
+            return;
+        }
+        ArrayNT<float> plane(dims);
+        BwDistEuclideanOwn(zeros, plane, false);
+        for (int y = 0; y < h; ++y)
+            std::copy_n(plane.GetData() + static_cast<std::ptrdiff_t>(y) * w, w, dst.GetRowData(y));
+        return;
+    }
+    CheckIpp(sized);
     // Work buffer without initialisation (the transform writes before it reads).
     const IppsBlock<Ipp8u> buffer = IppsAllocate<Ipp8u>(size);
     CheckIpp(ippiTrueDistanceTransform_8u32f_C1R(src.GetRowData(0), src.GetRowStep(), dst.GetRowData(0),
@@ -223,7 +251,13 @@ void BwDistChamfer2d(const Array2dT<unsigned char>& src, Array2dT<float>& dst, i
     }
 }
 
-void BwDistEuclideanN(const ArrayNT<unsigned char>& src, ArrayNT<float>& dst) {
+namespace {
+
+// The exact Euclidean transform of the library's own passes (from the non-zero elements
+// of src). The root of each square: with `squaresInSingle` of the square rounded to
+// single precision first (the volumes' rule), otherwise of the exact square, rounded once
+// (the plane transform's).
+void BwDistEuclideanOwn(const ArrayNT<unsigned char>& src, ArrayNT<float>& dst, bool squaresInSingle) {
     Require(BwDistSameRoi(src, dst), "Sizes mismatch: Src, Dst");
     const long long count = src.GetNumRoiEl();
     if (count == 0) return;
@@ -300,11 +334,17 @@ void BwDistEuclideanN(const ArrayNT<unsigned char>& src, ArrayNT<float>& dst) {
     ExecuteInPool(workers, [&] {
         tbb::parallel_for(tbb::blocked_range<long long>(0, count, 1 << 16), [&](const tbb::blocked_range<long long>& q) {
             for (long long i = q.begin(); i != q.end(); ++i)
-                r[i] = d[i] >= far ? infinity : std::sqrt(static_cast<float>(d[i]));
+                r[i] = d[i] >= far           ? infinity
+                       : squaresInSingle ? std::sqrt(static_cast<float>(d[i]))
+                                         : static_cast<float>(std::sqrt(static_cast<double>(d[i])));
         });
     });
     if (!direct) dst.CopyRoi(out);
 }
+
+}  // namespace
+
+void BwDistEuclideanN(const ArrayNT<unsigned char>& src, ArrayNT<float>& dst) { BwDistEuclideanOwn(src, dst, true); }
 
 void BwDistChamferN(const ArrayNT<unsigned char>& src, ArrayNT<float>& dst, int metric) {
     Require(BwDistSameRoi(src, dst), "Sizes mismatch: Src, Dst");

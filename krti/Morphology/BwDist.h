@@ -12,7 +12,8 @@
 //     norms; quasi-euclidean with the 3 x 3 mask (1, 1.41421354) whatever the mask
 //     code; euclidean is the exact transform. "Illegal value" for another metric or,
 //     with cityblock and chessboard, another mask code.
-// BwDistEuclidean2d (src, dst): exact Euclidean distance.
+// BwDistEuclidean2d (src, dst): exact Euclidean distance (the library's own passes for
+//     rows too long for the platform's work buffer, with the same results).
 // BwDistFastMarching2d (src, dst, radius): the platform's fast-marching distance.
 // BwDistEuclideanN (src, dst): exact Euclidean distance in any number of dimensions
 //     (separable lower envelopes of parabolas, squared distances in 64 bits; lines

@@ -2,6 +2,7 @@
 // element left it, then removes its matches together.
 #include "Morphology/BwSkeleton.h"
 
+#include <cstddef>
 #include <vector>
 
 #include "Exception.h"
@@ -39,7 +40,8 @@ void CBwSkeleton::Skeletonize(const Array2dT<unsigned char>& source, Array2dT<un
         const unsigned char* s = source.GetRowData(y);
         for (int x = 0; x < w; ++x) img[static_cast<size_t>(y + 1) * W + x + 1] = s[x] != 0 ? 1 : 0;
     }
-    std::vector<int> hits;
+    // Positions in the framed copy, which may hold 2^31 pixels and more.
+    std::vector<std::ptrdiff_t> hits;
     const int cycles = iterations < 1 ? 1 : iterations;
     for (int c = 0; c < cycles; ++c) {
         long long removed = 0;
@@ -47,15 +49,15 @@ void CBwSkeleton::Skeletonize(const Array2dT<unsigned char>& source, Array2dT<un
             hits.clear();
             for (int y = 1; y <= h; ++y)
                 for (int x = 1; x <= w; ++x) {
-                    const int p = y * W + x;
+                    const std::ptrdiff_t p = static_cast<std::ptrdiff_t>(y) * W + x;
                     if (img[p] == 0) continue;
                     int index = 0;
                     for (int dx = -1; dx <= 1; ++dx)
                         for (int dy = -1; dy <= 1; ++dy)
-                            if (img[p + dy * W + dx]) index |= 1 << (3 * (dx + 1) + (dy + 1));
+                            if (img[p + static_cast<std::ptrdiff_t>(dy) * W + dx]) index |= 1 << (3 * (dx + 1) + (dy + 1));
                     if (removeTables[j][index]) hits.push_back(p);
                 }
-            for (int p : hits) img[p] = 0;
+            for (std::ptrdiff_t p : hits) img[p] = 0;
             removed += static_cast<long long>(hits.size());
         }
         if (removed == 0) break;

@@ -79,8 +79,11 @@ std::size_t EdtShortRowTarget(const std::uint16_t* sq, std::uint16_t* out, std::
     const std::size_t N = hn::Lanes(d);
     const auto vUnknown = hn::Set(d, kEdtFar);
     for (std::size_t x = from; x < w; x += N) {
-        // Lanes past the row's end count as settled.
-        const auto outside = hn::Not(hn::FirstN(d, w - x));
+        // Lanes past the row's end count as settled. The count of lanes inside the row is
+        // given at most a vector's worth: below AVX-512 FirstN compares it as a lane value
+        // (signed 16 bits here), so a remainder of 32768 or more would wrap and mark every
+        // lane as outside.
+        const auto outside = hn::Not(hn::FirstN(d, HWY_MIN(w - x, N)));
         auto best = hn::LoadU(d, sq + x);
         // Eight distances per step, then the test: every column k or more away adds at
         // least k^2, so a lane whose best is at most that is settled.

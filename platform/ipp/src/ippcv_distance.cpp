@@ -274,7 +274,12 @@ void EdtRun(const Ipp8u* src, int srcStep, Ipp32f* dst, int dstStep, IppiSize ro
     const std::size_t edges = bandBytes - 2 * AlignUp(n * 4) - kAlignment;
     auto lastZero = [&](int k) { return reinterpret_cast<G*>(part(k) + edges); };
     auto firstZero = [&](int k) { return reinterpret_cast<G*>(part(k) + edges + AlignUp(n * 4)); };
-    auto rows = [&](int k) { return std::pair(k * split.bandRows, std::min(h, (k + 1) * split.bandRows)); };
+    // Band k's rows y0 .. y1 - 1; the end is reckoned in 64 bits, since bands times their
+    // rows may pass the int range when the height is within a band of it.
+    auto rows = [&](int k) {
+        const std::int64_t r = split.bandRows;
+        return std::pair(static_cast<int>(k * r), static_cast<int>(std::min<std::int64_t>(h, (k + 1) * r)));
+    };
     // The band's own zeros: the distance from its last row to the nearest one at or above
     // it, and from its first row to the nearest one at or below it.
     RunBands(split.bands, [&](int k) {
@@ -326,6 +331,10 @@ IppStatus TrueDistance(const Ipp8u* src, int srcStep, Ipp32f* dst, int dstStep, 
     if (st != ippStsNoErr) return st;
     if (EdtBytes(roi) > INT32_MAX) return ippStsSizeErr;
     unsigned char* base = AlignPtr(buffer);
+    // 16-bit vertical distances while the height keeps every real one (at most h - 1,
+    // plus one on the way) below "none", 0xFFFF. The short search's squares are 16-bit at
+    // any size: below 256^2 or the far value, and a pixel counts as settled only at a
+    // distance within its reach, far below the saturation.
     if (roi.height < 65535)
         EdtRun<std::uint16_t>(src, srcStep, dst, dstStep, roi, base);
     else
@@ -518,6 +527,7 @@ extern "C" IppStatus ippiFastMarching_8u32f_C1R(const Ipp8u* pSrc, int srcStep, 
     // Smallest known neighbour along one axis (infinity when none).
     auto known = [&](int i) { return state[i] == 2 ? dist[i] : infinity; };
     // The upwind update of (x, y) from its known neighbours.
+    // Pixel indices in int: the buffer, an int of bytes, holds 29 bytes per pixel.
     auto update = [&](int x, int y) {
         const int i = y * w + x;
         if (state[i] == 2) return;

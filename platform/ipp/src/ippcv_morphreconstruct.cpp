@@ -156,6 +156,7 @@ IppStatus MorphReconDilate(const T* mask, int maskStep, T* marker, int markerSte
             if (diagonal)
                 raise = raise || (c > ref[x - 1] && Iref[x - 1] > ref[x - 1]) || (c > ref[x + 1] && Iref[x + 1] > ref[x + 1]);
             if (raise) {
+                // In int: the buffer, an int of bytes, holds the framed pixels (and an int each).
                 const int p = y * W + x;
                 ring[tail] = p;
                 tail = tail + 1 == n ? 0 : tail + 1;

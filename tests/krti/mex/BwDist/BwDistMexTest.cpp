@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -301,4 +302,154 @@ TEST_F(BwDistMexTest, RefusedArguments) {
     EXPECT_EQ(ErrorOf("BwDistMex", 0, {image.get()}), Msg("BwDist: number of output arguments must be at least 1."));
     EXPECT_EQ(ErrorOf("BwDistMex", 1, {image.get(), city.get(), city.get()}),
               Msg("BwDist: number of input arguments must be at most 2."));
+}
+
+namespace {
+
+// The squared Euclidean distance of every element to the nearest set one, in 64-bit
+// integers and without the separable method: along the longest dimension each line's
+// distance to its own nearest set element (two sweeps), then for every element the
+// smallest over all lines of that distance squared plus the line's offset squared.
+// Costs the element count times the number of lines, so it suits images that are long
+// in one dimension and short in the others. -1 where nothing is set.
+std::vector<long long> SquaredDistanceByLines(const std::vector<bool>& bw, std::vector<unsigned> dims) {
+    while (dims.size() < 3) dims.push_back(1);
+    const long long n = static_cast<long long>(bw.size());
+    int axis = 0;
+    for (int k = 1; k < 3; ++k)
+        if (dims[k] > dims[axis]) axis = k;
+    long long steps[3] = {1, dims[0], static_cast<long long>(dims[0]) * dims[1]};
+    const long long len = dims[axis], stride = steps[axis];
+    // The other two dimensions index the lines.
+    const int o1 = axis == 0 ? 1 : 0, o2 = axis == 2 ? 1 : 2;
+    const long long lines = static_cast<long long>(dims[o1]) * dims[o2];
+    std::vector<long long> along(static_cast<size_t>(n), -1);
+    auto start = [&](long long line) { return (line % dims[o1]) * steps[o1] + (line / dims[o1]) * steps[o2]; };
+    for (long long line = 0; line < lines; ++line) {
+        const long long s = start(line);
+        long long last = -1;
+        for (long long i = 0; i < len; ++i) {
+            if (bw[static_cast<size_t>(s + i * stride)]) last = i;
+            along[static_cast<size_t>(s + i * stride)] = last < 0 ? -1 : i - last;
+        }
+        last = -1;
+        for (long long i = len - 1; i >= 0; --i) {
+            long long& a = along[static_cast<size_t>(s + i * stride)];
+            if (bw[static_cast<size_t>(s + i * stride)]) last = i;
+            if (last >= 0 && (a < 0 || last - i < a)) a = last - i;
+        }
+    }
+    std::vector<long long> out(static_cast<size_t>(n), -1);
+    for (long long line = 0; line < lines; ++line) {
+        const long long s = start(line), p1 = line % dims[o1], p2 = line / dims[o1];
+        for (long long other = 0; other < lines; ++other) {
+            const long long t = start(other), q1 = other % dims[o1], q2 = other / dims[o1];
+            const long long offset = (p1 - q1) * (p1 - q1) + (p2 - q2) * (p2 - q2);
+            // Raw pointers: this program is unoptimised.
+            const long long* from = along.data() + t;
+            long long* to = out.data() + s;
+            for (long long i = 0; i < len; ++i) {
+                const long long a = from[i * stride];
+                if (a < 0) continue;
+                const long long d2 = a * a + offset;
+                if (to[i * stride] < 0 || d2 < to[i * stride]) to[i * stride] = d2;
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(BwDistMexTest, EuclideanOnImagesOfManyRowsIsExactOnEveryPoolSize) {
+    // Rows (the contiguous dimension) and columns at the sizes where counts and work types
+    // change width: 2^15, 2^16 and beyond, heights beside the 16-bit limit of the
+    // vertical distances, dense images (nearest set element close), sparse ones (gaps
+    // far over 256, left to the lower envelope), a few fixed set elements far apart; two
+    // dimensions (the pixel layer's transform, cut into bands over the pool) and three
+    // (the library's own passes), on 1, 4 and 7 threads, bit for bit. The two roads round
+    // differently beyond squares of 2^24: the plane's root of the exact square rounded
+    // once, the volume's root of the square rounded to single precision first.
+    struct Case {
+        std::vector<unsigned> dims;
+        int oneIn;   // about one set element in oneIn (0: none at random)
+        int points;  // and this many at random places
+    };
+    const Case cases[] = {{{32767, 1}, 3, 0},     {{32768, 1}, 3, 0},     {{38144, 1}, 0, 4},    {{38144, 1}, 3, 0},
+                          {{65535, 1}, 100, 0},   {{65536, 1}, 3, 0},     {{70001, 1}, 3, 0},    {{70001, 1}, 0, 3},
+                          {{32768, 3}, 3, 0},     {{65536, 3}, 3000, 0},  {{70001, 4}, 200, 0},  {{40000, 24}, 3, 0},
+                          {{40000, 24}, 20000, 0}, {{38144, 7}, 0, 5},     {{1, 70001}, 3, 0},    {{32, 65534}, 5000, 0},
+                          {{32, 65535}, 3, 0},    {{3, 65536}, 0, 6},    {{3, 65535}, 700, 0},  {{70001, 2, 2}, 3000, 0},
+                          {{32768, 1, 3}, 3, 0},  {{65536, 3, 2}, 0, 5},  {{2, 38144, 2}, 4, 0}};
+    std::uint32_t seed = 116;
+    for (const Case& c : cases) {
+        size_t n = 1;
+        for (unsigned d : c.dims) n *= d;
+        std::vector<bool> bw(n, false);
+        if (c.oneIn > 0)
+            for (size_t i = 0; i < n; ++i) bw[i] = NextRandom(seed) % c.oneIn == 0;
+        for (int k = 0; k < c.points; ++k) bw[NextRandom(seed) % n] = true;
+        const bool volume = c.dims.size() == 3;
+        const std::vector<long long> squares = SquaredDistanceByLines(bw, c.dims);
+        std::vector<float> want(n, kInf);
+        for (size_t i = 0; i < n; ++i)
+            if (squares[i] >= 0)
+                want[i] = volume ? std::sqrt(static_cast<float>(squares[i]))
+                                 : static_cast<float>(std::sqrt(static_cast<double>(squares[i])));
+        std::string what = std::to_string(c.dims[0]);
+        for (size_t k = 1; k < c.dims.size(); ++k) what += " x " + std::to_string(c.dims[k]);
+        what += c.oneIn > 0 ? ", one in " + std::to_string(c.oneIn) : ", " + std::to_string(c.points) + " set";
+        Array image = zoraru::MakeLogical(bw, c.dims);
+        for (int threads : {1, 4, 7}) {
+            SetThreads(threads);
+            const std::vector<float> got = Dist(image);
+            ASSERT_EQ(got.size(), n) << what;
+            int wrong = 0;
+            for (size_t i = 0; i < n; ++i)
+                if (got[i] != want[i] && ++wrong <= 3)
+                    ADD_FAILURE() << what << " element " << i << ": " << got[i] << " instead of " << want[i] << ", "
+                                  << threads << " threads";
+            EXPECT_EQ(wrong, 0) << what << ", " << threads << " threads";
+        }
+    }
+    SetThreads(4);
+}
+
+TEST_F(BwDistMexTest, EuclideanOnRowsTooLongForThePlatformBuffer) {
+    // 2^26 + 2^20 rows, one column: past the some 67 million columns from which the pixel
+    // layer's work buffer (an int of bytes) no longer fits, so the map comes from the
+    // library's own passes, with the values the plane transform gives. Dense set elements
+    // first, then gaps growing to millions, the last one five million from the end. About
+    // 1 GB; the image is filled and the result read in place (this program is unoptimised).
+    const unsigned n = (1u << 26) + (1u << 20);
+    std::vector<long long> set;
+    for (long long i = 0; i < 3000; i += 1 + i % 3) set.push_back(i);
+    for (long long k = 1; 3000 + 97 * k * k < n - 5000000; ++k) set.push_back(3000 + 97 * k * k);
+    const unsigned dims[2] = {n, 1};
+    Array image(_mx2qv_CreateNumericArray(2, dims, zoraru::kLogicalClass, 0));
+    ASSERT_TRUE(image);
+    std::uint8_t* bits = static_cast<std::uint8_t*>(_mx2qv_GetPr(image.get()));
+    std::memset(bits, 0, n);
+    for (long long p : set) bits[p] = 1;
+    for (int threads : {1, 4}) {
+        SetThreads(threads);
+        Array metric = zoraru::MakeChar("euclidean");
+        zoraru::Result r = Call("BwDistMex", 1, {image.get(), metric.get()});
+        ASSERT_TRUE(r.ok()) << r.error;
+        ASSERT_EQ(zoraru::Dims(r.outputs[0].get()), (std::vector<unsigned>{n, 1}));
+        const float* got = static_cast<const float*>(_mx2qv_GetPr(r.outputs[0].get()));
+        // Between two set elements the distances climb by one from each end; before the
+        // first and after the last they run from the one there.
+        int wrong = 0;
+        auto expect = [&](long long i, long long d) {
+            if (got[i] != static_cast<float>(d) && ++wrong <= 3)
+                ADD_FAILURE() << "element " << i << ": " << got[i] << " instead of " << d << ", " << threads << " threads";
+        };
+        for (long long i = 0; i <= set.front(); ++i) expect(i, set.front() - i);
+        for (size_t k = 1; k < set.size(); ++k)
+            for (long long i = set[k - 1] + 1; i <= set[k]; ++i) expect(i, std::min(i - set[k - 1], set[k] - i));
+        for (long long i = set.back() + 1; i < n; ++i) expect(i, i - set.back());
+        EXPECT_EQ(wrong, 0) << threads << " threads";
+    }
+    SetThreads(4);
 }

@@ -248,6 +248,24 @@ TEST_F(BwUltErodeMexTest, SmallCasesAndClasses) {
     EXPECT_TRUE(Ult(zoraru::MakeLogical({}, {0, 5}), "cityblock", &c5).empty());
 }
 
+TEST_F(BwUltErodeMexTest, RowsOfManyThousandElements) {
+    // 70001 rows of runs of three set elements between single clear ones: the distances
+    // 1, 2, 1 give one maximum at the middle of each run, on 1 and 4 threads. Beyond 2^15
+    // rows every element must still get its own distance (none of them the far value).
+    const unsigned n = 70001;
+    std::vector<bool> runs(n), middles(n);
+    for (unsigned i = 0; i < n; ++i) {
+        runs[i] = i % 4 != 0;
+        middles[i] = i % 4 == 2;
+    }
+    Array image = zoraru::MakeLogical(runs, {n, 1});
+    for (int threads : {1, 4}) {
+        SetThreads(threads);
+        EXPECT_EQ(Ult(image), middles) << threads << " threads";
+    }
+    SetThreads(4);
+}
+
 TEST_F(BwUltErodeMexTest, RefusedArguments) {
     Array image = zoraru::MakeLogical({1, 1, 0, 1}, {2, 2}), metric = Text("euclidean"), c8 = zoraru::MakeScalar(8);
     EXPECT_EQ(ErrorOf("BwUltErodeMex", 1, {}), Msg("BwUltErode: number of input arguments must be at least 1."));

@@ -178,6 +178,70 @@ TEST(IppCvDistance, TallColumnsAndFarZeros) {
         }
 }
 
+TEST(IppCvDistance, RowsOfManyThousandPixelsOnEveryInstructionSet) {
+    // Rows of 2^15 pixels and more, where a count of pixels left in a row no longer fits
+    // a 16-bit lane: dense zeros (settled by the short search), sparse ones (gaps far
+    // over its reach) and a few fixed ones, one to three rows. Against the nearest zero
+    // of each row found by two sweeps, the smallest over the rows of its distance squared
+    // plus the rows' offset squared, in 64-bit integers.
+    struct Case {
+        int w, h;
+        int oneIn;   // a zero at about one pixel in oneIn (0: only the fixed ones)
+        int points;  // and this many at random places
+    };
+    const Case cases[] = {{32767, 1, 3, 0}, {32768, 1, 3, 0},   {32768, 3, 0, 4}, {38144, 1, 0, 4},
+                          {65535, 2, 100, 0}, {65536, 1, 3, 0}, {70001, 1, 3, 0}, {70001, 3, 5000, 0}};
+    for (std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+        hwy::SetSupportedTargetsForTest(target);
+        unsigned seed = 116;
+        auto next = [&seed] {
+            seed = seed * 1103515245u + 12345u;
+            return seed >> 8;
+        };
+        for (const Case& c : cases) {
+            TestImage<Ipp8u> src(c.w, c.h, 1);
+            for (int y = 0; y < c.h; ++y)
+                for (int x = 0; x < c.w; ++x)
+                    if (c.oneIn > 0 && next() % c.oneIn == 0) src.at(x, y) = 0;
+            for (int k = 0; k < c.points; ++k) src.at(static_cast<int>(next() % c.w), static_cast<int>(next() % c.h)) = 0;
+            // along[y][x]: distance to the nearest zero of row y, -1 without one.
+            std::vector<std::vector<long long>> along(static_cast<size_t>(c.h), std::vector<long long>(static_cast<size_t>(c.w), -1));
+            for (int y = 0; y < c.h; ++y) {
+                std::vector<long long>& a = along[static_cast<size_t>(y)];
+                long long last = -1;
+                for (int x = 0; x < c.w; ++x) {
+                    if (src.at(x, y) == 0) last = x;
+                    a[static_cast<size_t>(x)] = last < 0 ? -1 : x - last;
+                }
+                last = -1;
+                for (int x = c.w - 1; x >= 0; --x) {
+                    if (src.at(x, y) == 0) last = x;
+                    long long& v = a[static_cast<size_t>(x)];
+                    if (last >= 0 && (v < 0 || last - x < v)) v = last - x;
+                }
+            }
+            TestImage<Ipp32f> dst(c.w, c.h, -1.0f);
+            TrueDistance(src, dst);
+            int wrong = 0;
+            for (int y = 0; y < c.h; ++y)
+                for (int x = 0; x < c.w; ++x) {
+                    long long best = -1;
+                    for (int r = 0; r < c.h; ++r) {
+                        const long long a = along[static_cast<size_t>(r)][static_cast<size_t>(x)];
+                        if (a >= 0 && (best < 0 || a * a + (y - r) * (y - r) < best)) best = a * a + (y - r) * (y - r);
+                    }
+                    const float want = best < 0 ? std::numeric_limits<float>::infinity()
+                                                : static_cast<float>(std::sqrt(static_cast<double>(best)));
+                    if (dst.at(x, y) != want && ++wrong <= 3)
+                        ADD_FAILURE() << hwy::TargetName(target) << ", " << c.w << " x " << c.h << " at " << x << "," << y
+                                      << ": " << dst.at(x, y) << " instead of " << want;
+                }
+            EXPECT_EQ(wrong, 0) << hwy::TargetName(target) << ", " << c.w << " x " << c.h;
+        }
+    }
+    hwy::SetSupportedTargetsForTest(0);
+}
+
 TEST(IppCvDistance, NoZeroPixelGivesInfinity) {
     TestImage<Ipp8u> src(3, 2, 1);
     TestImage<Ipp32f> dst(3, 2);
