@@ -4,6 +4,7 @@
 // nothing lost or left behind when the write fails. Every path lies in the test's own
 // temporary folder.
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -351,6 +352,29 @@ TEST_P(WrittenPathsTest, FoldersAndSocketsAreRefused) {
     EXPECT_EQ(FileBytes(folder + "/inside"), (std::vector<unsigned char>{1, 2, 3}));
     EXPECT_TRUE(S_ISSOCK(LStat(socketName).st_mode));
     EXPECT_EQ(dir.Count(), 2);
+    EXPECT_EQ(EntriesIn(folder), 1);
+}
+
+// A file the process may not write is refused and kept, as a program opening it for writing
+// would be refused, though its folder would take a new file beside it (the write runs in a
+// child, as an ordinary user when the test runs as root).
+TEST_P(WrittenPathsTest, AFileTheProcessMayNotWriteIsKept) {
+    const std::string folder = dir.File("open"), file = folder + "/f";
+    ASSERT_EQ(chmod(dir.path.c_str(), 0711), 0);
+    ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+    WriteFileBytes(file, {1, 2, 3});
+    ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+    const Writer writer = w;
+    const int code = ImageRunInChild([&] {
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
+                               setresuid(65534, 65534, 65534) != 0))
+            return 2;
+        return WriteUnchecked(writer, file, 4, 8, 6) == Msg(writer.failure) ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0) << "1: another outcome than the writer's failure text; 2: no ordinary user";
+    EXPECT_EQ(FileBytes(file), (std::vector<unsigned char>{1, 2, 3}));
+    EXPECT_EQ(LStat(file).st_mode & 07777, mode_t(0444));
     EXPECT_EQ(EntriesIn(folder), 1);
 }
 
