@@ -213,33 +213,37 @@ TEST_P(WrittenPathsTest, LinksAreWrittenThrough) {
     EXPECT_EQ(dir.Count(), 2);
 }
 
-// An existing file keeps its mode, and its owner and group where the process may set them
-// (as root here: any owner); a file with a second hard link stays one file with it, and a
-// shorter file written into it ends where its format ends.
+// An existing file keeps its mode (the set-user bit too), and its owner and group where the
+// process may set them (as root: any owner); a file with a second hard link stays one file
+// with it, whether the new file is shorter (it ends where its format ends) or longer, over
+// more than one block of the copy (1 MiB).
 TEST_P(WrittenPathsTest, ExistingFilesKeepModeOwnerAndLinks) {
     const bool root = geteuid() == 0;
     const struct {
         mode_t mode;
         bool hardLink;
-    } cases[] = {{0600, false}, {0640, false}, {0751, false}, {0600, true}, {0644, true}};
+        unsigned m, n;
+    } cases[] = {{0600, false, 8, 6},  {0640, false, 8, 6}, {0751, false, 8, 6},
+                 {04750, false, 8, 6}, {0600, true, 8, 6},  {0644, true, 1100, 1000}};
     int seed = 10;
     for (const auto& k : cases) {
         char label[64];
-        std::snprintf(label, sizeof label, "mode %04o%s", unsigned(k.mode), k.hardLink ? " with a hard link" : "");
+        std::snprintf(label, sizeof label, "mode %04o%s, %u x %u", unsigned(k.mode), k.hardLink ? " with a hard link" : "",
+                      k.m, k.n);
         SCOPED_TRACE(label);
         ImageTempDir here;
         const std::string file = here.File("f"), other = here.File("g");
         WriteFileBytes(file, std::vector<unsigned char>(200000, 0xAB));
-        ASSERT_EQ(chmod(file.c_str(), k.mode), 0);
         if (root) {
             ASSERT_EQ(chown(file.c_str(), 4321, 4322), 0);
         }
+        ASSERT_EQ(chmod(file.c_str(), k.mode), 0);  // after the owner, which clears the set-user bit
         if (k.hardLink) {
             ASSERT_EQ(link(file.c_str(), other.c_str()), 0);
         }
         const struct stat before = LStat(file);
         ++seed;
-        const zoraru::Result r = Write(file, seed);
+        const zoraru::Result r = Write(file, seed, k.m, k.n);
         ASSERT_TRUE(r.ok()) << r.error;
         const struct stat after = LStat(file);
         EXPECT_EQ(after.st_mode & 07777, k.mode);
@@ -247,8 +251,11 @@ TEST_P(WrittenPathsTest, ExistingFilesKeepModeOwnerAndLinks) {
             EXPECT_EQ(after.st_uid, 4321u);
             EXPECT_EQ(after.st_gid, 4322u);
         }
-        EXPECT_EQ(ReadBack(file), Pixels(seed));
-        EXPECT_TRUE(EndsWith(FileBytes(file), Tail(seed)));
+        EXPECT_EQ(ReadBack(file), Pixels(seed, k.m, k.n));
+        EXPECT_TRUE(EndsWith(FileBytes(file), Tail(seed, k.m, k.n)));
+        if (k.m > 8) {
+            EXPECT_GT(after.st_size, 1 << 20);
+        }
         if (k.hardLink) {
             EXPECT_EQ(after.st_ino, before.st_ino);
             EXPECT_EQ(after.st_nlink, 2u);
