@@ -16,9 +16,10 @@
 //   the new contents are synced before the rename, so that the old ones are never lost;
 // - a regular file with other hard links: users expect every one of its names to show the
 //   new contents, so the file stays one file: the bytes are encoded beside it first, then
-//   copied into it in place and its length set (the space reserved first, so that a full
-//   disk shows before the first byte changes; the file-size limit has held for the copy
-//   encoded beside it);
+//   copied into it in place and its length set. The space is reserved first, so that a
+//   full disk shows before the first byte changes (the file-size limit has already held
+//   for the copy beside it); only a write the device itself fails part-way (an I/O error)
+//   can leave such a file partly new;
 // - a character or block device, or a FIFO: opened for writing, never created, truncated
 //   or replaced; the bytes are encoded in memory and written into it. A FIFO with no reader
 //   is refused rather than waited on, and a reader that goes away ends the write as a
