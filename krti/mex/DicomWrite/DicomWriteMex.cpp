@@ -21,11 +21,9 @@
 // given. Only the elements that describe the pixel data (rows, columns, samples, bits,
 // photometric interpretation, planar configuration, frames, palette, pixel data) come
 // from the image; a given one that differs is listed with "Derived from the image".
-// The file is written to a temporary file in the target folder and renamed on success;
-// on failure the target is untouched.
-#include <sys/stat.h>
-#include <unistd.h>
-
+// The file goes where the path leads (WrittenFile: through links, into a device or FIFO,
+// over a file keeping its mode, owner and hard links) only once GDCM has written it all;
+// on failure the target is untouched and no temporary is left.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -48,6 +46,7 @@
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
 #include "Common/QuietGdcmTraces.h"
+#include "Common/WrittenFile.h"
 #include "Exception.h"
 #include "MatLink.h"
 #include "MexArrays.h"
@@ -475,34 +474,6 @@ std::unique_ptr<gdcm::ImageWriter> PrepareDicomFile(gdcm::Image& image, AutoPtr<
     return writer;
 }
 
-// A temporary file next to the target, removed unless it is renamed.
-class DicomWriteTempFile {
-public:
-    explicit DicomWriteTempFile(const std::string& target) {
-        std::vector<char> name(target.begin(), target.end());
-        const char suffix[] = ".krt-XXXXXX";
-        name.insert(name.end(), suffix, suffix + sizeof suffix);
-        const int fd = mkstemp(name.data());
-        if (fd >= 0) {
-            // The permissions a new file gets, not mkstemp's private ones.
-            const mode_t mask = umask(0);
-            umask(mask);
-            fchmod(fd, 0666 & ~mask);
-            close(fd);
-            path = name.data();
-        }
-    }
-    ~DicomWriteTempFile() {
-        if (!path.empty()) std::remove(path.c_str());
-    }
-    bool Commit(const std::string& target) {
-        if (path.empty() || std::rename(path.c_str(), target.c_str()) != 0) return false;
-        path.clear();
-        return true;
-    }
-    std::string path;
-};
-
 }  // namespace
 
 extern "C" void DicomWriteMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
@@ -573,11 +544,12 @@ extern "C" void DicomWriteMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray
             ExchangeHalfWords(pixels);
             dataSet.Replace(pixels);
         }
-        DicomWriteTempFile temp(path);
-        Require(!temp.path.empty(), "Fail while writing to file");
-        writer->SetFileName(temp.path.c_str());
-        Require(writer->gdcm::Writer::Write(), "Fail while writing to file");
-        Require(temp.Commit(path), "Fail while writing to file");
+        WrittenFile file(path, "Fail while writing to file");
+        WrittenFileBuffer buffer(file.Fd());
+        std::ostream out(&buffer);
+        writer->SetStream(out);
+        Require(writer->gdcm::Writer::Write() && out.flush().good(), "Fail while writing to file");
+        file.Commit();
 
         if (nlhs == 1) {
             static const char* fields[2] = {"name", "reason"};

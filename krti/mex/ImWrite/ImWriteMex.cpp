@@ -11,22 +11,23 @@
 // minus 1, else the value clamped to [0, 1] times 255, rounded to nearest (NaN 0).
 // Save flags: JPEG quality (75 when not given, else limited to 0..100), J2K/JP2 rate
 // (8, else 0..512), EXR 32-bit floats, otherwise 0.
-// The file is written to a temporary file in the target's folder and renamed over the
-// target only when FreeImage succeeded: a failed call leaves the target as it was and
-// no temporary behind. The bitmap is unloaded on every path.
+// The file goes where the name leads (WrittenFile: through links, into a device or FIFO,
+// over a file keeping its mode, owner and hard links) only once FreeImage has encoded it
+// all: a failed call leaves the target as it was and no temporary behind. The bitmap is
+// unloaded on every path.
 // Its messages name it "WriteImage".
-#include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "CheckInput/CheckInput.h"
 #include "CheckInput/MexGateway.h"
 #include "Common/FreeImageAPI.h"
+#include "Common/WrittenFile.h"
 #include "Exception.h"
 #include "MatLink.h"
 #include "MexArrays.h"
@@ -43,13 +44,9 @@ const char* kImWriteFormatNames[12] = {"jpg", "jpeg", "pbm", "pgm", "png", "ppm"
 const int kImWriteFormatCodes[12] = {FIF_JPEG, FIF_JPEG, FIF_PBM, FIF_PGM, FIF_PNG, FIF_PPM,
                                      FIF_TIFF, FIF_TIFF, FIF_GIF, FIF_EXR, FIF_J2K, FIF_JP2};
 
-// The bitmap (unloaded by its holder) and the temporary file of one call.
+// The bitmap of one call (unloaded by its holder).
 struct ImWriteHandles {
     FIBitmapHolder bitmap;
-    std::string temporary;
-    ~ImWriteHandles() {
-        if (!temporary.empty()) std::remove(temporary.c_str());
-    }
 };
 
 void ImWriteRows(ArgumentTable& table, int& row, const char* name, int classes, int attributes) {
@@ -92,22 +89,6 @@ void ImWriteTo8Bits(const Array2dT<T>& view, bool indexed, Array2dT<unsigned cha
     CastImage(work, out);
 }
 
-// A temporary file beside the target, with the permissions a new file would get.
-std::string ImWriteTemporary(const std::string& target) {
-    const std::string::size_type slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    std::vector<char> pattern(folder.begin(), folder.end());
-    const char suffix[] = ".krt_write_XXXXXX";
-    pattern.insert(pattern.end(), suffix, suffix + sizeof(suffix));
-    const int fd = mkstemp(pattern.data());
-    Require(fd >= 0, "Failed while writing image.");
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    close(fd);
-    return std::string(pattern.data());
-}
-
 // FreeImage's own file procedures (those FreeImage_Save writes through), over a stream
 // with a buffer of a few MiB: the encoders hand over a few KiB at a time, each of which
 // the stream's own small buffer made a write of its own.
@@ -122,10 +103,10 @@ int DLL_CALLCONV ImWriteSeek(fi_handle file, long offset, int origin) {
 }
 long DLL_CALLCONV ImWriteTell(fi_handle file) { return std::ftell(static_cast<FILE*>(file)); }
 
-// The bitmap saved into the file at path (created already); false when FreeImage failed
-// or the stream could not write everything out when it was closed (a full disk shows
-// only there once the writes are buffered).
-bool ImWriteSave(int format, FIBITMAP* bitmap, const std::string& path, int flags) {
+// The bitmap saved into the empty file open at fd (a stream of its own over a copy of the
+// descriptor); false when FreeImage failed or the stream could not write everything out
+// when it was closed (a full disk shows only there once the writes are buffered).
+bool ImWriteSave(int format, FIBITMAP* bitmap, int fd, int flags) {
     constexpr std::size_t kBuffer = std::size_t{4} << 20;
     struct Stream {
         FILE* file = nullptr;
@@ -135,8 +116,13 @@ bool ImWriteSave(int format, FIBITMAP* bitmap, const std::string& path, int flag
             krtMemFree(buffer);
         }
     } s;
-    s.file = std::fopen(path.c_str(), "w+b");
-    if (s.file == nullptr) return false;
+    const int copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0) return false;
+    s.file = fdopen(copy, "w+b");
+    if (s.file == nullptr) {
+        close(copy);
+        return false;
+    }
     s.buffer = krtMemAlloc(kBuffer, 64, 0);
     if (s.buffer != nullptr) std::setvbuf(s.file, static_cast<char*>(s.buffer), _IOFBF, kBuffer);
     FreeImageIO io = {ImWriteRead, ImWriteWrite, ImWriteSeek, ImWriteTell};
@@ -293,12 +279,11 @@ extern "C" void ImWriteMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* p
             default: Fail("Unsupported data type");
         }
 
-        handles.temporary = ImWriteTemporary(name);
+        WrittenFile file(name, "Failed while writing image.");
         FreeImageClearMessage();
-        const bool saved = ImWriteSave(format, handles.bitmap.bitmap, handles.temporary, ImWriteFlags(format, quality));
+        const bool saved = ImWriteSave(format, handles.bitmap.bitmap, file.Fd(), ImWriteFlags(format, quality));
         FreeImageRaiseMessage();
         Require(saved, "Failed while writing image.");
-        Require(std::rename(handles.temporary.c_str(), name.c_str()) == 0, "Failed while writing image.");
-        handles.temporary.clear();
+        file.Commit();
     });
 }

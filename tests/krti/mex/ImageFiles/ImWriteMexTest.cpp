@@ -326,6 +326,9 @@ TEST_F(ImWriteMexTest, Refusals) {
                      "j2k, jp2 while input string was bmp"});
     cases.push_back({Arrays(image(), zoraru::MakeCell({1, 1}), Text(target)), "Internal Error: Dynamic cast faild"});
     cases.push_back({Arrays(image(), Text(dir.path + "/no/such/folder/a.png")), "Failed while writing image."});
+    // A class the format refuses, found by FreeImage while it writes: the file as it was.
+    cases.push_back({Arrays(zoraru::MakeNumeric<uint16_t>({1, 2, 3, 4}, {2, 2}), Text(target), Text("jpg")),
+                     "only 24-bit RGB, 8-bit greyscale/palette or 32-bit CMYK bitmaps can be saved as JPEG"});
     for (Case& c : cases) {
         EXPECT_EQ(WriteError(std::move(c.in)), Msg(c.message));
         EXPECT_EQ(FileBytes(target), (std::vector<unsigned char>{1, 2, 3})) << c.message;

@@ -1,0 +1,460 @@
+// Where the two file writers, ImWriteMex and DicomWriteMex, put a file: through symbolic
+// links to their targets, into devices and FIFOs without replacing them, over existing
+// files keeping their mode, owner and hard links, never over a folder or a socket, and
+// nothing lost or left behind when the write fails. Every path lies in the test's own
+// temporary folder.
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <thread>
+
+#include "ImageFiles/ImageFileTestSupport.h"
+
+namespace {
+
+// The writers, each with its failure text and the reader its files are read back with.
+struct Writer {
+    const char* label;
+    const char* write;
+    const char* failure;
+};
+const Writer kWriters[] = {{"ImWrite", "ImWriteMex", "Failed while writing image."},
+                           {"DicomWrite", "DicomWriteMex", "Fail while writing to file"}};
+void PrintTo(const Writer& w, std::ostream* out) { *out << w.label; }
+
+// An M x N uint8 image whose samples depend on seed; at 300 x 300 its encoded file is larger
+// than a pipe's buffer (the samples do not compress).
+std::vector<uint8_t> Pixels(int seed, unsigned m = 8, unsigned n = 6) {
+    std::vector<uint8_t> v(std::size_t(m) * n);
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        std::uint64_t x = (std::uint64_t(seed) << 32) + i + 0x9E3779B97F4A7C15ull;
+        x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+        x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+        v[i] = uint8_t((x ^ (x >> 31)) >> 56);
+    }
+    return v;
+}
+
+// The process's umask as the kernel reports it.
+mode_t UmaskNow() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("Umask:", 0) == 0) return mode_t(std::strtol(line.c_str() + 6, nullptr, 8));
+    return mode_t(-1);
+}
+
+struct stat LStat(const std::string& path) {
+    struct stat st;
+    std::memset(&st, 0, sizeof st);
+    if (lstat(path.c_str(), &st) != 0) st.st_mode = 0;
+    return st;
+}
+
+// How many entries a folder holds.
+int EntriesIn(const std::string& folder) {
+    int n = 0;
+    if (DIR* d = opendir(folder.c_str())) {
+        while (const dirent* e = readdir(d))
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) ++n;
+        closedir(d);
+    }
+    return n;
+}
+
+std::string LinkText(const std::string& path) {
+    char text[4096];
+    const ssize_t n = readlink(path.c_str(), text, sizeof text);
+    return n < 0 ? std::string("<not a link>") : std::string(text, std::size_t(n));
+}
+
+// A reader of a FIFO, present from its construction on (opened without waiting), that
+// takes what the writers who open it afterwards write, until the last of them closes it,
+// or until it has `leaveAfter` bytes, when it closes its end.
+class FifoReader {
+public:
+    explicit FifoReader(const std::string& path, std::size_t leaveAfter = std::size_t(-1)) {
+        fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        EXPECT_GE(fd, 0) << path;
+        thread = std::thread([this, leaveAfter] { Run(leaveAfter); });
+    }
+    ~FifoReader() { Finish(); }
+    std::vector<unsigned char> Finish() {
+        if (thread.joinable()) thread.join();
+        if (fd >= 0) close(fd);
+        fd = -1;
+        return bytes;
+    }
+
+private:
+    void Run(std::size_t leaveAfter) {
+        // POLLHUP comes only once a writer has opened and closed the FIFO.
+        pollfd p{fd, POLLIN, 0};
+        while (fd >= 0 && poll(&p, 1, 30000) > 0) {
+            char buffer[65536];
+            const ssize_t n = read(fd, buffer, sizeof buffer);
+            if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) break;
+            if (n > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+            if (bytes.size() >= leaveAfter) {
+                close(fd);
+                fd = -1;
+            }
+        }
+    }
+    int fd = -1;
+    std::vector<unsigned char> bytes;
+    std::thread thread;
+};
+
+class WrittenPathsTest : public EntryPointTest, public ::testing::WithParamInterface<Writer> {
+protected:
+    ImageTempDir dir;
+    const Writer& w = GetParam();
+
+    // The image of `seed` written to path.
+    zoraru::Result Write(const std::string& path, int seed, unsigned m = 8, unsigned n = 6) {
+        zoraru::Array image = zoraru::MakeNumeric<uint8_t>(Pixels(seed, m, n), {m, n}), file = Text(path);
+        zoraru::Array format = Text("png");
+        if (std::string(w.write) == "ImWriteMex") return Call(w.write, 0, {image.get(), file.get(), format.get()});
+        return Call(w.write, 0, {image.get(), file.get()});
+    }
+    // The same call without the fixture's checks of the host's count (in a forked child or
+    // on several threads at once), giving its error text.
+    static std::string WriteUnchecked(const Writer& w, const std::string& path, int seed, unsigned m, unsigned n) {
+        zoraru::Array image = zoraru::MakeNumeric<uint8_t>(Pixels(seed, m, n), {m, n}), file = Text(path);
+        zoraru::Array format = Text("png");
+        if (std::string(w.write) == "ImWriteMex") return zoraru::Call(w.write, 0, {image.get(), file.get(), format.get()}).error;
+        return zoraru::Call(w.write, 0, {image.get(), file.get()}).error;
+    }
+    // The pixels of the file at path, read back through the writer's reader.
+    std::vector<uint8_t> ReadBack(const std::string& path) {
+        zoraru::Array file = Text(path), what = Text("Image");
+        zoraru::Result r = std::string(w.write) == "ImWriteMex" ? Call("ImReadMex", 2, {what.get(), file.get()})
+                                                                 : Call("DicomReadMex", 1, {file.get()});
+        if (!r.ok()) return {};
+        return zoraru::Real<uint8_t>(r.outputs[0].get());
+    }
+    // The last bytes of the file the image of `seed` makes: PNG's end chunk; the pixel data
+    // a DICOM file ends with (rows one after another).
+    std::vector<unsigned char> Tail(int seed, unsigned m = 8, unsigned n = 6) {
+        if (std::string(w.write) == "ImWriteMex") return {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+        const std::vector<uint8_t> v = Pixels(seed, m, n);
+        std::vector<unsigned char> rows;
+        for (unsigned r = 0; r < m; ++r)
+            for (unsigned c = 0; c < n; ++c) rows.push_back(v[std::size_t(c) * m + r]);
+        return rows;
+    }
+    static bool EndsWith(const std::vector<unsigned char>& bytes, const std::vector<unsigned char>& tail) {
+        return bytes.size() >= tail.size() && std::equal(tail.begin(), tail.end(), bytes.end() - long(tail.size()));
+    }
+    std::string Refused() const { return Msg(w.failure); }
+};
+
+// A link stays a link, with the same text, and the file it leads to holds the new image;
+// a dangling link's target is created, with the mode the umask gives a new file; a loop of
+// links is refused. Nothing else appears in the folders.
+TEST_P(WrittenPathsTest, LinksAreWrittenThrough) {
+    const struct {
+        const char* label;
+        std::vector<std::pair<std::string, std::string>> links;  // name, text ('@': in the folder)
+        const char* write;                                     // the name written
+        const char* target;                                    // where the image lands
+        bool targetExists;
+        int top, sub;  // entries of the folder and of its subfolder afterwards
+    } cases[] = {
+        {"absolute link", {{"l", "@/t"}}, "l", "t", true, 3, 0},
+        {"relative link in another folder", {{"sub/l", "../t"}}, "sub/l", "t", true, 2, 1},
+        {"chain of links", {{"l1", "t"}, {"l2", "l1"}}, "l2", "t", true, 4, 0},
+        {"link to a link in a subfolder", {{"sub/l1", "../t"}, {"l2", "sub/l1"}}, "l2", "t", true, 3, 1},
+        {"dangling link", {{"l", "made"}}, "l", "made", false, 3, 0},
+        {"dangling link into a subfolder", {{"l", "sub/made"}}, "l", "sub/made", false, 2, 1},
+    };
+    const mode_t fresh = 0666 & ~UmaskNow();
+    int seed = 0;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.label);
+        ImageTempDir here;
+        ASSERT_EQ(mkdir(here.File("sub").c_str(), 0755), 0);
+        if (k.targetExists) {
+            WriteFileBytes(here.File(k.target), std::vector<unsigned char>(5000, 0xAB));
+            ASSERT_EQ(chmod(here.File(k.target).c_str(), 0640), 0);
+        }
+        for (const auto& [name, text] : k.links) {
+            const std::string to = text[0] == '@' ? here.path + text.substr(1) : text;
+            ASSERT_EQ(symlink(to.c_str(), here.File(name).c_str()), 0) << name;
+        }
+        ++seed;
+        const zoraru::Result r = Write(here.File(k.write), seed);
+        ASSERT_TRUE(r.ok()) << r.error;
+        for (const auto& [name, text] : k.links)
+            EXPECT_EQ(LinkText(here.File(name)), text[0] == '@' ? here.path + text.substr(1) : text) << name;
+        const struct stat st = LStat(here.File(k.target));
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_mode & 07777, k.targetExists ? mode_t(0640) : fresh);
+        EXPECT_EQ(ReadBack(here.File(k.target)), Pixels(seed));
+        EXPECT_EQ(here.Count(), k.top);
+        EXPECT_EQ(EntriesIn(here.File("sub")), k.sub);
+    }
+    // A loop of links names no file.
+    ASSERT_EQ(symlink("b", dir.File("a").c_str()), 0);
+    ASSERT_EQ(symlink("a", dir.File("b").c_str()), 0);
+    EXPECT_EQ(Write(dir.File("a"), 1).error, Refused());
+    EXPECT_EQ(LinkText(dir.File("a")), "b");
+    EXPECT_EQ(LinkText(dir.File("b")), "a");
+    EXPECT_EQ(dir.Count(), 2);
+}
+
+// An existing file keeps its mode (the set-user bit too), and its owner and group where the
+// process may set them (as root: any owner); a file with a second hard link stays one file
+// with it, whether the new file is shorter (it ends where its format ends) or longer, over
+// more than one block of the copy (1 MiB).
+TEST_P(WrittenPathsTest, ExistingFilesKeepModeOwnerAndLinks) {
+    const bool root = geteuid() == 0;
+    const struct {
+        mode_t mode;
+        bool hardLink;
+        unsigned m, n;
+    } cases[] = {{0600, false, 8, 6},  {0640, false, 8, 6}, {0751, false, 8, 6},
+                 {04750, false, 8, 6}, {0600, true, 8, 6},  {0644, true, 1100, 1000}};
+    int seed = 10;
+    for (const auto& k : cases) {
+        char label[64];
+        std::snprintf(label, sizeof label, "mode %04o%s, %u x %u", unsigned(k.mode), k.hardLink ? " with a hard link" : "",
+                      k.m, k.n);
+        SCOPED_TRACE(label);
+        ImageTempDir here;
+        const std::string file = here.File("f"), other = here.File("g");
+        WriteFileBytes(file, std::vector<unsigned char>(200000, 0xAB));
+        if (root) {
+            ASSERT_EQ(chown(file.c_str(), 4321, 4322), 0);
+        }
+        ASSERT_EQ(chmod(file.c_str(), k.mode), 0);  // after the owner, which clears the set-user bit
+        if (k.hardLink) {
+            ASSERT_EQ(link(file.c_str(), other.c_str()), 0);
+        }
+        const struct stat before = LStat(file);
+        ++seed;
+        const zoraru::Result r = Write(file, seed, k.m, k.n);
+        ASSERT_TRUE(r.ok()) << r.error;
+        const struct stat after = LStat(file);
+        EXPECT_EQ(after.st_mode & 07777, k.mode);
+        if (root) {
+            EXPECT_EQ(after.st_uid, 4321u);
+            EXPECT_EQ(after.st_gid, 4322u);
+        }
+        EXPECT_EQ(ReadBack(file), Pixels(seed, k.m, k.n));
+        EXPECT_TRUE(EndsWith(FileBytes(file), Tail(seed, k.m, k.n)));
+        if (k.m > 8) {
+            EXPECT_GT(after.st_size, 1 << 20);
+        }
+        if (k.hardLink) {
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(after.st_nlink, 2u);
+            EXPECT_EQ(LStat(other).st_ino, before.st_ino);
+            EXPECT_EQ(FileBytes(other), FileBytes(file));
+        }
+        EXPECT_EQ(here.Count(), k.hardLink ? 2 : 1) << "no temporary left";
+    }
+    if (!root) std::printf("[  NOTE    ] not root: the owner and group of a file are not changed here\n");
+}
+
+// A character device stays the device it was (a node with the null device's numbers takes
+// the file; one with the full device's numbers refuses it, and the writer says so); nothing
+// is made beside it.
+TEST_P(WrittenPathsTest, DevicesAreWrittenIntoNeverReplaced) {
+    const struct {
+        const char* label;
+        dev_t numbers;
+        bool accepts;
+    } cases[] = {{"null", makedev(1, 3), true}, {"full", makedev(1, 7), false}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.label);
+        const std::string node = dir.File(k.label);
+        if (mknod(node.c_str(), S_IFCHR | 0666, k.numbers) != 0)
+            GTEST_SKIP() << "the process may not make a device node here (" << std::strerror(errno) << ")";
+        const int probe = open(node.c_str(), O_WRONLY | O_CLOEXEC);
+        if (probe < 0) GTEST_SKIP() << "this filesystem does not open device nodes (" << std::strerror(errno) << ")";
+        close(probe);
+        const int before = dir.Count();
+        const zoraru::Result r = Write(node, 3);
+        if (k.accepts)
+            EXPECT_TRUE(r.ok()) << r.error;
+        else
+            EXPECT_EQ(r.error, Refused());
+        const struct stat st = LStat(node);
+        EXPECT_TRUE(S_ISCHR(st.st_mode));
+        EXPECT_EQ(st.st_rdev, k.numbers);
+        EXPECT_EQ(dir.Count(), before);
+    }
+}
+
+// A FIFO with a reader gets the whole file, and stays a FIFO. With no reader the write is
+// refused at once rather than waiting for one; a reader that leaves part-way makes the
+// write fail with the writer's text, and the process lives on (each of these two in a child,
+// under an alarm, so that a hang or a SIGPIPE shows as a failure).
+TEST_P(WrittenPathsTest, FifosAreWrittenIntoNeverReplaced) {
+    const std::string fifo = dir.File("pipe");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // 300 x 300 is more than a pipe's buffer holds. The reader that leaves takes at most
+    // one buffer's worth of a 600 x 600 image: the rest cannot fit into the pipe.
+    const unsigned m = 300, n = 300;
+    std::vector<unsigned char> received;
+    {
+        FifoReader reader(fifo);
+        const zoraru::Result r = Write(fifo, 7, m, n);
+        ASSERT_TRUE(r.ok()) << r.error;
+        received = reader.Finish();
+    }
+    EXPECT_TRUE(S_ISFIFO(LStat(fifo).st_mode));
+    EXPECT_EQ(dir.Count(), 1);
+    const std::string copy = dir.File("received");
+    WriteFileBytes(copy, received);
+    EXPECT_EQ(ReadBack(copy), Pixels(7, m, n));
+    EXPECT_TRUE(EndsWith(received, Tail(7, m, n)));
+
+    const Writer writer = w;
+    for (const std::size_t leaveAfter : {std::size_t(0), std::size_t(1)}) {
+        SCOPED_TRACE(leaveAfter == 0 ? "no reader" : "the reader leaves");
+        const int code = ImageRunInChild([&] {
+            alarm(60);
+            std::unique_ptr<FifoReader> reader;
+            if (leaveAfter > 0) reader = std::make_unique<FifoReader>(fifo, leaveAfter);
+            const std::string error = WriteUnchecked(writer, fifo, 8, 600, 600);
+            if (reader) reader->Finish();
+            return error == Msg(writer.failure) ? 0 : 1;
+        });
+        EXPECT_EQ(code, 0) << "1: another outcome than the writer's failure text; 128 + signal: killed";
+        EXPECT_TRUE(S_ISFIFO(LStat(fifo).st_mode));
+    }
+    EXPECT_EQ(dir.Count(), 2);
+}
+
+// A folder and a socket are refused with the writer's text and left as they were.
+TEST_P(WrittenPathsTest, FoldersAndSocketsAreRefused) {
+    const std::string folder = dir.File("folder"), socketName = dir.File("socket");
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    WriteFileBytes(folder + "/inside", {1, 2, 3});
+    const int s = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(s, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketName.size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socketName.c_str());
+    ASSERT_EQ(bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    for (const std::string& path : {folder, folder + "/", socketName}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(Write(path, 2).error, Refused());
+    }
+    close(s);
+    EXPECT_TRUE(S_ISDIR(LStat(folder).st_mode));
+    EXPECT_EQ(FileBytes(folder + "/inside"), (std::vector<unsigned char>{1, 2, 3}));
+    EXPECT_TRUE(S_ISSOCK(LStat(socketName).st_mode));
+    EXPECT_EQ(dir.Count(), 2);
+    EXPECT_EQ(EntriesIn(folder), 1);
+}
+
+// A file the process may not write is refused and kept, as a program opening it for writing
+// would be refused, though its folder would take a new file beside it (the write runs in a
+// child, as an ordinary user when the test runs as root).
+TEST_P(WrittenPathsTest, AFileTheProcessMayNotWriteIsKept) {
+    const std::string folder = dir.File("open"), file = folder + "/f";
+    ASSERT_EQ(chmod(dir.path.c_str(), 0711), 0);
+    ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+    WriteFileBytes(file, {1, 2, 3});
+    ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+    const Writer writer = w;
+    const int code = ImageRunInChild([&] {
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
+                               setresuid(65534, 65534, 65534) != 0))
+            return 2;
+        return WriteUnchecked(writer, file, 4, 8, 6) == Msg(writer.failure) ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0) << "1: another outcome than the writer's failure text; 2: no ordinary user";
+    EXPECT_EQ(FileBytes(file), (std::vector<unsigned char>{1, 2, 3}));
+    EXPECT_EQ(LStat(file).st_mode & 07777, mode_t(0444));
+    EXPECT_EQ(EntriesIn(folder), 1);
+}
+
+// A write the kernel stops part-way (the file-size limit, SIGXFSZ ignored, in a child)
+// leaves an existing file's bytes as they were, with or without a second hard link, makes
+// no new file, and leaves no temporary.
+TEST_P(WrittenPathsTest, AWriteStoppedPartWayLosesNothing) {
+    const std::vector<unsigned char> old(1000, 0x5A);
+    const struct {
+        const char* label;
+        bool exists, hardLink;
+    } cases[] = {{"over a file", true, false}, {"over a file with a second link", true, true}, {"a new name", false, false}};
+    const Writer writer = w;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.label);
+        ImageTempDir here;
+        const std::string file = here.File("f");
+        if (k.exists) WriteFileBytes(file, old);
+        if (k.hardLink) {
+            ASSERT_EQ(link(file.c_str(), here.File("g").c_str()), 0);
+        }
+        const int before = here.Count();
+        const int code = ImageRunInChild([&] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit = {4096, 4096};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            return WriteUnchecked(writer, file, 9, 300, 300) == Msg(writer.failure) ? 0 : 1;
+        });
+        EXPECT_EQ(code, 0) << "1: another outcome than the writer's failure text; 128 + signal: killed";
+        EXPECT_EQ(here.Count(), before);
+        if (k.exists) {
+            EXPECT_EQ(FileBytes(file), old);
+        }
+        if (k.hardLink) {
+            EXPECT_EQ(FileBytes(here.File("g")), old);
+        }
+    }
+}
+
+// Writers on eight threads at once leave the process's umask as it was, and every new file
+// with the mode that umask gives (and every existing one with its own). The umask is set to
+// 027 for the test (and put back) so that it shows against the usual 022.
+TEST_P(WrittenPathsTest, ThreadsLeaveTheUmaskAlone) {
+    const mode_t saved = umask(027);
+    ASSERT_EQ(UmaskNow(), mode_t(027));
+    const int threads = 8, each = 6;
+    for (int t = 0; t < threads; ++t) {
+        WriteFileBytes(dir.File("old" + std::to_string(t)), {1});
+        ASSERT_EQ(chmod(dir.File("old" + std::to_string(t)).c_str(), 0600), 0);
+    }
+    std::vector<int> good(threads, 0);
+    std::vector<std::thread> running;
+    for (int t = 0; t < threads; ++t)
+        running.emplace_back([&, t] {
+            for (int i = 0; i < each; ++i) {
+                const std::string name = i % 2 ? "old" + std::to_string(t) : "new" + std::to_string(t) + "_" + std::to_string(i);
+                good[std::size_t(t)] += WriteUnchecked(w, dir.File(name), t * each + i, 8, 6).empty() ? 1 : 0;
+            }
+        });
+    for (std::thread& t : running) t.join();
+    EXPECT_EQ(UmaskNow(), mode_t(027));
+    umask(saved);
+    for (int t = 0; t < threads; ++t) {
+        EXPECT_EQ(good[std::size_t(t)], each) << "thread " << t;
+        EXPECT_EQ(LStat(dir.File("old" + std::to_string(t))).st_mode & 07777, mode_t(0600)) << t;
+        for (int i = 0; i < each; i += 2)
+            EXPECT_EQ(LStat(dir.File("new" + std::to_string(t) + "_" + std::to_string(i))).st_mode & 07777, mode_t(0640))
+                << t << " " << i;
+    }
+    EXPECT_EQ(dir.Count(), threads + threads * (each / 2)) << "no temporary left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, WrittenPathsTest, ::testing::ValuesIn(kWriters),
+                         [](const ::testing::TestParamInfo<Writer>& info) { return std::string(info.param.label); });
+
+}  // namespace
