@@ -40,8 +40,9 @@
 // The pages of a chained format (TIFF directories, GIF images) are found along one walk
 // of the chain a call.
 //
-// Where FreeImage misreads a valid page (its GIF reader an interlaced image of 2 to 4 rows,
-// its Sun raster reader a 32-bit raster of odd width), the walk names the bytes of the
+// Where FreeImage misreads or refuses a valid page (its GIF reader an interlaced image of 2
+// to 4 rows, its Sun raster reader a 32-bit raster of odd width or a full colour map, its PCX
+// reader a window of one row or column, its PSD reader an indexed image), the walk names the bytes of the
 // stream it is shown instead, so that it reads the page right in another arrangement, and
 // how the host then puts its bitmap back (ShownPage); the page's extent is that of the
 // bitmap the decoder makes so, and every rule above applies to it.
@@ -110,6 +111,25 @@ struct ShownPage {
         // comes short. Shown the padding as zeros after the file's end, it reads every row
         // as stored; nothing to put back.
         bmpPadding,
+        // A Sun raster of 1 or 8 bits whose colours FreeImage gets wrong: a colour map of all
+        // 2^depth entries (what writers make) it refuses as "Invalid palette", and a 1-bit
+        // raster without a map, whose set bits are black, it gives white. A full map is shown
+        // as one it skips (map type 2: the data start where they do); the host gives the
+        // bitmap the palette of its own walk (palette).
+        rasPalette,
+        // A PCX FreeImage refuses or misreads: a window of one row or one column (it refuses
+        // either as a parsing error), and 8-bit lines of one plane stored without runs (it
+        // skips a line's length less one after each). Shown a window of at least two rows
+        // and columns (the second row decoded from zeros shown after the data) and stored
+        // 8-bit lines of one plane as lines of three planes (rowsPerShown picture rows a
+        // shown row: red, green, blue), it reads every stored line right; the host takes the
+        // picture's width x height out of that bitmap and, for 8 bits of one plane, gives it
+        // the palette FreeImage reads from the file's end (palette).
+        pcxRows,
+        // An indexed PSD: FreeImage warns that it has no palette (its colours lie in the
+        // colour mode data). Shown as grey (colour mode 1), it reads the indices; the host
+        // gives the bitmap the colour mode data's palette (palette).
+        psdIndexed,
     };
     Kind kind = Kind::none;
     std::vector<std::pair<std::uint64_t, unsigned char>> bytes;
@@ -118,6 +138,12 @@ struct ShownPage {
     double width = 0, height = 0;
     double rowsPerRow = 1;
     bool redFirst = false;
+    // rasPalette, pcxRows, psdIndexed: the palette the host gives the bitmap in place of the
+    // decoder's, four bytes an entry (blue, green, red, 0), from its own walk of the file;
+    // empty: the decoder's is kept. pcxRows: the picture's width and height above, and the
+    // picture rows one shown row holds (3 for stored 8-bit lines of one plane, else 1).
+    std::vector<unsigned char> palette;
+    int rowsPerShown = 1;
 };
 
 // What the headers of one page declare, against what the file holds for it.

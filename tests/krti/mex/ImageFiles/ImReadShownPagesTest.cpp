@@ -29,16 +29,6 @@ Bytes Indices(int width, int height, int seed = 0) {
     return v;
 }
 
-// Samples of a picture (rows from the top, k samples a pixel) in ZORARU's order: H x W x k.
-std::vector<double> ColumnOrder(const Bytes& samples, int width, int height, int k) {
-    std::vector<double> v(samples.size());
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            for (int c = 0; c < k; ++c)
-                v[(std::size_t(c) * width + x) * height + y] = samples[(std::size_t(y) * width + x) * k + c];
-    return v;
-}
-
 class ImReadShownPagesTest : public ImageFileReadTest {
 protected:
     // A page list's cells hold arrays of their own: the host's count is checked when the

@@ -177,4 +177,14 @@ inline Bytes SunRaster32(int width, int height, int type, const Bytes& rows) {
     return SunRaster32Data(width, height, type, type == 2 ? SunRunLength(rows) : rows);
 }
 
+// Samples of a picture (rows from the top, k samples a pixel) in ZORARU's order: H x W x k.
+inline std::vector<double> ColumnOrder(const Bytes& samples, int width, int height, int k) {
+    std::vector<double> v(samples.size());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < k; ++c)
+                v[(std::size_t(c) * width + x) * height + y] = samples[(std::size_t(y) * width + x) * k + c];
+    return v;
+}
+
 }  // namespace writerfixtures
