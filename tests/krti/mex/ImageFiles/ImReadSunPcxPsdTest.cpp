@@ -55,8 +55,8 @@ std::vector<double> Samples(const mxArray* a) {
 class ImReadSunPcxPsdTest : public ImageFileReadTest {
 protected:
     // The file read by its name and under `format` (the formats have no pages: the multi-page
-    // handle does not open them) gives image values (of class T) and the colour map; `what`
-    // names the case.
+    // handle does not open them) gives image values (of class T) and the colour map, and its
+    // metadata ("Exif") read too; `what` names the case.
     template <typename T>
     void ExpectReads(const std::string& path, const char* format, const std::vector<unsigned>& dims,
                      const std::vector<double>& image, const std::vector<double>& map, const std::string& what) {
@@ -68,6 +68,8 @@ protected:
             EXPECT_EQ(Samples<T>(r.outputs[0].get()), image) << how;
             EXPECT_EQ(ValuesOf<double>(r.outputs[1].get()), map) << how;
         }
+        const zoraru::Result exif = Read(path, nullptr, false, "Exif");
+        EXPECT_TRUE(exif.ok()) << what << ", Exif: " << exif.error;
     }
 };
 
