@@ -25,7 +25,10 @@
 // ended or read past the end of the file for are refused as truncated too.
 // FreeImage's other messages end the call with FreeImage's own text. Pages it misreads as
 // the file lays them out (an interlaced GIF image of 2 to 4 rows, a 32-bit Sun raster of
-// odd width without fill bytes) are shown to it otherwise and put back here (ShownPage.h).
+// odd width without fill bytes) are shown to it otherwise and put back here (ShownPage.h);
+// so are those it refuses or colours wrongly (a Sun raster's full colour map, a 1-bit one's
+// set bits, a PCX of one row or column, stored 8-bit PCX lines of one plane, an indexed
+// PSD), their palettes the host's own walk's.
 // The arguments are checked, the file opened (once, a regular file only, else "Error
 // opening file") and walked here; FreeImage runs in the reading worker
 // (ReadWorker/ImageReadJobs.h) on that descriptor, one step a job: the format from the

@@ -4,13 +4,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_set>
 
 #include "ReadWorker/ReadWire.h"
 
 void AddShownBytes(const ShownPage& shown, std::vector<std::pair<std::uint64_t, unsigned char>>& bytes) {
+    // Offsets looked up in a set: a page may be shown tens of thousands of bytes (a PCX row
+    // shown after the file's end).
+    std::unordered_set<std::uint64_t> held;
+    held.reserve(bytes.size() + shown.bytes.size());
+    for (const auto& a : bytes) held.insert(a.first);
     for (const auto& b : shown.bytes)
-        if (std::none_of(bytes.begin(), bytes.end(), [&](const auto& a) { return a.first == b.first; }))
-            bytes.push_back(b);
+        if (held.insert(b.first).second) bytes.push_back(b);
 }
 
 // An interlaced GIF stores its rows in four passes: every eighth row from row 0, every eighth

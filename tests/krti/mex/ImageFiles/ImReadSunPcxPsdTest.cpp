@@ -243,7 +243,7 @@ Bytes PcxLines(const Bytes& samples, int width, int height, int bpp, int planes,
 TEST_F(ImReadSunPcxPsdTest, PcxOfOneRowOrOneColumnRead) {
     const Bytes palette = Colours(256);
     for (const auto& [width, height] : {std::pair{1, 1}, std::pair{5, 1}, std::pair{1, 4}, std::pair{70, 1},
-                                        std::pair{1, 70}, std::pair{2, 1}, std::pair{3, 2}})
+                                        std::pair{1, 70}, std::pair{2, 1}, std::pair{3, 2}, std::pair{65533, 1}})
         for (const auto& [bpp, planes, coded] : {std::tuple{8, 1, true}, std::tuple{8, 3, true}, std::tuple{1, 1, true},
                                                  std::tuple{8, 3, false}}) {
             const std::string what = std::to_string(width) + " x " + std::to_string(height) + ", " +
@@ -281,8 +281,13 @@ TEST_F(ImReadSunPcxPsdTest, PcxOfOneRowOrOneColumnRead) {
                             indexed ? palette : Bytes{});
             EXPECT_EQ(Read(Write("cut.pcx", cut)).error, Msg(kTruncated)) << what;
         }
-    // A column whose 8-bit line holds one byte cannot be shown two columns wide: corrupt, as before.
+    // A column whose 8-bit line holds one byte, or at the window's last column (65535), cannot
+    // be shown two columns wide: corrupt, as before; one short of it can.
     EXPECT_EQ(Read(Write("narrow.pcx", Pcx(1, 3, 8, 1, 1, {7, 8, 9}, true, palette))).error, Msg(kCorrupt));
+    EXPECT_EQ(Read(Write("edge.pcx", Pcx(1, 3, 8, 1, 2, {7, 0, 8, 0, 9, 0}, true, palette, 65535))).error, Msg(kCorrupt));
+    const zoraru::Result inside = Read(Write("inside.pcx", Pcx(1, 3, 8, 1, 2, {7, 0, 8, 0, 9, 0}, true, palette, 65534, 65533)));
+    ASSERT_TRUE(inside.ok()) << inside.error;
+    EXPECT_EQ(ValuesOf<uint8_t>(inside.outputs[0].get()), (std::vector<double>{7, 8, 9}));
 }
 
 // 8-bit PCX of one plane stored without runs (FreeImage alone skips a line's length less one
