@@ -41,6 +41,11 @@ def picture(height, width, planes, seed):
 
 
 class SunPcxPsdWriters(host_case.HostCase):
+    def skip(self, why):
+        """Skips the test with a line saying why on the standard error."""
+        print(f"{self.id()}: skipped: {why}", file=sys.stderr)
+        self.skipTest(why)
+
     def read(self, path, *more):
         image, colours = self.host.call("ImReadMex", 2, "Image", str(path), *more)
         return np.asarray(image), np.asarray(colours)
@@ -55,7 +60,7 @@ class SunPcxPsdWriters(host_case.HostCase):
 
     def test_pnmtorast_grey_rasters_read_through_their_full_map(self):
         if shutil.which("pnmtorast") is None:
-            self.skipTest("netpbm's pnmtorast is not installed")
+            self.skip("netpbm's pnmtorast is not installed")
         for height, width in ((1, 1), (3, 7), (20, 33)):
             grey = picture(height, width, 1, width)[..., 0]
             pgm = self.folder / "grey.pgm"
@@ -119,7 +124,7 @@ class SunPcxPsdWriters(host_case.HostCase):
                        if shutil.which(n) is not None and "ImageMagick" in subprocess.run(
                            [shutil.which(n), "-version"], capture_output=True, text=True).stdout), None)
         if magick is None:
-            self.skipTest("ImageMagick is not installed")
+            self.skip("ImageMagick is not installed")
         colours = np.array([(255, 0, 0), (0, 255, 0), (0, 0, 255), (10, 20, 30), (200, 100, 50), (7, 7, 7)], np.uint8)
         for height, width in ((1, 1), (5, 7), (40, 130)):
             y, x = np.mgrid[0:height, 0:width]
