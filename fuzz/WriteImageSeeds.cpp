@@ -1,5 +1,6 @@
-// The image seeds: every seed of the field-aware fuzz test (ImageSeeds.h), as the target
-// imread takes it (a byte that picks the call, then the file) and as imread_wic does.
+// The image seeds: every seed of the field-aware fuzz test (ImageSeeds.h) and those of the
+// forms FreeImage alone refuses, as the target imread takes them (a byte that picks the
+// call, then the file) and as imread_wic does.
 #include <map>
 
 #include "ImageFiles/ImageSeeds.h"
@@ -27,7 +28,9 @@ void WriteImageSeeds(const std::string& folder) {
     FreeImage_Initialise();
     const std::string imread = SeedFolder(folder, "imread"), wic = SeedFolder(folder, "imread_wic");
     ImageTempDir dir;
-    for (const imageseeds::Seed& s : imageseeds::MakeSeeds(dir)) {
+    std::vector<imageseeds::Seed> seeds = imageseeds::MakeSeeds(dir);
+    for (imageseeds::Seed& s : imageseeds::ShownFormSeeds()) seeds.push_back(std::move(s));
+    for (const imageseeds::Seed& s : seeds) {
         const std::string slug = Slug(s.name);
         auto with = [&](const std::string& suffix, int selector) {
             std::vector<unsigned char> b = {uint8_t(selector)};

@@ -27,7 +27,10 @@
 // the file lays them out (an interlaced GIF image of 2 to 4 rows, a 32-bit Sun raster of
 // odd width without fill bytes, RLE8 BMP codes that leave the bitmap before its end code,
 // 32-bit BMP bit fields in another byte order) are shown to it otherwise and put back here
-// (ShownPage.h); BMP bit fields of 32 bits not a byte a colour are refused.
+// (ShownPage.h); so are those it refuses or colours wrongly (a Sun raster's full colour map,
+// a 1-bit one's set bits, a PCX of one row or column, stored 8-bit PCX lines of one plane, an
+// indexed PSD), their palettes the host's own walk's. BMP bit fields of 32 bits not a byte a
+// colour are refused.
 // The arguments are checked, the file opened (once, a regular file only, else "Error
 // opening file") and walked here; FreeImage runs in the reading worker
 // (ReadWorker/ImageReadJobs.h) on that descriptor, one step a job: the format from the

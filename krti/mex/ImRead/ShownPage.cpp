@@ -2,14 +2,20 @@
 #include "mex/ImRead/ShownPage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <unordered_set>
 
 #include "ReadWorker/ReadWire.h"
 
 void AddShownBytes(const ShownPage& shown, std::vector<std::pair<std::uint64_t, unsigned char>>& bytes) {
+    // Offsets looked up in a set: a page may be shown tens of thousands of bytes (a PCX row
+    // shown after the file's end).
+    std::unordered_set<std::uint64_t> held;
+    held.reserve(bytes.size() + shown.bytes.size());
+    for (const auto& a : bytes) held.insert(a.first);
     for (const auto& b : shown.bytes)
-        if (std::none_of(bytes.begin(), bytes.end(), [&](const auto& a) { return a.first == b.first; }))
-            bytes.push_back(b);
+        if (held.insert(b.first).second) bytes.push_back(b);
 }
 
 // An interlaced GIF stores its rows in four passes: every eighth row from row 0, every eighth
@@ -27,9 +33,69 @@ std::vector<int> GifPassRows(int height) {
     return rows;
 }
 
+namespace {
+
+// The bitmap of a page of 1 or 8 bits given the palette of the host's walk (shown.palette) in
+// place of the decoder's; its rows, where hold holds them, stay in hold.
+FIBitmapRows WithWalkPalette(const ShownPage& shown, FIBitmapRows put, std::vector<unsigned char>& hold) {
+    if (shown.palette.empty()) return put;
+    const std::size_t entries = shown.palette.size() / sizeof(RGBQUAD);
+    if (put.type != FIT_BITMAP || put.bpp > 8 || entries != (std::size_t(1) << put.bpp))
+        throw ReadWireBroken("a bitmap not of the kind its page was shown as");
+    const bool held = put.bits != nullptr && !hold.empty() && put.bits >= hold.data() && put.bits < hold.data() + hold.size();
+    const std::size_t rowsAt = held ? std::size_t(put.bits - hold.data()) : 0, at = hold.size();
+    hold.insert(hold.end(), shown.palette.begin(), shown.palette.end());
+    if (held) put.bits = hold.data() + rowsAt;
+    put.palette = reinterpret_cast<const RGBQUAD*>(hold.data() + at);
+    put.colorsUsed = unsigned(entries);
+    return put;
+}
+
+// A PCX shown as a bitmap of at least two rows and columns, its stored 8-bit lines of one
+// plane as lines of three (ShownPage::Kind::pcxRows): the picture's width x height pixels.
+FIBitmapRows PcxPictureRows(const ShownPage& shown, const FIBitmapRows& made, std::vector<unsigned char>& hold) {
+    const int width = int(shown.width), height = int(shown.height), group = shown.rowsPerShown;
+    const bool planes = group == 3;
+    if (made.type != FIT_BITMAP || made.bits == nullptr || (planes ? made.bpp != 24 : made.bpp > 24) ||
+        (group != 1 && !planes) || made.width < width || double(made.height) != std::max(2.0, std::ceil(shown.height / group)))
+        throw ReadWireBroken("a bitmap not of the kind its page was shown as");
+    FIBitmapRows put = made;
+    put.bpp = planes ? 8 : made.bpp;
+    put.width = width;
+    put.height = height;
+    put.pitch = std::ptrdiff_t(std::ceil(double(width) * put.bpp / 32) * 4);
+    const std::size_t pitch = std::size_t(put.pitch), h = std::size_t(height), shownRows = std::size_t(made.height);
+    hold.assign(pitch * h, 0);
+    for (std::size_t y = 0; y < h; ++y) {
+        // Picture row y (from the top) of shown row y / group (from the top).
+        const unsigned char* in = made.bits + (shownRows - 1 - y / std::size_t(group)) * std::size_t(made.pitch);
+        unsigned char* out = hold.data() + (h - 1 - y) * pitch;
+        if (!planes) {
+            std::memcpy(out, in, std::size_t(std::ceil(double(width) * put.bpp / 8)));
+            continue;
+        }
+        // Stored line y of the shown row's three: its red plane first, then green, blue.
+        static const int sample[3] = {FI_RGBA_RED, FI_RGBA_GREEN, FI_RGBA_BLUE};
+        const int k = sample[y % 3];
+        for (std::size_t x = 0; x < std::size_t(width); ++x) out[x] = in[3 * x + std::size_t(k)];
+    }
+    put.bits = hold.data();
+    put.palette = planes ? nullptr : made.palette;
+    put.colorsUsed = planes ? 0 : made.colorsUsed;
+    return put;
+}
+
+}  // namespace
+
 FIBitmapRows ShownPageRows(const ShownPage& shown, const FIBitmapRows& made, bool& swap,
                            std::vector<unsigned char>& hold) {
     switch (shown.kind) {
+        case ShownPage::Kind::rasPalette: case ShownPage::Kind::psdIndexed: {
+            if (made.type != FIT_BITMAP || made.bits == nullptr || made.palette == nullptr)
+                throw ReadWireBroken("a bitmap not of the kind its page was shown as");
+            return WithWalkPalette(shown, made, hold);
+        }
+        case ShownPage::Kind::pcxRows: return WithWalkPalette(shown, PcxPictureRows(shown, made, hold), hold);
         case ShownPage::Kind::none: case ShownPage::Kind::bmpPadding: case ShownPage::Kind::bmpRunEnd:
         case ShownPage::Kind::bmpFields16: return made;
         case ShownPage::Kind::gifPasses: {

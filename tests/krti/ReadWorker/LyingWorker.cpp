@@ -376,6 +376,13 @@ void ImageLie(Answer& a) {
     else if (Is("image-palette-none")) {
         p[kPagePalette] = 0;
         p[kPageColorsUsed] = 0;
+    } else if (Is("image-palette-entries")) {
+        // Every byte of the palette's entries turned over: colours the worker makes up.
+        if (p[kPagePalette] != 0) {
+            const std::uint64_t at = ImageRawNext(std::uint64_t(pitch) * h), n = 4 * std::uint64_t(p[kPageColorsUsed]);
+            if (at + n <= gRaw.used)
+                for (std::uint64_t k = 0; k < n; ++k) gRaw.at[at + k] = char(255 - (unsigned char)gRaw.at[at + k]);
+        }
     } else if (Is("image-swap")) p[kPageSwap] = 1 - p[kPageSwap];
     else if (Is("image-pixels-none")) p[kPagePixels] = 0;
 }

@@ -370,6 +370,55 @@ TEST_F(LyingWorkerTest, EveryLieOfAnImagesBitmapIsRefused) {
     }
 }
 
+// A worker that makes up the colours of a page's palette: where the host shows the decoder a
+// page otherwise and gives the bitmap the palette of its own walk (a Sun raster's full colour
+// map, an indexed PSD's colour mode data), the caller gets the file's colours whatever the
+// worker says; on a Sun raster read as it is (a map of 255 entries) the made-up colours show
+// that the lie is told.
+TEST_F(LyingWorkerTest, APaletteTheHostWalkedIsItsOwnWhateverTheWorkerSays) {
+    std::vector<unsigned char> colours;  // 256 entries, planar: every red, green, blue
+    for (int c = 0; c < 3; ++c)
+        for (int k = 0; k < 256; ++k) colours.push_back(static_cast<unsigned char>(c == 0 ? k : c == 1 ? 255 - k : 3 * k));
+    const auto be32 = [](std::vector<unsigned char>& b, std::uint32_t v) {
+        for (int k = 3; k >= 0; --k) b.push_back(static_cast<unsigned char>(v >> (8 * k)));
+    };
+    const auto ras = [&](int entries) {
+        std::vector<unsigned char> b;
+        for (std::uint32_t v : {0x59A66A95u, 4u, 2u, 8u, 8u, 1u, 1u, std::uint32_t(3 * entries)}) be32(b, v);
+        for (int c = 0; c < 3; ++c) b.insert(b.end(), colours.begin() + 256 * c, colours.begin() + 256 * c + entries);
+        b.insert(b.end(), {0, 1, 2, 3, 4, 5, 6, 7});
+        return b;
+    };
+    std::vector<unsigned char> psd = {'8', 'B', 'P', 'S', 0, 1, 0, 0, 0, 0, 0, 0, 0, 1};
+    be32(psd, 2);
+    be32(psd, 4);
+    psd.insert(psd.end(), {0, 8, 0, 2});
+    be32(psd, 768);
+    psd.insert(psd.end(), colours.begin(), colours.end());
+    be32(psd, 0);
+    be32(psd, 0);
+    psd.insert(psd.end(), {0, 0, 0, 1, 2, 3, 4, 5, 6, 7});
+    // The file's map as ZORARU gets it (n x 3, column by column), its first `entries` rows.
+    const auto map = [&](int entries) {
+        std::vector<double> m;
+        for (int c = 0; c < 3; ++c)
+            for (int k = 0; k < 256; ++k) m.push_back(k < entries ? colours[std::size_t(256 * c + k)] : 255);
+        return m;
+    };
+    const auto colourMap = [](const std::string& path) {
+        const zoraru::Array op = zoraru::MakeChar("Image"), name = zoraru::MakeChar(path);
+        const zoraru::Result r = LiarLibrary().Call("ImReadMex", 2, {op.get(), name.get()});
+        return r.ok() ? LieValues(r.outputs[1].get()) : std::vector<double>{-1};
+    };
+    const std::string lie = ".lie-image-palette-entries";
+    EXPECT_EQ(colourMap(ReadTestDir().Write("full" + lie + ".ras", ras(256))), map(256));
+    EXPECT_EQ(colourMap(ReadTestDir().Write("indexed" + lie + ".psd", psd)), map(256));
+    EXPECT_EQ(colourMap(ReadTestDir().Write("fewer.lie-none.ras", ras(255))), map(255));
+    const std::vector<double> madeUp = colourMap(ReadTestDir().Write("fewer" + lie + ".ras", ras(255)));
+    EXPECT_EQ(madeUp.size(), map(255).size());
+    EXPECT_NE(madeUp, map(255));
+}
+
 // Workers that never answer: one that never reads a request larger than the socket's
 // buffer ('Frames' of 30,000 numbers, sent inline), one that stops itself after reading
 // it, one that falls silent, one that sends half a reply; on four threads at once, each

@@ -54,6 +54,13 @@ inline double BitmapPitch(double width, double bpp) { return std::ceil(width * b
 inline double BytesFrom(const FileView& file, std::uint64_t offset) {
     return offset < file.Size() ? double(file.Size() - offset) : 0.0;
 }
+// A palette as FreeImage holds it (blue, green, red, 0 an entry) from `entries` colours of the
+// file at `at`: planar (every red, then every green, then every blue: Sun raster and PSD maps)
+// or interleaved (red, green, blue an entry: PCX); empty where they do not lie within the file.
+std::vector<unsigned char> FilePalette(const FileView& file, std::uint64_t at, std::size_t entries, bool planar);
+// The grey ramp of `entries` entries FreeImage gives a palette bitmap without colours of its own.
+std::vector<unsigned char> GreyPalette(std::size_t entries);
+
 // Most bytes a run-length coding yields from n bytes, whose best unit turns `in` bytes
 // into `out`.
 inline double RunLengthMax(double n, double in, double out) { return std::ceil(n / in) * out; }

@@ -105,6 +105,24 @@ std::uint64_t FileList::Value(std::uint64_t i, std::uint64_t fallback) {
     return v;
 }
 
+std::vector<unsigned char> FilePalette(const FileView& file, std::uint64_t at, std::size_t entries, bool planar) {
+    std::vector<unsigned char> colours(3 * entries), palette(4 * entries, 0);
+    if (!file.Read(at, colours.data(), colours.size())) return {};
+    for (std::size_t k = 0; k < entries; ++k)
+        for (std::size_t c = 0; c < 3; ++c)
+            // Red, green, blue in the file; blue, green, red in FreeImage's entry.
+            palette[4 * k + 2 - c] = colours[planar ? c * entries + k : 3 * k + c];
+    return palette;
+}
+
+std::vector<unsigned char> GreyPalette(std::size_t entries) {
+    std::vector<unsigned char> palette(4 * entries, 0);
+    for (std::size_t k = 0; k < entries; ++k)
+        palette[4 * k] = palette[4 * k + 1] = palette[4 * k + 2] =
+            static_cast<unsigned char>(entries > 1 ? 255 * k / (entries - 1) : 0);
+    return palette;
+}
+
 }  // namespace imagebounds
 
 namespace {

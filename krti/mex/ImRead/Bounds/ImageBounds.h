@@ -40,12 +40,13 @@
 // The pages of a chained format (TIFF directories, GIF images) are found along one walk
 // of the chain a call.
 //
-// Where FreeImage misreads a valid page (its GIF reader an interlaced image of 2 to 4 rows,
-// its Sun raster reader a 32-bit raster of odd width, its BMP reader RLE8 codes that leave
-// the bitmap before its end and bit fields other than its own), the walk names the bytes of
-// the stream it is shown instead, so that it reads the page right in another arrangement,
-// and how the host then puts its bitmap back (ShownPage); the page's extent is that of the
-// bitmap the decoder makes so, and every rule above applies to it.
+// Where FreeImage misreads or refuses a valid page (its GIF reader an interlaced image of 2
+// to 4 rows, its Sun raster reader a 32-bit raster of odd width or a full colour map, its
+// BMP reader RLE8 codes that leave the bitmap before its end and bit fields other than its
+// own, its PCX reader a window of one row or column, its PSD reader an indexed image), the
+// walk names the bytes of the stream it is shown instead, so that it reads the page right in
+// another arrangement, and how the host then puts its bitmap back (ShownPage); the page's
+// extent is that of the bitmap the decoder makes so, and every rule above applies to it.
 //
 // After decoding, data that met the bound but still ended before the image did are
 // found by walking the coded data without decoding them (run lengths, LZW code lengths,
@@ -133,6 +134,25 @@ struct ShownPage {
         // bit through the 24-bit copy, and the host takes each colour from its own mask
         // (masks16) scaled onto 0-255 as FreeImage scales 5 and 6 bits (BmpFieldsPlanes).
         bmpFields16,
+        // A Sun raster of 1 or 8 bits whose colours FreeImage gets wrong: a colour map of all
+        // 2^depth entries (what writers make) it refuses as "Invalid palette", and a 1-bit
+        // raster without a map, whose set bits are black, it gives white. A full map is shown
+        // as one it skips (map type 2: the data start where they do); the host gives the
+        // bitmap the palette of its own walk (palette).
+        rasPalette,
+        // A PCX FreeImage refuses or misreads: a window of one row or one column (it refuses
+        // either as a parsing error), and 8-bit lines of one plane stored without runs (it
+        // skips a line's length less one after each). Shown a window of at least two rows
+        // and columns (the second row decoded from zeros shown after the data) and stored
+        // 8-bit lines of one plane as lines of three planes (rowsPerShown picture rows a
+        // shown row: red, green, blue), it reads every stored line right; the host takes the
+        // picture's width x height out of that bitmap and, for 8 bits of one plane, gives it
+        // the palette FreeImage reads from the file's end (palette).
+        pcxRows,
+        // An indexed PSD: FreeImage warns that it has no palette (its colours lie in the
+        // colour mode data). Shown as grey (colour mode 1), it reads the indices; the host
+        // gives the bitmap the colour mode data's palette (palette).
+        psdIndexed,
     };
     Kind kind = Kind::none;
     std::vector<std::pair<std::uint64_t, unsigned char>> bytes;
@@ -151,6 +171,12 @@ struct ShownPage {
     std::vector<std::pair<std::uint64_t, unsigned char>> wicBytes;
     // bmpFields16: the red, green and blue masks.
     std::uint32_t masks16[3] = {0, 0, 0};
+    // rasPalette, pcxRows, psdIndexed: the palette the host gives the bitmap in place of the
+    // decoder's, four bytes an entry (blue, green, red, 0), from its own walk of the file;
+    // empty: the decoder's is kept. pcxRows: the picture's width and height above, and the
+    // picture rows one shown row holds (3 for stored 8-bit lines of one plane, else 1).
+    std::vector<unsigned char> palette;
+    int rowsPerShown = 1;
 };
 
 // What the headers of one page declare, against what the file holds for it.

@@ -10,6 +10,18 @@
 // after each. Every header is decided here: what the decoder would read otherwise than
 // the format (runs that pass a line's end or count 0, stored lines of one or four
 // planes, a plane line narrower than the picture, no line at all) is refused as corrupt.
+//
+// What it refuses or misreads of valid files is shown to it otherwise (ShownPage::Kind::
+// pcxRows): a window of one row or one column (PIL writes them; FreeImage's reader refuses
+// either as a parsing error) as one of two, the second row decoded from zeros shown after
+// the data (runs of 0, stored zeros after the file's end), the second column from the plane
+// line's second byte (a line of one byte cannot show it: refused as corrupt); stored 8-bit
+// lines of one plane as lines of three planes of the same bytes (three stored lines a shown
+// row, which it reads without skipping), the last shown row's missing lines from the bytes
+// after the data. The host takes the picture's pixels out of the bitmap made so and gives an
+// 8-bit picture of one plane the palette the reader takes from the file's end: its 256
+// colours behind a 12 in the last 769 bytes, else the grey ramp. Stored 1-bit lines and
+// stored lines of four planes stay refused.
 #include "mex/ImRead/Bounds/FormatBounds.h"
 
 namespace imagebounds {
@@ -39,7 +51,7 @@ PcxHeader ReadPcxHeader(const FileView& file) {
     h.width = double(x1) - double(x0) + 1;
     h.height = double(y1) - double(y0) + 1;
     h.lineBytes = double(line);
-    h.valid = x0 < x1 && y0 < y1 && h.version <= 5 && file.Byte(2) <= 1 && (h.bpp == 1 || h.bpp == 8) &&
+    h.valid = x0 <= x1 && y0 <= y1 && h.version <= 5 && file.Byte(2) <= 1 && (h.bpp == 1 || h.bpp == 8) &&
               h.planes >= 1;
     return h;
 }
@@ -118,6 +130,36 @@ PcxWalk WalkPcxLines(const FileView& file, const PcxHeader& h) {
     return w;
 }
 
+// The palette FreeImage gives an 8-bit picture of one plane: the 256 colours behind a 12 in
+// the file's last 769 bytes, else the grey ramp.
+std::vector<unsigned char> PcxPalette(const FileView& file) {
+    if (file.Size() >= kPcxPalette && file.Byte(file.Size() - kPcxPalette) == 0x0C) {
+        std::vector<unsigned char> palette = FilePalette(file, file.Size() - kPcxPalette + 1, 256, false);
+        if (!palette.empty()) return palette;
+    }
+    return GreyPalette(256);
+}
+
+// The bytes the decoder reads after the page's data (from `at`) for the shownHeight rows of
+// shownPlanes planes it is shown beyond the picture's lines: runs of zeros within the file and after its end for coded lines,
+// zeros after the file's end for stored ones (within it the file's own bytes serve).
+void PcxShownBytes(const FileView& file, const PcxHeader& h, std::uint64_t at, double shownHeight, int shownPlanes,
+                   ShownPage& s) {
+    const double line = h.lineBytes * h.planes;
+    if (h.coded) {
+        // One shown row more at the most (a picture of one row).
+        for (double left = (shownHeight - h.height) * line; left > 0;) {
+            const unsigned n = unsigned(std::min(left, 63.0));
+            s.bytes.push_back({at++, static_cast<unsigned char>(0xC0 | n)});
+            s.bytes.push_back({at++, 0});
+            left -= n;
+        }
+        return;
+    }
+    const std::uint64_t end = at + std::uint64_t(shownHeight * h.lineBytes * shownPlanes - h.height * line);
+    for (std::uint64_t p = std::max<std::uint64_t>(at, file.Size()); p < end; ++p) s.bytes.push_back({p, 0});
+}
+
 }  // namespace
 
 PageExtent PcxExtent(const FileView& file, int page) {
@@ -129,12 +171,19 @@ PageExtent PcxExtent(const FileView& file, int page) {
         e.broken = true;
         return e;
     }
-    e.Declare(h.width, h.height, double(h.bpp) * h.planes);
+    // What the decoder is shown: stored 8-bit lines of one plane as three planes, three lines
+    // a shown row; at least two rows and two columns.
+    const bool stored8 = !h.coded && h.planes == 1 && h.bpp == 8;
+    const int group = stored8 ? 3 : 1, shownPlanes = stored8 ? 3 : h.planes;
+    const double shownWidth = std::max(2.0, h.width), shownHeight = std::max(2.0, std::ceil(h.height / group));
+    const bool shown = stored8 || shownWidth != h.width || shownHeight != h.height;
+    e.Declare(shownWidth, shownHeight, double(h.bpp) * shownPlanes);
     e.stored.bits = int(h.bpp);
-    e.stored.samples = int(h.planes);
-    // A plane's line must hold the picture's width: the decoder reads the width's pixels
-    // out of a buffer of the line's bytes. Stored lines of one or four planes it misreads.
-    e.broken = h.lineBytes * 8 < h.width * h.bpp || (!h.coded && h.planes != 3);
+    e.stored.samples = shownPlanes;
+    // A plane's line must hold the width shown: the decoder reads the width's pixels out of
+    // a buffer of the line's bytes. Stored 1-bit lines and stored lines of four planes it
+    // misreads.
+    e.broken = h.lineBytes * 8 < shownWidth * h.bpp || (!h.coded && h.planes != 3 && !stored8);
     if (e.broken) return e;
     // In coded bytes: the fewest the lines take, against what the file holds for them
     // (less the palette that follows them).
@@ -146,6 +195,27 @@ PageExtent PcxExtent(const FileView& file, int page) {
     const PcxWalk w = WalkPcxLines(file, h);
     e.broken = w.broken;
     e.cut = w.cut || (PcxHasPalette(h) && (file.Size() < kPcxPalette || w.at > file.Size() - kPcxPalette));
+    if (!shown || e.broken || e.Truncated()) return e;
+    ShownPage& s = e.shown;
+    s.kind = ShownPage::Kind::pcxRows;
+    s.width = h.width;
+    s.height = h.height;
+    s.rowsPerShown = group;
+    // Width and height shown (the window from the left and top edges).
+    std::uint64_t x0 = 0, y0 = 0;
+    file.Uint(4, 2, false, x0);
+    file.Uint(6, 2, false, y0);
+    const std::uint64_t x1 = x0 + std::uint64_t(shownWidth) - 1, y1 = y0 + std::uint64_t(shownHeight) - 1;
+    if (x1 > 0xFFFF || y1 > 0xFFFF) {
+        // A window at the edge of the 16 bits cannot be shown wider or taller.
+        e.broken = true;
+        return e;
+    }
+    s.bytes = {{8, static_cast<unsigned char>(x1)}, {9, static_cast<unsigned char>(x1 >> 8)},
+               {10, static_cast<unsigned char>(y1)}, {11, static_cast<unsigned char>(y1 >> 8)}};
+    if (stored8) s.bytes.push_back({65, 3});
+    PcxShownBytes(file, h, w.at, shownHeight, shownPlanes, s);
+    if (h.bpp == 8 && h.planes == 1) s.palette = PcxPalette(file);
     return e;
 }
 

@@ -3,6 +3,12 @@
 // resources, the layers: 8 bytes long in PSB), then the merged image: a 2-byte coding,
 // and the channels' rows stored (0), PackBits-coded behind a table of every row's byte
 // count (1: 2-byte counts, 4 in PSB), or deflated (2 and 3).
+//
+// An indexed image (colour mode 2) of one 8-bit channel keeps its 256 colours in the colour
+// mode data (768 bytes: every red, then every green, then every blue); FreeImage's reader
+// warns that it has no palette, which ends the read. It is shown as grey (colour mode 1),
+// whose indices it reads as they are, and the host gives the bitmap those colours
+// (ShownPage::Kind::psdIndexed). Indexed images of other layouts keep FreeImage's warning.
 #include <vector>
 
 #include "mex/ImRead/Bounds/FormatBounds.h"
@@ -41,6 +47,13 @@ PageExtent PsdExtent(const FileView& file, int page) {
     e.Declare(w, h, std::min(c, 4.0) * double(depth));
     std::uint64_t mode = 0;
     e.stored.kind = file.Uint(24, 2, true, mode) ? int(mode) : -1;
+    std::uint64_t colours = 0;
+    if (mode == 2 && channels == 1 && depth == 8 && file.Uint(26, 4, true, colours) && colours == 768) {
+        e.shown.palette = FilePalette(file, 30, 256, true);
+        e.shown.kind = ShownPage::Kind::psdIndexed;
+        e.shown.bytes = {{24, 0}, {25, 1}};
+        e.stored.kind = 1;
+    }
     e.stored.samples = int(channels);
     e.stored.bits = int(depth);
     e.dataNeeds = c * h * std::ceil(w * double(depth) / 8.0);

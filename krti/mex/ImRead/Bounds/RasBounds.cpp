@@ -21,6 +21,15 @@
 // Shown rows split a picture row that passes the 65534 bytes the decoder counts a row in
 // (16 bits), so long as they stay within the 65535 rows it counts (it never ends past them);
 // a raster they cannot hold so stays refused.
+//
+// Colours of 1 and 8 bits (RasColours): a colour map of 2^depth entries, all reds, then all
+// greens, then all blues, is what writers make (netpbm's pnmtorast for every grey picture),
+// but the decoder reads only a shorter one and refuses a full one ("Invalid palette"): it is
+// shown the map as one it skips (type 2, whose data start at the same place) and the host
+// gives the bitmap the map's colours. A 1-bit raster without a map is black where a bit is
+// set (white 0, black 1, as netpbm and PIL read it); the decoder gives it the grey ramp, set
+// bits white: the host gives it white and black. Shorter maps the decoder reads as the format
+// lays them out.
 #include <climits>
 
 #include "mex/ImRead/Bounds/FormatBounds.h"
@@ -36,6 +45,7 @@ struct RasHeader {
     double width = 0, height = 0;
     int depth = 0;
     std::uint64_t type = 0, offset = 0;
+    std::uint64_t mapType = 0, mapLength = 0;
     double rowBytes = 0;  // as the decoder reads a row, its fill byte included
     bool words = false;   // 32-bit rows of odd width, which the format lays out without fill
 };
@@ -57,6 +67,8 @@ RasHeader ReadRasHeader(const FileView& file) {
     h.depth = int(std::min<std::uint64_t>(depth, INT_MAX));
     h.offset = 32 + (mapType == 2 ? map : mapType == 1 ? map / 3 * 3 : 0);
     h.mapped = mapType != 0 && map > 0;
+    h.mapType = mapType;
+    h.mapLength = map;
     h.valid = h.width > 0 && h.height > 0 && (h.depth == 1 || h.depth == 8 || h.depth == 24 || h.depth == 32);
     const double line = h.depth == 1 ? std::ceil(h.width / 8) : h.width;
     const double counted = double(std::uint64_t(line) & 0xFFFF);
@@ -145,6 +157,27 @@ void RasWordsLayout(const RasHeader& h, double stored, double decoded, PageExten
     e = shown;
 }
 
+// The palette the host gives a raster of 1 or 8 bits whose colours the decoder gets wrong,
+// and the map type it is shown (RasColours above); nothing for the rest.
+void RasColours(const FileView& file, const RasHeader& h, PageExtent& e) {
+    if (h.depth != 1 && h.depth != 8) return;
+    const std::size_t entries = std::size_t(1) << h.depth;
+    ShownPage& s = e.shown;
+    if (h.mapType == 1 && h.mapLength == 3 * entries) {
+        s.palette = FilePalette(file, 32, entries, true);
+        if (s.palette.empty()) {
+            e.cut = true;
+            return;
+        }
+        PutBigEndian32(s.bytes, 24, 2);
+    } else if (h.depth == 1 && (h.mapType == 0 || h.mapLength == 0)) {
+        s.palette = {255, 255, 255, 0, 0, 0, 0, 0};
+    } else {
+        return;
+    }
+    s.kind = ShownPage::Kind::rasPalette;
+}
+
 }  // namespace
 
 PageExtent RasExtent(const FileView& file, int page) {
@@ -165,6 +198,7 @@ PageExtent RasExtent(const FileView& file, int page) {
     double decoded = -1;
     if (h.type == 2 && !e.broken && (!e.Truncated() || words)) decoded = WalkRasRuns(file, h, e);
     if (words && !e.broken && e.Truncated()) RasWordsLayout(h, bytes, decoded, e);
+    if (!e.broken) RasColours(file, h, e);
     // It counts rows in 16 bits as well: a raster of more than 65535 that its data hold it
     // would never end reading (a cut one stays refused as cut).
     e.costly = h.height > 65535 && !e.broken && !e.Truncated();

@@ -208,8 +208,9 @@ TEST_F(ImReadGuardTest, PnmMaxvalFormsAndTextSamples) {
 
 // PCX: the run-length bound as FreeImage decodes (each line of planes x bytes a plane on
 // its own): a file exactly at it reads, its twin of one line more is refused; runs that
-// pass a line's end or count 0, stored lines FreeImage misreads and headers it cannot
-// read are refused as corrupt. The fault: 133 bytes of 8 bits in 3 planes declaring
+// pass a line's end or count 0, stored lines FreeImage misreads and cannot be shown
+// otherwise (1 bit) and headers it cannot read are refused as corrupt; stored 8-bit lines
+// of one plane, one pixel wide and one line high (which it reads when shown otherwise) read. The fault: 133 bytes of 8 bits in 3 planes declaring
 // 27,917 x 11,412 with no bytes a line (a 956 MB image on both roads).
 TEST_F(ImReadGuardTest, PcxLinesBoundAndRefusedAsFreeImageWouldMisreadThem) {
     // One plane, 126 pixels a line: two runs of 63 (4 bytes) a line, lines of 10, 11, 12.
@@ -227,25 +228,33 @@ TEST_F(ImReadGuardTest, PcxLinesBoundAndRefusedAsFreeImageWouldMisreadThem) {
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(ValuesOf<uint8_t>(r.outputs[0].get()), (std::vector<double>{7, 8, 7, 8, 7, 8, 7, 8, 7, 8, 7, 8}));
     ExpectRefused("three planes, one line past", Pcx(2, 3, 8, 3, 2, rgb), "pcx", kTruncated, kNoWicDecoder);
-    // Stored lines of three planes read; of one plane FreeImage skips a line's length
-    // less one after each line.
+    // Stored lines of three planes read; of one plane FreeImage alone skips a line's length
+    // less one after each line, shown as three planes it reads them.
     r = Read(Write("stored24.pcx", Pcx(2, 2, 8, 3, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, false)));
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(ValuesOf<uint8_t>(r.outputs[0].get()), (std::vector<double>{1, 7, 2, 8, 3, 9, 4, 10, 5, 11, 6, 12}));
+    r = Read(Write("stored8.pcx", Pcx(4, 2, 8, 1, 4, {1, 2, 3, 4, 5, 6, 7, 8}, false)));
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(ValuesOf<uint8_t>(r.outputs[0].get()), (std::vector<double>{1, 5, 2, 6, 3, 7, 4, 8}));
+    // One pixel wide, one line high (FreeImage alone refuses either window).
+    r = Read(Write("thin.pcx", Pcx(1, 2, 8, 1, 2, {0xC2, 7, 0xC2, 7})));
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(ValuesOf<uint8_t>(r.outputs[0].get()), (std::vector<double>{7, 7}));
+    r = Read(Write("flat.pcx", Pcx(4, 1, 8, 3, 4, {0xCC, 1})), "pcx");
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(ValuesOf<uint8_t>(r.outputs[0].get()), std::vector<double>(12, 1));
     const struct {
         const char* label;
         Bytes file;
     } corrupt[] = {
         {"a run past the line's end", Pcx(4, 2, 8, 1, 4, {0xC8, 7, 0xC4, 7})},
         {"a run of count 0", Pcx(4, 2, 8, 1, 4, {0xC0, 7, 0xC4, 7, 0xC4, 7})},
-        {"stored lines of one plane", Pcx(4, 2, 8, 1, 4, {1, 2, 3, 4, 5, 6, 7, 8}, false)},
-        {"one pixel wide", Pcx(1, 2, 8, 1, 2, {0xC2, 7, 0xC2, 7})},
+        {"stored 1-bit lines", Pcx(16, 2, 1, 1, 2, {1, 2, 3, 4}, false)},
+        {"one pixel wide, a line of one byte", Pcx(1, 2, 8, 1, 1, {7, 7})},
         {"no bytes a line (133 bytes, 27,917 x 11,412)", Pcx(27917, 11412, 8, 3, 0, {0xC1, 5, 0xC1, 5, 5})},
     };
     for (const auto& c : corrupt) ExpectRefused(c.label, c.file, "pcx", kCorrupt, kNoWicDecoder);
     EXPECT_EQ(corrupt[4].file.size(), 133u);
-    // A window FreeImage's reader refuses (one line high), under the format's name.
-    EXPECT_EQ(Read(Write("flat.pcx", Pcx(4, 1, 8, 3, 4, {0xCC, 1})), "pcx").error, Msg(kCorrupt));
 }
 
 // EXR: a chunk's data bound its scan lines by the coding's ratio (stored 1, RLE 128 from 2,

@@ -160,26 +160,29 @@ inline void PcxRuns(Bytes& out, const std::vector<uint8_t>& line) {
     }
 }
 // PCX of 8-bit samples in `planes` planes: 1, an indexed picture with its 256-colour
-// palette at the end; 3, RGB.
-inline Bytes Pcx(int planes) {
+// palette at the end; 3, RGB; of `height` rows, run-length coded or stored.
+inline Bytes Pcx(int planes, int height = kHeight, bool coded = true) {
     const int bytesPerLine = (kWidth + 1) / 2 * 2;
     Bytes b(128, 0);
     b[0] = 0x0A;  // manufacturer
     b[1] = 5;     // version
-    b[2] = 1;     // run-length coded
+    b[2] = coded ? 1 : 0;  // run-length coded
     b[3] = 8;     // bits per sample
     PutLE(b, 8, kWidth - 1, 2);
-    PutLE(b, 10, kHeight - 1, 2);
+    PutLE(b, 10, height - 1, 2);
     PutLE(b, 12, 72, 2);
     PutLE(b, 14, 72, 2);
     b[65] = uint8_t(planes);
     PutLE(b, 66, bytesPerLine, 2);
     PutLE(b, 68, 1, 2);
     std::vector<uint8_t> line(std::size_t(bytesPerLine), 0);
-    for (int y = 0; y < kHeight; ++y)
+    for (int y = 0; y < height; ++y)
         for (int p = 0; p < planes; ++p) {
             for (int x = 0; x < kWidth; ++x) line[std::size_t(x)] = Sample(x, y, p);
-            PcxRuns(b, line);
+            if (coded)
+                PcxRuns(b, line);
+            else
+                b.insert(b.end(), line.begin(), line.end());
         }
     if (planes == 1) {
         RGBQUAD palette[256];
@@ -190,10 +193,11 @@ inline Bytes Pcx(int planes) {
     return b;
 }
 
-// Sun raster: 8-bit indexed with a colour map of 255 entries (FreeImage refuses a map of
-// all 256), or 24-bit (blue, green, red); rows padded to an even length; the data as they
-// are or run-length coded (0x80 n v: n + 1 bytes v; 0x80 0: one byte 0x80).
-inline Bytes SunRaster(int depth, bool runLength) {
+// Sun raster: 8-bit indexed with a colour map of 255 entries (FreeImage alone refuses a map
+// of all 256, which it is shown as one it skips), or `entries` of them, or 24-bit (blue,
+// green, red); rows padded to an even length; the data as they are or run-length coded
+// (0x80 n v: n + 1 bytes v; 0x80 0: one byte 0x80).
+inline Bytes SunRaster(int depth, bool runLength, int entries = 255) {
     const int stride = (kWidth * depth / 8 + 1) / 2 * 2;
     Bytes data;
     for (int y = 0; y < kHeight; ++y) {
@@ -224,14 +228,14 @@ inline Bytes SunRaster(int depth, bool runLength) {
     Bytes b;
     const bool map = depth == 8;
     for (uint32_t v : {0x59A66A95u, uint32_t(kWidth), uint32_t(kHeight), uint32_t(depth), uint32_t(data.size()),
-                       runLength ? 2u : 1u, map ? 1u : 0u, map ? 3u * 255 : 0u})
+                       runLength ? 2u : 1u, map ? 1u : 0u, map ? 3u * uint32_t(entries) : 0u})
         AppendBE(b, v, 4);
     if (map) {
         RGBQUAD palette[256];
         ColourPalette(palette);
-        for (int k = 0; k < 255; ++k) b.push_back(palette[k].rgbRed);
-        for (int k = 0; k < 255; ++k) b.push_back(palette[k].rgbGreen);
-        for (int k = 0; k < 255; ++k) b.push_back(palette[k].rgbBlue);
+        for (int k = 0; k < entries; ++k) b.push_back(palette[k].rgbRed);
+        for (int k = 0; k < entries; ++k) b.push_back(palette[k].rgbGreen);
+        for (int k = 0; k < entries; ++k) b.push_back(palette[k].rgbBlue);
     }
     b.insert(b.end(), data.begin(), data.end());
     return b;
@@ -472,6 +476,45 @@ inline Bytes RasTyped(Bytes ras, uint32_t type) {
     return ras;
 }
 
+// A 1-bit Sun raster without a colour map (set bits black), stored or run-length coded.
+inline Bytes OneBitSunRaster(bool runLength) {
+    const int stride = (kWidth + 15) / 16 * 2;
+    Bytes rows(std::size_t(stride) * kHeight, 0);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if (Sample(x, y, 0) & 1) rows[std::size_t(y * stride + x / 8)] |= uint8_t(0x80 >> (x % 8));
+    const Bytes data = runLength ? writerfixtures::SunRunLength(rows) : rows;
+    Bytes b;
+    for (uint32_t v : {0x59A66A95u, uint32_t(kWidth), uint32_t(kHeight), 1u, uint32_t(data.size()), runLength ? 2u : 1u,
+                       0u, 0u})
+        AppendBE(b, v, 4);
+    b.insert(b.end(), data.begin(), data.end());
+    return b;
+}
+
+// An indexed PSD of one 8-bit channel stored, its 256 colours in the colour mode data (every
+// red, every green, every blue; FreeImage alone warns that it has no palette).
+inline Bytes IndexedPsd() {
+    Bytes b = {'8', 'B', 'P', 'S', 0, 1, 0, 0, 0, 0, 0, 0};
+    AppendBE(b, 1, 2);
+    AppendBE(b, kHeight, 4);
+    AppendBE(b, kWidth, 4);
+    AppendBE(b, 8, 2);
+    AppendBE(b, 2, 2);  // indexed
+    AppendBE(b, 768, 4);
+    RGBQUAD palette[256];
+    ColourPalette(palette);
+    for (const RGBQUAD& q : palette) b.push_back(q.rgbRed);
+    for (const RGBQUAD& q : palette) b.push_back(q.rgbGreen);
+    for (const RGBQUAD& q : palette) b.push_back(q.rgbBlue);
+    AppendBE(b, 0, 4);
+    AppendBE(b, 0, 4);
+    AppendBE(b, 0, 2);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) b.push_back(Sample(x, y, 0));
+    return b;
+}
+
 // An interlaced GIF of 3 rows as pamtogif writes it (FreeImage is shown it without the
 // interlace flag), the picture's top rows under a grey table.
 inline Bytes ShortInterlacedGif() {
@@ -615,7 +658,22 @@ inline std::vector<Seed> MakeSeeds(const ImageTempDir& dir) {
     add("TIFF LogLuv declared 8-bit", "tif", layoutfixtures::LogLuv24Tiff(kWidth, kHeight, 8, 1));
     add("JP2 palette of 16-bit entries", "jp2",
         layoutfixtures::Jp2Palette(Saved(dir, picture(FIT_BITMAP, 8), FIF_J2K), kWidth, kHeight, 3, 16));
+    // Forms FreeImage alone misreads (or reads with a warning), read here from the host's own
+    // walk: 1 bit without a map; stored 8-bit lines of one plane; an indexed PSD.
+    add("RAS 1-bit", "ras", OneBitSunRaster(false));
+    add("RAS 1-bit, run-length", "ras", OneBitSunRaster(true));
+    add("PCX 8-bit stored", "pcx", Pcx(1, kHeight, false));
+    add("PSD indexed", "psd", IndexedPsd());
     return seeds;
+}
+
+// Seeds of forms FreeImage alone refuses, which the host shows it otherwise: a Sun raster's full
+// colour map, PCX of one row (the field-aware fuzz test takes only seeds FreeImage reads).
+inline std::vector<Seed> ShownFormSeeds() {
+    return {{"RAS 8-bit full colour map", "ras", SunRaster(8, false, 256)},
+            {"RAS 8-bit full colour map, run-length", "ras", SunRaster(8, true, 256)},
+            {"PCX 8-bit, one row", "pcx", Pcx(1, 1)},
+            {"PCX 24-bit, one row", "pcx", Pcx(3, 1)}};
 }
 
 }  // namespace imageseeds
