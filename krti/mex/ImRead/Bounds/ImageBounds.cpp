@@ -23,6 +23,7 @@ const char* const kBmpMasksUnsupported =
     "Unsupported image coding: BMP bit fields other than a whole byte each of red, green and blue";
 const char* const kBmpMasksUnsupportedWic =
     "WIC: Failed to read BMP bit fields whose red, green and blue bytes are not side by side";
+const char* const kRasRawMapUnsupported = "Unsupported image coding: a 1-bit Sun raster of a raw colour map";
 const char* const kCostlyImageFile = "Costly image file: decoding it would cost far more than the image it holds";
 
 namespace {

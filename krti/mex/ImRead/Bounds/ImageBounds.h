@@ -86,6 +86,9 @@ extern const char* const kUnboundedCoding;
 // green and blue that lie apart (the alpha byte between them).
 extern const char* const kBmpMasksUnsupported;
 extern const char* const kBmpMasksUnsupportedWic;
+// The refusal of a 1-bit Sun raster whose colour map is a raw one (map type 2) with entries:
+// nothing tells its two colours.
+extern const char* const kRasRawMapUnsupported;
 // The most pixels a page in a coding without a bound in bytes is decoded to: PIL's
 // decompression-bomb limit (2^31 bytes / 4 / 3 x 2, 12 bytes a pixel of FreeImage's float
 // RGB just within 2^31 - 1 bytes; OpenCV's is 2^30).

@@ -172,6 +172,11 @@ void RasColours(const FileView& file, const RasHeader& h, PageExtent& e) {
         PutBigEndian32(s.bytes, 24, 2);
     } else if (h.depth == 1 && (h.mapType == 0 || h.mapLength == 0)) {
         s.palette = {255, 255, 255, 0, 0, 0, 0, 0};
+    } else if (h.depth == 1 && h.mapType == 2) {
+        // A raw map says nothing of the two colours (netpbm and PIL refuse it); FreeImage
+        // gives both entries black, a picture of one colour.
+        e.decoderRefusal = kRasRawMapUnsupported;
+        return;
     } else {
         return;
     }

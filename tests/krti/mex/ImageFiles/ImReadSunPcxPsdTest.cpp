@@ -173,6 +173,22 @@ TEST_F(ImReadSunPcxPsdTest, OneBitSunRastersReadWithSetBitsBlack) {
             }
 }
 
+// A 1-bit raster of a raw colour map with entries tells nothing of its two colours (netpbm
+// and PIL refuse it; FreeImage alone makes both entries black): refused in words, by name
+// and by content, for either coding; without entries it is a raster without a map.
+TEST_F(ImReadSunPcxPsdTest, OneBitSunRasterOfARawMapIsRefused) {
+    const std::string refused = Msg("Unsupported image coding: a 1-bit Sun raster of a raw colour map");
+    const std::vector<int> bits = {1, 0, 1, 1, 0, 0, 1, 0};
+    const Bytes rows = SunRows1(bits, 4, 2);
+    for (int type : {1, 2})
+        for (const Bytes& map : {Bytes{0, 255, 0, 255, 0, 255}, Bytes{7}}) {
+            const std::string path =
+                Write("raw.ras", SunRaster(4, 2, 1, type, 2, map, type == 2 ? SunRunLength(rows) : rows));
+            EXPECT_EQ(Read(path).error, refused) << "type " << type << ", " << map.size() << " map bytes";
+            EXPECT_EQ(Read(path, "ras").error, refused) << "type " << type << ", " << map.size() << " map bytes";
+        }
+}
+
 // --- PCX ---
 
 // A PCX of bits a pixel a plane, planes and lineBytes bytes a plane line, run-length coded or
