@@ -20,8 +20,8 @@ examples/krt_demo.py, each against another tool's reading or a value worked by h
   its 0 components and saturates the rest to 255, and divided by 255 comes back exactly;
   the 256-entry grey ramp of 8-bit grey JPEG, PGM, TIFF, BMP and PNG files, a grey GIF's
   colour table; a CMYK JPEG as RGB of (255 - C)(255 - K) / 255 rounded down (with "WIC",
-  within a level of djpeg's fast decoding),
-  a CMYK TIFF as its four stored planes.
+  within a level of djpeg's fast decoding), a CMYK TIFF as its four stored planes, and as
+  RGB by the same rule through a page list and with "WIC".
 - BMPs FreeImage alone refuses or misreads, against PIL's reading: the RLE8 files
   ImageMagick writes (BMP3:, an end of line after the last row), when it is installed, and
   32-bit bit fields of a byte a colour in the orders PIL reads, written here byte by byte.
@@ -325,6 +325,13 @@ class OtherWriters(host_case.HostCase):
         path = self.write("cmyk.tif", Image.fromarray(cmyk, "CMYK"))
         read, colours, said = self.read(path)
         np.testing.assert_array_equal(read, cmyk)
+        # Through a page list and with "WIC", FreeImage converts it by the same rule.
+        stored = cmyk.astype(int)
+        rgb = (255 - stored[..., :3]) * (255 - stored[..., 3:]) // 255
+        pages, colours, said = self.read(path, np.array([[1.0, 1.0]]))
+        for page in pages:
+            np.testing.assert_array_equal(page, rgb)
+        np.testing.assert_array_equal(self.host.call("ImReadMex", 2, "Image", path, "WIC")[0], rgb)
     def test_bmp_forms_freeimage_misreads_read_as_pil_reads_them(self):
         rgb = noise(5, 7, 3, 6) // 32 * 32  # few enough colours for a palette
         convert = shutil.which("convert-im6.q16")
