@@ -145,9 +145,10 @@ TEST_F(DicomFileTest, AFifoSwappedInForTheFileNeverHoldsACall) {
             const std::string refused = Msg("Could not read file: " + path + "\n");
             std::atomic<int> wrong{0}, read{0};
             auto caller = [&](int which) {
-                // Until the swapper has swapped a few times as well (calls can end before it
-                // is first scheduled on a busy machine), bounded.
-                for (int k = 0; k < callsPerThread || (swaps < 10 && k < 100 * callsPerThread); ++k) {
+                // Until the swapper has swapped a few times and a call has met the file as well
+                // (on a busy machine calls can end before the swapper is first scheduled, or
+                // meet only the FIFO and the gaps), bounded.
+                for (int k = 0; k < callsPerThread || ((swaps < 10 || read == 0) && k < 100 * callsPerThread); ++k) {
                     const char* entry = (k + which) % 2 ? "DicomInfoMex" : "DicomReadMex";
                     const zoraru::Result r = (k / 2) % 2 ? zoraru::Call(entry, 1, {file.get()})
                                                          : ReadCallInProcess(entry, 1, {file.get()});
