@@ -259,11 +259,12 @@ TEST_F(ImReadWorkerTest, AWorkerThatDecodesTheFileAsItIsWhereItWasToShowOtherByt
 }
 
 // The address space a reading call lets the worker add to what it holds: the call's budget B
-// plus 48 MB for the decoders' fixed buffers and 16 MB for one more pool thread than the worker
-// runs (16 MB for each it lacks), read off the worker's own limit after the call, on one and
-// four threads. B: the file, and three times the bitmap of a PNG page (a grey 8192 x 8192 one
-// here, 64 MB) or five times a JPEG's; "Exif" adds 32 MB and 128 times the file.
-TEST_F(ImReadWorkerTest, AReadingCallMayAddItsBudgetAnd64MB) {
+// plus 48 MB for the decoders' fixed buffers, and 16 MB for each thread the worker may yet
+// start (one more than the pool's size, less the threads it runs), read off the worker's own
+// limit after the call, on pools of one and four threads. B: the file, and three times the
+// bitmap of a PNG page (a grey 8192 x 8192 one here, 64 MB) or five times a JPEG's; "Exif"
+// adds 32 MB and 128 times the file.
+TEST_F(ImReadWorkerTest, AReadingCallMayAddItsBudget48MBAndItsThreads) {
     if (KRT_FUZZ_ASAN) GTEST_SKIP() << "the worker runs without an address-space limit under AddressSanitizer";
     const int side = 8192;
     const std::string png = Save(MakeBitmap(FIT_BITMAP, 8, side, side, [](BYTE* line, int y) { std::memset(line, y % 7, side); }),
@@ -284,6 +285,14 @@ TEST_F(ImReadWorkerTest, AReadingCallMayAddItsBudgetAnd64MB) {
         for (int k = 0; k <= field; ++k) in >> v;
         return v;
     };
+    const auto TaskCount = [](pid_t pid) {
+        int n = 0;
+        if (DIR* d = opendir(("/proc/" + std::to_string(pid) + "/task").c_str())) {
+            while (const dirent* e = readdir(d)) n += e->d_name[0] != '.';
+            closedir(d);
+        }
+        return n;
+    };
     const auto softLimit = [](pid_t pid) {
         std::ifstream in("/proc/" + std::to_string(pid) + "/limits");
         std::string line;
@@ -294,7 +303,7 @@ TEST_F(ImReadWorkerTest, AReadingCallMayAddItsBudgetAnd64MB) {
     for (int threads : {1, 4}) {
         for (const Case& c : cases) {
             // The child's figure, through a pipe: the limit the host set less the worker's
-            // address space when it was set, in MB.
+            // address space when it was set and the room for its threads, in MB.
             int fds[2];
             ASSERT_EQ(pipe(fds), 0);
             const int outcome = ImageRunInChild([&] {
@@ -304,8 +313,10 @@ TEST_F(ImReadWorkerTest, AReadingCallMayAddItsBudgetAnd64MB) {
                 const std::vector<pid_t> workers = ReadWorkers();
                 if (workers.size() != 1) return 2;
                 const double before = pages(workers[0], "statm", 0) * double(sysconf(_SC_PAGESIZE));
+                const double running = double(TaskCount(workers[0]));
                 if (!Read(c.path, nullptr, false, c.operation).ok()) return 3;
-                const std::string added = std::to_string((softLimit(workers[0]) - before) / MB);
+                const double threadsRoom = 16 * std::max(0.0, threads + 1 - running);
+                const std::string added = std::to_string((softLimit(workers[0]) - before) / MB - threadsRoom);
                 return write(fds[1], added.data(), added.size()) == ssize_t(added.size()) ? 0 : 4;
             });
             close(fds[1]);
@@ -314,7 +325,7 @@ TEST_F(ImReadWorkerTest, AReadingCallMayAddItsBudgetAnd64MB) {
             close(fds[0]);
             ASSERT_EQ(outcome, 0) << c.operation << " on " << threads << " threads";
             ASSERT_GT(got, 0);
-            EXPECT_NEAR(std::atof(text), c.budget / MB + 64, 1e-4) << c.operation << " on " << threads << " threads";
+            EXPECT_NEAR(std::atof(text), c.budget / MB + 48, 1e-4) << c.operation << " on " << threads << " threads";
         }
     }
 }
