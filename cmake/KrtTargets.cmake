@@ -9,6 +9,9 @@ function(krt_defaults target)
   # of GCC's alone: clang has no such warning and warns about the unknown option).
   target_compile_options(${target} PRIVATE
                          $<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:GNU>>:-Wno-subobject-linkage>)
+  if(KRT_WARNINGS_AS_ERRORS)
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Werror>)
+  endif()
   if(ARG_O3 AND NOT KRT_SANITIZE)
     target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O3>)
   endif()

@@ -168,7 +168,7 @@ void TestLies(const std::string& path, ReadJob job, mxArray* facts) {
     const std::string tail = ".krt-worker-lies";
     if (path.size() < tail.size() || path.compare(path.size() - tail.size(), tail.size(), tail) != 0) return;
     if (job != ReadJob::kImageRead || facts == nullptr || _mx2qv_GetClassID(facts) != 6) return;
-    const std::size_t height = imageread::kReadFields + imageread::kPageHeight;
+    const std::size_t height = std::size_t(imageread::kReadFields) + imageread::kPageHeight;
     if (std::size_t(_mx2qv_GetM(facts)) * std::size_t(_mx2qv_GetN(facts)) <= height) return;
     static_cast<double*>(_mx2qv_GetPr(facts))[height] *= 2;
 }
@@ -179,8 +179,8 @@ void TestUnshown(const std::string& path, ReadJob job, mxArray* options) {
     const std::string tail = ".krt-worker-unshown";
     if (path.size() < tail.size() || path.compare(path.size() - tail.size(), tail.size(), tail) != 0) return;
     if (options == nullptr || _mx2qv_GetClassID(options) != 6) return;
-    const std::size_t at = job == ReadJob::kImageRead ? imageread::kOptShown
-                           : job == ReadJob::kImageWicFrame ? imageread::kWicOptShown
+    const std::size_t at = job == ReadJob::kImageRead ? std::size_t(imageread::kOptShown)
+                           : job == ReadJob::kImageWicFrame ? std::size_t(imageread::kWicOptShown)
                                                             : std::size_t(-1);
     double* v = static_cast<double*>(_mx2qv_GetPr(options));
     const std::size_t n = std::size_t(_mx2qv_GetM(options)) * std::size_t(_mx2qv_GetN(options));

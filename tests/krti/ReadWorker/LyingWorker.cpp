@@ -343,7 +343,7 @@ void ImageLie(Answer& a) {
         if (n == kWicFrameFields && Is("wic-size")) std::swap(f[kWicWidth], f[kWicHeight]);
         return;
     }
-    if (n < kReadFields + kPageFields || f[kReadFields + kPageBitmap] == 0 || gRaw.at == nullptr) return;
+    if (n < std::size_t(kReadFields) + kPageFields || f[std::size_t(kReadFields) + kPageBitmap] == 0 || gRaw.at == nullptr) return;
     double* p = f + kReadFields;
     const std::size_t w = std::size_t(p[kPageWidth]), h = std::size_t(p[kPageHeight]);
     const std::size_t pitch = std::size_t(p[kPagePitch]), bytes = std::size_t(p[kPageBpp]) / 8;

@@ -1748,8 +1748,12 @@ TEST_F(DicomGuardTest, PalettesAreReadFromTheirTables) {
         std::vector<long> indices;
         for (int i = 0; i < 24; ++i) indices.push_back(i % 4);
         const int alone = GdcmAloneInChild(path, indices);
-        if (k.gdcmAlone == 0) EXPECT_EQ(alone, 0);
-        if (k.gdcmAlone >= 128) EXPECT_GE(alone, 128);
+        if (k.gdcmAlone == 0) {
+            EXPECT_EQ(alone, 0);
+        }
+        if (k.gdcmAlone >= 128) {
+            EXPECT_GE(alone, 128);
+        }
         ASSERT_EQ(ReadBothInChild(path), 3);
         zoraru::Array file = Text(path);
         zoraru::Result r = Call("DicomReadMex", 2, {file.get()});

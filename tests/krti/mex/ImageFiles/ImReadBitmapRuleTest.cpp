@@ -386,8 +386,9 @@ protected:
             EXPECT_EQ(SamplesOf(map), MapOf(b)) << what;
         else
             EXPECT_TRUE(SamplesOf(map).empty()) << what;
-        if (road == Road::locked)
+        if (road == Road::locked) {
             EXPECT_EQ(SamplesOf(zoraru::Cell(r.outputs[0].get(), 0)), expected.values) << what << ", page 1";
+        }
     }
 
     std::vector<Layout> Layouts() {

@@ -131,7 +131,7 @@ TEST_F(ImReadWorkerTest, AWorkerThatDiesHangsRunsOutOrLiesRefusesTheCallAndTheNe
         {"Image, named", &png, [](const std::string& p) { return ReadCall{{"Image", p, "png"}, {}}; }, opening},
         {"Exif", &png, [](const std::string& p) { return ReadCall{{"Exif", p}, {}}; }, opening},
         {"pages", &tiff, [](const std::string& p) { return ReadCall{{"Image", p}, {2, 1}}; }, opening},
-        {"WIC", &png, [](const std::string& p) { return ReadCall{{"Image", p, "WIC"}}; }, decoder},
+        {"WIC", &png, [](const std::string& p) { return ReadCall{{"Image", p, "WIC"}, {}}; }, decoder},
     };
     ChildLimits limits;
     limits.seconds = 60;

@@ -670,10 +670,10 @@ inline std::vector<Seed> MakeSeeds(const ImageTempDir& dir) {
 // Seeds of forms FreeImage alone refuses, which the host shows it otherwise: a Sun raster's full
 // colour map, PCX of one row (the field-aware fuzz test takes only seeds FreeImage reads).
 inline std::vector<Seed> ShownFormSeeds() {
-    return {{"RAS 8-bit full colour map", "ras", SunRaster(8, false, 256)},
-            {"RAS 8-bit full colour map, run-length", "ras", SunRaster(8, true, 256)},
-            {"PCX 8-bit, one row", "pcx", Pcx(1, 1)},
-            {"PCX 24-bit, one row", "pcx", Pcx(3, 1)}};
+    return {{"RAS 8-bit full colour map", "ras", SunRaster(8, false, 256), ""},
+            {"RAS 8-bit full colour map, run-length", "ras", SunRaster(8, true, 256), ""},
+            {"PCX 8-bit, one row", "pcx", Pcx(1, 1), ""},
+            {"PCX 24-bit, one row", "pcx", Pcx(3, 1), ""}};
 }
 
 }  // namespace imageseeds
