@@ -24,7 +24,7 @@ examples/krt_demo.py, each against another tool's reading or a value worked by h
   RGB by the same rule through a page list and with "WIC".
 - palette TIFF colours as FreeImage scales the file's 16-bit entries, floor(e x 255 /
   65535): PIL's (256 v) one level low on every non-zero entry, ImageMagick's (257 v)
-  exactly; PIL's 32-bit BMP and ImageMagick's 32-bit Sun raster with alpha as H x W x 4.
+  exactly, a map of entries all below 256 as stored; PIL's 32-bit BMP and ImageMagick's 32-bit Sun raster with alpha as H x W x 4.
 - BMPs FreeImage alone refuses or misreads, against PIL's reading: the RLE8 files
   ImageMagick writes (BMP3:, an end of line after the last row), when it is installed, and
   32-bit bit fields of a byte a colour in the orders PIL reads, written here byte by byte.
@@ -74,6 +74,27 @@ def tiff_doubles(values):
                        if kind == 4 else struct.pack("<HHIHH", tag, kind, 1, value, 0)
                        for tag, kind, value in tags)
     return b"II*\0" + struct.pack("<I", 8) + struct.pack("<H", len(tags)) + entries + b"\0\0\0\0" + data
+
+
+def tiff_palette(indices, table):
+    """A little-endian TIFF of 8-bit indices through a colour map of 256 16-bit entries
+    (table 256 x 3: red, green, blue), one strip."""
+    height, width = indices.shape
+    data = np.asarray(indices, np.uint8).tobytes()
+    colours = np.asarray(table, "<u2").T.tobytes()
+    tags = [(256, 3, width), (257, 3, height), (258, 3, 8), (259, 3, 1), (262, 3, 3), (273, 4, 0),
+            (277, 3, 1), (278, 3, height), (279, 4, len(data)), (320, 3, 0)]
+    table_at = 8 + 2 + 12 * len(tags) + 4
+    entries = b""
+    for tag, kind, value in tags:
+        if tag == 320:
+            entries += struct.pack("<HHII", tag, kind, 768, table_at)
+        elif kind == 4:
+            entries += struct.pack("<HHII", tag, kind, 1, table_at + len(colours) if tag == 273 else value)
+        else:
+            entries += struct.pack("<HHIHH", tag, kind, 1, value, 0)
+    return (b"II*\0" + struct.pack("<I", 8) + struct.pack("<H", len(tags)) + entries + b"\0\0\0\0" + colours +
+            data)
 
 
 def bmp(header, pixels, palette=None, rle8=None):
@@ -352,6 +373,17 @@ class OtherWriters(host_case.HostCase):
         np.testing.assert_array_equal(read, indices)
         np.testing.assert_array_equal(colours, entries * 255 // 65535)
         np.testing.assert_array_equal(colours, np.where(palette > 0, palette.astype(int) - 1, 0))
+        # A map whose entries are all below 256 is taken as one of 8 bits, as stored; one
+        # entry of 256 makes the whole map 16-bit.
+        table = np.zeros((256, 3), int)
+        table[1], table[2], table[3] = (10, 200, 255), (255, 0, 7), (1, 2, 3)
+        small = np.array([[0, 1], [2, 3]])
+        read, colours, said = self.read(self.write("bytes.tif", tiff_palette(small, table)))
+        np.testing.assert_array_equal(read, small)
+        np.testing.assert_array_equal(colours, table)
+        table[3, 0] = 256
+        read, colours, said = self.read(self.write("words.tif", tiff_palette(small, table)))
+        np.testing.assert_array_equal(colours, table * 255 // 65535)
         convert = shutil.which("convert-im6.q16")
         if convert is None:
             return
