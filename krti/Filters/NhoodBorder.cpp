@@ -9,11 +9,18 @@
 Margins2d NhoodExactMargins(int imageWidth, int imageHeight, long long left, long long right, long long top,
                             long long bottom, int elementSize) {
     const long long limit = std::numeric_limits<int>::max();
-    const bool ok = left >= 0 && right >= 0 && top >= 0 && bottom >= 0 && left <= limit && right <= limit &&
-                    top <= limit && bottom <= limit && (imageWidth + left + right) * elementSize <= limit &&
-                    imageHeight + top + bottom <= limit &&
-                    (imageWidth + left + right) * (imageHeight + top + bottom) <= limit / elementSize;
-    Exception::Verify(ok, "Neighbourhood is too large for the image", __FILE__, __LINE__, 0);
+    // The bordered copy of a w x h image is (w + left + right) x (h + top + bottom) elements
+    // of elementSize bytes, its rows and its bytes within 2^31 - 1.
+    const auto fits = [&](long long w, long long h) {
+        return (w + left + right) * elementSize <= limit && h + top + bottom <= limit &&
+               (w + left + right) * (h + top + bottom) <= limit / elementSize;
+    };
+    // A window whose margins no image could be bordered with is too large in itself; one
+    // that borders a single pixel but not this image asks for more memory than an array holds.
+    const bool window = left >= 0 && right >= 0 && top >= 0 && bottom >= 0 && left <= limit && right <= limit &&
+                        top <= limit && bottom <= limit && fits(1, 1);
+    Exception::Verify(window, "Neighbourhood is too large for the image", __FILE__, __LINE__, 0);
+    Exception::Verify(fits(imageWidth, imageHeight), "Memory allocation failed", __FILE__, __LINE__, 0);
     return Margins2d(static_cast<int>(left), static_cast<int>(right), static_cast<int>(top),
                      static_cast<int>(bottom));
 }

@@ -5,7 +5,9 @@
 // NhoodMargins gives margins of w / 2 + 1 columns left and right and h / 2 + 1 rows
 // above and below a w x h window - one more than the window reaches with either
 // anchor - and refuses, before anything is allocated, a bordered copy whose row,
-// height or bytes do not fit the array layout: "Neighbourhood is too large for the image".
+// height or bytes do not fit the array layout (2^31 - 1 bytes): "Neighbourhood is too
+// large for the image" where the window's margins would not fit around a single pixel,
+// else "Memory allocation failed" (a 3 x 3 window on a uint8 image of 46,337 x 46,337).
 #ifndef KRT_FILTERS_NHOODBORDER_H
 #define KRT_FILTERS_NHOODBORDER_H
 

@@ -11,8 +11,8 @@
 //   Within 2^-23 of a multiple of 90 degrees it is the size or the exchanged size
 //   (the quarter-turn count is formed in double, so any finite angle is safe);
 //   otherwise each side is 4 ceil(e / 4) + 1, e the extent of the turned corner pixel
-//   centres along that axis. A side that is not finite or beyond int fails with
-//   "Output image is too large".
+//   centres along that axis. An angle or centre that is not finite fails with the
+//   queries' coefficient status; a side beyond int with "Output image is too large".
 #ifndef KRT_GEOTRANS_ROTATION_H
 #define KRT_GEOTRANS_ROTATION_H
 

@@ -5,7 +5,9 @@
 // on the middle of the input) or "same"/"crop" (the input's size); "ROI" [x1 y1 x2 y2]
 // (rows y1 .. y2 - 1 and columns x1 .. x2 - 1 of the turned frame); "PadVal" (per
 // channel); "Center" [x y], 0-based, x along columns. Logical, uint8, int8, uint16,
-// int16, single and double images; the result has the input's class.
+// int16, single and double images; the result has the input's class. An Angle or
+// "Center" that is not finite has no rotation: IPP's coefficient status
+// ("ippStsCoeffErr: Incorrect values for transformation coefficients").
 #include <cmath>
 
 #include "CheckInput/CheckInput.h"

@@ -681,6 +681,9 @@ IppStatus Remap(const Call<T>& q, const Ipp32f* xMap, int xStep, const Ipp32f* y
 extern "C" IppStatus ippiGetRotateShift(double xCenter, double yCenter, double angle, double* xShift,
                                         double* yShift) {
     if (xShift == nullptr || yShift == nullptr) return ippStsNullPtrErr;
+    // A rotation by an angle that is not finite, or about a centre that is not, has no
+    // shift: refused as ippiRotate refuses such an angle.
+    if (!std::isfinite(angle) || !std::isfinite(xCenter) || !std::isfinite(yCenter)) return ippStsCoeffErr;
     double s, c;
     SinCosDegrees(angle, &s, &c);
     *xShift = xCenter - (xCenter * c + yCenter * s);
@@ -701,6 +704,7 @@ extern "C" IppStatus ippiGetRotateBound(IppiRect srcRoi, double bound[2][2], dou
                                         double yShift) {
     if (bound == nullptr) return ippStsNullPtrErr;
     if (srcRoi.width <= 0 || srcRoi.height <= 0) return ippStsSizeErr;
+    if (!std::isfinite(angle) || !std::isfinite(xShift) || !std::isfinite(yShift)) return ippStsCoeffErr;
     double c[2][3];
     RotationMatrix(angle, xShift, yShift, c);
     double p[4][2];

@@ -12,6 +12,7 @@
 #include "ArrayNT.h"
 #include "Exception.h"
 #include "Filters/INhoodOp.h"
+#include "Filters/NhoodBorder.h"
 #include "Filters/OrdFilter2.h"
 #include "Margins2d.h"
 
@@ -189,4 +190,26 @@ TEST(OrdFilterRankRoi, EveryOrderAgainstASortOfEachWindow) {
             EXPECT_EQ(wrong, 0) << k.w << " x " << k.h << " order " << order;
         }
     }
+}
+
+// The bordered copy's size check on both sides of the byte limit, nothing allocated: a
+// 3 x 3 window's margins of 2 take an n x n image of b-byte elements to b (n + 4)^2 bytes.
+TEST(NhoodMarginsTest, TheCopyAtTheByteLimit) {
+    const std::string memory = "Error Message: Memory allocation failed";
+    const std::string window = "Error Message: Neighbourhood is too large for the image";
+    const struct {
+        int n, bytes;
+    } edges[] = {{46336, 1}, {32763, 2}, {23166, 4}, {16379, 8}};  // the largest n that fits
+    for (const auto& e : edges) {
+        const Margins2d m = NhoodMargins(e.n, e.n, 3, 3, e.bytes);
+        EXPECT_EQ(m.left + m.right + m.top + m.bottom, 8) << e.n;
+        EXPECT_EQ(NhoodHistError([&] { NhoodMargins(e.n + 1, e.n + 1, 3, 3, e.bytes); }), memory) << e.n;
+    }
+    // A row of 2^31 - 1 bytes around one pixel fits; one byte more is a window too large
+    // in itself, and the same margins around two pixels a copy too large for memory.
+    EXPECT_EQ(NhoodExactMargins(1, 1, 1073741823, 1073741823, 0, 0, 1).right, 1073741823);
+    EXPECT_EQ(NhoodHistError([&] { NhoodExactMargins(1, 1, 1073741823, 1073741824, 0, 0, 1); }), window);
+    EXPECT_EQ(NhoodHistError([&] { NhoodExactMargins(2, 1, 1073741823, 1073741823, 0, 0, 1); }), memory);
+    EXPECT_EQ(NhoodHistError([&] { NhoodExactMargins(1, 1, 0, 0, 4294967296LL, 0, 1); }), window);
+    EXPECT_EQ(NhoodHistError([&] { NhoodExactMargins(1, 1, -1, 0, 0, 0, 1); }), window);
 }

@@ -233,6 +233,38 @@ TEST_F(ImRotate, RegionOutputs) {
     EXPECT_EQ(DimsOf(e.outputs[0]), (std::vector<unsigned>{4, 0}));
 }
 
+// An angle, or a "Center", that is not finite turns nothing: the rotation's shift is
+// refused (IPP's coefficient status) in every window and on every pool size, before any
+// output size is worked out from it.
+TEST_F(ImRotate, AnglesAndCentresThatAreNotFiniteAreRefused) {
+    const std::string refused = Msg("ippStsCoeffErr: Incorrect values for transformation coefficients");
+    Array image = Image<std::uint8_t>(Pattern<std::uint8_t>(30 * 20, 256), {30, 20});
+    Array ten = zoraru::MakeScalar(10), centre = Text("Center");
+    Array loose = Text("loose"), crop = Text("crop"), full = Text("full"), same = Text("same");
+    Array roi = Text("ROI"), box = Row<double>({2, 2, 9, 9});
+    for (int threads : {1, 4}) {
+        SetThreads(threads);
+        for (double a : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+            Array angle = zoraru::MakeScalar(a);
+            for (const std::vector<const mxArray*>& inputs :
+                 {std::vector<const mxArray*>{image.get(), angle.get()}, {image.get(), angle.get(), loose.get()},
+                  {image.get(), angle.get(), full.get()}, {image.get(), angle.get(), crop.get()},
+                  {image.get(), angle.get(), same.get()}, {image.get(), angle.get(), roi.get(), box.get()}})
+                EXPECT_EQ(ErrorOf("ImRotateMex", 1, inputs), refused) << a << ", " << threads << " threads";
+        }
+        for (const std::vector<double>& c : {std::vector<double>{std::nan(""), 3}, {4, HUGE_VAL}}) {
+            Array at = Row<double>(c);
+            for (const mxArray* window : {loose.get(), crop.get()})
+                EXPECT_EQ(ErrorOf("ImRotateMex", 1, {image.get(), ten.get(), window, centre.get(), at.get()}), refused)
+                    << c[0] << " " << c[1] << ", " << threads << " threads";
+        }
+    }
+    SetThreads(1);
+    // The largest finite angles still turn.
+    Array far = zoraru::MakeScalar(1e300);
+    EXPECT_TRUE(Rotate({image.get(), far.get()}).ok());
+}
+
 TEST_F(ImRotate, Messages) {
     Array image = Image<double>({1, 2, 3, 4}, {2, 2}), angle = zoraru::MakeScalar(10);
     Array roi = Text("ROI"), box = Row<double>({1, 1, 3, 3}), crop = Text("crop"), pad = Text("PadVal");

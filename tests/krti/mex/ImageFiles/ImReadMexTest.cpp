@@ -421,6 +421,16 @@ TEST_F(ImReadMexTest, Refusals) {
         EXPECT_EQ(r.error, Msg("Internal Error: Dynamic cast faild"));
     }
     EXPECT_NE(ReadError(png, {}, "Pixels").find("expected to be one of the following strings:"), std::string::npos);
+    // The operation word is argument #0, and the message names no function; a file name of
+    // an empty numeric array passes its check (an empty array's class is not looked at)
+    // and fails when read as text.
+    EXPECT_EQ(ReadError(png, {}, "Imag"),
+              Msg("Error while evaluating input argument #0 of function \n expected to be one of the following "
+                  "strings:\nImage, Exif, \nInstead it have value:'Imag'."));
+    {
+        zoraru::Array none = zoraru::MakeNumeric<double>({}, {0, 0});
+        EXPECT_EQ(ErrorOf("ImReadMex", 2, {op.get(), none.get()}), Msg("Types Mismatch"));
+    }
     EXPECT_NE(ReadError(png, Arrays(Text("bmpx"))).find("expected to be one of the following strings:"),
               std::string::npos);
     EXPECT_NE(ReadError(png, Arrays(zoraru::MakeNumeric<double>({}, {0, 0}))).find("Expecting non-empty."),

@@ -22,6 +22,9 @@ examples/krt_demo.py, each against another tool's reading or a value worked by h
   colour table; a CMYK JPEG as RGB of (255 - C)(255 - K) / 255 rounded down (with "WIC",
   within a level of djpeg's fast decoding), a CMYK TIFF as its four stored planes, and as
   RGB by the same rule through a page list and with "WIC".
+- palette TIFF colours as FreeImage scales the file's 16-bit entries, floor(e x 255 /
+  65535): PIL's (256 v) one level low on every non-zero entry, ImageMagick's (257 v)
+  exactly, a map of entries all below 256 as stored; PIL's 32-bit BMP and ImageMagick's 32-bit Sun raster with alpha as H x W x 4.
 - BMPs FreeImage alone refuses or misreads, against PIL's reading: the RLE8 files
   ImageMagick writes (BMP3:, an end of line after the last row), when it is installed, and
   32-bit bit fields of a byte a colour in the orders PIL reads, written here byte by byte.
@@ -71,6 +74,27 @@ def tiff_doubles(values):
                        if kind == 4 else struct.pack("<HHIHH", tag, kind, 1, value, 0)
                        for tag, kind, value in tags)
     return b"II*\0" + struct.pack("<I", 8) + struct.pack("<H", len(tags)) + entries + b"\0\0\0\0" + data
+
+
+def tiff_palette(indices, table):
+    """A little-endian TIFF of 8-bit indices through a colour map of 256 16-bit entries
+    (table 256 x 3: red, green, blue), one strip."""
+    height, width = indices.shape
+    data = np.asarray(indices, np.uint8).tobytes()
+    colours = np.asarray(table, "<u2").T.tobytes()
+    tags = [(256, 3, width), (257, 3, height), (258, 3, 8), (259, 3, 1), (262, 3, 3), (273, 4, 0),
+            (277, 3, 1), (278, 3, height), (279, 4, len(data)), (320, 3, 0)]
+    table_at = 8 + 2 + 12 * len(tags) + 4
+    entries = b""
+    for tag, kind, value in tags:
+        if tag == 320:
+            entries += struct.pack("<HHII", tag, kind, 768, table_at)
+        elif kind == 4:
+            entries += struct.pack("<HHII", tag, kind, 1, table_at + len(colours) if tag == 273 else value)
+        else:
+            entries += struct.pack("<HHIHH", tag, kind, 1, value, 0)
+    return (b"II*\0" + struct.pack("<I", 8) + struct.pack("<H", len(tags)) + entries + b"\0\0\0\0" + colours +
+            data)
 
 
 def bmp(header, pixels, palette=None, rle8=None):
@@ -332,6 +356,69 @@ class OtherWriters(host_case.HostCase):
         for page in pages:
             np.testing.assert_array_equal(page, rgb)
         np.testing.assert_array_equal(self.host.call("ImReadMex", 2, "Image", path, "WIC")[0], rgb)
+    def test_palette_tiff_colours_scaled_from_their_16_bits(self):
+        # FreeImage scales each 16-bit entry e of a TIFF colour map to floor(e x 255 / 65535):
+        # PIL stores a colour v as 256 v, which comes back one level low (v - 1) wherever
+        # v > 0; ImageMagick stores 257 v, which comes back exactly.
+        palette = np.random.default_rng(11).integers(0, 256, (256, 3)).astype(np.uint8)
+        palette[0], palette[1] = (0, 0, 0), (255, 1, 0)
+        indices = np.arange(256, dtype=np.uint8).reshape(16, 16)
+        image = Image.fromarray(indices, "P")
+        image.putpalette(palette.flatten().tolist())
+        path = self.write("pil.tif", image)
+        with Image.open(path) as pil:
+            entries = np.array(pil.tag_v2[320]).reshape(3, -1).T
+        np.testing.assert_array_equal(entries, palette.astype(int) * 256)
+        read, colours, said = self.read(path)
+        np.testing.assert_array_equal(read, indices)
+        np.testing.assert_array_equal(colours, entries * 255 // 65535)
+        np.testing.assert_array_equal(colours, np.where(palette > 0, palette.astype(int) - 1, 0))
+        # A map whose entries are all below 256 is taken as one of 8 bits, as stored; one
+        # entry of 256 makes the whole map 16-bit.
+        table = np.zeros((256, 3), int)
+        table[1], table[2], table[3] = (10, 200, 255), (255, 0, 7), (1, 2, 3)
+        small = np.array([[0, 1], [2, 3]])
+        read, colours, said = self.read(self.write("bytes.tif", tiff_palette(small, table)))
+        np.testing.assert_array_equal(read, small)
+        np.testing.assert_array_equal(colours, table)
+        table[3, 0] = 256
+        read, colours, said = self.read(self.write("words.tif", tiff_palette(small, table)))
+        np.testing.assert_array_equal(colours, table * 255 // 65535)
+        convert = shutil.which("convert-im6.q16")
+        if convert is None:
+            return
+        rgb = palette[:200][np.arange(200).reshape(10, 20)]
+        source = self.write("colours.png", Image.fromarray(rgb))
+        out = str(self.folder / "imagemagick.tif")
+        subprocess.run([convert, source, "-type", "Palette", out], check=True)
+        with Image.open(out) as pil:
+            self.assertEqual(pil.mode, "P")
+            entries = np.array(pil.tag_v2[320]).reshape(3, -1).T
+            shown = np.array(pil.convert("RGB"))
+        np.testing.assert_array_equal(entries % 257, 0)
+        read, colours, said = self.read(out)
+        np.testing.assert_array_equal(colours, entries // 257)
+        np.testing.assert_array_equal(colours[read], shown)
+
+    def test_four_planes_of_32_bit_bmp_and_sun_raster_with_alpha(self):
+        rgba = noise(5, 7, 4, 12)
+        path = self.write("rgba.bmp", Image.fromarray(rgba, "RGBA"))  # PIL: 32 bits, no bit fields
+        data = pathlib.Path(path).read_bytes()
+        self.assertEqual(struct.unpack("<HI", data[28:34]), (32, 0))
+        image, colours, said = self.read(path)
+        self.assertEqual(image.shape, (5, 7, 4))
+        np.testing.assert_array_equal(image, rgba)
+        convert = shutil.which("convert-im6.q16")
+        if convert is None:
+            return
+        source = self.write("rgba.png", Image.fromarray(rgba, "RGBA"))
+        out = str(self.folder / "rgba.ras")
+        subprocess.run([convert, source, out], check=True)
+        self.assertEqual(struct.unpack(">I", pathlib.Path(out).read_bytes()[12:16]), (32,))
+        image, colours, said = self.read(out)
+        self.assertEqual(image.shape, (5, 7, 4))
+        np.testing.assert_array_equal(image, rgba)
+
     def test_bmp_forms_freeimage_misreads_read_as_pil_reads_them(self):
         rgb = noise(5, 7, 3, 6) // 32 * 32  # few enough colours for a palette
         convert = shutil.which("convert-im6.q16")

@@ -263,6 +263,18 @@ TEST(IppWarp, GeometryQueries) {
     EXPECT_EQ(ippiGetRotateBound(IppiRect{0, 0, 0, 2}, bound, 0, 0, 0), ippStsSizeErr);
     double xs;
     EXPECT_EQ(ippiGetRotateShift(0, 0, 0, &xs, nullptr), ippStsNullPtrErr);
+    // An angle, centre or shift that is not finite: the coefficient status, as ippiRotate's.
+    double ys;
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    for (const double v : {nan, inf, -inf}) {
+        EXPECT_EQ(ippiGetRotateShift(1, 1, v, &xs, &ys), ippStsCoeffErr) << v;
+        EXPECT_EQ(ippiGetRotateShift(v, 1, 30, &xs, &ys), ippStsCoeffErr) << v;
+        EXPECT_EQ(ippiGetRotateShift(1, v, 30, &xs, &ys), ippStsCoeffErr) << v;
+        EXPECT_EQ(ippiGetRotateBound(IppiRect{0, 0, 3, 2}, bound, v, 0, 0), ippStsCoeffErr) << v;
+        EXPECT_EQ(ippiGetRotateBound(IppiRect{0, 0, 3, 2}, bound, 30, v, 0), ippStsCoeffErr) << v;
+        EXPECT_EQ(ippiGetRotateBound(IppiRect{0, 0, 3, 2}, bound, 30, 0, v), ippStsCoeffErr) << v;
+    }
+    EXPECT_EQ(ippiGetRotateShift(1, 1, 1e300, &xs, &ys), ippStsNoErr);
 }
 
 }  // namespace
