@@ -71,8 +71,10 @@ void Columns(const double* const* r, int w, double* const* even, double* const* 
         }
     }
 #endif
-    for (; x < w; ++x)
-        for (int k = 0; k < R; ++k) (x % 2 == 0 ? even[k] : odd[k])[x / 2] = ColumnSum(r + 2 * k, x);
+    for (; x < w; ++x) {
+        double* const* half = x % 2 == 0 ? even : odd;
+        for (int k = 0; k < R; ++k) half[k][x / 2] = ColumnSum(r + 2 * k, x);
+    }
 }
 
 // The entries around the column sums of a row of w: even[-1], odd[-1], even[dw] and, for
