@@ -116,12 +116,27 @@ zoraru::Array ShiftedGrid(bool rows) {
     return zoraru::MakeNumeric<double>(v, {kSide, kSide});
 }
 
-zoraru::Array Decomposition(const char* shape, double p) {
-    zoraru::Array method = Word("Construct"), name = Word(shape), size = zoraru::MakeScalar(p);
-    zoraru::Result r = zoraru::Call("StrelMex", 1, {method.get(), name.get(), size.get()});
+namespace {
+
+zoraru::Array StrelField(const char* shape, const std::vector<double>& params, const char* field) {
+    zoraru::Array method = Word("Construct"), name = Word(shape);
+    std::vector<zoraru::Array> values;
+    std::vector<const mxArray*> in = {method.get(), name.get()};
+    for (double p : params) {
+        values.push_back(zoraru::MakeScalar(p));
+        in.push_back(values.back().get());
+    }
+    zoraru::Result r = zoraru::Call("StrelMex", 1, in);
     if (!r.ok()) std::abort();
     const mxArray* s = r.outputs[0].get();
-    return zoraru::Array(_mx2qv_DuplicateArray(_mx2qv_GetFieldByNumber(s, 0, zoraru::FieldNumber(s, "se"))));
+    return zoraru::Array(_mx2qv_DuplicateArray(_mx2qv_GetFieldByNumber(s, 0, zoraru::FieldNumber(s, field))));
+}
+
+}  // namespace
+
+zoraru::Array Decomposition(const char* shape, double p) { return StrelField(shape, {p}, "se"); }
+zoraru::Array Neighbourhood(const char* shape, const std::vector<double>& params) {
+    return StrelField(shape, params, "nhood");
 }
 
 const char* const kSmallDicom = "/usr/lib/python3/dist-packages/pydicom/data/test_files/CT_small.dcm";

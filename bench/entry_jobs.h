@@ -50,6 +50,10 @@ zoraru::Array ShiftedGrid(bool rows);
 zoraru::Array Template(unsigned k);
 // Field "se" (the decomposition) of Strel("Construct", shape, p).
 zoraru::Array Decomposition(const char* shape, double p);
+// Field "nhood" (the whole element as one logical mask) of Strel("Construct", shape,
+// params...): Neighbourhood("disk", {7}) is the 13 x 13 mask of the six lines of
+// Decomposition("disk", 7), Neighbourhood("disk", {7, 0}) the disk's 15 x 15 mask.
+zoraru::Array Neighbourhood(const char* shape, const std::vector<double>& params);
 // The small DICOM file of the reading rows (128 x 128 int16), pydicom's sample.
 extern const char* const kSmallDicom;
 

@@ -231,6 +231,17 @@ cv::Mat MatBits(unsigned percent = 47) {
     return m;
 }
 
+// A host logical mask as the other library's 8-bit kernel (0 and 1), the same cells.
+cv::Mat MatMask(const zoraru::Array& mask) {
+    const mxArray* a = mask.get();
+    const int rows = static_cast<int>(_mx2qv_GetM(a)), cols = static_cast<int>(_mx2qv_GetN(a));
+    const std::vector<bool> cells = zoraru::Logical(a);
+    cv::Mat m(rows, cols, CV_8U);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) m.at<std::uint8_t>(r, c) = cells[static_cast<std::size_t>(c) * rows + r] ? 1 : 0;
+    return m;
+}
+
 // A kernel of k x k values, the same numbers for both (the other library correlates, so
 // its copy is turned by 180 degrees).
 cv::Mat MatKernelTurned(unsigned k, double scale) {
@@ -570,6 +581,25 @@ std::vector<PeerRow> Rows() {
                     }),
                     {{"scipy.ndimage.grey_dilation 15x15", "nd.grey_dilation(grey8, size=(15, 15))", ""},
                      {"skimage.morphology.dilation square(15)", "skmo.dilation(grey8, skmo.square(15))", ""}}});
+    // The disk of radius 7 as the structuring-element entry point decomposes it (six
+    // lines, whose whole is a 13 x 13 mask) and as its 15 x 15 mask (Strel's N = 0); the
+    // other library takes the whole mask of the same element.
+    for (const char* op : {"dilate", "erode"})
+        for (bool lines : {true, false})
+            rows.push_back({std::string("ElementaryMorph ") + op + " disk 7 " + (lines ? "as lines" : "as 15x15 mask") + " uint8",
+                            [=] {
+                                return Host("ElementaryMorphMex", 1,
+                                            Args(Word(op), grey8(), lines ? Decomposition("disk", 7) : Neighbourhood("disk", {7, 0})));
+                            },
+                            std::string(op) + (lines ? " by the lines' 13x13 mask" : " by the disk's 15x15 mask"),
+                            CvOn(MatGrey<std::uint8_t>(), [dilate = op[0] == 'd', k = MatMask(lines ? Neighbourhood("disk", {7}) : Neighbourhood("disk", {7, 0}))](
+                                                              const cv::Mat& s, cv::Mat& o) {
+                                if (dilate)
+                                    cv::dilate(s, o, k);
+                                else
+                                    cv::erode(s, o, k);
+                            }),
+                            {}});
     rows.push_back({"MorphReconstruct uint8, marker = scene - 40",
                     [] { return Host("MorphReconstructMex", 1, Args(Marker(), HostGrey<std::uint8_t>())); }, "", nullptr,
                     {{"skimage.morphology.reconstruction dilation", "skmo.reconstruction(marker, grey8)", ""}}});

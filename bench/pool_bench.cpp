@@ -80,6 +80,13 @@ std::vector<PoolJob> Jobs() {
     j.push_back({"ElementaryMorph erode 5x5 square uint8", [=] {
                      return Host("ElementaryMorphMex", 1, Args(Word("erode"), grey8(), Decomposition("square", 5)));
                  }});
+    for (const char* op : {"dilate", "erode"})
+        for (bool lines : {true, false})
+            j.push_back({std::string("ElementaryMorph ") + op + " disk 7 " + (lines ? "as lines" : "as 15x15 mask") + " uint8",
+                         [=] {
+                             return Host("ElementaryMorphMex", 1,
+                                         Args(Word(op), grey8(), lines ? Decomposition("disk", 7) : Neighbourhood("disk", {7, 0})));
+                         }});
     j.push_back({"Watershed uint8 relief, 2000 seeds",
                  [=] { return Host("WatershedMex", 1, Args(grey8(), Seeds(2000))); }});
     j.push_back({"MedianFilter 3x3 uint8", [=] { return Host("MedianFilterMex", 1, Args(grey8(), Row2(3, 3))); }});

@@ -3,9 +3,12 @@
 #include "Morphology/MorphologyN.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <exception>
 #include <limits>
+#include <mutex>
 #include <type_traits>
 #include <vector>
 
@@ -360,6 +363,174 @@ void RectangleBands(const ArrayNT<T>& src, ArrayNT<T>& dst, const ArrayNT<unsign
     }
 }
 
+// ---- A flat sequence band by band --------------------------------------------------------
+
+// One flat element of a sequence run by SequenceBands: its mask as one plane, its
+// anchor, and the cells its window reaches before (lead) and after (trail) the output
+// pixel in x and y.
+struct BandElement {
+    ArrayNT<unsigned char> mask;  // keeps the plane's memory
+    Array2dT<unsigned char> plane;
+    Point2d<int> anchor;
+    int lead[2];
+    int trail[2];
+};
+
+// The elements of a sequence of flat elements of at most two dimensions, each with a
+// set cell and its anchor inside its mask, whose reaches sum to pre and post (two
+// entries at least, none beyond them): the sequence SequenceBands can run. False for
+// any other.
+bool BandElements(const CStrel& strel, bool reflect, const CVector2<int>& pre, const CVector2<int>& post,
+                  std::vector<BandElement>& out) {
+    const int n = strel.GetNumSingleStrels();
+    if (n < 1 || pre.GetSize() < 2 || post.GetSize() != pre.GetSize()) return false;
+    long long sumLead[2] = {0, 0}, sumTrail[2] = {0, 0};
+    out.clear();
+    out.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const CSingleStrel& e = strel.GetSingleStrel(i);
+        const ArrayNT<unsigned char>& m = reflect ? e.reflectedNhood : e.nhood;
+        const CVector2<int>& a = e.GetLeading(reflect);
+        if (!e.flat || m.GetDimsNum() > 2 || IsEmptyElement(m)) return false;
+        BandElement b;
+        b.mask = m;
+        if (b.mask.GetDimsNum() < 2) b.mask.ExtendDimension(2);
+        b.mask.GetPlane(0, b.plane);
+        const int ax = a.GetSize() > 0 ? a[0] : 0, ay = a.GetSize() > 1 ? a[1] : 0;
+        const int size[2] = {b.plane.GetWidth(), b.plane.GetHeight()};
+        const int at[2] = {ax, ay};
+        for (int j = 0; j < 2; ++j) {
+            if (at[j] < 0 || at[j] >= size[j]) return false;
+            b.lead[j] = at[j];
+            b.trail[j] = size[j] - 1 - at[j];
+            sumLead[j] += b.lead[j];
+            sumTrail[j] += b.trail[j];
+        }
+        b.anchor = Point2d<int>(ax, ay);
+        out.push_back(b);
+    }
+    for (int j = 0; j < pre.GetSize(); ++j) {
+        const long long l = j < 2 ? sumLead[j] : 0, t = j < 2 ? sumTrail[j] : 0;
+        if (pre[j] != l || post[j] != t) return false;
+    }
+    return true;
+}
+
+// Estimated passes over a row of one element in the platform's erosion (dilation): a
+// pass per run of set cells in its rows and per doubling of the longest run.
+double ElementPasses(const BandElement& e) {
+    const int w = e.plane.GetWidth(), h = e.plane.GetHeight();
+    int runs = 0, longest = 1;
+    for (int j = 0; j < h; ++j) {
+        const unsigned char* m = e.plane.GetRowData(j);
+        for (int i = 0; i < w;) {
+            if (m[i] == 0) {
+                ++i;
+                continue;
+            }
+            int k = i;
+            while (k < w && m[k] != 0) ++k;
+            ++runs;
+            longest = std::max(longest, k - i);
+            i = k;
+        }
+    }
+    int doublings = 0;
+    while ((2 << doublings) <= longest) ++doublings;
+    return runs + doublings;
+}
+
+// Output rows per band of SequenceBands, before the rows the sequence reaches beyond.
+constexpr int kSequenceBandRows = 64;
+
+// One band of SequenceBands: output rows y0 .. y0 + rows - 1 of the plane dp from the
+// plane sp.
+template <class T, bool Erode>
+void SequenceBand(const Array2dT<T>& sp, Array2dT<T>& dp, const std::vector<BandElement>& elements, int preX,
+                  int preY, int postX, int postY, T pad, int y0, int rows) {
+    const int w = sp.GetWidth(), h = sp.GetHeight();
+    const int width = w + preX + postX, height = rows + preY + postY;
+    Array2dT<T> a(Size2d<int>(width, height), C1), b;
+    if (elements.size() > 1) b = Array2dT<T>(Size2d<int>(width, height), C1);
+    for (int r = 0; r < height; ++r) {
+        T* row = a.GetRowData(r);
+        const int sy = y0 - preY + r;
+        if (sy < 0 || sy >= h) {
+            std::fill_n(row, width, pad);
+            continue;
+        }
+        std::fill_n(row, preX, pad);
+        std::copy_n(sp.GetRowData(sy), w, row + preX);
+        std::fill_n(row + preX + w, postX, pad);
+    }
+    // What the element before computed: columns x0 .. x1 - 1, rows t0 .. t1 - 1 of the band.
+    int x0 = 0, x1 = width, t0 = 0, t1 = height;
+    Array2dT<T>* from = &a;
+    Array2dT<T>* to = &b;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        const BandElement& e = elements[i];
+        x0 += e.lead[0];
+        x1 -= e.trail[0];
+        t0 += e.lead[1];
+        t1 -= e.trail[1];
+        const Roi2d<int> part(x0, t0, x1 - x0, t1 - t0);
+        Array2dT<T> in, out;
+        from->GetRoiView(part, in);
+        if (i + 1 == elements.size())
+            dp.GetRoiView(Roi2d<int>(0, y0, w, rows), out);
+        else
+            to->GetRoiView(part, out);
+        IppPlane<T, Erode>(in, out, e.plane, e.anchor);
+        std::swap(from, to);
+    }
+}
+
+// A sequence of flat elements (BandElements) over src's region extended by the constant
+// pad, into dst's region (the two of one size), plane by plane and band by band: a
+// band's source rows, widened by the whole sequence's reach and extended by pad, are
+// copied into a buffer, and the elements run one after the other between two buffers of
+// the band, each on the part of the band whose window lies inside what the one before
+// computed, the last into the band's rows of dst. A band's buffers stay in its thread's
+// cache from the first element to the last, and every output pixel is the extreme over
+// the same extended image whatever the bands (integer extremes do not depend on the
+// order of combination), so the bands share the thread pool.
+template <class T, bool Erode>
+void SequenceBands(const ArrayNT<T>& src, ArrayNT<T>& dst, const std::vector<BandElement>& elements,
+                   const CVector2<int>& pre, const CVector2<int>& post, T pad) {
+    const long long planes = RegionPlanes(src);
+    const int preX = pre[0], preY = pre[1], postX = post[0], postY = post[1];
+    double passes = 0;
+    for (const BandElement& e : elements) passes += ElementPasses(e);
+    for (long long k = 0; k < planes; ++k) {
+        Array2dT<T> sp, dp;
+        src.GetPlane(RegionPlane(src, k), sp);
+        dst.GetPlane(RegionPlane(dst, k), dp);
+        const int w = sp.GetWidth(), h = sp.GetHeight();
+        Require(w == dp.GetWidth() && h == dp.GetHeight(), "Sizes mismatch: Src,Dst");
+        if (w == 0 || h == 0) continue;
+        const int width = w + preX + postX;
+        // Per row: the copy into the band, then a pass per estimated pass, each streaming
+        // the band's row from the cache at about one operation per element.
+        const ElementWork rowWork{sizeof(T) * static_cast<double>(width) * (2.0 + passes), 1.0};
+        // A band's failure (its buffers not allocated) ends the bands not yet begun and
+        // reaches the caller as it was raised, on every pool size.
+        std::mutex failureLock;
+        std::exception_ptr failure;
+        std::atomic<bool> failed{false};
+        RunRowBands(h, std::max(kSequenceBandRows, preY + postY), rowWork, [&](int y0, int rows) {
+            if (failed.load(std::memory_order_relaxed)) return;
+            try {
+                SequenceBand<T, Erode>(sp, dp, elements, preX, preY, postX, postY, pad, y0, rows);
+            } catch (...) {
+                const std::lock_guard<std::mutex> hold(failureLock);
+                if (!failure) failure = std::current_exception();
+                failed.store(true, std::memory_order_relaxed);
+            }
+        });
+        if (failure) std::rethrow_exception(failure);
+    }
+}
+
 // Shared view of the array whose region is moved by starts and takes sizes.
 template <class T>
 ArrayNT<T> ShiftedView(const ArrayNT<T>& a, const CVector2<int>& starts, const CVector2<int>& sizes) {
@@ -444,6 +615,22 @@ void MorphN(const ArrayNT<T>& src, ArrayNT<T>& dst, const CStrel& strel, const M
         copy.Init(srcSizes);
         copy.CopyRoi(src);
         RectangleBands<T, Erode>(copy, dst, rectangle, rectangleAnchor, pad);
+        return;
+    }
+    std::vector<BandElement> bandElements;
+    if (std::is_integral_v<T> && kIppFlat<T> && (identity || padding.mode == 1) && nd >= 2 && srcSizes == dstSizes &&
+        BandElements(strel, reflect, pre, post, bandElements)) {
+        const T pad = !identity ? padding.value
+                                : (Erode ? padding.GetErodePadValue(false) : padding.GetDilatePadValue(false));
+        if (src.memData != dst.memData) {
+            SequenceBands<T, Erode>(src, dst, bandElements, pre, post, pad);
+            return;
+        }
+        // One array: the bands read the image as it was.
+        ArrayNT<T> copy;
+        copy.Init(srcSizes);
+        copy.CopyRoi(src);
+        SequenceBands<T, Erode>(copy, dst, bandElements, pre, post, pad);
         return;
     }
     ArrayNT<T> bufA, bufB;

@@ -405,17 +405,17 @@ bool MaskRankByRuns(const T* src, int srcStep, T* dst, int dstStep, IppiSize roi
     for (int r = 0; r < ms.height - 1; ++r) fill(r);
     for (int y = 0; y < roi.height; ++y) {
         fill(y + ms.height - 1);
+        // Every channel written: the runs combine straight into the output row.
+        T* d = Row(dst, dstStep, y);
+        T* out = Wr == C ? d : acc;
         if (runs.size() == 1) {
             const T* w = window(y + runs[0].row, runs[0]);
-            std::copy(w, w + nOut, acc);
+            std::copy(w, w + nOut, out);
         } else {
-            RankRows<T, Op>(window(y + runs[0].row, runs[0]), window(y + runs[1].row, runs[1]), acc, nOut);
-            for (std::size_t t = 2; t < runs.size(); ++t) RankRows<T, Op>(acc, window(y + runs[t].row, runs[t]), acc, nOut);
+            RankRows<T, Op>(window(y + runs[0].row, runs[0]), window(y + runs[1].row, runs[1]), out, nOut);
+            for (std::size_t t = 2; t < runs.size(); ++t) RankRows<T, Op>(out, window(y + runs[t].row, runs[t]), out, nOut);
         }
-        T* d = Row(dst, dstStep, y);
-        if (Wr == C) {
-            std::copy(acc, acc + nOut, d);
-        } else {
+        if (Wr != C) {
             for (int x = 0; x < roi.width; ++x)
                 for (int c = 0; c < Wr; ++c) d[x * C + c] = acc[x * C + c];
         }

@@ -580,3 +580,188 @@ TEST_F(ElementaryMorphMexTest, ThreadIndependent) {
     SetThreads(4);
     EXPECT_EQ(runs[0], runs[1]);
 }
+
+namespace {
+
+// ---- Elements of the structuring-element entry point -----------------------------------
+
+// A host mask (logical or numeric) as a reference mask.
+MorphMask MorphMaskOf(const mxArray* a) {
+    MorphMask m;
+    m.dims = zoraru::Dims(a);
+    for (double v : MorphRead(a)) m.cells.push_back(v != 0 ? 1 : 0);
+    return m;
+}
+
+// An element as Strel("Construct", ...) gives it: its decomposition (field "se", a cell
+// array of masks applied one after the other) and its whole mask (field "nhood"), each
+// as the host array ElementaryMorphMex takes and as reference masks.
+struct MorphShape {
+    zoraru::Array lines, whole;
+    std::vector<MorphMask> lineMasks, wholeMask;
+};
+
+MorphShape MorphConstruct(const char* shape, double p, double q = -1) {
+    zoraru::Array method = Text("Construct"), name = Text(shape), size = zoraru::MakeScalar(p), n = zoraru::MakeScalar(q);
+    std::vector<const mxArray*> in = {method.get(), name.get(), size.get()};
+    if (q >= 0) in.push_back(n.get());
+    zoraru::Result r = zoraru::Call("StrelMex", 1, in);
+    MorphShape s;
+    if (!r.ok()) {
+        ADD_FAILURE() << r.error;
+        return s;
+    }
+    const mxArray* st = r.outputs[0].get();
+    const mxArray* se = zoraru::Field(st, "se");
+    const mxArray* nhood = zoraru::Field(st, "nhood");
+    s.lines = zoraru::Array(_mx2qv_DuplicateArray(se));
+    s.whole = zoraru::Array(_mx2qv_DuplicateArray(nhood));
+    for (size_t k = 0; k < zoraru::detail::Count(se); ++k) s.lineMasks.push_back(MorphMaskOf(zoraru::Cell(se, static_cast<int>(k))));
+    s.wholeMask.push_back(MorphMaskOf(nhood));
+    return s;
+}
+
+// Samples 0 .. 255, integers that every class of the tests below holds as they are.
+std::vector<double> MorphBytes(int n, std::uint32_t seed) {
+    std::vector<double> v(static_cast<size_t>(n));
+    for (double& x : v) x = static_cast<double>(NextRandom(seed) % 256);
+    return v;
+}
+
+// The flat sequence by its definition, lean enough for large images in a test built
+// without optimisation: each element's minimum (erosion) or maximum (dilation, the
+// element reflected) over its set cells, member by member over whole rows, on the grid
+// extended by the identity as far as the whole sequence reaches; planes one by one.
+MorphGrid MorphFlatSequence(const MorphGrid& in, const std::vector<MorphMask>& masks, bool erode) {
+    int pad[2] = {0, 0};
+    for (const MorphMask& m : masks)
+        for (int i = 0; i < 2; ++i) pad[i] += MorphDim(m.dims, i);
+    const int w = in.d[0] + 2 * pad[0], h = in.d[1] + 2 * pad[1];
+    const double identity = erode ? kMorphInf : -kMorphInf;
+    MorphGrid out = in;
+    std::vector<double> g(static_cast<size_t>(w) * h), next(g.size());
+    for (int z = 0; z < in.d[2]; ++z) {
+        std::fill(g.begin(), g.end(), identity);
+        for (int y = 0; y < in.d[1]; ++y)
+            for (int x = 0; x < in.d[0]; ++x)
+                g[static_cast<size_t>(x + pad[0] + w * (y + pad[1]))] =
+                    in.v[static_cast<size_t>(x + in.d[0] * (y + in.d[1] * z))];
+        for (const MorphMask& m : masks) {
+            std::fill(next.begin(), next.end(), identity);
+            const int s0 = MorphDim(m.dims, 0), s1 = MorphDim(m.dims, 1);
+            for (int j = 0; j < s1; ++j)
+                for (int i = 0; i < s0; ++i) {
+                    if (!m.cells[static_cast<size_t>(i + s0 * j)]) continue;
+                    const int bx = erode ? i - (s0 - 1) / 2 : (s0 - 1) / 2 - i;
+                    const int by = erode ? j - (s1 - 1) / 2 : (s1 - 1) / 2 - j;
+                    const int x0 = std::max(0, -bx), x1 = std::min(w, w - bx);
+                    for (int y = std::max(0, -by); y < std::min(h, h - by); ++y) {
+                        const double* src = g.data() + static_cast<size_t>(w) * (y + by) + bx;
+                        double* dst = next.data() + static_cast<size_t>(w) * y;
+                        for (int x = x0; x < x1; ++x)
+                            if (erode ? src[x] < dst[x] : src[x] > dst[x]) dst[x] = src[x];
+                    }
+                }
+            g.swap(next);
+        }
+        for (int y = 0; y < in.d[1]; ++y)
+            for (int x = 0; x < in.d[0]; ++x)
+                out.v[static_cast<size_t>(x + in.d[0] * (y + in.d[1] * z))] =
+                    g[static_cast<size_t>(x + pad[0] + w * (y + pad[1]))];
+    }
+    return out;
+}
+
+// Erosion, dilation, opening and closing (ops 1 to 4) of the flat sequence.
+std::vector<MorphGrid> MorphFlatReferences(const MorphGrid& img, const std::vector<MorphMask>& masks) {
+    const MorphGrid e = MorphFlatSequence(img, masks, true), d = MorphFlatSequence(img, masks, false);
+    return {e, d, MorphFlatSequence(e, masks, false), MorphFlatSequence(d, masks, true)};
+}
+
+const MorphClass* const kMorphByteClasses[] = {&kMorphClasses[1], &kMorphClasses[3], &kMorphClasses[5],
+                                               &kMorphClasses[6]};
+
+}  // namespace
+
+// A disk of radius 7 as its six lines and as its 15 x 15 mask (N = 0), a square of 15
+// as its two lines, and a sequence of elements of even and odd sizes, against the
+// sequence by its definition, for uint8 and uint16 (whose flat sequences run band by
+// band, 64 rows of the second dimension a band) and for single and double: sizes of the
+// second dimension just below, at and above one and two bands, images narrower than the
+// elements, one-row and one-column images, three dimensions, "Full", and the openings
+// and closings whose second step runs in place.
+TEST_F(ElementaryMorphMexTest, SequencesAgainstDefinitionAtBandEdges) {
+    const MorphShape disk = MorphConstruct("Disk", 7), exact = MorphConstruct("Disk", 7, 0);
+    const MorphShape square = MorphConstruct("Square", 15);
+    ASSERT_EQ(disk.lineMasks.size(), 6u);
+    ASSERT_EQ(exact.wholeMask[0].dims, (std::vector<unsigned>{15, 15}));
+    ASSERT_EQ(square.lineMasks.size(), 2u);
+    const std::vector<std::vector<MorphMask>> strels = {
+        disk.lineMasks, exact.wholeMask, square.lineMasks, {kMorphHoled, kMorphCross, MorphOnes(1, 4)}};
+    const std::vector<std::vector<unsigned>> sizes = {{1, 1},   {1, 70},  {70, 1},  {5, 9},   {14, 63},
+                                                      {15, 64}, {16, 65}, {9, 128}, {8, 129}, {12, 70, 2}};
+    std::uint32_t seed = 3000;
+    for (const auto& masks : strels)
+        for (const auto& dims : sizes) {
+            MorphGrid img;
+            for (int i = 0; i < 3; ++i) img.d[i] = MorphDim(dims, i);
+            img.v = MorphBytes(img.Count(), seed++);
+            const std::vector<MorphGrid> expect = MorphFlatReferences(img, masks);
+            for (const MorphClass* c : kMorphByteClasses) {
+                zoraru::Array image = MorphMake(c->id, img.v, dims), se = MorphStrelArg(masks, false);
+                for (int op = 1; op <= 4; ++op) {
+                    zoraru::Array word = Text(kMorphOps[op]);
+                    zoraru::Result r = Call("ElementaryMorphMex", 1, {word.get(), image.get(), se.get()});
+                    ASSERT_TRUE(r.ok()) << r.error;
+                    EXPECT_TRUE(MorphRead(r.outputs[0].get()) == expect[static_cast<size_t>(op - 1)].v)
+                        << c->name << " " << kMorphOps[op] << ", " << masks.size() << " masks, " << dims[0] << " x "
+                        << dims[1];
+                }
+            }
+        }
+    // "Full": the enlarged source through the same road.
+    for (const MorphClass* c : kMorphByteClasses)
+        for (const auto& masks : strels)
+            for (int op = 1; op <= 2; ++op) Check(*c, {16, 65}, masks, op, true, seed++);
+}
+
+// The same bits on 1, 4 and 15 threads for an image large enough to be shared out, and
+// those bits the sequence's by its definition: a disk of radius 7 as lines and as its
+// mask, and the square of 15, on uint8, uint16 and single (the same samples in each).
+TEST_F(ElementaryMorphMexTest, SequencesSameBitsOnEveryPoolSize) {
+    const int pool = PoolSize();
+    const MorphShape disk = MorphConstruct("Disk", 7), exact = MorphConstruct("Disk", 7, 0);
+    const MorphShape square = MorphConstruct("Square", 15);
+    const std::vector<unsigned> dims = {400, 400};
+    MorphGrid img;
+    img.d[0] = 400;
+    img.d[1] = 400;
+    img.d[2] = 1;
+    img.v = MorphBytes(img.Count(), 4000);
+    struct Element {
+        const zoraru::Array* arg;
+        const std::vector<MorphMask>* masks;
+    } elements[] = {{&disk.lines, &disk.lineMasks}, {&exact.whole, &exact.wholeMask}, {&square.lines, &square.lineMasks}};
+    for (const Element& e : elements) {
+        const std::vector<MorphGrid> expect = MorphFlatReferences(img, *e.masks);
+        for (const MorphClass* c : kMorphByteClasses) {
+            if (c->id == zoraru::kDoubleClass) continue;
+            zoraru::Array image = MorphMake(c->id, img.v, dims);
+            for (int op = 1; op <= 3; ++op) {
+                zoraru::Array word = Text(kMorphOps[op]);
+                std::vector<std::vector<double>> runs;
+                for (int threads : {1, 4, 15}) {
+                    SetThreads(threads);
+                    zoraru::Result r = Call("ElementaryMorphMex", 1, {word.get(), image.get(), e.arg->get()});
+                    ASSERT_TRUE(r.ok()) << r.error;
+                    runs.push_back(MorphRead(r.outputs[0].get()));
+                }
+                const std::string where =
+                    std::string(c->name) + " " + kMorphOps[op] + ", " + std::to_string(e.masks->size()) + " masks";
+                EXPECT_TRUE(runs[0] == runs[1] && runs[0] == runs[2]) << where;
+                EXPECT_TRUE(runs[0] == expect[static_cast<size_t>(op - 1)].v) << where;
+            }
+        }
+    }
+    SetThreads(pool);
+}
