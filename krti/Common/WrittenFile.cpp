@@ -2,18 +2,23 @@
 #include "Common/WrittenFile.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <pthread.h>
 #include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
 #include <vector>
 
 #include "Exception.h"
@@ -22,19 +27,36 @@ namespace {
 
 constexpr int kLinkHops = 40;
 
-// The folder part of a name, with its last slash; empty for a name in the current folder.
-std::string FolderOf(const std::string& name) {
-    const std::string::size_type slash = name.rfind('/');
-    return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+int Closed(int fd) {
+    if (fd >= 0) close(fd);
+    return -1;
 }
 
-// The name `path` leads to, links followed; st holds what lstat gives for it, and exists
-// is false when nothing is there (a missing file, a dangling link's target). False when
-// the path cannot be resolved (a loop of links, a folder that cannot be looked at).
-bool FinalName(const std::string& path, std::string& name, struct stat& st, bool& exists) {
-    name = path;
+// The final name `path` leads to, links followed: its folder (an O_PATH descriptor, the
+// caller's) and its name there; st holds what lstat gives for it, and exists is false when
+// nothing is there (a missing file, a dangling link's target). False when the path cannot
+// be resolved (a loop of links, a folder that cannot be looked at, a name ending in a
+// slash). Every step is taken from the folder the previous one found, so that no path
+// longer than the kernel takes is ever formed.
+bool FinalName(const std::string& path, int& folder, std::string& base, struct stat& st, bool& exists) {
+    folder = -1;
+    std::string name = path;
+    int from = AT_FDCWD;  // what `name` is taken from: the current folder, or `folder`
     for (int hops = 0;; ++hops) {
-        if (lstat(name.c_str(), &st) != 0) {
+        const std::string::size_type slash = name.rfind('/');
+        const std::string part = slash == std::string::npos ? std::string(".") : name.substr(0, slash + 1);
+        base = slash == std::string::npos ? name : name.substr(slash + 1);
+        int next;
+        do {
+            next = openat(name[0] == '/' ? AT_FDCWD : from, part.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        } while (next < 0 && errno == EINTR);
+        folder = Closed(folder);
+        if (next < 0 || base.empty()) {
+            Closed(next);
+            return false;
+        }
+        folder = next;
+        if (fstatat(folder, base.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
             exists = false;
             return errno == ENOENT;
         }
@@ -45,32 +67,47 @@ bool FinalName(const std::string& path, std::string& name, struct stat& st, bool
         if (hops == kLinkHops) return false;
         std::vector<char> text(st.st_size > 0 ? std::size_t(st.st_size) + 1 : 256);
         ssize_t n;
-        while ((n = readlink(name.c_str(), text.data(), text.size())) >= 0 && std::size_t(n) == text.size())
+        while ((n = readlinkat(folder, base.c_str(), text.data(), text.size())) >= 0 && std::size_t(n) == text.size())
             text.resize(text.size() * 2);
         if (n <= 0) return false;
-        const std::string to(text.data(), std::size_t(n));
-        name = to[0] == '/' ? to : FolderOf(name) + to;
+        name.assign(text.data(), std::size_t(n));
+        from = folder;
     }
 }
 
 // Random letters for a temporary's name: the kernel's generator, else a mix of the clock,
 // the process and a counter (the name is taken with O_EXCL either way).
-std::string RandomLetters() {
+std::string RandomLetters(std::size_t count) {
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz012345";
     static std::atomic<std::uint64_t> counter{0};
-    unsigned char bytes[12];
-    if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != ssize_t(sizeof bytes)) {
+    unsigned char bytes[16];
+    count = std::min(count, sizeof bytes);
+    if (getrandom(bytes, count, GRND_NONBLOCK) != ssize_t(count)) {
         std::uint64_t x = std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^
                           (std::uint64_t(getpid()) << 32) ^ (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull);
-        for (unsigned char& b : bytes) {
+        for (std::size_t i = 0; i < count; ++i) {
             x ^= x >> 33;
             x *= 0xFF51AFD7ED558CCDull;
-            b = static_cast<unsigned char>(x >> 56);
+            bytes[i] = static_cast<unsigned char>(x >> 56);
         }
     }
     std::string letters;
-    for (unsigned char b : bytes) letters += kLetters[b & 31];
+    for (std::size_t i = 0; i < count; ++i) letters += kLetters[bytes[i] & 31];
     return letters;
+}
+
+// The temporary's name for the final name: ".NAME.krt-" and six letters, NAME shortened
+// (never inside a UTF-8 sequence) so that the whole fits into `longest` bytes.
+std::string TemporaryName(const std::string& base, long longest) {
+    static const char kMark[] = ".krt-";
+    const std::size_t letters = 6, fixed = 1 + (sizeof kMark - 1) + letters;
+    std::size_t keep = base.size();
+    if (longest > 0 && std::size_t(longest) < fixed + keep) {
+        keep = std::size_t(longest) > fixed ? std::size_t(longest) - fixed : 0;
+        for (int back = 0; back < 3 && keep > 0 && (static_cast<unsigned char>(base[keep]) & 0xC0) == 0x80; ++back)
+            --keep;
+    }
+    return "." + base.substr(0, keep) + kMark + RandomLetters(letters);
 }
 
 bool WriteAll(int fd, const char* data, std::size_t n) {
@@ -84,37 +121,114 @@ bool WriteAll(int fd, const char* data, std::size_t n) {
     return true;
 }
 
+// A file's extended attributes (names and values), read through an O_PATH descriptor by
+// its /proc name (the access list among them: system.posix_acl_access). False when they
+// cannot be read; a filesystem without attributes has none.
+bool AttributesOf(int fd, bool opath, std::map<std::string, std::string>& out) {
+    char proc[64];
+    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+    auto list = [&](char* names, std::size_t size) {
+        return opath ? listxattr(proc, names, size) : flistxattr(fd, names, size);
+    };
+    auto get = [&](const char* name, void* value, std::size_t size) {
+        return opath ? getxattr(proc, name, value, size) : fgetxattr(fd, name, value, size);
+    };
+    std::vector<char> names;
+    for (;;) {
+        const ssize_t size = list(nullptr, 0);
+        if (size < 0) return errno == ENOTSUP;
+        names.resize(std::size_t(size) + 1);
+        const ssize_t got = list(names.data(), names.size());
+        if (got >= 0) {
+            names.resize(std::size_t(got));
+            break;
+        }
+        if (errno != ERANGE) return false;
+    }
+    for (std::size_t i = 0; i < names.size();) {
+        const std::string name(names.data() + i);
+        i += name.size() + 1;
+        std::vector<char> value;
+        for (;;) {
+            const ssize_t size = get(name.c_str(), nullptr, 0);
+            if (size < 0 && errno == ENODATA) break;
+            if (size < 0) return false;
+            value.resize(std::size_t(size) + 1);
+            const ssize_t got = get(name.c_str(), value.data(), value.size());
+            if (got >= 0) {
+                out[name].assign(value.data(), std::size_t(got));
+                break;
+            }
+            if (errno != ERANGE) return false;
+        }
+    }
+    return true;
+}
+
+// Whether sig is pending for this thread or the process.
+bool Pending(int sig) {
+    sigset_t pending;
+    sigemptyset(&pending);
+    sigpending(&pending);
+    return sigismember(&pending, sig) == 1;
+}
+
+const int kHeldSignals[2] = {SIGXFSZ, SIGPIPE};
+
 }  // namespace
+
+// A signal is taken at the end only when this hold blocked it and it was not pending
+// before (then it was the writing's, at least most likely: another one sent meanwhile
+// from outside is lost with it).
+WrittenFile::HeldSignals::HeldSignals() {
+    sigset_t both;
+    sigemptyset(&both);
+    for (const int sig : kHeldSignals) sigaddset(&both, sig);
+    pthread_sigmask(SIG_BLOCK, &both, &old);
+    for (int i = 0; i < 2; ++i) take[i] = sigismember(&old, kHeldSignals[i]) != 1 && !Pending(kHeldSignals[i]);
+}
+
+WrittenFile::HeldSignals::~HeldSignals() {
+    for (int i = 0; i < 2; ++i) {
+        if (!take[i] || !Pending(kHeldSignals[i])) continue;
+        sigset_t one;
+        sigemptyset(&one);
+        sigaddset(&one, kHeldSignals[i]);
+        const timespec zero = {0, 0};
+        while (sigtimedwait(&one, nullptr, &zero) < 0 && errno == EINTR) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+}
 
 WrittenFile::WrittenFile(const std::string& path, const char* failureText) : failure(failureText) {
     struct stat st;
     bool exists = false;
-    if (path.empty() || !FinalName(path, final, st, exists)) Refuse();
+    if (path.empty() || !FinalName(path, folder, base, st, exists)) Refuse();
     if (!exists) {
-        kind = kNew;
-        MakeTemporary();
+        kind = kRename;
+        if (!MakeTemporary(false)) Refuse();
         return;
     }
     if (S_ISREG(st.st_mode)) {
         // A file the process may not write stays as it is, as it would for a program
         // opening it for writing.
-        if (faccessat(AT_FDCWD, final.c_str(), W_OK, AT_EACCESS) != 0) Refuse();
-        if (st.st_nlink > 1) {
-            kind = kInPlace;
-            do {
-                target = open(final.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
-            } while (target < 0 && errno == EINTR);
-            struct stat opened;
-            if (target < 0 || fstat(target, &opened) != 0 || !S_ISREG(opened.st_mode) ||
-                opened.st_ino != st.st_ino || opened.st_dev != st.st_dev)
-                Refuse();
-        } else {
-            kind = kReplace;
-            mode = st.st_mode & 07777;
-            owner = st.st_uid;
-            group = st.st_gid;
+        if (faccessat(folder, base.c_str(), W_OK, AT_EACCESS) != 0) Refuse();
+        kind = st.st_nlink > 1 ? kInPlace : kRename;
+        if (kind == kInPlace) {
+            target = OpenForWriting(st);
+            if (target < 0) Refuse();
         }
-        MakeTemporary();
+        if (MakeTemporary(true)) return;
+        // A folder that takes no new file: the file is written in place, from memory.
+        if (errno != EACCES && errno != EPERM) Refuse();
+        if (kind == kRename) {
+            kind = kInPlace;
+            target = OpenForWriting(st);
+            if (target < 0) Refuse();
+        }
+        encoded = memfd_create("krt-written-file", MFD_CLOEXEC);
+        if (encoded < 0) Refuse();
         return;
     }
     if (!S_ISCHR(st.st_mode) && !S_ISBLK(st.st_mode) && !S_ISFIFO(st.st_mode)) Refuse();
@@ -123,7 +237,7 @@ WrittenFile::WrittenFile(const std::string& path, const char* failureText) : fai
     kind = kNode;
     const bool fifo = S_ISFIFO(st.st_mode);
     do {
-        target = open(final.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC | (fifo ? O_NONBLOCK : 0));
+        target = openat(folder, base.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC | (fifo ? O_NONBLOCK : 0));
     } while (target < 0 && errno == EINTR);
     struct stat opened;
     if (target < 0 || fstat(target, &opened) != 0 || (opened.st_mode & S_IFMT) != (st.st_mode & S_IFMT)) Refuse();
@@ -138,11 +252,11 @@ WrittenFile::WrittenFile(const std::string& path, const char* failureText) : fai
 WrittenFile::~WrittenFile() { Release(); }
 
 void WrittenFile::Release() {
-    if (encoded >= 0) close(encoded);
-    if (target >= 0) close(target);
-    if (!temporary.empty()) unlink(temporary.c_str());
-    encoded = target = -1;
+    encoded = Closed(encoded);
+    target = Closed(target);
+    if (!temporary.empty()) unlinkat(folder, temporary.c_str(), 0);
     temporary.clear();
+    folder = Closed(folder);
 }
 
 // Also from the constructor, whose throw runs no destructor: what was made goes first.
@@ -151,123 +265,250 @@ void WrittenFile::Refuse() {
     Fail(failure);
 }
 
-// A new file beside the final name under a random name, mode 0666 before the umask.
-void WrittenFile::MakeTemporary() {
-    const std::string folder = FolderOf(final);
+// The final name, opened for writing (never created or truncated), when it is still the
+// regular file st describes; -1 otherwise.
+int WrittenFile::OpenForWriting(const struct stat& st) {
+    int fd;
+    do {
+        fd = openat(folder, base.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    struct stat opened;
+    if (fd >= 0 && (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_ino != st.st_ino ||
+                    opened.st_dev != st.st_dev))
+        fd = Closed(fd);
+    return fd;
+}
+
+// A new file beside the final name, mode 0666 before the umask; one that is to replace a
+// file is kept to its owner until it takes the file's own mode. False with errno set.
+bool WrittenFile::MakeTemporary(bool replacing) {
+    const long longest = fpathconf(folder, _PC_NAME_MAX);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = folder + ".krt-" + RandomLetters();
-        const int fd = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+        const std::string name = TemporaryName(base, longest > 0 ? longest : NAME_MAX);
+        const int fd = openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
         if (fd >= 0) {
             encoded = fd;
             temporary = name;
-            return;
+            struct stat st;
+            if (fstat(fd, &st) != 0 || (replacing && fchmod(fd, 0600) != 0)) {
+                errno = EIO;
+                return false;
+            }
+            fresh = st.st_mode & 07777;
+            return true;
         }
-        if (errno != EEXIST && errno != EINTR) break;
+        if (errno != EEXIST && errno != EINTR) return false;
     }
-    Refuse();
+    return false;
 }
 
-// The encoded bytes written into `to` from its start. For a FIFO, SIGPIPE is held back in
-// this thread while it writes (a reader that leaves gives EPIPE), and one it caused is
-// taken before the thread's mask is restored.
-void WrittenFile::CopyInto(int to, bool fifo) {
-    sigset_t pipeSignal, old;
-    sigemptyset(&pipeSignal);
-    sigaddset(&pipeSignal, SIGPIPE);
-    bool pendingBefore = false;
-    if (fifo) {
-        pthread_sigmask(SIG_BLOCK, &pipeSignal, &old);
-        sigset_t pending;
-        sigpending(&pending);
-        pendingBefore = sigismember(&pending, SIGPIPE) == 1;
+// The temporary made to look as the existing file (st, open as `existing`, O_PATH) looks:
+// its owner and group, its extended attributes and no others (the access list among them,
+// so that nobody gets what the old list withheld), its mode. False when any of them cannot
+// be given (the file is then written in place). File capabilities are not carried over:
+// the kernel drops them whenever a file is written, as it would for a program writing
+// this one.
+bool WrittenFile::TakeOver(int existing, const struct stat& st) {
+    struct stat mine;
+    if (fstat(encoded, &mine) != 0) return false;
+    if ((mine.st_uid != st.st_uid || mine.st_gid != st.st_gid) && fchown(encoded, st.st_uid, st.st_gid) != 0)
+        return false;
+    std::map<std::string, std::string> wanted, given;
+    if (!AttributesOf(existing, true, wanted) || !AttributesOf(encoded, false, given)) return false;
+    wanted.erase("security.capability");
+    for (const auto& [name, value] : given)
+        if (wanted.count(name) == 0 && fremovexattr(encoded, name.c_str()) != 0 && errno != ENODATA) return false;
+    for (const auto& [name, value] : wanted) {
+        if (fsetxattr(encoded, name.c_str(), value.data(), value.size(), 0) == 0) continue;
+        // One the process may not set may be there already with its value (a security label).
+        const auto has = given.find(name);
+        if (has == given.end() || has->second != value) return false;
     }
+    // The mode last: it sets the access list's mask from its group bits (the old list's
+    // mask is the old mode's group bits), and a change of owner cleared the set-user bits.
+    const mode_t mode = st.st_mode & 07777;
+    if (fchmod(encoded, mode) != 0 || fstat(encoded, &mine) != 0) return false;
+    return (mine.st_mode & 07777) == mode && mine.st_uid == st.st_uid && mine.st_gid == st.st_gid;
+}
+
+// The encoded bytes written into `to` from its start.
+void WrittenFile::CopyInto(int to) {
     std::vector<char> buffer(std::size_t{1} << 20);
-    bool good = true, broken = false;
     for (off_t at = 0;;) {
         const ssize_t n = pread(encoded, buffer.data(), buffer.size(), at);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) good = false;
-        if (n <= 0) break;
-        if (!WriteAll(to, buffer.data(), std::size_t(n))) {
-            broken = errno == EPIPE;
-            good = false;
-            break;
-        }
+        if (n < 0) Refuse();
+        if (n == 0) return;
+        if (!WriteAll(to, buffer.data(), std::size_t(n))) Refuse();
         at += n;
     }
-    if (fifo) {
-        if (broken && !pendingBefore) {
-            const timespec zero = {0, 0};
-            while (sigtimedwait(&pipeSignal, nullptr, &zero) < 0 && errno == EINTR) {
-            }
-        }
-        pthread_sigmask(SIG_SETMASK, &old, nullptr);
-    }
-    if (!good) Refuse();
+}
+
+// The encoded bytes written over the regular file open at `to`, which keeps its inode,
+// links, owner, mode and attributes; the space first (the file-size limit has already
+// held for the encoded copy).
+void WrittenFile::WriteInPlace(int to) {
+    struct stat encodedStat, old;
+    if (fstat(encoded, &encodedStat) != 0 || fstat(to, &old) != 0) Refuse();
+    const off_t length = encodedStat.st_size;
+    if (length > old.st_size && fallocate(to, FALLOC_FL_KEEP_SIZE, 0, length) != 0 && errno != EOPNOTSUPP &&
+        errno != ENOSYS)
+        Refuse();
+    if (lseek(to, 0, SEEK_SET) != 0) Refuse();
+    CopyInto(to);
+    if (ftruncate(to, length) != 0 || fsync(to) != 0) Refuse();
+}
+
+// The folder's entries made durable; a folder the process may not read is left to the
+// filesystem, as one that cannot be synced.
+void WrittenFile::SyncFolder() {
+    const int fd = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    const bool synced = fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
+    close(fd);
+    if (!synced) Refuse();
 }
 
 void WrittenFile::Commit() {
     Require(!committed && encoded >= 0, failure);
     switch (kind) {
-        case kNew:
-            // Nothing was there when the call began: a file made there since is not
-            // replaced (filesystems without the flag take a plain rename).
-            if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, final.c_str(), RENAME_NOREPLACE) != 0) {
-                if (errno != EINVAL && errno != ENOSYS) Refuse();
-                if (std::rename(temporary.c_str(), final.c_str()) != 0) Refuse();
+        case kRename:
+            // What is at the final name now decides (it may have changed since the call
+            // began: see the header on two writers of one name).
+            for (int attempt = 0;; ++attempt) {
+                if (attempt == 10) Refuse();
+                struct stat st;
+                if (fstatat(folder, base.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                    if (errno != ENOENT) Refuse();
+                    // A new name (or one whose file went away since): a new file's mode.
+                    if (fchmod(encoded, fresh) != 0 || fsync(encoded) != 0) Refuse();
+                    if (renameat2(folder, temporary.c_str(), folder, base.c_str(), RENAME_NOREPLACE) != 0) {
+                        if (errno == EEXIST) continue;
+                        // Filesystems without the flag take a plain rename.
+                        if ((errno != EINVAL && errno != ENOSYS) ||
+                            renameat(folder, temporary.c_str(), folder, base.c_str()) != 0)
+                            Refuse();
+                    }
+                    temporary.clear();
+                    break;
+                }
+                if (!S_ISREG(st.st_mode) || faccessat(folder, base.c_str(), W_OK, AT_EACCESS) != 0) Refuse();
+                int existing;
+                do {
+                    existing = openat(folder, base.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+                } while (existing < 0 && errno == EINTR);
+                struct stat opened;
+                if (existing < 0 || fstat(existing, &opened) != 0 || opened.st_ino != st.st_ino ||
+                    opened.st_dev != st.st_dev) {
+                    Closed(existing);
+                    continue;
+                }
+                const bool kept = st.st_nlink == 1 && TakeOver(existing, st);
+                Closed(existing);
+                if (!kept) {
+                    // Hard links, or what the process cannot give a new file: written in place.
+                    target = OpenForWriting(st);
+                    if (target < 0) Refuse();
+                    WriteInPlace(target);
+                    committed = true;
+                    Release();
+                    return;
+                }
+                if (fsync(encoded) != 0 || renameat(folder, temporary.c_str(), folder, base.c_str()) != 0) Refuse();
+                temporary.clear();
+                break;
             }
-            temporary.clear();
+            SyncFolder();
             break;
-        case kReplace: {
-            // The owner first: a change of owner clears the set-user and set-group bits.
-            mode_t kept = mode;
-            if (fchown(encoded, owner, group) != 0) {
-                kept &= ~mode_t(S_ISUID | S_ISGID);
-                (void)!fchown(encoded, uid_t(-1), group);
-            }
-            if (fchmod(encoded, kept) != 0 || fsync(encoded) != 0) Refuse();
-            if (std::rename(temporary.c_str(), final.c_str()) != 0) Refuse();
-            temporary.clear();
-            break;
-        }
-        case kInPlace: {
-            struct stat encodedStat, old;
-            if (fstat(encoded, &encodedStat) != 0 || fstat(target, &old) != 0) Refuse();
-            // The space first (the file-size limit already held for the encoded copy).
-            const off_t length = encodedStat.st_size;
-            if (length > old.st_size && fallocate(target, FALLOC_FL_KEEP_SIZE, 0, length) != 0 &&
-                errno != EOPNOTSUPP && errno != ENOSYS)
-                Refuse();
-            CopyInto(target, false);
-            if (ftruncate(target, length) != 0 || fsync(target) != 0) Refuse();
-            break;
-        }
-        case kNode: {
-            struct stat st;
-            CopyInto(target, fstat(target, &st) == 0 && S_ISFIFO(st.st_mode));
-            break;
-        }
+        case kInPlace: WriteInPlace(target); break;
+        case kNode: CopyInto(target); break;
     }
     committed = true;
 }
 
-WrittenFileBuffer::WrittenFileBuffer(int fileFd) : fd(fileFd), buffer(std::size_t{1} << 20) {
-    setp(buffer.data(), buffer.data() + buffer.size());
+WrittenFileOutput::WrittenFileOutput(int fileFd, std::size_t size) : fd(fileFd), buffer(size) {}
+
+void WrittenFileOutput::WriteOut(const char* data, std::size_t n, long long where) {
+    while (n > 0 && !failed) {
+        const ssize_t done = pwrite(fd, data, n, off_t(where));
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) {
+            failed = true;
+            break;
+        }
+        data += done;
+        n -= std::size_t(done);
+        where += done;
+    }
 }
 
-bool WrittenFileBuffer::Drain() {
-    const bool good = WriteAll(fd, pbase(), std::size_t(pptr() - pbase()));
-    setp(buffer.data(), buffer.data() + buffer.size());
-    return good;
+void WrittenFileOutput::Flush() {
+    WriteOut(buffer.data(), held, start);
+    held = 0;
 }
+
+void WrittenFileOutput::Write(const void* data, std::size_t n) {
+    const char* bytes = static_cast<const char*>(data);
+    if (n == 0) return;
+    // Within or just after what is buffered, and room for it: into the buffer.
+    if (held > 0 && at >= start && at <= start + (long long)held &&
+        std::size_t(at - start) + n <= buffer.size()) {
+        std::memcpy(buffer.data() + (at - start), bytes, n);
+        held = std::max(held, std::size_t(at - start) + n);
+    } else {
+        Flush();
+        if (n >= buffer.size()) {
+            WriteOut(bytes, n, at);
+        } else {
+            std::memcpy(buffer.data(), bytes, n);
+            start = at;
+            held = n;
+        }
+    }
+    at += (long long)n;
+    end = std::max(end, at);
+}
+
+std::size_t WrittenFileOutput::Read(void* data, std::size_t n) {
+    Flush();
+    std::size_t got = 0;
+    while (got < n) {
+        const ssize_t r = pread(fd, static_cast<char*>(data) + got, n - got, off_t(at) + off_t(got));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        got += std::size_t(r);
+    }
+    at += (long long)got;
+    return got;
+}
+
+bool WrittenFileOutput::Seek(long long offset, int origin) {
+    const long long from = origin == SEEK_SET ? 0 : origin == SEEK_CUR ? at : end;
+    if ((origin != SEEK_SET && origin != SEEK_CUR && origin != SEEK_END) || from + offset < 0) return false;
+    at = from + offset;
+    return true;
+}
+
+bool WrittenFileOutput::Finish() {
+    Flush();
+    return !failed;
+}
+
+WrittenFileBuffer::WrittenFileBuffer(int fd) : output(fd) {}
 
 WrittenFileBuffer::int_type WrittenFileBuffer::overflow(int_type c) {
-    if (!Drain()) return traits_type::eof();
     if (!traits_type::eq_int_type(c, traits_type::eof())) {
-        *pptr() = traits_type::to_char_type(c);
-        pbump(1);
+        const char byte = traits_type::to_char_type(c);
+        output.Write(&byte, 1);
     }
     return traits_type::not_eof(c);
 }
 
-int WrittenFileBuffer::sync() { return Drain() ? 0 : -1; }
+std::streamsize WrittenFileBuffer::xsputn(const char* data, std::streamsize n) {
+    if (n > 0) output.Write(data, std::size_t(n));
+    return n;
+}
+
+int WrittenFileBuffer::sync() { return 0; }
+
+bool WrittenFileBuffer::Finish() { return output.Finish(); }

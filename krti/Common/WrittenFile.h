@@ -1,39 +1,58 @@
 // WrittenFile (path, failure): the file a writer writes under the name a caller gave, put
 // where that name leads, as a program writing the file itself would put it, yet never half
 // written over what was there. The writer encodes into Fd() (empty, at offset 0, open for
-// reading and writing, seekable) and then calls Commit(); an object destroyed without a
-// successful Commit leaves the path as it found it and no temporary behind.
+// reading and writing, seekable), best through a WrittenFileOutput, and then calls
+// Commit(); an object destroyed without a successful Commit leaves the path as it found it
+// and no temporary behind.
 //
 // What the name leads to decides where the bytes go:
 // - symbolic links are followed to the final name (at most 40 of them; a relative target is
 //   taken from the link's own folder); a link stays a link, and a dangling link's target is
-//   created;
+//   created. The name is looked up from its folder's descriptor, so that any path the
+//   kernel takes can be written, whatever the length of the temporary's name;
 // - no file there, or a regular file with no other hard link: the bytes go into a new file
-//   beside the final name (created with mode 0666, so that the process's umask and the
-//   folder's default permissions give it the mode any new file gets), which is renamed over
-//   the final name once complete. An existing file's mode is kept, and its owner and group
-//   where the process may set them (the set-user and set-group bits only with the owner);
-//   the new contents are synced before the rename, so that the old ones are never lost;
+//   beside the final name, ".NAME.krt-XXXXXX" (NAME shortened to fit the folder's longest
+//   name), which is renamed over the final name once complete; a writer killed on the way
+//   leaves that file, which says whose it is. A new file is created with mode 0666, so that
+//   the process's umask and the folder's default permissions give it the mode any new file
+//   gets. Over an existing file, the new one is kept to its owner (mode 0600) while it is
+//   written and then takes everything the old one had: owner and group, extended
+//   attributes and access control list (extra ones the folder gave it removed), mode; when
+//   any of these cannot be given to it (another owner the process may not give a file,
+//   an attribute it may not set), or the folder takes no new file while the file may be
+//   written, the file is written in place (below) instead. The contents are synced before
+//   the rename and the folder after it, so that a success survives a crash;
 // - a regular file with other hard links: users expect every one of its names to show the
-//   new contents, so the file stays one file: the bytes are encoded beside it first, then
-//   copied into it in place and its length set. The space is reserved first, so that a
-//   full disk shows before the first byte changes (the file-size limit has already held
-//   for the copy beside it); only a write the device itself fails part-way (an I/O error)
-//   can leave such a file partly new;
+//   new contents, so the file stays one file: the bytes are encoded beside it (or in
+//   memory, when the folder takes no new file) first, then copied into it in place and its
+//   length set. The space is reserved first, so that a full disk shows before the first
+//   byte changes (the file-size limit has already held for the copy beside it); only a
+//   write the device itself fails part-way (an I/O error) can leave such a file partly new;
 // - a character or block device, or a FIFO: opened for writing, never created, truncated
 //   or replaced; the bytes are encoded in memory and written into it. A FIFO with no reader
-//   is refused rather than waited on, and a reader that goes away ends the write as a
-//   failure (no SIGPIPE reaches the process);
+//   is refused rather than waited on;
 // - a directory, a socket, anything else, an existing file the process may not write, or a
 //   path that does not resolve: refused, left as it was.
+// A write that fails never ends the process: from construction to destruction, SIGXFSZ (the
+// file-size limit) and SIGPIPE (a FIFO's reader that leaves) are held back in the calling
+// thread, so that the write fails instead, and one the writing caused is taken before the
+// thread's mask is restored. The object is made, used and destroyed on one thread.
 // Every refusal and failure throws the writer's own failure text (Exception). Nothing of
 // the process's own state is changed (its umask in particular): calls on several threads
 // at once are independent.
+//
+// Two writers of one new name: the last to finish wins, as over an existing file. A writer
+// that finds the name taken when it renames (by a writer that started later and finished
+// first) goes again on what it finds there: it replaces that file as it would have
+// replaced it had the file been there from the start.
 #ifndef KRT_COMMON_WRITTENFILE_H
 #define KRT_COMMON_WRITTENFILE_H
 
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cstddef>
 #include <streambuf>
 #include <string>
 #include <vector>
@@ -51,43 +70,92 @@ public:
     void Commit();
 
 private:
-    enum Kind { kNew, kReplace, kInPlace, kNode };
+    enum Kind { kRename, kInPlace, kNode };
+
+    // SIGXFSZ and SIGPIPE held back in this thread for the object's life.
+    class HeldSignals {
+    public:
+        HeldSignals();
+        ~HeldSignals();
+        HeldSignals(const HeldSignals&) = delete;
+        HeldSignals& operator=(const HeldSignals&) = delete;
+
+    private:
+        sigset_t old;
+        bool take[2] = {false, false};
+    };
 
     [[noreturn]] void Refuse();
     void Release();
-    void MakeTemporary();
-    void CopyInto(int to, bool fifo);
+    bool MakeTemporary(bool replacing);
+    bool TakeOver(int existing, const struct stat& st);
+    int OpenForWriting(const struct stat& st);
+    void WriteInPlace(int to);
+    void CopyInto(int to);
+    void SyncFolder();
 
+    HeldSignals held;  // first: held before anything is written, released last
     const char* failure;
-    Kind kind = kNew;
-    std::string final;      // the name the path leads to
-    std::string temporary;  // the file beside it, while it exists
-    int encoded = -1;       // the temporary, or the bytes in memory (kNode)
-    int target = -1;        // the existing file or node written into (kInPlace, kNode)
-    mode_t mode = 0;        // of the existing file (kReplace)
-    uid_t owner = 0;
-    gid_t group = 0;
+    Kind kind = kRename;
+    int folder = -1;        // the final name's folder (O_PATH)
+    std::string base;       // the final name within it
+    std::string temporary;  // the file beside it (in folder), while it exists
+    int encoded = -1;       // the temporary, or the bytes in memory
+    int target = -1;        // the file or node written into (kInPlace, kNode)
+    mode_t fresh = 0;       // the mode the temporary was created with
     bool committed = false;
 };
 
-// WrittenFileBuffer (fd): output into the descriptor (a WrittenFile's Fd()) through a buffer
-// of its own, for encoders that write to an std::ostream; a write that fails makes the
-// stream bad (check it after flushing).
+// WrittenFileOutput (fd): writes into the descriptor (a WrittenFile's Fd()) at positions of
+// its own, through a buffer, for encoders. It never fails them: once a write has failed (a
+// full disk, the file-size limit, an I/O error), the rest is counted and dropped, so that an
+// encoder runs to its end on a stream that stays good whatever it does next (some assert
+// or misbehave on one that went bad); Finish tells whether every byte reached the file.
+class WrittenFileOutput {
+public:
+    explicit WrittenFileOutput(int fd, std::size_t buffer = std::size_t{1} << 20);
+    WrittenFileOutput(const WrittenFileOutput&) = delete;
+    WrittenFileOutput& operator=(const WrittenFileOutput&) = delete;
+
+    void Write(const void* data, std::size_t n);
+    // What the file holds at the position (what was written so far, while every write got
+    // through); the number of bytes read.
+    std::size_t Read(void* data, std::size_t n);
+    // fseek's origins; false for a position before the start.
+    bool Seek(long long offset, int origin);
+    long long Tell() const { return at; }
+    // Writes out what is buffered; true when every write reached the file.
+    bool Finish();
+
+private:
+    void Flush();
+    void WriteOut(const char* data, std::size_t n, long long where);
+
+    const int fd;
+    std::vector<char> buffer;
+    long long start = 0;   // the file position of buffer[0]
+    std::size_t held = 0;  // bytes buffered
+    long long at = 0;      // the stream's position
+    long long end = 0;     // the stream's length
+    bool failed = false;
+};
+
+// WrittenFileBuffer (fd): a WrittenFileOutput as an std::streambuf, for encoders that write
+// to an std::ostream: the stream never goes bad; Finish tells whether the file got it all.
 class WrittenFileBuffer : public std::streambuf {
 public:
     explicit WrittenFileBuffer(int fd);
     WrittenFileBuffer(const WrittenFileBuffer&) = delete;
     WrittenFileBuffer& operator=(const WrittenFileBuffer&) = delete;
+    bool Finish();
 
 protected:
     int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char* data, std::streamsize n) override;
     int sync() override;
 
 private:
-    bool Drain();
-
-    const int fd;
-    std::vector<char> buffer;
+    WrittenFileOutput output;
 };
 
 #endif  // KRT_COMMON_WRITTENFILE_H

@@ -548,7 +548,10 @@ extern "C" void DicomWriteMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray
         WrittenFileBuffer buffer(file.Fd());
         std::ostream out(&buffer);
         writer->SetStream(out);
-        Require(writer->gdcm::Writer::Write() && out.flush().good(), "Fail while writing to file");
+        // The stream never goes bad (GDCM asserts on one that did): whether the file got
+        // every byte is asked of the buffer afterwards.
+        const bool encoded = writer->gdcm::Writer::Write();
+        Require(buffer.Finish() && encoded, "Fail while writing to file");
         file.Commit();
 
         if (nlhs == 1) {

@@ -16,12 +16,8 @@
 // all: a failed call leaves the target as it was and no temporary behind. The bitmap is
 // unloaded on every path.
 // Its messages name it "WriteImage".
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "CheckInput/CheckInput.h"
@@ -34,7 +30,6 @@
 #include "TypesConversion/ConvertImage.h"
 #include "TypesConversion/ConvertMyArray.h"
 #include "TypesConversion/GetValue.h"
-#include "krtmem.h"
 #include "mex/ImWrite/Array2FIBitmap.h"
 
 namespace {
@@ -89,49 +84,35 @@ void ImWriteTo8Bits(const Array2dT<T>& view, bool indexed, Array2dT<unsigned cha
     CastImage(work, out);
 }
 
-// FreeImage's own file procedures (those FreeImage_Save writes through), over a stream
-// with a buffer of a few MiB: the encoders hand over a few KiB at a time, each of which
-// the stream's own small buffer made a write of its own.
+// FreeImage's file procedures over the file being written (a WrittenFileOutput with a
+// buffer of a few MiB: the encoders hand over a few KiB at a time). A write that fails is
+// never reported to the encoder, which runs on over a stream that stays good (some of the
+// codecs misreport or misbehave on one that went bad); the save is then the writer's
+// failure.
 unsigned DLL_CALLCONV ImWriteRead(void* buffer, unsigned size, unsigned count, fi_handle file) {
-    return static_cast<unsigned>(std::fread(buffer, size, count, static_cast<FILE*>(file)));
+    if (size == 0) return 0;
+    return static_cast<unsigned>(static_cast<WrittenFileOutput*>(file)->Read(buffer, std::size_t(size) * count) / size);
 }
 unsigned DLL_CALLCONV ImWriteWrite(void* buffer, unsigned size, unsigned count, fi_handle file) {
-    return static_cast<unsigned>(std::fwrite(buffer, size, count, static_cast<FILE*>(file)));
+    static_cast<WrittenFileOutput*>(file)->Write(buffer, std::size_t(size) * count);
+    return count;
 }
 int DLL_CALLCONV ImWriteSeek(fi_handle file, long offset, int origin) {
-    return std::fseek(static_cast<FILE*>(file), offset, origin);
+    return static_cast<WrittenFileOutput*>(file)->Seek(offset, origin) ? 0 : -1;
 }
-long DLL_CALLCONV ImWriteTell(fi_handle file) { return std::ftell(static_cast<FILE*>(file)); }
+long DLL_CALLCONV ImWriteTell(fi_handle file) { return long(static_cast<WrittenFileOutput*>(file)->Tell()); }
 
-// The bitmap saved into the empty file open at fd (a stream of its own over a copy of the
-// descriptor); false when FreeImage failed or the stream could not write everything out
-// when it was closed (a full disk shows only there once the writes are buffered).
-bool ImWriteSave(int format, FIBITMAP* bitmap, int fd, int flags) {
-    constexpr std::size_t kBuffer = std::size_t{4} << 20;
-    struct Stream {
-        FILE* file = nullptr;
-        void* buffer = nullptr;
-        ~Stream() {
-            if (file != nullptr) std::fclose(file);
-            krtMemFree(buffer);
-        }
-    } s;
-    const int copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (copy < 0) return false;
-    s.file = fdopen(copy, "w+b");
-    if (s.file == nullptr) {
-        close(copy);
-        return false;
-    }
-    s.buffer = krtMemAlloc(kBuffer, 64, 0);
-    if (s.buffer != nullptr) std::setvbuf(s.file, static_cast<char*>(s.buffer), _IOFBF, kBuffer);
+enum class ImWriteSaved { kSaved, kRefused, kNotWritten };
+
+// The bitmap saved into the empty file open at fd: kRefused when FreeImage refused it (its
+// message, if any, is recorded), kNotWritten when a write of the file failed.
+ImWriteSaved ImWriteSave(int format, FIBITMAP* bitmap, int fd, int flags) {
+    WrittenFileOutput output(fd, std::size_t{4} << 20);
     FreeImageIO io = {ImWriteRead, ImWriteWrite, ImWriteSeek, ImWriteTell};
     const BOOL saved =
-        FreeImage_SaveToHandle(static_cast<FREE_IMAGE_FORMAT>(format), bitmap, &io, static_cast<fi_handle>(s.file), flags);
-    FILE* file = s.file;
-    s.file = nullptr;
-    const bool closed = std::fclose(file) == 0;
-    return saved != FALSE && closed;
+        FreeImage_SaveToHandle(static_cast<FREE_IMAGE_FORMAT>(format), bitmap, &io, static_cast<fi_handle>(&output), flags);
+    if (!output.Finish()) return ImWriteSaved::kNotWritten;
+    return saved != FALSE ? ImWriteSaved::kSaved : ImWriteSaved::kRefused;
 }
 
 }  // namespace
@@ -281,9 +262,12 @@ extern "C" void ImWriteMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* p
 
         WrittenFile file(name, "Failed while writing image.");
         FreeImageClearMessage();
-        const bool saved = ImWriteSave(format, handles.bitmap.bitmap, file.Fd(), ImWriteFlags(format, quality));
+        const ImWriteSaved saved = ImWriteSave(format, handles.bitmap.bitmap, file.Fd(), ImWriteFlags(format, quality));
+        // A file that could not be written is the writer's failure, whatever the encoder
+        // said after it.
+        if (saved == ImWriteSaved::kNotWritten) FreeImageClearMessage();
         FreeImageRaiseMessage();
-        Require(saved, "Failed while writing image.");
+        Require(saved == ImWriteSaved::kSaved, "Failed while writing image.");
         file.Commit();
     });
 }

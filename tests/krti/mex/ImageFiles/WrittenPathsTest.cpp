@@ -11,10 +11,13 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstring>
+#include <set>
 #include <thread>
 
 #include "ImageFiles/ImageFileTestSupport.h"
@@ -69,6 +72,54 @@ int EntriesIn(const std::string& folder) {
         closedir(d);
     }
     return n;
+}
+
+// The names a folder holds.
+std::vector<std::string> NamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(folder.c_str())) {
+        while (const dirent* e = readdir(d))
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
+        closedir(d);
+    }
+    return names;
+}
+
+// In a forked child: the process becomes uid and gid 65534 with no other group when it
+// runs as root (and stays who it is otherwise); false when that fails.
+bool BecomeOrdinaryUser() {
+    return geteuid() != 0 ||
+           (setgroups(0, nullptr) == 0 && setresgid(65534, 65534, 65534) == 0 && setresuid(65534, 65534, 65534) == 0);
+}
+
+// An extended attribute's value, or "<none>".
+std::string Attribute(const std::string& path, const char* name) {
+    char value[4096];
+    const ssize_t n = lgetxattr(path.c_str(), name, value, sizeof value);
+    return n < 0 ? std::string("<none>") : std::string(value, std::size_t(n));
+}
+
+// A POSIX access control list in the kernel's attribute form (version 2, then entries of
+// tag, permissions, id, little-endian), entries in the order the kernel wants: the owner,
+// named users, the owning group, named groups, the mask, the others.
+struct AclEntry {
+    std::uint16_t tag;
+    std::uint16_t perm;
+    std::uint32_t id;
+};
+enum : std::uint16_t { kAclUserObj = 1, kAclUser = 2, kAclGroupObj = 4, kAclGroup = 8, kAclMask = 0x10, kAclOther = 0x20 };
+std::string AclBytes(const std::vector<AclEntry>& entries) {
+    std::string bytes;
+    auto put = [&](std::uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) bytes += char((v >> (8 * i)) & 0xFF);
+    };
+    put(2, 4);
+    for (const AclEntry& e : entries) {
+        put(e.tag, 2);
+        put(e.perm, 2);
+        put(e.id, 4);
+    }
+    return bytes;
 }
 
 std::string LinkText(const std::string& path) {
@@ -130,8 +181,10 @@ protected:
     // The same call without the fixture's checks of the host's count (in a forked child or
     // on several threads at once), giving its error text.
     static std::string WriteUnchecked(const Writer& w, const std::string& path, int seed, unsigned m, unsigned n) {
-        zoraru::Array image = zoraru::MakeNumeric<uint8_t>(Pixels(seed, m, n), {m, n}), file = Text(path);
-        zoraru::Array format = Text("png");
+        return WriteArray(w, path, zoraru::MakeNumeric<uint8_t>(Pixels(seed, m, n), {m, n}));
+    }
+    static std::string WriteArray(const Writer& w, const std::string& path, const zoraru::Array& image) {
+        zoraru::Array file = Text(path), format = Text("png");
         if (std::string(w.write) == "ImWriteMex") return zoraru::Call(w.write, 0, {image.get(), file.get(), format.get()}).error;
         return zoraru::Call(w.write, 0, {image.get(), file.get()}).error;
     }
@@ -374,9 +427,7 @@ TEST_P(WrittenPathsTest, AFileTheProcessMayNotWriteIsKept) {
     ASSERT_EQ(chmod(file.c_str(), 0444), 0);
     const Writer writer = w;
     const int code = ImageRunInChild([&] {
-        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
-                               setresuid(65534, 65534, 65534) != 0))
-            return 2;
+        if (!BecomeOrdinaryUser()) return 2;
         return WriteUnchecked(writer, file, 4, 8, 6) == Msg(writer.failure) ? 0 : 1;
     });
     EXPECT_EQ(code, 0) << "1: another outcome than the writer's failure text; 2: no ordinary user";
@@ -385,39 +436,306 @@ TEST_P(WrittenPathsTest, AFileTheProcessMayNotWriteIsKept) {
     EXPECT_EQ(EntriesIn(folder), 1);
 }
 
-// A write the kernel stops part-way (the file-size limit, SIGXFSZ ignored, in a child)
-// leaves an existing file's bytes as they were, with or without a second hard link, makes
-// no new file, and leaves no temporary.
+// A write the kernel stops part-way (the file-size limit, in a child, with SIGXFSZ left to
+// its default action and ignored) is the writer's refusal: the process lives on, an
+// existing file keeps its bytes (with or without a second hard link, and in a folder the
+// process may not write, where the file is written in place), a new name stays free, and
+// no temporary is left. The limits fall at the file's first byte, its second, at 256 KiB,
+// its middle and its last. The DICOM image is the size of a multi-frame study (20 frames of 512 x 512
+// uint16, 10 MiB): GDCM's encoder asserted on the stream once a write had failed.
 TEST_P(WrittenPathsTest, AWriteStoppedPartWayLosesNothing) {
+    const bool dicom = std::string(w.write) == "DicomWriteMex";
+    std::vector<uint16_t> words;
+    if (dicom) {
+        words.resize(std::size_t(512) * 512 * 20);
+        for (std::size_t i = 0; i < words.size(); ++i) words[i] = uint16_t(i * 2654435761u >> 7);
+    }
+    const zoraru::Array image = dicom ? zoraru::MakeNumeric<uint16_t>(words, {512, 512, 1, 20})
+                                      : zoraru::MakeNumeric<uint8_t>(Pixels(9, 300, 300), {300, 300});
+    const std::string sized = dir.File("sized");
+    ASSERT_EQ(WriteArray(w, sized, image), "");
+    const off_t size = LStat(sized).st_size;
+    ASSERT_GT(size, 1000);
+    ASSERT_EQ(unlink(sized.c_str()), 0);
+    ASSERT_EQ(chmod(dir.path.c_str(), 0711), 0);
+
     const std::vector<unsigned char> old(1000, 0x5A);
     const struct {
         const char* label;
-        bool exists, hardLink;
-    } cases[] = {{"over a file", true, false}, {"over a file with a second link", true, true}, {"a new name", false, false}};
+        bool exists, hardLink, closedFolder;
+    } cases[] = {{"over a file", true, false, false},
+                 {"over a file with a second link", true, true, false},
+                 {"a new name", false, false, false},
+                 {"over a file in a folder the process may not write", true, false, true}};
     const Writer writer = w;
-    for (const auto& k : cases) {
-        SCOPED_TRACE(k.label);
+    for (const auto& k : cases)
+        for (const off_t limit : {off_t(0), off_t(1), off_t(256 << 10), size / 2, size - 1})
+            for (const bool ignored : {false, true}) {
+                if (limit >= size) continue;
+                char label[160];
+                std::snprintf(label, sizeof label, "%s, limit %lld, SIGXFSZ %s", k.label, (long long)limit,
+                              ignored ? "ignored" : "at its default");
+                SCOPED_TRACE(label);
+                const std::string folder = dir.File("f" + std::to_string(&k - cases) + "_" + std::to_string(limit) +
+                                                    (ignored ? "i" : "d"));
+                ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
+                ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+                const std::string file = folder + "/f";
+                if (k.exists) {
+                    WriteFileBytes(file, old);
+                    ASSERT_EQ(chmod(file.c_str(), 0666), 0);
+                }
+                if (k.hardLink) {
+                    ASSERT_EQ(link(file.c_str(), (folder + "/g").c_str()), 0);
+                }
+                if (k.closedFolder) {
+                    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+                }
+                const int before = EntriesIn(folder);
+                const int code = ImageRunInChild([&] {
+                    if (k.closedFolder && !BecomeOrdinaryUser()) return 2;
+                    if (ignored) std::signal(SIGXFSZ, SIG_IGN);
+                    const rlimit fileSize = {rlim_t(limit), rlim_t(limit)};
+                    setrlimit(RLIMIT_FSIZE, &fileSize);
+                    const std::string error = WriteArray(writer, file, image);
+                    if (error == Msg(writer.failure)) return 0;
+                    std::fprintf(stderr, "%s\n", error.c_str());
+                    return 1;
+                });
+                EXPECT_EQ(code, 0) << "1: another outcome than the writer's failure text; 2: no ordinary user; "
+                                      "128 + signal: killed";
+                EXPECT_EQ(EntriesIn(folder), before) << "no temporary left";
+                if (k.exists) {
+                    EXPECT_EQ(FileBytes(file), old);
+                } else {
+                    EXPECT_FALSE(FileExists(file));
+                }
+                if (k.hardLink) {
+                    EXPECT_EQ(FileBytes(folder + "/g"), old);
+                }
+                chmod(folder.c_str(), 0777);
+            }
+}
+
+// A file's extended attributes and access control list come through a rewrite unchanged,
+// and so does its mode (whose group bits are the list's mask): a 0640 file that user 4321
+// may also write, its group only read (ls shows 0660), keeps the list and its attribute,
+// and its group gains nothing. A file without a list, in a folder whose default list
+// would give a new file one, stays without (its group and group 4444 gain nothing). An
+// ordinary user writing a file of root's that the list lets it write keeps the file
+// root's, with its list and attribute. Skipped where the filesystem takes no lists.
+TEST_P(WrittenPathsTest, AttributesAndAccessListsAreKept) {
+    const std::string file = dir.File("f"), plain = dir.File("plain");
+    WriteFileBytes(file, std::vector<unsigned char>(3000, 1));
+    WriteFileBytes(plain, std::vector<unsigned char>(3000, 2));
+    ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+    ASSERT_EQ(chmod(plain.c_str(), 0600), 0);
+    const std::string acl = AclBytes({{kAclUserObj, 6, 0xFFFFFFFF},
+                                      {kAclUser, 6, 4321},
+                                      {kAclGroupObj, 4, 0xFFFFFFFF},
+                                      {kAclMask, 6, 0xFFFFFFFF},
+                                      {kAclOther, 0, 0xFFFFFFFF}});
+    const std::string inherited = AclBytes({{kAclUserObj, 7, 0xFFFFFFFF},
+                                            {kAclGroupObj, 7, 0xFFFFFFFF},
+                                            {kAclGroup, 7, 4444},
+                                            {kAclMask, 7, 0xFFFFFFFF},
+                                            {kAclOther, 5, 0xFFFFFFFF}});
+    if (setxattr(file.c_str(), "user.comment", "kept", 4, 0) != 0 ||
+        setxattr(file.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0 ||
+        setxattr(dir.path.c_str(), "system.posix_acl_default", inherited.data(), inherited.size(), 0) != 0) {
+        std::printf("[  SKIPPED ] this filesystem takes no attributes or access lists (%s)\n", std::strerror(errno));
+        GTEST_SKIP();
+    }
+    ASSERT_EQ(LStat(file).st_mode & 07777, mode_t(0660));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first write" : "second write");
+        ASSERT_TRUE(Write(file, 20 + round).ok());
+        ASSERT_TRUE(Write(plain, 30 + round).ok());
+        EXPECT_EQ(ReadBack(file), Pixels(20 + round));
+        EXPECT_EQ(Attribute(file, "system.posix_acl_access"), acl);
+        EXPECT_EQ(Attribute(file, "user.comment"), "kept");
+        EXPECT_EQ(LStat(file).st_mode & 07777, mode_t(0660));
+        EXPECT_EQ(ReadBack(plain), Pixels(30 + round));
+        EXPECT_EQ(Attribute(plain, "system.posix_acl_access"), "<none>");
+        EXPECT_EQ(LStat(plain).st_mode & 07777, mode_t(0600));
+    }
+    EXPECT_EQ(dir.Count(), 2);
+
+    if (geteuid() != 0) {
+        std::printf("[  NOTE    ] not root: no file of another owner is written here\n");
+        return;
+    }
+    const std::string open = dir.File("open"), theirs = open + "/theirs";
+    ASSERT_EQ(chmod(dir.path.c_str(), 0711), 0);
+    ASSERT_EQ(mkdir(open.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(open.c_str(), 0777), 0);
+    WriteFileBytes(theirs, std::vector<unsigned char>(3000, 3));
+    ASSERT_EQ(chmod(theirs.c_str(), 0640), 0);
+    const std::string theirAcl = AclBytes({{kAclUserObj, 6, 0xFFFFFFFF},
+                                           {kAclUser, 6, 65534},
+                                           {kAclGroupObj, 4, 0xFFFFFFFF},
+                                           {kAclMask, 6, 0xFFFFFFFF},
+                                           {kAclOther, 0, 0xFFFFFFFF}});
+    ASSERT_EQ(setxattr(theirs.c_str(), "user.comment", "theirs", 6, 0), 0);
+    ASSERT_EQ(setxattr(theirs.c_str(), "system.posix_acl_access", theirAcl.data(), theirAcl.size(), 0), 0);
+    const Writer writer = w;
+    const int code = ImageRunInChild([&] {
+        if (!BecomeOrdinaryUser()) return 2;
+        return WriteUnchecked(writer, theirs, 40, 8, 6).empty() ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0) << "1: the write failed; 2: no ordinary user";
+    const struct stat st = LStat(theirs);
+    EXPECT_EQ(st.st_uid, 0u);
+    EXPECT_EQ(st.st_gid, 0u);
+    EXPECT_EQ(st.st_mode & 07777, mode_t(0660));
+    EXPECT_EQ(Attribute(theirs, "system.posix_acl_access"), theirAcl);
+    EXPECT_EQ(Attribute(theirs, "user.comment"), "theirs");
+    EXPECT_EQ(ReadBack(theirs), Pixels(40));
+    EXPECT_EQ(EntriesIn(open), 1);
+}
+
+// What an ordinary user may write through opening the file, it may write here too: a file
+// of another owner (0666, 1234:5678, in a folder anyone may write) keeps its owner, group
+// and mode, as root only; a 0666 file in a 0555 folder is written (in place: no temporary
+// can be made beside it), while a new name there is refused.
+TEST_P(WrittenPathsTest, WhatAnOrdinaryUserMayOpenItMayWrite) {
+    ASSERT_EQ(chmod(dir.path.c_str(), 0711), 0);
+    const std::string open = dir.File("open"), closed = dir.File("closed");
+    ASSERT_EQ(mkdir(open.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(open.c_str(), 0777), 0);
+    ASSERT_EQ(mkdir(closed.c_str(), 0777), 0);
+    const std::string theirs = open + "/theirs", inClosed = closed + "/f";
+    WriteFileBytes(theirs, std::vector<unsigned char>(3000, 1));
+    WriteFileBytes(inClosed, std::vector<unsigned char>(3000, 2));
+    ASSERT_EQ(chmod(theirs.c_str(), 0666), 0);
+    ASSERT_EQ(chmod(inClosed.c_str(), 0666), 0);
+    ASSERT_EQ(chmod(closed.c_str(), 0555), 0);
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(chown(theirs.c_str(), 1234, 5678), 0);
+        ASSERT_EQ(chmod(theirs.c_str(), 0666), 0);
+    }
+    const Writer writer = w;
+    const int code = ImageRunInChild([&] {
+        if (!BecomeOrdinaryUser()) return 2;
+        if (root && !WriteUnchecked(writer, theirs, 50, 8, 6).empty()) return 3;
+        if (!WriteUnchecked(writer, inClosed, 51, 300, 300).empty()) return 4;
+        if (WriteUnchecked(writer, closed + "/new", 52, 8, 6) != Msg(writer.failure)) return 5;
+        return 0;
+    });
+    EXPECT_EQ(code, 0) << "2: no ordinary user; 3: the file of another owner refused; 4: the file in the closed "
+                          "folder refused; 5: a new name in the closed folder not refused";
+    if (root) {
+        const struct stat st = LStat(theirs);
+        EXPECT_EQ(st.st_uid, 1234u);
+        EXPECT_EQ(st.st_gid, 5678u);
+        EXPECT_EQ(st.st_mode & 07777, mode_t(0666));
+        EXPECT_EQ(ReadBack(theirs), Pixels(50));
+        EXPECT_EQ(EntriesIn(open), 1);
+    } else {
+        std::printf("[  NOTE    ] not root: no file of another owner is written here\n");
+    }
+    EXPECT_EQ(LStat(inClosed).st_mode & 07777, mode_t(0666));
+    EXPECT_EQ(ReadBack(inClosed), Pixels(51, 300, 300));
+    EXPECT_TRUE(EndsWith(FileBytes(inClosed), Tail(51, 300, 300)));
+    EXPECT_EQ(NamesIn(closed), std::vector<std::string>{"f"});
+    chmod(closed.c_str(), 0755);
+}
+
+// A path of 4,095 bytes (the longest the kernel takes), in folders nested in the test's own,
+// to an existing file and to a new name: written, and nothing else left in the folder. The
+// name is 1 byte long (the temporary's name is longer, and a path to it would be too long)
+// or 255 (the longest a name may be: the temporary's name is shortened).
+TEST_P(WrittenPathsTest, TheLongestPathsAreWritten) {
+    int seed = 60;
+    for (const std::size_t length : {std::size_t(1), std::size_t(255)}) {
+        SCOPED_TRACE(length);
         ImageTempDir here;
-        const std::string file = here.File("f");
-        if (k.exists) WriteFileBytes(file, old);
-        if (k.hardLink) {
-            ASSERT_EQ(link(file.c_str(), here.File("g").c_str()), 0);
+        std::string folder = here.path;
+        while (folder.size() + 1 + 200 + 1 + length < 4095) {
+            folder += "/" + std::string(200, 'd');
+            ASSERT_EQ(mkdir(folder.c_str(), 0755), 0) << std::strerror(errno);
         }
-        const int before = here.Count();
-        const int code = ImageRunInChild([&] {
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit = {4096, 4096};
-            setrlimit(RLIMIT_FSIZE, &limit);
-            return WriteUnchecked(writer, file, 9, 300, 300) == Msg(writer.failure) ? 0 : 1;
-        });
-        EXPECT_EQ(code, 0) << "1: another outcome than the writer's failure text; 128 + signal: killed";
-        EXPECT_EQ(here.Count(), before);
-        if (k.exists) {
-            EXPECT_EQ(FileBytes(file), old);
+        const std::size_t last = 4095 - folder.size() - 2 - length;
+        ASSERT_GE(last, 1u);
+        folder += "/" + std::string(last, 'e');
+        ASSERT_EQ(mkdir(folder.c_str(), 0755), 0) << std::strerror(errno);
+        const std::string existing = folder + "/" + std::string(length, 'n');
+        std::string fresh = existing;
+        fresh.back() = 'm';
+        ASSERT_EQ(existing.size(), 4095u);
+        WriteFileBytes(existing, std::vector<unsigned char>(3000, 1));
+        ASSERT_EQ(chmod(existing.c_str(), 0640), 0);
+        const zoraru::Result over = Write(existing, ++seed), made = Write(fresh, ++seed);
+        EXPECT_TRUE(over.ok()) << over.error;
+        EXPECT_TRUE(made.ok()) << made.error;
+        EXPECT_EQ(ReadBack(existing), Pixels(seed - 1));
+        EXPECT_EQ(ReadBack(fresh), Pixels(seed));
+        EXPECT_EQ(LStat(existing).st_mode & 07777, mode_t(0640));
+        EXPECT_EQ(EntriesIn(folder), 2);
+    }
+}
+
+// A writer killed while it encodes (SIGKILL, in a child) leaves at most a temporary named
+// after its file: ".NAME.krt-" and six letters, the name shortened so that the whole fits
+// into 255 bytes; the file itself is the old one or a new one whole.
+TEST_P(WrittenPathsTest, AKilledWritersLeftoverNamesItsFile) {
+    for (const std::string& name : {std::string("picture.png"), std::string(255, 'p')}) {
+        SCOPED_TRACE(name.size());
+        ImageTempDir here;
+        const std::string file = here.File(name);
+        WriteFileBytes(file, {1, 2, 3});
+        const Writer writer = w;
+        std::fflush(nullptr);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            for (int seed = 70;; ++seed) WriteUnchecked(writer, file, seed, 1000, 1000);
         }
-        if (k.hardLink) {
-            EXPECT_EQ(FileBytes(here.File("g")), old);
+        ASSERT_GT(pid, 0);
+        std::string leftover;
+        for (int tries = 0; tries < 20000 && leftover.empty(); ++tries) {
+            for (const std::string& n : NamesIn(here.path))
+                if (n != name) leftover = n;
+            if (leftover.empty()) usleep(500);
         }
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        ASSERT_FALSE(leftover.empty()) << "no temporary seen";
+        const std::string prefix = "." + name.substr(0, std::min<std::size_t>(name.size(), 255 - 12)) + ".krt-";
+        for (const std::string& n : NamesIn(here.path)) {
+            if (n == name) continue;
+            EXPECT_EQ(n.size(), std::min<std::size_t>(name.size() + 12, 255)) << n;
+            EXPECT_EQ(n.substr(0, prefix.size()), prefix) << n;
+        }
+        const std::vector<unsigned char> bytes = FileBytes(file);
+        if (bytes != std::vector<unsigned char>{1, 2, 3}) {
+            EXPECT_EQ(ReadBack(file).size(), 1000000u) << "a new file, whole";
+        }
+    }
+}
+
+// Writers of one new name on eight threads at once, again and again: every call succeeds
+// (the last one to finish wins, as over an existing file) and the file is one image whole,
+// with the mode a new file gets; no temporary is left.
+TEST_P(WrittenPathsTest, WritersOfOneNewNameLeaveOneFileWhole) {
+    const int threads = 8, rounds = 10;
+    const mode_t fresh = 0666 & ~UmaskNow();
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        const std::string file = dir.File("new");
+        std::vector<std::string> errors(threads);
+        std::vector<std::thread> running;
+        for (int t = 0; t < threads; ++t)
+            running.emplace_back([&, t] { errors[std::size_t(t)] = WriteUnchecked(w, file, 100 * round + t, 40, 30); });
+        for (std::thread& t : running) t.join();
+        for (int t = 0; t < threads; ++t) EXPECT_EQ(errors[std::size_t(t)], "") << t;
+        const std::vector<uint8_t> got = ReadBack(file);
+        bool one = false;
+        for (int t = 0; t < threads; ++t) one = one || got == Pixels(100 * round + t, 40, 30);
+        EXPECT_TRUE(one) << "the file is one writer's image";
+        EXPECT_EQ(LStat(file).st_mode & 07777, fresh);
+        EXPECT_EQ(dir.Count(), 1) << "no temporary left";
+        ASSERT_EQ(unlink(file.c_str()), 0);
     }
 }
 
@@ -456,5 +774,63 @@ TEST_P(WrittenPathsTest, ThreadsLeaveTheUmaskAlone) {
 
 INSTANTIATE_TEST_SUITE_P(Writers, WrittenPathsTest, ::testing::ValuesIn(kWriters),
                          [](const ::testing::TestParamInfo<Writer>& info) { return std::string(info.param.label); });
+
+// Every format ImWriteMex writes, stopped by the file-size limit (in a child, SIGXFSZ at its
+// default action) at the file's first byte, its second, its middle and its last: the
+// writer's refusal, the old bytes kept, no temporary left. None of FreeImage's encoders
+// may end the process on a write that fails.
+class ImWriteLimitTest : public EntryPointTest {
+protected:
+    ImageTempDir dir;
+};
+
+TEST_F(ImWriteLimitTest, EveryFormatStoppedPartWayIsRefused) {
+    const unsigned m = 300, n = 300;
+    const std::vector<uint8_t> grey = Pixels(90, m, n);
+    std::vector<uint8_t> colour = Pixels(91, m, n * 3);
+    std::vector<bool> bits;
+    std::vector<float> floats;
+    for (const uint8_t v : grey) {
+        bits.push_back(v & 1);
+        floats.push_back(float(v) / 255);
+    }
+    const zoraru::Array greyImage = zoraru::MakeNumeric<uint8_t>(grey, {m, n});
+    const zoraru::Array colourImage = zoraru::MakeNumeric<uint8_t>(colour, {m, n, 3});
+    const zoraru::Array bitImage = zoraru::MakeLogical(bits, {m, n});
+    const zoraru::Array floatImage = zoraru::MakeNumeric<float>(floats, {m, n});
+    const struct {
+        const char* format;
+        const zoraru::Array& image;
+    } formats[] = {{"jpg", greyImage}, {"pbm", bitImage}, {"pgm", greyImage}, {"png", colourImage},
+                   {"ppm", colourImage}, {"tif", colourImage}, {"gif", greyImage}, {"exr", floatImage},
+                   {"j2k", colourImage}, {"jp2", greyImage}};
+    const std::vector<unsigned char> old(1000, 0x5A);
+    for (const auto& f : formats) {
+        SCOPED_TRACE(f.format);
+        const zoraru::Array format = Text(f.format);
+        const std::string file = dir.File("f"), sized = dir.File("sized");
+        const zoraru::Array sizedName = Text(sized), fileName = Text(file);
+        const zoraru::Result r = Call("ImWriteMex", 0, {f.image.get(), sizedName.get(), format.get()});
+        ASSERT_TRUE(r.ok()) << r.error;
+        const off_t size = LStat(sized).st_size;
+        ASSERT_GT(size, 2);
+        ASSERT_EQ(unlink(sized.c_str()), 0);
+        for (const off_t limit : {off_t(0), off_t(1), size / 2, size - 1}) {
+            SCOPED_TRACE(limit);
+            WriteFileBytes(file, old);
+            const int code = ImageRunInChild([&] {
+                const rlimit fileSize = {rlim_t(limit), rlim_t(limit)};
+                setrlimit(RLIMIT_FSIZE, &fileSize);
+                const std::string error = zoraru::Call("ImWriteMex", 0, {f.image.get(), fileName.get(), format.get()}).error;
+                if (error == Msg("Failed while writing image.")) return 0;
+                std::fprintf(stderr, "%s\n", error.c_str());
+                return 1;
+            });
+            EXPECT_EQ(code, 0) << "1: another outcome than the writer's failure text; 128 + signal: killed";
+            EXPECT_EQ(FileBytes(file), old);
+            EXPECT_EQ(dir.Count(), 1) << "no temporary left";
+        }
+    }
+}
 
 }  // namespace
