@@ -49,12 +49,15 @@ using TileV = hn::Vec<TileD>;
 // Transposes the 16 x 16 bytes of m in place: afterwards m[j] byte i is former m[i] byte j.
 HWY_INLINE void TileTranspose(TileV m[16]) {
     const TileD d;
+#pragma GCC unroll 4
     for (int round = 0; round < 4; ++round) {
         TileV t[16];
+#pragma GCC unroll 8
         for (int i = 0; i < 8; ++i) {
             t[2 * i] = hn::InterleaveLower(d, m[i], m[i + 8]);
             t[2 * i + 1] = hn::InterleaveUpper(d, m[i], m[i + 8]);
         }
+#pragma GCC unroll 16
         for (int i = 0; i < 16; ++i) m[i] = t[i];
     }
 }
@@ -117,10 +120,11 @@ void LinesToPlanesOf(const unsigned char* lines, std::ptrdiff_t pitch, int heigh
 
 // Blocks of up to 64 columns, and in each block runs of up to 64 picture rows down the
 // columns. A run's column pieces (a cache line each for a whole run) are copied into
-// `runs` first, the piece read next fetched meanwhile (each column's next run, so that
-// every column line is read once and in order down its column; the next block's after a
-// last run); then the run's tiles go out line by line, so that each scan line takes the
-// block's pixels in one stretch of whole cache lines.
+// `runs` first, by the sample they become, the pieces kAhead reads on fetched meanwhile
+// (each column's next run, so that every column line is read once and in order down its
+// column; the next block's after a last run); then the run's tiles are transposed in
+// registers (the loops unrolled: the vectors' indices fixed) and go out line by line, so
+// that each scan line takes the block's pixels in one stretch of whole cache lines.
 template <int K>
 void PlanesToLinesOf(const unsigned char* in, std::ptrdiff_t columnStep, int columns, const int* samples,
                      unsigned char* first, std::ptrdiff_t rowStep, int r0, int r1, int c0, int c1) {
@@ -135,29 +139,37 @@ void PlanesToLinesOf(const unsigned char* in, std::ptrdiff_t columnStep, int col
             const bool lastRun = r + kRun >= r1;
             const int nextC = lastRun ? c + kBlock : c, nextR = lastRun ? r0 : r + kRun;
             const int nextNc = nextC >= c1 ? 0 : (c1 - nextC < kBlock ? c1 - nextC : kBlock);
+            // The column piece read kAhead reads on (plane aq, column aj of this piece or, once
+            // inNext, of the next), fetched as each piece is read.
+            bool inNext = kAhead >= K * nc;
+            int aq = inNext ? (kAhead - K * nc) / (nextNc > 0 ? nextNc : 1) : kAhead / nc;
+            int aj = inNext ? (kAhead - K * nc) % (nextNc > 0 ? nextNc : 1) : kAhead % nc;
             for (int q = 0; q < K; ++q)
                 for (int j = 0; j < nc; ++j) {
                     const unsigned char* column = in + (std::ptrdiff_t(q) * columns + c + j) * columnStep + r;
-                    // The column piece read kAhead reads on, fetched now.
-                    const int i = q * nc + j + kAhead;
-                    if (i < K * nc) {
-                        __builtin_prefetch(in + (std::ptrdiff_t(i / nc) * columns + c + i % nc) * columnStep + r);
-                    } else if (i - K * nc < K * nextNc) {
-                        const int n = i - K * nc;
-                        __builtin_prefetch(in + (std::ptrdiff_t(n / nextNc) * columns + nextC + n % nextNc) * columnStep +
-                                           nextR);
+                    if (!inNext)
+                        __builtin_prefetch(in + (std::ptrdiff_t(aq) * columns + c + aj) * columnStep + r);
+                    else if (aq < K && nextNc > 0)
+                        __builtin_prefetch(in + (std::ptrdiff_t(aq) * columns + nextC + aj) * columnStep + nextR);
+                    if (++aj == (inNext ? nextNc : nc)) {
+                        aj = 0;
+                        if (++aq == K && !inNext) {
+                            inNext = true;
+                            aq = 0;
+                        }
                     }
-                    for (int t = 0; t < nr; t += 16) hn::Store(hn::LoadU(d, column + t), d, &runs[q][j][t]);
+                    for (int t = 0; t < nr; t += 16) hn::Store(hn::LoadU(d, column + t), d, &runs[samples[q]][j][t]);
                 }
             for (int t = 0; t < nr; t += 16)
                 for (int u = 0; u < nc; u += 16) {
                     TileV s[K][16];
+#pragma GCC unroll 4
                     for (int q = 0; q < K; ++q) {
-                        TileV m[16];
-                        for (int j = 0; j < 16; ++j) m[j] = hn::Load(d, &runs[q][u + j][t]);
-                        TileTranspose(m);
-                        for (int i = 0; i < 16; ++i) s[samples[q]][i] = m[i];
+#pragma GCC unroll 16
+                        for (int j = 0; j < 16; ++j) s[q][j] = hn::Load(d, &runs[q][u + j][t]);
+                        TileTranspose(s[q]);
                     }
+#pragma GCC unroll 16
                     for (int i = 0; i < 16; ++i) {
                         unsigned char* p = first + (r + t + i - r0) * rowStep + std::ptrdiff_t(c + u) * K;
                         if constexpr (K == 1)
