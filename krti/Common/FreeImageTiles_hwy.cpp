@@ -158,7 +158,13 @@ void PlanesToLinesOf(const unsigned char* in, std::ptrdiff_t columnStep, int col
                             aq = 0;
                         }
                     }
-                    for (int t = 0; t < nr; t += 16) hn::Store(hn::LoadU(d, column + t), d, &runs[samples[q]][j][t]);
+                    unsigned char* piece = runs[samples[q]][j];
+                    if (nr == kRun) {
+#pragma GCC unroll 4
+                        for (int t = 0; t < kRun; t += 16) hn::Store(hn::LoadU(d, column + t), d, piece + t);
+                    } else {
+                        for (int t = 0; t < nr; t += 16) hn::Store(hn::LoadU(d, column + t), d, piece + t);
+                    }
                 }
             for (int t = 0; t < nr; t += 16)
                 for (int u = 0; u < nc; u += 16) {
