@@ -3,9 +3,11 @@
 // FreeImage's own encoder takes a bitmap: the planes moved into its bottom-up scan lines
 // with red and blue swapped, then each line copied out again and swapped back before the
 // encoder sees it. Here the encoder is handed its rows straight from the planes instead,
-// kStripRows at a time through a buffer that stays in the cache, with the settings
-// FreeImage gives it (jpeg_set_defaults, the density, jpeg_set_quality with baseline
-// tables), so that the same bytes come out.
+// with the settings FreeImage gives it (jpeg_set_defaults, the density, jpeg_set_quality
+// with baseline tables), so that the same bytes come out: on one thread a band of
+// kStripRows at a time through a buffer that stays in the cache; on a pool of several, the
+// pool moves the next batch of bands out of the planes while the calling thread encodes
+// this one (the bands hold the same rows whoever moved them).
 #include "mex/ImWrite/ImWriteJpeg.h"
 
 #include <unistd.h>
