@@ -338,16 +338,17 @@ void LinesToPlanesRect(const unsigned char* lines, std::ptrdiff_t pitch, int wid
     }
 }
 
+// Picture row r goes to the line at first + (r - r0) rowStep.
 template <class T>
-void PlanesToLinesRect(const T* in, std::ptrdiff_t columnStep, int rows, int columns, int planes, const int* samples,
-                       int k, unsigned char* lines, std::ptrdiff_t pitch, int r0, int r1, int c0, int c1) {
+void PlanesToLinesRect(const T* in, std::ptrdiff_t columnStep, int columns, int planes, const int* samples, int k,
+                       unsigned char* first, std::ptrdiff_t rowStep, int r0, int r1, int c0, int c1) {
     const unsigned char* base = reinterpret_cast<const unsigned char*>(in);
     for (int ta = r0; ta < r1; ta += kFreeImageTile) {
         const int tb = std::min(r1, ta + kFreeImageTile);
         for (int ua = c0; ua < c1; ua += kFreeImageTile) {
             const int ub = std::min(c1, ua + kFreeImageTile);
             for (int r = ta; r < tb; ++r) {
-                T* line = reinterpret_cast<T*>(lines + (rows - 1 - r) * pitch);
+                T* line = reinterpret_cast<T*>(first + (r - r0) * rowStep);
                 for (int p = 0; p < planes; ++p) {
                     const int s = samples[p];
                     for (int c = ua; c < ub; ++c) {
@@ -442,6 +443,30 @@ void FreeImageLinesToPlanesRows(const unsigned char* lines, std::ptrdiff_t pitch
     bands.Run();
 }
 
+namespace {
+
+// Picture rows [r0, r1) of the planes to the lines, row r at first + (r - r0) rowStep:
+// whole tiles by vectors, the right and bottom edges element by element.
+template <class T>
+void PlanesToLinesBand(const T* in, std::ptrdiff_t columnStep, int columns, int planes, const int* samples, int k,
+                       bool tiles, unsigned char* first, std::ptrdiff_t rowStep, int r0, int r1) {
+    if (tiles) {
+        const int r16 = r0 + (r1 - r0) / kFreeImageTileSide * kFreeImageTileSide;
+        const int c16 = columns / kFreeImageTileSide * kFreeImageTileSide;
+        if (r16 > r0 && c16 > 0)
+            FreeImagePlanesToLinesTiles8u(reinterpret_cast<const unsigned char*>(in), columnStep, columns, k, samples,
+                                          first, rowStep, r0, r16, 0, c16);
+        PlanesToLinesRect(in, columnStep, columns, planes, samples, k, first, rowStep, r0, r16, c16, columns);
+        if (r16 < r1)
+            PlanesToLinesRect(in, columnStep, columns, planes, samples, k, first + (r16 - r0) * rowStep, rowStep, r16,
+                              r1, 0, columns);
+    } else {
+        PlanesToLinesRect(in, columnStep, columns, planes, samples, k, first, rowStep, r0, r1, 0, columns);
+    }
+}
+
+}  // namespace
+
 template <class T>
 void FreeImagePlanesToLines(const T* in, std::ptrdiff_t columnStep, int rows, int columns, int planes,
                             const int* samples, int k, unsigned char* lines, std::ptrdiff_t pitch) {
@@ -449,19 +474,18 @@ void FreeImagePlanesToLines(const T* in, std::ptrdiff_t columnStep, int rows, in
     const bool tiles = std::is_same_v<T, unsigned char> && PlanesToLinesTilesServe(planes, samples, k);
     const double rowBytes = static_cast<double>(columns) * (k + planes * static_cast<double>(sizeof(T)));
     FreeImageBands bands(rows, rowBytes, [&](int r0, int r1) {
-        if (tiles) {
-            const int r16 = r0 + (r1 - r0) / kFreeImageTileSide * kFreeImageTileSide;
-            const int c16 = columns / kFreeImageTileSide * kFreeImageTileSide;
-            if (r16 > r0 && c16 > 0)
-                FreeImagePlanesToLinesTiles8u(reinterpret_cast<const unsigned char*>(in), columnStep, rows, columns, k,
-                                              samples, lines, pitch, r0, r16, 0, c16);
-            PlanesToLinesRect(in, columnStep, rows, columns, planes, samples, k, lines, pitch, r0, r16, c16, columns);
-            PlanesToLinesRect(in, columnStep, rows, columns, planes, samples, k, lines, pitch, r16, r1, 0, columns);
-        } else {
-            PlanesToLinesRect(in, columnStep, rows, columns, planes, samples, k, lines, pitch, r0, r1, 0, columns);
-        }
+        PlanesToLinesBand(in, columnStep, columns, planes, samples, k, tiles, lines + (rows - 1 - r0) * pitch, -pitch,
+                          r0, r1);
     });
     bands.Run();
+}
+
+template <class T>
+void FreeImagePlanesToRows(const T* in, std::ptrdiff_t columnStep, int columns, int planes, const int* samples, int k,
+                           unsigned char* out, std::ptrdiff_t rowStep, int rowsFrom, int rowsTo) {
+    if (columns <= 0 || rowsTo <= rowsFrom) return;
+    const bool tiles = std::is_same_v<T, unsigned char> && PlanesToLinesTilesServe(planes, samples, k);
+    PlanesToLinesBand(in, columnStep, columns, planes, samples, k, tiles, out, rowStep, rowsFrom, rowsTo);
 }
 
 #define KRT_FREEIMAGE_MOVES(T)                                                                                  \
@@ -470,7 +494,9 @@ void FreeImagePlanesToLines(const T* in, std::ptrdiff_t columnStep, int rows, in
     template void FreeImageLinesToPlanesRows<T>(const unsigned char*, std::ptrdiff_t, int, int, int, const int*, int, \
                                                 T*, int, int);                                                  \
     template void FreeImagePlanesToLines<T>(const T*, std::ptrdiff_t, int, int, int, const int*, int, unsigned char*, \
-                                            std::ptrdiff_t);
+                                            std::ptrdiff_t);                                                    \
+    template void FreeImagePlanesToRows<T>(const T*, std::ptrdiff_t, int, int, const int*, int, unsigned char*,     \
+                                           std::ptrdiff_t, int, int);
 KRT_FREEIMAGE_MOVES(unsigned char)
 KRT_FREEIMAGE_MOVES(unsigned short)
 KRT_FREEIMAGE_MOVES(short)

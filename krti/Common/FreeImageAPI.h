@@ -142,5 +142,11 @@ void FreeImageLinesToPlanesRows(const unsigned char* lines, std::ptrdiff_t pitch
 template <class T>
 void FreeImagePlanesToLines(const T* in, std::ptrdiff_t columnStep, int rows, int columns, int planes,
                             const int* samples, int k, unsigned char* lines, std::ptrdiff_t pitch);
+// The same for picture rows [rowsFrom, rowsTo) alone, on the calling thread, into rows of
+// the caller's: picture row r goes to out + (r - rowsFrom) rowStep (top first for a
+// positive step), for an encoder that takes a few rows at a time.
+template <class T>
+void FreeImagePlanesToRows(const T* in, std::ptrdiff_t columnStep, int columns, int planes, const int* samples, int k,
+                           unsigned char* out, std::ptrdiff_t rowStep, int rowsFrom, int rowsTo);
 
 #endif  // KRT_COMMON_FREEIMAGEAPI_H

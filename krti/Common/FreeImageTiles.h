@@ -24,10 +24,12 @@ void FreeImageLinesToPlanesTiles8u(const unsigned char* lines, std::ptrdiff_t pi
 
 // Planes to lines over picture rows [r0, r1) and columns [c0, c1): plane p column c row r
 // is in[(p columns + c) columnStep + r] (bytes); it goes to sample samples[p] of the
-// pixel of line rows - 1 - r. planes == k and samples is a permutation of 0 .. k - 1, so
-// that every sample of the tile's pixels is written.
-void FreeImagePlanesToLinesTiles8u(const unsigned char* in, std::ptrdiff_t columnStep, int rows, int columns, int k,
-                                   const int* samples, unsigned char* lines, std::ptrdiff_t pitch, int r0, int r1,
+// pixel of the line at first + (r - r0) rowStep (the line of row r0 first; a negative
+// step for FreeImage's bottom-up lines, a positive one for rows top first). planes == k
+// and samples is a permutation of 0 .. k - 1, so that every sample of the tile's pixels
+// is written.
+void FreeImagePlanesToLinesTiles8u(const unsigned char* in, std::ptrdiff_t columnStep, int columns, int k,
+                                   const int* samples, unsigned char* first, std::ptrdiff_t rowStep, int r0, int r1,
                                    int c0, int c1);
 
 #endif  // KRT_COMMON_FREEIMAGETILES_H

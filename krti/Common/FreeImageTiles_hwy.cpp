@@ -32,11 +32,10 @@ void LinesToPlanesTiles(const unsigned char* lines, std::ptrdiff_t pitch, int he
     }
 }
 
-void PlanesToLinesTiles(const unsigned char* in, std::ptrdiff_t columnStep, int rows, int columns, int k,
-                        const int* samples, unsigned char* lines, std::ptrdiff_t pitch, int r0, int r1, int c0,
-                        int c1) {
+void PlanesToLinesTiles(const unsigned char* in, std::ptrdiff_t columnStep, int columns, int k, const int* samples,
+                        unsigned char* first, std::ptrdiff_t rowStep, int r0, int r1, int c0, int c1) {
     for (int r = r0; r < r1; ++r) {
-        unsigned char* line = lines + (rows - 1 - r) * pitch;
+        unsigned char* line = first + (r - r0) * rowStep;
         for (int c = c0; c < c1; ++c)
             for (int p = 0; p < k; ++p) line[c * k + samples[p]] = in[(std::ptrdiff_t(p) * columns + c) * columnStep + r];
     }
@@ -50,12 +49,15 @@ using TileV = hn::Vec<TileD>;
 // Transposes the 16 x 16 bytes of m in place: afterwards m[j] byte i is former m[i] byte j.
 HWY_INLINE void TileTranspose(TileV m[16]) {
     const TileD d;
+#pragma GCC unroll 4
     for (int round = 0; round < 4; ++round) {
         TileV t[16];
+#pragma GCC unroll 8
         for (int i = 0; i < 8; ++i) {
             t[2 * i] = hn::InterleaveLower(d, m[i], m[i + 8]);
             t[2 * i + 1] = hn::InterleaveUpper(d, m[i], m[i + 8]);
         }
+#pragma GCC unroll 16
         for (int i = 0; i < 16; ++i) m[i] = t[i];
     }
 }
@@ -118,36 +120,64 @@ void LinesToPlanesOf(const unsigned char* lines, std::ptrdiff_t pitch, int heigh
 
 // Blocks of up to 64 columns, and in each block runs of up to 64 picture rows down the
 // columns. A run's column pieces (a cache line each for a whole run) are copied into
-// `runs` first, each column's next run fetched meanwhile, so that every column line is
-// read once and in order down its column; then the run's tiles go out line by line, so
+// `runs` first, by the sample they become, the pieces kAhead reads on fetched meanwhile
+// (each column's next run, so that every column line is read once and in order down its
+// column; the next block's after a last run); then the run's tiles are transposed in
+// registers (the loops unrolled: the vectors' indices fixed) and go out line by line, so
 // that each scan line takes the block's pixels in one stretch of whole cache lines.
 template <int K>
-void PlanesToLinesOf(const unsigned char* in, std::ptrdiff_t columnStep, int rows, int columns, const int* samples,
-                     unsigned char* lines, std::ptrdiff_t pitch, int r0, int r1, int c0, int c1) {
+void PlanesToLinesOf(const unsigned char* in, std::ptrdiff_t columnStep, int columns, const int* samples,
+                     unsigned char* first, std::ptrdiff_t rowStep, int r0, int r1, int c0, int c1) {
     const TileD d;
-    constexpr int kRun = 64, kBlock = 64;
+    constexpr int kRun = 64, kBlock = 64, kAhead = 32;
     alignas(64) unsigned char runs[K][kBlock][kRun];
     for (int c = c0; c < c1; c += kBlock) {
         const int nc = c1 - c < kBlock ? c1 - c : kBlock;  // a multiple of 16
         for (int r = r0; r < r1; r += kRun) {
             const int nr = r1 - r < kRun ? r1 - r : kRun;  // a multiple of 16
+            // The piece read after this one: this block's next run, or the next block's first.
+            const bool lastRun = r + kRun >= r1;
+            const int nextC = lastRun ? c + kBlock : c, nextR = lastRun ? r0 : r + kRun;
+            const int nextNc = nextC >= c1 ? 0 : (c1 - nextC < kBlock ? c1 - nextC : kBlock);
+            // The column piece read kAhead reads on (plane aq, column aj of this piece or, once
+            // inNext, of the next), fetched as each piece is read.
+            bool inNext = kAhead >= K * nc;
+            int aq = inNext ? (kAhead - K * nc) / (nextNc > 0 ? nextNc : 1) : kAhead / nc;
+            int aj = inNext ? (kAhead - K * nc) % (nextNc > 0 ? nextNc : 1) : kAhead % nc;
             for (int q = 0; q < K; ++q)
                 for (int j = 0; j < nc; ++j) {
                     const unsigned char* column = in + (std::ptrdiff_t(q) * columns + c + j) * columnStep + r;
-                    __builtin_prefetch(column + kRun);  // the next run of this column
-                    for (int t = 0; t < nr; t += 16) hn::Store(hn::LoadU(d, column + t), d, &runs[q][j][t]);
+                    if (!inNext)
+                        __builtin_prefetch(in + (std::ptrdiff_t(aq) * columns + c + aj) * columnStep + r);
+                    else if (aq < K && nextNc > 0)
+                        __builtin_prefetch(in + (std::ptrdiff_t(aq) * columns + nextC + aj) * columnStep + nextR);
+                    if (++aj == (inNext ? nextNc : nc)) {
+                        aj = 0;
+                        if (++aq == K && !inNext) {
+                            inNext = true;
+                            aq = 0;
+                        }
+                    }
+                    unsigned char* piece = runs[samples[q]][j];
+                    if (nr == kRun) {
+#pragma GCC unroll 4
+                        for (int t = 0; t < kRun; t += 16) hn::Store(hn::LoadU(d, column + t), d, piece + t);
+                    } else {
+                        for (int t = 0; t < nr; t += 16) hn::Store(hn::LoadU(d, column + t), d, piece + t);
+                    }
                 }
             for (int t = 0; t < nr; t += 16)
                 for (int u = 0; u < nc; u += 16) {
                     TileV s[K][16];
+#pragma GCC unroll 4
                     for (int q = 0; q < K; ++q) {
-                        TileV m[16];
-                        for (int j = 0; j < 16; ++j) m[j] = hn::Load(d, &runs[q][u + j][t]);
-                        TileTranspose(m);
-                        for (int i = 0; i < 16; ++i) s[samples[q]][i] = m[i];
+#pragma GCC unroll 16
+                        for (int j = 0; j < 16; ++j) s[q][j] = hn::Load(d, &runs[q][u + j][t]);
+                        TileTranspose(s[q]);
                     }
+#pragma GCC unroll 16
                     for (int i = 0; i < 16; ++i) {
-                        unsigned char* p = lines + (rows - 1 - (r + t + i)) * pitch + std::ptrdiff_t(c + u) * K;
+                        unsigned char* p = first + (r + t + i - r0) * rowStep + std::ptrdiff_t(c + u) * K;
                         if constexpr (K == 1)
                             hn::StoreU(s[0][i], d, p);
                         else if constexpr (K == 3)
@@ -167,12 +197,11 @@ void LinesToPlanesTiles(const unsigned char* lines, std::ptrdiff_t pitch, int he
     LinesToPlanesOf<4>(lines, pitch, height, samples, planes, out, plane, r0, r1, c0, c1);
 }
 
-void PlanesToLinesTiles(const unsigned char* in, std::ptrdiff_t columnStep, int rows, int columns, int k,
-                        const int* samples, unsigned char* lines, std::ptrdiff_t pitch, int r0, int r1, int c0,
-                        int c1) {
-    if (k == 1) return PlanesToLinesOf<1>(in, columnStep, rows, columns, samples, lines, pitch, r0, r1, c0, c1);
-    if (k == 3) return PlanesToLinesOf<3>(in, columnStep, rows, columns, samples, lines, pitch, r0, r1, c0, c1);
-    PlanesToLinesOf<4>(in, columnStep, rows, columns, samples, lines, pitch, r0, r1, c0, c1);
+void PlanesToLinesTiles(const unsigned char* in, std::ptrdiff_t columnStep, int columns, int k, const int* samples,
+                        unsigned char* first, std::ptrdiff_t rowStep, int r0, int r1, int c0, int c1) {
+    if (k == 1) return PlanesToLinesOf<1>(in, columnStep, columns, samples, first, rowStep, r0, r1, c0, c1);
+    if (k == 3) return PlanesToLinesOf<3>(in, columnStep, columns, samples, first, rowStep, r0, r1, c0, c1);
+    PlanesToLinesOf<4>(in, columnStep, columns, samples, first, rowStep, r0, r1, c0, c1);
 }
 
 #endif  // HWY_TARGET == HWY_SCALAR
@@ -193,11 +222,11 @@ void FreeImageLinesToPlanesTiles8u(const unsigned char* lines, std::ptrdiff_t pi
     HWY_DYNAMIC_DISPATCH(krt::files::LinesToPlanesTiles)(lines, pitch, height, k, samples, planes, out, plane, r0, r1,
                                                          c0, c1);
 }
-void FreeImagePlanesToLinesTiles8u(const unsigned char* in, std::ptrdiff_t columnStep, int rows, int columns, int k,
-                                   const int* samples, unsigned char* lines, std::ptrdiff_t pitch, int r0, int r1,
+void FreeImagePlanesToLinesTiles8u(const unsigned char* in, std::ptrdiff_t columnStep, int columns, int k,
+                                   const int* samples, unsigned char* first, std::ptrdiff_t rowStep, int r0, int r1,
                                    int c0, int c1) {
-    HWY_DYNAMIC_DISPATCH(krt::files::PlanesToLinesTiles)(in, columnStep, rows, columns, k, samples, lines, pitch, r0,
-                                                         r1, c0, c1);
+    HWY_DYNAMIC_DISPATCH(krt::files::PlanesToLinesTiles)(in, columnStep, columns, k, samples, first, rowStep, r0, r1,
+                                                         c0, c1);
 }
 #undef HWY_TARGET_INCLUDE
 #endif  // HWY_ONCE

@@ -11,6 +11,8 @@
 // minus 1, else the value clamped to [0, 1] times 255, rounded to nearest (NaN 0).
 // Save flags: JPEG quality (75 when not given, else limited to 0..100), J2K/JP2 rate
 // (8, else 0..512), EXR 32-bit floats, otherwise 0.
+// JPEG of 8-bit grey or colour without a colour map: the encoder takes its rows from the
+// planes (ImWriteJpeg), the bytes FreeImage's encoder gives the bitmap.
 // The file goes where the name leads (WrittenFile: through links, into a device or FIFO,
 // over a file keeping its mode, owner and hard links) only once FreeImage has encoded it
 // all: a failed call leaves the target as it was and no temporary behind. The bitmap is
@@ -31,6 +33,7 @@
 #include "TypesConversion/ConvertMyArray.h"
 #include "TypesConversion/GetValue.h"
 #include "mex/ImWrite/Array2FIBitmap.h"
+#include "mex/ImWrite/ImWriteJpeg.h"
 
 namespace {
 
@@ -218,6 +221,11 @@ extern "C" void ImWriteMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* p
         Require(M > 0 && Nh > 0, "Cannot write an empty image");
         const Size2d<int> planeSize(M, Nh), bitmapSize(Nh, M);
 
+        // 8-bit grey or colour pictures without a colour map go to the JPEG encoder straight
+        // from their planes (ImWriteJpeg), as the same bytes the bitmap would give; every
+        // other image becomes a bitmap that FreeImage saves.
+        const bool jpegPlanes = format == FIF_JPEG && colorMap.GetWidth() == 0 && (planes == 1 || planes == 3);
+        Array2dT<unsigned char> jpegData;
         switch (image->GetIppDataType()) {
             case ipp1u: {
                 Array2dT<unsigned char> view;
@@ -228,7 +236,10 @@ extern "C" void ImWriteMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* p
             case ipp8u: {
                 Array2dT<unsigned char> view;
                 GetArray2dT(image, view);
-                Array2FIBitmap(view, planeSize, bitmapSize, planes, colorMap, handles.bitmap);
+                if (jpegPlanes)
+                    jpegData = view;
+                else
+                    Array2FIBitmap(view, planeSize, bitmapSize, planes, colorMap, handles.bitmap);
                 break;
             }
             case ipp16u: {
@@ -245,7 +256,10 @@ extern "C" void ImWriteMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* p
                 } else {
                     Array2dT<unsigned char> bytes;
                     ImWriteTo8Bits(view, colorMap.GetWidth() > 0, bytes);
-                    Array2FIBitmap(bytes, planeSize, bitmapSize, planes, colorMap, handles.bitmap);
+                    if (jpegPlanes)
+                        jpegData = bytes;
+                    else
+                        Array2FIBitmap(bytes, planeSize, bitmapSize, planes, colorMap, handles.bitmap);
                 }
                 break;
             }
@@ -254,20 +268,29 @@ extern "C" void ImWriteMex(int nlhs, mxArray* plhs[], int nrhs, const mxArray* p
                 GetArray2dT(image, view);
                 Array2dT<unsigned char> bytes;
                 ImWriteTo8Bits(view, colorMap.GetWidth() > 0, bytes);
-                Array2FIBitmap(bytes, planeSize, bitmapSize, planes, colorMap, handles.bitmap);
+                if (jpegPlanes)
+                    jpegData = bytes;
+                else
+                    Array2FIBitmap(bytes, planeSize, bitmapSize, planes, colorMap, handles.bitmap);
                 break;
             }
             default: Fail("Unsupported data type");
         }
 
         WrittenFile file(name, "Failed while writing image.");
-        FreeImageClearMessage();
-        const ImWriteSaved saved = ImWriteSave(format, handles.bitmap.bitmap, file.Fd(), ImWriteFlags(format, quality));
-        // A file that could not be written is the writer's failure, whatever the encoder
-        // said after it.
-        if (saved == ImWriteSaved::kNotWritten) FreeImageClearMessage();
-        FreeImageRaiseMessage();
-        Require(saved == ImWriteSaved::kSaved, "Failed while writing image.");
+        if (jpegData.GetData() != nullptr) {
+            ImWriteJpeg(jpegData.GetData(), jpegData.GetRowStep(), M, Nh, planes, ImWriteFlags(format, quality),
+                        file.Fd(), "Failed while writing image.");
+        } else {
+            FreeImageClearMessage();
+            const ImWriteSaved saved =
+                ImWriteSave(format, handles.bitmap.bitmap, file.Fd(), ImWriteFlags(format, quality));
+            // A file that could not be written is the writer's failure, whatever the encoder
+            // said after it.
+            if (saved == ImWriteSaved::kNotWritten) FreeImageClearMessage();
+            FreeImageRaiseMessage();
+            Require(saved == ImWriteSaved::kSaved, "Failed while writing image.");
+        }
         file.Commit();
     });
 }

@@ -1,5 +1,11 @@
 // ImWriteMex end to end: files checked through FreeImage and read back through ImReadMex.
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
+#include <cstdlib>
+
+#include <jpeglib.h>
 
 #include "ImageFiles/ImageFileTestSupport.h"
 
@@ -278,6 +284,147 @@ TEST_F(ImWriteMexTest, WritingOverAFileEndsWhereTheFormatEnds) {
         }
     }
     EXPECT_EQ(dir.Count(), 4);
+}
+
+// Samples of an M x N x planes picture in column order: smooth with some noise, or noise
+// alone (which does not compress).
+std::vector<uint8_t> JpegSamples(unsigned m, unsigned n, unsigned planes, bool noise) {
+    std::vector<uint8_t> v(std::size_t(m) * n * planes);
+    for (unsigned p = 0; p < planes; ++p)
+        for (unsigned c = 0; c < n; ++c)
+            for (unsigned r = 0; r < m; ++r) {
+                const std::size_t i = (std::size_t(p) * n + c) * m + r;
+                const unsigned h = unsigned((i * 2654435761u) >> 26);
+                v[i] = noise ? uint8_t((i * 2654435761u) >> 24) : uint8_t((r * 3 + c * 5 + p * 70) % 200 + h);
+            }
+    return v;
+}
+
+// The JPEG FreeImage saves with these flags for the bitmap the placement rule makes of the
+// picture: 8 bits with the grey palette, or 24 bits blue, green, red; picture row r in scan
+// line M - 1 - r.
+std::vector<unsigned char> FreeImageJpeg(const std::vector<uint8_t>& v, unsigned m, unsigned n, unsigned planes,
+                                         int flags, const std::string& path) {
+    const int at[3] = {FI_RGBA_RED, FI_RGBA_GREEN, FI_RGBA_BLUE};
+    FIBITMAP* dib = MakeBitmap(FIT_BITMAP, int(planes) * 8, int(n), int(m), [&](BYTE* line, int y) {
+        const unsigned r = m - 1 - unsigned(y);
+        for (unsigned c = 0; c < n; ++c)
+            for (unsigned p = 0; p < planes; ++p)
+                line[c * planes + (planes == 3 ? at[p] : 0)] = v[(std::size_t(p) * n + c) * m + r];
+    });
+    EXPECT_TRUE(SaveBitmap(dib, FIF_JPEG, path, flags));
+    return FileBytes(path);
+}
+
+// libjpeg's own encoder with the settings FreeImage gives it: its defaults for grey or red,
+// green, blue samples, 72 dots an inch, the quality with baseline tables; rows top first.
+std::vector<unsigned char> LibjpegJpeg(const std::vector<uint8_t>& v, unsigned m, unsigned n, unsigned planes,
+                                       int quality) {
+    jpeg_compress_struct c;
+    jpeg_error_mgr error;
+    c.err = jpeg_std_error(&error);
+    jpeg_create_compress(&c);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &out, &size);
+    c.image_width = n;
+    c.image_height = m;
+    c.input_components = int(planes);
+    c.in_color_space = planes == 3 ? JCS_RGB : JCS_GRAYSCALE;
+    jpeg_set_defaults(&c);
+    c.X_density = c.Y_density = 72;
+    c.density_unit = 1;
+    jpeg_set_quality(&c, quality, TRUE);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<unsigned char> row(std::size_t(n) * planes);
+    while (c.next_scanline < m) {
+        const unsigned r = c.next_scanline;
+        for (unsigned x = 0; x < n; ++x)
+            for (unsigned p = 0; p < planes; ++p) row[x * planes + p] = v[(std::size_t(p) * n + x) * m + r];
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&c, rows, 1);
+    }
+    jpeg_finish_compress(&c);
+    std::vector<unsigned char> jpeg(out, out + size);
+    jpeg_destroy_compress(&c);
+    std::free(out);
+    return jpeg;
+}
+
+// The JPEG of an 8-bit grey or colour image without a colour map: byte for byte what
+// FreeImage saves for the bitmap of the placement rule, and what libjpeg's encoder gives
+// with FreeImage's settings, for the flags the quality gives (none and -1: 75; 0: FreeImage
+// reads as 75; 150: 100). The sides cross the encoder's bands of 8 and 16 rows and columns
+// and the writer's bands of rows; a picture of noise at quality 100 makes a file of more
+// than 1 MiB, which reaches the file in several pieces. double samples are converted first (x 255, rounded). On one and four threads.
+TEST_F(ImWriteMexTest, JpegBytesAreFreeImagesForTheBitmap) {
+    const struct {
+        unsigned m, n, planes;
+        const char* quality;  // "" for none
+        int flags, libjpegQuality;
+        bool noise;
+    } cases[] = {{1, 1, 3, "", 75, 75, false},        {1, 1, 1, "", 75, 75, false},
+                 {16, 16, 3, "90", 90, 90, false},    {15, 17, 3, "1", 1, 1, false},
+                 {31, 33, 3, "0", 0, 75, false},      {32, 48, 3, "-1", 75, 75, false},
+                 {33, 100, 3, "150", 100, 100, false}, {65, 7, 3, "50", 50, 50, false},
+                 {1, 1000, 3, "74.9", 74, 74, false}, {1000, 1, 3, "", 75, 75, false},
+                 {100, 37, 1, "", 75, 75, false},     {97, 130, 1, "100", 100, 100, false},
+                 {301, 517, 3, "", 75, 75, false},    {1100, 1000, 3, "100", 100, 100, true}};
+    OnThreadPools({1, 4}, [&](int threads) {
+        for (const auto& k : cases) {
+            SCOPED_TRACE(std::to_string(k.m) + "x" + std::to_string(k.n) + "x" + std::to_string(k.planes) + " quality '" +
+                         k.quality + "' threads " + std::to_string(threads));
+            const std::vector<uint8_t> v = JpegSamples(k.m, k.n, k.planes, k.noise);
+            std::vector<unsigned> dims = {k.m, k.n};
+            if (k.planes == 3) dims.push_back(3);
+            const std::string path = dir.File("ours.jpg");
+            std::vector<zoraru::Array> in = Arrays(Uint8(v, dims), Text(path));
+            if (*k.quality != 0) {
+                in.push_back(Text("Quality"));
+                in.push_back(zoraru::MakeScalar(std::atof(k.quality)));
+            }
+            const zoraru::Result r = Write(std::move(in));
+            ASSERT_TRUE(r.ok()) << r.error;
+            const std::vector<unsigned char> ours = FileBytes(path);
+            EXPECT_EQ(ours, FreeImageJpeg(v, k.m, k.n, k.planes, k.flags, dir.File("freeimage.jpg")));
+            EXPECT_EQ(ours, LibjpegJpeg(v, k.m, k.n, k.planes, k.libjpegQuality));
+            if (k.noise) {
+                EXPECT_GT(ours.size(), std::size_t(1) << 20);
+            }
+        }
+    });
+    // double samples: the 8-bit values they convert to.
+    const unsigned m = 40, n = 70;
+    const std::vector<uint8_t> v = JpegSamples(m, n, 3, false);
+    std::vector<double> d(v.size());
+    for (std::size_t i = 0; i < v.size(); ++i) d[i] = (v[i] + (i % 3 == 0 ? 0.4 : -0.4)) / 255.0;
+    const std::string path = dir.File("double.jpg");
+    ASSERT_TRUE(Write(Arrays(zoraru::MakeNumeric<double>(d, {m, n, 3}), Text(path))).ok());
+    EXPECT_EQ(FileBytes(path), LibjpegJpeg(v, m, n, 3, 75));
+}
+
+// A JPEG write the kernel stops part-way (the file-size limit, in a child) fails with the
+// writer's text and leaves nothing behind; the encoder's own refusal of a picture wider
+// than it takes comes in its own words, as through FreeImage.
+TEST_F(ImWriteMexTest, JpegFailuresLeaveNothing) {
+    const std::string path = dir.File("big.jpg");
+    const std::vector<uint8_t> v = JpegSamples(300, 300, 3, true);
+    const int code = ImageRunInChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit = {4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const zoraru::Result r = Write(Arrays(Uint8(v, {300, 300, 3}), Text(path)));
+        return !r.ok() && r.error == Msg("Failed while writing image.") ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(dir.Count(), 0);
+    for (const std::vector<unsigned>& dims : {std::vector<unsigned>{2, 70000, 3}, std::vector<unsigned>{70000, 1}}) {
+        std::size_t count = 1;
+        for (unsigned d : dims) count *= d;
+        EXPECT_EQ(WriteError(Arrays(Uint8(std::vector<uint8_t>(count, 7), dims), Text(path))),
+                  Msg("Maximum supported image dimension is 65500 pixels"));
+        EXPECT_EQ(dir.Count(), 0);
+    }
 }
 
 TEST_F(ImWriteMexTest, Refusals) {
