@@ -29,8 +29,9 @@ examples/krt_demo.py, each against another tool's reading or a value worked by h
   grey, RGB and palette pages of three sizes, and tiffcp's of them where it is installed)
   and frames of animated GIFs (PIL's, and ImageMagick's where it is installed), each the
   same page on the other road converted to RGB as the "WIC" road converts it (indices and
-  grey through their map) and PIL's own reading of that page; a page beyond the last, and a
-  page list on a format of one picture, refused with the other road's text.
+  grey through their map) and PIL's own reading of that page; an icon's images (PIL's);
+  a page beyond the last, and a page list on a format of one picture, refused with the
+  other road's text.
 The host's live-array count comes back after every call.
 """
 import io
@@ -479,6 +480,22 @@ class OtherWriters(host_case.HostCase):
             # ImageMagick makes its own colour tables: its frames are as PIL reads them.
             subprocess.run([convert, "-delay", "10", *parts, str(made)], check=True)
             self.pages_read_on_both_roads(str(made), 3)
+
+    def test_wic_road_reads_the_images_of_an_icon(self):
+        # PIL's icon of three sizes: page k its k-th entry, as PIL reads that entry.
+        picture = Image.fromarray(noise(64, 64, 3, 31))
+        path = self.folder / "sizes.ico"
+        picture.save(path, sizes=[(16, 16), (32, 32), (64, 64)])
+        with Image.open(path) as pil:
+            entries = [np.array(pil.ico.getimage((s, s)).convert("RGB")) for s in (16, 32, 64)]
+        pages, second = self.wic(str(path), np.array([[3.0, 1.0, 2.0]]))
+        for page, k in zip(pages, (2, 0, 1)):
+            np.testing.assert_array_equal(page, entries[k])
+        np.testing.assert_array_equal(self.wic(str(path), np.array([[2.0]]))[0], entries[1])
+        np.testing.assert_array_equal(self.wic(str(path))[0], entries[0])
+        with self.assertRaises(krt_demo.HostError) as refused:
+            self.wic(str(path), np.array([[4.0]]))
+        self.assertEqual(str(refused.exception), "Error Message: Page number exceeds image available pages")
 
     def test_wic_road_refuses_a_page_list_on_a_format_of_one_picture(self):
         picture = Image.fromarray(noise(5, 6, 3, 30))
