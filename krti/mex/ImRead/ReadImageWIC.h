@@ -3,8 +3,8 @@
 // PNG, TIFF), each through its header walk (Bounds/ImageBounds.h). The component runs in the
 // reading worker on the file the caller opened (side.file, -1 for a file that could not be
 // opened as a regular file); a worker that dies, passes its allowance or answers wrongly (a
-// frame of another size than its walk's first of all) ends the call with "WIC: Failed create
-// decoder" (side's text) and the worker.
+// frame of another size than its walk's, checked before anything else of the frame) ends the
+// call with "WIC: Failed create decoder" (side's text) and the worker.
 //
 // ReadImageWIC (side, pages, list, planes): pages, the page numbers (from 1, truncated), each
 // a frame (page 1 the first); list: they came as a page list other than [1], read as the
@@ -22,7 +22,7 @@
 //   picture, or a page beyond the frames
 //   a TIFF page beyond 65536              "Page number exceeds the 65536 pages the TIFF
 //                                          reader can address"
-//   frames that cannot be counted          "WIC: Failed to retrieve frame"
+//   frames that cannot be counted         "WIC: Failed to retrieve frame"
 //   headers the walk cannot read, or that "Corrupt image file: its headers or coded
 //   a decoder would run past               data do not fit the image"
 //   data that cannot hold the frame, or   "Truncated image file: its pixel data end
