@@ -7,7 +7,8 @@
 //                           5        "Exif" and that format name
 //                           6        "Image" and the page list kImreadPages[b / 8 % 4]
 //                           7        "Image", that format name and the pages [1 2]
-//   imread_wic      ImReadMex ("Image", "WIC") on the bytes: the imaging-component road
+//   imread_wic      ImReadMex ("Image", "WIC") on the bytes: the imaging-component road;
+//                   when that read, with the page list [2 1]
 //                   (both imread targets read in this process, as the worker process does,
 //                   where libFuzzer sees the decoders' coverage and what ends a process)
 //   imread_worker, imread_wic_worker
@@ -64,7 +65,9 @@ inline void RunImreadWicCalls(const uint8_t* data, std::size_t size, bool inProc
     const std::string path = Scratch::Get().File("image");
     Scratch::Get().Write(path, data, size);
     zoraru::Array op = zoraru::MakeChar("Image"), file = zoraru::MakeChar(path), wic = zoraru::MakeChar("WIC");
-    Checked("ImReadMex", 2, {op.get(), file.get(), wic.get()}, path, nullptr, inProcess);
+    const Outcome first = Checked("ImReadMex", 2, {op.get(), file.get(), wic.get()}, path, nullptr, inProcess);
+    zoraru::Array pages = zoraru::MakeNumeric<double>({2, 1}, {1, 2});
+    if (first.ok) Checked("ImReadMex", 2, {op.get(), file.get(), pages.get(), wic.get()}, path, nullptr, inProcess);
 }
 inline void RunImread(const uint8_t* data, std::size_t size) { RunImreadCalls(data, size, true); }
 inline void RunImreadWorker(const uint8_t* data, std::size_t size) { RunImreadCalls(data, size, false); }

@@ -287,7 +287,7 @@ krtwin::WicStream WicStreamOf(FreeImageDescriptorStream& stream) {
     return s;
 }
 
-void ImageJobWicType(int file, ImageJobOutputs& out) {
+void ImageJobWicType(int file, const std::vector<double>& options, ImageJobOutputs& out) {
     out.facts.assign(kWicTypeFields, 0);
     FreeImageDescriptorStream stream(file);
     std::unique_ptr<krtwin::WicBitmapDecoder> decoder;
@@ -296,46 +296,78 @@ void ImageJobWicType(int file, ImageJobOutputs& out) {
                       decoder->GetContainerFormat(format) == krtwin::kWicOk;
     out.facts[kWicMade] = made ? 1 : 0;
     out.facts[kWicFormat] = format;
+    unsigned count = 0;
+    if (made && options.size() > kWicOptCount && options[kWicOptCount] != 0 &&
+        decoder->GetFrameCount(count) == krtwin::kWicOk) {
+        out.facts[kWicCounted] = 1;
+        out.facts[kWicCount] = count;
+    }
 }
 
 // Whether the 24-bit copy of a w x h frame, and its 3 w rows, stay within 2^31 - 1 bytes.
 bool WicCopyFits(double w, double h) { return 3 * w * h <= INT_MAX && 3 * w <= INT_MAX && h <= INT_MAX; }
 
+// One frame's facts (kWicFrameFields more); its copy to the raw block after the bytes used.
+// Whether it was decoded and copied.
+bool ImageJobWicOneFrame(krtwin::WicBitmapDecoder& decoder, unsigned index, ReadRawBlock rawBlock,
+                         std::uint64_t& used, std::vector<double>& facts) {
+    const std::size_t at = facts.size();
+    facts.resize(at + kWicFrameFields, 0);
+    double* f = facts.data() + at;
+    // The decoders' evidence of data that ran out or are damaged, this frame's alone: their
+    // texts and the stream's reads that came short.
+    FreeImageClearMessage();
+    std::unique_ptr<krtwin::WicBitmapFrame> frame;
+    const bool decoded = decoder.GetFrame(index, frame, true) == krtwin::kWicOk;
+    f[kWicShortRead] = FreeImageDataReadShort() ? 1 : 0;
+    f[kWicRanOut] = FreeImageDataRanOut(false) ? 1 : 0;
+    f[kWicDamaged] = FreeImageDataDamaged() ? 1 : 0;
+    f[kWicDecoded] = decoded ? 1 : 0;
+    if (!decoded) return false;
+    unsigned w = 0, h = 0;
+    if (frame->GetSize(w, h) != krtwin::kWicOk) return false;
+    f[kWicWidth] = w;
+    f[kWicHeight] = h;
+    if (!WicCopyFits(w, h)) return false;
+    const std::uint64_t bytes = 3ull * w * h, from = ImageRawNext(used);
+    char* block = bytes > 0 ? rawBlock(from + bytes) : nullptr;
+    if (bytes > 0 && block == nullptr) return false;
+    const bool copied =
+        frame->CopyPixels24bppRGB(3u * w, bytes, reinterpret_cast<unsigned char*>(block + from)) == krtwin::kWicOk;
+    f[kWicCopied] = copied ? 1 : 0;
+    if (bytes > 0) used = from + bytes;
+    return copied;
+}
+
 void ImageJobWicFrame(int file, ReadRawBlock rawBlock, const std::vector<double>& options, ImageJobOutputs& out) {
-    out.facts.assign(kWicFrameFields, 0);
+    out.facts.clear();
     ShownBytes shown;
     std::size_t end = 0;
-    if (!TakeShownBytes(options, kWicOptShown, shown, end)) return;
+    std::vector<unsigned> frames;
+    bool listed = TakeShownBytes(options, kWicOptShown, shown, end);
+    for (std::size_t k = end; listed && k < options.size(); ++k) {
+        listed = options[k] >= 0 && options[k] <= INT_MAX && options[k] == double(unsigned(options[k]));
+        if (listed) frames.push_back(unsigned(options[k]));
+    }
+    if (frames.empty()) frames.push_back(0);
     FreeImageDescriptorStream stream(file);
     std::unique_ptr<krtwin::WicBitmapDecoder> decoder;
-    if (krtwin::WicCreateDecoderFromStream(WicStreamOf(stream), decoder) != krtwin::kWicOk) return;
+    if (!listed || krtwin::WicCreateDecoderFromStream(WicStreamOf(stream), decoder) != krtwin::kWicOk) {
+        out.facts.assign(kWicFrameFields, 0);
+        return;
+    }
     // The decoder reads the stream it was made from: the bytes shown from here on, once it
     // found the format from the file as it is.
     stream.ShowInstead(std::move(shown));
-    // The decoders' evidence of data that ran out or are damaged: their texts and the
-    // stream's reads that came short.
     krtwin::WicDecoderSink sink;
     sink.message = FreeImageNoteMessage;
     krtwin::WicSetDecoderSink(sink);
-    FreeImageClearMessage();
-    std::unique_ptr<krtwin::WicBitmapFrame> frame;
-    const bool decoded = decoder->GetFrame(0, frame, true) == krtwin::kWicOk;
+    std::uint64_t used = 0;
+    for (unsigned index : frames)
+        if (!ImageJobWicOneFrame(*decoder, index, rawBlock, used, out.facts)) break;
     krtwin::WicSetDecoderSink(krtwin::WicDecoderSink());
-    out.facts[kWicShortRead] = FreeImageDataReadShort() ? 1 : 0;
-    out.facts[kWicRanOut] = FreeImageDataRanOut(false) ? 1 : 0;
-    out.facts[kWicDamaged] = FreeImageDataDamaged() ? 1 : 0;
-    out.facts[kWicDecoded] = decoded ? 1 : 0;
-    if (!decoded) return;
-    unsigned w = 0, h = 0;
-    if (frame->GetSize(w, h) != krtwin::kWicOk) return;
-    out.facts[kWicWidth] = w;
-    out.facts[kWicHeight] = h;
-    if (!WicCopyFits(w, h)) return;
-    const std::uint64_t bytes = 3ull * w * h;
-    char* block = bytes > 0 ? rawBlock(bytes) : nullptr;
-    if (bytes > 0 && block == nullptr) return;
-    out.facts[kWicCopied] =
-        frame->CopyPixels24bppRGB(3u * w, bytes, reinterpret_cast<unsigned char*>(block)) == krtwin::kWicOk ? 1 : 0;
+    // The raw block ends with the last frame copied (the host reads each frame's place in it).
+    if (used > 0) rawBlock(used);
 }
 
 std::vector<double> ImageJobOptions(int nrhs, const mxArray* prhs[]) {
@@ -365,7 +397,7 @@ void ImageReadInWorker(ReadJob job, int nlhs, mxArray* plhs[], int nrhs, const m
     switch (job) {
         case ReadJob::kImageType: ImageJobType(file, out); break;
         case ReadJob::kImageRead: ImageJobRead(file, raw, options, out); break;
-        case ReadJob::kImageWicType: ImageJobWicType(file, out); break;
+        case ReadJob::kImageWicType: ImageJobWicType(file, options, out); break;
         case ReadJob::kImageWicFrame: ImageJobWicFrame(file, raw, options, out); break;
         default: break;
     }

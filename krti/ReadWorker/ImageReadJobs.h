@@ -10,8 +10,10 @@
 //                     for the format it expects FreeImage to find; each page's bitmap and
 //                     what its decoder showed of its data (short reads, words for data that
 //                     ended or are damaged), up to the first page whose reading fails
-//   kImageWicType     the imaging component's decoder made from the stream
-//   kImageWicFrame    its first frame decoded and converted to 24-bit RGB
+//   kImageWicType     the imaging component's decoder made from the stream, and its frame
+//                     count where asked
+//   kImageWicFrame    frames of it (the first unless others are asked) decoded and
+//                     converted to 24-bit RGB, up to the first that fails
 // The request's arrays are the path (for nothing but the tests' own worker) and the job's
 // options, a double row (the fields below). Every job answers with three arrays: its
 // facts, a double row (the fields below); a text, FreeImage's message where a step ended on
@@ -22,7 +24,8 @@
 //                     scan lines as FreeImage holds them, then for 1-, 4- and 8-bit standard
 //                     bitmaps with a palette min(colours used, 2^bpp) four-byte entries;
 //                     each piece starting at a multiple of kImageRawAlign (ImageRawNext)
-//   kImageWicFrame    the 3 W x H bytes of the frame, rows of 3 W bytes, red, green, blue
+//   kImageWicFrame    for each frame copied, in order: its 3 W x H bytes, rows of 3 W
+//                     bytes, red, green, blue; each starting at a multiple of kImageRawAlign
 #ifndef KRT_READWORKER_IMAGEREADJOBS_H
 #define KRT_READWORKER_IMAGEREADJOBS_H
 
@@ -43,7 +46,10 @@ namespace imageread {
 // through the multi-page handle; the bytes the decoder is shown instead of the file's
 // (below); and the page numbers (from 1) to its end.
 enum OptionField { kOptFormat, kOptFind, kOptCount, kOptOperation, kOptFlag, kOptMulti, kOptShown };
-// kImageWicFrame's: the bytes its decoder is shown instead of the file's.
+// kImageWicType's: whether the frames are to be counted. kImageWicFrame's: the bytes its
+// decoder is shown instead of the file's, then the frames' indexes (from 0) to its end (none:
+// the first frame).
+enum WicTypeOption { kWicOptCount };
 enum WicFrameOption { kWicOptShown };
 
 // The bytes of the file a decoder is shown as other values (offset, value), where the
@@ -96,9 +102,12 @@ enum PageField {
     kPageMessage, kPageBitmap, kPageShortRead, kPageRanOut, kPageDamaged, kPageType, kPageBpp, kPageWidth,
     kPageHeight, kPagePitch, kPagePixels, kPagePalette, kPageColorsUsed, kPageSwap, kPageFields
 };
-// kImageWicType's: whether the decoder was made, the format found. kImageWicFrame's: the
-// evidence, whether the frame was decoded, its size, whether its pixels were copied.
-enum WicTypeField { kWicMade, kWicFormat, kWicTypeFields };
+// kImageWicType's: whether the decoder was made, the format found, whether the frames were
+// counted (asked for, and the count came), their count. kImageWicFrame's, kWicFrameFields for
+// each frame described (in the order asked, up to the first that was not decoded or not
+// copied): the evidence, whether the frame was decoded, its size (0 x 0 where it was not),
+// whether its pixels were copied.
+enum WicTypeField { kWicMade, kWicFormat, kWicCounted, kWicCount, kWicTypeFields };
 enum WicFrameField {
     kWicShortRead, kWicRanOut, kWicDamaged, kWicDecoded, kWicWidth, kWicHeight, kWicCopied, kWicFrameFields
 };

@@ -28,6 +28,13 @@ struct ImReadSide {
 // (998 texts of 300 KB each, inflated 14 times, were seen to need twice theirs).
 constexpr double kImReadMetadataCost = 3;
 
+// FreeImage's TIFF reader keeps the index of the page it is asked for in 16 bits: a page
+// beyond would be read as another (on both roads, which share the reader).
+constexpr double kTiffPagesAddressed = 65536;
+inline constexpr const char* kTiffPageUnaddressed = "Page number exceeds the 65536 pages the TIFF reader can address";
+// The refusal of a page the file does not hold, on both roads.
+inline constexpr const char* kPageBeyondFile = "Page number exceeds image available pages";
+
 struct ImReadJob {
     ReadJob job = ReadJob::kImageType;
     std::vector<double> options;

@@ -14,9 +14,11 @@
 // (ImReadFormatTable) is given. pages: page numbers from 1 (truncated); [1], none, or
 // (with a format name) [] read the first page from the stream; one other number gives
 // plain arrays, several give 1 x n cell arrays. 'WIC' (any case, any slot) decodes the
-// first frame to H x W x 3 uint8 through the imaging component (its own formats: BMP,
-// GIF, ICO, JPEG, PNG, TIFF; others "WIC: Failed create decoder"). Before a page (or the
-// frame) is decoded, its headers decide (Bounds/ImageBounds.h): beyond 2^31 - 1 bytes of
+// pages' frames to H x W x 3 uint8 through the imaging component (its own formats: BMP,
+// GIF, ICO, JPEG, PNG, TIFF; others "WIC: Failed create decoder"), the pages as on the other
+// road (one plain, several in cells, a page beyond the file or a list on a format of one
+// picture refused as there), second an empty double array or a cell of them. Before a page
+// (or a frame) is decoded, its headers decide (Bounds/ImageBounds.h): beyond 2^31 - 1 bytes of
 // pixels "Memory allocation failed"; headers the walk cannot read as the decoder does, or
 // that the decoders would run past, "Corrupt image file: ..."; bytes that cannot hold the
 // image "Truncated image file: ..."; more than 178,956,970 pixels in a coding whose bytes
@@ -104,11 +106,6 @@ int ImReadLoadFlag(int format) {
         default: return 0;
     }
 }
-
-// FreeImage's TIFF reader keeps the index of the page it is asked for in 16 bits: a page
-// beyond would be read as another.
-constexpr double kTiffPagesAddressed = 65536;
-const char* const kTiffPageUnaddressed = "Page number exceeds the 65536 pages the TIFF reader can address";
 
 // The file, opened once for the walks and the decoding (a regular file only: a FIFO or a
 // device put in its place cannot hold the call, nor a path swapped after the check); -1
@@ -371,19 +368,33 @@ void ImReadTakeMetadata(CSafeVector<mxArray*>& outputs, mxArray*& metadata) {
     metadata = nullptr;
 }
 
-// The "WIC" road: the first frame as H x W x 3 uint8, an empty double array second.
-void ImReadWIC(CSafeVector<mxArray*>& outputs, const ImReadSide& side, int nlhs) {
-    AutoPtr<myArray> image;
-    ReadImageWIC(side, [&](int w, int h) {
+// The "WIC" road: each page's frame as H x W x 3 uint8 and an empty double array second;
+// several pages as 1 x n cell arrays of them, as the other road gives them.
+void ImReadWIC(CSafeVector<mxArray*>& outputs, const ImReadSide& side, const std::vector<double>& pages, bool list,
+               int nlhs) {
+    std::vector<AutoPtr<myArray>> images(pages.size());
+    ReadImageWIC(side, pages, list, [&](std::size_t page, int w, int h) {
         CVector2<int> dims(3);
         dims[0] = h;
         dims[1] = w;
         dims[2] = 3;
-        image = CreateMyNdArrayUncleared(dims, MyType(mtUint8));
-        return static_cast<unsigned char*>(image->GetPr());
+        images[page] = CreateMyNdArrayUncleared(dims, MyType(mtUint8));
+        return static_cast<unsigned char*>(images[page]->GetPr());
     });
-    AssignOutput(outputs, image, 0);
-    AssignOutput(outputs, ImReadEmpty(), 1);
+    if (images.size() == 1) {
+        AssignOutput(outputs, images[0], 0);
+        AssignOutput(outputs, ImReadEmpty(), 1);
+    } else {
+        unsigned int dims[2] = {1u, static_cast<unsigned int>(images.size())};
+        AutoPtr<myCellArray> cells = CreateMyCellArray(2, dims);
+        AutoPtr<myCellArray> maps = CreateMyCellArray(2, dims);
+        AssignOutput(outputs, cells, 0);
+        AssignOutput(outputs, maps, 1);
+        for (std::size_t i = 0; i < images.size(); ++i) {
+            cells->SetCell(int(i), images[i]);
+            maps->SetCell(int(i), ImReadEmpty());
+        }
+    }
     if (nlhs > 2) AssignOutput(outputs, ImReadEmpty(), 2);
 }
 }  // namespace
@@ -445,15 +456,6 @@ void ImReadBody(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], bool
             pageArg = AutoPtr<myArray>(args[2]);
         }
         const std::string name = GetStdString(fileName);
-        if (wic) {
-            // A file the component cannot read: the text of its decoder's making.
-            const ImReadFile file(name);
-            ImReadWIC(outputs, ImReadSide{here, file.fd, name, "WIC: Failed create decoder"}, nlhs);
-            return;
-        }
-        int op = 0;
-        GetValue(operation, op, 0);
-
         std::vector<double> pages;
         if (pageArg.Get() != nullptr && !pageArg->IsEmpty()) {
             const int n = pageArg->GetNumberOfElements();
@@ -465,6 +467,16 @@ void ImReadBody(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], bool
         } else {
             pages.assign(1, 1.0);
         }
+        if (wic) {
+            // The pages' frames, whatever the operation. A file the component cannot read: the
+            // text of its decoder's making.
+            const ImReadFile file(name);
+            const bool list = !(pages.size() == 1 && pages[0] == 1.0);
+            ImReadWIC(outputs, ImReadSide{here, file.fd, name, "WIC: Failed create decoder"}, pages, list, nlhs);
+            return;
+        }
+        int op = 0;
+        GetValue(operation, op, 0);
 
         const ImReadFile file(name);
         Require(file.fd >= 0, "Error opening file");

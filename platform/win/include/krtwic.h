@@ -1,6 +1,6 @@
 // Linux stand-in for the part of the Windows Imaging Component the image reader uses:
-// a decoder made from a stream the caller holds open (the component's IStream), its first
-// frame, the frame's size and its pixels converted to 24-bit RGB. Decoding goes through
+// a decoder made from a stream the caller holds open (the component's IStream), its frame
+// count, its frames, a frame's size and its pixels converted to 24-bit RGB. Decoding goes through
 // FreeImage.
 //
 // Every call returns a status: kWicOk (0) or kWicFail (negative, as a failed COM
@@ -10,10 +10,17 @@
 //     must outlive the decoder and its frames.
 //   GetContainerFormat: the format found (FreeImage's format code, where the original
 //     gives the container's GUID).
-//   GetFrame (0): loads the first page; any other index fails. Unless the caller says it
-//     has checked the frame's size from the file's headers, a frame whose 24-bit copy
-//     would pass 2^31 - 1 bytes is first found from FreeImage's header-only load and kept
-//     as its header (not decoded); that load reads a progressive JPEG's coefficients whole.
+//   GetFrameCount: the frames the container holds, as FreeImage's multi-page handle over
+//     the stream counts its pages (1 for the formats of one picture).
+//   GetFrame (index): frame 0 loads the first page from the stream; frame k > 0 is page
+//     k of the multi-page handle (opened without flags at the first such call and kept by
+//     the decoder; the page stays locked while its frame lives, so the decoder must
+//     outlive its frames, and a second frame of it fails until the first is gone); it
+//     fails where the handle holds no such page (FreeImage's readers of one picture lock
+//     none). Unless the caller says it has checked the frame's
+//     size from the file's headers, a frame whose 24-bit copy would pass 2^31 - 1 bytes is
+//     first found from FreeImage's header-only load and kept as its header (not decoded);
+//     that load reads a progressive JPEG's coefficients whole.
 //   GetSize: the frame's width and height in pixels.
 //   CopyPixels24bppRGB: the whole frame, top row first, three bytes a pixel red,
 //     green, blue, rows stride bytes apart; fails when stride is below 3 x width,
@@ -51,13 +58,22 @@ class WicBitmapDecoder {
 public:
     ~WicBitmapDecoder();
     WicStatus GetContainerFormat(int& container) const;
+    WicStatus GetFrameCount(unsigned& count);
     WicStatus GetFrame(unsigned index, std::unique_ptr<WicBitmapFrame>& frame, bool sizeChecked = false);
 
 private:
     friend WicStatus WicCreateDecoderFromStream(const WicStream& stream, std::unique_ptr<WicBitmapDecoder>& decoder);
     WicBitmapDecoder() = default;
+    WicBitmapDecoder(const WicBitmapDecoder&) = delete;
+    WicBitmapDecoder& operator=(const WicBitmapDecoder&) = delete;
+    // The multi-page handle over the stream, opened without flags at the first call and kept;
+    // null where FreeImage opens none.
+    void* Pages();
+    WicStatus GetLockedFrame(unsigned index, std::unique_ptr<WicBitmapFrame>& frame, bool sizeChecked);
     WicStream stream;
     int format = -1;
+    void* io = nullptr;     // the FreeImageIO the handle reads through (it keeps the pointer)
+    void* pages = nullptr;  // FIMULTIBITMAP*
 };
 
 class WicBitmapFrame {
@@ -69,7 +85,12 @@ public:
 private:
     friend class WicBitmapDecoder;
     WicBitmapFrame() = default;
+    WicBitmapFrame(const WicBitmapFrame&) = delete;
+    WicBitmapFrame& operator=(const WicBitmapFrame&) = delete;
     void* bitmap = nullptr;  // FIBITMAP*
+    void* pages = nullptr;   // the FIMULTIBITMAP* it is locked from; null: loaded
+    void* ownIo = nullptr;   // where the frame holds that handle itself: the FreeImageIO it
+                             // reads through (the header-only lock), closed with the frame
 };
 
 WicStatus WicCreateDecoderFromStream(const WicStream& stream, std::unique_ptr<WicBitmapDecoder>& decoder);

@@ -2,6 +2,7 @@
 #include <FreeImage.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -82,7 +83,34 @@ WicStatus WicCreateDecoderFromStream(const WicStream& stream, std::unique_ptr<Wi
     return kWicOk;
 }
 
-WicBitmapDecoder::~WicBitmapDecoder() {}
+WicBitmapDecoder::~WicBitmapDecoder() {
+    if (pages != nullptr) FreeImage_CloseMultiBitmap(static_cast<FIMULTIBITMAP*>(pages), 0);
+    delete static_cast<FreeImageIO*>(io);
+}
+
+void* WicBitmapDecoder::Pages() {
+    if (pages != nullptr) return pages;
+    if (io == nullptr) io = new FreeImageIO(WicIO(stream));
+    if (stream.seek(stream.handle, 0, SEEK_SET) != 0) return nullptr;
+    pages = FreeImage_OpenMultiBitmapFromHandle(static_cast<FREE_IMAGE_FORMAT>(format), static_cast<FreeImageIO*>(io),
+                                                stream.handle, 0);
+    // A handle whose opening FreeImage reported on is not kept.
+    if (pages != nullptr && gWicMessage) {
+        FreeImage_CloseMultiBitmap(static_cast<FIMULTIBITMAP*>(pages), 0);
+        pages = nullptr;
+    }
+    return pages;
+}
+
+WicStatus WicBitmapDecoder::GetFrameCount(unsigned& count) {
+    WicStartStep();
+    FIMULTIBITMAP* handle = static_cast<FIMULTIBITMAP*>(Pages());
+    if (handle == nullptr || gWicMessage) return kWicFail;
+    const int n = FreeImage_GetPageCount(handle);
+    if (gWicMessage || n < 0) return kWicFail;
+    count = static_cast<unsigned>(n);
+    return kWicOk;
+}
 
 WicStatus WicBitmapDecoder::GetContainerFormat(int& container) const {
     container = format;
@@ -90,8 +118,8 @@ WicStatus WicBitmapDecoder::GetContainerFormat(int& container) const {
 }
 
 WicStatus WicBitmapDecoder::GetFrame(unsigned index, std::unique_ptr<WicBitmapFrame>& frame, bool sizeChecked) {
-    if (index != 0) return kWicFail;
     const FREE_IMAGE_FORMAT fif = static_cast<FREE_IMAGE_FORMAT>(format);
+    if (index > 0) return GetLockedFrame(index, frame, sizeChecked);
     if (!sizeChecked && FreeImage_FIFSupportsNoPixels(fif)) {
         // A frame whose 24-bit copy would pass 2^31 - 1 bytes is kept as its header: its
         // size can be asked, its pixels are not decoded (nor allocated).
@@ -116,8 +144,57 @@ WicStatus WicBitmapDecoder::GetFrame(unsigned index, std::unique_ptr<WicBitmapFr
     return kWicOk;
 }
 
+WicStatus WicBitmapDecoder::GetLockedFrame(unsigned index, std::unique_ptr<WicBitmapFrame>& frame, bool sizeChecked) {
+    const FREE_IMAGE_FORMAT fif = static_cast<FREE_IMAGE_FORMAT>(format);
+    if (index > unsigned(INT_MAX)) return kWicFail;
+    const int page = static_cast<int>(index);
+    if (!sizeChecked && FreeImage_FIFSupportsNoPixels(fif)) {
+        // As for the first frame: one whose 24-bit copy would pass 2^31 - 1 bytes is kept as
+        // its header, locked from a header-only handle of its own.
+        WicStartStep();
+        FreeImageIO* headerIo = new FreeImageIO(WicIO(stream));
+        FIMULTIBITMAP* headers = stream.seek(stream.handle, 0, SEEK_SET) == 0
+                                     ? FreeImage_OpenMultiBitmapFromHandle(fif, headerIo, stream.handle, FIF_LOAD_NOPIXELS)
+                                     : nullptr;
+        FIBITMAP* header = headers != nullptr && !gWicMessage ? FreeImage_LockPage(headers, page) : nullptr;
+        if (header != nullptr && !gWicMessage &&
+            3.0 * FreeImage_GetWidth(header) * double(FreeImage_GetHeight(header)) > 2147483647.0) {
+            frame.reset(new WicBitmapFrame);
+            frame->bitmap = header;
+            frame->pages = headers;
+            frame->ownIo = headerIo;
+            return kWicOk;
+        }
+        if (header != nullptr) FreeImage_UnlockPage(headers, header, FALSE);
+        if (headers != nullptr) FreeImage_CloseMultiBitmap(headers, 0);
+        delete headerIo;
+    }
+    WicStartStep();
+    FIMULTIBITMAP* handle = static_cast<FIMULTIBITMAP*>(Pages());
+    if (handle == nullptr || gWicMessage) return kWicFail;
+    FIBITMAP* dib = FreeImage_LockPage(handle, page);
+    if (dib == nullptr || gWicMessage || !FreeImage_HasPixels(dib)) {
+        if (dib != nullptr) FreeImage_UnlockPage(handle, dib, FALSE);
+        return kWicFail;
+    }
+    frame.reset(new WicBitmapFrame);
+    frame->bitmap = dib;
+    frame->pages = handle;
+    return kWicOk;
+}
+
 WicBitmapFrame::~WicBitmapFrame() {
-    if (bitmap != nullptr) FreeImage_Unload(static_cast<FIBITMAP*>(bitmap));
+    FIBITMAP* dib = static_cast<FIBITMAP*>(bitmap);
+    FIMULTIBITMAP* handle = static_cast<FIMULTIBITMAP*>(pages);
+    if (handle == nullptr) {
+        if (dib != nullptr) FreeImage_Unload(dib);
+        return;
+    }
+    if (dib != nullptr) FreeImage_UnlockPage(handle, dib, FALSE);
+    if (ownIo != nullptr) {
+        FreeImage_CloseMultiBitmap(handle, 0);
+        delete static_cast<FreeImageIO*>(ownIo);
+    }
 }
 
 WicStatus WicBitmapFrame::GetSize(unsigned& width, unsigned& height) const {

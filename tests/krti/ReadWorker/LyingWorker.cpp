@@ -330,8 +330,8 @@ double* Description(const Answer& a) {
 
 // ImReadMex's answers falsified: the first page's bitmap described, and its scan lines laid
 // out, otherwise than FreeImage made it (its depth, type, palette, channel order, an alpha
-// sample added), or the imaging component's frame of another size. Before the raw block is
-// sealed.
+// sample added), or the imaging component's first frame of another size (its sides swapped,
+// or 2^31 - 1 pixels wide). Before the raw block is sealed.
 void ImageLie(Answer& a) {
     using namespace imageread;
     if ((gLie.rfind("image-", 0) != 0 && gLie.rfind("wic-", 0) != 0) || a.head.code != kReadDone) return;
@@ -340,7 +340,10 @@ void ImageLie(Answer& a) {
     double* f = static_cast<double*>(_mx2qv_GetPr(a.arrays[first]));
     const std::size_t n = std::size_t(_mx2qv_GetM(a.arrays[first])) * std::size_t(_mx2qv_GetN(a.arrays[first]));
     if (gLie.rfind("wic-", 0) == 0) {
-        if (n == kWicFrameFields && Is("wic-size")) std::swap(f[kWicWidth], f[kWicHeight]);
+        // The first frame's facts (a frame job's answer is kWicFrameFields a frame).
+        if (n == 0 || n % kWicFrameFields != 0) return;
+        if (Is("wic-size")) std::swap(f[kWicWidth], f[kWicHeight]);
+        else if (Is("wic-width-2e31")) f[kWicWidth] = 2147483647.0;
         return;
     }
     if (n < std::size_t(kReadFields) + kPageFields || f[std::size_t(kReadFields) + kPageBitmap] == 0 || gRaw.at == nullptr) return;

@@ -370,6 +370,84 @@ TEST_F(LyingWorkerTest, EveryLieOfAnImagesBitmapIsRefused) {
     }
 }
 
+// A worker that answers the imaging component's frame 2^31 - 1 pixels wide, of a GIF, a
+// 32-bit BMP, a 16-bit BMP of 4-4-4 bit fields and a TIFF's second page (a page list): the
+// frame is held against the host's walk before anything else of it is believed, so the
+// answer is refused as that of a worker that cannot be trusted ("WIC: Failed create decoder"),
+// never as the file's own frame too large ("WIC: Failed to read image dimensions", after which
+// the worker is kept), and the worker is ended; the host's arrays, descriptors and workers
+// come back once the next honest call has read the file.
+TEST_F(LyingWorkerTest, AComponentFrameOfAnotherWidthEndsItsWorker) {
+    FreeImage_Initialise(FALSE);
+    const auto saved = [](const LieImage& image) {
+        std::ifstream in(image.path, std::ios::binary);
+        return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    // 16-bit bit fields, red 0xF00, green 0x0F0, blue 0x00F: 3 x 2 pixels, rows of 8 bytes.
+    std::vector<unsigned char> fields = {'B', 'M'};
+    const auto le = [&](std::uint32_t v, int bytes) {
+        for (int k = 0; k < bytes; ++k) fields.push_back(static_cast<unsigned char>(v >> (8 * k)));
+    };
+    le(14 + 40 + 12 + 16, 4), le(0, 4), le(14 + 40 + 12, 4);
+    le(40, 4), le(3, 4), le(2, 4), le(1, 2), le(16, 2), le(3, 4), le(16, 4);
+    for (int k = 0; k < 4; ++k) le(0, 4);  // resolution, colours used and important
+    le(0xF00, 4), le(0x0F0, 4), le(0x00F, 4);
+    for (std::uint32_t v : {0x0123u, 0x0456u, 0x0789u, 0u, 0x0ABCu, 0x0DEFu, 0x0F00u, 0u}) le(v, 2);
+    // Two pages of the grey picture.
+    const LieImage grey = LieImageFile(LieImageKind::kGrey, FIF_TIFF, 0, "frame-grey.tif");
+    const std::string pages = ReadTestDir().File("frame-pages.tif");
+    {
+        FIBITMAP* page = FreeImage_Load(FIF_TIFF, grey.path.c_str(), 0);
+        FIMULTIBITMAP* book = FreeImage_OpenMultiBitmap(FIF_TIFF, pages.c_str(), TRUE, FALSE, TRUE, 0);
+        FreeImage_AppendPage(book, page);
+        FreeImage_AppendPage(book, page);
+        FreeImage_CloseMultiBitmap(book, 0);
+        FreeImage_Unload(page);
+    }
+    const struct {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        std::vector<double> pages;
+    } cases[] = {
+        {"gif", saved(LieImageFile(LieImageKind::kPalette, FIF_GIF, 0, "frame-palette.gif")), {}},
+        {"bmp", saved(LieImageFile(LieImageKind::kRgba, FIF_BMP, 0, "frame-rgba.bmp")), {}},
+        {"bmp", fields, {}},
+        {"tif", saved(LieImage{pages, {}, {}}), {2}},
+    };
+    int n = 0;
+    for (const auto& k : cases) {
+        const std::string what = std::string(k.name) + " " + std::to_string(n);
+        const auto call = [&](const std::string& path) {
+            std::string error;
+            ReadOnSmallStack([&] {
+                std::vector<zoraru::Array> in;
+                in.push_back(zoraru::MakeChar("Image"));
+                in.push_back(zoraru::MakeChar(path));
+                if (!k.pages.empty()) in.push_back(ReadNumbers(k.pages));
+                in.push_back(zoraru::MakeChar("WIC"));
+                std::vector<const mxArray*> list;
+                for (const zoraru::Array& a : in) list.push_back(a.get());
+                const zoraru::Result r = LiarLibrary().Call("ImReadMex", 2, list);
+                error = r.ok() ? "read" : r.error;
+            });
+            return error;
+        };
+        const std::string fine = ReadTestDir().Write("frame-fine" + std::to_string(n) + ".lie-none." + k.name, k.bytes);
+        const std::string path =
+            ReadTestDir().Write("frame" + std::to_string(n++) + ".lie-wic-width-2e31." + k.name, k.bytes);
+        ASSERT_EQ(call(fine), "read") << what << ": before";
+        const Held before = Now();
+        EXPECT_EQ(call(path), "Error Message: WIC: Failed create decoder") << what;
+        const Held after = Now();
+        EXPECT_EQ(after.arrays, before.arrays) << what;
+        EXPECT_EQ(after.workers + 1, before.workers) << what << ": the worker kept";
+        ExpectNoZombie(what);
+        EXPECT_EQ(call(fine), "read") << what << ": the honest call after it";
+        EXPECT_EQ(Now().descriptors, before.descriptors) << what << ": descriptors";
+        EXPECT_EQ(Now().workers, before.workers) << what << ": workers";
+    }
+}
+
 // A worker that makes up the colours of a page's palette: where the host shows the decoder a
 // page otherwise and gives the bitmap the palette of its own walk (a Sun raster's full colour
 // map, an indexed PSD's colour mode data), the caller gets the file's colours whatever the

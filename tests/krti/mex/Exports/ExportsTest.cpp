@@ -133,6 +133,7 @@ bool DecoderCall(const std::string& name) {
                           "gdcm::Reader::Read", "gdcm::ImageReader::Read", "gdcm::ImageRegionReader", "gdcm::Bitmap::GetBuffer",
                           "jpeg_read_header", "jpeg_start_decompress", "opj_read_header", "opj_decode",
                           "charls_jpegls_decoder", "krtwin::WicCreateDecoderFromStream", "krtwin::WicBitmapDecoder::GetFrame",
+                          "krtwin::WicBitmapDecoder::GetLockedFrame", "krtwin::WicBitmapDecoder::Pages",
                           "krtwin::WicBitmapFrame::CopyPixels24bppRGB"})
         if (name.rfind(p, 0) == 0) return true;
     return false;

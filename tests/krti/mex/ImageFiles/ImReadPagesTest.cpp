@@ -289,6 +289,88 @@ TEST_F(ImReadPagesTest, LongPageChainsAndLoops) {
     EXPECT_EQ(ValuesOf<uint8_t>(zoraru::Cell(both.outputs[0].get(), 1)), GreyValues(4, 3));
 }
 
+// On the imaging component's road a page list reads the pages asked for, as the other road
+// does (one page plain, several in 1 x n cells, maps empty): pages 2 and 3, [1 3], [3 1] and
+// [2 2] of a TIFF built byte by byte of pages of three sizes, each page's grey values thrice
+// and none the first's but page 1's; the last page of a long chain and a list of it many
+// times over, and a GIF's frames, each with its own values. A page past the last is refused
+// as on the other road, and so is page 0; no page list, or [1], reads the first page.
+TEST_F(ImReadPagesTest, TheComponentsRoadReadsEachPageAsked) {
+    const unsigned sizes[3][2] = {{4, 3}, {5, 2}, {3, 6}};
+    const std::string path =
+        Write("three-wic.tif", Tiff({GreyStrips(4, 3, 2), GreyStrips(5, 2, 1), GreyStrips(3, 6, 4)}));
+    const auto thrice = [](const std::vector<double>& v) {
+        std::vector<double> planes;
+        for (int c = 0; c < 3; ++c) planes.insert(planes.end(), v.begin(), v.end());
+        return planes;
+    };
+    const auto expectPage = [&](const mxArray* a, double page, const std::string& what) {
+        const unsigned w = sizes[int(page) - 1][0], h = sizes[int(page) - 1][1];
+        EXPECT_EQ(DimsOfArray(a), (std::vector<unsigned>{h, w, 3})) << what;
+        EXPECT_EQ(ValuesOf<uint8_t>(a), thrice(GreyValues(w, h))) << what;
+    };
+    for (const std::vector<double>& list : {std::vector<double>{}, {1}, {2}, {3}, {2.7}, {1, 3}, {3, 1}, {2, 2}}) {
+        std::string what = "pages";
+        for (double p : list) what += " " + std::to_string(p);
+        zoraru::Result r = Read(path, list, true);
+        ASSERT_TRUE(r.ok()) << what << ": " << r.error;
+        if (list.size() <= 1) {
+            expectPage(r.outputs[0].get(), list.empty() ? 1 : list[0], what);
+            EXPECT_EQ(DimsOfArray(r.outputs[1].get()), (std::vector<unsigned>{0, 0})) << what;
+            continue;
+        }
+        ASSERT_EQ(DimsOfArray(r.outputs[0].get()), (std::vector<unsigned>{1, unsigned(list.size())})) << what;
+        ASSERT_EQ(DimsOfArray(r.outputs[1].get()), (std::vector<unsigned>{1, unsigned(list.size())})) << what;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            expectPage(zoraru::Cell(r.outputs[0].get(), int(i)), list[i], what);
+            EXPECT_EQ(DimsOfArray(zoraru::Cell(r.outputs[1].get(), int(i))), (std::vector<unsigned>{0, 0})) << what;
+        }
+    }
+    EXPECT_EQ(Read(path, {4}, true).error, Msg("Page number exceeds image available pages"));
+    EXPECT_EQ(Read(path, {1, 4}, true).error, Msg("Page number exceeds image available pages"));
+    EXPECT_EQ(Read(path, {0}, true).error, Msg("Page numbers must be at least 1"));
+
+    const int n = 20000;
+    std::vector<Page> chain;
+    for (int k = 0; k < n; ++k) {
+        Page p;
+        p.tags = Image8(1, 1);
+        p.pieces = {Bytes{BYTE(k % 251)}};
+        chain.push_back(p);
+    }
+    const std::string many = Write("many-wic.tif", Tiff(chain));
+    std::vector<double> list(16, double(n));
+    list[3] = 2;
+    zoraru::Result r = Read(many, list, true);
+    ASSERT_TRUE(r.ok()) << r.error;
+    for (int i = 0; i < 16; ++i) {
+        const double v = i == 3 ? 1 : double((n - 1) % 251);
+        EXPECT_EQ(ValuesOf<uint8_t>(zoraru::Cell(r.outputs[0].get(), i)), (std::vector<double>{v, v, v})) << i;
+    }
+    EXPECT_EQ(Read(many, {double(n + 1)}, true).error, Msg("Page number exceeds image available pages"));
+    // 500 one-pixel images of index k mod 4 (codes clear, k mod 4, end in 3 bits) under a
+    // table whose entry j is (10 j, 20 j, 30 j).
+    Bytes gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x87, 0, 0};
+    for (int k = 0; k < 256; ++k) gif.insert(gif.end(), {BYTE(10 * k), BYTE(20 * k), BYTE(30 * k)});
+    const int frames = 500;
+    for (int k = 0; k < frames; ++k) {
+        const unsigned codes = 4u | unsigned(k % 4) << 3 | 5u << 6;
+        gif.insert(gif.end(), {0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, BYTE(codes), BYTE(codes >> 8), 0});
+    }
+    gif.push_back(0x3B);
+    const std::string gifPath = Write("many-wic.gif", gif);
+    for (const std::vector<double>& frameList : {std::vector<double>{3}, {double(frames), 2, 7}}) {
+        zoraru::Result g = Read(gifPath, frameList, true);
+        ASSERT_TRUE(g.ok()) << g.error;
+        for (std::size_t i = 0; i < frameList.size(); ++i) {
+            const double j = double((int(frameList[i]) - 1) % 4);
+            const mxArray* a = frameList.size() == 1 ? g.outputs[0].get() : zoraru::Cell(g.outputs[0].get(), int(i));
+            EXPECT_EQ(ValuesOf<uint8_t>(a), (std::vector<double>{10 * j, 20 * j, 30 * j})) << frameList[i];
+        }
+    }
+    EXPECT_EQ(Read(gifPath, {double(frames + 1)}, true).error, Msg("Page number exceeds image available pages"));
+}
+
 // JPEG in TIFF: each strip's or tile's own frame decides its bound. An arithmetic-coded
 // constant grey of 4096 x 4096 in a strip of 128 bytes reads (every pixel 77); the Huffman
 // strip of a constant grey reads, and the same strip declared one block past what its bits

@@ -101,11 +101,12 @@ TEST_F(ImReadWorkerTest, AWorkerProcessServesTheCalls) {
     EXPECT_EQ(outcome, 0);
 }
 
-// The tests' worker in the worker's place, beside a copy of the library: on every road, a
-// worker that dies in the middle of the call, one that never answers, one that runs out of
-// memory (beyond any allowance, or by 160 MB over a small file, whose call allows the
-// decoding tens of megabytes beyond what it declares) and one that describes the page it
-// decoded twice as tall refuse the call as a file that cannot be opened; the host's array count comes back and the next call reads.
+// The tests' worker in the worker's place, beside a copy of the library: on every road (a
+// page list through the imaging component among them), a worker that dies in the middle of
+// the call, one that never answers, one that runs out of memory (beyond any allowance, or by
+// 160 MB over a small file, whose call allows the decoding tens of megabytes beyond what it
+// declares) and one that describes the page it decoded twice as tall refuse the call as a
+// file that cannot be opened; the host's array count comes back and the next call reads.
 TEST_F(ImReadWorkerTest, AWorkerThatDiesHangsRunsOutOrLiesRefusesTheCallAndTheNextReads) {
     ReadWorkerFolder hooks(KRTI_LIBRARY, KRT_READ_WORKER_HOOKS, true);
     const std::string good = Png("good.png");
@@ -132,6 +133,7 @@ TEST_F(ImReadWorkerTest, AWorkerThatDiesHangsRunsOutOrLiesRefusesTheCallAndTheNe
         {"Exif", &png, [](const std::string& p) { return ReadCall{{"Exif", p}, {}}; }, opening},
         {"pages", &tiff, [](const std::string& p) { return ReadCall{{"Image", p}, {2, 1}}; }, opening},
         {"WIC", &png, [](const std::string& p) { return ReadCall{{"Image", p, "WIC"}, {}}; }, decoder},
+        {"Frames, WIC", &tiff, [](const std::string& p) { return ReadCall{{"Image", p, "WIC"}, {2, 1}}; }, decoder},
     };
     ChildLimits limits;
     limits.seconds = 60;

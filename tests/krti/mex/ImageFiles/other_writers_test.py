@@ -28,6 +28,13 @@ examples/krt_demo.py, each against another tool's reading or a value worked by h
 - BMPs FreeImage alone refuses or misreads, against PIL's reading: the RLE8 files
   ImageMagick writes (BMP3:, an end of line after the last row), when it is installed, and
   32-bit bit fields of a byte a colour in the orders PIL reads, written here byte by byte.
+- pages on the "WIC" road: pages 2, 3, [1 3], [2 2] and 2.7 of multi-page TIFFs (PIL's of
+  grey, RGB and palette pages of three sizes, and tiffcp's of them where it is installed)
+  and frames of animated GIFs (PIL's, and ImageMagick's where it is installed), each the
+  same page on the other road converted to RGB as the "WIC" road converts it (indices and
+  grey through their map) and PIL's own reading of that page; an icon's images (PIL's);
+  a page beyond the last, and a page list on a format of one picture, refused with the
+  other road's text.
 The host's live-array count comes back after every call.
 """
 import io
@@ -455,6 +462,141 @@ class OtherWriters(host_case.HostCase):
                 np.testing.assert_array_equal(image[..., 3], stored[..., alpha])
                 wic = self.host.call("ImReadMex", 2, "Image", path, "WIC")[0]
                 np.testing.assert_array_equal(wic, expected)
+
+    def as_wic(self, image, colours):
+        """A page of the other road as the "WIC" road converts it to 24-bit RGB: indices and
+        grey through their map, RGB as it is, alpha dropped."""
+        if np.size(colours):
+            return colours[image].astype(np.uint8)
+        return image[..., :3] if image.ndim == 3 else np.repeat(image[..., None], 3, 2)
+
+    def wic(self, path, *pages):
+        return self.host.call("ImReadMex", 2, "Image", path, *pages, "WIC")
+
+    def pil_pages(self, path, count):
+        """PIL's reading of each of the file's count pages as RGB (the file opened afresh for
+        each: after n_frames or a seek back, PIL 9.4 keeps a later TIFF page's palette for
+        the first). A TIFF palette page's 16-bit colour map scaled as FreeImage scales it
+        (x 255 / 65535, rounded down: PIL stores 256 v and reads v back, FreeImage reads v - 1
+        for v > 0, on both roads alike)."""
+        with Image.open(path) as pil:
+            self.assertEqual(pil.n_frames, count)
+        pages = []
+        for k in range(count):
+            with Image.open(path) as pil:
+                pil.seek(k)
+                colormap = pil.tag_v2.get(320) if pil.format == "TIFF" and pil.mode == "P" else None
+                if colormap is None:
+                    pages.append(np.array(pil.convert("RGB")))
+                else:
+                    table = np.array(colormap, np.int64).reshape(3, -1).T * 255 // 65535
+                    pages.append(table[np.array(pil)].astype(np.uint8))
+        return pages
+
+    def pages_read_on_both_roads(self, path, count):
+        """Pages 2, 3 (as far as the file has them), [1 3] or [1 2], [2 2] and 2.7 on the
+        "WIC" road: each the other road's page as "WIC" converts it, and PIL's reading of
+        it; the page after the last refused on both roads. PIL's pages returned."""
+        expected = self.pil_pages(path, count)
+        lists = [[2.0], [float(min(3, count))], [1.0, float(min(3, count))], [2.0, 2.0], [2.7]]
+        for pages in lists:
+            with self.subTest(path=pathlib.Path(path).name, pages=pages):
+                numbers = np.array([pages])
+                wic, second = self.wic(path, numbers)
+                other, colours, said = self.read(path, numbers)
+                if len(pages) == 1:
+                    wic, second, other, colours = [wic], [second], [other], [colours]
+                self.assertEqual(len(wic), len(pages))
+                for k, page in enumerate(pages):
+                    self.assertEqual(wic[k].dtype, np.uint8)
+                    np.testing.assert_array_equal(wic[k], self.as_wic(other[k], colours[k]))
+                    np.testing.assert_array_equal(wic[k], expected[int(page) - 1])
+                    self.assertEqual(np.size(second[k]), 0)
+        beyond = np.array([[float(count + 1)]])
+        self.assertEqual(self.refusal(path, beyond), "Error Message: Page number exceeds image available pages")
+        with self.assertRaises(krt_demo.HostError) as refused:
+            self.wic(path, np.array([[1.0, float(count + 1)]]))
+        self.assertEqual(str(refused.exception), "Error Message: Page number exceeds image available pages")
+        # Page 1 alone reads as it always has: the first page.
+        np.testing.assert_array_equal(self.wic(path)[0], expected[0])
+        np.testing.assert_array_equal(self.wic(path, np.array([[1.0]]))[0], expected[0])
+        return expected
+
+    def test_wic_road_reads_the_pages_asked_for(self):
+        grey = noise(5, 7, 1, 11)[..., 0]
+        rgb = noise(4, 9, 3, 12)
+        indices = noise(8, 6, 1, 13)[..., 0] // 16
+        palette = Image.fromarray(indices, "P")
+        palette.putpalette([v for k in range(256) for v in (k * 16 % 256, 255 - k * 16 % 256, k * 7 % 256)])
+        frames = [Image.fromarray(grey), Image.fromarray(rgb), palette]
+        path = self.folder / "pages.tif"
+        frames[0].save(path, save_all=True, append_images=frames[1:])
+        # PIL's pages are the pictures saved (the palette page's colours through the scaling).
+        expected = [np.array(f.convert("RGB")) for f in frames]
+        expected[2] = np.where(expected[2] > 0, expected[2] - 1, 0)
+        for k, page in enumerate(self.pages_read_on_both_roads(str(path), 3)):
+            np.testing.assert_array_equal(page, expected[k])
+        tiffcp = shutil.which("tiffcp")
+        if tiffcp is not None:
+            # tiffcp's pages of three one-page files, its own strips and directories.
+            parts = []
+            for k, f in enumerate(frames):
+                parts.append(self.folder / f"part{k}.tif")
+                f.save(parts[-1])
+            joined = self.folder / "tiffcp.tif"
+            subprocess.run([tiffcp, "-c", "none", "-r", "2", *map(str, parts), str(joined)], check=True)
+            for k, page in enumerate(self.pages_read_on_both_roads(str(joined), 3)):
+                np.testing.assert_array_equal(page, expected[k])
+
+    def test_wic_road_reads_the_frames_of_animated_gifs(self):
+        # Every pixel of a frame differs from the one before it, so that the writers store
+        # each frame whole (a frame of the changed box alone is read as that box).
+        colours = [noise(6, 10, 3, 20 + k) // 4 + 64 * k for k in range(3)]
+        frames = [Image.fromarray(c).quantize(64, dither=Image.Dither.NONE) for c in colours]
+        path = self.folder / "frames.gif"
+        frames[0].save(path, save_all=True, append_images=frames[1:], duration=100, loop=0)
+        for k, page in enumerate(self.pages_read_on_both_roads(str(path), 3)):
+            np.testing.assert_array_equal(page, np.array(frames[k].convert("RGB")))
+        convert = shutil.which("convert-im6.q16")
+        if convert is not None:
+            parts = []
+            for k, f in enumerate(frames):
+                parts.append(str(self.folder / f"frame{k}.png"))
+                f.convert("RGB").save(parts[-1])
+            made = self.folder / "magick.gif"
+            # ImageMagick makes its own colour tables: its frames are as PIL reads them.
+            subprocess.run([convert, "-delay", "10", *parts, str(made)], check=True)
+            self.pages_read_on_both_roads(str(made), 3)
+
+    def test_wic_road_reads_the_images_of_an_icon(self):
+        # PIL's icon of three sizes: page k its k-th entry, as PIL reads that entry.
+        picture = Image.fromarray(noise(64, 64, 3, 31))
+        path = self.folder / "sizes.ico"
+        picture.save(path, sizes=[(16, 16), (32, 32), (64, 64)])
+        with Image.open(path) as pil:
+            entries = [np.array(pil.ico.getimage((s, s)).convert("RGB")) for s in (16, 32, 64)]
+        pages, second = self.wic(str(path), np.array([[3.0, 1.0, 2.0]]))
+        for page, k in zip(pages, (2, 0, 1)):
+            np.testing.assert_array_equal(page, entries[k])
+        np.testing.assert_array_equal(self.wic(str(path), np.array([[2.0]]))[0], entries[1])
+        np.testing.assert_array_equal(self.wic(str(path))[0], entries[0])
+        with self.assertRaises(krt_demo.HostError) as refused:
+            self.wic(str(path), np.array([[4.0]]))
+        self.assertEqual(str(refused.exception), "Error Message: Page number exceeds image available pages")
+
+    def test_wic_road_refuses_a_page_list_on_a_format_of_one_picture(self):
+        picture = Image.fromarray(noise(5, 6, 3, 30))
+        for extension in ("png", "jpg", "bmp"):
+            path = self.write(f"one.{extension}", picture)
+            for pages in ([2.0], [1.0, 1.0], [1.0, 2.0]):
+                with self.subTest(format=extension, pages=pages):
+                    numbers = np.array([pages])
+                    self.assertEqual(self.refusal(path, numbers),
+                                     "Error Message: Page number exceeds image available pages")
+                    with self.assertRaises(krt_demo.HostError) as refused:
+                        self.wic(path, numbers)
+                    self.assertEqual(str(refused.exception), "Error Message: Page number exceeds image available pages")
+            self.assertEqual(self.wic(path)[0].shape, (5, 6, 3))
 
 
 if __name__ == "__main__":
