@@ -10,10 +10,11 @@
 // row, as the usual encoders end it): that code is shown as the end of the bitmap
 // (ShownPage::Kind::bmpRunEnd). An RLE8 run that draws past its row's end, which the
 // decoders read each their own way (but into the row's padding, followed by an end of line,
-// as ImageMagick writes them), is refused as corrupt. 32-bit rows of bit fields (their masks after the 40-byte
-// header, inside the longer ones) are read as blue, green, red, alpha whatever the masks
-// say: masks of a whole byte each for red, green and blue in another order are applied
-// by the host (ShownPage::Kind::bmpMasks), any others refused (kBmpMasksUnsupported).
+// as ImageMagick writes them), is refused as corrupt. 32-bit rows of bit fields (their masks
+// after the 40-byte header, inside the longer ones) are read as blue, green, red, alpha
+// whatever the masks say: masks of a whole byte each for red, green and blue in another
+// order are applied by the host (ShownPage::Kind::bmpMasks), any others refused
+// (kBmpMasksUnsupported).
 // 16-bit ones are read as 5-5-5 unless their masks are 5-6-5: the imaging component's road
 // applies the others itself (ShownPage::Kind::bmpFields16).
 #include <climits>
