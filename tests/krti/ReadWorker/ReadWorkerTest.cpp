@@ -450,9 +450,10 @@ TEST_F(LyingWorkerTest, AComponentFrameOfAnotherWidthEndsItsWorker) {
 
 // A worker that makes up the colours of a page's palette: where the host shows the decoder a
 // page otherwise and gives the bitmap the palette of its own walk (a Sun raster's full colour
-// map, an indexed PSD's colour mode data), the caller gets the file's colours whatever the
-// worker says; on a Sun raster read as it is (a map of 255 entries) the made-up colours show
-// that the lie is told.
+// map, an indexed PSD's colour mode data, the grey ramp of an 8-bit PCX without a palette),
+// the caller gets the file's colours whatever the worker says; on a Sun raster read as it is
+// (a map of 255 entries) the made-up colours show that the lie is told. A worker that answers
+// the PCX at another depth is refused.
 TEST_F(LyingWorkerTest, APaletteTheHostWalkedIsItsOwnWhateverTheWorkerSays) {
     std::vector<unsigned char> colours;  // 256 entries, planar: every red, green, blue
     for (int c = 0; c < 3; ++c)
@@ -491,6 +492,18 @@ TEST_F(LyingWorkerTest, APaletteTheHostWalkedIsItsOwnWhateverTheWorkerSays) {
     const std::string lie = ".lie-image-palette-entries";
     EXPECT_EQ(colourMap(ReadTestDir().Write("full" + lie + ".ras", ras(256))), map(256));
     EXPECT_EQ(colourMap(ReadTestDir().Write("indexed" + lie + ".psd", psd)), map(256));
+    // 4 x 2, 8 bits in one plane, coded, no palette after the lines (fewer than 769 bytes,
+    // the first index 12: FreeImage alone takes its colours from the data).
+    std::vector<unsigned char> pcx(128, 0);
+    for (const auto& [at, v] : {std::pair{0, 0x0A}, {1, 5}, {2, 1}, {3, 8}, {8, 3}, {10, 1}, {65, 1}, {66, 4}, {68, 1}})
+        pcx[std::size_t(at)] = static_cast<unsigned char>(v);
+    pcx.insert(pcx.end(), {12, 1, 2, 3, 4, 5, 6, 7});
+    std::vector<double> grey;
+    for (int c = 0; c < 3; ++c)
+        for (int k = 0; k < 256; ++k) grey.push_back(k);
+    EXPECT_EQ(colourMap(ReadTestDir().Write("grey" + lie + ".pcx", pcx)), grey);
+    EXPECT_EQ(colourMap(ReadTestDir().Write("grey.lie-none.pcx", pcx)), grey);
+    EXPECT_EQ(colourMap(ReadTestDir().Write("grey.lie-image-depth.pcx", pcx)), std::vector<double>{-1});
     EXPECT_EQ(colourMap(ReadTestDir().Write("fewer.lie-none.ras", ras(255))), map(255));
     const std::vector<double> madeUp = colourMap(ReadTestDir().Write("fewer" + lie + ".ras", ras(255)));
     EXPECT_EQ(madeUp.size(), map(255).size());

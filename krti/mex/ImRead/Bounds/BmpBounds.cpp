@@ -8,10 +8,13 @@
 // RLE4 of 4) are bounded by their codes, which are walked after decoding too. The decoder
 // refuses RLE8 codes that leave the bitmap before its end code (an end of line on the last
 // row, as the usual encoders end it): that code is shown as the end of the bitmap
-// (ShownPage::Kind::bmpRunEnd). 32-bit rows of bit fields (their masks after the 40-byte
-// header, inside the longer ones) are read as blue, green, red, alpha whatever the masks
-// say: masks of a whole byte each for red, green and blue in another order are applied
-// by the host (ShownPage::Kind::bmpMasks), any others refused (kBmpMasksUnsupported).
+// (ShownPage::Kind::bmpRunEnd). An RLE8 run that draws past its row's end, which the
+// decoders read each their own way (but into the row's padding, followed by an end of line,
+// as ImageMagick writes them), is refused as corrupt. 32-bit rows of bit fields (their masks
+// after the 40-byte header, inside the longer ones) are read as blue, green, red, alpha
+// whatever the masks say: masks of a whole byte each for red, green and blue in another
+// order are applied by the host (ShownPage::Kind::bmpMasks), any others refused
+// (kBmpMasksUnsupported).
 // 16-bit ones are read as 5-5-5 unless their masks are 5-6-5: the imaging component's road
 // applies the others itself (ShownPage::Kind::bmpFields16).
 #include <climits>
@@ -70,30 +73,57 @@ bool BmpStored(const BmpHeader& h) {
     return h.bpp >= 16 || h.compression == 0;
 }
 
-// Where the RLE8 codes from the data offset first leave the bitmap before its end code:
-// the offset of that code (an end of line on the last row, a delta past the top), or 0
-// where they never do (they end it, or the file ends first).
-std::uint64_t BmpRunLengthLeaves(const FileView& file, const BmpHeader& h) {
-    double y = 0;
+// The RLE8 codes from the data offset as the decoder takes them, up to their end code or
+// the file's end: where they first leave the bitmap before that code (the offset of the code
+// that leaves: an end of line on the last row, a delta past the top; 0 where they never do),
+// and whether a run draws past its row's end where the decoders part. The format does not
+// say how such a run is drawn: FreeImage's RLE8 reader cuts it at the row's end and drops
+// every later code up to the next end of line, ImageMagick's goes on into the next row, PIL's
+// cuts it and then refuses the file ("not enough image data"). They agree where what passes
+// the end is dropped: on the last row, and on another where the run ends within the row's
+// padding (to 4 bytes) and an end of line follows, as ImageMagick's writer codes every row.
+struct BmpRunLengthWalk {
+    std::uint64_t leaves = 0;
+    bool passesRowEnd = false;
+};
+
+BmpRunLengthWalk WalkBmpRunLength8(const FileView& file, const BmpHeader& h) {
+    BmpRunLengthWalk w;
+    double x = 0, y = 0;
     std::uint64_t at = h.offset;
     for (;;) {
         const int count = file.Byte(at), code = file.Byte(at + 1);
-        if (count < 0 || code < 0) return 0;
+        if (count < 0 || code < 0) return w;
         if (count > 0) {
+            if (y < h.height - 1 && x + count > h.width &&
+                (x + count > BitmapPitch(h.width, 8) || file.Byte(at + 2) != 0 || file.Byte(at + 3) != 0)) {
+                w.passesRowEnd = true;
+                return w;
+            }
+            x += count;
             at += 2;
         } else if (code == 0) {
-            if (y + 1 >= h.height) return at;
+            if (y + 1 >= h.height) {
+                w.leaves = at;
+                return w;
+            }
+            x = 0;
             y += 1;
             at += 2;
         } else if (code == 1) {
-            return 0;
+            return w;
         } else if (code == 2) {
-            const int dy = file.Byte(at + 3);
-            if (dy < 0) return 0;
-            if (y + dy >= h.height) return at;
+            const int dx = file.Byte(at + 2), dy = file.Byte(at + 3);
+            if (dx < 0 || dy < 0) return w;
+            if (y + dy >= h.height) {
+                w.leaves = at;
+                return w;
+            }
+            x += dx;
             y += dy;
             at += 4;
         } else {
+            x += code;
             at += 2 + std::uint64_t(code) + (code & 1);
         }
     }
@@ -190,11 +220,14 @@ PageExtent BmpExtent(const FileView& file, int page) {
         e.unit = PageExtent::Unit::samples;
         e.dataNeeds = h.width * h.height;
         e.dataGives = BmpRunLengthMost(BytesFrom(file, h.offset));
-        if (h.compression == 1)
-            if (const std::uint64_t leaves = BmpRunLengthLeaves(file, h)) {
+        if (h.compression == 1) {
+            const BmpRunLengthWalk w = WalkBmpRunLength8(file, h);
+            e.broken = e.broken || w.passesRowEnd;
+            if (w.leaves != 0) {
                 e.shown.kind = ShownPage::Kind::bmpRunEnd;
-                e.shown.bytes.push_back({leaves + 1, 1});
+                e.shown.bytes.push_back({w.leaves + 1, 1});
             }
+        }
     }
     if (!BmpMasks(file, h, e.shown)) e.decoderRefusal = kBmpMasksUnsupported;
     // Masks that overlap, or leave gaps within one colour's bits: headers that do not fit.

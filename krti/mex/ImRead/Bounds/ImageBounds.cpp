@@ -24,6 +24,8 @@ const char* const kBmpMasksUnsupported =
 const char* const kBmpMasksUnsupportedWic =
     "WIC: Failed to read BMP bit fields whose red, green and blue bytes are not side by side";
 const char* const kRasRawMapUnsupported = "Unsupported image coding: a 1-bit Sun raster of a raw colour map";
+const char* const kDepthUnhandled = "Cannot handle the bit per pixel value";
+const char* const kPsdDeepIndexed = "Unsupported color mode";
 const char* const kCostlyImageFile = "Costly image file: decoding it would cost far more than the image it holds";
 
 namespace {

@@ -89,6 +89,13 @@ extern const char* const kBmpMasksUnsupportedWic;
 // The refusal of a 1-bit Sun raster whose colour map is a raw one (map type 2) with entries:
 // nothing tells its two colours.
 extern const char* const kRasRawMapUnsupported;
+// The refusal of a picture of a depth the reader gives no image of (the unpacker's text,
+// FIBitmap2MyArray), where the walk knows it before decoding: PCX planes FreeImage makes no
+// bitmap of.
+extern const char* const kDepthUnhandled;
+// The refusal of an indexed PSD of 16 or 32 bits a sample (the format indexes 8-bit samples
+// only): FreeImage's text for the colour modes it does not read.
+extern const char* const kPsdDeepIndexed;
 // The most pixels a page in a coding without a bound in bytes is decoded to: PIL's
 // decompression-bomb limit (2^31 bytes / 4 / 3 x 2, 12 bytes a pixel of FreeImage's float
 // RGB just within 2^31 - 1 bytes; OpenCV's is 2^30).

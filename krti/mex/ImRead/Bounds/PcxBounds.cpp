@@ -1,7 +1,8 @@
 // PCX: a 128-byte header (window, bits a pixel a plane, planes, bytes a plane line),
 // then the lines, each plane's bytes in turn, run-length coded (a byte of the two top
 // bits set counts up to 63 copies of the next byte) or stored. An 8-bit picture of one
-// plane keeps its 256 colours in the last 769 bytes of the file, a 12 first.
+// plane keeps its 256 colours in the last 769 bytes of the file, a 12 first; without them it
+// is grey.
 //
 // As FreeImage reads it: the window's right and bottom edges beyond its left and top
 // ones; bits 1 or 8 a plane; a line of planes x bytes a plane decoded on its own (a run
@@ -20,8 +21,10 @@
 // row, which it reads without skipping), the last shown row's missing lines from the bytes
 // after the data. The host takes the picture's pixels out of the bitmap made so and gives an
 // 8-bit picture of one plane the palette the reader takes from the file's end: its 256
-// colours behind a 12 in the last 769 bytes, else the grey ramp. Stored 1-bit lines and
-// stored lines of four planes stay refused.
+// colours behind a 12 in the last 769 bytes, else the grey ramp (an 8-bit picture of one
+// plane without a palette is shown as it is for that alone: FreeImage, in a file of fewer
+// than 769 bytes, may take its palette from the data). Stored 1-bit lines and stored lines
+// of four planes stay refused; so do planes FreeImage makes no bitmap of, by their depth.
 #include "mex/ImRead/Bounds/FormatBounds.h"
 
 namespace imagebounds {
@@ -56,7 +59,13 @@ PcxHeader ReadPcxHeader(const FileView& file) {
     return h;
 }
 
-bool PcxHasPalette(const PcxHeader& h) { return h.version == 5 && h.bpp == 8 && h.planes == 1; }
+// Whether an 8-bit picture of one plane keeps its palette at the file's end: a 12 in the
+// last 769 bytes, as FreeImage and PIL look for it (the format's manual: the 12 shows the
+// palette is there). The header's version does not tell: FreeImage reads the palette of any,
+// and version 5 is written for pictures without one too.
+bool PcxHasPalette(const FileView& file, const PcxHeader& h) {
+    return h.bpp == 8 && h.planes == 1 && file.Size() >= kPcxPalette && file.Byte(file.Size() - kPcxPalette) == 0x0C;
+}
 
 // The lines as the decoder reads them, from the header on: where they end (at), or cut
 // when the file ends first, or broken when a run passes its line's end or counts 0.
@@ -130,10 +139,12 @@ PcxWalk WalkPcxLines(const FileView& file, const PcxHeader& h) {
     return w;
 }
 
-// The palette FreeImage gives an 8-bit picture of one plane: the 256 colours behind a 12 in
-// the file's last 769 bytes, else the grey ramp.
-std::vector<unsigned char> PcxPalette(const FileView& file) {
-    if (file.Size() >= kPcxPalette && file.Byte(file.Size() - kPcxPalette) == 0x0C) {
+// The palette of an 8-bit picture of one plane: the 256 colours behind a 12 in the file's
+// last 769 bytes, else the grey ramp (FreeImage's own where it finds no 12 there; in a file
+// of fewer than 769 bytes it looks for the 12 at the data's first byte instead, and takes the
+// data from there as colours).
+std::vector<unsigned char> PcxPalette(const FileView& file, const PcxHeader& h) {
+    if (PcxHasPalette(file, h)) {
         std::vector<unsigned char> palette = FilePalette(file, file.Size() - kPcxPalette + 1, 256, false);
         if (!palette.empty()) return palette;
     }
@@ -176,10 +187,19 @@ PageExtent PcxExtent(const FileView& file, int page) {
     const bool stored8 = !h.coded && h.planes == 1 && h.bpp == 8;
     const int group = stored8 ? 3 : 1, shownPlanes = stored8 ? 3 : h.planes;
     const double shownWidth = std::max(2.0, h.width), shownHeight = std::max(2.0, std::ceil(h.height / group));
-    const bool shown = stored8 || shownWidth != h.width || shownHeight != h.height;
+    // An 8-bit picture of one plane without a palette at the file's end gets the grey ramp
+    // from the host: FreeImage's own may be made of the data (in a file of fewer than 769
+    // bytes).
+    const bool palette = PcxHasPalette(file, h), greyRamp = h.bpp == 8 && h.planes == 1 && !palette;
+    const bool shown = stored8 || greyRamp || shownWidth != h.width || shownHeight != h.height;
     e.Declare(shownWidth, shownHeight, double(h.bpp) * shownPlanes);
     e.stored.bits = int(h.bpp);
     e.stored.samples = shownPlanes;
+    // Planes FreeImage makes no bitmap of (1 bit in 2, 3 or 5 planes and more, 8 bits in 2 or
+    // 4 and more; "DIB allocation failed", which blames the size or memory) are refused as a
+    // depth the reader does not handle, as four 1-bit planes (a 4-bit bitmap) are once read.
+    if (!((h.bpp == 1 && (h.planes == 1 || h.planes == 4)) || (h.bpp == 8 && (h.planes == 1 || h.planes == 3))))
+        e.decoderRefusal = kDepthUnhandled;
     // A plane's line must hold the width shown: the decoder reads the width's pixels out of
     // a buffer of the line's bytes. Stored 1-bit lines and stored lines of four planes it
     // misreads.
@@ -188,14 +208,17 @@ PageExtent PcxExtent(const FileView& file, int page) {
     // In coded bytes: the fewest the lines take, against what the file holds for them
     // (less the palette that follows them).
     const double line = h.lineBytes * h.planes;
-    const double held = std::max(0.0, BytesFrom(file, kPcxData) - (PcxHasPalette(h) ? double(kPcxPalette) : 0.0));
+    const double held = std::max(0.0, BytesFrom(file, kPcxData) - (palette ? double(kPcxPalette) : 0.0));
     e.dataNeeds = h.coded ? PcxLineLeastBytes(line) * h.height : line * h.height;
     e.dataGives = held;
     if (e.Truncated()) return e;
     const PcxWalk w = WalkPcxLines(file, h);
     e.broken = w.broken;
-    e.cut = w.cut || (PcxHasPalette(h) && (file.Size() < kPcxPalette || w.at > file.Size() - kPcxPalette));
-    if (!shown || e.broken || e.Truncated()) return e;
+    // With a palette at the end, the lines end before it; without, a 12 after them begins one
+    // the file's end cuts.
+    e.cut = w.cut || (palette && w.at > file.Size() - kPcxPalette) ||
+            (greyRamp && file.Byte(w.at) == 0x0C && file.Size() - w.at < kPcxPalette);
+    if (!shown || e.broken || e.Truncated() || !e.decoderRefusal.empty()) return e;
     ShownPage& s = e.shown;
     s.kind = ShownPage::Kind::pcxRows;
     s.width = h.width;
@@ -215,7 +238,7 @@ PageExtent PcxExtent(const FileView& file, int page) {
                {10, static_cast<unsigned char>(y1)}, {11, static_cast<unsigned char>(y1 >> 8)}};
     if (stored8) s.bytes.push_back({65, 3});
     PcxShownBytes(file, h, w.at, shownHeight, shownPlanes, s);
-    if (h.bpp == 8 && h.planes == 1) s.palette = PcxPalette(file);
+    if (h.bpp == 8 && h.planes == 1) s.palette = PcxPalette(file, h);
     return e;
 }
 

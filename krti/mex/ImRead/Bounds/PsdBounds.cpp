@@ -8,7 +8,10 @@
 // mode data (768 bytes: every red, then every green, then every blue); FreeImage's reader
 // warns that it has no palette, which ends the read. It is shown as grey (colour mode 1),
 // whose indices it reads as they are, and the host gives the bitmap those colours
-// (ShownPage::Kind::psdIndexed). Indexed images of other layouts keep FreeImage's warning.
+// (ShownPage::Kind::psdIndexed). Indexed images of other layouts keep FreeImage's warning,
+// but those of 16 or 32 bits a sample, which it reads as grey of their depth without a word:
+// the format indexes 8-bit samples only, and they are refused as a colour mode it does not
+// read (kPsdDeepIndexed, FreeImage's own text for those).
 #include <vector>
 
 #include "mex/ImRead/Bounds/FormatBounds.h"
@@ -48,6 +51,9 @@ PageExtent PsdExtent(const FileView& file, int page) {
     std::uint64_t mode = 0;
     e.stored.kind = file.Uint(24, 2, true, mode) ? int(mode) : -1;
     std::uint64_t colours = 0;
+    // The format indexes 8-bit samples only: FreeImage reads 16- and 32-bit ones as grey of
+    // that depth (uint16, single), indices without their colours.
+    if (mode == 2 && depth > 8) e.decoderRefusal = kPsdDeepIndexed;
     if (mode == 2 && channels == 1 && depth == 8 && file.Uint(26, 4, true, colours) && colours == 768) {
         e.shown.palette = FilePalette(file, 30, 256, true);
         e.shown.kind = ShownPage::Kind::psdIndexed;

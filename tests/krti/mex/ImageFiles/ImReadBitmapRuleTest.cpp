@@ -23,6 +23,7 @@
 #include "ImageFiles/ImageSeeds.h"
 #include "ImageFiles/LayoutFixtures.h"
 #include "ImageFiles/WriterFixtures.h"
+#include "ReadInProcess.h"
 #include "mex/ImRead/Bounds/ImageBounds.h"
 
 namespace imreadrule {
@@ -382,10 +383,11 @@ protected:
         EXPECT_EQ(DimsOfArray(image), expected.dims) << what;
         EXPECT_EQ(SamplesOf(image), expected.values) << what;
         const mxArray* map = road == Road::locked ? zoraru::Cell(r.outputs[1].get(), 1) : r.outputs[1].get();
-        if (FreeImage_GetImageType(b) == FIT_BITMAP && FreeImage_GetBPP(b) <= 8)
+        if (FreeImage_GetImageType(b) == FIT_BITMAP && FreeImage_GetBPP(b) <= 8) {
             EXPECT_EQ(SamplesOf(map), MapOf(b)) << what;
-        else
+        } else {
             EXPECT_TRUE(SamplesOf(map).empty()) << what;
+        }
         if (road == Road::locked) {
             EXPECT_EQ(SamplesOf(zoraru::Cell(r.outputs[0].get(), 0)), expected.values) << what << ", page 1";
         }
@@ -471,6 +473,7 @@ protected:
         add("PPM binary 16-bit", "ppm", saved(FIT_RGB16, 48, FIF_PPMRAW));
         add("PCX 1-bit", "pcx", Pcx1());
         add("PCX 8-bit", "pcx", imageseeds::Pcx(1));
+        add("PCX 8-bit without a palette", "pcx", imageseeds::Pcx(1, imageseeds::kHeight, true, false));
         add("PCX 24-bit", "pcx", imageseeds::Pcx(3));
         // A 1-bit raster's set bits are black; FreeImage gives them its palette's white.
         add("RAS 1-bit", "ras", SunRaster1(), true, false);
@@ -539,6 +542,265 @@ TEST_F(ImReadBitmapRuleTest, ImageMagicksCmykTiffsOnEveryRoad) {
         const std::string command = std::string(convert) + " " + ppm + " -colorspace CMYK " + options + " " + out;
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         Check({std::string("ImageMagick's CMYK TIFF ") + options, "tif", FileBytes(out)});
+    }
+}
+
+// --- Forms read otherwise than their format says: read as it defines them, or refused ---
+
+// The 256 colours of the forms' palettes: entry k is (k, 255 - k, 3 k).
+Bytes FormColours() {
+    Bytes c;
+    for (int k = 0; k < 256; ++k) c.insert(c.end(), {BYTE(k), BYTE(255 - k), BYTE(3 * k)});
+    return c;
+}
+Bytes GreyColours() {
+    Bytes c;
+    for (int k = 0; k < 256; ++k) c.insert(c.end(), {BYTE(k), BYTE(k), BYTE(k)});
+    return c;
+}
+// Indices of a width x height picture, rows from the top, no two rows alike.
+Bytes FormIndices(unsigned width, unsigned height) {
+    Bytes v;
+    for (unsigned y = 0; y < height; ++y)
+        for (unsigned x = 0; x < width; ++x) v.push_back(BYTE(37 * y + 11 * x + 5));
+    return v;
+}
+
+// An RLE8 BMP of width x height and the codes given, its palette FormColours().
+Bytes Rle8Form(unsigned width, unsigned height, const Bytes& codes) {
+    const Bytes colours = FormColours();
+    Bytes b = {'B', 'M'};
+    const std::size_t offset = 14 + 40 + 1024;
+    const auto le = [&](std::uint64_t v, int n) {
+        for (int k = 0; k < n; ++k) b.push_back(BYTE(v >> (8 * k)));
+    };
+    le(offset + codes.size(), 4);
+    le(0, 4);
+    le(offset, 4);
+    for (std::uint64_t v : {40u, width, height}) le(v, 4);
+    le(1, 2);
+    le(8, 2);
+    for (std::uint64_t v : {std::uint64_t(1), std::uint64_t(codes.size()), std::uint64_t(0), std::uint64_t(0),
+                            std::uint64_t(256), std::uint64_t(0)})
+        le(v, 4);
+    for (int k = 0; k < 256; ++k) b.insert(b.end(), {colours[3 * k + 2], colours[3 * k + 1], colours[3 * k], 0});
+    b.insert(b.end(), codes.begin(), codes.end());
+    return b;
+}
+
+// A PCX: bits a sample, planes, bytes a plane line, the header's version, run-length coded or
+// stored lines (lines: each plane's line in turn, rows from the top), and after them, where
+// given, a 12 and the palette (or its first `paletteBytes`).
+Bytes PcxForm(unsigned width, unsigned height, int bpp, int planes, unsigned lineBytes, int version, bool coded,
+              const Bytes& lines, const Bytes& palette = {}, std::size_t paletteBytes = 768) {
+    Bytes b(128, 0);
+    b[0] = 0x0A;
+    b[1] = BYTE(version);
+    b[2] = coded ? 1 : 0;
+    b[3] = BYTE(bpp);
+    Put16(b, 8, width - 1);
+    Put16(b, 10, height - 1);
+    b[65] = BYTE(planes);
+    Put16(b, 66, lineBytes);
+    Put16(b, 68, 1);
+    const std::size_t line = std::size_t(lineBytes) * std::size_t(planes);
+    for (std::size_t at = 0; at < lines.size(); at += line) {
+        if (!coded) {
+            b.insert(b.end(), lines.begin() + long(at), lines.begin() + long(at + line));
+            continue;
+        }
+        // Each plane's line coded on its own.
+        for (std::size_t p = at; p < at + line; p += lineBytes)
+            imageseeds::PcxRuns(b, std::vector<uint8_t>(lines.begin() + long(p), lines.begin() + long(p + lineBytes)));
+    }
+    if (!palette.empty()) {
+        b.push_back(0x0C);
+        b.insert(b.end(), palette.begin(), palette.begin() + long(paletteBytes));
+    }
+    return b;
+}
+// The 8-bit lines of one plane of a picture of indices, each padded to lineBytes.
+Bytes PcxIndexLines(const Bytes& indices, unsigned width, unsigned height, unsigned lineBytes) {
+    Bytes lines;
+    for (unsigned y = 0; y < height; ++y) {
+        lines.insert(lines.end(), indices.begin() + long(y * width), indices.begin() + long((y + 1) * width));
+        lines.insert(lines.end(), lineBytes - width, 0);
+    }
+    return lines;
+}
+
+// An indexed PSD of width x height, `channels` channels of `depth` bits stored, the colour
+// mode data FormColours() (every red, every green, every blue).
+Bytes IndexedPsdForm(unsigned width, unsigned height, int depth, int channels) {
+    Bytes b = {'8', 'B', 'P', 'S', 0, 1, 0, 0, 0, 0, 0, 0};
+    AppendBE(b, unsigned(channels), 2);
+    AppendBE(b, height, 4);
+    AppendBE(b, width, 4);
+    AppendBE(b, unsigned(depth), 2);
+    AppendBE(b, 2, 2);
+    AppendBE(b, 768, 4);
+    const Bytes colours = FormColours();
+    for (int c = 0; c < 3; ++c)
+        for (int k = 0; k < 256; ++k) b.push_back(colours[std::size_t(3 * k + c)]);
+    AppendBE(b, 0, 4);
+    AppendBE(b, 0, 4);
+    AppendBE(b, 0, 2);
+    const Bytes samples = Pattern(std::size_t(width) * height * std::size_t(channels) * std::size_t(depth) / 8);
+    b.insert(b.end(), samples.begin(), samples.end());
+    return b;
+}
+
+// A form, and what each road makes of it: a refusal (its text), or the picture's indices
+// through its colours.
+struct Form {
+    std::string name, extension;
+    Bytes bytes;
+    std::string refused;       // the first page's, by the content and by the format's name
+    std::string pagesRefused;  // a page list's ([1 1])
+    std::string wicRefused;    // "WIC"'s
+    unsigned width = 0, height = 0;
+    Bytes indices;  // rows from the top
+    Bytes colours;  // 256 x (red, green, blue)
+};
+// A form every road refuses, with its texts.
+Form Refused(const std::string& name, const std::string& extension, const Bytes& bytes, const std::string& refused,
+             const std::string& pagesRefused, const std::string& wicRefused) {
+    Form f;
+    f.name = name;
+    f.extension = extension;
+    f.bytes = bytes;
+    f.refused = refused;
+    f.pagesRefused = pagesRefused;
+    f.wicRefused = wicRefused;
+    return f;
+}
+
+// The forms FreeImage alone read otherwise than their format says, on every road, through the
+// worker and in this process (the host's walk with FreeImage here): an RLE8 BMP whose runs
+// pass their rows' ends (FreeImage cut them and dropped the codes after them, up to the next
+// end of line; ImageMagick reads on into the next row; PIL refuses them) is refused as
+// corrupt, but where what passes the end is dropped by every decoder (into the row's padding
+// before an end of line, as ImageMagick writes its rows; on the last row); an indexed PSD of
+// 16 or 32 bits (FreeImage: its indices as uint16 or single, no colours) is refused; an 8-bit
+// PCX of one plane without a palette at its end (refused as truncated where the header said
+// version 5) reads with the grey ramp, whatever FreeImage makes of its data; PCX planes
+// FreeImage makes no bitmap of ("DIB allocation failed") are refused as four 1-bit planes are.
+TEST_F(ImReadBitmapRuleTest, FormsReadOtherwiseThanTheirFormatSaysOnEveryRoad) {
+    const std::string corrupt = kCorrupt, truncated = kTruncated, noPages = "Page number exceeds image available pages";
+    const std::string noDecoder = "WIC: Failed create decoder", depth = "Cannot handle the bit per pixel value";
+    const Bytes colours = FormColours(), grey = GreyColours();
+    std::vector<Form> forms;
+    // RLE8, the 9 x 8: runs of five indices 1, 2, ... read on across the rows' ends,
+    // then the end of the bitmap.
+    {
+        Bytes codes;
+        for (int at = 0, k = 1; at < 72; at += 5, ++k) codes.insert(codes.end(), {BYTE(std::min(5, 72 - at)), BYTE(k)});
+        codes.insert(codes.end(), {0, 1});
+        forms.push_back(Refused("RLE8 9 x 8, runs across the rows' ends", "bmp", Rle8Form(9, 8, codes), corrupt, corrupt, corrupt));
+    }
+    forms.push_back(Refused("RLE8 9 x 3, rows filled without an end of line", "bmp",
+                            Rle8Form(9, 3, {9, 1, 9, 2, 9, 3, 0, 1}), corrupt, corrupt, corrupt));
+    // 5 x 3 (rows padded to 8): bottom row 2 x 7 then a run of 7 to x 9, beyond the padding,
+    // the next row a run of 2 (PIL: 9 9 0 0 0, ImageMagick: 9 9 8 8 0).
+    forms.push_back(Refused("RLE8 5 x 3, a run past the row's padding", "bmp",
+                            Rle8Form(5, 3, {2, 7, 7, 8, 0, 0, 2, 9, 0, 0, 5, 10, 0, 1}), corrupt, corrupt, corrupt));
+    // Runs to the padding (ImageMagick's rows), then an end of line; the last row's run of 9
+    // past its end: every decoder drops what passes the end.
+    {
+        const Bytes codes = {2, 7, 3, 8, 3, 0, 0, 0, 5, 9, 3, 0, 0, 0, 9, 10, 0, 1};
+        forms.push_back({"RLE8 5 x 3, runs into the padding before an end of line, the last row's past its end", "bmp",
+                         Rle8Form(5, 3, codes), "", noPages, "", 5, 3,
+                         {10, 10, 10, 10, 10, 9, 9, 9, 9, 9, 7, 7, 8, 8, 8}, colours});
+    }
+    for (const auto& [bits, channels] : {std::pair{16, 1}, std::pair{32, 1}, std::pair{16, 3}})
+        forms.push_back(Refused("PSD indexed, " + std::to_string(channels) + " channels of " + std::to_string(bits) +
+                                    " bits",
+                                "psd", IndexedPsdForm(5, 3, bits, channels), "Unsupported color mode",
+                                "Unsupported color mode", noDecoder));
+    // 8-bit PCX of one plane without a palette: 7 x 9 (fewer than 769 bytes) and 64 x 64,
+    // coded and stored, versions 5 and 3; the grey ramp.
+    for (const auto& [width, height] : {std::pair{7u, 9u}, std::pair{64u, 64u}})
+        for (bool coded : {true, false})
+            for (int version : {5, 3}) {
+                const Bytes indices = FormIndices(width, height);
+                const unsigned line = width + width % 2;
+                forms.push_back({"PCX 8-bit " + std::to_string(width) + " x " + std::to_string(height) +
+                                     " without a palette, version " + std::to_string(version) + (coded ? "" : ", stored"),
+                                 "pcx", PcxForm(width, height, 8, 1, line, version, coded, PcxIndexLines(indices, width, height, line)),
+                                 "", noPages, noDecoder, width, height, indices, grey});
+            }
+    // A first index of 12 in a file of fewer than 769 bytes: FreeImage alone takes the data
+    // from there as the palette.
+    {
+        Bytes indices = FormIndices(7, 9);
+        indices[0] = 12;
+        forms.push_back({"PCX 8-bit 7 x 9 without a palette, its first index 12", "pcx",
+                         PcxForm(7, 9, 8, 1, 8, 5, true, PcxIndexLines(indices, 7, 9, 8)), "", noPages, noDecoder, 7, 9,
+                         indices, grey});
+        const Bytes lines = PcxIndexLines(FormIndices(7, 9), 7, 9, 8);
+        forms.push_back({"PCX 8-bit 7 x 9, its palette", "pcx", PcxForm(7, 9, 8, 1, 8, 5, true, lines, colours), "",
+                         noPages, noDecoder, 7, 9, FormIndices(7, 9), colours});
+        forms.push_back(Refused("PCX 8-bit 7 x 9, its palette a byte short", "pcx",
+                                PcxForm(7, 9, 8, 1, 8, 5, true, lines, colours, 767), truncated, truncated, noDecoder));
+    }
+    // 1-bit planes of one row, one column and more (netpbm's ppmtopcx writes 2 or 3 planes of
+    // 3 to 8 colours, 4 of 9 to 16), 8-bit ones of 2 or 4: none gives an image; four 1-bit
+    // planes make a 4-bit bitmap, the others none.
+    for (const auto& [bpp, planes] : {std::pair{1, 2}, std::pair{1, 3}, std::pair{1, 4}, std::pair{1, 5}, std::pair{8, 2},
+                                      std::pair{8, 4}})
+        for (const auto& [width, height] : {std::pair{1u, 7u}, std::pair{9u, 1u}, std::pair{9u, 7u}}) {
+            const unsigned line = (width * unsigned(bpp) + 15) / 16 * 2;
+            forms.push_back(Refused("PCX " + std::to_string(planes) + " planes of " + std::to_string(bpp) + " bits, " +
+                                        std::to_string(width) + " x " + std::to_string(height),
+                                    "pcx",
+                                    PcxForm(width, height, bpp, planes, line, 5, true,
+                                            Pattern(std::size_t(line) * unsigned(planes) * height)),
+                                    depth, bpp == 1 && planes == 4 ? noPages : depth, noDecoder));
+        }
+    const auto map = [](const Bytes& c) { return ColumnOrder(c, 3, 256, 1); };
+    for (const Form& f : forms) {
+        const std::string path = Write("form." + f.extension, f.bytes);
+        Bytes rgb;
+        for (unsigned char i : f.indices) rgb.insert(rgb.end(), f.colours.begin() + 3 * i, f.colours.begin() + 3 * i + 3);
+        for (bool here : {false, true}) {
+            const auto call = [&](const std::vector<zoraru::Array>& in) {
+                std::vector<const mxArray*> p;
+                for (const zoraru::Array& a : in) p.push_back(a.get());
+                return here ? ReadCallInProcess("ImReadMex", 2, p) : Call("ImReadMex", 2, p);
+            };
+            const std::string who = f.name + (here ? ", in this process" : ", through the worker");
+            for (bool named : {false, true}) {
+                const zoraru::Result r = named ? call(Arrays(Text("Image"), Text(path), Text(f.extension),
+                                                             zoraru::MakeNumeric<double>({}, {0, 0})))
+                                               : call(Arrays(Text("Image"), Text(path)));
+                const std::string what = who + (named ? ", named" : "");
+                if (!f.refused.empty()) {
+                    EXPECT_EQ(r.error, Msg(f.refused)) << what;
+                    continue;
+                }
+                if (!r.ok()) {
+                    ADD_FAILURE() << what << ": " << r.error;
+                    continue;
+                }
+                EXPECT_EQ(DimsOfArray(r.outputs[0].get()), (std::vector<unsigned>{f.height, f.width})) << what;
+                EXPECT_EQ(ValuesOf<std::uint8_t>(r.outputs[0].get()), ColumnOrder(f.indices, int(f.width), int(f.height), 1))
+                    << what;
+                EXPECT_EQ(ValuesOf<double>(r.outputs[1].get()), map(f.colours)) << what;
+            }
+            EXPECT_EQ(call(Arrays(Text("Image"), Text(path), Row(std::vector<double>{1, 1}))).error, Msg(f.pagesRefused))
+                << who << ", pages";
+            const zoraru::Result wic = call(Arrays(Text("Image"), Text(path), Text("WIC")));
+            if (!f.wicRefused.empty()) {
+                EXPECT_EQ(wic.error, Msg(f.wicRefused)) << who << ", WIC";
+                continue;
+            }
+            if (!wic.ok()) {
+                ADD_FAILURE() << who << ", WIC: " << wic.error;
+                continue;
+            }
+            EXPECT_EQ(ValuesOf<std::uint8_t>(wic.outputs[0].get()), ColumnOrder(rgb, int(f.width), int(f.height), 3))
+                << who << ", WIC";
+        }
     }
 }
 

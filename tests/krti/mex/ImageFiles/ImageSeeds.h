@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -160,8 +161,8 @@ inline void PcxRuns(Bytes& out, const std::vector<uint8_t>& line) {
     }
 }
 // PCX of 8-bit samples in `planes` planes: 1, an indexed picture with its 256-colour
-// palette at the end; 3, RGB; of `height` rows, run-length coded or stored.
-inline Bytes Pcx(int planes, int height = kHeight, bool coded = true) {
+// palette at the end (or none: grey); 3, RGB; of `height` rows, run-length coded or stored.
+inline Bytes Pcx(int planes, int height = kHeight, bool coded = true, bool palette = true) {
     const int bytesPerLine = (kWidth + 1) / 2 * 2;
     Bytes b(128, 0);
     b[0] = 0x0A;  // manufacturer
@@ -184,12 +185,37 @@ inline Bytes Pcx(int planes, int height = kHeight, bool coded = true) {
             else
                 b.insert(b.end(), line.begin(), line.end());
         }
-    if (planes == 1) {
-        RGBQUAD palette[256];
-        ColourPalette(palette);
+    if (planes == 1 && palette) {
+        RGBQUAD colours[256];
+        ColourPalette(colours);
         b.push_back(0x0C);
-        for (const RGBQUAD& q : palette) b.insert(b.end(), {q.rgbRed, q.rgbGreen, q.rgbBlue});
+        for (const RGBQUAD& q : colours) b.insert(b.end(), {q.rgbRed, q.rgbGreen, q.rgbBlue});
     }
+    return b;
+}
+// PCX of 1-bit samples in `planes` planes (2 or 3: what netpbm's ppmtopcx writes of 3 to 8
+// colours), run-length coded, a 16-colour palette in the header.
+inline Bytes PcxOfPlanes(int planes) {
+    const int bytesPerLine = (kWidth + 15) / 16 * 2;
+    Bytes b(128, 0);
+    b[0] = 0x0A;
+    b[1] = 5;
+    b[2] = 1;
+    b[3] = 1;
+    PutLE(b, 8, kWidth - 1, 2);
+    PutLE(b, 10, kHeight - 1, 2);
+    for (int k = 0; k < 48; ++k) b[16 + std::size_t(k)] = uint8_t(k * 5);
+    b[65] = uint8_t(planes);
+    PutLE(b, 66, bytesPerLine, 2);
+    PutLE(b, 68, 1, 2);
+    std::vector<uint8_t> line(std::size_t(bytesPerLine), 0);
+    for (int y = 0; y < kHeight; ++y)
+        for (int p = 0; p < planes; ++p) {
+            std::fill(line.begin(), line.end(), 0);
+            for (int x = 0; x < kWidth; ++x)
+                if (Sample(x, y, p) & 0x40) line[std::size_t(x / 8)] |= uint8_t(0x80 >> (x % 8));
+            PcxRuns(b, line);
+        }
     return b;
 }
 
@@ -255,6 +281,27 @@ inline Bytes TopDown(Bytes bmp) {
     return bmp;
 }
 
+// A kWidth x kHeight RLE8 BMP of the codes `data`, with the colour palette.
+inline Bytes Rle8BmpOf(const Bytes& data) {
+    const std::size_t offset = 14 + 40 + 4 * 256;
+    Bytes b(offset, 0);
+    b[0] = 'B';
+    b[1] = 'M';
+    PutLE(b, 2, offset + data.size(), 4);
+    PutLE(b, 10, offset, 4);
+    PutLE(b, 14, 40, 4);
+    PutLE(b, 18, kWidth, 4);
+    PutLE(b, 22, kHeight, 4);
+    PutLE(b, 26, 1, 2);
+    PutLE(b, 28, 8, 2);
+    PutLE(b, 30, 1, 4);
+    PutLE(b, 34, data.size(), 4);
+    PutLE(b, 46, 256, 4);
+    PutBmpPalette(b, 54, 4);
+    b.insert(b.end(), data.begin(), data.end());
+    return b;
+}
+
 // An 8-bit run-length coded BMP (RLE8; FreeImage's own writer makes data its reader
 // refuses): a run of 2 to 255 bytes as (count, value); 3 to 255 bytes that do not repeat as
 // (0, count, bytes, a pad to an even length); a single byte as a run of 1; each row closed
@@ -285,23 +332,18 @@ inline Bytes Rle8Bmp() {
         }
         data.insert(data.end(), {0, uint8_t(scan + 1 == kHeight ? 1 : 0)});
     }
-    const std::size_t offset = 14 + 40 + 4 * 256;
-    Bytes b(offset, 0);
-    b[0] = 'B';
-    b[1] = 'M';
-    PutLE(b, 2, offset + data.size(), 4);
-    PutLE(b, 10, offset, 4);
-    PutLE(b, 14, 40, 4);
-    PutLE(b, 18, kWidth, 4);
-    PutLE(b, 22, kHeight, 4);
-    PutLE(b, 26, 1, 2);
-    PutLE(b, 28, 8, 2);
-    PutLE(b, 30, 1, 4);
-    PutLE(b, 34, data.size(), 4);
-    PutLE(b, 46, 256, 4);
-    PutBmpPalette(b, 54, 4);
-    b.insert(b.end(), data.begin(), data.end());
-    return b;
+    return Rle8BmpOf(data);
+}
+// The picture's rows coded on without an end of line, runs of 5 across the rows' ends (as
+// ImageMagick reads them; FreeImage cuts each at its row's end, PIL refuses them).
+inline Bytes Rle8BmpReadOn() {
+    Bytes data;
+    for (int at = 0; at < kWidth * kHeight; at += 5) {
+        const int scan = at / kWidth, x = at % kWidth;
+        data.insert(data.end(), {uint8_t(std::min(5, kWidth * kHeight - at)), Sample(x, kHeight - 1 - scan, 0)});
+    }
+    data.insert(data.end(), {0, 1});
+    return Rle8BmpOf(data);
 }
 
 // An 8-bit BMP with the OS/2 core header: 16-bit width and height, a palette of 3-byte
@@ -492,14 +534,15 @@ inline Bytes OneBitSunRaster(bool runLength) {
     return b;
 }
 
-// An indexed PSD of one 8-bit channel stored, its 256 colours in the colour mode data (every
-// red, every green, every blue; FreeImage alone warns that it has no palette).
-inline Bytes IndexedPsd() {
+// An indexed PSD of one channel of `depth` bits stored, its 256 colours in the colour mode
+// data (every red, every green, every blue; FreeImage alone warns that it has no palette at 8
+// bits, and reads 16 as grey without a word).
+inline Bytes IndexedPsd(int depth = 8) {
     Bytes b = {'8', 'B', 'P', 'S', 0, 1, 0, 0, 0, 0, 0, 0};
     AppendBE(b, 1, 2);
     AppendBE(b, kHeight, 4);
     AppendBE(b, kWidth, 4);
-    AppendBE(b, 8, 2);
+    AppendBE(b, uint64_t(depth), 2);
     AppendBE(b, 2, 2);  // indexed
     AppendBE(b, 768, 4);
     RGBQUAD palette[256];
@@ -511,7 +554,8 @@ inline Bytes IndexedPsd() {
     AppendBE(b, 0, 4);
     AppendBE(b, 0, 2);
     for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) b.push_back(Sample(x, y, 0));
+        for (int x = 0; x < kWidth; ++x)
+            for (int k = 0; k < depth / 8; ++k) b.push_back(Sample(x, y, k));
     return b;
 }
 
@@ -667,13 +711,22 @@ inline std::vector<Seed> MakeSeeds(const ImageTempDir& dir) {
     return seeds;
 }
 
-// Seeds of forms FreeImage alone refuses, which the host shows it otherwise: a Sun raster's full
-// colour map, PCX of one row (the field-aware fuzz test takes only seeds FreeImage reads).
+// Seeds of forms FreeImage alone refuses or misreads (the field-aware fuzz test takes only
+// seeds FreeImage reads right): those the host shows it otherwise (a Sun raster's full colour
+// map, PCX of one row, an 8-bit PCX without a palette, which FreeImage may take from the
+// data), and those the walk refuses (RLE8 runs across their rows' ends, PCX of 2 or 3 1-bit
+// planes, an indexed PSD of 16 bits).
 inline std::vector<Seed> ShownFormSeeds() {
-    return {{"RAS 8-bit full colour map", "ras", SunRaster(8, false, 256), ""},
-            {"RAS 8-bit full colour map, run-length", "ras", SunRaster(8, true, 256), ""},
-            {"PCX 8-bit, one row", "pcx", Pcx(1, 1), ""},
-            {"PCX 24-bit, one row", "pcx", Pcx(3, 1), ""}};
+    return {{"RAS 8-bit full colour map", "ras", SunRaster(8, false, 256), "", false},
+            {"RAS 8-bit full colour map, run-length", "ras", SunRaster(8, true, 256), "", false},
+            {"PCX 8-bit, one row", "pcx", Pcx(1, 1), "", false},
+            {"PCX 24-bit, one row", "pcx", Pcx(3, 1), "", false},
+            {"PCX 8-bit without a palette", "pcx", Pcx(1, kHeight, true, false), "", false},
+            {"PCX 8-bit stored, without a palette, 3 rows", "pcx", Pcx(1, 3, false, false), "", false},
+            {"PCX 1-bit, 3 planes", "pcx", PcxOfPlanes(3), "", false},
+            {"PCX 1-bit, 2 planes", "pcx", PcxOfPlanes(2), "", false},
+            {"BMP RLE8 runs across the rows' ends", "bmp", Rle8BmpReadOn(), "", false},
+            {"PSD indexed 16-bit", "psd", IndexedPsd(16), "", false}};
 }
 
 }  // namespace imageseeds

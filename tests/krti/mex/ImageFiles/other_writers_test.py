@@ -24,10 +24,15 @@ examples/krt_demo.py, each against another tool's reading or a value worked by h
   RGB by the same rule through a page list and with "WIC".
 - palette TIFF colours as FreeImage scales the file's 16-bit entries, floor(e x 255 /
   65535): PIL's (256 v) one level low on every non-zero entry, ImageMagick's (257 v)
-  exactly, a map of entries all below 256 as stored; PIL's 32-bit BMP and ImageMagick's 32-bit Sun raster with alpha as H x W x 4.
+  exactly, a map of entries all below 256 as stored; PIL's 32-bit BMP and ImageMagick's
+  32-bit Sun raster with alpha as H x W x 4.
 - BMPs FreeImage alone refuses or misreads, against PIL's reading: the RLE8 files
   ImageMagick writes (BMP3:, an end of line after the last row), when it is installed, and
-  32-bit bit fields of a byte a colour in the orders PIL reads, written here byte by byte.
+  32-bit bit fields of a byte a colour in the orders PIL reads, written here byte by byte;
+  RLE8 runs that pass their rows' ends, written byte by byte: refused as corrupt on every
+  road where the decoders part (PIL refuses them, ImageMagick reads on into the next row),
+  read as PIL and ImageMagick read them where both drop what passes the end (a run into the
+  row's padding before an end of line, a run past the last row's end).
 - pages on the "WIC" road: pages 2, 3, [1 3], [2 2] and 2.7 of multi-page TIFFs (PIL's of
   grey, RGB and palette pages of three sizes, and tiffcp's of them where it is installed)
   and frames of animated GIFs (PIL's, and ImageMagick's where it is installed), each the
@@ -597,6 +602,63 @@ class OtherWriters(host_case.HostCase):
                         self.wic(path, numbers)
                     self.assertEqual(str(refused.exception), "Error Message: Page number exceeds image available pages")
             self.assertEqual(self.wic(path)[0].shape, (5, 6, 3))
+
+    def test_rle8_runs_past_their_rows_end_refused_where_the_decoders_part(self):
+        palette = [(k, 255 - k, 3 * k % 256) for k in range(256)]
+
+        def rle8(width, height, codes):
+            colours = b"".join(bytes([b, g, r, 0]) for r, g, b in palette)
+            info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 8, 1, len(codes), 2835, 2835, 256, 0)
+            offset = 14 + 40 + len(colours)
+            return b"BM" + struct.pack("<IHHI", offset + len(codes), 0, 0, offset) + info + colours + bytes(codes)
+
+        def imagemagick(path):
+            """ImageMagick's reading as indices (the red of the test palette is the index)."""
+            out = subprocess.run(["convert-im6.q16", path, "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
+            with Image.open(path) as pil:
+                width, height = pil.size
+            return np.frombuffer(out, np.uint8).reshape(height, width, 3)[..., 0]
+
+        convert = shutil.which("convert-im6.q16") is not None
+        # 9 x 8, runs of five indices 1, 2, ... across the rows' ends, no end of line.
+        codes = []
+        for k, at in enumerate(range(0, 72, 5)):
+            codes += [min(5, 72 - at), k + 1]
+        read_on = self.write("read_on.bmp", rle8(9, 8, codes + [0, 1]))
+        # 9 x 3, each row a run of 9, no end of line: PIL refuses both.
+        filled = self.write("filled.bmp", rle8(9, 3, [9, 1, 9, 2, 9, 3, 0, 1]))
+        for path in (read_on, filled):
+            with Image.open(path) as pil, self.assertRaises(ValueError):
+                pil.load()  # "not enough image data"
+        # 5 x 3, a run past the row's padding (to x 9), then a row of two: PIL cuts the run
+        # at the row's end, ImageMagick puts the four beyond it into the next row.
+        padding = self.write("padding.bmp", rle8(5, 3, [2, 7, 7, 8, 0, 0, 2, 9, 0, 0, 5, 10, 0, 1]))
+        with Image.open(padding) as pil:
+            np.testing.assert_array_equal(np.array(pil), [[10] * 5, [9, 9, 0, 0, 0], [7, 7, 8, 8, 8]])
+        if convert:
+            # ImageMagick reads the codes on: row k (from the bottom) of the 9 x 8 starts
+            # within the run 9 k / 5.
+            expected = np.array([[at // 5 + 1 for at in range(9 * y, 9 * y + 9)] for y in range(8)])[::-1]
+            np.testing.assert_array_equal(imagemagick(read_on), expected)
+            np.testing.assert_array_equal(imagemagick(padding), [[10] * 5, [9, 9, 8, 8, 0], [7, 7, 8, 8, 8]])
+        for path in (read_on, filled, padding):
+            for more in ((), ("bmp", np.zeros((0, 0))), ("WIC",)):
+                with self.subTest(path=path, more=more[:1]):
+                    self.assertEqual(self.refusal(path, *more), CORRUPT)
+        # Runs into the padding before an end of line, and the last row's run of 9 past its
+        # end: what passes the end is dropped by PIL and ImageMagick alike.
+        kept = self.write("kept.bmp", rle8(5, 3, [2, 7, 3, 8, 3, 0, 0, 0, 5, 9, 3, 0, 0, 0, 9, 10, 0, 1]))
+        with Image.open(kept) as pil:
+            expected = np.array(pil)
+        np.testing.assert_array_equal(expected, [[10] * 5, [9] * 5, [7, 7, 8, 8, 8]])
+        if convert:
+            np.testing.assert_array_equal(imagemagick(kept), expected)
+        for more in ((), ("bmp", np.zeros((0, 0)))):
+            image, colours, said = self.read(kept, *more)
+            np.testing.assert_array_equal(image, expected)
+            np.testing.assert_array_equal(colours, palette)
+        wic = self.host.call("ImReadMex", 2, "Image", kept, "WIC")[0]
+        np.testing.assert_array_equal(wic, np.array(palette, np.uint8)[expected])
 
 
 if __name__ == "__main__":

@@ -11,12 +11,20 @@ the Host class of examples/krt_demo.py, each against the writer's input or PIL's
   pixel wide, which it writes short of their last plane, refused as truncated, as PIL's own
   reader refuses them;
 - ImageMagick's indexed PSD (-type palette): its indices through the colour mode data's map,
-  as PIL reads them.
+  as PIL reads them;
+- netpbm's ppmtopcx of 3 to 16 colours (1-bit planes: 2, 3 or 4 of them), one row, one column
+  and more, as pcxtoppm reads them back: refused by their depth on every road, as four planes
+  are (FreeImage makes no bitmap of 2 or 3);
+- 8-bit PCX of one plane without a palette at the end, written byte by byte (no tool here
+  writes them): the grey ramp, as PIL reads the run-length coded ones ("L");
+- indexed PSD of 16 and 32 bits, written byte by byte (ImageMagick writes 8): refused, as PIL
+  refuses them.
 A writer that is not installed skips its test with a line saying so. The host's live-array
 count comes back after every call.
 """
 import pathlib
 import shutil
+import struct
 import subprocess
 import sys
 
@@ -30,6 +38,7 @@ from host_case import krt_demo  # noqa: E402
 # The empty page list of the four-argument form.
 NO_PAGES = np.zeros((0, 0))
 TRUNCATED = "Error Message: Truncated image file: its pixel data end before the image does"
+DEPTH = "Error Message: Cannot handle the bit per pixel value"
 
 
 def picture(height, width, planes, seed):
@@ -142,6 +151,93 @@ class SunPcxPsdWriters(host_case.HostCase):
                 np.testing.assert_array_equal(expected, rgb, what)
                 for more in ((), ("psd", NO_PAGES)):
                     np.testing.assert_array_equal(self.through_map(psd, *more), rgb, what)
+
+    def refusal(self, path, *more):
+        with self.assertRaises(krt_demo.HostError) as refused:
+            self.read(path, *more)
+        return str(refused.exception)
+
+    def test_ppmtopcx_of_planes_of_one_bit_refused_by_their_depth(self):
+        if shutil.which("ppmtopcx") is None:
+            self.skip("netpbm's ppmtopcx is not installed")
+        rng = np.random.default_rng(5)
+        colours = rng.integers(0, 256, (16, 3)).astype(np.uint8)
+        for count, planes in ((3, 2), (5, 3), (8, 3), (12, 4), (16, 4)):
+            for height, width in ((1, 7), (7, 1), (9, 1), (1, 9), (7, 9)):
+                what = f"{count} colours, {width} x {height}"
+                y, x = np.mgrid[0:height, 0:width]
+                rgb = colours[(x + width * y) % count]
+                ppm = self.folder / "colours.ppm"
+                Image.fromarray(rgb).save(ppm)
+                pcx = self.folder / "planes.pcx"
+                pcx.write_bytes(subprocess.run(["ppmtopcx", str(ppm)], capture_output=True, check=True).stdout)
+                data = pcx.read_bytes()
+                used = len(np.unique(rgb.reshape(-1, 3), axis=0))
+                if used <= 2:
+                    continue  # one plane: a 1-bit image, read
+                self.assertEqual(data[3], 1, what)
+                self.assertEqual(data[65], 2 if used <= 4 else 3 if used <= 8 else 4, what)
+                if shutil.which("pcxtoppm") is not None:
+                    back = subprocess.run(["pcxtoppm", str(pcx)], capture_output=True, check=True).stdout
+                    (self.folder / "back.ppm").write_bytes(back)
+                    with Image.open(self.folder / "back.ppm") as netpbm:
+                        np.testing.assert_array_equal(np.array(netpbm), rgb, what)
+                for more in ((), ("pcx", NO_PAGES)):
+                    self.assertEqual(self.refusal(pcx, *more), DEPTH, what)
+                self.assertEqual(self.refusal(pcx, "WIC"), "Error Message: WIC: Failed create decoder", what)
+
+    def test_pcx_of_one_plane_without_a_palette_read_as_grey(self):
+        grey_map = np.repeat(np.arange(256.0)[:, None], 3, axis=1)
+        for height, width in ((9, 7), (64, 64), (1, 5)):
+            index = picture(height, width, 1, height + width)[..., 0]
+            line = width + width % 2
+            lines = b"".join(bytes(index[y]) + bytes(line - width) for y in range(height))
+            for coded in (True, False):
+                what = f"{width} x {height}, {'coded' if coded else 'stored'}"
+                if coded:
+                    data = b""
+                    for y in range(height):
+                        row = lines[y * line:(y + 1) * line]
+                        i = 0
+                        while i < line:
+                            run = 1
+                            while i + run < line and run < 63 and row[i + run] == row[i]:
+                                run += 1
+                            data += bytes([0xC0 | run, row[i]]) if run > 1 or row[i] >= 0xC0 else row[i:i + 1]
+                            i += run
+                else:
+                    data = lines
+                header = bytearray(128)
+                header[0:4] = bytes([10, 5, 1 if coded else 0, 8])
+                header[8:12] = struct.pack("<HH", width - 1, height - 1)
+                header[65] = 1
+                header[66:70] = struct.pack("<HH", line, 1)
+                path = self.folder / "grey.pcx"
+                path.write_bytes(bytes(header) + data)
+                if coded and len(header) + len(data) >= 769:
+                    # PIL reads them as grey ("L"); of fewer than 769 bytes it cannot seek to
+                    # where a palette would start.
+                    with Image.open(path) as pil:
+                        self.assertEqual(pil.mode, "L", what)
+                        np.testing.assert_array_equal(np.array(pil), index, what)
+                for more in ((), ("pcx", NO_PAGES)):
+                    image, colours = self.read(path, *more)
+                    np.testing.assert_array_equal(image, index, what)
+                    np.testing.assert_array_equal(colours, grey_map, what)
+                self.assertEqual(self.refusal(path, "WIC"), "Error Message: WIC: Failed create decoder", what)
+
+    def test_indexed_psd_deeper_than_8_bits_refused(self):
+        for depth, channels in ((16, 1), (32, 1), (16, 3)):
+            what = f"{channels} channels of {depth} bits"
+            colours = bytes(range(256)) * 3
+            header = b"8BPS" + struct.pack(">H6xHIIHH", 1, channels, 3, 5, depth, 2)
+            data = bytes((37 * k) % 256 for k in range(5 * 3 * channels * depth // 8))
+            path = self.folder / "deep.psd"
+            path.write_bytes(header + struct.pack(">I", 768) + colours + struct.pack(">II", 0, 0) + b"\0\0" + data)
+            with self.assertRaises(OSError):
+                Image.open(path)  # "cannot identify image file"
+            for more in ((), ("psd", NO_PAGES)):
+                self.assertEqual(self.refusal(path, *more), "Error Message: Unsupported color mode", what)
 
 
 if __name__ == "__main__":
