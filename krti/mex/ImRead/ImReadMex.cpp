@@ -52,6 +52,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -592,6 +593,10 @@ void ImReadBody(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], bool
         // else each step in turn, in the reading's order, the refusal the first that fails.
         const auto passes = [&](int f) {
             if (f == FIF_UNKNOWN || !ImReadAccepted(f)) return false;
+            // A page beyond any count a file can hold (Inf among them) is refused by the
+            // count, below, before a walk takes its number as an int.
+            for (double p : pages)
+                if (p > double(std::numeric_limits<int>::max())) return false;
             for (double p : pages)
                 if (f == FIF_TIFF && p >= kTiffPagesAddressed + 1) return false;
             for (double p : pages)

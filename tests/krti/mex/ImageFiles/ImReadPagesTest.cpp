@@ -2,6 +2,7 @@
 // byte by byte here (or saved through FreeImage), read on both roads with values worked out
 // by hand, or refused with the one text before any decoder reads them.
 #include <algorithm>
+#include <limits>
 
 #include "ImageFiles/ImageFileTestSupport.h"
 #include "ImageFiles/CodedFixtures.h"
@@ -369,6 +370,14 @@ TEST_F(ImReadPagesTest, TheComponentsRoadReadsEachPageAsked) {
         }
     }
     EXPECT_EQ(Read(gifPath, {double(frames + 1)}, true).error, Msg("Page number exceeds image available pages"));
+    // Page numbers beyond any count a file can hold, on both roads.
+    for (const double huge : {2147483648.0, 1e10, std::numeric_limits<double>::infinity()})
+        for (const bool wic : {false, true}) {
+            EXPECT_EQ(Read(gifPath, {huge}, wic).error, Msg("Page number exceeds image available pages"))
+                << huge << (wic ? ", WIC" : "");
+            EXPECT_EQ(Read(gifPath, {1, huge}, wic).error, Msg("Page number exceeds image available pages"))
+                << huge << (wic ? ", WIC" : "");
+        }
 }
 
 // JPEG in TIFF: each strip's or tile's own frame decides its bound. An arithmetic-coded
