@@ -458,6 +458,10 @@ TEST_P(WrittenPathsTest, AWriteStoppedPartWayLosesNothing) {
     ASSERT_GT(size, 1000);
     ASSERT_EQ(unlink(sized.c_str()), 0);
     ASSERT_EQ(chmod(dir.path.c_str(), 0711), 0);
+    // The limit that falls on the file's last bytes: a DICOM file's generated UIDs make its
+    // length vary by a few bytes from one write to the next, so its limit falls among the
+    // pixel data's last 64 bytes rather than on the last byte of this one write.
+    const off_t last = dicom ? size - 64 : size - 1;
 
     const std::vector<unsigned char> old(1000, 0x5A);
     const struct {
@@ -469,7 +473,7 @@ TEST_P(WrittenPathsTest, AWriteStoppedPartWayLosesNothing) {
                  {"over a file in a folder the process may not write", true, false, true}};
     const Writer writer = w;
     for (const auto& k : cases)
-        for (const off_t limit : {off_t(0), off_t(1), off_t(256 << 10), size / 2, size - 1})
+        for (const off_t limit : {off_t(0), off_t(1), off_t(256 << 10), size / 2, last})
             for (const bool ignored : {false, true}) {
                 if (limit >= size) continue;
                 char label[160];
