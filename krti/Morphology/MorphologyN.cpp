@@ -3,12 +3,9 @@
 #include "Morphology/MorphologyN.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <exception>
 #include <limits>
-#include <mutex>
 #include <type_traits>
 #include <vector>
 
@@ -318,6 +315,20 @@ void ApplyElement(const ArrayNT<T>& src, ArrayNT<T>& dst, const ArrayNT<unsigned
 // Output rows per band of RectangleBands.
 constexpr int kRectangleBandRows = 64;
 
+// Row sy of the plane sp into a band's row of left + width + right elements, pad on
+// either side; a row outside the plane all pad.
+template <class T>
+void BandRowOf(const Array2dT<T>& sp, int sy, int left, int right, T pad, T* row) {
+    const int w = sp.GetWidth();
+    if (sy < 0 || sy >= sp.GetHeight()) {
+        std::fill_n(row, left + w + right, pad);
+        return;
+    }
+    std::fill_n(row, left, pad);
+    std::copy_n(sp.GetRowData(sy), w, row + left);
+    std::fill_n(row + left + w, right, pad);
+}
+
 // A full rectangular mask (anchor inside) over src's region extended by the constant
 // pad, into dst's region (the two regions of one size), plane by plane and band by band:
 // a band's source rows, widened by the rectangle's reach and extended by pad, are copied
@@ -345,17 +356,9 @@ void RectangleBands(const ArrayNT<T>& src, ArrayNT<T>& dst, const ArrayNT<unsign
         // Bands at least as tall as the rectangle: no band copies more than twice its rows.
         RunRowBands(h, std::max(kRectangleBandRows, kh), rowWork, [&](int y0, int rows) {
             Array2dT<T> band(Size2d<int>(w, rows), Margins2d(ax, kw - 1 - ax, ay, kh - 1 - ay), C1);
-            for (int r = 0; r < rows + kh - 1; ++r) {
-                T* row = reinterpret_cast<T*>(band.memData + static_cast<std::ptrdiff_t>(r) * band.GetRowStep());
-                const int sy = y0 - ay + r;
-                if (sy < 0 || sy >= h) {
-                    std::fill_n(row, w + kw - 1, pad);
-                    continue;
-                }
-                std::fill_n(row, ax, pad);
-                std::copy_n(sp.GetRowData(sy), w, row + ax);
-                std::fill_n(row + ax + w, kw - 1 - ax, pad);
-            }
+            for (int r = 0; r < rows + kh - 1; ++r)
+                BandRowOf(sp, y0 - ay + r, ax, kw - 1 - ax, pad,
+                          reinterpret_cast<T*>(band.memData + static_cast<std::ptrdiff_t>(r) * band.GetRowStep()));
             Array2dT<T> out;
             dp.GetRoiView(Roi2d<int>(0, y0, w, rows), out);
             IppPlane<T, Erode>(band, out, maskPlane, Point2d<int>(ax, ay));
@@ -448,21 +451,11 @@ constexpr int kSequenceBandRows = 64;
 template <class T, bool Erode>
 void SequenceBand(const Array2dT<T>& sp, Array2dT<T>& dp, const std::vector<BandElement>& elements, int preX,
                   int preY, int postX, int postY, T pad, int y0, int rows) {
-    const int w = sp.GetWidth(), h = sp.GetHeight();
+    const int w = sp.GetWidth();
     const int width = w + preX + postX, height = rows + preY + postY;
     Array2dT<T> a(Size2d<int>(width, height), C1), b;
     if (elements.size() > 1) b = Array2dT<T>(Size2d<int>(width, height), C1);
-    for (int r = 0; r < height; ++r) {
-        T* row = a.GetRowData(r);
-        const int sy = y0 - preY + r;
-        if (sy < 0 || sy >= h) {
-            std::fill_n(row, width, pad);
-            continue;
-        }
-        std::fill_n(row, preX, pad);
-        std::copy_n(sp.GetRowData(sy), w, row + preX);
-        std::fill_n(row + preX + w, postX, pad);
-    }
+    for (int r = 0; r < height; ++r) BandRowOf(sp, y0 - preY + r, preX, postX, pad, a.GetRowData(r));
     // What the element before computed: columns x0 .. x1 - 1, rows t0 .. t1 - 1 of the band.
     int x0 = 0, x1 = width, t0 = 0, t1 = height;
     Array2dT<T>* from = &a;
@@ -512,22 +505,9 @@ void SequenceBands(const ArrayNT<T>& src, ArrayNT<T>& dst, const std::vector<Ban
         // Per row: the copy into the band, then a pass per estimated pass, each streaming
         // the band's row from the cache at about one operation per element.
         const ElementWork rowWork{sizeof(T) * static_cast<double>(width) * (2.0 + passes), 1.0};
-        // A band's failure (its buffers not allocated) ends the bands not yet begun and
-        // reaches the caller as it was raised, on every pool size.
-        std::mutex failureLock;
-        std::exception_ptr failure;
-        std::atomic<bool> failed{false};
         RunRowBands(h, std::max(kSequenceBandRows, preY + postY), rowWork, [&](int y0, int rows) {
-            if (failed.load(std::memory_order_relaxed)) return;
-            try {
-                SequenceBand<T, Erode>(sp, dp, elements, preX, preY, postX, postY, pad, y0, rows);
-            } catch (...) {
-                const std::lock_guard<std::mutex> hold(failureLock);
-                if (!failure) failure = std::current_exception();
-                failed.store(true, std::memory_order_relaxed);
-            }
+            SequenceBand<T, Erode>(sp, dp, elements, preX, preY, postX, postY, pad, y0, rows);
         });
-        if (failure) std::rethrow_exception(failure);
     }
 }
 
