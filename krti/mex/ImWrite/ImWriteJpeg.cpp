@@ -10,21 +10,18 @@
 // this one (the bands hold the same rows whoever moved them).
 #include "mex/ImWrite/ImWriteJpeg.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 
 #include <jpeglib.h>
-#include <jerror.h>
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
 #include <tbb/task_group.h>
 
 #include "Common/FreeImageAPI.h"
+#include "Common/WrittenFile.h"
 #include "Exception.h"
 #include "MatLink.h"
 #include "PoolArena.h"
@@ -61,25 +58,14 @@ void JpegStop(j_common_ptr c) {
     std::longjmp(reinterpret_cast<JpegErrors*>(c->err)->jump, 1);
 }
 
-// The encoder's destination: a buffer written into the descriptor whenever it fills, and
-// at the end.
+// The encoder's destination: a buffer handed to the file's output whenever it fills, and
+// at the end (the output never fails the encoder; it tells at the end whether every byte
+// reached the file).
 struct JpegOut {
     jpeg_destination_mgr manager;
-    int fd;
+    WrittenFileOutput* file;
     JOCTET* buffer;
-    bool failed;  // a write into fd failed
 };
-
-bool JpegWriteAll(int fd, const JOCTET* bytes, std::size_t n) {
-    while (n > 0) {
-        const ssize_t done = ::write(fd, bytes, n);
-        if (done < 0 && errno == EINTR) continue;
-        if (done <= 0) return false;
-        bytes += done;
-        n -= static_cast<std::size_t>(done);
-    }
-    return true;
-}
 
 void JpegOutStart(j_compress_ptr c) {
     JpegOut* o = reinterpret_cast<JpegOut*>(c->dest);
@@ -89,20 +75,14 @@ void JpegOutStart(j_compress_ptr c) {
 
 boolean JpegOutFull(j_compress_ptr c) {
     JpegOut* o = reinterpret_cast<JpegOut*>(c->dest);
-    if (!JpegWriteAll(o->fd, o->buffer, kOutBytes)) {
-        o->failed = true;
-        ERREXIT(c, JERR_FILE_WRITE);
-    }
+    o->file->Write(o->buffer, kOutBytes);
     JpegOutStart(c);
     return TRUE;
 }
 
 void JpegOutEnd(j_compress_ptr c) {
     JpegOut* o = reinterpret_cast<JpegOut*>(c->dest);
-    if (!JpegWriteAll(o->fd, o->buffer, kOutBytes - o->manager.free_in_buffer)) {
-        o->failed = true;
-        ERREXIT(c, JERR_FILE_WRITE);
-    }
+    o->file->Write(o->buffer, kOutBytes - o->manager.free_in_buffer);
 }
 
 // Everything one encoding holds, released by its destructor. The encoder's jump lands in
@@ -129,7 +109,7 @@ struct JpegState {
 };
 
 // The encoder set up as FreeImage sets it up, its header written; false when it stopped
-// (its text, or out.failed, says why).
+// (its text says why).
 bool JpegBegin(JpegState& s, int rows, int columns, int planeCount, int quality) {
     if (setjmp(s.errors.jump) != 0) return false;
     jpeg_compress_struct& c = s.encoder;
@@ -179,7 +159,9 @@ void ImWriteJpeg(const unsigned char* planes, std::ptrdiff_t columnStep, int row
     JpegState s;
     s.out.buffer = static_cast<JOCTET*>(krtMemAlloc(kOutBytes, 64, 0));
     Require(s.out.buffer != nullptr, "Memory allocation failed");
-    s.out.fd = fd;
+    // Pieces of kOutBytes go to the file as they come; only the last is held until Finish.
+    WrittenFileOutput file(fd, kOutBytes);
+    s.out.file = &file;
     s.out.manager.init_destination = JpegOutStart;
     s.out.manager.empty_output_buffer = JpegOutFull;
     s.out.manager.term_destination = JpegOutEnd;
@@ -238,7 +220,7 @@ void ImWriteJpeg(const unsigned char* planes, std::ptrdiff_t columnStep, int row
         }
     }
     if (done) done = JpegEnd(s);
-    if (s.out.failed) Fail(failure);
+    if (!file.Finish()) Fail(failure);
     if (s.errors.said) Fail(s.errors.text);
     Require(done, failure);
 }
