@@ -52,6 +52,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -369,6 +370,30 @@ void ImReadTakeMetadata(CSafeVector<mxArray*>& outputs, mxArray*& metadata) {
     metadata = nullptr;
 }
 
+// The outputs of n pages: page i's image and map (an empty map for none) from page(i,
+// image, map), taken in order; one page as plain arrays, several as 1 x n cell arrays.
+void ImReadAssignPages(CSafeVector<mxArray*>& outputs, std::size_t n,
+                       const std::function<void(std::size_t, AutoPtr<myArray>&, AutoPtr<myArray>&)>& page) {
+    if (n == 1) {
+        AutoPtr<myArray> image, map;
+        page(0, image, map);
+        AssignOutput(outputs, image, 0);
+        AssignOutput(outputs, map.Get() != nullptr ? map : ImReadEmpty(), 1);
+        return;
+    }
+    unsigned int dims[2] = {1u, static_cast<unsigned int>(n)};
+    AutoPtr<myCellArray> images = CreateMyCellArray(2, dims);
+    AutoPtr<myCellArray> maps = CreateMyCellArray(2, dims);
+    AssignOutput(outputs, images, 0);
+    AssignOutput(outputs, maps, 1);
+    for (std::size_t i = 0; i < n; ++i) {
+        AutoPtr<myArray> image, map;
+        page(i, image, map);
+        images->SetCell(int(i), image);
+        maps->SetCell(int(i), map.Get() != nullptr ? map : ImReadEmpty());
+    }
+}
+
 // The "WIC" road: each page's frame as H x W x 3 uint8 and an empty double array second;
 // several pages as 1 x n cell arrays of them, as the other road gives them.
 void ImReadWIC(CSafeVector<mxArray*>& outputs, const ImReadSide& side, const std::vector<double>& pages, bool list,
@@ -382,20 +407,8 @@ void ImReadWIC(CSafeVector<mxArray*>& outputs, const ImReadSide& side, const std
         images[page] = CreateMyNdArrayUncleared(dims, MyType(mtUint8));
         return static_cast<unsigned char*>(images[page]->GetPr());
     });
-    if (images.size() == 1) {
-        AssignOutput(outputs, images[0], 0);
-        AssignOutput(outputs, ImReadEmpty(), 1);
-    } else {
-        unsigned int dims[2] = {1u, static_cast<unsigned int>(images.size())};
-        AutoPtr<myCellArray> cells = CreateMyCellArray(2, dims);
-        AutoPtr<myCellArray> maps = CreateMyCellArray(2, dims);
-        AssignOutput(outputs, cells, 0);
-        AssignOutput(outputs, maps, 1);
-        for (std::size_t i = 0; i < images.size(); ++i) {
-            cells->SetCell(int(i), images[i]);
-            maps->SetCell(int(i), ImReadEmpty());
-        }
-    }
+    ImReadAssignPages(outputs, images.size(),
+                      [&](std::size_t i, AutoPtr<myArray>& image, AutoPtr<myArray>&) { image = images[i]; });
     if (nlhs > 2) AssignOutput(outputs, ImReadEmpty(), 2);
 }
 }  // namespace
@@ -563,27 +576,10 @@ void ImReadBody(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], bool
                 Require(got.bitmap, "Page number exceeds image available pages");
                 return got;
             };
-            if (pages.size() == 1) {
-                const ImReadPage page = locked(pages[0]);
-                AutoPtr<myArray> image, map;
-                unpack(page, f, int(pages[0]), image, map);
-                AssignOutput(outputs, image, 0);
-                AssignOutput(outputs, map.Get() != nullptr ? map : ImReadEmpty(), 1);
-                return;
-            }
-            const int n = static_cast<int>(pages.size());
-            unsigned int dims[2] = {1u, static_cast<unsigned int>(n)};
-            AutoPtr<myCellArray> images = CreateMyCellArray(2, dims);
-            AutoPtr<myCellArray> maps = CreateMyCellArray(2, dims);
-            AssignOutput(outputs, images, 0);
-            AssignOutput(outputs, maps, 1);
-            for (int i = 0; i < n; ++i) {
-                const ImReadPage page = locked(pages[i]);
-                AutoPtr<myArray> image, map;
-                unpack(page, f, int(pages[i]), image, map);
-                images->SetCell(i, image);
-                maps->SetCell(i, map.Get() != nullptr ? map : ImReadEmpty());
-            }
+            ImReadAssignPages(outputs, pages.size(),
+                              [&](std::size_t i, AutoPtr<myArray>& image, AutoPtr<myArray>& map) {
+                                  unpack(locked(pages[i]), f, int(pages[i]), image, map);
+                              });
         };
 
         // The checks before decoding that need no FreeImage, for format f: the TIFF reader's
