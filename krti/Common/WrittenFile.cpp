@@ -32,6 +32,15 @@ int Closed(int fd) {
     return -1;
 }
 
+// openat, taken again when a signal interrupts it.
+int OpenAt(int dir, const char* name, int flags) {
+    int fd;
+    do {
+        fd = openat(dir, name, flags);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
 // The final name `path` leads to, links followed: its folder (an O_PATH descriptor, the
 // caller's) and its name there; st holds what lstat gives for it, and exists is false when
 // nothing is there (a missing file, a dangling link's target). False when the path cannot
@@ -46,10 +55,7 @@ bool FinalName(const std::string& path, int& folder, std::string& base, struct s
         const std::string::size_type slash = name.rfind('/');
         const std::string part = slash == std::string::npos ? std::string(".") : name.substr(0, slash + 1);
         base = slash == std::string::npos ? name : name.substr(slash + 1);
-        int next;
-        do {
-            next = openat(name[0] == '/' ? AT_FDCWD : from, part.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        } while (next < 0 && errno == EINTR);
+        const int next = OpenAt(name[0] == '/' ? AT_FDCWD : from, part.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         folder = Closed(folder);
         if (next < 0 || base.empty()) {
             Closed(next);
@@ -236,9 +242,7 @@ WrittenFile::WrittenFile(const std::string& path, const char* failureText) : fai
     // opened without waiting: with no reader the open fails at once (ENXIO).
     kind = kNode;
     const bool fifo = S_ISFIFO(st.st_mode);
-    do {
-        target = openat(folder, base.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC | (fifo ? O_NONBLOCK : 0));
-    } while (target < 0 && errno == EINTR);
+    target = OpenAt(folder, base.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC | (fifo ? O_NONBLOCK : 0));
     struct stat opened;
     if (target < 0 || fstat(target, &opened) != 0 || (opened.st_mode & S_IFMT) != (st.st_mode & S_IFMT)) Refuse();
     if (fifo) {
@@ -268,10 +272,7 @@ void WrittenFile::Refuse() {
 // The final name, opened for writing (never created or truncated), when it is still the
 // regular file st describes; -1 otherwise.
 int WrittenFile::OpenForWriting(const struct stat& st) {
-    int fd;
-    do {
-        fd = openat(folder, base.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
+    int fd = OpenAt(folder, base.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
     struct stat opened;
     if (fd >= 0 && (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_ino != st.st_ino ||
                     opened.st_dev != st.st_dev))
@@ -393,10 +394,7 @@ void WrittenFile::Commit() {
                     break;
                 }
                 if (!S_ISREG(st.st_mode) || faccessat(folder, base.c_str(), W_OK, AT_EACCESS) != 0) Refuse();
-                int existing;
-                do {
-                    existing = openat(folder, base.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-                } while (existing < 0 && errno == EINTR);
+                const int existing = OpenAt(folder, base.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
                 struct stat opened;
                 if (existing < 0 || fstat(existing, &opened) != 0 || opened.st_ino != st.st_ino ||
                     opened.st_dev != st.st_dev) {
