@@ -765,3 +765,35 @@ TEST_F(ElementaryMorphMexTest, SequencesSameBitsOnEveryPoolSize) {
     }
     SetThreads(pool);
 }
+
+// Images of 2^15 and 2^16 rows of the second dimension (and one more, whose last band is
+// one row), shared out in bands: the same bits on 1, 4 and 15 threads, and those bits the
+// disk's lines' by their definition.
+TEST_F(ElementaryMorphMexTest, SequencesOnTallImagesAtTheSizeEdges) {
+    const int pool = PoolSize();
+    const MorphShape disk = MorphConstruct("Disk", 7);
+    for (const unsigned rows : {32768u, 32769u, 65536u, 65537u}) {
+        const std::vector<unsigned> dims = {8, rows};
+        MorphGrid img;
+        img.d[0] = 8;
+        img.d[1] = int(rows);
+        img.d[2] = 1;
+        img.v = MorphBytes(img.Count(), rows);
+        const std::vector<MorphGrid> expect = MorphFlatReferences(img, disk.lineMasks);
+        zoraru::Array image = MorphMake(zoraru::kUint8Class, img.v, dims);
+        for (int op = 1; op <= 2; ++op) {
+            zoraru::Array word = Text(kMorphOps[op]);
+            std::vector<std::vector<double>> runs;
+            for (int threads : {1, 4, 15}) {
+                SetThreads(threads);
+                zoraru::Result r = Call("ElementaryMorphMex", 1, {word.get(), image.get(), disk.lines.get()});
+                ASSERT_TRUE(r.ok()) << r.error;
+                runs.push_back(MorphRead(r.outputs[0].get()));
+            }
+            const std::string where = std::to_string(rows) + " rows, " + kMorphOps[op];
+            EXPECT_TRUE(runs[0] == runs[1] && runs[0] == runs[2]) << where;
+            EXPECT_TRUE(runs[0] == expect[static_cast<size_t>(op - 1)].v) << where;
+        }
+    }
+    SetThreads(pool);
+}
