@@ -4,9 +4,10 @@
 What the README says of the Python example's Host, shown by its calls: a 1-D numpy array
 of N elements goes in as an N x 1 column, so a point, a 1 x 2 row, is written 2-D; and the
 README's script of one's own (examples/ on sys.path, Host given the libraries' folder)
-prints what the README says, run from another folder. And what the README says ./krt
-installs, prints and links: every package of its lists named where the README says why,
-its usage line, the Debian libraries the libraries of build/lib need.
+prints what the README says, run from another folder. And what the README and its pages
+under docs/ say ./krt installs, prints and links: every package of its lists named where
+docs/building.md says why, its usage line, the Debian libraries the libraries of build/lib
+need.
 """
 import pathlib
 import re
@@ -76,10 +77,13 @@ def krt_list(name):
 
 class WhatKrtInstallsAndLinks(unittest.TestCase):
     def setUp(self):
-        self.readme = re.sub(r"\s+", " ", (ROOT / "README.md").read_text())
+        # The README and its pages as one text, white space as single spaces.
+        pages = [ROOT / "README.md"] + sorted((ROOT / "docs").glob("*.md"))
+        self.readme = re.sub(r"\s+", " ", " ".join(p.read_text() for p in pages))
 
     def test_every_package_is_named_with_why(self):
-        found = re.search(r"## What it installs and why (.*?) ## ", self.readme)
+        # The section up to the next heading of any level.
+        found = re.search(r"## What it installs and why (.*?) #+ ", self.readme)
         self.assertIsNotNone(found)
         for package in krt_list("PACKAGES"):
             self.assertIn(package, found.group(1))
