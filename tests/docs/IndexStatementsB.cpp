@@ -2,8 +2,8 @@
 // histograms and statistics say, shown by their calls: each default, scale, order,
 // output size and class a row states, on a small input where it is visible in the
 // result, against a value worked out by hand (or a formula written here). The
-// README's colour-map convention is checked here too, per entry point that takes a
-// map. Every test leaves the host's live-array count where it found it.
+// colour-map convention of docs/conventions.md is checked here too, per entry point that
+// takes a map. Every test leaves the host's live-array count where it found it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -238,7 +238,7 @@ TEST_F(IndexStatementsB, TransformsAndRegistration) {
         {"TFormFwdMex: U1, U2 in, one coordinate per output", "TFormFwdMex",
          [] { return In(Shift23(), Col({1, 0}), Col({1, 0})); }, 2,
          {{0, kD, {2, 1}, {3, 2}}, {1, kD, {2, 1}, {4, 3}}}},
-        // The README's Python note: a 1-D numpy array goes in as an N x 1 column, which is
+        // The Python note of docs/usage.md: a 1-D numpy array goes in as an N x 1 column, which is
         // no point of a 2-D form; the point is a 1 x 2 row.
         {"TFormFwdMex: the point (1, 2) as a 1 x 2 row", "TFormFwdMex", [] { return In(Shift23(), Row({1, 2})); }, 1,
          {{0, kD, {1, 2}, {3, 5}}}},
@@ -718,7 +718,7 @@ TEST_F(IndexStatementsB, TheDefaultsShownMayBeSpelledOut) {
     }
 }
 
-// The README's colour-map convention: a map of 0-255 values, as ImReadMex gives a
+// The colour-map convention of docs/conventions.md: a map of 0-255 values, as ImReadMex gives a
 // palette, is refused by some entry points, saturated (every component from 1 up read
 // as 1) by others, and handed back as it is by ImPixelMex.
 TEST_F(IndexStatementsB, AColourMapOfBytes) {

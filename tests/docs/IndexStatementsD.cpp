@@ -1,5 +1,6 @@
-// What the README and the rows of docs/entry-points.md say of image-file depths, the "WIC"
-// road, the classes each writing format takes, and DICOM files, shown by the calls on
+// What the README, docs/conventions.md, docs/files.md and the rows of docs/entry-points.md
+// say of image-file depths, the "WIC" road, the classes each writing format takes, and
+// DICOM files, shown by the calls on
 // files written here byte by byte (TIFF, PNG, EXR, BMP) or by ImWriteMex, and on pydicom's
 // sample files; the host's live-array count back after every case.
 #include <fcntl.h>

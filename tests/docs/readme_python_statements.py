@@ -4,12 +4,19 @@
 What the README says of the Python example's Host, shown by its calls: a 1-D numpy array
 of N elements goes in as an N x 1 column, so a point, a 1 x 2 row, is written 2-D; and the
 README's script of one's own (examples/ on sys.path, Host given the libraries' folder)
-prints what the README says, run from another folder. And what the README says ./krt
-installs, prints and links: every package of its lists named where the README says why,
-its usage line, the Debian libraries the libraries of build/lib need.
+prints what the README says, run from another folder. And what the README and its pages
+under docs/ say ./krt installs, prints and links: every package of its lists named where
+docs/building.md says why, its usage line, the Debian libraries the libraries of build/lib
+need. And three statements of docs/files.md, docs/conventions.md and docs/entry-points.md,
+on files other tools write: a palette TIFF's 16-bit entries scaled as floor(e x 255 / 65535)
+on every entry, ImageMagick's of a reduced picture not multiples of 257; float images
+written with NaN as 0 (and the rest clamped, rounded halves to even); an icon's pages in
+its directory's order, PIL's smallest first.
 """
 import pathlib
 import re
+import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -68,6 +75,83 @@ class AScriptOfOnesOwn(unittest.TestCase):
         self.assertEqual(run.stdout, printed + "\n")
 
 
+class FileStatements(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.host = krt_demo.Host(LIBDIR)
+
+    def setUp(self):
+        self.live = self.host.live_arrays()
+        self.folder = pathlib.Path(tempfile.mkdtemp())
+
+    def tearDown(self):
+        shutil.rmtree(self.folder)
+        self.assertEqual(self.host.live_arrays(), self.live, "host arrays were left behind")
+
+    def test_a_palette_tiff_of_imagemagick_comes_back_by_the_rule(self):
+        from PIL import Image
+        convert = shutil.which("convert")
+        if convert is None:
+            self.skipTest("ImageMagick's convert is not installed")
+        # A gradient of far more than 256 colours, which -type palette reduces in 16 bits.
+        y, x = np.mgrid[0:60, 0:100]
+        rgb = np.stack([x * 2.55 % 256, y * 4.2 % 256, (x + y) * 1.6 % 256], -1).astype(np.uint8)
+        source, made = self.folder / "many.png", self.folder / "many.tif"
+        Image.fromarray(rgb).save(source)
+        subprocess.run([convert, str(source), "-type", "palette", str(made)], check=True, timeout=60)
+        with Image.open(made) as pil:
+            entries = np.array(pil.tag_v2[320]).reshape(3, -1).T
+        self.assertTrue((entries % 257 != 0).any(), "entries of a table that was 8-bit")
+        indices, colours = self.host.call("ImReadMex", 2, "Image", str(made))
+        np.testing.assert_array_equal(colours, entries * 255 // 65535)
+        # One level below the high byte exactly where the low byte is the smaller.
+        low_byte_smaller = (entries & 255) < (entries >> 8)
+        self.assertTrue(low_byte_smaller.any())
+        np.testing.assert_array_equal(colours, (entries >> 8) - low_byte_smaller)
+
+    def test_float_images_are_written_with_nan_as_0(self):
+        values = [np.nan, np.inf, -np.inf, -0.5, 0.5, 0.498, 1.0, 2.0, 0.5 / 255]
+        want = [0, 255, 0, 0, 128, 127, 255, 255, 0]
+        for cls in (np.float64, np.float32):
+            # Columns of 8 equal values, so that JPEG's blocks are flat.
+            image = np.repeat(np.array([values] * 8, dtype=cls), 8, axis=1)
+            for extension in ("png", "tif", "jpg"):
+                with self.subTest(cls=cls.__name__, format=extension):
+                    name = str(self.folder / f"float.{extension}")
+                    self.host.call("ImWriteMex", 0, image, name)
+                    read = self.host.call("ImReadMex", 2, "Image", name)[0]
+                    self.assertEqual(read.dtype, np.uint8)
+                    np.testing.assert_array_equal(read[4, ::8], want)
+        # Indexed: X - 1, rounded halves to even and held to 0..255; NaN index 0.
+        X = np.array([[np.nan, np.inf, 0.0, 1.0, 2.0, 2.5, 1.5, 300.0]])
+        name = str(self.folder / "indexed.png")
+        self.host.call("ImWriteMex", 0, X, np.array([[0.0, 0.0, 0.0], [1.0, 1.0, 1.0]]), name)
+        np.testing.assert_array_equal(self.host.call("ImReadMex", 2, "Image", name)[0], [[0, 255, 0, 0, 1, 2, 0, 255]])
+        # EXR keeps a single image's values.
+        name = str(self.folder / "float.exr")
+        self.host.call("ImWriteMex", 0, np.array([[np.nan, np.inf, 2.0]] * 2, dtype=np.float32), name)
+        np.testing.assert_array_equal(self.host.call("ImReadMex", 2, "Image", name)[0][0], [np.nan, np.inf, 2.0])
+
+    def test_the_pages_of_an_icon_are_its_directory_in_file_order(self):
+        from PIL import Image
+        picture = Image.fromarray(np.full((48, 48, 3), 200, np.uint8))
+        path = self.folder / "pil.ico"
+        picture.save(path, sizes=[(32, 32), (16, 16)])
+        data = bytearray(path.read_bytes())
+        widths = [data[6 + 16 * k] for k in range(struct.unpack("<H", data[4:6])[0])]
+        self.assertEqual(widths, [16, 32])  # PIL's directory: smallest first
+        wic = lambda name, *pages: self.host.call("ImReadMex", 2, "Image", str(name), "WIC", *pages)[0]
+        self.assertEqual(wic(path).shape, (16, 16, 3))
+        self.assertEqual(wic(path, np.array([[1.0]])).shape, (16, 16, 3))
+        self.assertEqual(wic(path, np.array([[2.0]])).shape, (32, 32, 3))
+        # The same images, the directory's two entries swapped: the 32 x 32 one first.
+        data[6:22], data[22:38] = data[22:38], data[6:22]
+        swapped = self.folder / "swapped.ico"
+        swapped.write_bytes(bytes(data))
+        self.assertEqual([p.shape for p in wic(swapped, np.array([[1.0, 2.0]]))], [(32, 32, 3), (16, 16, 3)])
+        self.assertEqual(wic(swapped).shape, (32, 32, 3))
+
+
 def krt_list(name):
     """The packages of a list of ./krt (NAME=(...))."""
     found = re.search(name + r"=\(([^)]*)\)", (ROOT / "krt").read_text())
@@ -76,10 +160,13 @@ def krt_list(name):
 
 class WhatKrtInstallsAndLinks(unittest.TestCase):
     def setUp(self):
-        self.readme = re.sub(r"\s+", " ", (ROOT / "README.md").read_text())
+        # The README and its pages as one text, white space as single spaces.
+        pages = [ROOT / "README.md"] + sorted((ROOT / "docs").glob("*.md"))
+        self.readme = re.sub(r"\s+", " ", " ".join(p.read_text() for p in pages))
 
     def test_every_package_is_named_with_why(self):
-        found = re.search(r"## What it installs and why (.*?) ## ", self.readme)
+        # The section up to the next heading of any level.
+        found = re.search(r"## What it installs and why (.*?) #+ ", self.readme)
         self.assertIsNotNone(found)
         for package in krt_list("PACKAGES"):
             self.assertIn(package, found.group(1))

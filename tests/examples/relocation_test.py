@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""relocation_test.py <README.md> <source folder> <library folder>
+"""relocation_test.py <README.md> <source folder> <library folder> [<page.md> ...]
 
-The libraries where a user puts them, as the README tells.
+The libraries where a user puts them, as the README and the pages after it (docs/usage.md)
+tell; the sections and programs below are looked for in them in that order.
 - A copy ("Using the libraries elsewhere"): the files its list names, copied alone into a
   fresh folder, carry no absolute run path (each library's RUNPATH is $ORIGIN); the
   README's C program, compiled against the copy with the README's own line, prints what
@@ -47,7 +48,7 @@ def blocks(text):
 def section(text, title):
     found = re.search(r"^#+ " + re.escape(title) + r"\n(.*?)(?=^#+ )", text, re.M | re.S)
     if found is None:
-        fail(f"README.md: no section '{title}'")
+        fail(f"README.md and its pages: no section '{title}'")
     return found.group(1)
 
 
@@ -58,7 +59,7 @@ def program(text, word, name):
     for at, (w, body) in enumerate(found):
         if w == word and "int main(" in body and body.split("\n", 1)[0].split()[1] == name + ":":
             return body, found[at + 2][1]
-    fail(f"README.md: no program {name}")
+    fail(f"README.md and its pages: no program {name}")
 
 
 def command_lines(body):
@@ -328,10 +329,11 @@ def main():
     if len(sys.argv) == 3 and sys.argv[1] == "--inside":
         inside(json.loads(sys.argv[2]))
         return
-    if len(sys.argv) != 4:
+    if len(sys.argv) < 4:
         fail(__doc__.splitlines()[0])
-    readme, source_dir, lib_dir = (pathlib.Path(a).resolve() for a in sys.argv[1:])
-    text = readme.read_text()
+    readme, source_dir, lib_dir = (pathlib.Path(a).resolve() for a in sys.argv[1:4])
+    # One text, the README first: each page ends before the next one's title.
+    text = "".join(pathlib.Path(a).resolve().read_text() for a in [readme] + sys.argv[4:])
     median_c, c_output = program(text, "c", "median.c")
     median_cpp, cpp_output = program(text, "cpp", "median.cpp")
     names, folder, copy_lines = copy_plan(text, lib_dir)
