@@ -89,7 +89,8 @@ private:
     void Release();
     bool MakeTemporary(bool replacing);
     bool TakeOver(int existing, const struct stat& st);
-    int OpenForWriting(const struct stat& st);
+    int OpenForWriting();
+    bool WriteExaminedInPlace();
     void WriteInPlace(int to);
     void CopyInto(int to);
     void SyncFolder();
@@ -102,6 +103,8 @@ private:
     std::string temporary;  // the file beside it (in folder), while it exists
     int encoded = -1;       // the temporary, or the bytes in memory
     int target = -1;        // the file or node written into (kInPlace, kNode)
+    int examined = -1;      // the regular file the name led to at the start (O_PATH)
+    struct stat examinedStat {};
     mode_t fresh = 0;       // the mode the temporary was created with
     bool committed = false;
 };
