@@ -386,9 +386,9 @@ TEST_P(WrittenPathsTest, LinksAreWrittenThrough) {
     EXPECT_EQ(dir.Count(), 2);
 }
 
-// An existing file keeps its mode (the set-user bit too, where the process holds CAP_FSETID), and its owner and group where the
-// process may set them (as root: any owner); a file with a second hard link stays one file
-// with it, whether the new file is shorter (it ends where its format ends) or longer, over
+// An existing file keeps its mode (the set-user bit too, where the process holds
+// CAP_FSETID), and its owner and group where the process may set them (as root: any
+// owner); a file with a second hard link stays one file with it, whether the new file is shorter (it ends where its format ends) or longer, over
 // more than one block of the copy (1 MiB).
 TEST_P(WrittenPathsTest, ExistingFilesKeepModeOwnerAndLinks) {
     const bool root = geteuid() == 0;
@@ -861,6 +861,38 @@ TEST_P(WrittenPathsTest, WritersOfOneNewNameLeaveOneFileWhole) {
         EXPECT_EQ(LStat(file).st_mode & 07777, fresh);
         EXPECT_EQ(dir.Count(), 1) << "no temporary left";
         ASSERT_EQ(unlink(file.c_str()), 0);
+    }
+}
+
+// Writers of one file of two hard links on eight threads at once, each image of another
+// length, written in place: they take turns, and the file is one image whole under both
+// names (no bytes of a longer one after a shorter one's end).
+TEST_P(WrittenPathsTest, WritersInPlaceLeaveOneFileWhole) {
+    const int threads = 8;
+    const std::string file = dir.File("f"), other = dir.File("g");
+    WriteFileBytes(file, std::vector<unsigned char>(100, 1));
+    ASSERT_EQ(link(file.c_str(), other.c_str()), 0);
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<std::string> errors(threads);
+        std::vector<std::thread> running;
+        for (int t = 0; t < threads; ++t)
+            running.emplace_back([&, t] {
+                errors[std::size_t(t)] = WriteUnchecked(w, file, 100 * round + t, 100 + 40 * unsigned(t), 90);
+            });
+        for (std::thread& t : running) t.join();
+        for (int t = 0; t < threads; ++t) EXPECT_EQ(errors[std::size_t(t)], "") << t;
+        const std::vector<uint8_t> got = ReadBack(file);
+        const std::vector<unsigned char> bytes = FileBytes(file);
+        int whole = -1;
+        for (int t = 0; t < threads; ++t)
+            if (got == Pixels(100 * round + t, 100 + 40 * unsigned(t), 90) &&
+                EndsWith(bytes, Tail(100 * round + t, 100 + 40 * unsigned(t), 90)))
+                whole = t;
+        EXPECT_GE(whole, 0) << "the file is one writer's image, whole";
+        EXPECT_EQ(FileBytes(other), bytes);
+        EXPECT_EQ(LStat(file).st_ino, LStat(other).st_ino);
+        EXPECT_EQ(dir.Count(), 2) << "no temporary left";
     }
 }
 
