@@ -1096,15 +1096,20 @@ TEST_P(WrittenPathsTest, ANameSwappedDuringTheWriteLeavesTheOtherFileAlone) {
                 ASSERT_EQ(rename((folder + "/t").c_str(), name.c_str()), 0);
             }
             writing.join();
-            swapped += swap ? 1 : 0;
             EXPECT_EQ(error, "");
             EXPECT_EQ(FileBytes(secret), secretBytes) << "the other file untouched";
             if (twoLinks) {
                 EXPECT_EQ(ReadBack(second), Pixels(seed, m, n)) << "the file the name led to, written in place";
                 EXPECT_EQ(LStat(secret).st_nlink, swap ? 2u : 1u);
+                swapped += swap ? 1 : 0;
+            } else if (swap && LStat(name).st_ino == LStat(secret).st_ino) {
+                // The swap came after the writer's rename (the temporary was seen just
+                // before it went): nothing to replace.
+                EXPECT_EQ(LStat(secret).st_nlink, 2u);
             } else {
                 EXPECT_EQ(ReadBack(name), Pixels(seed, m, n)) << "the name replaced";
                 EXPECT_EQ(LStat(secret).st_nlink, 1u);
+                swapped += swap ? 1 : 0;
             }
             EXPECT_EQ(LStat(secret).st_mode & 07777, mode_t(0600));
             for (const std::string& entry : NamesIn(folder)) EXPECT_EQ(entry.find(".krt-"), std::string::npos) << entry;
