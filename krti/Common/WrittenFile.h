@@ -23,7 +23,7 @@
 //   permissions give it what any new file gets. Over an existing file, the new one is kept
 //   to its owner (0600) while it is written, then takes, before the rename, everything the
 //   old one had: owner and group, extended attributes and access control list (extra ones
-//   the folder gave it removed), the file flags its owner may set (chattr's A, c, C, d, j,
+//   the folder gave it removed), the file flags its owner may set (chattr's A, c, C, d, j, m,
 //   P, s, S, t, u, x: those the folder gave it and the old one lacks taken away), and the
 //   mode. The set-id bits follow the kernel's rule for new contents: without CAP_FSETID the
 //   set-user bit is cleared, and the set-group bit where group execute is set (root keeps
