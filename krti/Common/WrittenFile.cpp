@@ -3,11 +3,16 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <linux/capability.h>
+#include <linux/fs.h>
 #include <pthread.h>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -171,6 +176,113 @@ bool AttributesOf(int fd, bool opath, std::map<std::string, std::string>& out) {
     return true;
 }
 
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Whether this thread holds the capability in its effective set.
+bool Capable(int capability) {
+    __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] = {};
+    if (syscall(SYS_capget, &header, data) != 0) return false;
+    return (data[capability / 32].effective >> (capability % 32)) & 1u;
+}
+
+// The file flags (chattr's) a file's owner may give a file, and so a replacement: all but
+// immutable and append-only, which no replacement can take (such a file is refused). The
+// others a file system shows (extents, inline data, encryption...) are its own.
+constexpr int kOwnersFlags = (FS_FL_USER_MODIFIABLE | FS_NOCOMP_FL | FS_JOURNAL_DATA_FL | FS_NOCOW_FL | FS_DAX_FL |
+                              FS_PROJINHERIT_FL) &
+                             ~(FS_IMMUTABLE_FL | FS_APPEND_FL);
+
+// A file's flags through a descriptor that is not O_PATH; 0 where the file system has none.
+// False when it cannot tell.
+bool FlagsOf(int fd, int& flags) {
+    flags = 0;
+    if (ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) return true;
+    flags = 0;
+    return errno == ENOTTY || errno == EOPNOTSUPP || errno == EINVAL || errno == ENOSYS;
+}
+
+// The flags of the file an O_PATH descriptor holds, read through a descriptor opened anew
+// on that very file (by its /proc name: never another file of the name); false when the
+// process cannot open it or the file system cannot tell.
+bool FlagsOfPath(int opath, int& flags) {
+    char proc[64];
+    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", opath);
+    for (const int mode : {O_RDONLY, O_WRONLY}) {
+        const int fd = OpenAt(AT_FDCWD, proc, mode | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        const bool known = FlagsOf(fd, flags);
+        close(fd);
+        return known;
+    }
+    flags = 0;
+    return false;
+}
+
+// Whether a folder (O_PATH) keeps every name it has: append-only or immutable; a temporary
+// made there could never be removed or renamed.
+bool KeepsItsNames(int folder) {
+    struct statx sx;
+    const unsigned keeping = STATX_ATTR_APPEND | STATX_ATTR_IMMUTABLE;
+    if (statx(folder, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, 0, &sx) == 0 && (sx.stx_attributes_mask & keeping) == keeping)
+        return (sx.stx_attributes & keeping) != 0;
+    const int fd = OpenAt(folder, ".", O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    int flags = 0;
+    const bool known = fd >= 0 && FlagsOf(fd, flags);
+    Closed(fd);
+    return known && (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0;
+}
+
+// Whether the file open at fd (st) can take `length` bytes from its start without a block
+// it does not have yet: no longer than it is, no hole in that range (where the file system
+// says where its holes are), and as many bytes in blocks as the range holds (a file with
+// fewer has holes somewhere, or packs its data: either way a new block may be needed).
+bool NeedsNoNewBlock(int fd, const struct stat& st, off_t length) {
+    if (length > st.st_size || off_t(st.st_blocks) * 512 < length) return false;
+    if (length == 0) return true;
+    const off_t hole = lseek(fd, 0, SEEK_HOLE);
+    return hole < 0 ? errno == EINVAL : hole >= length;
+}
+
+// Writers of one file in place take turns: a lock of the open file description on a byte
+// far past any file's end (so that it meets no lock another program takes on the file's
+// contents), waited for up to a minute (a writer that holds it longer is stuck: go on).
+class InPlaceTurn {
+public:
+    explicit InPlaceTurn(int fd) : fd(fd) {
+        struct flock lock = {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = kAt;
+        lock.l_len = 1;
+        for (int waited = 0; waited < 60000; waited += 5) {
+            if (fcntl(fd, F_OFD_SETLK, &lock) == 0) {
+                held = true;
+                return;
+            }
+            if (errno != EAGAIN && errno != EACCES && errno != EINTR) return;
+            const timespec pause = {0, 5000000};
+            nanosleep(&pause, nullptr);
+        }
+    }
+    ~InPlaceTurn() {
+        if (!held) return;
+        struct flock lock = {};
+        lock.l_type = F_UNLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = kAt;
+        lock.l_len = 1;
+        fcntl(fd, F_OFD_SETLK, &lock);
+    }
+    InPlaceTurn(const InPlaceTurn&) = delete;
+    InPlaceTurn& operator=(const InPlaceTurn&) = delete;
+
+private:
+    static constexpr off_t kAt = off_t(0x7FFFFFFFFFFFFFFEll);
+    const int fd;
+    bool held = false;
+};
+
 // Whether sig is pending for this thread or the process.
 bool Pending(int sig) {
     sigset_t pending;
@@ -210,27 +322,48 @@ WrittenFile::HeldSignals::~HeldSignals() {
 WrittenFile::WrittenFile(const std::string& path, const char* failureText) : failure(failureText) {
     struct stat st;
     bool exists = false;
-    if (path.empty() || !FinalName(path, folder, base, st, exists)) Refuse();
+    // The file the name leads to is examined through a descriptor of its own, opened now:
+    // whatever happens to the name later, this is the one file ever written in place. A
+    // name that changes between the look and the open (a writer renaming over it) is
+    // looked at again.
+    for (int attempt = 0;; ++attempt) {
+        if (attempt == 10 || path.empty() || !FinalName(path, folder, base, st, exists)) Refuse();
+        if (!exists || !S_ISREG(st.st_mode)) break;
+        examined = OpenAt(folder, base.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        if (examined >= 0 && fstat(examined, &examinedStat) == 0 && S_ISREG(examinedStat.st_mode)) {
+            st = examinedStat;
+            break;
+        }
+        examined = Closed(examined);
+        folder = Closed(folder);
+    }
+    const bool keepsNames = KeepsItsNames(folder);
     if (!exists) {
+        // A folder that keeps its names would keep the temporary too, and take no rename.
         kind = kRename;
-        if (!MakeTemporary(false)) Refuse();
+        if (keepsNames || !MakeTemporary(false)) Refuse();
         return;
     }
     if (S_ISREG(st.st_mode)) {
         // A file the process may not write stays as it is, as it would for a program
-        // opening it for writing.
-        if (faccessat(folder, base.c_str(), W_OK, AT_EACCESS) != 0) Refuse();
+        // opening it for writing; so does an immutable or append-only one.
+        int flags = 0;
+        if (faccessat(folder, base.c_str(), W_OK, AT_EACCESS) != 0 ||
+            (FlagsOfPath(examined, flags) && (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0))
+            Refuse();
         kind = st.st_nlink > 1 ? kInPlace : kRename;
         if (kind == kInPlace) {
-            target = OpenForWriting(st);
+            target = OpenForWriting();
             if (target < 0) Refuse();
         }
-        if (MakeTemporary(true)) return;
-        // A folder that takes no new file: the file is written in place, from memory.
-        if (errno != EACCES && errno != EPERM) Refuse();
+        if (!keepsNames) {
+            if (MakeTemporary(true)) return;
+            // A folder that takes no new file: the file is written in place, from memory.
+            if (errno != EACCES && errno != EPERM) Refuse();
+        }
         if (kind == kRename) {
             kind = kInPlace;
-            target = OpenForWriting(st);
+            target = OpenForWriting();
             if (target < 0) Refuse();
         }
         encoded = memfd_create("krt-written-file", MFD_CLOEXEC);
@@ -258,6 +391,7 @@ WrittenFile::~WrittenFile() { Release(); }
 void WrittenFile::Release() {
     encoded = Closed(encoded);
     target = Closed(target);
+    examined = Closed(examined);
     if (!temporary.empty()) unlinkat(folder, temporary.c_str(), 0);
     temporary.clear();
     folder = Closed(folder);
@@ -269,13 +403,13 @@ void WrittenFile::Refuse() {
     Fail(failure);
 }
 
-// The final name, opened for writing (never created or truncated), when it is still the
-// regular file st describes; -1 otherwise.
-int WrittenFile::OpenForWriting(const struct stat& st) {
-    int fd = OpenAt(folder, base.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+// The final name opened for writing (never created or truncated) when it still leads to
+// the file examined at the start; -1 otherwise.
+int WrittenFile::OpenForWriting() {
+    if (examined < 0) return -1;
+    int fd = OpenAt(folder, base.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat opened;
-    if (fd >= 0 && (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_ino != st.st_ino ||
-                    opened.st_dev != st.st_dev))
+    if (fd >= 0 && (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || !SameFile(opened, examinedStat)))
         fd = Closed(fd);
     return fd;
 }
@@ -305,10 +439,11 @@ bool WrittenFile::MakeTemporary(bool replacing) {
 
 // The temporary made to look as the existing file (st, open as `existing`, O_PATH) looks:
 // its owner and group, its extended attributes and no others (the access list among them,
-// so that nobody gets what the old list withheld), its mode. False when any of them cannot
-// be given (the file is then written in place). File capabilities are not carried over:
-// the kernel drops them whenever a file is written, as it would for a program writing
-// this one.
+// so that nobody gets what the old list withheld), the file flags its owner may set, its
+// mode. False when any of them cannot be given (the file is then written in place, or the
+// write refused). File capabilities are not carried over, and the set-id bits only as the
+// kernel keeps them when a file is written: both go whenever new contents reach a file,
+// as they would for a program writing this one.
 bool WrittenFile::TakeOver(int existing, const struct stat& st) {
     struct stat mine;
     if (fstat(encoded, &mine) != 0) return false;
@@ -325,9 +460,24 @@ bool WrittenFile::TakeOver(int existing, const struct stat& st) {
         const auto has = given.find(name);
         if (has == given.end() || has->second != value) return false;
     }
+    // The flags: those the folder gave the new file and the old one lacks taken away too.
+    int old = 0, now = 0;
+    if (!FlagsOfPath(existing, old) || !FlagsOf(encoded, now)) return false;
+    if ((old & kOwnersFlags) != (now & kOwnersFlags)) {
+        int flags = (now & ~kOwnersFlags) | (old & kOwnersFlags);
+        if (ioctl(encoded, FS_IOC_SETFLAGS, &flags) != 0 || !FlagsOf(encoded, now) ||
+            (old & kOwnersFlags) != (now & kOwnersFlags))
+            return false;
+    }
     // The mode last: it sets the access list's mask from its group bits (the old list's
-    // mask is the old mode's group bits), and a change of owner cleared the set-user bits.
-    const mode_t mode = st.st_mode & 07777;
+    // mask is the old mode's group bits), and a change of owner cleared the set-id bits.
+    // Without CAP_FSETID a write clears the set-user bit, and the set-group bit of a file
+    // its group may run.
+    mode_t mode = st.st_mode & 07777;
+    if (!Capable(CAP_FSETID)) {
+        mode &= ~mode_t(S_ISUID);
+        if (mode & S_IXGRP) mode &= ~mode_t(S_ISGID);
+    }
     if (fchmod(encoded, mode) != 0 || fstat(encoded, &mine) != 0) return false;
     return (mine.st_mode & 07777) == mode && mine.st_uid == st.st_uid && mine.st_gid == st.st_gid;
 }
@@ -346,15 +496,24 @@ void WrittenFile::CopyInto(int to) {
 }
 
 // The encoded bytes written over the regular file open at `to`, which keeps its inode,
-// links, owner, mode and attributes; the space first (the file-size limit has already
-// held for the encoded copy).
+// links, owner, mode and attributes. Before the first byte changes, the blocks for the
+// whole new length are reserved (the holes among them); where the file system reserves
+// none, the copy goes ahead only when it needs no new block, and is refused otherwise.
+// The file-size limit has already held for the encoded copy.
 void WrittenFile::WriteInPlace(int to) {
+    const InPlaceTurn turn(to);
     struct stat encodedStat, old;
     if (fstat(encoded, &encodedStat) != 0 || fstat(to, &old) != 0) Refuse();
     const off_t length = encodedStat.st_size;
-    if (length > old.st_size && fallocate(to, FALLOC_FL_KEEP_SIZE, 0, length) != 0 && errno != EOPNOTSUPP &&
-        errno != ENOSYS)
-        Refuse();
+    if (length > 0) {
+        int reserved;
+        do {
+            reserved = fallocate(to, FALLOC_FL_KEEP_SIZE, 0, length);
+        } while (reserved != 0 && errno == EINTR);
+        if (reserved != 0 && ((errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL) ||
+                              !NeedsNoNewBlock(to, old, length)))
+            Refuse();
+    }
     if (lseek(to, 0, SEEK_SET) != 0) Refuse();
     CopyInto(to);
     if (ftruncate(to, length) != 0 || fsync(to) != 0) Refuse();
@@ -370,12 +529,23 @@ void WrittenFile::SyncFolder() {
     if (!synced) Refuse();
 }
 
+// The examined file written in place from the encoded bytes, when the final name still
+// leads to it; false (nothing written) when it does not.
+bool WrittenFile::WriteExaminedInPlace() {
+    target = OpenForWriting();
+    if (target < 0) return false;
+    WriteInPlace(target);
+    committed = true;
+    Release();
+    return true;
+}
+
 void WrittenFile::Commit() {
     Require(!committed && encoded >= 0, failure);
     switch (kind) {
         case kRename:
             // What is at the final name now decides (it may have changed since the call
-            // began: see the header on two writers of one name).
+            // began: see the header on a race on the name).
             for (int attempt = 0;; ++attempt) {
                 if (attempt == 10) Refuse();
                 struct stat st;
@@ -396,23 +566,34 @@ void WrittenFile::Commit() {
                 if (!S_ISREG(st.st_mode) || faccessat(folder, base.c_str(), W_OK, AT_EACCESS) != 0) Refuse();
                 const int existing = OpenAt(folder, base.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
                 struct stat opened;
-                if (existing < 0 || fstat(existing, &opened) != 0 || opened.st_ino != st.st_ino ||
-                    opened.st_dev != st.st_dev) {
+                if (existing < 0 || fstat(existing, &opened) != 0 || !SameFile(opened, st)) {
                     Closed(existing);
                     continue;
                 }
-                const bool kept = st.st_nlink == 1 && TakeOver(existing, st);
+                // Only the file examined at the start is ever written in place: one of
+                // several names, as users expect every name to show the new contents.
+                // Any other file the name now leads to is replaced, never written.
+                const bool same = examined >= 0 && SameFile(opened, examinedStat);
+                const bool kept = !(same && opened.st_nlink > 1) && TakeOver(existing, opened);
                 Closed(existing);
                 if (!kept) {
                     // Hard links, or what the process cannot give a new file: written in place.
-                    target = OpenForWriting(st);
-                    if (target < 0) Refuse();
-                    WriteInPlace(target);
-                    committed = true;
-                    Release();
-                    return;
+                    if (!same) Refuse();
+                    if (WriteExaminedInPlace()) return;
+                    continue;
                 }
-                if (fsync(encoded) != 0 || renameat(folder, temporary.c_str(), folder, base.c_str()) != 0) Refuse();
+                if (fsync(encoded) != 0) Refuse();
+                if (renameat(folder, temporary.c_str(), folder, base.c_str()) != 0) {
+                    // A name the folder will not move (a mount point on it, a folder that
+                    // refuses) over a file that may be written: in place, the temporary
+                    // gone first.
+                    if ((errno != EBUSY && errno != EPERM) || !same ||
+                        unlinkat(folder, temporary.c_str(), 0) != 0)
+                        Refuse();
+                    temporary.clear();
+                    if (WriteExaminedInPlace()) return;
+                    Refuse();
+                }
                 temporary.clear();
                 break;
             }

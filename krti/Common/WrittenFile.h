@@ -5,34 +5,77 @@
 // Commit(); an object destroyed without a successful Commit leaves the path as it found it
 // and no temporary behind.
 //
-// What the name leads to decides where the bytes go:
-// - symbolic links are followed to the final name (at most 40 of them; a relative target is
-//   taken from the link's own folder); a link stays a link, and a dangling link's target is
-//   created. The name is looked up from its folder's descriptor, so that any path the
-//   kernel takes can be written, whatever the length of the temporary's name;
-// - no file there, or a regular file with no other hard link: the bytes go into a new file
-//   beside the final name, ".NAME.krt-XXXXXX" (NAME shortened to fit the folder's longest
-//   name), which is renamed over the final name once complete; a writer killed on the way
-//   leaves that file, which says whose it is. A new file is created with mode 0666, so that
-//   the process's umask and the folder's default permissions give it the mode any new file
-//   gets. Over an existing file, the new one is kept to its owner (mode 0600) while it is
-//   written and then takes everything the old one had: owner and group, extended
-//   attributes and access control list (extra ones the folder gave it removed), mode; when
-//   any of these cannot be given to it (another owner the process may not give a file,
-//   an attribute it may not set), or the folder takes no new file while the file may be
-//   written, the file is written in place (below) instead. The contents are synced before
-//   the rename and the folder after it, so that a success survives a crash;
-// - a regular file with other hard links: users expect every one of its names to show the
-//   new contents, so the file stays one file: the bytes are encoded beside it (or in
-//   memory, when the folder takes no new file) first, then copied into it in place and its
-//   length set. The space is reserved first, so that a full disk shows before the first
-//   byte changes (the file-size limit has already held for the copy beside it); only a
-//   write the device itself fails part-way (an I/O error) can leave such a file partly new;
-// - a character or block device, or a FIFO: opened for writing, never created, truncated
-//   or replaced; the bytes are encoded in memory and written into it. A FIFO with no reader
-//   is refused rather than waited on;
-// - a directory, a socket, anything else, an existing file the process may not write, or a
-//   path that does not resolve: refused, left as it was.
+// The name. Symbolic links are followed to the final name (at most 40 of them; a relative
+// target is taken from the link's own folder); a link stays a link, and a dangling link's
+// target is created. The name is looked up from its folder's descriptor, so that any path
+// the kernel takes can be written, whatever the length of the temporary's name. The
+// regular file found there, if any, is opened then (O_PATH) and is "the examined file":
+// the only file this object ever writes in place. A directory, a socket, anything else, a
+// file the process may not write (as a program opening it for writing would be refused),
+// an immutable or append-only file, or a path that does not resolve: refused, left as it
+// was. What the name leads to decides the road:
+//
+// The rename road (no file there, or a regular file of one link). The bytes go into a new
+// file beside the final name, ".NAME.krt-XXXXXX" (NAME shortened to fit the folder's
+// longest name), which is renamed over the final name once complete; a writer killed on
+// the way leaves that file, which says whose it is.
+// - Attributes. A new name gets mode 0666, so that the umask and the folder's default
+//   permissions give it what any new file gets. Over an existing file, the new one is kept
+//   to its owner (0600) while it is written, then takes, before the rename, everything the
+//   old one had: owner and group, extended attributes and access control list (extra ones
+//   the folder gave it removed), the file flags its owner may set (chattr's A, c, C, d, j, m,
+//   P, s, S, t, u, x: those the folder gave it and the old one lacks taken away), and the
+//   mode. The set-id bits follow the kernel's rule for new contents: without CAP_FSETID the
+//   set-user bit is cleared, and the set-group bit where group execute is set (root keeps
+//   both); file capabilities (security.capability) are never carried over, as the kernel
+//   drops them on any write. Times, inode number and anything the file system alone sets
+//   are a new file's. Where any of these cannot be given (an owner the process may not give
+//   a file, an attribute or flag it may not set or the file system refuses), the examined
+//   file is written in place instead (below).
+// - Folders. A folder that takes no new file (no write permission) while the file may be
+//   written: the file is written in place, from memory; a new name there is refused. A
+//   folder that keeps its names (append-only or immutable): no temporary is made there (it
+//   could never be removed), the file is written in place from memory, a new name refused.
+//   A rename the folder refuses (EBUSY: a mount point on the name; EPERM) over the examined
+//   file: the temporary is removed, then the file is written in place.
+// - Full disk. Any failure before the rename (no space, no inode, the file-size limit, an
+//   I/O error) removes the temporary and leaves the old file whole. The contents are synced
+//   before the rename and the folder after it, so that a success survives a crash.
+// - A race on the name. What is at the name when the rename comes decides: a file that is
+//   not the examined one (a writer renaming over the name, a name swapped for a hard link
+//   of another file) is replaced by the rename, taking that file's attributes as above (the
+//   write is refused where they cannot be given); its contents and its other names are
+//   never touched. Two writers of one name: the last to finish wins, whole; a writer that
+//   finds a new name taken replaces the file there as if it had been there from the start.
+//   A name swapped for a link or a non-regular file is refused.
+//
+// The in-place road (the examined file has other hard links, or a road above falls back to
+// it). Users expect every name of the file to show the new contents, so the file stays one
+// file, keeping its inode, links, owner, mode, attributes and flags (the kernel clears the
+// set-id bits and capabilities on the write, as for any program writing it): the bytes are
+// encoded beside it (or in memory, when the folder takes no new file) first, then copied
+// into it from its start and its length set, synced.
+// - Full disk. Before the first byte changes, blocks for the whole new length are reserved
+//   (fallocate, holes of a sparse file included). Where the file system reserves nothing
+//   (ext2, some network file systems) the copy goes ahead only when it needs no new block:
+//   the new length within the old one, no hole in that range (SEEK_HOLE) and at least as
+//   many bytes in blocks; otherwise the write is refused with the old bytes whole. The
+//   file-size limit has already held for the copy beside it. Left to chance: a device that
+//   fails a write part-way (an I/O error), and a copy-on-write file system (btrfs, shared
+//   extents), where an overwrite needs new blocks that no reservation holds; either can
+//   leave the file partly new.
+// - A race on the name. Only the examined file is written: a road that falls back at the
+//   commit opens the name again and writes it only when it still leads to that file (same
+//   device and inode), looking again otherwise; a road chosen at the start writes the file
+//   it opened then, whatever happened to its names since. Writers of one file in place take
+//   turns (a lock on a byte past any end, waited for up to a minute), so that the last to
+//   finish wins, whole.
+//
+// The node road (a character or block device, or a FIFO): opened for writing, never
+// created, truncated or replaced; the bytes are encoded in memory and written into it. A
+// FIFO with no reader is refused rather than waited on; a full device fails the write.
+// Nothing is put in the node's folder and its attributes stay as they are.
+//
 // A write that fails never ends the process: from construction to destruction, SIGXFSZ (the
 // file-size limit) and SIGPIPE (a FIFO's reader that leaves) are held back in the calling
 // thread, so that the write fails instead, and one the writing caused is taken before the
@@ -40,11 +83,6 @@
 // Every refusal and failure throws the writer's own failure text (Exception). Nothing of
 // the process's own state is changed (its umask in particular): calls on several threads
 // at once are independent.
-//
-// Two writers of one new name: the last to finish wins, as over an existing file. A writer
-// that finds the name taken when it renames (by a writer that started later and finished
-// first) goes again on what it finds there: it replaces that file as it would have
-// replaced it had the file been there from the start.
 #ifndef KRT_COMMON_WRITTENFILE_H
 #define KRT_COMMON_WRITTENFILE_H
 
@@ -89,7 +127,8 @@ private:
     void Release();
     bool MakeTemporary(bool replacing);
     bool TakeOver(int existing, const struct stat& st);
-    int OpenForWriting(const struct stat& st);
+    int OpenForWriting();
+    bool WriteExaminedInPlace();
     void WriteInPlace(int to);
     void CopyInto(int to);
     void SyncFolder();
@@ -102,6 +141,8 @@ private:
     std::string temporary;  // the file beside it (in folder), while it exists
     int encoded = -1;       // the temporary, or the bytes in memory
     int target = -1;        // the file or node written into (kInPlace, kNode)
+    int examined = -1;      // the regular file the name led to at the start (O_PATH)
+    struct stat examinedStat {};
     mode_t fresh = 0;       // the mode the temporary was created with
     bool committed = false;
 };

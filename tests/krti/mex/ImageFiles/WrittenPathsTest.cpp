@@ -1,11 +1,16 @@
 // Where the two file writers, ImWriteMex and DicomWriteMex, put a file: through symbolic
 // links to their targets, into devices and FIFOs without replacing them, over existing
-// files keeping their mode, owner and hard links, never over a folder or a socket, and
-// nothing lost or left behind when the write fails. Every path lies in the test's own
-// temporary folder.
+// files keeping their mode, owner, hard links and file flags, never over a folder or a
+// socket, never into a file the name did not lead to when the write began, and nothing
+// lost or left behind when the write fails (a full disk included, on small file systems
+// the tests mount where they may). Every path lies in the test's own temporary folder.
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/fs.h>
 #include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -15,6 +20,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <set>
@@ -45,6 +51,120 @@ std::vector<uint8_t> Pixels(int seed, unsigned m = 8, unsigned n = 6) {
         v[i] = uint8_t((x ^ (x >> 31)) >> 56);
     }
     return v;
+}
+
+// Whether this process holds CAP_FSETID (keeps set-id bits on what it writes).
+bool HoldsFsetid() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("CapEff:", 0) == 0) return (std::strtoull(line.c_str() + 7, nullptr, 16) >> 4) & 1u;
+    return false;
+}
+
+// A file's or folder's chattr flags, -1 when they cannot be read; SetFlags gives them.
+int FlagsOf(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int flags = -1;
+    if (fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) flags = -1;
+    if (fd >= 0) close(fd);
+    return flags;
+}
+bool SetFlags(const std::string& path, int flags) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const bool done = fd >= 0 && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    if (fd >= 0) close(fd);
+    return done;
+}
+
+// A small file system of the test's own, mounted on a folder inside the test's folder: a
+// tmpfs, or an ext2 or ext4 made on a file there and mounted through a loop device (as
+// root, with mkfs and loop devices). Where it cannot be mounted, why says so. Unmounted
+// (lazily) when it goes.
+class ScratchFileSystem {
+public:
+    ScratchFileSystem(const ImageTempDir& dir, const std::string& type, unsigned kilobytes)
+        : path(dir.File("mnt-" + type)), image(dir.File("image-" + type)) {
+        if (mkdir(path.c_str(), 0755) != 0) {
+            why = "no folder to mount on";
+            return;
+        }
+        if (geteuid() != 0) {
+            why = "not root: no file system of the test's own can be mounted";
+            return;
+        }
+        if (type == "tmpfs") {
+            const std::string options = "size=" + std::to_string(kilobytes) + "k";
+            mounted = mount("tmpfs", path.c_str(), "tmpfs", 0, options.c_str()) == 0;
+            if (!mounted) why = std::string("tmpfs cannot be mounted here (") + std::strerror(errno) + ")";
+        } else {
+            const std::string command = "truncate -s " + std::to_string(kilobytes) + "K '" + image + "' && mkfs." +
+                                        type + " -q -F -m 0 '" + image + "' >/dev/null 2>&1";
+            // A loop device can be taken by another mount at the same moment: try again.
+            for (int attempt = 0; attempt < 3 && !mounted; ++attempt)
+                mounted = std::system(command.c_str()) == 0 &&
+                          std::system(("mount -o loop '" + image + "' '" + path + "' >/dev/null 2>&1").c_str()) == 0;
+            if (!mounted) why = "no " + type + " on a loop device here (mkfs." + type + ", mount or loop devices missing)";
+        }
+        if (mounted) chmod(path.c_str(), 0777);
+    }
+    ~ScratchFileSystem() {
+        if (mounted) umount2(path.c_str(), MNT_DETACH);
+    }
+    ScratchFileSystem(const ScratchFileSystem&) = delete;
+    ScratchFileSystem& operator=(const ScratchFileSystem&) = delete;
+
+    bool Ready() const { return mounted; }
+    std::string File(const std::string& name) const { return path + "/" + name; }
+    long long Free() const {
+        sync();
+        struct statvfs st;
+        return statvfs(path.c_str(), &st) == 0 ? (long long)st.f_bavail * (long long)st.f_frsize : 0;
+    }
+    // Fills the file system with a file of zeros until about `bytes` are left free (never
+    // fewer); false when it cannot.
+    bool Leave(long long bytes) {
+        const std::string filler = File("filler");
+        const int fd = open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0) return false;
+        const std::vector<char> zeros(65536, 0);
+        for (long long left = Free() - bytes; left > 0;) {
+            const ssize_t n = write(fd, zeros.data(), std::size_t(std::min<long long>(left, (long long)zeros.size())));
+            if (n <= 0) break;
+            left -= n;
+        }
+        fsync(fd);
+        for (int round = 0; round < 20 && Free() < bytes; ++round) {
+            struct stat st;
+            fstat(fd, &st);
+            if (ftruncate(fd, std::max<off_t>(0, st.st_size - off_t(bytes - Free()) - 4096)) != 0) break;
+            fsync(fd);
+        }
+        close(fd);
+        return Free() >= bytes && Free() < bytes + (256 << 10);
+    }
+
+    const std::string path, image;
+    std::string why;
+
+private:
+    bool mounted = false;
+};
+
+// A sparse file of `size` bytes: 4 KiB of 0x5A, then 4 KiB of hole, and so on.
+std::vector<unsigned char> WriteSparse(const std::string& path, off_t size) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    std::vector<unsigned char> bytes(std::size_t(size), 0);
+    const std::vector<unsigned char> block(4096, 0x5A);
+    for (off_t at = 0; fd >= 0 && at < size; at += 8192) {
+        EXPECT_EQ(pwrite(fd, block.data(), block.size(), at), ssize_t(block.size()));
+        std::fill(bytes.begin() + at, bytes.begin() + at + 4096, 0x5A);
+    }
+    if (fd >= 0) {
+        EXPECT_EQ(ftruncate(fd, size), 0);
+        close(fd);
+    }
+    return bytes;
 }
 
 // The process's umask as the kernel reports it.
@@ -266,9 +386,9 @@ TEST_P(WrittenPathsTest, LinksAreWrittenThrough) {
     EXPECT_EQ(dir.Count(), 2);
 }
 
-// An existing file keeps its mode (the set-user bit too), and its owner and group where the
-// process may set them (as root: any owner); a file with a second hard link stays one file
-// with it, whether the new file is shorter (it ends where its format ends) or longer, over
+// An existing file keeps its mode (the set-user bit too, where the process holds
+// CAP_FSETID), and its owner and group where the process may set them (as root: any
+// owner); a file with a second hard link stays one file with it, whether the new file is shorter (it ends where its format ends) or longer, over
 // more than one block of the copy (1 MiB).
 TEST_P(WrittenPathsTest, ExistingFilesKeepModeOwnerAndLinks) {
     const bool root = geteuid() == 0;
@@ -299,7 +419,8 @@ TEST_P(WrittenPathsTest, ExistingFilesKeepModeOwnerAndLinks) {
         const zoraru::Result r = Write(file, seed, k.m, k.n);
         ASSERT_TRUE(r.ok()) << r.error;
         const struct stat after = LStat(file);
-        EXPECT_EQ(after.st_mode & 07777, k.mode);
+        // Without CAP_FSETID new contents clear the set-user bit (as the kernel does).
+        EXPECT_EQ(after.st_mode & 07777, HoldsFsetid() ? k.mode : k.mode & ~mode_t(S_ISUID));
         if (root) {
             EXPECT_EQ(after.st_uid, 4321u);
             EXPECT_EQ(after.st_gid, 4322u);
@@ -743,6 +864,38 @@ TEST_P(WrittenPathsTest, WritersOfOneNewNameLeaveOneFileWhole) {
     }
 }
 
+// Writers of one file of two hard links on eight threads at once, each image of another
+// length, written in place: they take turns, and the file is one image whole under both
+// names (no bytes of a longer one after a shorter one's end).
+TEST_P(WrittenPathsTest, WritersInPlaceLeaveOneFileWhole) {
+    const int threads = 8;
+    const std::string file = dir.File("f"), other = dir.File("g");
+    WriteFileBytes(file, std::vector<unsigned char>(100, 1));
+    ASSERT_EQ(link(file.c_str(), other.c_str()), 0);
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<std::string> errors(threads);
+        std::vector<std::thread> running;
+        for (int t = 0; t < threads; ++t)
+            running.emplace_back([&, t] {
+                errors[std::size_t(t)] = WriteUnchecked(w, file, 100 * round + t, 100 + 40 * unsigned(t), 90);
+            });
+        for (std::thread& t : running) t.join();
+        for (int t = 0; t < threads; ++t) EXPECT_EQ(errors[std::size_t(t)], "") << t;
+        const std::vector<uint8_t> got = ReadBack(file);
+        const std::vector<unsigned char> bytes = FileBytes(file);
+        int whole = -1;
+        for (int t = 0; t < threads; ++t)
+            if (got == Pixels(100 * round + t, 100 + 40 * unsigned(t), 90) &&
+                EndsWith(bytes, Tail(100 * round + t, 100 + 40 * unsigned(t), 90)))
+                whole = t;
+        EXPECT_GE(whole, 0) << "the file is one writer's image, whole";
+        EXPECT_EQ(FileBytes(other), bytes);
+        EXPECT_EQ(LStat(file).st_ino, LStat(other).st_ino);
+        EXPECT_EQ(dir.Count(), 2) << "no temporary left";
+    }
+}
+
 // Writers on eight threads at once leave the process's umask as it was, and every new file
 // with the mode that umask gives (and every existing one with its own). The umask is set to
 // 027 for the test (and put back) so that it shows against the usual 022.
@@ -774,6 +927,323 @@ TEST_P(WrittenPathsTest, ThreadsLeaveTheUmaskAlone) {
                 << t << " " << i;
     }
     EXPECT_EQ(dir.Count(), threads + threads * (each / 2)) << "no temporary left";
+}
+
+// A file with holes rewritten in place on a nearly full file system (tmpfs and ext4, where
+// the test may mount them): a file of two hard links, whose new bytes are made beside it
+// first, with room for them but not for the holes they fall on; and a 0666 file in a 0555
+// folder written by an ordinary user from memory, with less room than the holes. Each is
+// refused before a byte changes: the old bytes whole under both names, nothing left
+// beside. With room for all, the same write succeeds.
+TEST_P(WrittenPathsTest, HolesRewrittenOnANearlyFullDiskKeepTheOldBytes) {
+    const unsigned m = 300, n = 300;  // about 90 kB in either format, on holes of 45 kB
+    const std::string probe = dir.File("probe");
+    ASSERT_TRUE(Write(probe, 1, m, n).ok());
+    const long long length = LStat(probe).st_size;
+    ASSERT_EQ(unlink(probe.c_str()), 0);
+    ASSERT_EQ(chmod(dir.path.c_str(), 0711), 0);
+    const Writer writer = w;
+    int seed = 200;
+    for (const std::string type : {"tmpfs", "ext4"}) {
+        SCOPED_TRACE(type);
+        ScratchFileSystem fs(dir, type, 8192);
+        if (!fs.Ready()) {
+            std::printf("[  SKIPPED ] %s\n", fs.why.c_str());
+            continue;
+        }
+        const struct {
+            const char* label;
+            bool closedFolder;
+            long long room;  // free bytes left for the write
+            bool fits;
+        } cases[] = {{"two hard links", false, length + 16384, false},
+                     {"a 0666 file in a 0555 folder", true, 16384, false},
+                     {"two hard links, room for all", false, 2 * length + (256 << 10), true},
+                     {"a 0666 file in a 0555 folder, room for all", true, length + (256 << 10), true}};
+        for (const auto& k : cases) {
+            SCOPED_TRACE(k.label);
+            const std::string folder = fs.File("d" + std::to_string(seed)), file = folder + "/f", other = folder + "/g";
+            ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
+            ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+            const std::vector<unsigned char> old = WriteSparse(file, 256 << 10);
+            ASSERT_EQ(chmod(file.c_str(), 0666), 0);
+            if (!k.closedFolder) {
+                ASSERT_EQ(link(file.c_str(), other.c_str()), 0);
+            }
+            if (k.closedFolder) {
+                ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+            }
+            ASSERT_TRUE(fs.Leave(k.room)) << "free " << fs.Free();
+            const std::vector<std::string> names = NamesIn(folder);
+            ++seed;
+            const int code = ImageRunInChild([&] {
+                if (k.closedFolder && !BecomeOrdinaryUser()) return 2;
+                const std::string error = WriteUnchecked(writer, file, seed, m, n);
+                if (error.empty()) return 0;
+                if (error == Msg(writer.failure)) return 1;
+                std::fprintf(stderr, "%s\n", error.c_str());
+                return 3;
+            });
+            if (k.fits) {
+                EXPECT_EQ(code, 0) << "1: refused; 2: no ordinary user; 3: another text";
+                EXPECT_EQ(ReadBack(file), Pixels(seed, m, n));
+            } else {
+                EXPECT_EQ(code, 1) << "0: written; 2: no ordinary user; 3: another text";
+                EXPECT_EQ(FileBytes(file), old) << "the old bytes whole";
+            }
+            if (!k.closedFolder) {
+                EXPECT_EQ(FileBytes(other), FileBytes(file));
+            }
+            EXPECT_EQ(NamesIn(folder), names) << "nothing left beside";
+            ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+            ASSERT_EQ(unlink(fs.File("filler").c_str()), 0);
+        }
+    }
+}
+
+// Where the file system reserves no blocks (ext2 has no fallocate), a file written in
+// place takes only what needs no new block: a new file longer than the old one, or one
+// falling on the old one's holes, is refused with the old bytes whole though the disk has
+// room; one within the old file's blocks is written. Both in-place roads: a file of two
+// hard links, and a file in a folder the writer may not write.
+TEST_P(WrittenPathsTest, WhereNoBlockCanBeReservedOnlyTheOldBlocksAreWritten) {
+    ScratchFileSystem fs(dir, "ext2", 16384);
+    if (!fs.Ready()) GTEST_SKIP() << fs.why;
+    ASSERT_EQ(chmod(dir.path.c_str(), 0711), 0);
+    const unsigned m = 300, n = 300;  // about 90 kB
+    const Writer writer = w;
+    const struct {
+        const char* label;
+        off_t size;
+        bool sparse, fits;
+    } olds[] = {{"16 KiB, shorter than the new file", 16 << 10, false, false},
+                {"256 KiB with holes", 256 << 10, true, false},
+                {"256 KiB without holes", 256 << 10, false, true}};
+    int seed = 300;
+    for (const bool closedFolder : {false, true})
+        for (const auto& k : olds) {
+            SCOPED_TRACE(std::string(k.label) + (closedFolder ? ", closed folder" : ", two hard links"));
+            const std::string folder = fs.File("d" + std::to_string(seed)), file = folder + "/f";
+            ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
+            ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+            const std::vector<unsigned char> old =
+                k.sparse ? WriteSparse(file, k.size) : std::vector<unsigned char>(std::size_t(k.size), 0x5A);
+            if (!k.sparse) WriteFileBytes(file, old);
+            ASSERT_EQ(chmod(file.c_str(), 0666), 0);
+            if (closedFolder) {
+                ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+            } else {
+                ASSERT_EQ(link(file.c_str(), (folder + "/g").c_str()), 0);
+            }
+            ++seed;
+            const int code = ImageRunInChild([&] {
+                if (closedFolder && !BecomeOrdinaryUser()) return 2;
+                const std::string error = WriteUnchecked(writer, file, seed, m, n);
+                return error.empty() ? 0 : error == Msg(writer.failure) ? 1 : 3;
+            });
+            if (k.fits) {
+                EXPECT_EQ(code, 0) << "1: refused; 2: no ordinary user; 3: another text";
+                EXPECT_EQ(ReadBack(file), Pixels(seed, m, n));
+                EXPECT_TRUE(EndsWith(FileBytes(file), Tail(seed, m, n)));
+            } else {
+                EXPECT_EQ(code, 1) << "0: written; 2: no ordinary user; 3: another text";
+                EXPECT_EQ(FileBytes(file), old) << "the old bytes whole";
+            }
+            EXPECT_EQ(EntriesIn(folder), closedFolder ? 1 : 2);
+            chmod(folder.c_str(), 0777);
+        }
+}
+
+// The name swapped, while the writer writes, for a hard link of another file (a private
+// 0600 file in a folder of its own): that file keeps its bytes and its one other name. A
+// name that led to a file of one link is replaced (the new image at the name); a name that
+// led to a file of two links has that file written in place, under its other name.
+TEST_P(WrittenPathsTest, ANameSwappedDuringTheWriteLeavesTheOtherFileAlone) {
+    const std::string secretFolder = dir.File("private"), secret = secretFolder + "/secret";
+    ASSERT_EQ(mkdir(secretFolder.c_str(), 0700), 0);
+    const std::vector<unsigned char> secretBytes(6000, 0x42);
+    WriteFileBytes(secret, secretBytes);
+    ASSERT_EQ(chmod(secret.c_str(), 0600), 0);
+    const std::string folder = dir.File("d"), name = folder + "/f", second = folder + "/g";
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    const unsigned m = 600, n = 600;
+    for (const bool twoLinks : {false, true}) {
+        SCOPED_TRACE(twoLinks ? "a file of two links" : "a file of one link");
+        int swapped = 0;
+        for (int round = 0; round < 10; ++round) {
+            SCOPED_TRACE(round);
+            unlink(name.c_str());
+            unlink(second.c_str());
+            WriteFileBytes(name, std::vector<unsigned char>(100, 1));
+            if (twoLinks) {
+                ASSERT_EQ(link(name.c_str(), second.c_str()), 0);
+            }
+            const int seed = 400 + round + (twoLinks ? 50 : 0);
+            std::string error = "not run";
+            std::atomic<bool> done{false};
+            std::thread writing([&] {
+                error = WriteUnchecked(w, name, seed, m, n);
+                done = true;
+            });
+            // The swap once the writer has begun: its temporary is there.
+            bool swap = false;
+            while (!done && !swap) {
+                for (const std::string& entry : NamesIn(folder))
+                    if (entry.find(".krt-") != std::string::npos) swap = true;
+            }
+            if (swap) {
+                ASSERT_EQ(link(secret.c_str(), (folder + "/t").c_str()), 0);
+                ASSERT_EQ(rename((folder + "/t").c_str(), name.c_str()), 0);
+            }
+            writing.join();
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(FileBytes(secret), secretBytes) << "the other file untouched";
+            if (twoLinks) {
+                EXPECT_EQ(ReadBack(second), Pixels(seed, m, n)) << "the file the name led to, written in place";
+                EXPECT_EQ(LStat(secret).st_nlink, swap ? 2u : 1u);
+                swapped += swap ? 1 : 0;
+            } else if (swap && LStat(name).st_ino == LStat(secret).st_ino) {
+                // The swap came after the writer's rename (the temporary was seen just
+                // before it went): nothing to replace.
+                EXPECT_EQ(LStat(secret).st_nlink, 2u);
+            } else {
+                EXPECT_EQ(ReadBack(name), Pixels(seed, m, n)) << "the name replaced";
+                EXPECT_EQ(LStat(secret).st_nlink, 1u);
+                swapped += swap ? 1 : 0;
+            }
+            EXPECT_EQ(LStat(secret).st_mode & 07777, mode_t(0600));
+            for (const std::string& entry : NamesIn(folder)) EXPECT_EQ(entry.find(".krt-"), std::string::npos) << entry;
+        }
+        EXPECT_GT(swapped, 0) << "no write was caught on the way";
+    }
+}
+
+// A folder that takes no rename over a file that may be written: an append-only folder
+// (chattr +a) and a file bind-mounted over the name (the rename fails with EBUSY). The file
+// is written in place, as a program opening it would write it, and nothing is left beside
+// it; a new name in the append-only folder is refused with nothing made. As root only.
+TEST_P(WrittenPathsTest, AFolderThatTakesNoRenameHasItsFileWrittenInPlace) {
+    if (geteuid() != 0) GTEST_SKIP() << "not root: no folder can be made append-only, nothing mounted";
+    const std::string folder = dir.File("append"), file = folder + "/file.png";
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    WriteFileBytes(file, std::vector<unsigned char>(3000, 7));
+    const int flags = FlagsOf(folder);
+    if (flags < 0 || !SetFlags(folder, flags | FS_APPEND_FL)) {
+        std::printf("[  SKIPPED ] this file system makes no folder append-only (%s)\n", std::strerror(errno));
+    } else {
+        struct Clear {
+            std::string folder;
+            int flags;
+            ~Clear() { SetFlags(folder, flags); }
+        } clear{folder, flags};
+        const zoraru::Result r = Write(file, 500);
+        EXPECT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(ReadBack(file), Pixels(500));
+        EXPECT_EQ(Write(folder + "/new.png", 501).error, Refused());
+        EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"file.png"});
+    }
+
+    const std::string mounts = dir.File("mounts"), source = mounts + "/source", over = mounts + "/name.png";
+    ASSERT_EQ(mkdir(mounts.c_str(), 0755), 0);
+    WriteFileBytes(source, std::vector<unsigned char>(3000, 8));
+    WriteFileBytes(over, std::vector<unsigned char>(10, 9));
+    if (mount(source.c_str(), over.c_str(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "no bind mount here (" << std::strerror(errno) << ")";
+    const zoraru::Result r = Write(over, 502);
+    EXPECT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(ReadBack(over), Pixels(502));
+    EXPECT_EQ(umount2(over.c_str(), MNT_DETACH), 0);
+    EXPECT_EQ(ReadBack(source), Pixels(502)) << "the mounted file written";
+    EXPECT_EQ(FileBytes(over), std::vector<unsigned char>(10, 9)) << "the file under the mount untouched";
+    EXPECT_EQ(EntriesIn(mounts), 2) << "nothing left beside";
+}
+
+// The file flags the owner set (chattr +A +d +S) come through a rewrite; a flag the folder
+// gives new files (+A here) does not reach a rewritten file that lacked it. Immutable and
+// append-only files are refused (as root, who may set those), their bytes whole.
+TEST_P(WrittenPathsTest, TheOwnersFileFlagsAreKept) {
+    const std::string file = dir.File("f"), inheriting = dir.File("noatime"), plain = inheriting + "/plain";
+    WriteFileBytes(file, std::vector<unsigned char>(3000, 1));
+    ASSERT_EQ(mkdir(inheriting.c_str(), 0755), 0);
+    WriteFileBytes(plain, std::vector<unsigned char>(3000, 2));
+    const int kept = FS_NOATIME_FL | FS_NODUMP_FL | FS_SYNC_FL, before = FlagsOf(file);
+    if (before < 0 || !SetFlags(file, before | kept) || FlagsOf(inheriting) < 0 ||
+        !SetFlags(inheriting, FlagsOf(inheriting) | FS_NOATIME_FL))
+        GTEST_SKIP() << "this file system keeps no A, d and S flags (" << std::strerror(errno) << ")";
+    ASSERT_EQ(FlagsOf(plain) & FS_NOATIME_FL, 0);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const zoraru::Result r = Write(file, 600 + round), q = Write(plain, 610 + round);
+        ASSERT_TRUE(r.ok()) << r.error;
+        ASSERT_TRUE(q.ok()) << q.error;
+        EXPECT_EQ(ReadBack(file), Pixels(600 + round));
+        EXPECT_EQ(FlagsOf(file) & (kept | FS_IMMUTABLE_FL | FS_APPEND_FL), kept);
+        EXPECT_EQ(ReadBack(plain), Pixels(610 + round));
+        EXPECT_EQ(FlagsOf(plain) & FS_NOATIME_FL, 0);
+    }
+    EXPECT_EQ(dir.Count(), 2);
+    EXPECT_EQ(EntriesIn(inheriting), 1);
+
+    if (geteuid() != 0) {
+        std::printf("[  NOTE    ] not root: no file is made immutable or append-only here\n");
+        return;
+    }
+    for (const int flag : {FS_IMMUTABLE_FL, FS_APPEND_FL}) {
+        SCOPED_TRACE(flag == FS_IMMUTABLE_FL ? "immutable" : "append-only");
+        const std::string locked = dir.File("locked");
+        const std::vector<unsigned char> old(3000, 3);
+        WriteFileBytes(locked, old);
+        ASSERT_TRUE(SetFlags(locked, FlagsOf(locked) | flag));
+        EXPECT_EQ(Write(locked, 620).error, Refused());
+        EXPECT_TRUE(SetFlags(locked, FlagsOf(locked) & ~flag));
+        EXPECT_EQ(FileBytes(locked), old);
+        EXPECT_EQ(dir.Count(), 3);
+        ASSERT_EQ(unlink(locked.c_str()), 0);
+    }
+}
+
+// Set-id bits on new contents follow the kernel's rule for a process without CAP_FSETID
+// (an ordinary user, in a child, writing its own files): the set-user bit cleared, the
+// set-group bit cleared where group execute is set and kept where it is not; the same on
+// the rename road (a file of one link) and in place (a file of two).
+TEST_P(WrittenPathsTest, SetIdBitsFollowTheKernelsRule) {
+    ASSERT_EQ(chmod(dir.path.c_str(), 0711), 0);
+    const std::string folder = dir.File("mine");
+    ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+    const struct {
+        mode_t before, after;
+    } modes[] = {{04755, 0755}, {02775, 0775}, {02745, 02745}, {06755, 0755}};
+    const bool root = geteuid() == 0;
+    std::vector<std::string> files;
+    for (const auto& k : modes)
+        for (const bool twoLinks : {false, true}) {
+            const std::string file = folder + "/f" + std::to_string(files.size());
+            files.push_back(file);
+            WriteFileBytes(file, std::vector<unsigned char>(3000, 4));
+            if (root) {
+                ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
+            }
+            ASSERT_EQ(chmod(file.c_str(), k.before), 0);
+            if (twoLinks) {
+                ASSERT_EQ(link(file.c_str(), (file + "-link").c_str()), 0);
+            }
+        }
+    const Writer writer = w;
+    const int code = ImageRunInChild([&] {
+        if (!BecomeOrdinaryUser()) return 2;
+        if (HoldsFsetid()) return 3;
+        for (std::size_t i = 0; i < files.size(); ++i)
+            if (!WriteUnchecked(writer, files[i], 700 + int(i), 8, 6).empty()) return 1;
+        return 0;
+    });
+    if (code == 3) GTEST_SKIP() << "this process keeps CAP_FSETID as an ordinary user";
+    ASSERT_EQ(code, 0) << "1: a write refused; 2: no ordinary user";
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(files[i]);
+        EXPECT_EQ(LStat(files[i]).st_mode & 07777, modes[i / 2].after);
+        EXPECT_EQ(ReadBack(files[i]), Pixels(700 + int(i)));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, WrittenPathsTest, ::testing::ValuesIn(kWriters),
