@@ -121,8 +121,8 @@ bool GrowRaw(std::uint64_t size) {
     return true;
 }
 
+// Beyond the host's raw limit, exactly the bytes asked (the host refuses such a reply).
 char* Raw(std::uint64_t bytes) {
-    if (bytes > gRawLimit) return nullptr;
     if (bytes > gRaw.size) {
         const std::uint64_t step = std::uint64_t(2) << 20;
         const auto rounded = [&](std::uint64_t v) { return (v + step - 1) / step * step; };
