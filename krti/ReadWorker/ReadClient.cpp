@@ -473,15 +473,14 @@ void ReadWorkerCall(const ReadCall& call, const ReadTake& take) {
     const long long timeMs = ReadWorkerTimeMs(call.workBytes);
     const int pool = GetThreadPoolSize() > 0 ? GetThreadPoolSize() : 1;
     const std::uint64_t allowance = call.allowanceBytes > 0 ? call.allowanceBytes : ReadWorkerAllowance(call.workBytes);
-    // Every thread of the pool may work the whole time, within what a fresh worker's
-    // lifetime budget gives one call (the call's deadline holds besides): a long call is
-    // not refused for the threads it might keep busy.
-    const long long cpuSeconds = std::min((timeMs + 999) / 1000 * pool, kReadWorkerLifetimeCpuSeconds - 2);
-    // What no worker can hold is refused before one is asked: a raw block the job hands over
-    // whole (rawWhole) beyond the address space a worker may ever hold, or that this process
+    // Every thread of the pool may work the whole time.
+    const long long cpuSeconds = (timeMs + 999) / 1000 * pool;
+    // What no worker can do or hold is refused before one is asked: a time whose CPU seconds
+    // a fresh worker's lifetime budget cannot give, a raw block the job hands over whole
+    // (rawWhole) beyond the address space a worker may ever hold; and a block this process
     // cannot map beside what it holds.
     const std::uint64_t rawWhole = call.rawWhole ? call.rawBytes : 0;
-    Require(rawWhole < ReadWireWorkerAddressMost(), call.refused);
+    Require(cpuSeconds + 1 < kReadWorkerLifetimeCpuSeconds && rawWhole < ReadWireWorkerAddressMost(), call.refused);
     Require(ReadHostCanMap(rawWhole), "Memory allocation failed");
 
     // The call's time counts a new worker's start.

@@ -11,8 +11,9 @@
 // - Each call runs under a time and a memory allowance from what the file's bytes can
 //   hold: the call's deadline here (the worker is killed past it), and a CPU and an
 //   address-space limit this process sets on the worker (prlimit) before the request.
-//   A call whose raw block (rawWhole) no worker could hold, or this process map, is refused
-//   before any worker is asked.
+//   A call that no worker could do within its lifetime's CPU budget, or whose raw block
+//   (rawWhole) no worker could hold or this process map, is refused before any worker is
+//   asked.
 //   A worker that dies, is killed, runs out of its allowance or breaks the wire ends the
 //   call with the reader's text for a file that cannot be read, and is not used again.
 // - Nothing it sends is believed: the reply must answer this request (its number), every
