@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -352,7 +353,11 @@ bool WorkerUse(const ReadWorkerProcess& w, long long& cpuSeconds, std::uint64_t&
 // refuses setrlimit), under the hard ones it set itself. Its address space may grow by the
 // call's allowance, and by room for the stack of each thread of a pool of `pool` it has
 // yet to start (it starts them all when the pool's size changes; its heap is one arena).
-bool LimitWorker(const ReadWorkerProcess& w, long long cpuSeconds, std::uint64_t allowance, int pool) {
+// False where the worker cannot take the call: its CPU budget spent, its heap grown, or its
+// hard limit too low to hold a raw block of rawBytes beside what it holds (a fresh worker
+// holds less).
+bool LimitWorker(const ReadWorkerProcess& w, long long cpuSeconds, std::uint64_t allowance, std::uint64_t rawBytes,
+                 int pool) {
     long long used = 0;
     std::uint64_t space = 0;
     long threads = 0;
@@ -374,13 +379,36 @@ bool LimitWorker(const ReadWorkerProcess& w, long long cpuSeconds, std::uint64_t
 #ifndef KRT_READ_ASAN
     if (prlimit(w.pid, RLIMIT_AS, nullptr, &as) != 0) return false;
     const std::uint64_t wanted = space + addressBytes;
+    if (as.rlim_max != RLIM_INFINITY && space + rawBytes > std::uint64_t(as.rlim_max)) return false;
     as.rlim_cur = as.rlim_max != RLIM_INFINITY && wanted > as.rlim_max ? as.rlim_max : rlim_t(wanted);
     if (prlimit(w.pid, RLIMIT_AS, &as, nullptr) != 0) return false;
 #else
     (void)as;
     (void)addressBytes;
+    (void)rawBytes;
 #endif
     return true;
+}
+
+// Whether this process's address-space limit leaves room to map a raw block of `bytes`
+// beside what it holds now (no limit: room).
+bool ReadHostCanMap(std::uint64_t bytes) {
+#ifdef KRT_READ_ASAN
+    (void)bytes;
+    return true;
+#else
+    rlimit own;
+    if (bytes == 0 || getrlimit(RLIMIT_AS, &own) != 0 || own.rlim_cur == RLIM_INFINITY) return true;
+    char text[128];
+    const int f = open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (f < 0) return true;
+    const ssize_t n = pread(f, text, sizeof text - 1, 0);
+    close(f);
+    if (n <= 0) return true;
+    text[n] = '\0';
+    const std::uint64_t space = std::strtoull(text, nullptr, 10) * std::uint64_t(sysconf(_SC_PAGESIZE));
+    return space <= std::uint64_t(own.rlim_cur) && bytes <= std::uint64_t(own.rlim_cur) - space;
+#endif
 }
 
 // A new worker's first message: it is confined, its own limits set (a call's limits set
@@ -447,6 +475,13 @@ void ReadWorkerCall(const ReadCall& call, const ReadTake& take) {
     const std::uint64_t allowance = call.allowanceBytes > 0 ? call.allowanceBytes : ReadWorkerAllowance(call.workBytes);
     // Every thread of the pool may work the whole time.
     const long long cpuSeconds = (timeMs + 999) / 1000 * pool;
+    // What no worker can do or hold is refused before one is asked: a time whose CPU seconds
+    // a fresh worker's lifetime budget cannot give, a raw block the job hands over whole
+    // (rawWhole) beyond the address space a worker may ever hold; and a block this process
+    // cannot map beside what it holds.
+    const std::uint64_t rawWhole = call.rawWhole ? call.rawBytes : 0;
+    Require(cpuSeconds + 1 < kReadWorkerLifetimeCpuSeconds && rawWhole < ReadWireWorkerAddressMost(), call.refused);
+    Require(ReadHostCanMap(rawWhole), "Memory allocation failed");
 
     // The call's time counts a new worker's start.
     const long long deadline = ReadWireNowMs() + timeMs;
@@ -457,11 +492,12 @@ void ReadWorkerCall(const ReadCall& call, const ReadTake& take) {
         w = gReadPool.Take();
         if (!w) {
             w = gReadSpawner.Spawn(ReadWorkerProgram(), pool);
-            Require(AwaitReady(*w, deadline) && LimitWorker(*w, cpuSeconds, allowance, pool), call.refused);
+            Require(AwaitReady(*w, deadline) && LimitWorker(*w, cpuSeconds, allowance, rawWhole, pool),
+                    call.refused);
             break;
         }
         pollfd p{w->socket, POLLIN, 0};
-        if (poll(&p, 1, 0) == 0 && LimitWorker(*w, cpuSeconds, allowance, pool)) break;
+        if (poll(&p, 1, 0) == 0 && LimitWorker(*w, cpuSeconds, allowance, rawWhole, pool)) break;
         w.reset();
     }
     ReadWireHead head;

@@ -11,6 +11,9 @@
 // - Each call runs under a time and a memory allowance from what the file's bytes can
 //   hold: the call's deadline here (the worker is killed past it), and a CPU and an
 //   address-space limit this process sets on the worker (prlimit) before the request.
+//   A call that no worker could do within its lifetime's CPU budget, or whose raw block
+//   (rawWhole) no worker could hold or this process map, is refused before any worker is
+//   asked.
 //   A worker that dies, is killed, runs out of its allowance or breaks the wire ends the
 //   call with the reader's text for a file that cannot be read, and is not used again.
 // - Nothing it sends is believed: the reply must answer this request (its number), every
@@ -40,6 +43,7 @@ struct ReadCall {
     std::uint64_t workBytes = 0;             // what the file's bytes can hold
     std::uint64_t allowanceBytes = 0;        // the address space the job may add (0: from workBytes)
     std::uint64_t rawBytes = 0;              // the raw block's bytes taken at most
+    bool rawWhole = false;                   // rawBytes is what the job hands over, not a guess
     std::uint64_t replyBytes = 1 << 20;      // the reply's tree and data at most
     std::uint32_t replyDepth = 16;           // containers nested in the reply at most
     std::string refused;                     // the text of a file that cannot be read

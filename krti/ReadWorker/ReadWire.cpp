@@ -5,7 +5,9 @@
 #include <poll.h>
 #include <sched.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/sysinfo.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -372,6 +374,18 @@ bool ReadAll(int fd, std::vector<iovec> pieces, long long deadlineMs, bool* time
 long long ReadWireNowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+std::uint64_t ReadWireWorkerAddressMost() {
+    struct sysinfo si;
+    std::uint64_t half = std::uint64_t(16) << 30;
+    if (sysinfo(&si) == 0) half = std::uint64_t(si.totalram) * si.mem_unit / 2;
+    std::uint64_t most = half + (std::uint64_t(8) << 30);
+    rlimit inherited;
+    if (getrlimit(RLIMIT_AS, &inherited) == 0 && inherited.rlim_max != RLIM_INFINITY &&
+        std::uint64_t(inherited.rlim_max) < most)
+        most = std::uint64_t(inherited.rlim_max);
+    return most;
 }
 
 ReadWireMessage::~ReadWireMessage() {

@@ -131,4 +131,9 @@ bool ReadWireSeal(int file, bool againstWriting);
 
 long long ReadWireNowMs();
 
+// The address space a reading worker may ever hold (its own hard limit): half the
+// machine's memory and 8 GB, never above the hard limit of the process that asks (a worker
+// inherits its host's, and a hard limit cannot be raised).
+std::uint64_t ReadWireWorkerAddressMost();
+
 #endif  // KRT_READWORKER_READWIRE_H

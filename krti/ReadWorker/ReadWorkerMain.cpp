@@ -5,7 +5,7 @@
 // through the embedded host as the reader's entry point would; its outputs, warnings and
 // error text go back, and bulk outputs (decoded pixels) in the raw block, a shared-memory
 // file this worker keeps and reuses so that neither side maps or faults in anything after
-// the first calls. A call that runs out of memory is answered as such and the worker
+// the first calls, grown in place (never copied) within what the host takes. A call that runs out of memory is answered as such and the worker
 // ends, as the decoders leave their state behind them when an allocation fails. The end
 // of the stream, or anything the host sends that breaks the wire, ends it.
 #include <malloc.h>
@@ -14,9 +14,9 @@
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
-#include <sys/sysinfo.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -68,34 +68,84 @@ void OutOfMemory() {
     throw std::bad_alloc();
 }
 
-// The raw block: kept and reused, grown (a new file, holding what the job put in the old
-// one) when a job needs more.
+// The raw block: kept and reused between calls. A block the job is filling grows in place
+// (its file made longer and the mapping moved, not its bytes), each time to twice its size
+// or more, never beyond the bytes the host takes (the request's raw limit, from its walk of
+// the pages asked): n pages cost n times a page, and the file holds no memory beyond the
+// pages written. It is sealed against shrinking and growing when a reply hands it over,
+// and stays so (the host that maps it can never be cut short): a job that needs more than
+// the sealed block it was given takes a new one, into which what it put in the old is
+// copied once (nothing, when its first ask is already more).
 struct RawBlock {
     int file = -1;
     char* at = nullptr;
     std::uint64_t size = 0, used = 0;
+    bool sealed = false;
 } gRaw;
+// The raw bytes the request's host takes at most.
+std::uint64_t gRawLimit = 0;
 
+void ReleaseRaw() {
+    if (gRaw.at != nullptr) munmap(gRaw.at, std::size_t(gRaw.size));
+    if (gRaw.file >= 0) close(gRaw.file);
+    gRaw = RawBlock();
+}
+
+// A block of size bytes, unsealed; false where there is no memory.
+bool NewRaw(std::uint64_t size) {
+    const int file = ReadWireSharedFile("krt-read-raw", size);
+    if (file < 0) return false;
+    void* map = mmap(nullptr, std::size_t(size), PROT_READ | PROT_WRITE, MAP_SHARED, file, 0);
+    if (map == MAP_FAILED) {
+        close(file);
+        return false;
+    }
+    gRaw.file = file;
+    gRaw.at = static_cast<char*>(map);
+    gRaw.size = size;
+    gRaw.sealed = false;
+    return true;
+}
+
+// The unsealed block made size bytes long in place; false (the block as it was) where
+// there is no room.
+bool GrowRaw(std::uint64_t size) {
+    if (ftruncate(gRaw.file, off_t(size)) != 0) return false;
+    void* map = mremap(gRaw.at, std::size_t(gRaw.size), std::size_t(size), MREMAP_MAYMOVE);
+    if (map == MAP_FAILED) {
+        if (ftruncate(gRaw.file, off_t(gRaw.size)) != 0) ReleaseRaw();
+        return false;
+    }
+    gRaw.at = static_cast<char*>(map);
+    gRaw.size = size;
+    return true;
+}
+
+// Beyond the host's raw limit, exactly the bytes asked (the host refuses such a reply).
 char* Raw(std::uint64_t bytes) {
     if (bytes > gRaw.size) {
         const std::uint64_t step = std::uint64_t(2) << 20;
-        const std::uint64_t size = (bytes + step - 1) / step * step;
-        const int file = ReadWireSharedFile("krt-read-raw", size);
-        if (file < 0) return nullptr;
-        // Its size fixed: the host that maps it can never be cut short.
-        void* map = ReadWireSeal(file, false)
-                        ? mmap(nullptr, std::size_t(size), PROT_READ | PROT_WRITE, MAP_SHARED, file, 0)
-                        : MAP_FAILED;
-        if (map == MAP_FAILED) {
-            close(file);
+        const auto rounded = [&](std::uint64_t v) { return (v + step - 1) / step * step; };
+        const std::uint64_t least = rounded(bytes);
+        const std::uint64_t most = rounded(gRawLimit) > least ? rounded(gRawLimit) : least;
+        const std::uint64_t wanted = std::min(most, std::max(least, rounded(2 * gRaw.size)));
+        if (gRaw.sealed || gRaw.file < 0) {
+            // A kept block (sealed) that cannot hold the job's bytes: a new one, into which
+            // what the job put in the old is copied (once: the new block then grows in
+            // place; none where the job asks for all it needs at its first ask).
+            const RawBlock old = gRaw;
+            gRaw = RawBlock();
+            if (!NewRaw(wanted) && !NewRaw(least)) {
+                gRaw = old;
+                ReleaseRaw();
+                return nullptr;
+            }
+            if (old.used > 0) std::memcpy(gRaw.at, old.at, std::size_t(old.used));
+            if (old.at != nullptr) munmap(old.at, std::size_t(old.size));
+            if (old.file >= 0) close(old.file);
+        } else if (!GrowRaw(wanted) && !GrowRaw(least)) {
             return nullptr;
         }
-        if (gRaw.used > 0) std::memcpy(map, gRaw.at, std::size_t(gRaw.used));
-        if (gRaw.at != nullptr) munmap(gRaw.at, gRaw.size);
-        if (gRaw.file >= 0) close(gRaw.file);
-        gRaw.file = file;
-        gRaw.at = static_cast<char*>(map);
-        gRaw.size = size;
     }
     gRaw.used = bytes;
     return gRaw.at;
@@ -106,11 +156,7 @@ char* Raw(std::uint64_t bytes) {
 // mapping of it then), the heap's free memory given back to the system but kIdleHeapBytes,
 // so that a kept worker holds about what it started with, whatever its largest job took.
 void GiveBackIdleMemory() {
-    if (gRaw.size > kReadWireKeptRawBytes) {
-        munmap(gRaw.at, std::size_t(gRaw.size));
-        close(gRaw.file);
-        gRaw = RawBlock();
-    }
+    if (gRaw.size > kReadWireKeptRawBytes) ReleaseRaw();
     malloc_trim(kIdleHeapBytes);
 }
 
@@ -279,6 +325,7 @@ bool Serve() {
     if (image) TestUnshown(job.path, job.job, frames);
 #endif
     gRaw.used = 0;
+    gRawLimit = head.rawLimit;
     gOutOfMemory = false;
     std::vector<void*> plhs(std::size_t(nlhs) > 4 ? std::size_t(nlhs) : 4, nullptr);
     const int status = zoraru_invoke(&Run, &job, nlhs, plhs.data(), int(prhs.size()), prhs.data());
@@ -305,6 +352,14 @@ bool Serve() {
         for (int k = 0; k < nlhs; ++k) arrays.push_back(replies[std::size_t(k)]);
         if (read) arrays.push_back(job.description);
         reply.rawSize = gRaw.used;
+    }
+    // The block sealed before the host sees it; one that cannot be is not handed over.
+    if (done && gRaw.used > 0 && !gRaw.sealed) {
+        gRaw.sealed = ReadWireSeal(gRaw.file, false);
+        if (!gRaw.sealed) {
+            ReleaseRaw();
+            return false;
+        }
     }
     const bool sent = ReadWireSend(kHost, reply, arrays, {}, done && gRaw.used > 0 ? gRaw.file : -1, -1);
     return sent && !gOutOfMemory;
@@ -340,18 +395,12 @@ int main(int argc, char** argv) {
     // The worker's address space may grow to the host's ceiling for a call beyond what it
     // holds now; its CPU time to its lifetime budget.
     ReadWorkerLimits limits;
+    limits.addressBytes = ReadWireWorkerAddressMost();
+    limits.cpuSeconds = 3600;
     {
-        struct sysinfo si;
-        std::uint64_t half = std::uint64_t(16) << 30;
-        if (sysinfo(&si) == 0) half = std::uint64_t(si.totalram) * si.mem_unit / 2;
-        limits.addressBytes = half + (std::uint64_t(8) << 30);
-        limits.cpuSeconds = 3600;
         // Never above what the host's own hard limits allow (a host run under a limit of its
-        // address space, as a test's child is): a hard limit cannot be raised.
+        // CPU time): a hard limit cannot be raised.
         rlimit inherited;
-        if (getrlimit(RLIMIT_AS, &inherited) == 0 && inherited.rlim_max != RLIM_INFINITY &&
-            std::uint64_t(inherited.rlim_max) < limits.addressBytes)
-            limits.addressBytes = std::uint64_t(inherited.rlim_max);
         if (getrlimit(RLIMIT_CPU, &inherited) == 0 && inherited.rlim_max != RLIM_INFINITY &&
             std::uint64_t(inherited.rlim_max) < limits.cpuSeconds)
             limits.cpuSeconds = std::uint64_t(inherited.rlim_max);

@@ -89,7 +89,9 @@ void ImReadRunJob(const ImReadSide& side, const ImReadJob& job, const ImReadTake
     // hold (job.workBytes, per coding), and room for the decoders' and the stream's fixed
     // buffers.
     call.allowanceBytes = job.workBytes + kImReadMarginBytes;
+    // The pages' bitmaps of the sizes their walks declared: what the worker hands over whole.
     call.rawBytes = job.rawBytes;
+    call.rawWhole = true;
     call.replyBytes = job.replyBytes;
     call.refused = side.refused;
     // The reading's own refusal of what a page holds (its rules, the decoders' evidence,

@@ -44,6 +44,7 @@
 // opening file" ("WIC: Failed create decoder" with 'WIC'); the worker holds the stream, the bitmaps and the multi-page handle
 // and releases them before it answers.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -311,6 +312,20 @@ public:
         return p;
     }
 
+    // The raw block's pages read so far (up to the page the next piece may start in) no
+    // longer mapped here: the pages' own arrays are all this process keeps of them, so that a
+    // list holds its pages and one page's raw bytes at most. The block is the worker's shared
+    // memory: they stay there for the mapping's next reader.
+    void ReleaseRead() {
+        if (a.raw == nullptr) return;
+        const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+        const std::uintptr_t from = (std::uintptr_t(a.raw + released) + page - 1) / page * page;
+        const std::uintptr_t to = std::uintptr_t(a.raw + used) / page * page;
+        if (to <= from) return;
+        (void)madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+        released = to - std::uintptr_t(a.raw);
+    }
+
 private:
     const char* Piece(std::uint64_t bytes) {
         if (bytes == 0) return nullptr;
@@ -322,7 +337,7 @@ private:
     const ImReadAnswer& a;
     bool rows;
     std::size_t reported = 0, next = 0;
-    std::uint64_t used = 0;
+    std::uint64_t used = 0, released = 0;
 };
 
 // After FreeImage decoded page `page`, or failed to: data that ended before the image did
@@ -579,6 +594,7 @@ void ImReadBody(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], bool
             ImReadAssignPages(outputs, pages.size(),
                               [&](std::size_t i, AutoPtr<myArray>& image, AutoPtr<myArray>& map) {
                                   unpack(locked(pages[i]), f, int(pages[i]), image, map);
+                                  if (!side.here) read.ReleaseRead();
                               });
         };
 

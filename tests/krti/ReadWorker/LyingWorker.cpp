@@ -397,6 +397,11 @@ void SealRaw() {
     if (Is("raw-short")) {
         if (ftruncate(gRaw.file, off_t(gRaw.used / 2)) != 0) return;
     }
+    // A block far longer than its bytes (1 TB, holding no memory), as one grown ahead of its
+    // job is.
+    if (Is("raw-vast")) {
+        if (ftruncate(gRaw.file, off_t(1) << 40) != 0) return;
+    }
     const int seals = Is("raw-shrinkable") ? F_SEAL_GROW : F_SEAL_SHRINK | F_SEAL_GROW;
     fcntl(gRaw.file, F_ADD_SEALS, seals);
 }

@@ -124,6 +124,8 @@ TEST_F(LyingWorkerTest, HonestAnswersRead) {
         {"none", ReadFixture::kRle},
         {"own", ReadFixture::kRle, "DicomReadMex", 2},
         {"none", ReadFixture::kRleLarge},
+        // A raw block sealed at 1 TB: the host maps what it takes of it.
+        {"raw-vast", ReadFixture::kRle},
         {"none", ReadFixture::kGrey, "DicomInfoMex"},
         {"own", ReadFixture::kGrey, "DicomInfoMex"},
     };

@@ -1,6 +1,9 @@
 // TIFF pages as libtiff reads them, and each coding's bound from both sides: files built
 // byte by byte here (or saved through FreeImage), read on both roads with values worked out
 // by hand, or refused with the one text before any decoder reads them.
+#include <sys/resource.h>
+#include <sys/sysinfo.h>
+
 #include <algorithm>
 #include <limits>
 
@@ -288,6 +291,94 @@ TEST_F(ImReadPagesTest, LongPageChainsAndLoops) {
     ASSERT_TRUE(both.ok()) << both.error;
     EXPECT_EQ(ValuesOf<uint8_t>(zoraru::Cell(both.outputs[0].get(), 0)), GreyValues(3, 1));
     EXPECT_EQ(ValuesOf<uint8_t>(zoraru::Cell(both.outputs[0].get(), 1)), GreyValues(4, 3));
+}
+
+// An RGB page of width x height in one strip, sample c of pixel (x, y) (x + 7 y + 50 c + 31
+// page) mod 256; its values as the reading gives them (H x W x 3, column order).
+Page RgbPage(unsigned width, unsigned height, unsigned page) {
+    Page p;
+    p.tags = Image8(width, height, 3, 2);
+    p.tags.push_back({278, 4, {height}});
+    Bytes strip(std::size_t(width) * height * 3);
+    for (unsigned y = 0; y < height; ++y)
+        for (unsigned x = 0; x < width; ++x)
+            for (unsigned c = 0; c < 3; ++c)
+                strip[(std::size_t(y) * width + x) * 3 + c] = BYTE(x + 7 * y + 50 * c + 31 * page);
+    p.pieces = {strip};
+    return p;
+}
+std::vector<double> RgbValues(unsigned width, unsigned height, unsigned page) {
+    std::vector<double> v(std::size_t(width) * height * 3);
+    for (unsigned c = 0; c < 3; ++c)
+        for (unsigned x = 0; x < width; ++x)
+            for (unsigned y = 0; y < height; ++y)
+                v[(std::size_t(c) * width + x) * height + y] = double(BYTE(x + 7 * y + 50 * c + 31 * page));
+    return v;
+}
+
+// Long page lists of large pages, on both roads: 60 pages of three sizes (2.4 MB, 1 MB and
+// 0.2 MB, one of an odd width) in an order that mixes them, each cell with its own page's
+// values, after a short list whose block the worker keeps (the long list's first pages fit
+// in it, the third does not), and after the long one again: the worker's raw block grows
+// many times within a call and out of the block a call before left, and every page keeps
+// its bytes.
+TEST_F(ImReadPagesTest, LongListsOfLargePagesEachReadWithItsOwnValues) {
+    const unsigned sizes[3][2] = {{1024, 768}, {700, 500}, {333, 211}};
+    std::vector<Page> pages;
+    std::vector<std::vector<double>> values;
+    for (unsigned k = 0; k < 3; ++k) {
+        pages.push_back(RgbPage(sizes[k][0], sizes[k][1], k));
+        values.push_back(RgbValues(sizes[k][0], sizes[k][1], k));
+    }
+    const std::string path = Write("large.tif", Tiff(pages));
+    std::vector<double> list;
+    for (int i = 0; i < 60; ++i) list.push_back(double(1 + (i * 7 / 3 + i / 11 + 2) % 3));
+    for (bool wic : {false, true}) {
+        // Each road from a worker that has given back the large block of the calls before
+        // (once idle for half a second).
+        usleep(700 * 1000);
+        for (const std::vector<double>& asked : {std::vector<double>{3, 2}, list, list}) {
+            zoraru::Result r = Read(path, asked, wic);
+            ASSERT_TRUE(r.ok()) << r.error << (wic ? " (WIC)" : "");
+            for (std::size_t i = 0; i < asked.size(); ++i) {
+                const int page = int(asked[i]) - 1;
+                const mxArray* cell = zoraru::Cell(r.outputs[0].get(), int(i));
+                ASSERT_NE(cell, nullptr);
+                EXPECT_EQ(DimsOfArray(cell), (std::vector<unsigned>{sizes[page][1], sizes[page][0], 3}));
+                EXPECT_TRUE(ValuesOf<uint8_t>(cell) == values[std::size_t(page)])
+                    << "cell " << i << " (page " << page + 1 << ") of " << asked.size() << (wic ? " (WIC)" : "");
+            }
+        }
+    }
+}
+
+// A page list whose pixels no reading worker could hold (it holds them all at once, to hand
+// them over) is refused before any page is decoded, with the text of a file that cannot be
+// read on each road: past the address space a worker may ever have (half the machine's
+// memory and 8 GB), and, in a child, past the address-space limit it runs under (the
+// worker's too), 2.5 GB above what it holds: a list of 1.25 times that many bytes of pages.
+TEST_F(ImReadPagesTest, AListWhosePixelsNoWorkerCanHoldIsRefusedBeforeItIsRead) {
+    const std::string path = Write("page.tif", Tiff({RgbPage(1024, 1024, 0)}));
+    const double pageBytes = 3.0 * 1024 * 1024;
+    struct sysinfo si;
+    ASSERT_EQ(sysinfo(&si), 0);
+    const double most = double(si.totalram) * si.mem_unit / 2 + 8.0 * 1073741824;
+    const std::vector<double> vast(std::size_t(most / pageBytes) + 2, 1.0);
+    EXPECT_EQ(Read(path, vast, false).error, Msg("Error opening file"));
+    EXPECT_EQ(Read(path, vast, true).error, Msg("WIC: Failed create decoder"));
+#if !defined(__SANITIZE_ADDRESS__)
+    // (The sanitizers reserve far more address space than any such limit.)
+    const int code = ImageRunInChild([&] {
+        rlimit limit;
+        limit.rlim_cur = limit.rlim_max = rlim_t(StatusKb("VmSize:")) * 1024 + (rlim_t(5) << 29);
+        if (setrlimit(RLIMIT_AS, &limit) != 0) return 10;
+        const std::vector<double> list(std::size_t(1.25 * double(limit.rlim_max) / pageBytes) + 1, 1.0);
+        if (Read(path, list, false).error != Msg("Error opening file")) return 11;
+        if (Read(path, list, true).error != Msg("WIC: Failed create decoder")) return 12;
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
+#endif
 }
 
 // On the imaging component's road a page list reads the pages asked for, as the other road
