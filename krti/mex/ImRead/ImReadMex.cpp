@@ -231,6 +231,9 @@ double ImReadWhole(double v, double least, double most) {
 // A page as the worker decoded it: what its decoder showed, and its bitmap in the raw block.
 struct ImReadPage {
     bool message = false, bitmap = false, shortRead = false, ranOut = false, damaged = false, swap = true;
+    // A bitmap of a kind the host does not read of a page its format's rule only bounds
+    // (FreeImageBoundedRead): refused once the page's other checks passed.
+    bool unhandled = false;
     FIBitmapRows rows;
 };
 
@@ -295,6 +298,7 @@ public:
         const FreeImageBitmap made = FreeImageBitmapOf(declared, road);
         if (made.exact ? b.type != made.type || b.bpp != made.bits : b.bpp > made.bitsMost)
             throw ReadWireBroken("a bitmap not of its page's kind");
+        p.unhandled = !made.exact && !FreeImageBoundedRead(declared, b.type, b.bpp);
         if (palette != FreeImageHasPalette(b.type, b.bpp) || b.colorsUsed != FreeImagePaletteEntries(b.type, b.bpp))
             throw ReadWireBroken("a palette not FreeImage's");
         const bool fourSamples = b.type == FIT_BITMAP && b.bpp == 32;
@@ -303,6 +307,8 @@ public:
         const double pitch = std::ceil(double(b.width) * b.bpp / 32) * 4;
         if (ImReadWhole(f[kPagePitch], 0, INT_MAX) != pitch) throw ReadWireBroken("a pitch not FreeImage's");
         b.pitch = std::ptrdiff_t(pitch);
+        // A 16-bit bitmap's bit fields are the walk's, whatever the worker's bitmap held.
+        std::copy(declared.stored.masks16, declared.stored.masks16 + 3, b.masks);
         if (rows) b.bits = reinterpret_cast<const unsigned char*>(Piece(std::uint64_t(pitch) * b.height));
         if (palette) {
             b.palette = &kImReadNoEntries;
@@ -544,6 +550,7 @@ void ImReadBody(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], bool
         // page's where it was shown to the decoder otherwise (ShownPage.h).
         const auto unpack = [&](const ImReadPage& page, FREE_IMAGE_FORMAT f, int number, AutoPtr<myArray>& image,
                                 AutoPtr<myArray>& map) {
+            Require(!page.unhandled, kDepthUnhandled);
             bool swap = page.swap;
             std::vector<unsigned char> hold;
             const FIBitmapRows rows = ShownPageRows(ImagePageExtent(view, f, number).shown, page.rows, swap, hold);
