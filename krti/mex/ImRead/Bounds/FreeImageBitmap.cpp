@@ -40,7 +40,8 @@
 // integers, doubles, complex values and RGBA of 16 bits or floats (FreeImageBoundedRead): a
 // page of one of those its rule does not name is a layout nobody has seen FreeImage read
 // right (two doubles a pixel come out as four floats), refused as a depth not handled. But
-// OpenEXR's RGBA: FIT_RGBAF of an EXR whose walk found four channels or more.
+// OpenEXR's RGBA and OpenJPEG's of 16 bits: FIT_RGBAF of an EXR whose walk found four
+// channels or more, FIT_RGBA16 of a JP2 whose walk found four components of more than 8 bits.
 #include <FreeImage.h>
 
 #include <algorithm>
@@ -192,6 +193,7 @@ bool FreeImageBoundedRead(const PageExtent& e, int type, double bits) {
         case FIT_BITMAP: return bits == 1 || bits == 8 || bits == 24 || bits == 32;
         case FIT_UINT16: case FIT_INT16: case FIT_FLOAT: case FIT_RGB16: case FIT_RGBF: return true;
         case FIT_RGBAF: return e.format == FIF_EXR && e.bitsPerPixel >= 128;
+        case FIT_RGBA16: return e.format == FIF_JP2 && e.bitsPerPixel >= 64;
         default: return false;
     }
 }

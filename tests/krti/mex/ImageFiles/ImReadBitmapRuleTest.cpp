@@ -219,6 +219,14 @@ Bytes Pcx4(unsigned width) {
     }
     return b;
 }
+// A bitmap of RGBA floats (quarters).
+FIBITMAP* RgbaFloats() {
+    FIBITMAP* dib = FreeImage_AllocateT(FIT_RGBAF, kW, kH);
+    const Bytes f = Floats(4 * std::size_t(kW));
+    for (unsigned y = 0; y < kH; ++y) std::memcpy(FreeImage_GetScanLine(dib, int(y)), f.data(), f.size());
+    return dib;
+}
+
 // --- PSD, byte by byte: no resources or layers, raw channels (big endian) ---
 
 Bytes Psd(int mode, int depth, int channels) {
@@ -607,6 +615,7 @@ protected:
         add("PSD grey 16-bit", "psd", Psd(1, 16, 1), false);
         // EXR: bounded only.
         add("EXR RGB float", "exr", saved(FIT_RGBF, 96, FIF_EXR, EXR_FLOAT | EXR_NONE), false);
+        add("EXR RGBA float", "exr", Saved(dir, RgbaFloats(), FIF_EXR, EXR_FLOAT | EXR_NONE), false);
         return v;
     }
 };

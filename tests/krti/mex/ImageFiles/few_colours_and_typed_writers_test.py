@@ -16,8 +16,8 @@ writer's input (class, size and values exact):
   of 4-4-4): uint8 H x W x 3, each field v of n bits floor(v 255 / (2^n - 1)), on both roads;
 - tifffile's TIFFs of uint32, int32, float64 (its default for a float64 array), complex128,
   RGBA of uint16 and of float32: their class and values as written, no colour map; the
-  uint16 RGBA PNG made by ImageMagick from such a TIFF (OpenCV, whose imwrite writes them,
-  is not available to the tests);
+  uint16 RGBA PNG, PSD, J2K and JP2 made by ImageMagick from such a TIFF (OpenCV, whose
+  imwrite writes such PNGs, is not available to the tests);
 - pages: a 4-bit page of a multi-page TIFF (tiffcp) and a typed one (tifffile), the frames
   of a GIF of 16 colours or fewer (ImageMagick), through page lists;
 - what stays refused: tifffile's two doubles a pixel, which FreeImage reads as four floats
@@ -282,17 +282,21 @@ class FewColoursAndTypedWriters(host_case.HostCase):
                 for page in pages:
                     np.testing.assert_array_equal(page, values, name + ", pages")
 
-    def test_uint16_rgba_png_of_imagemagick(self):
+    def test_uint16_rgba_of_imagemagick_as_png_psd_and_jpeg_2000(self):
         values = np.random.default_rng(8).integers(0, 65536, (6, 9, 4)).astype(np.uint16)
         tif = self.folder / "rgba16.tif"
         tifffile.imwrite(tif, values, photometric="rgb", extrasamples=["unassalpha"])
         png = self.folder / "rgba16.png"
         self.run_tool("convert", str(tif), f"PNG64:{png}")
         self.assertEqual(png.read_bytes()[24:26], bytes([16, 6]))  # 16 bits, RGBA
-        image, colours = self.read(png)
-        self.assertEqual((image.dtype, image.shape), (np.uint16, (6, 9, 4)))
-        np.testing.assert_array_equal(image, values)
-        self.assertEqual(colours.size, 0)
+        for path in (png, "rgba16.psd", "rgba16.j2k", "rgba16.jp2"):
+            path = self.folder / path
+            if not path.exists():
+                self.run_tool("convert", str(tif), "-depth", "16", str(path))
+            image, colours = self.read(path)
+            self.assertEqual((image.dtype, image.shape), (np.uint16, (6, 9, 4)), path.name)
+            np.testing.assert_array_equal(image, values, path.name)
+            self.assertEqual(colours.size, 0, path.name)
 
     # --- pages ---
 
