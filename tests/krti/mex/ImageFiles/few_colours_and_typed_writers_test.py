@@ -255,22 +255,23 @@ class FewColoursAndTypedWriters(host_case.HostCase):
 
     # --- typed TIFFs, the uint16 RGBA PNG ---
 
-    def typed(self):
-        rng = np.random.default_rng(7)
+    def typed(self, width=7):
+        rng = np.random.default_rng(7 + width)
+        size = (5, width)
         return {
-            "uint32": (rng.integers(0, 2 ** 32, (5, 7), dtype=np.uint64).astype(np.uint32), {}),
-            "int32": (rng.integers(-2 ** 31, 2 ** 31, (5, 7)).astype(np.int32), {}),
-            "float64": (rng.standard_normal((5, 7)), {}),
-            "complex128": (rng.standard_normal((5, 7)) + 1j * rng.standard_normal((5, 7)), {}),
-            "RGBA uint16": (rng.integers(0, 65536, (5, 7, 4)).astype(np.uint16),
+            "uint32": (rng.integers(0, 2 ** 32, size, dtype=np.uint64).astype(np.uint32), {}),
+            "int32": (rng.integers(-2 ** 31, 2 ** 31, size).astype(np.int32), {}),
+            "float64": (rng.standard_normal(size), {}),
+            "complex128": (rng.standard_normal(size) + 1j * rng.standard_normal(size), {}),
+            "RGBA uint16": (rng.integers(0, 65536, size + (4,)).astype(np.uint16),
                             dict(photometric="rgb", extrasamples=["unassalpha"])),
-            "RGBA float32": (rng.standard_normal((5, 7, 4)).astype(np.float32),
+            "RGBA float32": (rng.standard_normal(size + (4,)).astype(np.float32),
                              dict(photometric="rgb", extrasamples=["unassalpha"])),
         }
 
     def test_typed_tiffs_of_tifffile_as_written(self):
-        for name, (values, options) in self.typed().items():
-            with self.subTest(kind=name):
+        for width, (name, (values, options)) in ((w, kind) for w in (1, 2, 7, 33) for kind in self.typed(w).items()):
+            with self.subTest(kind=name, width=width):
                 path = self.folder / "typed.tif"
                 tifffile.imwrite(path, values, **options)
                 image, colours = self.read(path)
