@@ -127,7 +127,8 @@ void FreeImageRaiseMessage();
 
 // lines: H scan lines of pitch bytes (line 0 the bottom row; a negative pitch takes rows
 // stored top first, lines then pointing at the last), k samples of T a pixel.
-// out: H x W x planes, column order. T = unsigned char, unsigned short, short, float.
+// out: H x W x planes, column order. T = unsigned char, unsigned short, short, unsigned
+// int, int, float, double.
 template <class T>
 void FreeImageLinesToPlanes(const unsigned char* lines, std::ptrdiff_t pitch, int width, int height, int k,
                             const int* samples, int planes, T* out);

@@ -1,6 +1,8 @@
 // Unpacking of one FreeImage bitmap into a ZORARU image and colour map.
 #include "mex/ImRead/FIBitmap2MyArray.h"
 
+#include <vector>
+
 #include "ArrayNT.h"
 #include "Common/FreeImageAPI.h"
 #include "Exception.h"
@@ -17,6 +19,10 @@ struct UnpackPlan {
     int order[4] = {0, 1, 2, 3};
     const char* paletteText = nullptr;  // palette refused with this text
     bool bits1 = false;
+    bool bits4 = false;     // two pixels a byte, the left one in the high half
+    bool fields16 = false;  // 16-bit pixels of bit fields, made red, green, blue bytes
+    bool complex = false;   // two doubles a pixel, real and imaginary
+    bool mapped = false;    // the palette, where the bitmap has one, is its colour map
 };
 
 UnpackPlan UnpackPlanOf(const FIBitmapRows& bitmap, bool swap) {
@@ -28,9 +34,14 @@ UnpackPlan UnpackPlanOf(const FIBitmapRows& bitmap, bool swap) {
         case FIT_BITMAP:
             if (bpp == 1) {
                 plan.type = ipp1u;
-                plan.bits1 = known = true;
+                plan.bits1 = plan.mapped = known = true;
+            } else if (bpp == 4) {
+                plan.bits4 = plan.mapped = known = true;
             } else if (bpp == 8) {
-                known = true;
+                plan.mapped = known = true;
+            } else if (bpp == 16) {
+                plan.samples = plan.planes = 3;
+                plan.fields16 = known = true;
             } else if (bpp == 24) {
                 plan.samples = plan.planes = 3;
                 plan.order[0] = FI_RGBA_RED;
@@ -58,10 +69,32 @@ UnpackPlan UnpackPlanOf(const FIBitmapRows& bitmap, bool swap) {
             plan.paletteText = "Palette N//A to 16-bit images";
             known = bpp == 16;
             break;
+        case FIT_UINT32:
+            plan.type = ipp32u;
+            plan.paletteText = "Palette N//A to 32-bit images";
+            known = bpp == 32;
+            break;
+        case FIT_INT32:
+            plan.type = ipp32s;
+            plan.paletteText = "Palette N//A to 32-bit images";
+            known = bpp == 32;
+            break;
         case FIT_FLOAT:
             plan.type = ipp32f;
             plan.paletteText = "Palette N//A to floating point images";
             known = bpp == 32;
+            break;
+        case FIT_DOUBLE:
+            plan.type = ipp64f;
+            plan.paletteText = "Palette N//A to floating point images";
+            known = bpp == 64;
+            break;
+        case FIT_COMPLEX:
+            plan.type = ipp64f;
+            plan.samples = 2;
+            plan.complex = true;
+            plan.paletteText = "Palette N//A to floating point images";
+            known = bpp == 128;
             break;
         case FIT_RGB16:
             plan.type = ipp16u;
@@ -69,16 +102,80 @@ UnpackPlan UnpackPlanOf(const FIBitmapRows& bitmap, bool swap) {
             plan.paletteText = "Palette N//A to 16-bit images";
             known = bpp == 48;
             break;
+        case FIT_RGBA16:
+            plan.type = ipp16u;
+            plan.samples = plan.planes = 4;
+            plan.paletteText = "Palette N//A to 16-bit images";
+            known = bpp == 64;
+            break;
         case FIT_RGBF:
             plan.type = ipp32f;
             plan.samples = plan.planes = 3;
             plan.paletteText = "Palette N//A to 32-bit images";
             known = bpp == 96;
             break;
+        case FIT_RGBAF:
+            plan.type = ipp32f;
+            plan.samples = plan.planes = 4;
+            plan.paletteText = "Palette N//A to 32-bit images";
+            known = bpp == 128;
+            break;
         default: break;
     }
     Require(known, "Cannot handle the bit per pixel value");
     return plan;
+}
+
+// The bit fields of a 16-bit bitmap: each colour's shift and largest value, from its mask
+// where each is a run of bits within 16, apart from the others; else 5-5-5.
+struct Fields16 {
+    unsigned shift[3];
+    std::uint32_t most[3];
+};
+Fields16 Fields16Of(const std::uint32_t* masks) {
+    static const std::uint32_t fiveFiveFive[3] = {0x7C00, 0x3E0, 0x1F};
+    bool valid = true;
+    std::uint32_t all = 0;
+    for (int c = 0; c < 3; ++c) {
+        const std::uint32_t m = masks[c];
+        const std::uint32_t run = m != 0 ? m >> __builtin_ctz(m) : 0;
+        valid = valid && m != 0 && m <= 0xFFFF && (m & all) == 0 && (run & (run + 1)) == 0;
+        all |= m;
+    }
+    const std::uint32_t* use = valid ? masks : fiveFiveFive;
+    Fields16 f;
+    for (int c = 0; c < 3; ++c) {
+        f.shift[c] = unsigned(__builtin_ctz(use[c]));
+        f.most[c] = use[c] >> f.shift[c];
+    }
+    return f;
+}
+
+// 16-bit pixels (little-endian words) as rows of red, green, blue bytes, 3 width a row:
+// each field's value v of n bits becomes floor(v 255 / (2^n - 1)).
+void Fields16Rows(const FIBitmapRows& bitmap, unsigned char* out) {
+    const Fields16 f = Fields16Of(bitmap.masks);
+    const std::size_t width = std::size_t(bitmap.width);
+    for (int y = 0; y < bitmap.height; ++y) {
+        const unsigned char* in = bitmap.bits + std::ptrdiff_t(y) * bitmap.pitch;
+        unsigned char* o = out + std::size_t(y) * 3 * width;
+        for (std::size_t x = 0; x < width; ++x) {
+            const std::uint32_t v = std::uint32_t(in[2 * x]) | std::uint32_t(in[2 * x + 1]) << 8;
+            for (int c = 0; c < 3; ++c)
+                o[3 * x + std::size_t(c)] =
+                    static_cast<unsigned char>(((v >> f.shift[c]) & f.most[c]) * 255u / f.most[c]);
+        }
+    }
+}
+
+// 4-bit pixels as a byte each, width a row.
+void Bits4Rows(const FIBitmapRows& bitmap, unsigned char* out) {
+    const std::size_t width = std::size_t(bitmap.width);
+    for (int y = 0; y < bitmap.height; ++y) {
+        const unsigned char* in = bitmap.bits + std::ptrdiff_t(y) * bitmap.pitch;
+        unsigned char* o = out + std::size_t(y) * width;
+        for (std::size_t x = 0; x < width; ++x) o[x] = (x & 1) ? in[x / 2] & 0x0F : in[x / 2] >> 4;
+    }
 }
 
 // Every element is written by the unpacking (a 1-bit image's as 0 or 1), so the image
@@ -88,7 +185,7 @@ AutoPtr<myArray> UnpackCreateImage(const UnpackPlan& plan, int height, int width
     dims[0] = height;
     dims[1] = width;
     if (plan.planes > 1) dims[2] = plan.planes;
-    return CreateMyNdArrayUncleared(dims, MyType(plan.type));
+    return CreateMyNdArrayUncleared(dims, MyType(plan.type), plan.complex);
 }
 
 // The palette as N x 3 double, N the used-colour count bounded by 2^bpp.
@@ -119,6 +216,9 @@ void FIBitmap2MyArray(FIBITMAP* bitmap, AutoPtr<myArray>& image, AutoPtr<myArray
     rows.bits = FreeImage_GetBits(bitmap);
     rows.palette = FreeImage_GetPalette(bitmap);
     rows.colorsUsed = FreeImage_GetColorsUsed(bitmap);
+    rows.masks[0] = FreeImage_GetRedMask(bitmap);
+    rows.masks[1] = FreeImage_GetGreenMask(bitmap);
+    rows.masks[2] = FreeImage_GetBlueMask(bitmap);
     FIBitmapRows2MyArray(rows, image, colorMap, swap);
 }
 
@@ -134,6 +234,7 @@ void FIBitmapRows2MyArray(const FIBitmapRows& bitmap, AutoPtr<myArray>& image, A
     image = UnpackCreateImage(plan, height, width);
     void* out = image->GetPr();
     if (width > 0 && height > 0) {
+        const std::size_t pixels = std::size_t(width) * std::size_t(height);
         if (plan.bits1) {
             // Rows of pitch bytes unpacked to one byte a pixel (1 for a clear bit).
             Array2dT<unsigned char> packed;
@@ -142,6 +243,22 @@ void FIBitmapRows2MyArray(const FIBitmapRows& bitmap, AutoPtr<myArray>& image, A
             BwUnpackRows(packed, unpacked);
             FreeImageLinesToPlanes<unsigned char>(unpacked.GetData(), unpacked.GetRowStep(), width, height, 1,
                                                   plan.order, 1, static_cast<unsigned char*>(out));
+        } else if (plan.bits4) {
+            std::vector<unsigned char> bytes(pixels);
+            Bits4Rows(bitmap, bytes.data());
+            FreeImageLinesToPlanes<unsigned char>(bytes.data(), width, width, height, 1, plan.order, 1,
+                                                  static_cast<unsigned char*>(out));
+        } else if (plan.fields16) {
+            std::vector<unsigned char> bytes(3 * pixels);
+            Fields16Rows(bitmap, bytes.data());
+            FreeImageLinesToPlanes<unsigned char>(bytes.data(), 3 * std::ptrdiff_t(width), width, height, 3,
+                                                  plan.order, 3, static_cast<unsigned char*>(out));
+        } else if (plan.complex) {
+            // Real parts, then imaginary parts, each from its sample of the pixel.
+            const int real[1] = {0}, imaginary[1] = {1};
+            FreeImageLinesToPlanes<double>(bits, pitch, width, height, 2, real, 1, static_cast<double*>(out));
+            FreeImageLinesToPlanes<double>(bits, pitch, width, height, 2, imaginary, 1,
+                                           static_cast<double*>(image->GetPi()));
         } else {
             switch (plan.type) {
                 case ipp8u:
@@ -156,6 +273,18 @@ void FIBitmapRows2MyArray(const FIBitmapRows& bitmap, AutoPtr<myArray>& image, A
                     FreeImageLinesToPlanes<short>(bits, pitch, width, height, plan.samples, plan.order, plan.planes,
                                                   static_cast<short*>(out));
                     break;
+                case ipp32u:
+                    FreeImageLinesToPlanes<unsigned int>(bits, pitch, width, height, plan.samples, plan.order,
+                                                         plan.planes, static_cast<unsigned int*>(out));
+                    break;
+                case ipp32s:
+                    FreeImageLinesToPlanes<int>(bits, pitch, width, height, plan.samples, plan.order, plan.planes,
+                                                static_cast<int*>(out));
+                    break;
+                case ipp64f:
+                    FreeImageLinesToPlanes<double>(bits, pitch, width, height, plan.samples, plan.order, plan.planes,
+                                                   static_cast<double*>(out));
+                    break;
                 default:
                     FreeImageLinesToPlanes<float>(bits, pitch, width, height, plan.samples, plan.order, plan.planes,
                                                   static_cast<float*>(out));
@@ -168,7 +297,7 @@ void FIBitmapRows2MyArray(const FIBitmapRows& bitmap, AutoPtr<myArray>& image, A
         Require(palette == nullptr, plan.paletteText);
         return;
     }
-    if (palette == nullptr || (plan.type != ipp1u && plan.samples != 1)) return;
+    if (palette == nullptr || !plan.mapped) return;
     colorMap = UnpackColorMap(bitmap, palette);
     if (plan.bits1 && colorMap->GetM() == 2 && palette[1].rgbRed > palette[0].rgbRed) {
         unsigned char* b = static_cast<unsigned char*>(out);

@@ -1,10 +1,11 @@
 // [A, map] = ImReadMex(type, fileName [, format] [, pages] [, 'WIC']): an image file read
 // through FreeImage, or through the imaging component with 'WIC'.
 //
-// type "Image" returns the pixels (FIBitmap2MyArray) and the colour map: whenever an 8-
-// or 1-bit bitmap has a palette, an N x 3 double array of its 0..255 bytes with the
+// type "Image" returns the pixels (FIBitmap2MyArray) and the colour map: whenever an 8-,
+// 4- or 1-bit bitmap has a palette, an N x 3 double array of its 0..255 bytes with the
 // row count FreeImage gives (256 for 8-bit PNG and BMP files, so an 8-bit grey PNG
-// gives the grey ramp), else an empty double array. A 1-bit image is logical, 1 where
+// gives the grey ramp; 16 at 4 bits), else an empty double array (16-bit BMPs as uint8
+// RGB, typed TIFF samples and RGBA of 16 bits or floats in their own classes). A 1-bit image is logical, 1 where
 // the pixel's palette entry has the larger red byte; when that is the second entry,
 // the map becomes [255 255 255; 0 0 0], else it is the file's two entries (for black
 // and white the same map either way, which shows the image inverted). "Exif" returns the metadata tags as an N x 1
@@ -31,8 +32,8 @@
 // 32-bit BMP bit fields in another byte order) are shown to it otherwise and put back here
 // (ShownPage.h); so are those it refuses or colours wrongly (a Sun raster's full colour map,
 // a 1-bit one's set bits, a PCX of one row or column, stored 8-bit PCX lines of one plane, an
-// indexed PSD), their palettes the host's own walk's. BMP bit fields of 32 bits not a byte a
-// colour are refused.
+// indexed PSD, a PCX of four 1-bit planes of odd width), their palettes the host's own walk's.
+// BMP bit fields of 32 bits not a byte a colour are refused.
 // The arguments are checked, the file opened (once, a regular file only, else "Error
 // opening file") and walked here; FreeImage runs in the reading worker
 // (ReadWorker/ImageReadJobs.h) on that descriptor, one step a job: the format from the
@@ -232,6 +233,9 @@ double ImReadWhole(double v, double least, double most) {
 // A page as the worker decoded it: what its decoder showed, and its bitmap in the raw block.
 struct ImReadPage {
     bool message = false, bitmap = false, shortRead = false, ranOut = false, damaged = false, swap = true;
+    // A bitmap of a kind the host does not read of a page its format's rule only bounds
+    // (FreeImageBoundedRead): refused once the page's other checks passed.
+    bool unhandled = false;
     FIBitmapRows rows;
 };
 
@@ -296,6 +300,7 @@ public:
         const FreeImageBitmap made = FreeImageBitmapOf(declared, road);
         if (made.exact ? b.type != made.type || b.bpp != made.bits : b.bpp > made.bitsMost)
             throw ReadWireBroken("a bitmap not of its page's kind");
+        p.unhandled = !made.exact && !FreeImageBoundedRead(declared, b.type, b.bpp);
         if (palette != FreeImageHasPalette(b.type, b.bpp) || b.colorsUsed != FreeImagePaletteEntries(b.type, b.bpp))
             throw ReadWireBroken("a palette not FreeImage's");
         const bool fourSamples = b.type == FIT_BITMAP && b.bpp == 32;
@@ -304,6 +309,8 @@ public:
         const double pitch = std::ceil(double(b.width) * b.bpp / 32) * 4;
         if (ImReadWhole(f[kPagePitch], 0, INT_MAX) != pitch) throw ReadWireBroken("a pitch not FreeImage's");
         b.pitch = std::ptrdiff_t(pitch);
+        // A 16-bit bitmap's bit fields are the walk's, whatever the worker's bitmap held.
+        std::copy(declared.stored.masks16, declared.stored.masks16 + 3, b.masks);
         if (rows) b.bits = reinterpret_cast<const unsigned char*>(Piece(std::uint64_t(pitch) * b.height));
         if (palette) {
             b.palette = &kImReadNoEntries;
@@ -559,6 +566,7 @@ void ImReadBody(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], bool
         // page's where it was shown to the decoder otherwise (ShownPage.h).
         const auto unpack = [&](const ImReadPage& page, FREE_IMAGE_FORMAT f, int number, AutoPtr<myArray>& image,
                                 AutoPtr<myArray>& map) {
+            Require(!page.unhandled, kDepthUnhandled);
             bool swap = page.swap;
             std::vector<unsigned char> hold;
             const FIBitmapRows rows = ShownPageRows(ImagePageExtent(view, f, number).shown, page.rows, swap, hold);

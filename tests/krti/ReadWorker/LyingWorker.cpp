@@ -386,6 +386,20 @@ void ImageLie(Answer& a) {
             if (at + n <= gRaw.used)
                 for (std::uint64_t k = 0; k < n; ++k) gRaw.at[at + k] = char(255 - (unsigned char)gRaw.at[at + k]);
         }
+    } else if (Is("image-palette-256")) {
+        p[kPageColorsUsed] = 256;
+    } else if (Is("image-pitch")) {
+        p[kPagePitch] += 4;
+    } else if (Is("image-retype")) {
+        // Another type of the same depth, its scan lines as they are (FreeImage's codes:
+        // 1 standard, 2 uint16, 4 uint32, 6 float, 7 double, 8 complex, 10 RGBA16, 12 RGBAF).
+        const int bits = int(p[kPageBpp]), type = int(p[kPageType]);
+        p[kPageType] = bits == 16 ? (type == 1 ? 2 : 1)
+                       : bits == 32 ? (type == 6 ? 4 : 6)
+                       : bits == 64 ? (type == 7 ? 10 : 7)
+                                    : (type == 8 ? 12 : 8);
+        p[kPagePalette] = 0;
+        p[kPageColorsUsed] = 0;
     } else if (Is("image-swap")) p[kPageSwap] = 1 - p[kPageSwap];
     else if (Is("image-pixels-none")) p[kPagePixels] = 0;
 }

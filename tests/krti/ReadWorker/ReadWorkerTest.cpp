@@ -222,9 +222,72 @@ struct LieImage {
 
 // A 64 x 48 picture (sample k of the pixel in row r, column c: (7 r + 3 c + 50 k) mod 256)
 // saved by FreeImage as format with flags: grey (a grey palette), palette (of colours of its
-// own), RGB, RGBA, or CMYK (kept in its stored order).
-enum class LieImageKind { kGrey, kPalette, kRgb, kRgba, kCmyk };
+// own), RGB, RGBA, or CMYK (kept in its stored order). Beyond 8 bits a sample (LieDeepFile):
+// 4-bit indices ((r + c) mod 16) through 16 colours, 16-bit 5-6-5 pixels (word 97 r + 13 c,
+// each field scaled as floor(v 255 / (2^n - 1))), RGBA of 16 bits (257 times the 8-bit
+// sample, alpha 1000 + r), doubles (r - c / 4).
+enum class LieImageKind { kGrey, kPalette, kRgb, kRgba, kCmyk, kFour, kSixteen, kRgba16, kDouble };
+LieImage LieDeepFile(LieImageKind kind, FREE_IMAGE_FORMAT format, const std::string& name) {
+    const int w = 64, h = 48;
+    FIBITMAP* dib = kind == LieImageKind::kFour      ? FreeImage_Allocate(w, h, 4)
+                    : kind == LieImageKind::kSixteen ? FreeImage_Allocate(w, h, 16, FI16_565_RED_MASK, FI16_565_GREEN_MASK,
+                                                                          FI16_565_BLUE_MASK)
+                    : kind == LieImageKind::kRgba16  ? FreeImage_AllocateT(FIT_RGBA16, w, h)
+                                                     : FreeImage_AllocateT(FIT_DOUBLE, w, h);
+    LieImage out;
+    const int planes = kind == LieImageKind::kSixteen ? 3 : kind == LieImageKind::kRgba16 ? 4 : 1;
+    out.samples.resize(std::size_t(w) * h * planes);
+    const auto put = [&](int r, int c, int k, double v) { out.samples[std::size_t(k) * w * h + std::size_t(c) * h + r] = v; };
+    if (kind == LieImageKind::kFour) {
+        RGBQUAD* palette = FreeImage_GetPalette(dib);
+        out.map.resize(16 * 3);
+        for (int k = 0; k < 16; ++k) {
+            palette[k].rgbRed = BYTE(15 * k), palette[k].rgbGreen = BYTE(200 - 9 * k), palette[k].rgbBlue = BYTE(k);
+            out.map[k] = 15 * k, out.map[16 + k] = 200 - 9 * k, out.map[32 + k] = k;
+        }
+    }
+    for (int r = 0; r < h; ++r) {
+        BYTE* line = FreeImage_GetScanLine(dib, h - 1 - r);
+        for (int c = 0; c < w; ++c) {
+            switch (kind) {
+                case LieImageKind::kFour: {
+                    const int v = (r + c) % 16;
+                    line[c / 2] = BYTE(c % 2 ? (line[c / 2] & 0xF0) | v : (line[c / 2] & 0x0F) | v << 4);
+                    put(r, c, 0, v);
+                    break;
+                }
+                case LieImageKind::kSixteen: {
+                    const unsigned v = unsigned(97 * r + 13 * c) & 0xFFFF;
+                    line[2 * c] = BYTE(v), line[2 * c + 1] = BYTE(v >> 8);
+                    put(r, c, 0, (v >> 11) * 255 / 31);
+                    put(r, c, 1, ((v >> 5) & 63) * 255 / 63);
+                    put(r, c, 2, (v & 31) * 255 / 31);
+                    break;
+                }
+                case LieImageKind::kRgba16: {
+                    std::uint16_t* p = reinterpret_cast<std::uint16_t*>(line) + 4 * c;
+                    for (int k = 0; k < 4; ++k) {
+                        p[k] = std::uint16_t(k < 3 ? 257 * ((7 * r + 3 * c + 50 * k) % 256) : 1000 + r);
+                        put(r, c, k, p[k]);
+                    }
+                    break;
+                }
+                default: {
+                    const double v = r - c / 4.0;
+                    std::memcpy(line + 8 * c, &v, 8);
+                    put(r, c, 0, v);
+                    break;
+                }
+            }
+        }
+    }
+    out.path = ReadTestDir().File(name);
+    FreeImage_Save(format, dib, out.path.c_str(), 0);
+    FreeImage_Unload(dib);
+    return out;
+}
 LieImage LieImageFile(LieImageKind kind, FREE_IMAGE_FORMAT format, int flags, const std::string& name) {
+    if (kind >= LieImageKind::kFour) return LieDeepFile(kind, format, name);
     const int w = 64, h = 48;
     const int planes = kind == LieImageKind::kRgb ? 3 : kind == LieImageKind::kRgba || kind == LieImageKind::kCmyk ? 4 : 1;
     FIBITMAP* dib = FreeImage_Allocate(w, h, planes * 8);
@@ -280,6 +343,7 @@ std::vector<double> LieValues(const mxArray* a) {
     for (std::size_t i = 0; i < n; ++i) {
         switch (_mx2qv_GetClassID(a)) {
             case 9: v.push_back(static_cast<const std::uint8_t*>(_mx2qv_GetPr(a))[i]); break;
+            case 11: v.push_back(static_cast<const std::uint16_t*>(_mx2qv_GetPr(a))[i]); break;
             case 6: v.push_back(static_cast<const double*>(_mx2qv_GetPr(a))[i]); break;
             default: v.push_back(-1); break;
         }
@@ -327,7 +391,9 @@ std::string ImageLieCall(const ImageLieCase& k, const LieImage& file, const std:
 // Each lie of a bitmap's description that would decide the caller's output (the 48 x 64
 // grey file as RGB or uint16, its palette of 16 entries or none, an alpha added to RGB, the
 // RGBA file's and the CMYK file's channel order, the pixels missing, the component's frame
-// of another size) is refused with the text of a file that cannot be opened; the host's
+// of another size; a 4-bit file's bitmap of another depth or palette length, a 16-bit BMP's,
+// an RGBA of 16 bits' and a double TIFF's of another type of the same depth or of another
+// pitch, on the first page and through a page list) is refused with the text of a file that cannot be opened; the host's
 // arrays, descriptors and workers come back, and the next honest call reads the file's own
 // samples and colour map.
 TEST_F(LyingWorkerTest, EveryLieOfAnImagesBitmapIsRefused) {
@@ -347,6 +413,16 @@ TEST_F(LyingWorkerTest, EveryLieOfAnImagesBitmapIsRefused) {
         {"image-depth", LieImageKind::kGrey, FIF_TIFF, 0, {1, 1}, false},
         {"image-type", LieImageKind::kGrey, FIF_GIF, 0, {}, false},
         {"wic-size", LieImageKind::kRgb, FIF_PNG, 0, {}, true},
+        {"image-depth", LieImageKind::kFour, FIF_PNG, 0, {}, false},
+        {"image-palette-256", LieImageKind::kFour, FIF_BMP, 0, {}, false},
+        {"image-palette-none", LieImageKind::kFour, FIF_GIF, 0, {}, false},
+        {"image-pitch", LieImageKind::kFour, FIF_TIFF, 0, {1, 1}, false},
+        {"image-retype", LieImageKind::kSixteen, FIF_BMP, 0, {}, false},
+        {"image-pitch", LieImageKind::kSixteen, FIF_BMP, 0, {}, false},
+        {"image-retype", LieImageKind::kRgba16, FIF_PNG, 0, {}, false},
+        {"image-type", LieImageKind::kRgba16, FIF_TIFF, 0, {1, 1}, false},
+        {"image-retype", LieImageKind::kDouble, FIF_TIFF, 0, {}, false},
+        {"image-pitch", LieImageKind::kDouble, FIF_TIFF, 0, {1, 1}, false},
     };
     int n = 0;
     for (const ImageLieCase& k : cases) {

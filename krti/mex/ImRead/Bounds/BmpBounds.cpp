@@ -15,8 +15,9 @@
 // whatever the masks say: masks of a whole byte each for red, green and blue in another
 // order are applied by the host (ShownPage::Kind::bmpMasks), any others refused
 // (kBmpMasksUnsupported).
-// 16-bit ones are read as 5-5-5 unless their masks are 5-6-5: the imaging component's road
-// applies the others itself (ShownPage::Kind::bmpFields16).
+// 16-bit ones are read as 5-5-5 unless their masks are 5-6-5: the host takes each colour from
+// its own mask (PageExtent::Stored::masks16), and on the imaging component's road applies the
+// others itself (ShownPage::Kind::bmpFields16).
 #include <climits>
 #include <cstdlib>
 
@@ -169,17 +170,20 @@ bool BmpMasks(const FileView& file, const BmpHeader& h, ShownPage& shown) {
     return true;
 }
 
-// The bit fields of a 16-bit BMP, onto shown: nothing where FreeImage reads them itself (5-6-5,
-// 5-5-5, no masks: 5-5-5); masks of their own (each a run of bits, apart from the others)
-// shown to the imaging component's road as 5-6-5; false where they are no such masks.
-bool BmpFields16(const FileView& file, const BmpHeader& h, ShownPage& shown) {
+// The bit fields of a 16-bit BMP, onto shown and stored (the masks its pixels are read by):
+// nothing shown where FreeImage reads them itself (5-6-5, 5-5-5, no masks: 5-5-5); masks of
+// their own (each a run of bits, apart from the others) shown to the imaging component's road
+// as 5-6-5; false where they are no such masks.
+bool BmpFields16(const FileView& file, const BmpHeader& h, ShownPage& shown, std::uint32_t* stored) {
     if (h.bpp != 16 || h.compression != 3) return true;
     std::uint64_t mask[3] = {0, 0, 0};
     for (int c = 0; c < 3; ++c)
         if (!file.Uint(kBmpMasksAt + 4 * std::uint64_t(c), 4, false, mask[c])) return false;
-    if ((mask[0] == 0xF800 && mask[1] == 0x7E0 && mask[2] == 0x1F) ||
-        (mask[0] == 0x7C00 && mask[1] == 0x3E0 && mask[2] == 0x1F) || (mask[0] | mask[1] | mask[2]) == 0)
+    if (mask[0] == 0xF800 && mask[1] == 0x7E0 && mask[2] == 0x1F) {
+        for (int c = 0; c < 3; ++c) stored[c] = std::uint32_t(mask[c]);
         return true;
+    }
+    if ((mask[0] == 0x7C00 && mask[1] == 0x3E0 && mask[2] == 0x1F) || (mask[0] | mask[1] | mask[2]) == 0) return true;
     std::uint64_t all = 0;
     for (std::uint64_t m : mask) {
         const std::uint64_t run = m >> __builtin_ctzll(m | 1ull << 63);
@@ -187,7 +191,7 @@ bool BmpFields16(const FileView& file, const BmpHeader& h, ShownPage& shown) {
         all |= m;
     }
     shown.kind = ShownPage::Kind::bmpFields16;
-    for (int c = 0; c < 3; ++c) shown.masks16[c] = std::uint32_t(mask[c]);
+    for (int c = 0; c < 3; ++c) shown.masks16[c] = stored[c] = std::uint32_t(mask[c]);
     const std::uint32_t fiveSixFive[3] = {0xF800, 0x7E0, 0x1F};
     for (int c = 0; c < 3; ++c)
         for (int k = 0; k < 4; ++k)
@@ -231,7 +235,7 @@ PageExtent BmpExtent(const FileView& file, int page) {
     }
     if (!BmpMasks(file, h, e.shown)) e.decoderRefusal = kBmpMasksUnsupported;
     // Masks that overlap, or leave gaps within one colour's bits: headers that do not fit.
-    if (!BmpFields16(file, h, e.shown)) e.broken = true;
+    if (!BmpFields16(file, h, e.shown, e.stored.masks16)) e.broken = true;
     return e;
 }
 

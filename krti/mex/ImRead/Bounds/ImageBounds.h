@@ -223,9 +223,12 @@ struct PageExtent {
     // transparency chunk is one libpng applies (1), none (0), or one it may drop (-1).
     // A JP2 whose one component goes through its palette box (mapped by a component mapping
     // box) is of kind kJp2Palette, its samples the palette's columns, its bits theirs.
+    // A 16-bit BMP's red, green and blue bit fields as its pixels are to be read (5-5-5 for
+    // rows without masks, as FreeImage reads them).
     struct Stored {
         static constexpr int kJp2Palette = 3;
         int samples = 0, bits = 0, kind = -1, sampleFormat = 1, entries = 0, transparency = 0;
+        std::uint32_t masks16[3] = {0x7C00, 0x3E0, 0x1F};
     } stored;
 
     // The headers were read: the page is width x height pixels of bitsPerPixel bits in the
@@ -279,6 +282,9 @@ struct FreeImageBitmap {
 // the imaging component's road (its bitmap then converted to 24 bits).
 enum class FreeImageRoad { loaded, locked, component };
 FreeImageBitmap FreeImageBitmapOf(const PageExtent& extent, FreeImageRoad road);
+// Whether the host reads a bitmap of that type and depth of a page its rule only bounds:
+// not the kinds no bounded page was ever seen to come right in (FreeImageBitmap.cpp).
+bool FreeImageBoundedRead(const PageExtent& extent, int type, double bits);
 inline bool FreeImageHasPalette(int type, double bits) { return type == 1 && bits <= 8; }
 inline double FreeImagePaletteEntries(int type, double bits) {
     return FreeImageHasPalette(type, bits) ? std::ldexp(1.0, int(bits)) : 0;

@@ -16,7 +16,9 @@
 // pcxRows): a window of one row or one column (PIL writes them; FreeImage's reader refuses
 // either as a parsing error) as one of two, the second row decoded from zeros shown after
 // the data (runs of 0, stored zeros after the file's end), the second column from the plane
-// line's second byte (a line of one byte cannot show it: refused as corrupt); stored 8-bit
+// line's second byte (a line of one byte cannot show it: refused as corrupt); four 1-bit
+// planes of an odd width (their last column it makes index 0 in every row) a column wider,
+// the plane lines' padding bits giving a column the host drops; stored 8-bit
 // lines of one plane as lines of three planes of the same bytes (three stored lines a shown
 // row, which it reads without skipping), the last shown row's missing lines from the bytes
 // after the data. The host takes the picture's pixels out of the bitmap made so and gives an
@@ -186,7 +188,11 @@ PageExtent PcxExtent(const FileView& file, int page) {
     // a shown row; at least two rows and two columns.
     const bool stored8 = !h.coded && h.planes == 1 && h.bpp == 8;
     const int group = stored8 ? 3 : 1, shownPlanes = stored8 ? 3 : h.planes;
-    const double shownWidth = std::max(2.0, h.width), shownHeight = std::max(2.0, std::ceil(h.height / group));
+    // Four 1-bit planes of an odd width are shown a column wider: FreeImage's reader puts
+    // their pixels two a byte and leaves the last one of each row index 0.
+    const bool nibbles = h.bpp == 1 && h.planes == 4;
+    const double shownWidth = std::max(2.0, nibbles ? 2 * std::ceil(h.width / 2) : h.width);
+    const double shownHeight = std::max(2.0, std::ceil(h.height / group));
     // An 8-bit picture of one plane without a palette at the file's end gets the grey ramp
     // from the host: FreeImage's own may be made of the data (in a file of fewer than 769
     // bytes).
@@ -197,7 +203,7 @@ PageExtent PcxExtent(const FileView& file, int page) {
     e.stored.samples = shownPlanes;
     // Planes FreeImage makes no bitmap of (1 bit in 2, 3 or 5 planes and more, 8 bits in 2 or
     // 4 and more; "DIB allocation failed", which blames the size or memory) are refused as a
-    // depth the reader does not handle, as four 1-bit planes (a 4-bit bitmap) are once read.
+    // depth the reader does not handle.
     if (!((h.bpp == 1 && (h.planes == 1 || h.planes == 4)) || (h.bpp == 8 && (h.planes == 1 || h.planes == 3))))
         e.decoderRefusal = kDepthUnhandled;
     // A plane's line must hold the width shown: the decoder reads the width's pixels out of

@@ -93,10 +93,23 @@ std::vector<Tag> TiffTags(unsigned spp, unsigned bps, unsigned photometric, unsi
                           unsigned sampleFormat = 1, bool separate = false, bool extra = false) {
     return layoutfixtures::TiffTags(kW, kH, spp, bps, photometric, compression, sampleFormat, separate, extra);
 }
-// Uncompressed samples of spp x bps bits a pixel, rows padded to a byte (floats where asked).
+// n doubles, little endian, of quarters.
+Bytes Doubles(std::size_t n) {
+    Bytes b;
+    for (std::size_t k = 0; k < n; ++k) {
+        const double v = double(k % 31) * 0.25 - 3.0;
+        std::uint64_t u;
+        std::memcpy(&u, &v, 8);
+        for (int i = 0; i < 8; ++i) b.push_back(BYTE(u >> (8 * i)));
+    }
+    return b;
+}
+// Uncompressed samples of spp x bps bits a pixel, rows padded to a byte (floats where asked:
+// doubles of 64 bits, complex doubles of 128).
 Bytes TiffPlain(unsigned spp, unsigned bps, unsigned photometric, unsigned sampleFormat = 1, bool extra = false) {
     const std::size_t line = (std::size_t(kW) * spp * bps + 7) / 8;
-    const Bytes data = sampleFormat == 3 ? Floats(line * kH / 4) : Pattern(line * kH);
+    const bool doubles = (sampleFormat == 3 && bps == 64) || sampleFormat == 6;
+    const Bytes data = doubles ? Doubles(line * kH / 8) : sampleFormat == 3 ? Floats(line * kH / 4) : Pattern(line * kH);
     return Tiff(TiffTags(spp, bps, photometric, 1, sampleFormat, false, extra), {data});
 }
 
@@ -170,6 +183,50 @@ Bytes SunRaster1() {
     return b;
 }
 
+// --- BMP of 16 bits (5-5-5 without masks, 5-6-5 by its bit fields), PCX of four 1-bit
+// planes ---
+
+Bytes Bmp16(bool fiveSixFive) {
+    const unsigned stride = (2 * kW + 3) / 4 * 4;
+    const Bytes data = Pattern(std::size_t(stride) * kH);
+    const unsigned masks = fiveSixFive ? 12 : 0, offset = 14 + 40 + masks;
+    Bytes b = {'B', 'M'};
+    for (unsigned v : {offset + unsigned(data.size()), 0u, offset, 40u, kW, kH}) imageseeds::AppendLE(b, v, 4);
+    imageseeds::AppendLE(b, 1, 2);
+    imageseeds::AppendLE(b, 16, 2);
+    for (unsigned v : {fiveSixFive ? 3u : 0u, unsigned(data.size()), 2835u, 2835u, 0u, 0u}) imageseeds::AppendLE(b, v, 4);
+    if (fiveSixFive)
+        for (unsigned v : {0xF800u, 0x7E0u, 0x1Fu}) imageseeds::AppendLE(b, v, 4);
+    b.insert(b.end(), data.begin(), data.end());
+    return b;
+}
+Bytes Pcx4(unsigned width) {
+    const unsigned line = (width + 15) / 16 * 2;
+    Bytes b(128, 0);
+    b[0] = 0x0A;
+    b[1] = 5;
+    b[2] = 1;
+    b[3] = 1;
+    Put16(b, 8, width - 1);
+    Put16(b, 10, kH - 1);
+    for (unsigned k = 0; k < 48; ++k) b[16 + k] = BYTE(k * 5 + 3);
+    b[65] = 4;
+    Put16(b, 66, line);
+    Put16(b, 68, 1);
+    for (unsigned y = 0; y < kH; ++y) {
+        std::vector<uint8_t> row = Pattern(4 * line, int(y));
+        imageseeds::PcxRuns(b, row);
+    }
+    return b;
+}
+// A bitmap of RGBA floats (quarters).
+FIBITMAP* RgbaFloats() {
+    FIBITMAP* dib = FreeImage_AllocateT(FIT_RGBAF, kW, kH);
+    const Bytes f = Floats(4 * std::size_t(kW));
+    for (unsigned y = 0; y < kH; ++y) std::memcpy(FreeImage_GetScanLine(dib, int(y)), f.data(), f.size());
+    return dib;
+}
+
 // --- PSD, byte by byte: no resources or layers, raw channels (big endian) ---
 
 Bytes Psd(int mode, int depth, int channels) {
@@ -192,7 +249,8 @@ Bytes Psd(int mode, int depth, int channels) {
 struct Image {
     int cls = zoraru::kUnknownClass;
     std::vector<unsigned> dims;
-    std::vector<double> values;  // in column order, plane after plane
+    std::vector<double> values;  // in column order, plane after plane (complex: the real
+                                 // parts, then the imaginary ones)
 };
 
 // Of the bitmap's pixel (x, y), y from the top, sample c as ImReadMex orders them; false for a
@@ -208,6 +266,15 @@ bool ImageOf(FIBITMAP* b, Image& out) {
         const unsigned on = FreeImage_GetColorsUsed(b) == 2 && p[1].rgbRed > p[0].rgbRed ? 1 : 0;
         out.cls = zoraru::kLogicalClass;
         sample = [on](const BYTE* line, unsigned x, unsigned) { return ((line[x >> 3] >> (7 - (x & 7))) & 1) == on; };
+    } else if (type == FIT_BITMAP && bpp == 4) {
+        out.cls = zoraru::kUint8Class;
+        sample = [](const BYTE* line, unsigned x, unsigned) { return double((line[x / 2] >> (x % 2 ? 0 : 4)) & 15); };
+    } else if (type == FIT_BITMAP && bpp == 16) {
+        // FreeImage's own conversion to 24 bits.
+        FIBITMAP* rgb = FreeImage_ConvertTo24Bits(b);
+        const bool made = rgb != nullptr && ImageOf(rgb, out);
+        if (rgb != nullptr) FreeImage_Unload(rgb);
+        return made;
     } else if (type == FIT_BITMAP && (bpp == 8 || bpp == 24 || bpp == 32)) {
         k = bpp / 8;
         out.cls = zoraru::kUint8Class;
@@ -216,20 +283,37 @@ bool ImageOf(FIBITMAP* b, Image& out) {
         sample = [k, stored](const BYTE* line, unsigned x, unsigned c) {
             return double(line[k * x + (stored ? c : rgba[c])]);
         };
-    } else if (type == FIT_UINT16 || type == FIT_INT16 || type == FIT_RGB16) {
-        k = type == FIT_RGB16 ? 3 : 1;
+    } else if (type == FIT_UINT16 || type == FIT_INT16 || type == FIT_RGB16 || type == FIT_RGBA16) {
+        k = type == FIT_RGB16 ? 3 : type == FIT_RGBA16 ? 4 : 1;
         out.cls = type == FIT_INT16 ? zoraru::kInt16Class : zoraru::kUint16Class;
         const bool sign = type == FIT_INT16;
         sample = [k, sign](const BYTE* line, unsigned x, unsigned c) {
             const std::uint16_t v = reinterpret_cast<const std::uint16_t*>(line)[k * x + c];
             return sign ? double(std::int16_t(v)) : double(v);
         };
-    } else if (type == FIT_FLOAT || type == FIT_RGBF) {
-        k = type == FIT_RGBF ? 3 : 1;
+    } else if (type == FIT_FLOAT || type == FIT_RGBF || type == FIT_RGBAF) {
+        k = type == FIT_RGBF ? 3 : type == FIT_RGBAF ? 4 : 1;
         out.cls = zoraru::kSingleClass;
         sample = [k](const BYTE* line, unsigned x, unsigned c) {
             return double(reinterpret_cast<const float*>(line)[k * x + c]);
         };
+    } else if (type == FIT_UINT32 || type == FIT_INT32) {
+        out.cls = type == FIT_INT32 ? zoraru::kInt32Class : zoraru::kUint32Class;
+        const bool sign = type == FIT_INT32;
+        sample = [sign](const BYTE* line, unsigned x, unsigned) {
+            const std::uint32_t v = reinterpret_cast<const std::uint32_t*>(line)[x];
+            return sign ? double(std::int32_t(v)) : double(v);
+        };
+    } else if (type == FIT_DOUBLE || type == FIT_COMPLEX) {
+        // A complex pixel's two doubles: its real part's plane, then its imaginary part's.
+        const unsigned n = type == FIT_COMPLEX ? 2 : 1;
+        out.cls = zoraru::kDoubleClass;
+        for (unsigned part = 0; part < n; ++part)
+            for (unsigned x = 0; x < w; ++x)
+                for (unsigned y = 0; y < h; ++y)
+                    out.values.push_back(reinterpret_cast<const double*>(FreeImage_GetScanLine(b, int(h - 1 - y)))[n * x + part]);
+        out.dims = {h, w};
+        return true;
     } else {
         return false;
     }
@@ -262,8 +346,17 @@ std::vector<double> SamplesOf(const mxArray* a) {
         case zoraru::kUint8Class: return ValuesOf<std::uint8_t>(a);
         case zoraru::kUint16Class: return ValuesOf<std::uint16_t>(a);
         case zoraru::kInt16Class: return ValuesOf<std::int16_t>(a);
+        case zoraru::kUint32Class: return ValuesOf<std::uint32_t>(a);
+        case zoraru::kInt32Class: return ValuesOf<std::int32_t>(a);
         case zoraru::kSingleClass: return ValuesOf<float>(a);
-        case zoraru::kDoubleClass: return ValuesOf<double>(a);
+        case zoraru::kDoubleClass: {
+            std::vector<double> v = ValuesOf<double>(a);
+            if (_mx2qv_IsComplex(a)) {
+                const double* im = static_cast<const double*>(_mx2qv_GetPi(a));
+                v.insert(v.end(), im, im + v.size());
+            }
+            return v;
+        }
         default: return {};
     }
 }
@@ -457,11 +550,23 @@ protected:
             false);
         add("TIFF LogLuv, not run-length coded", "tif", TiffPlain(3, 8, 32845), false);
         add("TIFF RGB 16-bit", "tif", TiffPlain(3, 16, 2), false);
-        add("TIFF CMYK 16-bit", "tif", TiffPlain(4, 16, 5), false);
-        add("TIFF grey 4-bit", "tif", TiffPlain(1, 4, 1), false);
-        // BMP of every depth the rule names, and 4 bits (bounded); PNM; PCX; Sun rasters.
+        // CMYK of 16 bits: its four stored samples with the flag, RGB without.
+        add("TIFF CMYK 16-bit", "tif", TiffPlain(4, 16, 5));
+        // 4 bits, typed samples, RGBA of 16 bits and of floats.
+        add("TIFF grey 4-bit", "tif", TiffPlain(1, 4, 1));
+        add("TIFF grey 4-bit, white is zero", "tif", TiffPlain(1, 4, 0));
+        add("TIFF palette 4-bit", "tif", TiffPlain(1, 4, 3));
+        add("TIFF grey 32-bit unsigned", "tif", TiffPlain(1, 32, 1, 1));
+        add("TIFF grey 32-bit signed", "tif", TiffPlain(1, 32, 1, 2));
+        add("TIFF grey 64-bit float", "tif", TiffPlain(1, 64, 1, 3));
+        add("TIFF grey 128-bit complex", "tif", TiffPlain(1, 128, 1, 6));
+        add("TIFF RGBA 16-bit", "tif", TiffPlain(4, 16, 2, 1, true));
+        add("TIFF RGBA 32-bit float", "tif", TiffPlain(4, 32, 2, 3, true));
+        // BMP of every depth the rule names; PNM; PCX; Sun rasters.
         add("BMP 1-bit", "bmp", saved(FIT_BITMAP, 1, FIF_BMP));
-        add("BMP 4-bit", "bmp", saved(FIT_BITMAP, 4, FIF_BMP), false);
+        add("BMP 4-bit", "bmp", saved(FIT_BITMAP, 4, FIF_BMP));
+        add("BMP 16-bit 5-5-5", "bmp", Bmp16(false));
+        add("BMP 16-bit 5-6-5", "bmp", Bmp16(true));
         add("BMP 8-bit", "bmp", saved(FIT_BITMAP, 8, FIF_BMP, 0, true));
         add("BMP 24-bit", "bmp", saved(FIT_BITMAP, 24, FIF_BMP));
         add("BMP 32-bit", "bmp", saved(FIT_BITMAP, 32, FIF_BMP));
@@ -475,6 +580,8 @@ protected:
         add("PCX 8-bit", "pcx", imageseeds::Pcx(1));
         add("PCX 8-bit without a palette", "pcx", imageseeds::Pcx(1, imageseeds::kHeight, true, false));
         add("PCX 24-bit", "pcx", imageseeds::Pcx(3));
+        // Four 1-bit planes of an even width: the host shows odd ones a column wider.
+        add("PCX 4-bit", "pcx", Pcx4(kW + 1));
         // A 1-bit raster's set bits are black; FreeImage gives them its palette's white.
         add("RAS 1-bit", "ras", SunRaster1(), true, false);
         add("RAS 8-bit", "ras", imageseeds::SunRaster(8, false));
@@ -499,6 +606,7 @@ protected:
         add("PSD RGB 8-bit", "psd", Psd(3, 8, 3));
         add("PSD RGBA 8-bit", "psd", Psd(3, 8, 4));
         add("PSD RGB 16-bit", "psd", Psd(3, 16, 3));
+        add("PSD RGBA 16-bit", "psd", Psd(3, 16, 4));
         add("PSD RGB 32-bit", "psd", Psd(3, 32, 3));
         add("PSD RGBA 32-bit", "psd", Psd(3, 32, 4));
         add("PSD CMYK 8-bit", "psd", Psd(4, 8, 4));
@@ -507,6 +615,7 @@ protected:
         add("PSD grey 16-bit", "psd", Psd(1, 16, 1), false);
         // EXR: bounded only.
         add("EXR RGB float", "exr", saved(FIT_RGBF, 96, FIF_EXR, EXR_FLOAT | EXR_NONE), false);
+        add("EXR RGBA float", "exr", Saved(dir, RgbaFloats(), FIF_EXR, EXR_FLOAT | EXR_NONE), false);
         return v;
     }
 };
@@ -660,7 +769,8 @@ struct Form {
     std::string wicRefused;    // "WIC"'s
     unsigned width = 0, height = 0;
     Bytes indices;  // rows from the top
-    Bytes colours;  // 256 x (red, green, blue)
+    Bytes colours;  // entries x (red, green, blue)
+    int entries = 256;
 };
 // A form every road refuses, with its texts.
 Form Refused(const std::string& name, const std::string& extension, const Bytes& bytes, const std::string& refused,
@@ -744,20 +854,46 @@ TEST_F(ImReadBitmapRuleTest, FormsReadOtherwiseThanTheirFormatSaysOnEveryRoad) {
                                 PcxForm(7, 9, 8, 1, 8, 5, true, lines, colours, 767), truncated, truncated, noDecoder));
     }
     // 1-bit planes of one row, one column and more (netpbm's ppmtopcx writes 2 or 3 planes of
-    // 3 to 8 colours, 4 of 9 to 16), 8-bit ones of 2 or 4: none gives an image; four 1-bit
-    // planes make a 4-bit bitmap, the others none.
+    // 3 to 8 colours, 4 of 9 to 16), 8-bit ones of 2 or 4: four 1-bit planes make a 4-bit
+    // bitmap (its index bit p from plane p; an odd width shown a column wider, which FreeImage
+    // alone leaves index 0 in its last column), the others none.
     for (const auto& [bpp, planes] : {std::pair{1, 2}, std::pair{1, 3}, std::pair{1, 4}, std::pair{1, 5}, std::pair{8, 2},
                                       std::pair{8, 4}})
-        for (const auto& [width, height] : {std::pair{1u, 7u}, std::pair{9u, 1u}, std::pair{9u, 7u}}) {
+        for (const auto& [width, height] : {std::pair{1u, 7u}, std::pair{9u, 1u}, std::pair{9u, 7u}, std::pair{16u, 3u},
+                                            std::pair{33u, 2u}}) {
             const unsigned line = (width * unsigned(bpp) + 15) / 16 * 2;
+            if (bpp == 1 && planes == 4) {
+                const Bytes lines = Pattern(std::size_t(line) * 4 * height);
+                Form f;
+                f.name = "PCX 4 planes of 1 bit, " + std::to_string(width) + " x " + std::to_string(height);
+                f.extension = "pcx";
+                f.bytes = PcxForm(width, height, 1, 4, line, 5, true, lines);
+                for (unsigned k = 0; k < 48; ++k) f.bytes[16 + k] = BYTE(7 * k + 1);
+                f.colours.assign(f.bytes.begin() + 16, f.bytes.begin() + 64);
+                f.entries = 16;
+                f.pagesRefused = noPages;
+                f.wicRefused = noDecoder;
+                f.width = width;
+                f.height = height;
+                for (unsigned y = 0; y < height; ++y)
+                    for (unsigned x = 0; x < width; ++x) {
+                        unsigned index = 0;
+                        for (unsigned p = 0; p < 4; ++p)
+                            index |= unsigned((lines[(y * 4 + p) * line + x / 8] >> (7 - x % 8)) & 1) << p;
+                        f.indices.push_back(BYTE(index));
+                    }
+                forms.push_back(f);
+                continue;
+            }
+            if (width > 9) continue;
             forms.push_back(Refused("PCX " + std::to_string(planes) + " planes of " + std::to_string(bpp) + " bits, " +
                                         std::to_string(width) + " x " + std::to_string(height),
                                     "pcx",
                                     PcxForm(width, height, bpp, planes, line, 5, true,
                                             Pattern(std::size_t(line) * unsigned(planes) * height)),
-                                    depth, bpp == 1 && planes == 4 ? noPages : depth, noDecoder));
+                                    depth, depth, noDecoder));
         }
-    const auto map = [](const Bytes& c) { return ColumnOrder(c, 3, 256, 1); };
+    const auto map = [](const Form& f) { return ColumnOrder(f.colours, 3, f.entries, 1); };
     for (const Form& f : forms) {
         const std::string path = Write("form." + f.extension, f.bytes);
         Bytes rgb;
@@ -785,7 +921,7 @@ TEST_F(ImReadBitmapRuleTest, FormsReadOtherwiseThanTheirFormatSaysOnEveryRoad) {
                 EXPECT_EQ(DimsOfArray(r.outputs[0].get()), (std::vector<unsigned>{f.height, f.width})) << what;
                 EXPECT_EQ(ValuesOf<std::uint8_t>(r.outputs[0].get()), ColumnOrder(f.indices, int(f.width), int(f.height), 1))
                     << what;
-                EXPECT_EQ(ValuesOf<double>(r.outputs[1].get()), map(f.colours)) << what;
+                EXPECT_EQ(ValuesOf<double>(r.outputs[1].get()), map(f)) << what;
             }
             EXPECT_EQ(call(Arrays(Text("Image"), Text(path), Row(std::vector<double>{1, 1}))).error, Msg(f.pagesRefused))
                 << who << ", pages";

@@ -349,11 +349,11 @@ TEST_F(ImReadBmpFormsTest, BitFieldsNoReadingKeepsAreRefused) {
 
 // A 16-bit BMP of every value 0 to 65535 (256 x 256) under bit fields of its own: 5-6-5 and
 // 5-5-5, which FreeImage reads itself, and 4-4-4, 5-6-5 and 5-5-5 blue first, 1-5-10 and
-// 3-3-2 in the high byte, which it would read as 5-5-5. Through the imaging component each
-// colour is its mask's n bits scaled onto 0-255 as FreeImage scales 5 and 6 bits (times
-// 255 / (2^n - 1), rounded down); the other road refuses 16-bit bitmaps as it always did.
-// Masks that overlap or leave a gap within a colour are refused as corrupt on both.
-TEST_F(ImReadBmpFormsTest, BitFieldsOf16BitsReadThroughTheImagingComponentByTheirMasks) {
+// 3-3-2 in the high byte, which it would read as 5-5-5. On both roads each colour is its
+// mask's n bits scaled onto 0-255 as FreeImage scales 5 and 6 bits (times 255 / (2^n - 1),
+// rounded down), as H x W x 3 uint8. Masks that overlap or leave a gap within a colour are
+// refused as corrupt on both.
+TEST_F(ImReadBmpFormsTest, BitFieldsOf16BitsReadOnBothRoadsByTheirMasks) {
     const std::vector<std::array<std::uint32_t, 3>> fields = {
         {0xF800, 0x07E0, 0x001F}, {0x7C00, 0x03E0, 0x001F}, {0x0F00, 0x00F0, 0x000F}, {0x001F, 0x07E0, 0xF800},
         {0x001F, 0x03E0, 0x7C00}, {0x8000, 0x7C00, 0x03FF}, {0xE000, 0x1C00, 0x0300}};
@@ -364,8 +364,8 @@ TEST_F(ImReadBmpFormsTest, BitFieldsOf16BitsReadThroughTheImagingComponentByThei
         for (int c = 0; c < 3; ++c) Put32(masks, 4 * std::size_t(c), m[std::size_t(c)]);
         const std::string path = Write("fields16.bmp", Bmp(256, 256, 16, 3, masks, data));
         const std::string what = std::to_string(m[0]) + " " + std::to_string(m[1]) + " " + std::to_string(m[2]);
-        EXPECT_EQ(Read(path).error, Msg("Cannot handle the bit per pixel value")) << what;
-        const zoraru::Result wic = Read(path, nullptr, true);
+        const zoraru::Result image = Read(path), wic = Read(path, nullptr, true);
+        ASSERT_TRUE(image.ok()) << what << ": " << image.error;
         ASSERT_TRUE(wic.ok()) << what << ": " << wic.error;
         // Row y from the top holds the values of stored row 255 - y.
         Bytes rgb;
@@ -378,6 +378,9 @@ TEST_F(ImReadBmpFormsTest, BitFieldsOf16BitsReadThroughTheImagingComponentByThei
                 }
             }
         EXPECT_EQ(ValuesOf<uint8_t>(wic.outputs[0].get()), ColumnOrder(rgb, 256, 256, 3)) << what << ", WIC";
+        EXPECT_EQ(_mx2qv_GetClassID(image.outputs[0].get()), zoraru::kUint8Class) << what;
+        EXPECT_EQ(DimsOfArray(image.outputs[0].get()), (std::vector<unsigned>{256, 256, 3})) << what;
+        EXPECT_EQ(ValuesOf<uint8_t>(image.outputs[0].get()), ColumnOrder(rgb, 256, 256, 3)) << what;
     }
     for (const std::array<std::uint32_t, 3>& m :
          {std::array<std::uint32_t, 3>{0xFF00, 0x0FF0, 0x000F}, std::array<std::uint32_t, 3>{0xF0F0, 0x0F00, 0x000F}}) {

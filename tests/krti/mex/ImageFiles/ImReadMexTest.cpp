@@ -162,17 +162,84 @@ TEST_F(ImReadMexTest, OneBitImagesFollowTheTwoEntryRule) {
     }
 }
 
-TEST_F(ImReadMexTest, DepthsWithoutAnOutputAreRefused) {
+// 4- and 16-bit standard bitmaps, 32-bit integers, doubles, complex doubles and RGBA of 16
+// bits and of floats, each against values worked by hand.
+TEST_F(ImReadMexTest, DepthsBeyondTheEightBitRowsRead) {
+    // 4 bits: the indices as stored (the left pixel in the high half) and the 16-entry map.
     const std::string b4 = dir.File("b4.bmp");
-    SaveBitmap(MakeBitmap(FIT_BITMAP, 4, 2, 2, [](BYTE* l, int) { l[0] = 0x12; }), FIF_BMP, b4);
-    EXPECT_EQ(ReadError(b4), Msg("Cannot handle the bit per pixel value"));
-    const std::string b16 = dir.File("b16.bmp");
-    FIBITMAP* dib = FreeImage_Allocate(2, 2, 16, FI16_565_RED_MASK, FI16_565_GREEN_MASK, FI16_565_BLUE_MASK);
-    SaveBitmap(dib, FIF_BMP, b16);
-    EXPECT_EQ(ReadError(b16), Msg("Cannot handle the bit per pixel value"));
-    const std::string u32 = dir.File("u32.tif");
-    SaveBitmap(MakeBitmap(FIT_UINT32, 32, 2, 2, [](BYTE* l, int) { PutSamples<uint32_t>(l, {1, 2}); }), FIF_TIFF, u32);
-    EXPECT_EQ(ReadError(u32), Msg("Cannot handle the bit per pixel value"));
+    FIBITMAP* dib4 = MakeBitmap(FIT_BITMAP, 4, 3, 2, [](BYTE* l, int y) { PutSamples<BYTE>(l, {BYTE(y ? 0x12 : 0xF0), 0xA0}); });
+    RGBQUAD* pal = FreeImage_GetPalette(dib4);
+    for (int k = 0; k < 16; ++k) pal[k].rgbRed = BYTE(k), pal[k].rgbGreen = BYTE(16 * k), pal[k].rgbBlue = BYTE(255 - k);
+    SaveBitmap(dib4, FIF_BMP, b4);
+    zoraru::Result r = Read(b4);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(_mx2qv_GetClassID(r.outputs[0].get()), zoraru::kUint8Class);
+    EXPECT_EQ(DimsOf(r.outputs[0]), (std::vector<unsigned>{2, 3}));
+    // Rows from the top: [1 2 10], [15 0 10].
+    EXPECT_EQ(ValuesOf<uint8_t>(r.outputs[0].get()), (std::vector<double>{1, 15, 2, 0, 10, 10}));
+    std::vector<double> map;
+    for (int c = 0; c < 3; ++c)
+        for (int k = 0; k < 16; ++k) map.push_back(c == 0 ? k : c == 1 ? 16 * k : 255 - k);
+    EXPECT_EQ(ValuesOf<double>(r.outputs[1].get()), map);
+    // 16 bits: each field v of n bits as floor(v 255 / (2^n - 1)), 5-6-5 by its bit fields,
+    // 5-5-5 without.
+    struct Sixteen {
+        unsigned red, green, blue;
+        std::vector<uint16_t> words;
+        std::vector<double> planes;  // red, green, blue of each pixel, plane after plane
+    };
+    const Sixteen sixteen[] = {
+        {FI16_565_RED_MASK, FI16_565_GREEN_MASK, FI16_565_BLUE_MASK, {0xF800, 0x07FF, 0x8410},
+         {255, 0, 131, 0, 255, 129, 0, 255, 131}},
+        {FI16_555_RED_MASK, FI16_555_GREEN_MASK, FI16_555_BLUE_MASK, {0x7C00, 0x4211, 0x03E0},
+         {255, 131, 0, 0, 131, 255, 0, 139, 0}},
+    };
+    for (const Sixteen& c : sixteen) {
+        const std::string b16 = dir.File("b16.bmp");
+        FIBITMAP* dib = FreeImage_Allocate(3, 1, 16, c.red, c.green, c.blue);
+        PutSamples<uint16_t>(FreeImage_GetScanLine(dib, 0), c.words);
+        SaveBitmap(dib, FIF_BMP, b16);
+        zoraru::Result r16 = Read(b16);
+        ASSERT_TRUE(r16.ok()) << r16.error;
+        EXPECT_EQ(DimsOf(r16.outputs[0]), (std::vector<unsigned>{1, 3, 3}));
+        EXPECT_EQ(ValuesOf<uint8_t>(r16.outputs[0].get()), c.planes);
+        EXPECT_TRUE(ValuesOf<double>(r16.outputs[1].get()).empty());
+    }
+    // Typed TIFF samples, as stored.
+    const auto typed = [&](FIBITMAP* bitmap, int cls, std::vector<unsigned> dims, std::vector<double> values,
+                           std::vector<double> imaginary = {}) {
+        const std::string path = dir.File("typed.tif");
+        ASSERT_TRUE(SaveBitmap(bitmap, FIF_TIFF, path));
+        zoraru::Result t = Read(path);
+        ASSERT_TRUE(t.ok()) << t.error;
+        EXPECT_EQ(_mx2qv_GetClassID(t.outputs[0].get()), cls);
+        EXPECT_EQ(DimsOf(t.outputs[0]), dims);
+        EXPECT_EQ(_mx2qv_IsComplex(t.outputs[0].get()), !imaginary.empty());
+        const mxArray* a = t.outputs[0].get();
+        const std::vector<double> got = cls == zoraru::kUint32Class   ? ValuesOf<uint32_t>(a)
+                                        : cls == zoraru::kInt32Class  ? ValuesOf<int32_t>(a)
+                                        : cls == zoraru::kUint16Class ? ValuesOf<uint16_t>(a)
+                                        : cls == zoraru::kSingleClass ? ValuesOf<float>(a)
+                                                                      : ValuesOf<double>(a);
+        EXPECT_EQ(got, values);
+        if (!imaginary.empty()) {
+            const double* im = static_cast<const double*>(_mx2qv_GetPi(t.outputs[0].get()));
+            EXPECT_EQ(std::vector<double>(im, im + imaginary.size()), imaginary);
+        }
+        EXPECT_TRUE(ValuesOf<double>(t.outputs[1].get()).empty());
+    };
+    typed(MakeBitmap(FIT_UINT32, 32, 2, 2, [](BYTE* l, int y) { PutSamples<uint32_t>(l, {1, y ? 4000000000u : 2u}); }),
+          zoraru::kUint32Class, {2, 2}, {1, 1, 4000000000.0, 2});
+    typed(MakeBitmap(FIT_INT32, 32, 2, 1, [](BYTE* l, int) { PutSamples<int32_t>(l, {-2000000000, 7}); }),
+          zoraru::kInt32Class, {1, 2}, {-2000000000, 7});
+    typed(MakeBitmap(FIT_DOUBLE, 64, 1, 2, [](BYTE* l, int y) { PutSamples<double>(l, {y ? 1e300 : -0.125}); }),
+          zoraru::kDoubleClass, {2, 1}, {1e300, -0.125});
+    typed(MakeBitmap(FIT_COMPLEX, 128, 2, 1, [](BYTE* l, int) { PutSamples<double>(l, {1.5, -2, 3, 4.25}); }),
+          zoraru::kDoubleClass, {1, 2}, {1.5, 3}, {-2, 4.25});
+    typed(MakeBitmap(FIT_RGBA16, 64, 2, 1, [](BYTE* l, int) { PutSamples<uint16_t>(l, {1, 2, 3, 4, 5, 6, 7, 65535}); }),
+          zoraru::kUint16Class, {1, 2, 4}, {1, 5, 2, 6, 3, 7, 4, 65535});
+    typed(MakeBitmap(FIT_RGBAF, 128, 1, 1, [](BYTE* l, int) { PutSamples<float>(l, {0.5f, -1, 2, 3.25f}); }),
+          zoraru::kSingleClass, {1, 1, 4}, {0.5, -1, 2, 3.25});
 }
 
 // Reading and writing TIFF files leaves the process's standard error alone (the TIFF

@@ -718,15 +718,20 @@ UnpackedKind UnpackedKindOf(FREE_IMAGE_TYPE type, unsigned bpp) {
     switch (type) {
         case FIT_BITMAP:
             if (bpp == 1) return {true, 3, 1};
-            if (bpp == 8) return {true, 9, 1};
-            if (bpp == 24) return {true, 9, 3};
+            if (bpp == 4 || bpp == 8) return {true, 9, 1};
+            if (bpp == 16 || bpp == 24) return {true, 9, 3};
             if (bpp == 32) return {true, 9, 4};
             return {};
         case FIT_UINT16: return {true, 11, 1};
         case FIT_INT16: return {true, 10, 1};
+        case FIT_UINT32: return {true, 13, 1};
+        case FIT_INT32: return {true, 12, 1};
         case FIT_FLOAT: return {true, 7, 1};
+        case FIT_DOUBLE: case FIT_COMPLEX: return {true, 6, 1};
         case FIT_RGB16: return {true, 11, 3};
+        case FIT_RGBA16: return {true, 11, 4};
         case FIT_RGBF: return {true, 7, 3};
+        case FIT_RGBAF: return {true, 7, 4};
         default: return {};
     }
 }
@@ -803,7 +808,10 @@ TEST_F(ImReadWorkerTest, EachFormatsRuleIsTheBitmapFreeImageMakes) {
         {FIT_BITMAP, 24, false, FIF_JP2, 0, "rgb.jp2"},  {FIT_RGBF, 96, false, FIF_EXR, 0, "rgbf.exr"},
         {FIT_FLOAT, 32, false, FIF_EXR, 0, "f.exr"},     {FIT_BITMAP, 24, false, FIF_PSD, 0, "rgb.psd"},
         {FIT_BITMAP, 32, false, FIF_PSD, 0, "rgba.psd"}, {FIT_RGB16, 48, false, FIF_PSD, 0, "rgb16.psd"},
-        {FIT_RGBF, 96, false, FIF_PSD, 0, "rgbf.psd"},
+        {FIT_RGBF, 96, false, FIF_PSD, 0, "rgbf.psd"},  {FIT_UINT32, 32, false, FIF_TIFF, 0, "u32.tif"},
+        {FIT_INT32, 32, false, FIF_TIFF, 0, "s32.tif"},  {FIT_DOUBLE, 64, false, FIF_TIFF, 0, "f64.tif"},
+        {FIT_COMPLEX, 128, false, FIF_TIFF, 0, "c128.tif"}, {FIT_RGBA16, 64, false, FIF_TIFF, 0, "rgba16.tif"},
+        {FIT_RGBAF, 128, false, FIF_TIFF, 0, "rgbaf.tif"}, {FIT_RGBA16, 64, false, FIF_PNG, 0, "rgba16.png"},
     };
     // (FreeImage's own writer of one of these formats leaves a few hundred bytes behind: the
     // fixtures', not the library's, so not counted as this test's leaks.)

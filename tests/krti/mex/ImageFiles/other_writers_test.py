@@ -9,12 +9,14 @@ examples/krt_demo.py, each against another tool's reading or a value worked by h
   transform, chroma interpolated);
 - TIFF samples on the "WIC" road: single floats (PIL's mode "F") clamped to [0, 1] and
   times 255, rounded; 32-bit integers (PIL's mode "I") and doubles (a file written here byte
-  by byte: PIL writes none) stretched from their smallest to their largest onto 0 .. 255;
+  by byte: PIL writes none) stretched from their smallest to their largest onto 0 .. 255; on
+  the other road their stored values (int32, double);
 - files the reader refuses or reads in part, as the README lists them: BMPs of the 108- and
   124-byte headers (ImageMagick's default), RLE8 among them, refused; the same pixels under
   the 40-byte header read; a plain PBM of digits run together refused as corrupt, its
   digits spaced read; PIL's palette PNGs of 5 to 16 colours and GIFs of a colour table of 16
-  entries or fewer (4 bits a pixel) refused, written with 8 bits read; a palette PNG's transparency dropped without a warning; an
+  entries or fewer (4 bits a pixel) read as their indices and a map of 16 entries, as those
+  written with 8 bits read with 256; a palette PNG's transparency dropped without a warning; an
   animated GIF's later frames as PIL stores them (the changed box alone) read as that box.
 - the values as docs/files.md states them: a palette PNG's map written back as read keeps
   its 0 components and saturates the rest to 255, and divided by 255 comes back exactly;
@@ -211,11 +213,13 @@ class OtherWriters(host_case.HostCase):
         path = self.write("double.tif", tiff_doubles(floats))
         self.assertEqual(wic(path), stretched(floats))
         self.assertEqual(wic(path), [0, 71, 102, 153, 255])
-        self.assertEqual(self.refusal(path), DEPTH)
+        read = self.read(path)[0]
+        self.assertEqual((read.dtype, read.tolist()), (np.float64, [floats]))
         integers = [-1000, 0, 1100, 3000]
         path = self.write("int32.tif", Image.fromarray(np.array([integers], np.int32), "I"))
         self.assertEqual(wic(path), stretched(integers))
-        self.assertEqual(self.refusal(path), DEPTH)
+        read = self.read(path)[0]
+        self.assertEqual((read.dtype, read.tolist()), (np.int32, [integers]))
 
     def test_bmp_of_the_longer_headers_refused(self):
         rgb = noise(5, 7, 3, 3)
@@ -251,10 +255,13 @@ class OtherWriters(host_case.HostCase):
         ten = [(25 * k, 200 - 20 * k, 3 * k) for k in range(10)]
         image = Image.fromarray(indices, "P")
         image.putpalette([c for rgb in ten for c in rgb])
-        self.assertEqual(self.refusal(self.write("four-bit.png", image)), DEPTH)
-        self.assertEqual(self.refusal(self.write("four-bit.gif", image)), DEPTH)
+        for name in ("four-bit.png", "four-bit.gif"):
+            read, colours, said = self.read(self.write(name, image))
+            self.assertEqual((read.dtype, colours.shape), (np.uint8, (16, 3)), name)
+            np.testing.assert_array_equal(read, indices, name)
+            np.testing.assert_array_equal(colours[:10], ten, name)
         # Written with 8 bits a pixel (PIL's bits=8; a GIF with a 256-entry palette, not
-        # optimised) they read, on the WIC road the 4-bit ones too.
+        # optimised) they read with 256 entries, on the WIC road the 4-bit ones too.
         path = str(self.folder / "eight-bit.png")
         image.save(path, bits=8)
         read, colours, said = self.read(path)

@@ -13,8 +13,9 @@ the Host class of examples/krt_demo.py, each against the writer's input or PIL's
 - ImageMagick's indexed PSD (-type palette): its indices through the colour mode data's map,
   as PIL reads them;
 - netpbm's ppmtopcx of 3 to 16 colours (1-bit planes: 2, 3 or 4 of them), one row, one column
-  and more, as pcxtoppm reads them back: refused by their depth on every road, as four planes
-  are (FreeImage makes no bitmap of 2 or 3);
+  and more, as pcxtoppm reads them back: four planes read (uint8 indices through the file's 16
+  colours), two or three refused by their depth on every road (FreeImage makes no bitmap of
+  them);
 - 8-bit PCX of one plane without a palette at the end, written byte by byte (no tool here
   writes them): the grey ramp, as PIL reads the run-length coded ones ("L");
 - indexed PSD of 16 and 32 bits, written byte by byte (ImageMagick writes 8): refused, as PIL
@@ -157,7 +158,7 @@ class SunPcxPsdWriters(host_case.HostCase):
             self.read(path, *more)
         return str(refused.exception)
 
-    def test_ppmtopcx_of_planes_of_one_bit_refused_by_their_depth(self):
+    def test_ppmtopcx_of_four_planes_of_one_bit_read_and_two_or_three_refused(self):
         if shutil.which("ppmtopcx") is None:
             self.skip("netpbm's ppmtopcx is not installed")
         rng = np.random.default_rng(5)
@@ -183,7 +184,13 @@ class SunPcxPsdWriters(host_case.HostCase):
                     with Image.open(self.folder / "back.ppm") as netpbm:
                         np.testing.assert_array_equal(np.array(netpbm), rgb, what)
                 for more in ((), ("pcx", NO_PAGES)):
-                    self.assertEqual(self.refusal(pcx, *more), DEPTH, what)
+                    if data[65] == 4:
+                        image, read_map = self.read(pcx, *more)
+                        self.assertEqual((image.dtype, image.shape, read_map.shape), (np.uint8, (height, width), (16, 3)),
+                                         what)
+                        np.testing.assert_array_equal(read_map[image], rgb, what)
+                    else:
+                        self.assertEqual(self.refusal(pcx, *more), DEPTH, what)
                 self.assertEqual(self.refusal(pcx, "WIC"), "Error Message: WIC: Failed create decoder", what)
 
     def test_pcx_of_one_plane_without_a_palette_read_as_grey(self):
