@@ -68,6 +68,8 @@ struct ExrHeader {
     std::size_t channels = 0;
     int compression = -1;
     std::vector<int> sampleBytes, xSampling, ySampling;  // each channel's
+    std::string names;        // the channels' names in the list's order, each ended by a zero
+    bool oneType = true;      // every channel of the first channel's pixel type, half or float
     double chunks = 0;        // entries of the offset table (the tiles of every level)
     std::uint64_t table = 0;  // where the offset table starts
     double xMin = 0, yMin = 0;          // the data window's corner
@@ -116,6 +118,9 @@ bool ExrChannels(const FileView& file, std::uint64_t at, std::uint64_t size, std
         if (!ExrText(file, at, longest, name, cut) || at + 16 > end) return false;
         const std::int32_t type = ExrInt(file, at), xs = ExrInt(file, at + 8), ys = ExrInt(file, at + 12);
         if (type < 0 || type > 2 || xs < 1 || ys < 1) return false;
+        if (type == 0 || (!x.sampleBytes.empty() && (type == 1) != (x.sampleBytes[0] == 2))) x.oneType = false;
+        x.names += name;
+        x.names.push_back('\0');
         x.sampleBytes.push_back(type == 1 ? 2 : 4);
         x.xSampling.push_back(xs);
         x.ySampling.push_back(ys);
@@ -562,6 +567,18 @@ PageExtent ExrExtent(const FileView& file, int page) {
         return e;
     }
     e.Declare(x.width, x.height, x.channels >= 4 ? 128 : x.channels == 3 ? 96 : 32);
+    // The channels FreeImage reads as they are, without a word: R, G, B (and A), or Y alone,
+    // of one pixel type, half or float, sampled at every pixel (the list is in the names'
+    // order). Its float bitmap of them: the samples, 32 bits each (FreeImageBitmapOf).
+    const bool everyPixel = std::all_of(x.xSampling.begin(), x.xSampling.end(), [](int s) { return s == 1; }) &&
+                            std::all_of(x.ySampling.begin(), x.ySampling.end(), [](int s) { return s == 1; });
+    static const std::string kRgb("B\0G\0R\0", 6), kRgba("A\0B\0G\0R\0", 8), kGrey("Y\0", 2);
+    if (x.oneType && everyPixel && (x.names == kRgb || x.names == kRgba || x.names == kGrey)) {
+        e.stored.kind = PageExtent::Stored::kExrFloats;
+        e.stored.samples = int(x.channels);
+        e.stored.bits = 32;
+        e.stored.sampleFormat = 3;
+    }
     const ExrChunks chunks = WalkExrChunks(file, x, true);
     const double held = chunks.held;
     e.cut = x.tablesCut || !chunks.whole || !chunks.full;

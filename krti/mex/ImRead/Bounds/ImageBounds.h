@@ -222,9 +222,11 @@ struct PageExtent {
     // SampleFormat, the entries of a GIF image's colour table, and whether a PNG's
     // transparency chunk is one libpng applies (1), none (0), or one it may drop (-1).
     // A JP2 whose one component goes through its palette box (mapped by a component mapping
-    // box) is of kind kJp2Palette, its samples the palette's columns, its bits theirs.
+    // box) is of kind kJp2Palette, its samples the palette's columns, its bits theirs. An
+    // OpenEXR's first part of the channels FreeImage reads as they are is of kind kExrFloats,
+    // its samples the channels (ExrBounds.cpp).
     struct Stored {
-        static constexpr int kJp2Palette = 3;
+        static constexpr int kJp2Palette = 3, kExrFloats = 1;
         int samples = 0, bits = 0, kind = -1, sampleFormat = 1, entries = 0, transparency = 0;
     } stored;
 
