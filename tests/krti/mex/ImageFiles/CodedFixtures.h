@@ -284,6 +284,19 @@ inline Bytes ExrParts(const std::vector<ExrPart>& parts) {
     return b;
 }
 
+// A stored deep line of `width` pixels of one half sample each (1.0), as a deep part's chunk
+// holds it after its part number and line: the sizes of its offset table, of its samples
+// packed and unpacked, the table (the samples up to each pixel), the samples.
+inline Bytes ExrDeepLine(unsigned width) {
+    Bytes b;
+    for (std::uint64_t v : {4ull * width, 2ull * width, 2ull * width})
+        for (int k = 0; k < 8; ++k) b.push_back(BYTE(v >> (8 * k)));
+    for (std::uint32_t n = 1; n <= width; ++n)
+        for (int k = 0; k < 4; ++k) b.push_back(BYTE(n >> (8 * k)));
+    for (unsigned n = 0; n < width; ++n) b.insert(b.end(), {0x00, 0x3C});
+    return b;
+}
+
 // The half of v, for the quarters 0 to 1.
 inline unsigned QuarterHalf(double v) {
     return v == 0 ? 0 : v == 0.25 ? 0x3400 : v == 0.5 ? 0x3800 : v == 0.75 ? 0x3A00 : 0x3C00;

@@ -575,14 +575,7 @@ TEST_F(ImReadMultiPartExrTest, UnusualPartsReadAsFreeImageReadsThem) {
     const Bytes line0 = {0, 0, 0x00, 0x34, 0x00, 0x38, 0x00, 0x3A}, line1 = {0x00, 0x3C, 0x00, 0x3A, 0x00, 0x38, 0x00, 0x34};
     const std::vector<double> lines = {0, 1, 0.25, 0.75, 0.5, 0.5, 0.75, 0.25};
     const ExrPart scan{"scanlineimage", 4, 2, {line0, line1}};
-    // A deep line of 3 pixels of one sample each: the sizes of the offset table (12), of the
-    // samples packed and unpacked (6 each), the table (1, 2, 3), the samples.
-    Bytes deepLine;
-    for (std::uint64_t v : {12u, 6u, 6u})
-        for (int k = 0; k < 8; ++k) deepLine.push_back(BYTE(v >> (8 * k)));
-    for (std::uint32_t v : {1u, 2u, 3u})
-        for (int k = 0; k < 4; ++k) deepLine.push_back(BYTE(v >> (8 * k)));
-    deepLine.insert(deepLine.end(), {0x00, 0x3C, 0x00, 0x3C, 0x00, 0x3C});
+    const Bytes deepLine = codedfixtures::ExrDeepLine(3);
     const ExrPart deep{"deepscanline", 3, 2, {deepLine, deepLine}};
     // Tiles of 2 x 2 over 4 x 2: the left tile the columns 0 and 1 of both lines, the right
     // one the others.
