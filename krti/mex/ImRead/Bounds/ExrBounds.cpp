@@ -1,24 +1,26 @@
 // OpenEXR: the magic number and version, then attributes (name, type, size, value) up to
 // an empty name, then the table of chunk offsets, one 8-byte entry a chunk: a block of scan
 // lines (1, 16, 32 or 256 by compression) or a tile, each led by its place and its data's
-// length. A multi-part file (version flag 0x1000, never with the tiled flag) holds a header
-// of that form for each part, each naming the part, its type (scan lines, tiles, deep scan
-// lines, deep tiles) and its count of chunks, up to an empty header (a lone zero); then the
-// offset table of each part in turn; then the chunks, each led by its part's number.
-// FreeImage reads the first part, of scan lines or tiles (a deep first part is refused as a
-// deep file of one part is); OpenEXR reads every header and every table, so every header is
-// walked as the first one is, the count it names must be its own, and every table entry lies
-// among the chunks; the first part's chunks are walked as those of a file of one part, each
-// of that part. The data window gives the size and the channel list
-// the samples (half 2 bytes, float and uint 4, each channel sampled every x and y
-// pixels). The table and every chunk must lie within the file. The codings with a
-// simple bound have it, for blocks of scan lines and tiles alike: none 1, RLE 128 from 2,
-// ZIP 1032 (deflate), PXR24 1376 (deflate of floats cut to 3 bytes), B44 32 from 3 (a flat
-// 4 x 4 block of halves); PIZ and DWA have none (the list of unbounded codings).
+// length. The data window gives the size and the channel list the samples (half 2 bytes,
+// float and uint 4, each channel sampled every x and y pixels). The table and every chunk
+// must lie within the file. The codings with a simple bound have it, for blocks of scan
+// lines and tiles alike: none 1, RLE 128 from 2, ZIP 1032 (deflate), PXR24 1376 (deflate of
+// floats cut to 3 bytes), B44 32 from 3 (a flat 4 x 4 block of halves); PIZ and DWA have
+// none (the list of unbounded codings).
+// A multi-part file (version flag 0x1000, never with the tiled flag) holds a header of that
+// form for each part, each naming the part, its type (scan lines, tiles, deep scan lines,
+// deep tiles) and its count of chunks, up to an empty header (a lone zero); then the offset
+// table of each part in turn; then the chunks, each led by its part's number. FreeImage
+// reads the first part, of scan lines or tiles (a deep first part is refused, as a deep file
+// of one part is). OpenEXR reads every header and every table: every header is walked as
+// the first, the count it names must be its own, every table lies within the file and its
+// entries among the chunks; the first part's chunks are walked as those of a file of one
+// part, each of that part. The other parts' chunks are not read.
 // OpenEXR's header reader, reached through FreeImage, reads on past the end of the file
-// where an attribute or the list does: the header is walked strictly first (every
-// attribute within the file, the list closed, the required ones well formed), and a file
-// the walk does not read is never handed on.
+// where an attribute or the list does (and, with a multi-part file's empty header left out,
+// runs on without end): the headers are walked strictly first (every attribute within the
+// file, the list closed, the required ones well formed), and a file the walk does not read
+// is never handed on.
 #include <zlib.h>
 
 #include <cstring>
@@ -370,10 +372,10 @@ ExrHeader ReadExrFile(const FileView& file) {
 namespace {
 
 // The bytes the block of the chunk whose place is at `at` holds once decoded: its lines
-// (from the line the chunk names) or its tile (of the level it names), every channel's samples in them; 0 where
-// the chunk names no block of the image (OpenEXR refuses it itself). The channels of one
-// vertical sampling are taken together: a block costs a step for each sampling, not for each
-// channel.
+// (from the line the chunk names) or its tile (of the level it names), every channel's
+// samples in them; 0 where the chunk names no block of the image (OpenEXR refuses it
+// itself). The channels of one vertical sampling are taken together: a block costs a step
+// for each sampling, not for each channel.
 class ExrBlockSizes {
 public:
     explicit ExrBlockSizes(const ExrHeader& x) : x(x) {

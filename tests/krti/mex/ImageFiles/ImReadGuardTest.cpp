@@ -572,14 +572,16 @@ TEST_F(ImReadMultiPartExrTest, UnusualPartsReadAsFreeImageReadsThem) {
     using codedfixtures::ExrPart;
     using codedfixtures::ExrParts;
     // Scan lines of 4 x 2 halves 0, 0.25, 0.5, 0.75 and 1, 0.75, 0.5, 0.25.
-    const Bytes line0 = {0, 0, 0x00, 0x34, 0x00, 0x38, 0x00, 0x3A}, line1 = {0x00, 0x3C, 0x00, 0x3A, 0x00, 0x38, 0x00, 0x34};
+    const Bytes line0 = {0, 0, 0x00, 0x34, 0x00, 0x38, 0x00, 0x3A};
+    const Bytes line1 = {0x00, 0x3C, 0x00, 0x3A, 0x00, 0x38, 0x00, 0x34};
     const std::vector<double> lines = {0, 1, 0.25, 0.75, 0.5, 0.5, 0.75, 0.25};
     const ExrPart scan{"scanlineimage", 4, 2, {line0, line1}};
     const Bytes deepLine = codedfixtures::ExrDeepLine(3);
     const ExrPart deep{"deepscanline", 3, 2, {deepLine, deepLine}};
     // Tiles of 2 x 2 over 4 x 2: the left tile the columns 0 and 1 of both lines, the right
     // one the others.
-    const ExrPart tiled{"tiledimage", 4, 2, {{0, 0, 0x00, 0x34, 0x00, 0x3C, 0x00, 0x3A}, {0x00, 0x38, 0x00, 0x3A, 0x00, 0x38, 0x00, 0x34}}, 2, 2};
+    const Bytes left = {0, 0, 0x00, 0x34, 0x00, 0x3C, 0x00, 0x3A}, right = {0x00, 0x38, 0x00, 0x3A, 0x00, 0x38, 0x00, 0x34};
+    const ExrPart tiled{"tiledimage", 4, 2, {left, right}, 2, 2};
     const std::vector<unsigned> dims = {2, 4};
     ExpectReads("scan lines, deep", Write("scan-deep.exr", ExrParts({scan, deep})), dims, lines);
     ExpectReads("scan lines alone", Write("scan.exr", ExrParts({scan})), dims, lines);
@@ -639,7 +641,8 @@ TEST_F(ImReadMultiPartExrTest, PartListsThatLieAreRefused) {
         {"the empty header left out", open, kCorrupt},
         {"a chunk of part 1 in part 0's table", foreign, kCorrupt},
         {"part 0's first entry 0", with32(l.tables, 0), kTruncated},
-        {"part 0's last entry into the tables", with32(l.tables + 8 * (chunks0 - 1), std::uint32_t(table1)), kTruncated},
+        {"part 0's last entry into the tables", with32(l.tables + 8 * (chunks0 - 1), std::uint32_t(table1)),
+         kTruncated},
         {"part 0's entry past the end", with32(l.tables + 8 * 5, std::uint32_t(good.size() + 8)), kTruncated},
         {"part 1's first entry 0", with32(table1, 0), kTruncated},
         {"part 1's last entry past the end", with32(table1 + 8 * 39, std::uint32_t(good.size())), kTruncated},
