@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <chrono>
@@ -446,6 +447,63 @@ TEST_F(LyingWorkerTest, EveryLieOfAnImagesBitmapIsRefused) {
         EXPECT_EQ(Now().descriptors, before.descriptors) << what << ": descriptors";
         EXPECT_EQ(Now().workers, before.workers) << what << ": workers";
     }
+}
+
+// OpenEXR files, of one part and of two (OpenEXR's exrmultipart of FreeImage's RGB floats
+// and a grey picture): the host's walk gives the first part's bitmap, FreeImage's float
+// RGB of 64 x 48, and a worker that answers it as an 8-bit RGB, 16-bit grey or RGBA bitmap
+// of the same size is refused as a file that cannot be opened, the host's arrays and
+// workers back; the honest answer reads as single 48 x 64 x 3, before the lie and after it.
+TEST_F(LyingWorkerTest, AnExrBitmapOfAnotherKindIsRefused) {
+    FreeImage_Initialise(FALSE);
+    FIBITMAP* rgb = FreeImage_AllocateT(FIT_RGBF, 64, 48);
+    for (unsigned y = 0; y < 48; ++y) {
+        FIRGBF* p = reinterpret_cast<FIRGBF*>(FreeImage_GetScanLine(rgb, y));
+        for (unsigned x = 0; x < 64; ++x) p[x] = {float(x), float(y), 0.5f};
+    }
+    FIBITMAP* grey = FreeImage_AllocateT(FIT_FLOAT, 20, 30);
+    const std::string one = ReadTestDir().File("rgb.exr"), other = ReadTestDir().File("grey.exr");
+    ASSERT_TRUE(FreeImage_Save(FIF_EXR, rgb, one.c_str(), EXR_FLOAT | EXR_ZIP));
+    ASSERT_TRUE(FreeImage_Save(FIF_EXR, grey, other.c_str(), EXR_FLOAT | EXR_ZIP));
+    FreeImage_Unload(rgb);
+    FreeImage_Unload(grey);
+    const std::string two = ReadTestDir().File("two.exr");
+    const std::string combine = "exrmultipart -combine -override 1 -i " + one + " " + other + " -o " + two + " > /dev/null";
+    ASSERT_EQ(std::system(combine.c_str()), 0);
+    const auto bytesOf = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const auto call = [](const std::string& path) {
+        std::string result;
+        ReadOnSmallStack([&] {
+            const zoraru::Array op = zoraru::MakeChar("Image"), name = zoraru::MakeChar(path);
+            const zoraru::Result r = LiarLibrary().Call("ImReadMex", 2, {op.get(), name.get()});
+            result = !r.ok() ? r.error
+                     : _mx2qv_GetClassID(r.outputs[0].get()) == 7 && zoraru::Dims(r.outputs[0].get()) ==
+                                                                         std::vector<unsigned>{48, 64, 3}
+                         ? "read"
+                         : "another image";
+        });
+        return result;
+    };
+    int n = 0;
+    for (const std::string& file : {one, two})
+        for (const char* lie : {"image-depth", "image-type", "image-alpha"}) {
+            const std::string what = file + " " + lie;
+            const std::vector<unsigned char> bytes = bytesOf(file);
+            const std::string fine = ReadTestDir().Write("exr" + std::to_string(n) + ".lie-none.exr", bytes);
+            EXPECT_EQ(call(fine), "read") << what << ": before";
+            const Held before = Now();
+            const std::string path = ReadTestDir().Write("exr" + std::to_string(n++) + ".lie-" + lie + ".exr", bytes);
+            EXPECT_EQ(call(path), "Error Message: Error opening file") << what;
+            const Held after = Now();
+            EXPECT_EQ(after.arrays, before.arrays) << what;
+            EXPECT_LE(after.workers, before.workers) << what << ": a worker left";
+            ExpectNoZombie(what);
+            EXPECT_EQ(call(fine), "read") << what << ": the honest call after it";
+            EXPECT_EQ(Now().workers, before.workers) << what << ": workers";
+        }
 }
 
 // A worker that answers the imaging component's frame 2^31 - 1 pixels wide, of a GIF, a

@@ -32,8 +32,10 @@
 //         channel 32; of 16 bits FIT_RGB16, with a fourth FIT_RGBA16; of 32 bits FIT_RGBF,
 //         with a fourth FIT_RGBAF;
 //         CMYK of 8 bits converted to 24, with a fifth channel 32; Lab of 8 bits 24
-// Every other kind (EXR, JP2 without a palette, the rarer TIFF, BMP, PCX layouts) is
-// bounded only:
+//   EXR   (the first part of a multi-part file) R, G, B of halves or floats FIT_RGBF, with A
+//         FIT_RGBAF, Y alone FIT_FLOAT
+// Every other kind (EXR of other channels, JP2 without a palette, the rarer TIFF, BMP, PCX
+// layouts) is bounded only:
 // at most 32 bits, or 4 / 3 of the walk's bits (an alpha sample more) where these pass 32,
 // and in red, green, blue, alpha order but for a CMYK TIFF. Of such a page the host reads
 // only the kinds it read before the rules above knew 4- and 16-bit standard bitmaps, 32-bit
@@ -182,6 +184,10 @@ FreeImageBitmap FreeImageBitmapOf(const PageExtent& e, FreeImageRoad road) {
             if (s.kind == PageExtent::Stored::kJp2Palette && (s.samples == 1 || s.samples == 3 || s.samples == 4) &&
                 s.bits >= 1 && s.bits <= 16)
                 return Jp2PaletteBitmap(s.samples, s.bits);
+            break;
+        case FIF_EXR:
+            if (s.kind == PageExtent::Stored::kExrFloats)
+                return s.samples == 1 ? Exact(FIT_FLOAT, 32) : s.samples == 3 ? Exact(FIT_RGBF, 96) : Exact(FIT_RGBAF, 128);
             break;
         default: break;
     }

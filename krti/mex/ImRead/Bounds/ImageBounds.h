@@ -222,11 +222,13 @@ struct PageExtent {
     // SampleFormat, the entries of a GIF image's colour table, and whether a PNG's
     // transparency chunk is one libpng applies (1), none (0), or one it may drop (-1).
     // A JP2 whose one component goes through its palette box (mapped by a component mapping
-    // box) is of kind kJp2Palette, its samples the palette's columns, its bits theirs.
+    // box) is of kind kJp2Palette, its samples the palette's columns, its bits theirs. An
+    // OpenEXR's first part of the channels FreeImage reads as they are is of kind kExrFloats,
+    // its samples the channels (ExrBounds.cpp).
     // A 16-bit BMP's red, green and blue bit fields as its pixels are to be read (5-5-5 for
     // rows without masks, as FreeImage reads them).
     struct Stored {
-        static constexpr int kJp2Palette = 3;
+        static constexpr int kJp2Palette = 3, kExrFloats = 1;
         int samples = 0, bits = 0, kind = -1, sampleFormat = 1, entries = 0, transparency = 0;
         std::uint32_t masks16[3] = {0x7C00, 0x3E0, 0x1F};
     } stored;

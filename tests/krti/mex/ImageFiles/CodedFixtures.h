@@ -1,6 +1,7 @@
 // Coded files for the image-file tests: TIFF files built byte by byte (pages of tags and
 // strips or tiles, their directories chained as a writer lays them out), OpenEXR files of
-// one channel (their half samples, zlib streams), and an arithmetic-coded JPEG.
+// one channel (their half samples, zlib streams; of one part or several), and an
+// arithmetic-coded JPEG.
 #pragma once
 
 #include <zlib.h>
@@ -179,6 +180,120 @@ inline Bytes Exr(unsigned width, unsigned height, int compression, const std::ve
         int32(std::uint32_t(chunks[k].size()));
         b.insert(b.end(), chunks[k].begin(), chunks[k].end());
     }
+    return b;
+}
+
+// A part of a multi-part OpenEXR file (ExrParts): width x height half samples of one channel
+// "Y", stored, of `type` ("scanlineimage", "tiledimage", "deepscanline", "deeptile"), its
+// chunks' data given (after each chunk's part number and place, its data's length for
+// images; deep chunks as they are: their sizes, offset table and samples), a line a chunk
+// or tiles of one level row by row.
+struct ExrPart {
+    std::string type;
+    unsigned width = 0, height = 0;
+    std::vector<Bytes> chunks;
+    unsigned tileWidth = 0, tileHeight = 0;
+};
+
+// A multi-part OpenEXR file as OpenEXR's writer lays it out: the magic number, the version
+// with the multi-part flag (and the deep one where a part is deep), each part's header (its
+// name "p<k>", type and chunk count besides the attributes of a part of one file; the display
+// window the largest part's, which every part shares), the empty header, each part's offset
+// table, then the chunks, part after part, each led by its part's number.
+inline Bytes ExrParts(const std::vector<ExrPart>& parts) {
+    Bytes b;
+    const auto int32 = [&](std::uint32_t v) {
+        b.insert(b.end(), 4, 0);
+        Put32(b, b.size() - 4, v);
+    };
+    const auto attribute = [&](const std::string& name, const std::string& type, const Bytes& value) {
+        b.insert(b.end(), name.begin(), name.end());
+        b.push_back(0);
+        b.insert(b.end(), type.begin(), type.end());
+        b.push_back(0);
+        int32(std::uint32_t(value.size()));
+        b.insert(b.end(), value.begin(), value.end());
+    };
+    const auto ints = [](std::initializer_list<std::uint32_t> v) {
+        Bytes out(4 * v.size(), 0);
+        std::size_t k = 0;
+        for (std::uint32_t x : v) Put32(out, 4 * k++, x);
+        return out;
+    };
+    unsigned wide = 0, tall = 0;
+    bool deep = false;
+    for (const ExrPart& p : parts) {
+        wide = std::max(wide, p.width);
+        tall = std::max(tall, p.height);
+        deep = deep || p.type.rfind("deep", 0) == 0;
+    }
+    int32(20000630);
+    int32(deep ? 0x1802 : 0x1002);
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        const ExrPart& p = parts[k];
+        Bytes channels = {'Y', 0};
+        const Bytes half = ints({1, 0, 1, 1});
+        channels.insert(channels.end(), half.begin(), half.end());
+        channels.push_back(0);
+        attribute("channels", "chlist", channels);
+        attribute("chunkCount", "int", ints({std::uint32_t(p.chunks.size())}));
+        attribute("compression", "compression", {0});
+        attribute("dataWindow", "box2i", ints({0, 0, p.width - 1, p.height - 1}));
+        attribute("displayWindow", "box2i", ints({0, 0, wide - 1, tall - 1}));
+        attribute("lineOrder", "lineOrder", {0});
+        const std::string name = "p" + std::to_string(k);
+        attribute("name", "string", Bytes(name.begin(), name.end()));
+        attribute("pixelAspectRatio", "float", ints({0x3F800000}));
+        attribute("screenWindowCenter", "v2f", ints({0, 0}));
+        attribute("screenWindowWidth", "float", ints({0x3F800000}));
+        if (p.tileWidth > 0) {
+            Bytes tiles = ints({p.tileWidth, p.tileHeight});
+            tiles.push_back(0);  // one level, rounded down
+            attribute("tiles", "tiledesc", tiles);
+        }
+        attribute("type", "string", Bytes(p.type.begin(), p.type.end()));
+        if (p.type.rfind("deep", 0) == 0) attribute("version", "int", ints({1}));
+        b.push_back(0);
+    }
+    b.push_back(0);
+    std::size_t tables = 0;
+    for (const ExrPart& p : parts) tables += 8 * p.chunks.size();
+    std::size_t at = b.size() + tables;
+    for (const ExrPart& p : parts) {
+        const bool isDeep = p.type.rfind("deep", 0) == 0;
+        for (const Bytes& c : p.chunks) {
+            int32(std::uint32_t(at));
+            int32(0);
+            at += 4 + (p.tileWidth > 0 ? 16 : 4) + (isDeep ? 0 : 4) + c.size();
+        }
+    }
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        const ExrPart& p = parts[k];
+        const unsigned across = p.tileWidth > 0 ? (p.width + p.tileWidth - 1) / p.tileWidth : 1;
+        for (std::size_t i = 0; i < p.chunks.size(); ++i) {
+            int32(std::uint32_t(k));
+            if (p.tileWidth > 0) {
+                for (std::uint32_t v : {std::uint32_t(i % across), std::uint32_t(i / across), 0u, 0u}) int32(v);
+            } else {
+                int32(std::uint32_t(i));
+            }
+            if (p.type.rfind("deep", 0) != 0) int32(std::uint32_t(p.chunks[i].size()));
+            b.insert(b.end(), p.chunks[i].begin(), p.chunks[i].end());
+        }
+    }
+    return b;
+}
+
+// A stored deep line of `width` pixels of one half sample each (1.0), as a deep part's chunk
+// holds it after its part number and line: the sizes of its offset table, of its samples
+// packed and unpacked, the table (the samples up to each pixel), the samples.
+inline Bytes ExrDeepLine(unsigned width) {
+    Bytes b;
+    for (std::uint64_t v : {4ull * width, 2ull * width, 2ull * width})
+        for (int k = 0; k < 8; ++k) b.push_back(BYTE(v >> (8 * k)));
+    for (std::uint32_t n = 1; n <= width; ++n)
+        for (int k = 0; k < 4; ++k) b.push_back(BYTE(n >> (8 * k)));
+    for (unsigned n = 0; n < width; ++n) b.insert(b.end(), {0x00, 0x3C});
     return b;
 }
 

@@ -613,9 +613,15 @@ protected:
         add("PSD CMYK and alpha 8-bit", "psd", Psd(4, 8, 5));
         add("PSD Lab 8-bit", "psd", Psd(9, 8, 3));
         add("PSD grey 16-bit", "psd", Psd(1, 16, 1), false);
-        // EXR: bounded only.
-        add("EXR RGB float", "exr", saved(FIT_RGBF, 96, FIF_EXR, EXR_FLOAT | EXR_NONE), false);
-        add("EXR RGBA float", "exr", Saved(dir, RgbaFloats(), FIF_EXR, EXR_FLOAT | EXR_NONE), false);
+        // EXR: R, G, B (and A) or Y alone, of floats or halves (the picture's bytes as floats:
+        // their values not compared); a multi-part file's first part.
+        add("EXR RGB float", "exr", saved(FIT_RGBF, 96, FIF_EXR, EXR_FLOAT | EXR_NONE));
+        add("EXR RGB half", "exr", saved(FIT_RGBF, 96, FIF_EXR, EXR_ZIP));
+        add("EXR RGBA float", "exr", Saved(dir, RgbaFloats(), FIF_EXR, EXR_FLOAT | EXR_ZIP));
+        add("EXR Y float", "exr", saved(FIT_FLOAT, 32, FIF_EXR, EXR_FLOAT | EXR_NONE), true, false);
+        const Bytes halves = {0, 0, 0x00, 0x34, 0x00, 0x38, 0x00, 0x3C};
+        add("EXR of two parts, Y half", "exr",
+            codedfixtures::ExrParts({{"scanlineimage", 4, 2, {halves, halves}}, {"scanlineimage", 4, 2, {halves, halves}}}));
         return v;
     }
 };

@@ -5,7 +5,10 @@
 // their twins one step past it are refused.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <map>
 
+#include "ImageFiles/CodedFixtures.h"
 #include "ImageFiles/ImageFileTestSupport.h"
 
 namespace imreadguard {
@@ -445,6 +448,209 @@ TEST_F(ImReadGuardTest, ConstantExrOfEveryCodingReads) {
         EXPECT_EQ(ValuesOf<float>(r.outputs[0].get()), std::vector<double>(512 * 64 * 3, 0.5)) << flags;
     }
     FreeImage_Unload(rgb);
+}
+
+// Where a multi-part OpenEXR's attributes lie: each part's (name: value's offset and
+// size), and where the offset tables start.
+struct ExrLayout {
+    std::vector<std::map<std::string, std::pair<std::size_t, std::size_t>>> parts;
+    std::size_t tables = 0;
+};
+ExrLayout LayoutOfExr(const Bytes& b) {
+    ExrLayout l;
+    std::size_t at = 8;
+    const auto text = [&] {
+        const std::string t(reinterpret_cast<const char*>(&b[at]));
+        at += t.size() + 1;
+        return t;
+    };
+    while (b.at(at) != 0) {
+        l.parts.emplace_back();
+        while (b.at(at) != 0) {
+            const std::string name = text();
+            text();
+            const std::size_t size = std::size_t(b[at]) | std::size_t(b[at + 1]) << 8 | std::size_t(b[at + 2]) << 16;
+            l.parts.back()[name] = {at + 4, size};
+            at += 4 + size;
+        }
+        ++at;
+    }
+    l.tables = at + 1;
+    return l;
+}
+
+// The picture of the multi-part files: RGB floats 129 x 97, red x / 4, green r / 2 (r the
+// row from the top), blue (x + r) mod 7, exact in halves too; and a grey one 50 x 40 of
+// x + 100 r. What ImReadMex gives of each: single, column after column, plane after plane.
+float ExrRed(int x, int) { return float(x) * 0.25f; }
+float ExrGreen(int, int r) { return float(r) * 0.5f; }
+float ExrBlue(int x, int r) { return float((x + r) % 7); }
+std::vector<double> ExrRgbValues() {
+    std::vector<double> v;
+    for (const auto channel : {ExrRed, ExrGreen, ExrBlue})
+        for (int x = 0; x < 129; ++x)
+            for (int r = 0; r < 97; ++r) v.push_back(channel(x, r));
+    return v;
+}
+std::vector<double> ExrGreyValues() {
+    std::vector<double> v;
+    for (int x = 0; x < 50; ++x)
+        for (int r = 0; r < 40; ++r) v.push_back(x + 100 * r);
+    return v;
+}
+
+class ImReadMultiPartExrTest : public ImReadGuardTest {
+protected:
+    // The pictures as FreeImage writes them: rgb.exr (floats, stored), rgb-zip.exr (halves,
+    // ZIP), grey.exr (floats, stored); OpenEXR's exrmaketiled makes of the first tiles of
+    // 16 x 16 (tiled.exr) and mip-map levels of 32 x 32 (levels.exr).
+    void SetUp() override {
+        ImReadGuardTest::SetUp();
+        FIBITMAP* rgb = MakeBitmap(FIT_RGBF, 96, 129, 97, [](BYTE* line, int y) {
+            FIRGBF* p = reinterpret_cast<FIRGBF*>(line);
+            for (int x = 0; x < 129; ++x) p[x] = {ExrRed(x, 96 - y), ExrGreen(x, 96 - y), ExrBlue(x, 96 - y)};
+        });
+        ASSERT_TRUE(FreeImage_Save(FIF_EXR, rgb, dir.File("rgb.exr").c_str(), EXR_FLOAT | EXR_NONE));
+        ASSERT_TRUE(FreeImage_Save(FIF_EXR, rgb, dir.File("rgb-zip.exr").c_str(), EXR_ZIP));
+        FreeImage_Unload(rgb);
+        FIBITMAP* grey = MakeBitmap(FIT_FLOAT, 32, 50, 40, [](BYTE* line, int y) {
+            float* p = reinterpret_cast<float*>(line);
+            for (int x = 0; x < 50; ++x) p[x] = float(x + 100 * (39 - y));
+        });
+        ASSERT_TRUE(SaveBitmap(grey, FIF_EXR, dir.File("grey.exr"), EXR_FLOAT | EXR_NONE));
+        Tool("exrmaketiled -t 16 16 " + dir.File("rgb.exr") + " " + dir.File("tiled.exr"));
+        Tool("exrmaketiled -m -t 32 32 " + dir.File("rgb.exr") + " " + dir.File("levels.exr"));
+    }
+    void Tool(const std::string& command) {
+        ASSERT_EQ(std::system((command + " > /dev/null 2>&1").c_str()), 0) << command;
+    }
+    // OpenEXR's exrmultipart of the files named (the shared attributes taken from the first).
+    std::string Combined(const std::string& name, const std::vector<std::string>& files) {
+        std::string command = "exrmultipart -combine -override 1 -i";
+        for (const std::string& f : files) command += " " + dir.File(f);
+        Tool(command + " -o " + dir.File(name));
+        return dir.File(name);
+    }
+    void ExpectReads(const std::string& label, const std::string& path, const std::vector<unsigned>& dims,
+                     const std::vector<double>& values) {
+        for (const char* named : {static_cast<const char*>(nullptr), "exr"}) {
+            const zoraru::Result r = Read(path, named);
+            ASSERT_TRUE(r.ok()) << label << ": " << r.error;
+            EXPECT_EQ(_mx2qv_GetClassID(r.outputs[0].get()), 7) << label;  // single
+            EXPECT_EQ(DimsOfArray(r.outputs[0].get()), dims) << label;
+            EXPECT_EQ(ValuesOf<float>(r.outputs[0].get()), values) << label;
+            EXPECT_EQ(_mx2qv_GetM(r.outputs[1].get()) * _mx2qv_GetN(r.outputs[1].get()), 0) << label;
+        }
+        EXPECT_TRUE(Read(path, nullptr, false, "Exif").ok()) << label << ", Exif";
+        EXPECT_EQ(Read(path, nullptr, true).error, Msg(kNoWicDecoder)) << label << ", WIC";
+    }
+};
+
+// OpenEXR's exrmultipart of files FreeImage wrote (and of exrmaketiled's tiles and levels):
+// FreeImage reads the first part, of scan lines or tiles, whatever the parts after it are,
+// and so does the reading, its values exact; the "WIC" road has no EXR decoder, as for a
+// file of one part.
+TEST_F(ImReadMultiPartExrTest, MultiPartFilesReadTheirFirstPart) {
+    const std::vector<unsigned> rgb = {97, 129, 3}, grey = {40, 50};
+    ExpectReads("RGB, grey", Combined("rgb-grey.exr", {"rgb.exr", "grey.exr"}), rgb, ExrRgbValues());
+    ExpectReads("grey, RGB", Combined("grey-rgb.exr", {"grey.exr", "rgb.exr"}), grey, ExrGreyValues());
+    ExpectReads("RGB ZIP, grey, tiles", Combined("three.exr", {"rgb-zip.exr", "grey.exr", "tiled.exr"}), rgb,
+                ExrRgbValues());
+    ExpectReads("tiles, grey", Combined("tiles-grey.exr", {"tiled.exr", "grey.exr"}), rgb, ExrRgbValues());
+    ExpectReads("levels, grey", Combined("levels-grey.exr", {"levels.exr", "grey.exr"}), rgb, ExrRgbValues());
+    ExpectReads("grey, levels", Combined("grey-levels.exr", {"grey.exr", "levels.exr"}), grey, ExrGreyValues());
+    // The second part's last chunk cut: FreeImage reads only the first part's chunks.
+    Bytes cut = FileBytes(dir.File("rgb-grey.exr"));
+    cut.resize(cut.size() - 10);
+    ExpectReads("the second part cut", Write("cut.exr", cut), rgb, ExrRgbValues());
+}
+
+// Multi-part files of parts no tool here writes, built byte by byte: a first part of scan
+// lines or tiles reads whatever follows it (a deep part, tiles), a file of one part too; a
+// deep first part is refused as corrupt, as a deep file of one part is.
+TEST_F(ImReadMultiPartExrTest, UnusualPartsReadAsFreeImageReadsThem) {
+    using codedfixtures::ExrPart;
+    using codedfixtures::ExrParts;
+    // Scan lines of 4 x 2 halves 0, 0.25, 0.5, 0.75 and 1, 0.75, 0.5, 0.25.
+    const Bytes line0 = {0, 0, 0x00, 0x34, 0x00, 0x38, 0x00, 0x3A};
+    const Bytes line1 = {0x00, 0x3C, 0x00, 0x3A, 0x00, 0x38, 0x00, 0x34};
+    const std::vector<double> lines = {0, 1, 0.25, 0.75, 0.5, 0.5, 0.75, 0.25};
+    const ExrPart scan{"scanlineimage", 4, 2, {line0, line1}};
+    const Bytes deepLine = codedfixtures::ExrDeepLine(3);
+    const ExrPart deep{"deepscanline", 3, 2, {deepLine, deepLine}};
+    // Tiles of 2 x 2 over 4 x 2: the left tile the columns 0 and 1 of both lines, the right
+    // one the others.
+    const Bytes left = {0, 0, 0x00, 0x34, 0x00, 0x3C, 0x00, 0x3A}, right = {0x00, 0x38, 0x00, 0x3A, 0x00, 0x38, 0x00, 0x34};
+    const ExrPart tiled{"tiledimage", 4, 2, {left, right}, 2, 2};
+    const std::vector<unsigned> dims = {2, 4};
+    ExpectReads("scan lines, deep", Write("scan-deep.exr", ExrParts({scan, deep})), dims, lines);
+    ExpectReads("scan lines alone", Write("scan.exr", ExrParts({scan})), dims, lines);
+    ExpectReads("tiles, scan lines", Write("tiles-scan.exr", ExrParts({tiled, scan})), dims, lines);
+    ExpectReads("scan lines, tiles, deep", Write("three.exr", ExrParts({scan, tiled, deep})), dims, lines);
+    ExpectRefused("deep, scan lines", ExrParts({deep, scan}), "exr", kCorrupt, kNoWicDecoder);
+}
+
+// A part list that lies is refused before OpenEXR reads it (which, with the empty header
+// missing, runs on without end): a count of chunks not the part's own or missing, a part
+// without its name or type or of a type OpenEXR does not know, the tiled flag beside the
+// multi-part one, a first part's chunk of another part as corrupt; a table entry into the
+// headers or tables (0: OpenEXR would rebuild the tables from the chunks) or past the end,
+// in any part's table, and tables the file ends in, as truncated.
+TEST_F(ImReadMultiPartExrTest, PartListsThatLieAreRefused) {
+    const Bytes good = FileBytes(Combined("rgb-grey.exr", {"rgb.exr", "grey.exr"}));
+    const ExrLayout l = LayoutOfExr(good);
+    ASSERT_EQ(l.parts.size(), 2u);
+    const std::size_t chunks0 = 97, table1 = l.tables + 8 * chunks0;
+    ASSERT_EQ(good[l.parts[0].at("chunkCount").first], chunks0);
+    const auto with32 = [&](std::size_t at, std::uint32_t v) {
+        Bytes b = good;
+        Put32(b, at, v);
+        return b;
+    };
+    // The attribute `name` of type `type` of a part under another name (its last letter X).
+    const auto renamed = [&](std::size_t part, const std::string& name, const std::string& type) {
+        Bytes b = good;
+        b[l.parts[part].at(name).first - 4 - (type.size() + 1) - 2] = 'X';
+        return b;
+    };
+    Bytes open = good;  // the empty header left out
+    open.erase(open.begin() + std::ptrdiff_t(l.tables - 1));
+    Bytes foreign = good;  // the first part's first chunk of part 1
+    std::size_t first = 0;
+    for (int k = 0; k < 4; ++k) first |= std::size_t(good[l.tables + std::size_t(k)]) << (8 * k);
+    Put32(foreign, first, 1);
+    Bytes unknown = good;  // the first part's type "scanlineimagf"
+    unknown[l.parts[0].at("type").first + 12] = 'f';
+    Bytes unknown1 = good;
+    unknown1[l.parts[1].at("type").first + 12] = 'f';
+    Bytes tablesCut = good;
+    tablesCut.resize(table1 + 8 * 20);
+    const struct {
+        const char* label;
+        Bytes file;
+        const char* message;
+    } cases[] = {
+        {"part 0 counting a chunk less", with32(l.parts[0].at("chunkCount").first, 96), kCorrupt},
+        {"part 1 counting a chunk more", with32(l.parts[1].at("chunkCount").first, 41), kCorrupt},
+        {"part 0 without its count", renamed(0, "chunkCount", "int"), kCorrupt},
+        {"part 1 without its name", renamed(1, "name", "string"), kCorrupt},
+        {"part 0 without its type", renamed(0, "type", "string"), kCorrupt},
+        {"part 0 of an unknown type", unknown, kCorrupt},
+        {"part 1 of an unknown type", unknown1, kCorrupt},
+        {"the tiled flag", with32(4, 0x1202), kCorrupt},
+        {"the empty header left out", open, kCorrupt},
+        {"a chunk of part 1 in part 0's table", foreign, kCorrupt},
+        {"part 0's first entry 0", with32(l.tables, 0), kTruncated},
+        {"part 0's last entry into the tables", with32(l.tables + 8 * (chunks0 - 1), std::uint32_t(table1)),
+         kTruncated},
+        {"part 0's entry past the end", with32(l.tables + 8 * 5, std::uint32_t(good.size() + 8)), kTruncated},
+        {"part 1's first entry 0", with32(table1, 0), kTruncated},
+        {"part 1's last entry past the end", with32(table1 + 8 * 39, std::uint32_t(good.size())), kTruncated},
+        {"the file ending in part 1's table", tablesCut, kTruncated},
+    };
+    for (const auto& c : cases) ExpectRefused(c.label, c.file, "exr", c.message, kNoWicDecoder);
+    // The same bytes as they were read.
+    ExpectReads("as written", Write("good.exr", good), {97, 129, 3}, ExrRgbValues());
 }
 
 }  // namespace imreadguard

@@ -681,6 +681,16 @@ inline std::vector<Seed> MakeSeeds(const ImageTempDir& dir) {
     add("JP2 grey", "jp2", Saved(dir, picture(FIT_BITMAP, 8), FIF_JP2));
     add("EXR float, uncompressed", "exr", Saved(dir, picture(FIT_RGBF, 96), FIF_EXR, EXR_FLOAT | EXR_NONE));
     add("EXR half, zip", "exr", Saved(dir, picture(FIT_RGBF, 96), FIF_EXR, EXR_ZIP));
+    {
+        // Multi-part: scan lines of 4 x 2 halves, then tiles of them, then deep lines.
+        const Bytes line = {0, 0, 0x00, 0x34, 0x00, 0x38, 0x00, 0x3C}, deep = codedfixtures::ExrDeepLine(3);
+        add("EXR multi-part, scan lines, tiles, deep", "exr",
+            codedfixtures::ExrParts({{"scanlineimage", 4, 2, {line, line}},
+                                     {"tiledimage", 4, 2, {line, line}, 2, 2},
+                                     {"deepscanline", 3, 2, {deep, deep}}}));
+        add("EXR multi-part, tiles first", "exr",
+            codedfixtures::ExrParts({{"tiledimage", 4, 2, {line, line}, 2, 2}, {"scanlineimage", 4, 2, {line, line}}}));
+    }
     add("PSD RGB, raw", "psd", Psd(false));
     add("PSD RGB, run-length", "psd", Psd(true));
     add("RAS 8-bit colour map", "ras", SunRaster(8, false));
