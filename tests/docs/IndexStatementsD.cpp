@@ -226,28 +226,31 @@ Bytes Bmp555(unsigned width, unsigned height) {
 
 // ---- ImReadMex: depths and the "WIC" road ------------------------------------------------
 
-TEST_F(IndexStatementsD, ImReadRefusesDepthsWithTheirTextsAndWicConvertsThemToRgb) {
+TEST_F(IndexStatementsD, ImReadReadsOrRefusesDepthsAsStatedAndWicConvertsThemToRgb) {
     const std::string cannot = "Cannot handle the bit per pixel value", frame = "WIC: Failed to retrieve frame";
     struct Case {
         const char* what;
         const char* file;
         Bytes bytes;
         unsigned rows, columns;
-        std::string refused;  // without "WIC"
+        std::string refused;  // without "WIC"; empty: read as `read` says
         std::string wic;      // empty: read as uint8 rows x columns x 3
+        int cls = 0;          // the class read without "WIC", and its planes
+        unsigned planes = 1;
+        bool complex = false;
     };
     const std::vector<Case> cases = {
         {"complex single TIFF", "complex64.tif", Tiff(8, 8, 1, 64, 6, 1, Samples<float>(128, 0, 1)), 8, 8,
          "Memory allocation failed", frame},
-        {"complex double TIFF", "complex128.tif", Tiff(8, 8, 1, 128, 6, 1, Samples<double>(128, 0, 1)), 8, 8, cannot,
-         ""},
+        {"complex double TIFF", "complex128.tif", Tiff(8, 8, 1, 128, 6, 1, Samples<double>(128, 0, 1)), 8, 8, "", "",
+         kD, 1, true},
         {"three double samples", "rgb64.tif", Tiff(10, 10, 3, 64, 3, 2, Samples<double>(300, 0, 1.0 / 300)), 10, 10,
          "Unable to handle this format: bitspersample = 64, samplesperpixel = 3, photometric = 2", frame},
-        {"double TIFF", "double.tif", Tiff(8, 8, 1, 64, 3, 1, Samples<double>(64, 0, 1.0 / 63)), 8, 8, cannot, ""},
-        {"int32 TIFF", "int32.tif", Tiff(4, 4, 1, 32, 2, 1, Samples<std::int32_t>(16, 0, 1000)), 4, 4, cannot, ""},
-        {"16-bit RGBA PNG", "rgba16.png", Png16Rgba(4, 3), 3, 4, cannot, ""},
-        {"float RGBA EXR", "rgba.exr", ExrRgba(3, 2), 2, 3, cannot, "WIC: Failed create decoder"},
-        {"16-bit BMP", "555.bmp", Bmp555(5, 2), 2, 5, cannot, ""},
+        {"double TIFF", "double.tif", Tiff(8, 8, 1, 64, 3, 1, Samples<double>(64, 0, 1.0 / 63)), 8, 8, "", "", kD},
+        {"int32 TIFF", "int32.tif", Tiff(4, 4, 1, 32, 2, 1, Samples<std::int32_t>(16, 0, 1000)), 4, 4, "", "", kI32},
+        {"16-bit RGBA PNG", "rgba16.png", Png16Rgba(4, 3), 3, 4, "", "", kU16, 4},
+        {"float RGBA EXR", "rgba.exr", ExrRgba(3, 2), 2, 3, "", "WIC: Failed create decoder", kS, 4},
+        {"16-bit BMP", "555.bmp", Bmp555(5, 2), 2, 5, "", "", kU8, 3},
         // 1.0 in IEEE half precision is 0x3C00.
         {"half-float TIFF", "half.tif", Tiff(8, 8, 1, 16, 3, 1, Samples<std::uint16_t>(64, 0x3C00, 0)), 8, 8, cannot,
          ""},
@@ -257,7 +260,16 @@ TEST_F(IndexStatementsD, ImReadRefusesDepthsWithTheirTextsAndWicConvertsThemToRg
         const std::string path = Folder() + "/" + c.file;
         WriteBytes(path, c.bytes);
         Array image = Text("Image"), name = Text(path), wic = Text("WIC");
-        Refused("ImReadMex", 2, {image.get(), name.get()}, c.refused);
+        if (!c.refused.empty()) {
+            Refused("ImReadMex", 2, {image.get(), name.get()}, c.refused);
+        } else {
+            std::vector<Array> read = Outputs("ImReadMex", 2, {image.get(), name.get()});
+            ASSERT_TRUE(read[0]);
+            std::vector<unsigned> dims = {c.rows, c.columns};
+            if (c.planes > 1) dims.push_back(c.planes);
+            CheckArray(read[0].get(), Expect(0, c.cls, dims));
+            EXPECT_EQ(_mx2qv_IsComplex(read[0].get()) != 0, c.complex);
+        }
         if (!c.wic.empty()) {
             Refused("ImReadMex", 2, {image.get(), name.get(), wic.get()}, c.wic);
             continue;
@@ -622,9 +634,8 @@ TEST_F(IndexStatementsD, ImReadRoadsReadTheirOwnFormatsOnly) {
     for (const char* file : {"other.j2k", "other.pgm", "other.pcx", "other.ras", "other.psd", "other.exr"}) {
         SCOPED_TRACE(file);
         const std::string path = dir + "/" + file;
-        // Read without "WIC" (the RGBA EXR decoded and refused for its depth, as above).
-        EXPECT_EQ(Error(ImRead(path)),
-                  std::string(file) == "other.exr" ? Message("Cannot handle the bit per pixel value") : "(read)");
+        // Read without "WIC".
+        EXPECT_EQ(Error(ImRead(path)), "(read)");
         EXPECT_EQ(Error(ImRead(path, nullptr, true)), Message(kNoWic));
     }
     const std::string icon = dir + "/icon.ico";
