@@ -28,8 +28,11 @@ const double kResampleCoordinateLimit = 1073741824.0;  // 2^30
 const int kResampleTile = 2048;
 // Bands of lines: lines per band, points per strip, and strips per piece of a band (the
 // unit the pool shares out: a band cut across its lines, so that the last units of a
-// call are small enough for the threads to finish together).
+// call are small enough for the threads to finish together). Samples wider than a byte
+// go in narrower bands: their strips' input spans four times the cache lines, and an
+// image whose columns lie a power of two apart maps them onto few cache sets.
 const int kResampleBandLines = 16;
+const int kResampleWideBandLines = 4;
 const int kResampleStripPoints = 256;
 const int kResamplePieceStrips = 2;
 
@@ -748,7 +751,8 @@ void ResamplePoints(const ResamplePassShared<T, W>& s, ResampleWorker<W>& w, std
 // band taken strip by strip: a strip of kResampleStripPoints points on every line of the
 // band, then the next. Neighbouring lines map to neighbouring input, so a strip's input
 // is still in the first-level cache when the next line's strip reads it, where a whole
-// line's input would have left it.
+// line's input would have left it. A pool of one thread runs the whole range as one block
+// on the calling thread, in the same order.
 template <class T, class W>
 class ResampleTiles : public CTOperation1d {
 public:
@@ -756,14 +760,14 @@ public:
         : shared(shared), source(source), points(points) {
         const std::int64_t line = shared.k >= 2 ? shared.outSizes[0] : 0;
         // The units (pieces of bands) are counted in an int.
-        if (line >= 2 * kResampleStripPoints && points / line >= 2 * kResampleBandLines && points / line <= INT_MAX &&
-            (points / line / kResampleBandLines + 1) * (line / kResampleStripPoints + 1) <= INT_MAX)
+        if (line >= 2 * kResampleStripPoints && points / line >= 2 * bandLines && points / line <= INT_MAX &&
+            (points / line / bandLines + 1) * (line / kResampleStripPoints + 1) <= INT_MAX)
             lineLength = line;
     }
     void InitRegion() override {
         if (lineLength > 0) {
             const std::int64_t lines = points / lineLength;
-            const int bands = static_cast<int>((lines + kResampleBandLines - 1) / kResampleBandLines);
+            const int bands = static_cast<int>((lines + bandLines - 1) / bandLines);
             const std::int64_t piece = static_cast<std::int64_t>(kResampleStripPoints) * kResamplePieceStrips;
             pieces = static_cast<int>((lineLength + piece - 1) / piece);
             range = Range1d(0, bands * pieces);
@@ -792,8 +796,8 @@ public:
                 for (int u = static_cast<int>(block.begin); u < static_cast<int>(block.begin) + block.count;) {
                     const int band = u / pieces, first = u % pieces;
                     const int last = std::min(pieces, first + static_cast<int>(block.begin) + block.count - u);
-                    const std::int64_t line0 = static_cast<std::int64_t>(band) * kResampleBandLines;
-                    const std::int64_t line1 = std::min<std::int64_t>(lines, line0 + kResampleBandLines);
+                    const std::int64_t line0 = static_cast<std::int64_t>(band) * bandLines;
+                    const std::int64_t line1 = std::min<std::int64_t>(lines, line0 + bandLines);
                     const std::int64_t to = std::min<std::int64_t>(lineLength, last * piece);
                     for (std::int64_t from = first * piece; from < to; from += kResampleStripPoints) {
                         const int count = static_cast<int>(std::min<std::int64_t>(kResampleStripPoints, to - from));
@@ -833,6 +837,7 @@ private:
     const ResamplePassShared<T, W>& shared;
     const CCoordinateSource& source;
     std::int64_t points;
+    const int bandLines = sizeof(T) == 1 ? kResampleBandLines : kResampleWideBandLines;
     std::int64_t lineLength = 0;  // points of a line when they go by bands of lines
     int pieces = 0;               // pieces of a band's lines
     std::mutex mutex;
@@ -915,8 +920,8 @@ void ResampleArray(const ArrayNT<T>& input, const CVector2<int>& tdimsA, ArrayNT
         ResampleArray<T, W>(input, tdimsA, output, tdimsB, all, resampler, fillValues, offset);
         return;
     }
-    if (plan.padder == nullptr || GetThreadPoolSize() <= 1) {
-        // On this thread: a pass that fails at its first padded point (unknown pad
+    if (plan.padder == nullptr) {
+        // Point by point: a pass that fails at its first padded point (unknown pad
         // method) keeps the points before it, as the serial order gives them.
         ResampleWorker<W> worker;
         worker.Init(s, false);

@@ -192,11 +192,198 @@ HWY_INLINE void ResampleVectorTapPairs(DD dd, DI di, const void* base, VI byteOf
 #endif
 }
 
+#if HWY_TARGET == HWY_AVX2
+// AVX2 (processors without AVX-512): the linear kernels in one pass, four points per
+// group. The bases are tested as 32-bit integers (floor(x) converts exactly, and a NaN
+// or a floor beyond the int range converts to INT_MIN, below every interior), the
+// taps are read one word at a time by scalar loads (cheaper here than the gather
+// instruction), the byte taps are spread by byte shuffles, and the final clamp of 8-bit
+// values is left out: a combination of taps in 0 .. 255 with weights 1 - t and t
+// (t in [0, 1), 1 - t exact) stays in 0 .. 255 after its roundings to double and to
+// float. Every lane's arithmetic is the scalar formula's, in its order.
+struct LinearAvx2Bounds {
+    __m256i loBelow, hiAbove;  // lo - 1 and hi: the first dimension in the low half
+    __m128i step1, lastBase;   // a base above lastBase reads a word past the image
+    __m128i row0, row1;        // element offsets of the box's rows from the base
+};
+
+// The bounds as 32-bit integers, or false where they do not fit (the caller then takes
+// the general vector kernel).
+inline bool LinearAvx2Setup(const Block8u& block, LinearAvx2Bounds& b) {
+    const double values[] = {block.lo0, block.hi0, block.lo1, block.hi1, block.step1, block.rows[0], block.rows[1],
+                             block.lastWord};
+    for (double v : values)
+        if (!(v >= -1073741824.0 && v <= 1073741823.0) || v != static_cast<double>(static_cast<std::int64_t>(v)))
+            return false;
+    if (block.lo0 < 0 || block.lo1 < 0 || block.step1 < 0) return false;  // bases inside are >= 0
+    const int lo0 = static_cast<int>(block.lo0), lo1 = static_cast<int>(block.lo1);
+    const int hi0 = static_cast<int>(block.hi0), hi1 = static_cast<int>(block.hi1);
+    b.loBelow = _mm256_setr_epi32(lo0 - 1, lo0 - 1, lo0 - 1, lo0 - 1, lo1 - 1, lo1 - 1, lo1 - 1, lo1 - 1);
+    b.hiAbove = _mm256_setr_epi32(hi0, hi0, hi0, hi0, hi1, hi1, hi1, hi1);
+    b.step1 = _mm_set1_epi32(static_cast<int>(block.step1));
+    b.lastBase = _mm_set1_epi32(static_cast<int>(block.lastWord - block.rows[1]));
+    b.row0 = _mm_set1_epi32(static_cast<int>(block.rows[0]));
+    b.row1 = _mm_set1_epi32(static_cast<int>(block.rows[1]));
+    return true;
+}
+
+// Four points: the fractions, the base offsets and the lanes inside (all ones).
+HWY_INLINE __m128i LinearAvx2Locate(const LinearAvx2Bounds& b, const double* xs, const double* ys, __m256d& t0,
+                                    __m256d& t1, __m128i& base) {
+    const __m256d x = _mm256_loadu_pd(xs), y = _mm256_loadu_pd(ys);
+    const __m256d fx = _mm256_floor_pd(x), fy = _mm256_floor_pd(y);
+    t0 = _mm256_sub_pd(x, fx);
+    t1 = _mm256_sub_pd(y, fy);
+    const __m128i ix = _mm256_cvttpd_epi32(fx), iy = _mm256_cvttpd_epi32(fy);
+    const __m256i ixy = _mm256_set_m128i(iy, ix);
+    const __m256i within = _mm256_and_si256(_mm256_cmpgt_epi32(ixy, b.loBelow), _mm256_cmpgt_epi32(b.hiAbove, ixy));
+    const __m128i ok = _mm_and_si128(_mm256_castsi256_si128(within), _mm256_extracti128_si256(within, 1));
+    base = _mm_add_epi32(ix, _mm_mullo_epi32(iy, b.step1));  // exact where ok
+    return _mm_andnot_si128(_mm_cmpgt_epi32(base, b.lastBase), ok);
+}
+
+// inside[] bytes of four lanes' mask bits.
+HWY_INLINE void LinearAvx2Inside(__m128i ok, unsigned char* inside) {
+    static constexpr std::uint32_t kBytes[16] = {
+        0x00000000, 0x00000001, 0x00000100, 0x00000101, 0x00010000, 0x00010001, 0x00010100, 0x00010101,
+        0x01000000, 0x01000001, 0x01000100, 0x01000101, 0x01010000, 0x01010001, 0x01010100, 0x01010101};
+    std::memcpy(inside, &kBytes[_mm_movemask_ps(_mm_castsi128_ps(ok))], 4);
+}
+
+HWY_INLINE __m256d LinearAvx2Float(__m256d v) { return _mm256_cvtps_pd(_mm256_cvtpd_ps(v)); }
+
+// The first pass over len points (a multiple of four): per group of four, the element
+// offsets of the taps of both box rows (at[8 g .. 8 g + 3] and at[8 g + 4 .. 8 g + 7],
+// times kBytes; 0 outside), the fractions and inside[].
+template <int kBytes>
+HWY_INLINE void LinearAvx2LocateChunk(const LinearAvx2Bounds& b, const double* xs, const double* ys, int len,
+                                      std::int32_t* at, double* tx, double* ty, unsigned char* inside) {
+    for (int i = 0; i < len; i += 4) {
+        __m256d t0, t1;
+        __m128i base;
+        const __m128i ok = LinearAvx2Locate(b, xs + i, ys + i, t0, t1, base);
+        LinearAvx2Inside(ok, inside + i);
+        __m128i a0 = _mm_add_epi32(base, b.row0), a1 = _mm_add_epi32(base, b.row1);
+        if constexpr (kBytes == 4) {
+            a0 = _mm_slli_epi32(a0, 2);
+            a1 = _mm_slli_epi32(a1, 2);
+        }
+        _mm_store_si128(reinterpret_cast<__m128i*>(at + 2 * i), _mm_and_si128(ok, a0));
+        _mm_store_si128(reinterpret_cast<__m128i*>(at + 2 * i + 4), _mm_and_si128(ok, a1));
+        _mm256_store_pd(tx + i, t0);
+        _mm256_store_pd(ty + i, t1);
+    }
+}
+
+constexpr int kLinearAvx2Chunk = 256;
+
+// Four 8-bit points from the first pass: their stored values as 32-bit integers.
+HWY_INLINE __m128i Linear8uAvx2Group(const unsigned char* in, const std::int32_t* at, const double* tx,
+                                     const double* ty) {
+    auto word = [&](int i) HWY_ATTR {
+        std::int32_t w;
+        std::memcpy(&w, in + at[i], 4);
+        return w;
+    };
+    const __m128i w0 = _mm_setr_epi32(word(0), word(1), word(2), word(3));
+    const __m128i w1 = _mm_setr_epi32(word(4), word(5), word(6), word(7));
+    const __m128i byte0 = _mm_setr_epi8(0, -1, -1, -1, 4, -1, -1, -1, 8, -1, -1, -1, 12, -1, -1, -1);
+    const __m128i byte1 = _mm_setr_epi8(1, -1, -1, -1, 5, -1, -1, -1, 9, -1, -1, -1, 13, -1, -1, -1);
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d t0 = _mm256_load_pd(tx), t1 = _mm256_load_pd(ty);
+    const __m256d u0 = _mm256_sub_pd(one, t0), u1 = _mm256_sub_pd(one, t1);
+    const __m256d p00 = _mm256_cvtepi32_pd(_mm_shuffle_epi8(w0, byte0));
+    const __m256d p01 = _mm256_cvtepi32_pd(_mm_shuffle_epi8(w0, byte1));
+    const __m256d p10 = _mm256_cvtepi32_pd(_mm_shuffle_epi8(w1, byte0));
+    const __m256d p11 = _mm256_cvtepi32_pd(_mm_shuffle_epi8(w1, byte1));
+    const __m256d r0 = LinearAvx2Float(_mm256_add_pd(_mm256_mul_pd(p00, u0), _mm256_mul_pd(p01, t0)));
+    const __m256d r1 = LinearAvx2Float(_mm256_add_pd(_mm256_mul_pd(p10, u0), _mm256_mul_pd(p11, t0)));
+    const __m256d v = LinearAvx2Float(_mm256_add_pd(_mm256_mul_pd(r0, u1), _mm256_mul_pd(r1, t1)));
+    return _mm256_cvttpd_epi32(_mm256_add_pd(v, _mm256_set1_pd(0.5)));
+}
+
+// Returns false where the bounds do not suit it (nothing written).
+bool Linear8uAvx2(const Block8u& block, const double* xs, const double* ys, int n, unsigned char* values,
+                  unsigned char* inside) {
+    LinearAvx2Bounds b;
+    if (!LinearAvx2Setup(block, b)) return false;
+    const unsigned char* in = static_cast<const unsigned char*>(block.in);
+    alignas(32) std::int32_t at[2 * kLinearAvx2Chunk];
+    alignas(32) double tx[kLinearAvx2Chunk], ty[kLinearAvx2Chunk];
+    int j = 0;
+    while (j + 4 <= n) {
+        const int len = std::min(kLinearAvx2Chunk, (n - j) / 4 * 4);
+        LinearAvx2LocateChunk<1>(b, xs + j, ys + j, len, at, tx, ty, inside + j);
+        int i = 0;
+        for (; i + 8 <= len; i += 8) {
+            const __m128i q0 = Linear8uAvx2Group(in, at + 2 * i, tx + i, ty + i);
+            const __m128i q1 = Linear8uAvx2Group(in, at + 2 * i + 8, tx + i + 4, ty + i + 4);
+            const __m128i w = _mm_packs_epi32(q0, q1);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(values + j + i), _mm_packus_epi16(w, w));
+        }
+        if (i < len) {
+            const __m128i q = Linear8uAvx2Group(in, at + 2 * i, tx + i, ty + i);
+            const __m128i w = _mm_packs_epi32(q, q);
+            const int four = _mm_cvtsi128_si32(_mm_packus_epi16(w, w));
+            std::memcpy(values + j + i, &four, 4);
+        }
+        j += len;
+    }
+    for (; j < n; ++j) inside[j] = 0;
+    return true;
+}
+
+// Four single points from the first pass: their values rounded to float.
+HWY_INLINE __m128 Linear32fAvx2Group(const unsigned char* bytes, const std::int32_t* at, const double* tx,
+                                     const double* ty) {
+    // Two points' taps (i, i + 1) as [i i + 1 i i + 1].
+    auto pairs = [&](int i) HWY_ATTR {
+        std::int64_t a, c;
+        std::memcpy(&a, bytes + at[i], 8);
+        std::memcpy(&c, bytes + at[i + 1], 8);
+        return _mm_castsi128_ps(_mm_set_epi64x(c, a));
+    };
+    const __m128 a01 = pairs(0), a23 = pairs(2), b01 = pairs(4), b23 = pairs(6);
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d t0 = _mm256_load_pd(tx), t1 = _mm256_load_pd(ty);
+    const __m256d u0 = _mm256_sub_pd(one, t0), u1 = _mm256_sub_pd(one, t1);
+    const __m256d p00 = _mm256_cvtps_pd(_mm_shuffle_ps(a01, a23, _MM_SHUFFLE(2, 0, 2, 0)));
+    const __m256d p01 = _mm256_cvtps_pd(_mm_shuffle_ps(a01, a23, _MM_SHUFFLE(3, 1, 3, 1)));
+    const __m256d p10 = _mm256_cvtps_pd(_mm_shuffle_ps(b01, b23, _MM_SHUFFLE(2, 0, 2, 0)));
+    const __m256d p11 = _mm256_cvtps_pd(_mm_shuffle_ps(b01, b23, _MM_SHUFFLE(3, 1, 3, 1)));
+    const __m256d r0 = LinearAvx2Float(_mm256_add_pd(_mm256_mul_pd(p00, u0), _mm256_mul_pd(p01, t0)));
+    const __m256d r1 = LinearAvx2Float(_mm256_add_pd(_mm256_mul_pd(p10, u0), _mm256_mul_pd(p11, t0)));
+    return _mm256_cvtpd_ps(_mm256_add_pd(_mm256_mul_pd(r0, u1), _mm256_mul_pd(r1, t1)));
+}
+
+bool Linear32fAvx2(const Block8u& block, const double* xs, const double* ys, int n, float* values,
+                   unsigned char* inside) {
+    LinearAvx2Bounds b;
+    if (!LinearAvx2Setup(block, b)) return false;
+    const unsigned char* bytes = static_cast<const unsigned char*>(block.in);
+    alignas(32) std::int32_t at[2 * kLinearAvx2Chunk];
+    alignas(32) double tx[kLinearAvx2Chunk], ty[kLinearAvx2Chunk];
+    int j = 0;
+    while (j + 4 <= n) {
+        const int len = std::min(kLinearAvx2Chunk, (n - j) / 4 * 4);
+        LinearAvx2LocateChunk<4>(b, xs + j, ys + j, len, at, tx, ty, inside + j);
+        for (int i = 0; i < len; i += 4)
+            _mm_storeu_ps(values + j + i, Linear32fAvx2Group(bytes, at + 2 * i, tx + i, ty + i));
+        j += len;
+    }
+    for (; j < n; ++j) inside[j] = 0;
+    return true;
+}
+#endif
+
 // Single images, linear: the taps i and i + 1 of a row are one 64-bit word (byte order
 // little-endian: tap i in the low half). Two passes over chunks of points, as for 8-bit
 // images below: where the points fall, then the taps and the arithmetic.
 void ResampleLinear32fTarget(const Block8u& block, const double* xs, const double* ys, int n, float* values,
                              unsigned char* inside) {
+#if HWY_TARGET == HWY_AVX2
+    if (Linear32fAvx2(block, xs, ys, n, values, inside)) return;
+#endif
     const hn::ScalableTag<double> dd;
     const hn::Rebind<float, decltype(dd)> df;
     const hn::Rebind<std::int32_t, decltype(dd)> di;
@@ -235,6 +422,9 @@ void ResampleLinear32fTarget(const Block8u& block, const double* xs, const doubl
 // ResampleVectorTarget<2, false>.
 void ResampleLinear8uTarget(const Block8u& block, const double* xs, const double* ys, int n, unsigned char* values,
                             unsigned char* inside) {
+#if HWY_TARGET == HWY_AVX2
+    if (Linear8uAvx2(block, xs, ys, n, values, inside)) return;
+#endif
     const hn::ScalableTag<double> dd;
     const hn::Rebind<std::int32_t, decltype(dd)> di;
     const hn::Rebind<float, decltype(dd)> df;

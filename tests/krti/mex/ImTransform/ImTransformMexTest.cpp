@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -333,4 +335,91 @@ TEST_F(ImTransform, CallbackTransformIsCalledOnceWithAllPoints) {
     EXPECT_EQ(calls.load(), 1);
     EXPECT_EQ(points.load(), static_cast<int>(m * n));
     EXPECT_EQ(Values<std::uint8_t>(r), values);
+}
+
+// Affine bilinear warps of 8-bit and single planes against the formula written out here,
+// at the edges of the sizes: a 1 x 1 image, one row, one column, odd sizes (every tail of
+// the vector kernels), input of 2^16 rows and 2^15 columns, output lines of 2^16 + 3
+// points and 2^15 + 1 lines, lines long and many enough to go by bands; 1 and 4 threads.
+// The maps are [x y 1] * [a 0 0; c d 0; e f 1] with a and d powers of two and dyadic c,
+// e, f: the inverse map is exact, so each output pixel (row Y, column X) reads the input
+// at row v = (Y - f) / d and column u = (X - e - c v) / a whatever the order of the
+// operations. A point with v or u at or beyond -1 or size + 2 takes the fill value; any
+// other combines its four taps (those outside the image are the fill value):
+// float(p(bv, bu) (1 - tv) + p(bv + 1, bu) tv) per column of the box, then r0 (1 - tu) +
+// r1 tu in double; single stored as the float it rounds to, 8-bit as that float clamped
+// to 0 .. 255 plus a half, truncated.
+template <class T>
+void ExpectAffineWarpsAsTheFormula(ImTransform& test) {
+    struct Case {
+        unsigned m, n, rows, cols;
+    };
+    const Case cases[] = {{1, 1, 5, 3},     {1, 23, 3, 37},     {29, 1, 41, 3},      {37, 29, 63, 41},
+                          {65536, 6, 65539, 8}, {300, 70, 1031, 70}, {5, 32768, 3, 32769}};
+    const double fillValue = std::is_integral_v<T> ? 7.0 : 0.25;
+    for (const Case& k : cases) {
+        auto power = [](double ratio) { return std::exp2(std::round(std::log2(ratio))); };
+        const double d = power(static_cast<double>(k.rows) / k.m), a = power(static_cast<double>(k.cols) / k.n);
+        const double c = 3.0 * std::exp2(-std::ceil(std::log2(static_cast<double>(k.m))) - 1.0) * a;
+        const double f = 1.0 + 1.25 * d + 0x1p-9, e = 1.0 + 0.75 * a - 0x1p-7;
+        const std::vector<T> values =
+            std::is_integral_v<T> ? Pattern<T>(std::size_t(k.m) * k.n, 256, 3)
+                                  : [&] {
+                                        std::vector<T> v = Pattern<T>(std::size_t(k.m) * k.n, 100003, 3);
+                                        for (T& x : v) x = static_cast<T>((x - 50000.0) / 7.0);
+                                        return v;
+                                    }();
+        std::vector<T> want(std::size_t(k.rows) * k.cols);
+        auto tap = [&](double r, double col) {
+            if (r < 1 || r > k.m || col < 1 || col > k.n) return static_cast<double>(static_cast<float>(fillValue));
+            return static_cast<double>(values[static_cast<std::size_t>(r - 1) + static_cast<std::size_t>(col - 1) * k.m]);
+        };
+        for (unsigned X = 1; X <= k.cols; ++X)
+            for (unsigned Y = 1; Y <= k.rows; ++Y) {
+                const double v = (Y - f) / d, u = (X - e - c * v) / a;
+                T& out = want[(Y - 1) + std::size_t(X - 1) * k.rows];
+                if (v <= -1 || v >= k.m + 2.0 || u <= -1 || u >= k.n + 2.0) {
+                    out = static_cast<T>(fillValue);
+                    continue;
+                }
+                const double bv = std::floor(v), bu = std::floor(u), tv = v - bv, tu = u - bu;
+                const double r0 = static_cast<float>(tap(bv, bu) * (1.0 - tv) + tap(bv + 1, bu) * tv);
+                const double r1 = static_cast<float>(tap(bv, bu + 1) * (1.0 - tv) + tap(bv + 1, bu + 1) * tv);
+                const double value = r0 * (1.0 - tu) + r1 * tu;
+                if constexpr (std::is_integral_v<T>) {
+                    const double rounded = static_cast<float>(value);
+                    out = static_cast<T>(std::min(std::max(rounded, 0.0), 255.0) + 0.5);
+                } else {
+                    out = static_cast<T>(value);
+                }
+            }
+        Array image = Image<T>(values, {k.m, k.n});
+        Array map = AffineTForm({{a, 0, 0}, {c, d, 0}, {e, f, 1}});
+        Array linear = Text("linear"), xName = Text("XData"), yName = Text("YData"), sizeName = Text("Size"),
+              fillName = Text("FillValues");
+        Array x = Row<double>({1, static_cast<double>(k.cols)}), y = Row<double>({1, static_cast<double>(k.rows)});
+        Array size = Row<double>({static_cast<double>(k.rows), static_cast<double>(k.cols)});
+        Array fill = zoraru::MakeScalar(fillValue);
+        for (int threads : {1, 4}) {
+            SetThreads(threads);
+            zoraru::Result r = test.Run({image.get(), map.get(), linear.get(), xName.get(), x.get(), yName.get(),
+                                         y.get(), sizeName.get(), size.get(), fillName.get(), fill.get()});
+            SetThreads(1);
+            ASSERT_TRUE(r.ok());
+            const std::vector<T> got = Values<T>(r);
+            ASSERT_EQ(got.size(), want.size());
+            std::size_t wrong = 0, first = 0;
+            for (std::size_t i = 0; i < got.size(); ++i)
+                if (std::memcmp(&got[i], &want[i], sizeof(T)) != 0 && wrong++ == 0) first = i;
+            EXPECT_EQ(wrong, 0u) << typeid(T).name() << " image " << k.m << " x " << k.n << " output " << k.rows
+                                 << " x " << k.cols << " threads " << threads << ": first at row "
+                                 << first % k.rows + 1 << " column " << first / k.rows + 1 << " got "
+                                 << +got[first] << " want " << +want[first];
+        }
+    }
+}
+
+TEST_F(ImTransform, AffineLinearWarpsMatchTheFormulaAtSizeEdges) {
+    ExpectAffineWarpsAsTheFormula<std::uint8_t>(*this);
+    ExpectAffineWarpsAsTheFormula<float>(*this);
 }
