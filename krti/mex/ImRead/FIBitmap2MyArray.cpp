@@ -25,6 +25,28 @@ struct UnpackPlan {
     bool mapped = false;    // the palette, where the bitmap has one, is its colour map
 };
 
+// The bitmaps of one element type a sample, samples as stored (a complex pixel's two
+// doubles make one plane), and the text that refuses a palette on them.
+struct TypedRow {
+    FREE_IMAGE_TYPE type;
+    unsigned bpp;
+    IppDataType element;
+    int samples;
+    bool complex;
+    const char* paletteText;
+};
+constexpr const char* k16 = "Palette N//A to 16-bit images";
+constexpr const char* k32 = "Palette N//A to 32-bit images";
+constexpr const char* kFloat = "Palette N//A to floating point images";
+constexpr TypedRow kTypedRows[] = {
+    {FIT_UINT16, 16, ipp16u, 1, false, k16},    {FIT_INT16, 16, ipp16s, 1, false, k16},
+    {FIT_UINT32, 32, ipp32u, 1, false, k32},    {FIT_INT32, 32, ipp32s, 1, false, k32},
+    {FIT_FLOAT, 32, ipp32f, 1, false, kFloat},  {FIT_DOUBLE, 64, ipp64f, 1, false, kFloat},
+    {FIT_COMPLEX, 128, ipp64f, 2, true, kFloat}, {FIT_RGB16, 48, ipp16u, 3, false, k16},
+    {FIT_RGBA16, 64, ipp16u, 4, false, k16},    {FIT_RGBF, 96, ipp32f, 3, false, k32},
+    {FIT_RGBAF, 128, ipp32f, 4, false, k32},
+};
+
 UnpackPlan UnpackPlanOf(const FIBitmapRows& bitmap, bool swap) {
     UnpackPlan plan;
     const FREE_IMAGE_TYPE type = bitmap.type;
@@ -59,68 +81,17 @@ UnpackPlan UnpackPlanOf(const FIBitmapRows& bitmap, bool swap) {
                 known = true;
             }
             break;
-        case FIT_UINT16:
-            plan.type = ipp16u;
-            plan.paletteText = "Palette N//A to 16-bit images";
-            known = bpp == 16;
+        default:
+            for (const TypedRow& row : kTypedRows) {
+                if (row.type != type) continue;
+                plan.type = row.element;
+                plan.samples = row.samples;
+                plan.planes = row.complex ? 1 : row.samples;
+                plan.complex = row.complex;
+                plan.paletteText = row.paletteText;
+                known = bpp == row.bpp;
+            }
             break;
-        case FIT_INT16:
-            plan.type = ipp16s;
-            plan.paletteText = "Palette N//A to 16-bit images";
-            known = bpp == 16;
-            break;
-        case FIT_UINT32:
-            plan.type = ipp32u;
-            plan.paletteText = "Palette N//A to 32-bit images";
-            known = bpp == 32;
-            break;
-        case FIT_INT32:
-            plan.type = ipp32s;
-            plan.paletteText = "Palette N//A to 32-bit images";
-            known = bpp == 32;
-            break;
-        case FIT_FLOAT:
-            plan.type = ipp32f;
-            plan.paletteText = "Palette N//A to floating point images";
-            known = bpp == 32;
-            break;
-        case FIT_DOUBLE:
-            plan.type = ipp64f;
-            plan.paletteText = "Palette N//A to floating point images";
-            known = bpp == 64;
-            break;
-        case FIT_COMPLEX:
-            plan.type = ipp64f;
-            plan.samples = 2;
-            plan.complex = true;
-            plan.paletteText = "Palette N//A to floating point images";
-            known = bpp == 128;
-            break;
-        case FIT_RGB16:
-            plan.type = ipp16u;
-            plan.samples = plan.planes = 3;
-            plan.paletteText = "Palette N//A to 16-bit images";
-            known = bpp == 48;
-            break;
-        case FIT_RGBA16:
-            plan.type = ipp16u;
-            plan.samples = plan.planes = 4;
-            plan.paletteText = "Palette N//A to 16-bit images";
-            known = bpp == 64;
-            break;
-        case FIT_RGBF:
-            plan.type = ipp32f;
-            plan.samples = plan.planes = 3;
-            plan.paletteText = "Palette N//A to 32-bit images";
-            known = bpp == 96;
-            break;
-        case FIT_RGBAF:
-            plan.type = ipp32f;
-            plan.samples = plan.planes = 4;
-            plan.paletteText = "Palette N//A to 32-bit images";
-            known = bpp == 128;
-            break;
-        default: break;
     }
     Require(known, "Cannot handle the bit per pixel value");
     return plan;
