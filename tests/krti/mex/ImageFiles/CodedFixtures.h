@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -118,30 +119,38 @@ inline const Bytes kArithmeticGrey = {
     0x00, 0x10, 0x00, 0x01, 0x01, 0x11, 0x00, 0xff, 0xcc, 0x00, 0x06, 0x00, 0x10, 0x10, 0x05, 0xff, 0xda, 0x00, 0x08,
     0x01, 0x01, 0x00, 0x00, 0x3f, 0x00, 0xff, 0x00, 0x9f, 0x77, 0x84, 0x28, 0xff, 0xd9};
 
+// Pieces of an OpenEXR header: a little-endian int32 appended, an attribute (name, type,
+// size, value) appended, int32s as bytes.
+inline void ExrInt32(Bytes& b, std::uint32_t v) {
+    b.insert(b.end(), 4, 0);
+    Put32(b, b.size() - 4, v);
+}
+inline void ExrAttribute(Bytes& b, const std::string& name, const std::string& type, const Bytes& value) {
+    b.insert(b.end(), name.begin(), name.end());
+    b.push_back(0);
+    b.insert(b.end(), type.begin(), type.end());
+    b.push_back(0);
+    ExrInt32(b, std::uint32_t(value.size()));
+    b.insert(b.end(), value.begin(), value.end());
+}
+inline Bytes ExrInts(std::initializer_list<std::uint32_t> v) {
+    Bytes out(4 * v.size(), 0);
+    std::size_t k = 0;
+    for (std::uint32_t x : v) Put32(out, 4 * k++, x);
+    return out;
+}
+
 // An OpenEXR file of width x height half samples of one channel "Y" under `compression`,
 // its chunks' data given: blocks of scan lines from the top, or (tileWidth > 0) tiles of
 // one level, row by row.
 inline Bytes Exr(unsigned width, unsigned height, int compression, const std::vector<Bytes>& chunks,
                  unsigned tileWidth = 0, unsigned tileHeight = 0) {
     Bytes b;
-    const auto int32 = [&](std::uint32_t v) {
-        b.insert(b.end(), 4, 0);
-        Put32(b, b.size() - 4, v);
-    };
+    const auto int32 = [&](std::uint32_t v) { ExrInt32(b, v); };
     const auto attribute = [&](const std::string& name, const std::string& type, const Bytes& value) {
-        b.insert(b.end(), name.begin(), name.end());
-        b.push_back(0);
-        b.insert(b.end(), type.begin(), type.end());
-        b.push_back(0);
-        int32(std::uint32_t(value.size()));
-        b.insert(b.end(), value.begin(), value.end());
+        ExrAttribute(b, name, type, value);
     };
-    const auto ints = [](std::initializer_list<std::uint32_t> v) {
-        Bytes out(4 * v.size(), 0);
-        std::size_t k = 0;
-        for (std::uint32_t x : v) Put32(out, 4 * k++, x);
-        return out;
-    };
+    const auto ints = ExrInts;
     int32(20000630);
     int32(tileWidth > 0 ? 0x202 : 2);
     Bytes channels = {'Y', 0};
@@ -202,24 +211,11 @@ struct ExrPart {
 // table, then the chunks, part after part, each led by its part's number.
 inline Bytes ExrParts(const std::vector<ExrPart>& parts) {
     Bytes b;
-    const auto int32 = [&](std::uint32_t v) {
-        b.insert(b.end(), 4, 0);
-        Put32(b, b.size() - 4, v);
-    };
+    const auto int32 = [&](std::uint32_t v) { ExrInt32(b, v); };
     const auto attribute = [&](const std::string& name, const std::string& type, const Bytes& value) {
-        b.insert(b.end(), name.begin(), name.end());
-        b.push_back(0);
-        b.insert(b.end(), type.begin(), type.end());
-        b.push_back(0);
-        int32(std::uint32_t(value.size()));
-        b.insert(b.end(), value.begin(), value.end());
+        ExrAttribute(b, name, type, value);
     };
-    const auto ints = [](std::initializer_list<std::uint32_t> v) {
-        Bytes out(4 * v.size(), 0);
-        std::size_t k = 0;
-        for (std::uint32_t x : v) Put32(out, 4 * k++, x);
-        return out;
-    };
+    const auto ints = ExrInts;
     unsigned wide = 0, tall = 0;
     bool deep = false;
     for (const ExrPart& p : parts) {
