@@ -226,17 +226,28 @@ struct LieImage {
 // own), RGB, RGBA, or CMYK (kept in its stored order). Beyond 8 bits a sample (LieDeepFile):
 // 4-bit indices ((r + c) mod 16) through 16 colours, 16-bit 5-6-5 pixels (word 97 r + 13 c,
 // each field scaled as floor(v 255 / (2^n - 1))), RGBA of 16 bits (257 times the 8-bit
-// sample, alpha 1000 + r), doubles (r - c / 4).
-enum class LieImageKind { kGrey, kPalette, kRgb, kRgba, kCmyk, kFour, kSixteen, kRgba16, kDouble };
+// sample, alpha 1000 + r), doubles (r - c / 4), uint32 (100000 r + c), int32 (1000 (c - r)),
+// RGBA of floats (the 8-bit samples / 4, alpha r / 2) and complex doubles (r - c / 4, c + 1 / 2).
+enum class LieImageKind {
+    kGrey, kPalette, kRgb, kRgba, kCmyk, kFour, kSixteen, kRgba16, kDouble, kUint32, kInt32, kRgbaF, kComplex
+};
 LieImage LieDeepFile(LieImageKind kind, FREE_IMAGE_FORMAT format, const std::string& name) {
     const int w = 64, h = 48;
     FIBITMAP* dib = kind == LieImageKind::kFour      ? FreeImage_Allocate(w, h, 4)
                     : kind == LieImageKind::kSixteen ? FreeImage_Allocate(w, h, 16, FI16_565_RED_MASK, FI16_565_GREEN_MASK,
                                                                           FI16_565_BLUE_MASK)
                     : kind == LieImageKind::kRgba16  ? FreeImage_AllocateT(FIT_RGBA16, w, h)
+                    : kind == LieImageKind::kUint32  ? FreeImage_AllocateT(FIT_UINT32, w, h)
+                    : kind == LieImageKind::kInt32   ? FreeImage_AllocateT(FIT_INT32, w, h)
+                    : kind == LieImageKind::kRgbaF   ? FreeImage_AllocateT(FIT_RGBAF, w, h)
+                    : kind == LieImageKind::kComplex ? FreeImage_AllocateT(FIT_COMPLEX, w, h)
                                                      : FreeImage_AllocateT(FIT_DOUBLE, w, h);
     LieImage out;
-    const int planes = kind == LieImageKind::kSixteen ? 3 : kind == LieImageKind::kRgba16 ? 4 : 1;
+    // Planes as LieValues lists them (a complex image's real parts, then its imaginary ones).
+    const int planes = kind == LieImageKind::kSixteen                                      ? 3
+                       : kind == LieImageKind::kRgba16 || kind == LieImageKind::kRgbaF ? 4
+                       : kind == LieImageKind::kComplex                                   ? 2
+                                                                                          : 1;
     out.samples.resize(std::size_t(w) * h * planes);
     const auto put = [&](int r, int c, int k, double v) { out.samples[std::size_t(k) * w * h + std::size_t(c) * h + r] = v; };
     if (kind == LieImageKind::kFour) {
@@ -271,6 +282,33 @@ LieImage LieDeepFile(LieImageKind kind, FREE_IMAGE_FORMAT format, const std::str
                         p[k] = std::uint16_t(k < 3 ? 257 * ((7 * r + 3 * c + 50 * k) % 256) : 1000 + r);
                         put(r, c, k, p[k]);
                     }
+                    break;
+                }
+                case LieImageKind::kUint32: {
+                    const std::uint32_t v = std::uint32_t(100000 * r + c);
+                    std::memcpy(line + 4 * c, &v, 4);
+                    put(r, c, 0, v);
+                    break;
+                }
+                case LieImageKind::kInt32: {
+                    const std::int32_t v = 1000 * (c - r);
+                    std::memcpy(line + 4 * c, &v, 4);
+                    put(r, c, 0, v);
+                    break;
+                }
+                case LieImageKind::kRgbaF: {
+                    float* p = reinterpret_cast<float*>(line) + 4 * c;
+                    for (int k = 0; k < 4; ++k) {
+                        p[k] = k < 3 ? float((7 * r + 3 * c + 50 * k) % 256) / 4 : float(r) / 2;
+                        put(r, c, k, p[k]);
+                    }
+                    break;
+                }
+                case LieImageKind::kComplex: {
+                    const double v[2] = {r - c / 4.0, c + 0.5};
+                    std::memcpy(line + 16 * c, v, 16);
+                    put(r, c, 0, v[0]);
+                    put(r, c, 1, v[1]);
                     break;
                 }
                 default: {
@@ -346,9 +384,14 @@ std::vector<double> LieValues(const mxArray* a) {
             case 9: v.push_back(static_cast<const std::uint8_t*>(_mx2qv_GetPr(a))[i]); break;
             case 11: v.push_back(static_cast<const std::uint16_t*>(_mx2qv_GetPr(a))[i]); break;
             case 6: v.push_back(static_cast<const double*>(_mx2qv_GetPr(a))[i]); break;
+            case 7: v.push_back(static_cast<const float*>(_mx2qv_GetPr(a))[i]); break;
+            case 12: v.push_back(static_cast<const std::int32_t*>(_mx2qv_GetPr(a))[i]); break;
+            case 13: v.push_back(static_cast<const std::uint32_t*>(_mx2qv_GetPr(a))[i]); break;
             default: v.push_back(-1); break;
         }
     }
+    if (_mx2qv_IsComplex(a) && _mx2qv_GetClassID(a) == 6)
+        for (std::size_t i = 0; i < n; ++i) v.push_back(static_cast<const double*>(_mx2qv_GetPi(a))[i]);
     return v;
 }
 
@@ -393,8 +436,8 @@ std::string ImageLieCall(const ImageLieCase& k, const LieImage& file, const std:
 // grey file as RGB or uint16, its palette of 16 entries or none, an alpha added to RGB, the
 // RGBA file's and the CMYK file's channel order, the pixels missing, the component's frame
 // of another size; a 4-bit file's bitmap of another depth or palette length, a 16-bit BMP's,
-// an RGBA of 16 bits' and a double TIFF's of another type of the same depth or of another
-// pitch, on the first page and through a page list) is refused with the text of a file that cannot be opened; the host's
+// an RGBA of 16 bits', and a TIFF's of doubles, 32-bit integers, RGBA floats or complex
+// doubles of another type of the same depth, another depth or another pitch, on the first page and through a page list) is refused with the text of a file that cannot be opened; the host's
 // arrays, descriptors and workers come back, and the next honest call reads the file's own
 // samples and colour map.
 TEST_F(LyingWorkerTest, EveryLieOfAnImagesBitmapIsRefused) {
@@ -424,6 +467,13 @@ TEST_F(LyingWorkerTest, EveryLieOfAnImagesBitmapIsRefused) {
         {"image-type", LieImageKind::kRgba16, FIF_TIFF, 0, {1, 1}, false},
         {"image-retype", LieImageKind::kDouble, FIF_TIFF, 0, {}, false},
         {"image-pitch", LieImageKind::kDouble, FIF_TIFF, 0, {1, 1}, false},
+        {"image-retype", LieImageKind::kUint32, FIF_TIFF, 0, {}, false},
+        {"image-retype", LieImageKind::kInt32, FIF_TIFF, 0, {1, 1}, false},
+        {"image-pitch", LieImageKind::kInt32, FIF_TIFF, 0, {}, false},
+        {"image-retype", LieImageKind::kRgbaF, FIF_TIFF, 0, {}, false},
+        {"image-depth", LieImageKind::kRgbaF, FIF_TIFF, 0, {1, 1}, false},
+        {"image-retype", LieImageKind::kComplex, FIF_TIFF, 0, {}, false},
+        {"image-pitch", LieImageKind::kComplex, FIF_TIFF, 0, {1, 1}, false},
     };
     int n = 0;
     for (const ImageLieCase& k : cases) {
