@@ -37,12 +37,22 @@ int GridBoxAffineBox(const double* m, double x0, double y0, int n, double* ox, d
         hn::StoreU(hn::Add(hn::Mul(x, cx0), cx2), d, px);
         hn::StoreU(hn::Add(hn::Mul(y, cy1), cy3), d, py);
     };
+    // The points' y0 + p, two vectors stepped by whole numbers (exact): a conversion
+    // of p per vector would chain through the conversion's register.
+    V ya = hn::Add(iota, hn::Set(d, y0));
+    V yb = hn::Add(ya, hn::Set(d, static_cast<double>(lanes)));
+    const V step = hn::Set(d, static_cast<double>(2 * lanes));
     int p = 0;
     for (; p + 2 * lanes <= n; p += 2 * lanes) {
-        point(hn::Add(iota, hn::Set(d, y0 + p)), ox + p, oy + p);  // integers: exact
-        point(hn::Add(iota, hn::Set(d, y0 + (p + lanes))), ox + p + lanes, oy + p + lanes);
+        point(ya, ox + p, oy + p);
+        point(yb, ox + p + lanes, oy + p + lanes);
+        ya = hn::Add(ya, step);
+        yb = hn::Add(yb, step);
     }
-    for (; p + lanes <= n; p += lanes) point(hn::Add(iota, hn::Set(d, y0 + p)), ox + p, oy + p);
+    if (p + lanes <= n) {
+        point(ya, ox + p, oy + p);
+        p += lanes;
+    }
     return p;
 }
 
