@@ -193,14 +193,14 @@ HWY_INLINE void ResampleVectorTapPairs(DD dd, DI di, const void* base, VI byteOf
 }
 
 #if HWY_TARGET == HWY_AVX2
-// AVX2 (processors without AVX-512): the linear kernels in one pass, four points per
-// group. The bases are tested as 32-bit integers (floor(x) converts exactly, and a NaN
-// or a floor beyond the int range converts to INT_MIN, below every interior), the
-// taps are read one word at a time by scalar loads (cheaper here than the gather
-// instruction), the byte taps are spread by byte shuffles, and the final clamp of 8-bit
-// values is left out: a combination of taps in 0 .. 255 with weights 1 - t and t
-// (t in [0, 1), 1 - t exact) stays in 0 .. 255 after its roundings to double and to
-// float. Every lane's arithmetic is the scalar formula's, in its order.
+// AVX2 (processors without AVX-512): the linear kernels in two passes over chunks of
+// points, as below. The bases are tested as 32-bit integers (floor(x) converts exactly,
+// and a NaN or a floor beyond the int range converts to INT_MIN, below every interior),
+// and the taps are read one word at a time by scalar loads (cheaper here than the
+// gather instruction). The single kernel's lanes run the scalar formula's operations in
+// its order, four points per group; the 8-bit kernel's eight points per group in
+// single precision, falling back to that formula wherever the two could round apart
+// (Linear8uAvx2Group).
 struct LinearAvx2Bounds {
     __m256i loBelow, hiAbove;  // lo - 1 and hi: the first dimension in the low half
     __m128i step1, lastBase;   // a base above lastBase reads a word past the image
@@ -277,20 +277,78 @@ HWY_INLINE void LinearAvx2LocateChunk(const LinearAvx2Bounds& b, const double* x
 
 constexpr int kLinearAvx2Chunk = 256;
 
-// Four 8-bit points from the first pass: their stored values as 32-bit integers.
-HWY_INLINE __m128i Linear8uAvx2Group(const unsigned char* in, const std::int32_t* at, const double* tx,
-                                     const double* ty) {
-    auto word = [&](int i) HWY_ATTR {
+// The 8-bit kernel's stored value is round(v) of the formula's float v (a half up;
+// the clamp to 0 .. 255 changes nothing: taps in 0 .. 255 under weights 1 - t and t stay
+// there through the roundings), and v lies within 3.05e-5 of the real bilinear value V
+// of the taps (two roundings to float of values up to 255; the double roundings add
+// under 1e-12). Eight points at a time the kernel forms, in single precision from the
+// fractions rounded to float, w = r0 + (r1 - r0) t1 with r = p0 + (p1 - p0) t0 per box
+// row, which lies within 9.2e-5 of V (each rounding at most 255 x 2^-24, each fraction
+// off by at most 2^-25), and rounds w + 0.5 to float within 7.7e-6. Where w + 0.5 lies
+// farther than kLinear8uMargin (2^-12, 1.9 times the sum 1.29e-4) from an integer, both
+// round to that same integer; a group with any point nearer takes the formula whole.
+constexpr float kLinear8uMargin = 1.0f / 4096;
+
+// The first pass for the 8-bit kernel over len points (a multiple of four), eight at a
+// time while they last: the element offsets of the taps of the first box row (0
+// outside), the fractions rounded to float, and inside[].
+HWY_INLINE void Linear8uAvx2LocateChunk(const LinearAvx2Bounds& b, const double* xs, const double* ys, int len,
+                                        std::int32_t* at, float* fx, float* fy, unsigned char* inside) {
+    const __m256i loBelow0 = _mm256_permute2x128_si256(b.loBelow, b.loBelow, 0x00);
+    const __m256i loBelow1 = _mm256_permute2x128_si256(b.loBelow, b.loBelow, 0x11);
+    const __m256i hiAbove0 = _mm256_permute2x128_si256(b.hiAbove, b.hiAbove, 0x00);
+    const __m256i hiAbove1 = _mm256_permute2x128_si256(b.hiAbove, b.hiAbove, 0x11);
+    const __m256i step1 = _mm256_broadcastsi128_si256(b.step1), lastBase = _mm256_broadcastsi128_si256(b.lastBase);
+    const __m256i row0 = _mm256_broadcastsi128_si256(b.row0);
+    int i = 0;
+    for (; i + 8 <= len; i += 8) {
+        const __m256d x0 = _mm256_loadu_pd(xs + i), x1 = _mm256_loadu_pd(xs + i + 4);
+        const __m256d y0 = _mm256_loadu_pd(ys + i), y1 = _mm256_loadu_pd(ys + i + 4);
+        const __m256d fx0 = _mm256_floor_pd(x0), fx1 = _mm256_floor_pd(x1);
+        const __m256d fy0 = _mm256_floor_pd(y0), fy1 = _mm256_floor_pd(y1);
+        _mm_store_ps(fx + i, _mm256_cvtpd_ps(_mm256_sub_pd(x0, fx0)));
+        _mm_store_ps(fx + i + 4, _mm256_cvtpd_ps(_mm256_sub_pd(x1, fx1)));
+        _mm_store_ps(fy + i, _mm256_cvtpd_ps(_mm256_sub_pd(y0, fy0)));
+        _mm_store_ps(fy + i + 4, _mm256_cvtpd_ps(_mm256_sub_pd(y1, fy1)));
+        const __m256i ix = _mm256_set_m128i(_mm256_cvttpd_epi32(fx1), _mm256_cvttpd_epi32(fx0));
+        const __m256i iy = _mm256_set_m128i(_mm256_cvttpd_epi32(fy1), _mm256_cvttpd_epi32(fy0));
+        const __m256i within = _mm256_and_si256(
+            _mm256_and_si256(_mm256_cmpgt_epi32(ix, loBelow0), _mm256_cmpgt_epi32(hiAbove0, ix)),
+            _mm256_and_si256(_mm256_cmpgt_epi32(iy, loBelow1), _mm256_cmpgt_epi32(hiAbove1, iy)));
+        const __m256i base = _mm256_add_epi32(ix, _mm256_mullo_epi32(iy, step1));
+        const __m256i ok = _mm256_andnot_si256(_mm256_cmpgt_epi32(base, lastBase), within);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at + i), _mm256_and_si256(ok, _mm256_add_epi32(base, row0)));
+        const std::uint64_t bytes =
+            _pdep_u64(static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(ok))), 0x0101010101010101ull);
+        std::memcpy(inside + i, &bytes, 8);
+    }
+    for (; i < len; i += 4) {
+        __m256d t0, t1;
+        __m128i base;
+        const __m128i ok = LinearAvx2Locate(b, xs + i, ys + i, t0, t1, base);
+        LinearAvx2Inside(ok, inside + i);
+        _mm_store_si128(reinterpret_cast<__m128i*>(at + i), _mm_and_si128(ok, _mm_add_epi32(base, b.row0)));
+        _mm_store_ps(fx + i, _mm256_cvtpd_ps(t0));
+        _mm_store_ps(fy + i, _mm256_cvtpd_ps(t1));
+    }
+}
+
+// Four 8-bit points on the double road: their stored values as 32-bit integers. row1:
+// the image seen from the second box row.
+HWY_INLINE __m128i Linear8uAvx2Exact(const unsigned char* in, const unsigned char* row1, const std::int32_t* at,
+                                     const double* xs, const double* ys) {
+    auto word = [&](const unsigned char* from, int i) HWY_ATTR {
         std::int32_t w;
-        std::memcpy(&w, in + at[i], 4);
+        std::memcpy(&w, from + at[i], 4);
         return w;
     };
-    const __m128i w0 = _mm_setr_epi32(word(0), word(1), word(2), word(3));
-    const __m128i w1 = _mm_setr_epi32(word(4), word(5), word(6), word(7));
+    const __m128i w0 = _mm_setr_epi32(word(in, 0), word(in, 1), word(in, 2), word(in, 3));
+    const __m128i w1 = _mm_setr_epi32(word(row1, 0), word(row1, 1), word(row1, 2), word(row1, 3));
     const __m128i byte0 = _mm_setr_epi8(0, -1, -1, -1, 4, -1, -1, -1, 8, -1, -1, -1, 12, -1, -1, -1);
     const __m128i byte1 = _mm_setr_epi8(1, -1, -1, -1, 5, -1, -1, -1, 9, -1, -1, -1, 13, -1, -1, -1);
     const __m256d one = _mm256_set1_pd(1.0);
-    const __m256d t0 = _mm256_load_pd(tx), t1 = _mm256_load_pd(ty);
+    const __m256d x = _mm256_loadu_pd(xs), y = _mm256_loadu_pd(ys);
+    const __m256d t0 = _mm256_sub_pd(x, _mm256_floor_pd(x)), t1 = _mm256_sub_pd(y, _mm256_floor_pd(y));
     const __m256d u0 = _mm256_sub_pd(one, t0), u1 = _mm256_sub_pd(one, t1);
     const __m256d p00 = _mm256_cvtepi32_pd(_mm_shuffle_epi8(w0, byte0));
     const __m256d p01 = _mm256_cvtepi32_pd(_mm_shuffle_epi8(w0, byte1));
@@ -302,27 +360,66 @@ HWY_INLINE __m128i Linear8uAvx2Group(const unsigned char* in, const std::int32_t
     return _mm256_cvttpd_epi32(_mm256_add_pd(v, _mm256_set1_pd(0.5)));
 }
 
+// Eight 8-bit points from the first pass, stored at out.
+HWY_INLINE void Linear8uAvx2Group(const unsigned char* in, const unsigned char* row1, const std::int32_t* at,
+                                  const float* fx, const float* fy, const double* xs, const double* ys,
+                                  unsigned char* out) {
+    auto word = [&](const unsigned char* from, int i) HWY_ATTR {
+        std::int32_t w;
+        std::memcpy(&w, from + at[i], 4);
+        return w;
+    };
+    const __m256i w0 = _mm256_setr_epi32(word(in, 0), word(in, 1), word(in, 2), word(in, 3), word(in, 4),
+                                         word(in, 5), word(in, 6), word(in, 7));
+    const __m256i w1 = _mm256_setr_epi32(word(row1, 0), word(row1, 1), word(row1, 2), word(row1, 3),
+                                         word(row1, 4), word(row1, 5), word(row1, 6), word(row1, 7));
+    const __m256i byte = _mm256_set1_epi32(0xFF);
+    const __m256 t0 = _mm256_load_ps(fx), t1 = _mm256_load_ps(fy);
+    const __m256i q00 = _mm256_and_si256(w0, byte), q10 = _mm256_and_si256(w1, byte);
+    const __m256i q01 = _mm256_and_si256(_mm256_srli_epi32(w0, 8), byte);
+    const __m256i q11 = _mm256_and_si256(_mm256_srli_epi32(w1, 8), byte);
+    const __m256 r0 = _mm256_add_ps(_mm256_cvtepi32_ps(q00),
+                                    _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_sub_epi32(q01, q00)), t0));
+    const __m256 r1 = _mm256_add_ps(_mm256_cvtepi32_ps(q10),
+                                    _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_sub_epi32(q11, q10)), t0));
+    const __m256 h = _mm256_add_ps(_mm256_add_ps(r0, _mm256_mul_ps(_mm256_sub_ps(r1, r0), t1)), _mm256_set1_ps(0.5f));
+    const __m256 off = _mm256_sub_ps(h, _mm256_round_ps(h, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC));
+    const __m256 near = _mm256_cmp_ps(_mm256_andnot_ps(_mm256_set1_ps(-0.0f), off), _mm256_set1_ps(kLinear8uMargin),
+                                      _CMP_LE_OQ);
+    __m128i lo, hi;
+    if (HWY_LIKELY(_mm256_movemask_ps(near) == 0)) {
+        const __m256i q = _mm256_cvttps_epi32(h);  // h > 0: its floor
+        lo = _mm256_castsi256_si128(q);
+        hi = _mm256_extracti128_si256(q, 1);
+    } else {
+        lo = Linear8uAvx2Exact(in, row1, at, xs, ys);
+        hi = Linear8uAvx2Exact(in, row1, at + 4, xs + 4, ys + 4);
+    }
+    const __m128i w = _mm_packs_epi32(lo, hi);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(w, w));
+}
+
 // Returns false where the bounds do not suit it (nothing written).
 bool Linear8uAvx2(const Block8u& block, const double* xs, const double* ys, int n, unsigned char* values,
                   unsigned char* inside) {
     LinearAvx2Bounds b;
     if (!LinearAvx2Setup(block, b)) return false;
+    // The second row's taps are read at the first row's offsets from row1; a point
+    // outside reads offset 0 of both, which must lie in the image.
+    const double rowStep = block.rows[1] - block.rows[0];
+    if (!(rowStep >= 0 && rowStep <= block.lastWord)) return false;
     const unsigned char* in = static_cast<const unsigned char*>(block.in);
-    alignas(32) std::int32_t at[2 * kLinearAvx2Chunk];
-    alignas(32) double tx[kLinearAvx2Chunk], ty[kLinearAvx2Chunk];
+    const unsigned char* row1 = in + static_cast<std::ptrdiff_t>(rowStep);
+    alignas(32) std::int32_t at[kLinearAvx2Chunk];
+    alignas(32) float fx[kLinearAvx2Chunk], fy[kLinearAvx2Chunk];
     int j = 0;
     while (j + 4 <= n) {
         const int len = std::min(kLinearAvx2Chunk, (n - j) / 4 * 4);
-        LinearAvx2LocateChunk<1>(b, xs + j, ys + j, len, at, tx, ty, inside + j);
+        Linear8uAvx2LocateChunk(b, xs + j, ys + j, len, at, fx, fy, inside + j);
         int i = 0;
-        for (; i + 8 <= len; i += 8) {
-            const __m128i q0 = Linear8uAvx2Group(in, at + 2 * i, tx + i, ty + i);
-            const __m128i q1 = Linear8uAvx2Group(in, at + 2 * i + 8, tx + i + 4, ty + i + 4);
-            const __m128i w = _mm_packs_epi32(q0, q1);
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(values + j + i), _mm_packus_epi16(w, w));
-        }
+        for (; i + 8 <= len; i += 8) Linear8uAvx2Group(in, row1, at + i, fx + i, fy + i, xs + j + i, ys + j + i, values + j + i);
         if (i < len) {
-            const __m128i q = Linear8uAvx2Group(in, at + 2 * i, tx + i, ty + i);
+            const __m128i q = Linear8uAvx2Exact(in, row1, at + i, xs + j + i, ys + j + i);
             const __m128i w = _mm_packs_epi32(q, q);
             const int four = _mm_cvtsi128_si32(_mm_packus_epi16(w, w));
             std::memcpy(values + j + i, &four, 4);

@@ -197,12 +197,57 @@ TEST(ResampleLinearPath, UnknownPadMethodKeepsThePointsBeforeTheFirstPadded) {
     EXPECT_EQ(out.GetData()[4], -1.0);
 }
 
+// The linear formula written out: per box row float(p0 (1 - t0) + p1 t0) in double,
+// then r0 (1 - t1) + r1 t1 in double, stored for 8-bit images clamped to 0 .. 255 plus a
+// half, truncated (the value rounded to float first), for single images as the float it
+// rounds to. x, y: one-based, the whole box inside the m-row image.
+template <class T>
+T LinearFormula(const std::vector<T>& image, int m, double x, double y) {
+    const int bx = static_cast<int>(std::floor(x)), by = static_cast<int>(std::floor(y));
+    const double t0 = x - bx, t1 = y - by;
+    auto at = [&](int i, int j) { return static_cast<double>(image[(bx - 1 + i) + (by - 1 + j) * m]); };
+    const double r0 = static_cast<float>(at(0, 0) * (1.0 - t0) + at(1, 0) * t0);
+    const double r1 = static_cast<float>(at(0, 1) * (1.0 - t0) + at(1, 1) * t0);
+    const double v = r0 * (1.0 - t1) + r1 * t1;
+    if constexpr (std::is_floating_point_v<T>) {
+        return static_cast<T>(v);
+    } else {
+        const double f = static_cast<float>(v);
+        return static_cast<T>(std::min(std::max(f, 0.0), 255.0) + 0.5);
+    }
+}
+
+// The m x n image resampled at the points (coords: the first coordinates, then the
+// second) onto the output grid, on every instruction set, one and four threads: the
+// values want.
+template <class T>
+void LinearRunsGive(const std::vector<T>& image, int m, int n, const std::vector<double>& coords,
+                    const std::vector<int>& grid, const std::vector<T>& want) {
+    ArrayNT<T> in(LinearPathInts({m, n}));
+    std::copy(image.begin(), image.end(), in.GetData());
+    CSeparableResampler<float> r;
+    r.Init(LinearPathInts({2, 2}), LinearPathInts({0, 0}), LinearPathInts({1, 1}), LinearPathInts({0, 0}), 2);
+    ArrayNT<double> fill(LinearPathInts({1, 1}));
+    const int count = grid[0] * grid[1];
+    CPointCoordinates points(coords.data(), 2, count);
+    for (std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+        hwy::SetSupportedTargetsForTest(target);
+        for (int threads : {1, 4}) {
+            ArrayNT<T> out(LinearPathInts(grid));
+            const int before = GetThreadPoolSize();
+            SetThreadPoolSize(threads);
+            ResampleArray<T, float>(in, LinearPathInts({0, 1}), out, LinearPathInts({0, 1}), points, r, fill, 0);
+            SetThreadPoolSize(before);
+            const std::vector<T> got(out.GetData(), out.GetData() + count);
+            EXPECT_EQ(got, want) << hwy::TargetName(target) << " grid " << grid[0] << " x " << grid[1]
+                                 << " threads " << threads;
+        }
+    }
+    hwy::SetSupportedTargetsForTest(0);
+}
+
 // Long runs of points inside the image (output lines of 601, 257 and 1 points: several
-// chunks of the vector kernels, tails of every length) against the linear formula
-// written out: per box row float(p0 (1 - t0) + p1 t0) in double, then r0 (1 - t1) + r1 t1
-// in double, stored for 8-bit images clamped to 0 .. 255 plus a half, truncated (the
-// value rounded to float first), for single images as the float it rounds to. Every
-// instruction set, one and four threads.
+// chunks of the vector kernels, tails of every length) against the linear formula.
 template <class T>
 void LongRunsMatchTheFormula() {
     const int m = 97, n = 53;
@@ -214,11 +259,6 @@ void LongRunsMatchTheFormula() {
         else
             image[i] = static_cast<T>(bits);
     }
-    ArrayNT<T> in(LinearPathInts({m, n}));
-    std::copy(image.begin(), image.end(), in.GetData());
-    CSeparableResampler<float> r;
-    r.Init(LinearPathInts({2, 2}), LinearPathInts({0, 0}), LinearPathInts({1, 1}), LinearPathInts({0, 0}), 2);
-    ArrayNT<double> fill(LinearPathInts({1, 1}));
     for (const std::vector<int>& grid : {std::vector<int>{601, 3}, std::vector<int>{257, 2}, std::vector<int>{1, 5}}) {
         const int count = grid[0] * grid[1];
         std::vector<double> coords(2 * static_cast<std::size_t>(count));
@@ -233,38 +273,54 @@ void LongRunsMatchTheFormula() {
             const double x = next(1.0, m - 0x1p-20), y = next(1.0, n - 0x1p-20);
             coords[p] = x;
             coords[count + p] = y;
-            const int bx = static_cast<int>(std::floor(x)), by = static_cast<int>(std::floor(y));
-            const double t0 = x - bx, t1 = y - by;
-            auto at = [&](int i, int j) { return static_cast<double>(image[(bx - 1 + i) + (by - 1 + j) * m]); };
-            const double r0 = static_cast<float>(at(0, 0) * (1.0 - t0) + at(1, 0) * t0);
-            const double r1 = static_cast<float>(at(0, 1) * (1.0 - t0) + at(1, 1) * t0);
-            const double v = r0 * (1.0 - t1) + r1 * t1;
-            if constexpr (std::is_floating_point_v<T>) {
-                want[p] = static_cast<T>(v);
-            } else {
-                const double f = static_cast<float>(v);
-                want[p] = static_cast<T>(std::min(std::max(f, 0.0), 255.0) + 0.5);
-            }
+            want[p] = LinearFormula(image, m, x, y);
         }
-        CPointCoordinates points(coords.data(), 2, count);
-        for (std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
-            hwy::SetSupportedTargetsForTest(target);
-            for (int threads : {1, 4}) {
-                ArrayNT<T> out(LinearPathInts(grid));
-                const int before = GetThreadPoolSize();
-                SetThreadPoolSize(threads);
-                ResampleArray<T, float>(in, LinearPathInts({0, 1}), out, LinearPathInts({0, 1}), points, r, fill, 0);
-                SetThreadPoolSize(before);
-                const std::vector<T> got(out.GetData(), out.GetData() + count);
-                EXPECT_EQ(got, want) << hwy::TargetName(target) << " grid " << grid[0] << " x " << grid[1]
-                                     << " threads " << threads;
-            }
-        }
-        hwy::SetSupportedTargetsForTest(0);
+        LinearRunsGive(image, m, n, coords, grid, want);
     }
 }
 
 TEST(ResampleLinearPath, LongRunsMatchTheFormula) {
     LongRunsMatchTheFormula<unsigned char>();
     LongRunsMatchTheFormula<float>();
+}
+
+// 8-bit values at and next to a rounding edge (the bilinear value k + 1/2 plus up to
+// +-1e-5, or exactly), where a combination in single precision can round to the other
+// integer: the 8-bit kernels must still store the formula's value. The points: a random
+// first fraction, the second aimed at a half between the two rows' values; and
+// fractions on a grid of sixteenths, many of whose values are halves exactly.
+TEST(ResampleLinearPath, EightBitValuesAtRoundingEdgesMatchTheFormula) {
+    const int m = 61, n = 47;
+    std::vector<unsigned char> image(static_cast<std::size_t>(m) * n);
+    unsigned seed = 4242;
+    auto bits = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    for (unsigned char& v : image) v = static_cast<unsigned char>(bits());
+    const std::vector<int> grid = {509, 9};
+    const int count = grid[0] * grid[1];
+    const double offsets[] = {-1e-5, -1e-6, -3e-7, -1e-7, -1e-8, 0.0, 1e-8, 1e-7, 3e-7, 1e-6, 1e-5};
+    for (bool sixteenths : {false, true}) {
+        std::vector<double> coords(2 * static_cast<std::size_t>(count));
+        std::vector<unsigned char> want(static_cast<std::size_t>(count));
+        for (int p = 0; p < count; ++p) {
+            const int bx = 1 + static_cast<int>(bits() % (m - 1)), by = 1 + static_cast<int>(bits() % (n - 1));
+            double t0 = (bits() % 16) / 16.0, t1 = (bits() % 16) / 16.0;
+            if (!sixteenths) {
+                t0 = (bits() % 1000003) / 1000003.0;
+                auto at = [&](int i, int j) { return static_cast<double>(image[(bx - 1 + i) + (by - 1 + j) * m]); };
+                const double a = at(0, 0) * (1 - t0) + at(1, 0) * t0, b = at(0, 1) * (1 - t0) + at(1, 1) * t0;
+                if (std::fabs(b - a) > 1) {
+                    const double half = std::floor(std::min(a, b)) + 0.5 + bits() % static_cast<unsigned>(std::fabs(b - a));
+                    const double t = (half - a) / (b - a) + offsets[bits() % 11];
+                    if (t >= 0 && t < 1) t1 = t;
+                }
+            }
+            coords[p] = bx + t0;
+            coords[count + p] = by + t1;
+            want[p] = LinearFormula(image, m, coords[p], coords[count + p]);
+        }
+        LinearRunsGive(image, m, n, coords, grid, want);
+    }
 }
