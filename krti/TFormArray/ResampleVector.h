@@ -9,11 +9,13 @@
 // (NaN, outside, the last few of the image, the last n mod lanes points) gets
 // inside[j] = 0 and is left to the caller (its values[j] may be written with any value).
 // Row r of the kernel box (r < 2 linear, r < 4 cubic) holds the taps at element offsets
-// b + rows[r] + i (i < 2 linear, i < 4 cubic) of the base at offset b. The arithmetic is
-// the per-point road's, operation for operation: the fraction x - floor(x); LinearCombine
-// or the cubic coefficients and CubicCombine, in double, rounded to float after each
-// combination (and the cubic coefficients as the kernel rounds them); then SaturateRound
-// (clamp to [0, 255], add a half, truncate).
+// b + rows[r] + i (i < 2 linear, i < 4 cubic) of the base at offset b. The stored values
+// are the per-point road's: the fraction x - floor(x); LinearCombine or the cubic
+// coefficients and CubicCombine, in double, rounded to float after each combination (and
+// the cubic coefficients as the kernel rounds them); then SaturateRound (clamp to
+// [0, 255], add a half, truncate). The kernels run those operations in their order, but
+// for the linear 8-bit one on AVX2, which reaches the same values in single precision
+// wherever the two cannot round apart (ResampleVector_hwy.cpp).
 //
 // ResampleLinear32fBlock: the same for single images (work type float) with the linear
 // kernel: the two taps of a row are read as one 64-bit word, and the value is stored
