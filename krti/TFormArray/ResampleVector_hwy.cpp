@@ -333,7 +333,7 @@ HWY_INLINE void Linear8uAvx2LocateChunk(const LinearAvx2Bounds& b, const double*
     }
 }
 
-// Four 8-bit points on the double road: their stored values as 32-bit integers. row1:
+// Four 8-bit points by the formula, in double: their stored values as 32-bit integers. row1:
 // the image seen from the second box row.
 HWY_INLINE __m128i Linear8uAvx2Exact(const unsigned char* in, const unsigned char* row1, const std::int32_t* at,
                                      const double* xs, const double* ys) {
