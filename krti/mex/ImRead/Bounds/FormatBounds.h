@@ -91,6 +91,8 @@ inline double StoredMost(double n) { return n; }
 inline double DeflateMost(double n) { return kDeflateRatio * n; }
 // PackBits (TIFF, PSD): 128 bytes from 2.
 inline double PackBitsMost(double n) { return RunLengthMax(n, 2, 128); }
+// SGI's LogLuv run length (TIFF): 129 bytes of a byte plane from 2.
+inline double SgiLogRunLengthMost(double n) { return RunLengthMax(n, 2, 129); }
 // PCX run length, whose runs stop at each line's end (63 bytes from 2): the fewest coded
 // bytes a line of n bytes takes, runs of 63 at 2 bytes each and what is left, a byte or a
 // run. Its bound is counted this way round, in coded bytes a line.

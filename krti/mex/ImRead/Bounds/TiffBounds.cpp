@@ -376,7 +376,16 @@ PageExtent TiffDirectoryExtent(const FileView& file, const TiffFile& t) {
         const std::uint64_t inPlane = perPlane < 18446744073709551616.0 ? i % std::uint64_t(perPlane) : i;
         ph = rowsOf(std::floor(double(inPlane) / across));
     };
-    if (L.compression != 7) {
+    // LogLuv of one plane: libtiff decodes each pixel from 3 coded bytes (SGILOG24) or from
+    // a run-length coded byte of each of its 4 byte planes (SGILOG), whatever the tags
+    // declare; the data's bound counts those bytes.
+    const double logLuvBytes = L.photometric != 32845 || L.separate ? 0
+                               : L.compression == 34677            ? 3
+                               : L.compression == 34676            ? 4
+                                                                   : 0;
+    if (logLuvBytes > 0) {
+        e.dataNeeds = logLuvBytes * across * ((down - 1) * pieceW * pieceH + pieceW * rowsOf(down - 1));
+    } else if (L.compression != 7) {
         const double lastRow = L.PieceBytes(pieceW, rowsOf(down - 1));
         e.dataNeeds = planes * across * ((down - 1) * L.PieceBytes(pieceW, pieceH) + lastRow);
     } else {
@@ -494,7 +503,10 @@ PageExtent TiffDirectoryExtent(const FileView& file, const TiffFile& t) {
         const std::uint64_t start = ranges[i].first;
         for (++i; i < ranges.size() && ranges[i].first < end; ++i) end = std::max(end, ranges[i].second);
         const double n = double(end - start);
-        gives += L.compression == 7 ? 8 * n : TiffPieceMost(L.compression, n);
+        gives += L.compression == 7           ? 8 * n
+                 : logLuvBytes == 3             ? StoredMost(n)
+                 : logLuvBytes == 4             ? SgiLogRunLengthMost(n)
+                                                : TiffPieceMost(L.compression, n);
     }
     if (L.compression != 7 && !std::isfinite(gives)) e.coding = int(std::min<std::uint64_t>(L.compression, 0xFFFF));
     e.dataGives = gives;

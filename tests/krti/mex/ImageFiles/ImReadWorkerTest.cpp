@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "ImageFiles/ImageFileTestSupport.h"
+#include "ImageFiles/LayoutFixtures.h"
 #include "ImageFiles/WriterFixtures.h"
 #include "LimitedChild.h"
 #if KRT_FUZZ_ASAN
@@ -467,8 +468,82 @@ TEST_F(ImReadWorkerTest, CallsOnEightThreadsAtOnceGiveTheirResultsAlone) {
     for (int k = 0; k < 8; ++k) EXPECT_EQ(same[std::size_t(k)], 20) << calls[std::size_t(k)].texts[1];
 }
 
-// A FIFO at the path is no regular file: refused at once, on both roads, with nothing
-// writing to it.
+// LogLuv data that cannot hold the image they declare are refused before a worker decodes
+// them, on every pool: each pixel of SGILOG24 takes 3 coded bytes, and SGILOG's byte planes
+// at most 129 bytes from 2. A file at each bound reads; the same data under one row more,
+// and the fuzzing sample's 13378 x 13376 page of a 7 x 5 strip (whose 2 GB bitmap the
+// decoder filled before it found the data short), are refused as truncated without asking
+// a worker: read as named TIFF (so no worker is asked the format) under names ending in
+// ".krt-worker-dies", which end a worker asked for them (its text is the one of a file that
+// cannot be opened).
+TEST_F(ImReadWorkerTest, LogLuvDataShortOfTheirImageAreRefusedBeforeAWorkerDecodesThem) {
+    using layoutfixtures::Bytes;
+    using layoutfixtures::TiffTags;
+    // SGILOG: per row, each of the 4 byte planes two runs of 129 (0xFF v).
+    auto runs = [](unsigned rows) {
+        Bytes data;
+        for (unsigned y = 0; y < rows; ++y)
+            for (BYTE v : {BYTE(0x40 + y), BYTE(0x10 + y), BYTE(0x80 + y), BYTE(0x90 - y)})
+                data.insert(data.end(), {0xFF, v, 0xFF, v});
+        return data;
+    };
+    struct Case {
+        const char* name;
+        std::vector<unsigned> size;  // width, height
+        Bytes bytes;
+        bool fits;
+    };
+    const std::vector<Case> cases = {
+        {"sgilog24", {7, 5}, layoutfixtures::Tiff(TiffTags(7, 5, 3, 8, 32845, 34677), {layoutfixtures::LogLuv24Data(35)}), true},
+        {"sgilog24 past", {7, 6}, layoutfixtures::Tiff(TiffTags(7, 6, 3, 8, 32845, 34677), {layoutfixtures::LogLuv24Data(35)}), false},
+        {"sgilog24 vast", {13378, 13376},
+         layoutfixtures::Tiff(TiffTags(13378, 13376, 3, 8, 32845, 34677), {layoutfixtures::LogLuv24Data(35)}), false},
+        {"sgilog", {258, 3}, layoutfixtures::Tiff(TiffTags(258, 3, 3, 16, 32845, 34676, 2), {runs(3)}), true},
+        {"sgilog past", {258, 4}, layoutfixtures::Tiff(TiffTags(258, 4, 3, 16, 32845, 34676, 2), {runs(3)}), false},
+    };
+    ReadWorkerFolder hooks(KRTI_LIBRARY, KRT_READ_WORKER_HOOKS, true);
+    ChildLimits limits;
+    limits.seconds = 60;
+    limits.memoryMB = 512;
+    const ChildRun run = RunLimited(
+        [&](int noteFd) {
+            std::string failures;
+            // The format named: no worker is asked which it is.
+            auto read = [&](const std::string& path) {
+                const std::vector<zoraru::Array> in = Inputs(ReadCall{{"Image", path, "tif"}, {}});
+                return hooks.Call("ImReadMex", 2, Pointers(in));
+            };
+            for (int threads : {1, 4}) {
+                const zoraru::Array size = zoraru::MakeScalar(threads);
+                if (!hooks.Call("SetThreadsMex", 1, {size.get()}).ok()) return 3;
+                for (const Case& c : cases) {
+                    const std::string what = std::string(c.name) + " on a pool of " + std::to_string(threads);
+                    const std::string fine = dir.File(std::string(c.name) + ".tif");
+                    const std::string dies = dir.File(std::string(c.name) + ".krt-worker-dies");
+                    WriteFileBytes(fine, c.bytes);
+                    WriteFileBytes(dies, c.bytes);
+                    const zoraru::Result r = read(fine);
+                    const std::string died = read(dies).error;
+                    if (c.fits) {
+                        const bool shaped = r.ok() && DimsOfArray(r.outputs[0].get()) ==
+                                                          std::vector<unsigned>{c.size[1], c.size[0], 3} &&
+                                            _mx2qv_GetClassID(r.outputs[0].get()) == zoraru::kSingleClass;
+                        if (!shaped) failures += what + ": \"" + r.error + "\" or another array; ";
+                        if (died != Msg("Error opening file")) failures += what + ", its worker asked: \"" + died + "\"; ";
+                    } else {
+                        if (r.error != Msg(kTruncated)) failures += what + ": \"" + r.error + "\"; ";
+                        if (died != Msg(kTruncated)) failures += what + ", no worker asked: \"" + died + "\"; ";
+                    }
+                }
+            }
+            if (write(noteFd, failures.data(), failures.size()) < 0) return 4;
+            return 0;
+        },
+        limits);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.note, "");
+}
+
 TEST_F(ImReadWorkerTest, AFifoAtThePathIsRefusedWithoutWaitingOnIt) {
     const std::string fifo = dir.File("fifo.png");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
