@@ -39,6 +39,8 @@ const std::size_t kReadIdleWorkers = 8;
 // A worker's lifetime CPU budget (its hard limit, set by the worker itself): one that
 // has used most of it is replaced before a call that might need the rest.
 const long long kReadWorkerLifetimeCpuSeconds = 3600;
+// The most CPU seconds a call is given: a fresh worker's budget, beside what its start took.
+const long long kReadCallCpuSecondsMost = kReadWorkerLifetimeCpuSeconds - 10;
 // The address space an idle worker may hold and still take a call (its program, libraries,
 // threads and the heap its calls left).
 const std::uint64_t kReadWorkerKeptBytes = std::uint64_t(3) << 29;
@@ -469,18 +471,25 @@ long long ReadWorkerTimeMs(std::uint64_t workBytes) {
     return 2000 + 1000 * (long long)(blocks > (1u << 20) ? (1u << 20) : blocks);
 }
 
+// Every thread of the pool may work the whole time, within what a fresh worker can give a
+// call: capped rather than refused, so that whether a call is refused does not depend on the
+// size of the pool (the call's time still bounds it).
+long long ReadWorkerCpuSeconds(long long timeMs, int pool) {
+    const long long seconds = (timeMs + 999) / 1000;
+    if (seconds > kReadCallCpuSecondsMost) return 0;
+    return std::min(seconds * std::max(pool, 1), kReadCallCpuSecondsMost);
+}
+
 void ReadWorkerCall(const ReadCall& call, const ReadTake& take) {
     const long long timeMs = ReadWorkerTimeMs(call.workBytes);
     const int pool = GetThreadPoolSize() > 0 ? GetThreadPoolSize() : 1;
     const std::uint64_t allowance = call.allowanceBytes > 0 ? call.allowanceBytes : ReadWorkerAllowance(call.workBytes);
-    // Every thread of the pool may work the whole time.
-    const long long cpuSeconds = (timeMs + 999) / 1000 * pool;
-    // What no worker can do or hold is refused before one is asked: a time whose CPU seconds
-    // a fresh worker's lifetime budget cannot give, a raw block the job hands over whole
-    // (rawWhole) beyond the address space a worker may ever hold; and a block this process
-    // cannot map beside what it holds.
+    const long long cpuSeconds = ReadWorkerCpuSeconds(timeMs, pool);
+    // What no worker can do or hold is refused before one is asked: a time no worker can
+    // give (cpuSeconds 0), a raw block the job hands over whole (rawWhole) beyond the address
+    // space a worker may ever hold; and a block this process cannot map beside what it holds.
     const std::uint64_t rawWhole = call.rawWhole ? call.rawBytes : 0;
-    Require(cpuSeconds + 1 < kReadWorkerLifetimeCpuSeconds && rawWhole < ReadWireWorkerAddressMost(), call.refused);
+    Require(cpuSeconds > 0 && rawWhole < ReadWireWorkerAddressMost(), call.refused);
     Require(ReadHostCanMap(rawWhole), "Memory allocation failed");
 
     // The call's time counts a new worker's start.

@@ -11,9 +11,10 @@
 // - Each call runs under a time and a memory allowance from what the file's bytes can
 //   hold: the call's deadline here (the worker is killed past it), and a CPU and an
 //   address-space limit this process sets on the worker (prlimit) before the request.
-//   A call that no worker could do within its lifetime's CPU budget, or whose raw block
-//   (rawWhole) no worker could hold or this process map, is refused before any worker is
-//   asked.
+//   The CPU limit lets every thread of the pool work the whole time, up to what a fresh
+//   worker's lifetime budget can give; a call whose time alone passes that, or whose raw
+//   block (rawWhole) no worker could hold or this process map, is refused before any worker
+//   is asked, whatever the size of the pool.
 //   A worker that dies, is killed, runs out of its allowance or breaks the wire ends the
 //   call with the reader's text for a file that cannot be read, and is not used again.
 // - Nothing it sends is believed: the reply must answer this request (its number), every
@@ -65,5 +66,8 @@ __attribute__((visibility("hidden"))) std::string ReadWorkerProgram();
 // the file's bytes can hold.
 __attribute__((visibility("hidden"))) long long ReadWorkerTimeMs(std::uint64_t workBytes);
 __attribute__((visibility("hidden"))) std::uint64_t ReadWorkerAllowance(std::uint64_t workBytes);
+// The CPU seconds a call of that time is given on a pool of `pool` threads; 0 where no
+// worker can give its time.
+__attribute__((visibility("hidden"))) long long ReadWorkerCpuSeconds(long long timeMs, int pool);
 
 #endif  // KRT_READWORKER_READCLIENT_H

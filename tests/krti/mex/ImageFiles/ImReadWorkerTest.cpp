@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <thread>
 
@@ -23,6 +24,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 #include "ReadInProcess.h"
+#include "ReadWorker/ReadClient.h"
 #include "ReadWorkerFolder.h"
 
 #ifndef KRT_READ_WORKER_HOOKS
@@ -466,6 +468,29 @@ TEST_F(ImReadWorkerTest, CallsOnEightThreadsAtOnceGiveTheirResultsAlone) {
         });
     for (std::thread& t : threads) t.join();
     for (int k = 0; k < 8; ++k) EXPECT_EQ(same[std::size_t(k)], 20) << calls[std::size_t(k)].texts[1];
+}
+
+// The CPU time a reading call is given: every thread of the pool the whole call long, up to
+// what a fresh worker's lifetime (an hour) can give; so which calls are refused (given none)
+// does not depend on the pool, and a bigger pool is never given less. A call of 240 s, which
+// a pool of 15 threads could not have had whole, is read as on one thread.
+TEST(ReadWorkerCpuTime, WhichCallsAreRefusedDoesNotDependOnThePool) {
+    for (long long seconds : {1LL, 2LL, 130LL, 240LL, 1000LL, 3589LL, 3590LL, 3591LL, 3600LL, 1LL << 20}) {
+        const long long ms = seconds * 1000;
+        const bool taken = ReadWorkerCpuSeconds(ms, 1) > 0;
+        EXPECT_EQ(taken, seconds < 3591) << seconds << " s";
+        long long before = 0;
+        for (int pool : {1, 2, 4, 15, 64, 1024, std::numeric_limits<int>::max()}) {
+            const long long cpu = ReadWorkerCpuSeconds(ms, pool);
+            EXPECT_EQ(cpu > 0, taken) << seconds << " s, pool " << pool;
+            if (!taken) continue;
+            EXPECT_GE(cpu, std::min(seconds * pool, 3590LL)) << seconds << " s, pool " << pool;
+            EXPECT_LT(cpu, 3600) << seconds << " s, pool " << pool;
+            EXPECT_GE(cpu, before) << seconds << " s, pool " << pool;
+            before = cpu;
+        }
+    }
+    EXPECT_EQ(ReadWorkerCpuSeconds(1, 4), 4);  // part of a second counts whole
 }
 
 // LogLuv data that cannot hold the image they declare are refused before a worker decodes
