@@ -67,6 +67,24 @@ zoraru::Result CallGateway(Gateway fn, int nlhs, const std::vector<const mxArray
                           nlhs, inputs);
 }
 
+// body(failures) in a child of 60 s and 512 MB: the test fails with what body noted in
+// failures, and where the child ended otherwise than with body's 0.
+void ExpectNothingNotedInAChild(const std::function<int(std::string&)>& body) {
+    ChildLimits limits;
+    limits.seconds = 60;
+    limits.memoryMB = 512;
+    const ChildRun run = RunLimited(
+        [&](int noteFd) {
+            std::string failures;
+            const int code = body(failures);
+            if (write(noteFd, failures.data(), failures.size()) < 0) return 4;
+            return code;
+        },
+        limits);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.note, "");
+}
+
 class ImReadWorkerTest : public ImageFileReadTest {
 protected:
     std::string Save(FIBITMAP* dib, FREE_IMAGE_FORMAT format, const std::string& name, int flags = 0) {
@@ -138,45 +156,36 @@ TEST_F(ImReadWorkerTest, AWorkerThatDiesHangsRunsOutOrLiesRefusesTheCallAndTheNe
         {"WIC", &png, [](const std::string& p) { return ReadCall{{"Image", p, "WIC"}, {}}; }, decoder},
         {"Frames, WIC", &tiff, [](const std::string& p) { return ReadCall{{"Image", p, "WIC"}, {2, 1}}; }, decoder},
     };
-    ChildLimits limits;
-    limits.seconds = 60;
-    limits.memoryMB = 512;
-    const ChildRun run = RunLimited(
-        [&](int noteFd) {
-            std::string failures;
-            const auto expect = [&](const std::string& what, const ReadCall& c, const std::string& error) {
-                const std::vector<zoraru::Array> in = Inputs(c);
-                const long before = zoraru::LiveArrays();
-                bool live = false;
-                std::string got;
-                {
-                    const zoraru::Result r = hooks.Call("ImReadMex", 2, Pointers(in));
-                    got = r.error;
-                }
-                live = zoraru::LiveArrays() == before;
-                if (got != error || !live) failures += what + " gave \"" + got + "\"" + (live ? "" : ", arrays left") + "; ";
-            };
-            const std::vector<std::string> hooks = KRT_FUZZ_ASAN ? std::vector<std::string>{"dies", "hangs", "lies"}
-                                                                 : std::vector<std::string>{"dies", "hangs", "bloats", "grows", "lies"};
-            for (const Road& road : roads)
-                for (const std::string& hook : hooks) {
-                    // Never answering takes the call's time (2 s): once, on the first road.
-                    if (hook == "hangs" && road.name != roads[0].name) continue;
-                    // A worker describes a page only on the roads of FreeImage's pages.
-                    const std::string refused = hook == "lies" && road.refused == decoder ? "" : road.refused;
-                    const std::string path = dir.File(std::string("file.") + road.name[0] + ".krt-worker-" + hook);
-                    WriteFileBytes(path, *road.bytes);
-                    expect(std::string(road.name) + " " + hook, road.call(path), refused);
-                    const std::string fine = dir.File(std::string("fine.") + road.name[0]);
-                    WriteFileBytes(fine, *road.bytes);
-                    expect(std::string(road.name) + " after " + hook, road.call(fine), "");
-                }
-            if (write(noteFd, failures.data(), failures.size()) < 0) return 4;
-            return 0;
-        },
-        limits);
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.note, "");
+    ExpectNothingNotedInAChild([&](std::string& failures) {
+        const auto expect = [&](const std::string& what, const ReadCall& c, const std::string& error) {
+            const std::vector<zoraru::Array> in = Inputs(c);
+            const long before = zoraru::LiveArrays();
+            bool live = false;
+            std::string got;
+            {
+                const zoraru::Result r = hooks.Call("ImReadMex", 2, Pointers(in));
+                got = r.error;
+            }
+            live = zoraru::LiveArrays() == before;
+            if (got != error || !live) failures += what + " gave \"" + got + "\"" + (live ? "" : ", arrays left") + "; ";
+        };
+        const std::vector<std::string> hooks = KRT_FUZZ_ASAN ? std::vector<std::string>{"dies", "hangs", "lies"}
+                                                             : std::vector<std::string>{"dies", "hangs", "bloats", "grows", "lies"};
+        for (const Road& road : roads)
+            for (const std::string& hook : hooks) {
+                // Never answering takes the call's time (2 s): once, on the first road.
+                if (hook == "hangs" && road.name != roads[0].name) continue;
+                // A worker describes a page only on the roads of FreeImage's pages.
+                const std::string refused = hook == "lies" && road.refused == decoder ? "" : road.refused;
+                const std::string path = dir.File(std::string("file.") + road.name[0] + ".krt-worker-" + hook);
+                WriteFileBytes(path, *road.bytes);
+                expect(std::string(road.name) + " " + hook, road.call(path), refused);
+                const std::string fine = dir.File(std::string("fine.") + road.name[0]);
+                WriteFileBytes(fine, *road.bytes);
+                expect(std::string(road.name) + " after " + hook, road.call(fine), "");
+            }
+        return 0;
+    });
 }
 
 // A worker's first call runs under the call's limits, as its later ones do (the limits it
@@ -232,35 +241,26 @@ TEST_F(ImReadWorkerTest, AWorkerThatDecodesTheFileAsItIsWhereItWasToShowOtherByt
     const Bytes rgba = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
     const Bytes ras = SunRaster32(3, 2, 1, SunRows32(3, 2, rgba, 1, false));
     const std::string unshown = Write("odd.ras.krt-worker-unshown", ras), fine = Write("odd.ras", ras);
-    ChildLimits limits;
-    limits.seconds = 60;
-    limits.memoryMB = 512;
-    const ChildRun run = RunLimited(
-        [&](int noteFd) {
-            std::string failures;
-            const auto call = [&](const std::string& path, const char* operation) {
-                const std::vector<zoraru::Array> in = Inputs(ReadCall{{operation, path}, {}});
-                const long before = zoraru::LiveArrays();
-                zoraru::Result r = hooks.Call("ImReadMex", 2, Pointers(in));
-                const bool left = zoraru::LiveArrays() != before + long(r.ok() ? 2 : 0);
-                if (left) failures += path + ": arrays left; ";
-                return r;
-            };
-            for (const char* operation : {"Image", "Exif"}) {
-                const std::string error = call(unshown, operation).error;
-                if (error != Msg("Error opening file")) failures += std::string(operation) + " gave \"" + error + "\"; ";
-            }
-            const zoraru::Result r = call(fine, "Image");
-            // H x W x 4 in ZORARU's order: red plane first, each column top to bottom.
-            const std::vector<double> expected = {1, 13, 5, 17, 9, 21, 2, 14, 6, 18, 10, 22,
-                                                  3, 15, 7, 19, 11, 23, 4, 16, 8, 20, 12, 24};
-            if (!r.ok() || ValuesOf<uint8_t>(r.outputs[0].get()) != expected) failures += "the fine file: " + r.error;
-            if (write(noteFd, failures.data(), failures.size()) < 0) return 4;
-            return 0;
-        },
-        limits);
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.note, "");
+    ExpectNothingNotedInAChild([&](std::string& failures) {
+        const auto call = [&](const std::string& path, const char* operation) {
+            const std::vector<zoraru::Array> in = Inputs(ReadCall{{operation, path}, {}});
+            const long before = zoraru::LiveArrays();
+            zoraru::Result r = hooks.Call("ImReadMex", 2, Pointers(in));
+            const bool left = zoraru::LiveArrays() != before + long(r.ok() ? 2 : 0);
+            if (left) failures += path + ": arrays left; ";
+            return r;
+        };
+        for (const char* operation : {"Image", "Exif"}) {
+            const std::string error = call(unshown, operation).error;
+            if (error != Msg("Error opening file")) failures += std::string(operation) + " gave \"" + error + "\"; ";
+        }
+        const zoraru::Result r = call(fine, "Image");
+        // H x W x 4 in ZORARU's order: red plane first, each column top to bottom.
+        const std::vector<double> expected = {1, 13, 5, 17, 9, 21, 2, 14, 6, 18, 10, 22,
+                                              3, 15, 7, 19, 11, 23, 4, 16, 8, 20, 12, 24};
+        if (!r.ok() || ValuesOf<uint8_t>(r.outputs[0].get()) != expected) failures += "the fine file: " + r.error;
+        return 0;
+    });
 }
 
 // The address space a reading call lets the worker add to what it holds: the call's budget B
@@ -527,46 +527,37 @@ TEST_F(ImReadWorkerTest, LogLuvDataShortOfTheirImageAreRefusedBeforeAWorkerDecod
         {"sgilog past", {258, 4}, layoutfixtures::Tiff(TiffTags(258, 4, 3, 16, 32845, 34676, 2), {runs(3)}), false},
     };
     ReadWorkerFolder hooks(KRTI_LIBRARY, KRT_READ_WORKER_HOOKS, true);
-    ChildLimits limits;
-    limits.seconds = 60;
-    limits.memoryMB = 512;
-    const ChildRun run = RunLimited(
-        [&](int noteFd) {
-            std::string failures;
-            // The format named: no worker is asked which it is.
-            auto read = [&](const std::string& path) {
-                const std::vector<zoraru::Array> in = Inputs(ReadCall{{"Image", path, "tif"}, {}});
-                return hooks.Call("ImReadMex", 2, Pointers(in));
-            };
-            for (int threads : {1, 4}) {
-                const zoraru::Array size = zoraru::MakeScalar(threads);
-                if (!hooks.Call("SetThreadsMex", 1, {size.get()}).ok()) return 3;
-                for (const Case& c : cases) {
-                    const std::string what = std::string(c.name) + " on a pool of " + std::to_string(threads);
-                    const std::string fine = dir.File(std::string(c.name) + ".tif");
-                    const std::string dies = dir.File(std::string(c.name) + ".krt-worker-dies");
-                    WriteFileBytes(fine, c.bytes);
-                    WriteFileBytes(dies, c.bytes);
-                    const zoraru::Result r = read(fine);
-                    const std::string died = read(dies).error;
-                    if (c.fits) {
-                        const bool shaped = r.ok() && DimsOfArray(r.outputs[0].get()) ==
-                                                          std::vector<unsigned>{c.size[1], c.size[0], 3} &&
-                                            _mx2qv_GetClassID(r.outputs[0].get()) == zoraru::kSingleClass;
-                        if (!shaped) failures += what + ": \"" + r.error + "\" or another array; ";
-                        if (died != Msg("Error opening file")) failures += what + ", its worker asked: \"" + died + "\"; ";
-                    } else {
-                        if (r.error != Msg(kTruncated)) failures += what + ": \"" + r.error + "\"; ";
-                        if (died != Msg(kTruncated)) failures += what + ", no worker asked: \"" + died + "\"; ";
-                    }
+    ExpectNothingNotedInAChild([&](std::string& failures) {
+        // The format named: no worker is asked which it is.
+        auto read = [&](const std::string& path) {
+            const std::vector<zoraru::Array> in = Inputs(ReadCall{{"Image", path, "tif"}, {}});
+            return hooks.Call("ImReadMex", 2, Pointers(in));
+        };
+        for (int threads : {1, 4}) {
+            const zoraru::Array size = zoraru::MakeScalar(threads);
+            if (!hooks.Call("SetThreadsMex", 1, {size.get()}).ok()) return 3;
+            for (const Case& c : cases) {
+                const std::string what = std::string(c.name) + " on a pool of " + std::to_string(threads);
+                const std::string fine = dir.File(std::string(c.name) + ".tif");
+                const std::string dies = dir.File(std::string(c.name) + ".krt-worker-dies");
+                WriteFileBytes(fine, c.bytes);
+                WriteFileBytes(dies, c.bytes);
+                const zoraru::Result r = read(fine);
+                const std::string died = read(dies).error;
+                if (c.fits) {
+                    const bool shaped = r.ok() && DimsOfArray(r.outputs[0].get()) ==
+                                                      std::vector<unsigned>{c.size[1], c.size[0], 3} &&
+                                        _mx2qv_GetClassID(r.outputs[0].get()) == zoraru::kSingleClass;
+                    if (!shaped) failures += what + ": \"" + r.error + "\" or another array; ";
+                    if (died != Msg("Error opening file")) failures += what + ", its worker asked: \"" + died + "\"; ";
+                } else {
+                    if (r.error != Msg(kTruncated)) failures += what + ": \"" + r.error + "\"; ";
+                    if (died != Msg(kTruncated)) failures += what + ", no worker asked: \"" + died + "\"; ";
                 }
             }
-            if (write(noteFd, failures.data(), failures.size()) < 0) return 4;
-            return 0;
-        },
-        limits);
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.note, "");
+        }
+        return 0;
+    });
 }
 
 TEST_F(ImReadWorkerTest, AFifoAtThePathIsRefusedWithoutWaitingOnIt) {
