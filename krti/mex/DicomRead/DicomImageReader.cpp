@@ -37,7 +37,8 @@ enum class DicomHeader { kAgrees, kDisagrees, kCutShort };
 // The marker segments of a JPEG or JPEG-LS frame from SOI up to SOS. IJG's warnings while
 // GDCM reads a header (bytes other than fill bytes between segments or after a marker
 // without a segment, a stuffed zero, a header cut short, a JFIF segment of another major
-// version) end the process, and so do a frame precision
+// version, an Adobe segment's colour transform that does not fit the frame's components)
+// end the process, and so do a frame precision
 // GDCM has no decoder for and a JPEG-LS frame whose size, samples or sample size differ
 // from the image's (GDCM copies the image's buffer length out of the decoded frame). A
 // precision above bits allocated, or a JPEG-LS frame of fewer columns, is decoded to other
@@ -50,6 +51,11 @@ DicomHeader DicomJpegHeader(const unsigned char* p, std::size_t n, const DicomCo
     if (n < 4) return cutShort;
     if (p[0] != 0xFF || p[1] != 0xD8) return disagrees;
     std::size_t at = 2;
+    // IJG takes the colour space from the last JFIF or Adobe segment before SOS, JFIF first,
+    // and warns at an Adobe transform other than 0 or 1 for three components, 0 or 2 for
+    // four.
+    bool jfif = false;
+    int adobeTransform = -1, components = 0;
     for (;;) {
         if (at >= n) return cutShort;
         if (p[at] != 0xFF) return disagrees;
@@ -74,7 +80,7 @@ DicomHeader DicomJpegHeader(const unsigned char* p, std::size_t n, const DicomCo
         if (sof && sn >= 6) {
             const int precision = s[0];
             const long long rows = DicomBE16(s + 1), columns = DicomBE16(s + 3);
-            const int components = s[5];
+            components = s[5];
             frameSeen = true;
             if (components != im.samples) return disagrees;
             if (jpegLS) {
@@ -100,7 +106,12 @@ DicomHeader DicomJpegHeader(const unsigned char* p, std::size_t n, const DicomCo
             }
         } else if (!jpegLS && marker == 0xE0 && sn >= 7 && std::memcmp(s, "JFIF\0", 5) == 0) {
             if (s[5] != 1) return disagrees;
+            jfif = jfif || sn >= 14;
+        } else if (!jpegLS && marker == 0xEE && sn >= 12 && std::memcmp(s, "Adobe", 5) == 0) {
+            adobeTransform = s[11];
         } else if (marker == 0xDA) {
+            if (!jfif && components == 3 && adobeTransform > 1) return disagrees;
+            if (components == 4 && adobeTransform > 0 && adobeTransform != 2) return disagrees;
             return DicomHeader::kAgrees;
         }
         at += length;
