@@ -333,15 +333,18 @@ HWY_INLINE void Linear8uAvx2LocateChunk(const LinearAvx2Bounds& b, const double*
     }
 }
 
+// The four bytes at p as one word.
+HWY_INLINE std::int32_t Linear8uAvx2Word(const unsigned char* p) {
+    std::int32_t w;
+    std::memcpy(&w, p, 4);
+    return w;
+}
+
 // Four 8-bit points by the formula, in double: their stored values as 32-bit integers. row1:
 // the image seen from the second box row.
 HWY_INLINE __m128i Linear8uAvx2Exact(const unsigned char* in, const unsigned char* row1, const std::int32_t* at,
                                      const double* xs, const double* ys) {
-    auto word = [&](const unsigned char* from, int i) HWY_ATTR {
-        std::int32_t w;
-        std::memcpy(&w, from + at[i], 4);
-        return w;
-    };
+    auto word = [&](const unsigned char* from, int i) HWY_ATTR { return Linear8uAvx2Word(from + at[i]); };
     const __m128i w0 = _mm_setr_epi32(word(in, 0), word(in, 1), word(in, 2), word(in, 3));
     const __m128i w1 = _mm_setr_epi32(word(row1, 0), word(row1, 1), word(row1, 2), word(row1, 3));
     const __m128i byte0 = _mm_setr_epi8(0, -1, -1, -1, 4, -1, -1, -1, 8, -1, -1, -1, 12, -1, -1, -1);
@@ -364,11 +367,7 @@ HWY_INLINE __m128i Linear8uAvx2Exact(const unsigned char* in, const unsigned cha
 HWY_INLINE void Linear8uAvx2Group(const unsigned char* in, const unsigned char* row1, const std::int32_t* at,
                                   const float* fx, const float* fy, const double* xs, const double* ys,
                                   unsigned char* out) {
-    auto word = [&](const unsigned char* from, int i) HWY_ATTR {
-        std::int32_t w;
-        std::memcpy(&w, from + at[i], 4);
-        return w;
-    };
+    auto word = [&](const unsigned char* from, int i) HWY_ATTR { return Linear8uAvx2Word(from + at[i]); };
     const __m256i w0 = _mm256_setr_epi32(word(in, 0), word(in, 1), word(in, 2), word(in, 3), word(in, 4),
                                          word(in, 5), word(in, 6), word(in, 7));
     const __m256i w1 = _mm256_setr_epi32(word(row1, 0), word(row1, 1), word(row1, 2), word(row1, 3),
